@@ -1,0 +1,5 @@
+#include "application/Application.h"
+
+namespace XN {
+constinit Application App;
+}

@@ -1,0 +1,19 @@
+#include "application/ErrorExit.h"
+
+#include <unistd.h>
+
+#include "application/Application.h"
+#include "platform/OsText.h"
+
+namespace XN {
+void ErrorExit(CChar *text) { ErrorExitNow(text); }
+
+void ErrorExitNow(CChar *text) {
+  if (App.exit_callback) App.exit_callback(text);
+  if (text && text[0]) {
+    WriteToFd(STDERR_FILENO, text);
+    WriteToFd(STDERR_FILENO, u"\n");
+  }
+  _exit(255);
+}
+}  // namespace XN

@@ -1,0 +1,4 @@
+#include "base/Variant.h"
+namespace XN {
+constinit const ProgramKind Program = ProgramKind::Editor;
+}
