@@ -1,0 +1,63 @@
+#pragma once
+// Float frames. Matrix3 holds the three axes of a local frame as rows; their lengths are the
+// frame's scale. Matrix adds the position of the frame's origin and is a Matrix3 in its first
+// three fields, so it goes wherever a Matrix3 is expected.
+//
+// Vectors are rows: v*m = v.x*m.x + v.y*m.y + v.z*m.z (+ m.pos for a Matrix), and a product a*b
+// applies a first. Axes: x right, y up, z forward (a left-handed frame); angles in radians.
+#include "math/Orient.h"
+#include "math/RawValue.h"
+#include "math/Vec.h"
+
+namespace XN {
+struct Matrix4;
+struct MatrixD3;
+struct MatrixD;
+
+struct Matrix3 {
+  Vec x, y, z;
+
+  Matrix3() = default;
+  constexpr Matrix3(const Vec &x, const Vec &y, const Vec &z) : x(x), y(y), z(z) {}
+  explicit Matrix3(const Matrix4 &m);   // the first three components of rows 0, 1 and 2
+  explicit Matrix3(const MatrixD3 &m);  // each element rounded to the nearest Flt
+  // z = dir, y = perp, x = Cross(perp, dir); nothing is normalised.
+  explicit constexpr Matrix3(const Orient &o) : x(Cross(o.perp, o.dir)), y(o.perp), z(o.dir) {}
+
+  Matrix3 &identity() {
+    x = Vec(1, 0, 0);
+    y = Vec(0, 1, 0);
+    z = Vec(0, 0, 1);
+    return *this;
+  }
+  Matrix3 &zero() {
+    x = y = z = Vec(0, 0, 0);
+    return *this;
+  }
+};
+
+struct Matrix : Matrix3 {
+  Vec pos;
+
+  Matrix() = default;
+  constexpr Matrix(const Vec &x, const Vec &y, const Vec &z, const Vec &pos) : Matrix3(x, y, z), pos(pos) {}
+  constexpr Matrix(const Matrix3 &m) : Matrix3(m), pos(0, 0, 0) {}
+  explicit Matrix(const Matrix4 &m);  // rows 0 to 3 without their fourth column (perspective terms are lost)
+  explicit Matrix(const MatrixD &m);  // each element rounded to the nearest Flt
+  explicit constexpr Matrix(const OrientP &o) : Matrix3(o), pos(o.pos) {}
+
+  Matrix &identity() {
+    Matrix3::identity();
+    pos = Vec(0, 0, 0);
+    return *this;
+  }
+  Matrix &zero() {
+    Matrix3::zero();
+    pos = Vec(0, 0, 0);
+    return *this;
+  }
+};
+
+static_assert(RawValueLayout<Matrix3, 36>);
+static_assert(RawValueLayout<Matrix, 48>);
+}  // namespace XN

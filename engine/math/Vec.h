@@ -1,0 +1,59 @@
+#pragma once
+// Three-component vectors: float, integer, double, byte and half.
+#include "base/Types.h"
+#include "math/Half.h"
+#include "math/RawValue.h"
+
+namespace XN {
+struct VecD;
+
+struct Vec {
+  Flt x, y, z;
+
+  Vec() = default;
+  constexpr Vec(Flt x, Flt y, Flt z) : x(x), y(y), z(z) {}
+  explicit constexpr Vec(const VecD &v);  // each component rounded to the nearest Flt
+};
+
+struct VecI {
+  Int x, y, z;
+
+  VecI() = default;
+  constexpr VecI(Int x, Int y, Int z) : x(x), y(y), z(z) {}
+};
+
+struct VecD {
+  Dbl x, y, z;
+
+  VecD() = default;
+  constexpr VecD(Dbl x, Dbl y, Dbl z) : x(x), y(y), z(z) {}
+  constexpr VecD(const Vec &v) : x(v.x), y(v.y), z(v.z) {}  // exact
+};
+
+struct VecB {
+  Byte x, y, z;
+
+  VecB() = default;
+  constexpr VecB(Byte x, Byte y, Byte z) : x(x), y(y), z(z) {}
+};
+
+struct VecH {
+  Half x, y, z;
+
+  VecH() = default;
+  constexpr VecH(Half x, Half y, Half z) : x(x), y(y), z(z) {}
+};
+
+constexpr Vec::Vec(const VecD &v) : x(Flt(v.x)), y(Flt(v.y)), z(Flt(v.z)) {}
+
+// (a.y*b.z - a.z*b.y, a.z*b.x - a.x*b.z, a.x*b.y - a.y*b.x)
+constexpr Vec Cross(const Vec &a, const Vec &b) {
+  return Vec(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+static_assert(RawValueLayout<Vec, 12>);
+static_assert(RawValueLayout<VecI, 12>);
+static_assert(RawValueLayout<VecD, 24>);
+static_assert(RawValueLayout<VecB, 3> && alignof(VecB) == 1);
+static_assert(RawValueLayout<VecH, 6>);
+}  // namespace XN
