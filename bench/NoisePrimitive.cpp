@@ -1,0 +1,106 @@
+// Speed of the Perlin octave sum (frequency 1, lacunarity 2, persistence 0.5) in 2-D and 3-D, at
+// 1 and 6 octaves and every quality, single-threaded, against glm::perlin summed over the same
+// octaves. Counters: items_per_second = samples per second; sec_per_sample_octave; time_vs_glm =
+// our time per sample over glm's (float) time per sample for the same dimension and octaves.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <glm/gtc/noise.hpp>
+#include <map>
+#include <vector>
+
+#include "NoiseOctaves.h"
+#include "math/Random.h"
+
+using namespace XN;
+using namespace noise;
+
+namespace {
+constexpr Int PointCount = 4096;
+
+// Points spread over [-50, 50) on every axis, the same for every benchmark.
+const std::vector<Dbl> &Points() {
+  static const std::vector<Dbl> points = [] {
+    Random random(0x5EED, 0xC0FFEE);
+    std::vector<Dbl> p(PointCount * 3);
+    for (Dbl &v : p) v = Dbl(random.next()) / 4294967296.0 * 100.0 - 50.0;
+    return p;
+  }();
+  return points;
+}
+
+template <Int D> Flt GlmSum(Int octaves, const Dbl *p) {
+  using V = glm::vec<D, Flt>;
+  V at;
+  for (Int d = 0; d < D; d++) at[d] = Flt(p[d]);
+  Flt sum = 0, frequency = 1, amplitude = 1;
+  for (Int i = 0; i < octaves; i++) {
+    sum += amplitude * glm::perlin(at * frequency);
+    frequency *= 2;
+    amplitude *= 0.5f;
+  }
+  return sum;
+}
+
+// Seconds per sample of the glm sum, measured once per dimension and octave count.
+template <Int D> Dbl GlmSecondsPerSample(Int octaves) {
+  static std::map<Int, Dbl> measured;
+  auto found = measured.find(octaves);
+  if (found != measured.end()) return found->second;
+  const std::vector<Dbl> &points = Points();
+  Flt sink = 0;
+  Int rounds = 0;
+  auto start = std::chrono::steady_clock::now();
+  std::chrono::duration<Dbl> elapsed{};
+  do {
+    for (Int i = 0; i < PointCount; i++) sink += GlmSum<D>(octaves, &points[3 * i]);
+    rounds++;
+    elapsed = std::chrono::steady_clock::now() - start;
+  } while (elapsed.count() < 0.3);
+  benchmark::DoNotOptimize(sink);
+  return measured[octaves] = elapsed.count() / (Dbl(rounds) * PointCount);
+}
+
+void SetCounters(benchmark::State &state, Int octaves) {
+  Dbl samples = Dbl(state.iterations()) * PointCount;
+  state.SetItemsProcessed(Long(samples));
+  state.counters["sec_per_sample_octave"] =
+      benchmark::Counter(samples * octaves, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Arguments: octave count, quality.
+template <Int D> void BM_PerlinSum(benchmark::State &state) {
+  Int octaves = Int(state.range(0)), quality = Int(state.range(1));
+  std::vector<OctaveEntry> table(octaves);
+  FillOctaves(table.data(), octaves, 1.0, 2.0, 0.5, 0);
+  Dbl scale = OctaveScale(2.12, quality);
+  const std::vector<Dbl> &points = Points();
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state)
+    for (Int i = 0; i < PointCount; i++)
+      benchmark::DoNotOptimize(PerlinSum<D>(table.data(), octaves, quality, scale, &points[3 * i]));
+  std::chrono::duration<Dbl> elapsed = std::chrono::steady_clock::now() - start;
+  SetCounters(state, octaves);
+  Dbl ours = elapsed.count() / (Dbl(state.iterations()) * PointCount);
+  state.counters["time_vs_glm"] = ours / GlmSecondsPerSample<D>(octaves);
+}
+
+// Argument: octave count.
+template <Int D> void BM_GlmPerlin(benchmark::State &state) {
+  Int octaves = Int(state.range(0));
+  const std::vector<Dbl> &points = Points();
+  for (auto _ : state)
+    for (Int i = 0; i < PointCount; i++) benchmark::DoNotOptimize(GlmSum<D>(octaves, &points[3 * i]));
+  SetCounters(state, octaves);
+}
+
+void OctavesAndQualities(benchmark::internal::Benchmark *b) {
+  for (Int octaves : {1, 6})
+    for (Int quality = 0; quality <= 5; quality++) b->Args({octaves, quality});
+}
+}  // namespace
+
+BENCHMARK(BM_PerlinSum<2>)->Apply(OctavesAndQualities);
+BENCHMARK(BM_PerlinSum<3>)->Apply(OctavesAndQualities);
+BENCHMARK(BM_GlmPerlin<2>)->Arg(1)->Arg(6);
+BENCHMARK(BM_GlmPerlin<3>)->Arg(1)->Arg(6);

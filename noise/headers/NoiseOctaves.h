@@ -1,0 +1,32 @@
+#pragma once
+// The octave sums of the Perlin and Billow generators: fractal noise as a sum of lattice-noise
+// octaves at growing frequencies and falling amplitudes. An element prepares its octave table
+// and scale once when it is built and then evaluates points with these sums.
+#include "base/Types.h"
+
+namespace noise {
+struct OctaveEntry {
+  XN::Int seed;
+  XN::Dbl frequency;
+  XN::Dbl amplitude;
+};
+
+// Fills count entries: entry i has seed (seed + i) wrapped to 32 bits, frequency
+// frequency * lacunarity^i and amplitude persistence^i, both by repeated multiplication.
+void FillOctaves(OctaveEntry *table, XN::UInt count, XN::Dbl frequency, XN::Dbl lacunarity, XN::Dbl persistence,
+                 XN::Int seed);
+
+// The factor applied to every octave's raw noise: scale, halved for qualities above 2 (the value
+// noise qualities and any larger value).
+XN::Dbl OctaveScale(XN::Dbl scale, XN::Int quality);
+
+// Octave sums at the point p of D coordinates (x, y, z), D = 1, 2 or 3. The raw noise n of an
+// octave is lattice noise of the quality, with the octave's seed, at the point's coordinates
+// times the octave's frequency, each passed through WrapCoordinate.
+// Perlin: starting at 0.0, each octave adds amplitude * (n * scale).
+template <XN::Int D>
+XN::Dbl PerlinSum(const OctaveEntry *octaves, XN::UInt count, XN::Int quality, XN::Dbl scale, const XN::Dbl *p);
+// Billow: starting at 0.5, each octave adds (2 |n * scale| - 1) * amplitude.
+template <XN::Int D>
+XN::Dbl BillowSum(const OctaveEntry *octaves, XN::UInt count, XN::Int quality, XN::Dbl scale, const XN::Dbl *p);
+}  // namespace noise
