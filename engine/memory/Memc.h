@@ -8,6 +8,7 @@
 
 #include "memory/ElmClass.h"
 #include "memory/Memory.h"
+#include "memory/Sort.h"
 
 namespace XN {
 class File;
@@ -48,6 +49,10 @@ class _Memc {
   void rotateOrder(Int offset) { RotateOrder(data_, elms_, elm_size_, offset); }
   void randomizeOrder() { RandomizeOrder(data_, elms_, elm_size_); }
   void moveElm(Int elm, Int new_index) { MoveElm(data_, elms_, elm_size_, elm, new_index); }
+  void sort(ElmCompare compare) { Sort(data_, elms_, elm_size_, compare); }
+  Bool binarySearch(CPtr value, Int &index, ElmCompare compare) const {
+    return BinarySearch(data_, elms_, elm_size_, value, index, compare);
+  }
 
   void copyTo(Ptr dest) const { Copy(dest, data_, Int(Long(elms_) * elm_size_)); }
   void copyFrom(CPtr src) { Copy(data_, src, Int(Long(elms_) * elm_size_)); }

@@ -10,6 +10,7 @@ class MemcLocked {
   MemcLocked(Int elm_size, ElmNew create, ElmDel destroy) : memc_(elm_size, create, destroy) {}
 
   Int addNum(Int num) { SyncLocker l(lock_); return memc_.addNum(num); }
+  Bool binarySearch(CPtr value, Int &index, ElmCompare compare) { SyncLocker l(lock_); return memc_.binarySearch(value, index, compare); }
   void clear() { SyncLocker l(lock_); memc_.clear(); }
   void del() { SyncLocker l(lock_); memc_.del(); }
   Int index(CPtr elm) { SyncLocker l(lock_); return memc_.index(elm); }
@@ -22,6 +23,7 @@ class MemcLocked {
   void rotateOrder(Int offset) { SyncLocker l(lock_); memc_.rotateOrder(offset); }
   void setNum(Int num) { SyncLocker l(lock_); memc_.setNum(num); }
   void setNumZero(Int num) { SyncLocker l(lock_); memc_.setNumZero(num); }
+  void sort(ElmCompare compare) { SyncLocker l(lock_); memc_.sort(compare); }
   void swapOrder(Int i, Int j) { SyncLocker l(lock_); memc_.swapOrder(i, j); }
 
   Int elms() const { return memc_.elms(); }

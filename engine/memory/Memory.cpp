@@ -10,6 +10,7 @@
 #include "application/ErrorExit.h"
 #include "math/Random.h"
 #include "memory/Atomic.h"
+#include "memory/Memp.h"
 #include "memory/OutOfMemory.h"
 
 namespace XN {
@@ -292,6 +293,33 @@ void RandomizeOrder(Ptr data, Int elms, Int elm_size) {
     Int j = GlobalRandom.range(i, elms - 1);
     if (swap && i != j) Swap(d + Long(i) * elm_size, d + Long(j) * elm_size, elm_size);
   }
+}
+
+// One element copy, with whole-value copies for the common 1- and 4-byte elements.
+static inline void CopyElm(Byte *dest, const Byte *src, Int elm_size) {
+  switch (elm_size) {
+    case 1: *dest = *src; break;
+    case 4: memcpy(dest, src, 4); break;
+    default: memcpy(dest, src, size_t(elm_size)); break;
+  }
+}
+
+void CopySelected(Ptr dest, CPtr src, const Memp<Bool> &is, Int elm_size) {
+  if (!dest || !src || elm_size <= 0) return;
+  Byte *d = static_cast<Byte *>(dest);
+  const Byte *s = static_cast<const Byte *>(src);
+  for (Int i = 0, n = is.elms(); i < n; i++)
+    if (*is[i]) {
+      CopyElm(d, s + Long(i) * elm_size, elm_size);
+      d += elm_size;
+    }
+}
+
+void CopyIndexed(Ptr dest, CPtr src, const Memp<UInt> &index, Int elm_size) {
+  if (!dest || !src || elm_size <= 0) return;
+  Byte *d = static_cast<Byte *>(dest);
+  const Byte *s = static_cast<const Byte *>(src);
+  for (Int i = 0, n = index.elms(); i < n; i++) CopyElm(d + Long(i) * elm_size, s + Long(*index[i]) * elm_size, elm_size);
 }
 
 Int CeilPow2(UInt x) {

@@ -5,6 +5,8 @@
 #include "base/Types.h"
 
 namespace XN {
+template <typename T> class Memp;
+
 // Allocation. Sizes <= 0 give null and count nothing.
 Ptr Alloc(Int size);
 Ptr AllocZero(Int size);
@@ -44,6 +46,11 @@ void MoveElm(Ptr data, Int elms, Int elm_size, Int elm, Int new_index);
 void ReverseOrder(Ptr data, Int elms, Int elm_size);
 void RotateOrder(Ptr data, Int elms, Int elm_size, Int offset);
 void RandomizeOrder(Ptr data, Int elms, Int elm_size);
+// Writes to dest, packed and in order, every element i of src whose flag is set (i below the
+// flag count); and dest[i] = src[index[i]] for every i below the index count. Null dest or src
+// does nothing. The indexes are not range-checked: they must be below src's element count.
+void CopySelected(Ptr dest, CPtr src, const Memp<Bool> &is, Int elm_size);
+void CopyIndexed(Ptr dest, CPtr src, const Memp<UInt> &index, Int elm_size);
 
 // Size and bit helpers.
 Int CeilPow2(UInt x);  // smallest power of two >= x, from 1; every x above 2^30 gives 2^31

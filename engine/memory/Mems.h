@@ -45,7 +45,10 @@ template <typename T> class Mems {
     setNum(Int(Long(elms_) + num > 0x7FFFFFFF ? 0x7FFFFFFF : elms_ + num));
     return old;
   }
-  T &New() { return data_[addNum(1)]; }
+  T &New() {
+    Int i = addNum(1);  // addNum replaces the block: index it afterwards
+    return data_[i];
+  }
 
   // Removes element i keeping the order of the others.
   void remove(Int i) {
