@@ -4,9 +4,11 @@
 
 #include "application/Application.h"
 #include "platform/OsText.h"
+#include "string/Str.h"
 
 namespace XN {
 void ErrorExit(CChar *text) { ErrorExitNow(text); }
+void ErrorExit(const Str &text) { ErrorExit(static_cast<CChar *>(text)); }
 
 void ErrorExitNow(CChar *text) {
   if (App.exit_callback) App.exit_callback(text);

@@ -4,8 +4,11 @@
 #include "base/Types.h"
 
 namespace XN {
+class Str;
+
 // Ends the program with the text. Never returns.
 [[noreturn]] void ErrorExit(CChar *text);
+[[noreturn]] void ErrorExit(const Str &text);
 // Ends the program with the text without adding anything to it; safe when the heap is gone.
 [[noreturn]] void ErrorExitNow(CChar *text);
 }  // namespace XN
