@@ -1,0 +1,7 @@
+#include "graphics/Display.h"
+
+namespace XN {
+Display D;
+
+void ThreadEndGpuUse() {}
+}  // namespace XN
