@@ -24,5 +24,8 @@ struct Color {
   static constexpr Flt byteToUnit = 1.0f / 255;
 };
 
+// The channels in field order, for the component-wise comparison of VecCompare.h.
+template <> struct VecTraits<Color> : VecLayout<Byte, &Color::r, &Color::g, &Color::b, &Color::a> {};
+
 static_assert(RawValueLayout<Color, 4> && alignof(Color) == 1);
 }  // namespace XN

@@ -5,16 +5,26 @@
 //
 // Vectors are rows: v*m = v.x*m.x + v.y*m.y + v.z*m.z (+ m.pos for a Matrix), and a product a*b
 // applies a first. Axes: x right, y up, z forward (a left-handed frame); angles in radians.
+// Products and inverses are those of math/MatrixProducts.h, rotations and setters those of
+// math/MatrixRotations.h; Matrix reaches its Matrix3 base through the affine layers of both.
+#include "math/MatrixProducts.h"
+#include "math/MatrixRotations.h"
 #include "math/Orient.h"
 #include "math/RawValue.h"
 #include "math/Vec.h"
+#include "math/Vec2.h"
 
 namespace XN {
+struct Matrix3;
+struct Matrix;
 struct Matrix4;
 struct MatrixD3;
 struct MatrixD;
 
-struct Matrix3 {
+template <> struct FrameTypes<Matrix3> : FrameLayout<Flt, Vec, Vec2, Matrix3> {};
+template <> struct FrameTypes<Matrix> : FrameTypes<Matrix3> {};
+
+struct Matrix3 : Frame3Products<Matrix3>, Frame3Rotations<Matrix3> {
   Vec x, y, z;
 
   Matrix3() = default;
@@ -36,15 +46,15 @@ struct Matrix3 {
   }
 };
 
-struct Matrix : Matrix3 {
+struct Matrix : FrameRotations<Matrix> {
   Vec pos;
 
   Matrix() = default;
-  constexpr Matrix(const Vec &x, const Vec &y, const Vec &z, const Vec &pos) : Matrix3(x, y, z), pos(pos) {}
-  constexpr Matrix(const Matrix3 &m) : Matrix3(m), pos(0, 0, 0) {}
+  constexpr Matrix(const Vec &x, const Vec &y, const Vec &z, const Vec &pos) : FrameRotations(x, y, z), pos(pos) {}
+  constexpr Matrix(const Matrix3 &m) : FrameRotations(m), pos(0, 0, 0) {}
   explicit Matrix(const Matrix4 &m);  // rows 0 to 3 without their fourth column (perspective terms are lost)
   explicit Matrix(const MatrixD &m);  // each element rounded to the nearest Flt
-  explicit constexpr Matrix(const OrientP &o) : Matrix3(o), pos(o.pos) {}
+  explicit constexpr Matrix(const OrientP &o) : FrameRotations(o), pos(o.pos) {}
 
   Matrix &identity() {
     Matrix3::identity();

@@ -28,6 +28,13 @@ struct Matrix4 {
     x = y = z = pos = Vec4(0, 0, 0, 0);
     return *this;
   }
+
+  // dest = this*m: dest row r = r.x*m.x + r.y*m.y + r.z*m.z + r.w*m.pos; dest may be this or m.
+  void mul(const Matrix4 &m, Matrix4 &dest) const;
+  Flt det() const;
+  // In place, the exact inverse (the adjugate divided by the determinant); a matrix whose
+  // determinant is 0 is left unchanged.
+  Matrix4 &inverse();
 };
 
 struct GpuMatrix {
@@ -36,6 +43,9 @@ struct GpuMatrix {
   GpuMatrix() = default;
   explicit constexpr GpuMatrix(const Matrix &m)
       : row{Vec4(m.x.x, m.y.x, m.z.x, m.pos.x), Vec4(m.x.y, m.y.y, m.z.y, m.pos.y), Vec4(m.x.z, m.y.z, m.z.z, m.pos.z)} {}
+
+  // The layout of a*b, each element computed directly (equal to GpuMatrix of the product).
+  GpuMatrix &fromMul(const Matrix &a, const Matrix &b);
 };
 
 static_assert(RawValueLayout<Matrix4, 64>);

@@ -1,11 +1,21 @@
 #pragma once
-// Double-precision twins of Matrix3 and Matrix, with the same row-vector conventions.
+// Double-precision twins of Matrix3 and Matrix, with the same row-vector conventions and
+// operations.
 #include "math/Matrix.h"
+#include "math/MatrixProducts.h"
+#include "math/MatrixRotations.h"
 #include "math/RawValue.h"
 #include "math/Vec.h"
+#include "math/Vec2.h"
 
 namespace XN {
-struct MatrixD3 {
+struct MatrixD3;
+struct MatrixD;
+
+template <> struct FrameTypes<MatrixD3> : FrameLayout<Dbl, VecD, VecD2, MatrixD3> {};
+template <> struct FrameTypes<MatrixD> : FrameTypes<MatrixD3> {};
+
+struct MatrixD3 : Frame3Products<MatrixD3>, Frame3Rotations<MatrixD3> {
   VecD x, y, z;
 
   MatrixD3() = default;
@@ -24,13 +34,13 @@ struct MatrixD3 {
   }
 };
 
-struct MatrixD : MatrixD3 {
+struct MatrixD : FrameRotations<MatrixD> {
   VecD pos;
 
   MatrixD() = default;
-  constexpr MatrixD(const VecD &x, const VecD &y, const VecD &z, const VecD &pos) : MatrixD3(x, y, z), pos(pos) {}
-  constexpr MatrixD(const MatrixD3 &m) : MatrixD3(m), pos(0, 0, 0) {}
-  constexpr MatrixD(const Matrix &m) : MatrixD3(m), pos(m.pos) {}  // exact
+  constexpr MatrixD(const VecD &x, const VecD &y, const VecD &z, const VecD &pos) : FrameRotations(x, y, z), pos(pos) {}
+  constexpr MatrixD(const MatrixD3 &m) : FrameRotations(m), pos(0, 0, 0) {}
+  constexpr MatrixD(const Matrix &m) : FrameRotations(MatrixD3(m)), pos(m.pos) {}  // exact
 
   MatrixD &identity() {
     MatrixD3::identity();

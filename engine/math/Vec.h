@@ -1,13 +1,15 @@
 #pragma once
-// Three-component vectors: float, integer, double, byte and half.
+// Three-component vectors: float, integer, double, byte and half. Their arithmetic and member
+// operations are those of math/VecOps.h.
 #include "base/Types.h"
 #include "math/Half.h"
 #include "math/RawValue.h"
+#include "math/VecOps.h"
 
 namespace XN {
 struct VecD;
 
-struct Vec {
+struct Vec : VecOps<Vec, Flt> {
   Flt x, y, z;
 
   Vec() = default;
@@ -15,14 +17,14 @@ struct Vec {
   explicit constexpr Vec(const VecD &v);  // each component rounded to the nearest Flt
 };
 
-struct VecI {
+struct VecI : VecOps<VecI, Int> {
   Int x, y, z;
 
   VecI() = default;
   constexpr VecI(Int x, Int y, Int z) : x(x), y(y), z(z) {}
 };
 
-struct VecD {
+struct VecD : VecOps<VecD, Dbl> {
   Dbl x, y, z;
 
   VecD() = default;
@@ -30,7 +32,7 @@ struct VecD {
   constexpr VecD(const Vec &v) : x(v.x), y(v.y), z(v.z) {}  // exact
 };
 
-struct VecB {
+struct VecB : VecOps<VecB, Byte> {
   Byte x, y, z;
 
   VecB() = default;
@@ -46,9 +48,17 @@ struct VecH {
 
 constexpr Vec::Vec(const VecD &v) : x(Flt(v.x)), y(Flt(v.y)), z(Flt(v.z)) {}
 
+template <> struct VecTraits<Vec> : VecLayout<Flt, &Vec::x, &Vec::y, &Vec::z> {};
+template <> struct VecTraits<VecI> : VecLayout<Int, &VecI::x, &VecI::y, &VecI::z> {};
+template <> struct VecTraits<VecD> : VecLayout<Dbl, &VecD::x, &VecD::y, &VecD::z> {};
+template <> struct VecTraits<VecB> : VecLayout<Byte, &VecB::x, &VecB::y, &VecB::z> {};
+template <> struct VecTraits<VecH> : VecLayout<Half, &VecH::x, &VecH::y, &VecH::z> {};
+
 // (a.y*b.z - a.z*b.y, a.z*b.x - a.x*b.z, a.x*b.y - a.y*b.x)
-constexpr Vec Cross(const Vec &a, const Vec &b) {
-  return Vec(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+template <typename V>
+  requires std::same_as<V, Vec> || std::same_as<V, VecD>
+constexpr V Cross(const V &a, const V &b) {
+  return V(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
 
 static_assert(RawValueLayout<Vec, 12>);

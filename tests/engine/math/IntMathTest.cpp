@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "math/IntMath.h"
+
+using namespace XN;
+
+TEST(IntMath, SqrtIRoundsToNearestOverTheFirstMillion) {
+  for (UInt x = 0; x <= (1u << 20); x++) {
+    UInt expected = UInt(std::floor(std::sqrt(Dbl(x)) + 0.5));  // no root of an integer ends in exactly .5
+    ASSERT_EQ(SqrtI(x), expected) << x;
+    ASSERT_EQ(SqrtI(ULong(x)), expected) << x;
+    ASSERT_EQ(SqrtI(Int(x)), Int(expected)) << x;
+    ASSERT_EQ(SqrtI(Long(x)), expected) << x;
+  }
+}
+
+TEST(IntMath, SqrtIEdges) {
+  struct Case {
+    UInt x, root;
+  } cases[] = {{2, 1}, {3, 2}, {6, 2}, {7, 3}, {8, 3}, {12, 3}, {13, 4}, {4294967295u, 65536}, {4294836225u, 65535}};
+  for (const Case &c : cases) EXPECT_EQ(SqrtI(c.x), c.root) << c.x;
+  EXPECT_EQ(SqrtI(-5), 0);
+  EXPECT_EQ(SqrtI(Long(-5)), 0u);
+  EXPECT_EQ(SqrtI(0x7FFFFFFF), 46341);
+  EXPECT_EQ(SqrtI(Long(0x7FFFFFFFFFFFFFFF)), 3037000500u);
+  EXPECT_EQ(SqrtI(ULong(0xFFFFFFFE00000001ull)), 0xFFFFFFFFu);  // (2^32 - 1)^2
+  EXPECT_EQ(SqrtI(ULong(0xFFFFFFFF00000000ull)), 0xFFFFFFFFu);  // r*r + r: still rounds down
+  // From r*r + r + 1 up the rounded root is 2^32, beyond UInt: it stays at the largest UInt
+  // instead of wrapping to 0.
+  EXPECT_EQ(SqrtI(ULong(0xFFFFFFFF00000001ull)), 0xFFFFFFFFu);
+  EXPECT_EQ(SqrtI(ULong(0xFFFFFFFFFFFFFFFFull)), 0xFFFFFFFFu);
+}
+
+TEST(IntMath, SqrtNewtonConvergesFromAPowerOfTwo) {
+  EXPECT_EQ(SqrtNewton(0, 5), 0u);
+  EXPECT_EQ(SqrtNewton(1, 5), 1u);
+  EXPECT_EQ(SqrtNewton(1000000, 0), 512u);  // BitHi 19: the start 2^9, no step taken
+  EXPECT_EQ(SqrtNewton(1000000, 1), (512u + 1000000 / 512 + 1) / 2);
+  for (UInt x : {2u, 99u, 1000000u, 123456789u, 4294967295u}) {
+    UInt r = SqrtNewton(x, 50);
+    EXPECT_LE(Dbl(r > 0 ? r - 1 : 0) * (r > 0 ? r - 1 : 0), Dbl(x)) << x;
+    EXPECT_GE(Dbl(r + 1) * (r + 1), Dbl(x)) << x;
+  }
+}
+
+TEST(IntMath, CeilLog2CountsTheBitsNeeded) {
+  struct Case {
+    UInt x;
+    Int bits;
+  } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {8, 3}, {9, 4}, {65536, 16}, {65537, 17}, {0x80000000u, 31}, {0x80000001u, 32}, {0xFFFFFFFFu, 32}};
+  for (const Case &c : cases) EXPECT_EQ(CeilLog2(c.x), c.bits) << c.x;
+}
