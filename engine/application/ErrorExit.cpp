@@ -2,20 +2,42 @@
 
 #include <unistd.h>
 
+#include <atomic>
+
 #include "application/Application.h"
-#include "platform/OsText.h"
+#include "application/SystemMessageBox.h"
+#include "platform/Debugger.h"
 #include "string/Str.h"
 
 namespace XN {
-void ErrorExit(CChar *text) { ErrorExitNow(text); }
+namespace {
+constinit std::atomic<CallStackWalker> Walker{nullptr};
+constinit std::atomic<Bool> CallbackEntered{false};
+}  // namespace
+
+CallStackWalker SetCallStackWalker(CallStackWalker walker) { return Walker.exchange(walker); }
+
+void ErrorExit(CChar *text) {
+  if (App.flagged(APP_CALLSTACK_ON_ERROR))
+    if (CallStackWalker walk = Walker.load()) {
+      Str stack;
+      if (walk(stack)) {
+        Str full = text;
+        full.line();
+        full += "Current Call Stack:";
+        full.line();
+        full += stack;
+        ErrorExitNow(full);
+      }
+    }
+  ErrorExitNow(text);
+}
 void ErrorExit(const Str &text) { ErrorExit(static_cast<CChar *>(text)); }
 
 void ErrorExitNow(CChar *text) {
-  if (App.exit_callback) App.exit_callback(text);
-  if (text && text[0]) {
-    WriteToFd(STDERR_FILENO, text);
-    WriteToFd(STDERR_FILENO, u"\n");
-  }
+  if (App.exit_callback && !CallbackEntered.exchange(true)) App.exit_callback(text);
+  ShowErrorBox(text);
+  if (App.flagged(APP_BREAKPOINT_ON_ERROR)) DebugBreak();
   _exit(255);
 }
 }  // namespace XN

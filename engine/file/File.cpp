@@ -1,207 +1,214 @@
+// File: opening, closing, windows and what the File holds. Transfers and positioning are in
+// FileTransfer.cpp, the whole-file loops in FileWhole.cpp.
 #include "file/File.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-
-#include "memory/Memory.h"
-#include "platform/OsText.h"
+#include "application/ErrorExit.h"
+#include "file/DataPath.h"
+#include "file/DiskPath.h"
+#include "file/FileCalls.h"
+#include "file/FileMessages.h"
+#include "platform/Path.h"
+#include "string/Path.h"
 
 namespace XN {
-// UTF-8 form of an engine path for the OS: '\' and '/' both separate folders inside the engine.
-static Bool OsPath(CChar *name, Char8 *out, Int out_size) {
-  if (!name || !name[0]) return false;
-  Int used;
-  Utf16ToUtf8(name, out, out_size, &used);
-  if (name[used]) return false;  // does not fit: refuse rather than open another path
-  for (Char8 *c = out; *c; c++)
-    if (*c == '\\') *c = '/';
-  return true;
-}
+FileArchiveOpen FileReadArchives = nullptr;
 
-void File::del() {
-  if (fd_ >= 0) close(fd_);
-  if (storage_ != FILE_STORAGE_MEMORY || writable_) Free(memory_);
+// The longest name tried under the data folder, terminator included.
+constexpr Int DataPathNameSize = 1024;
+
+void File::closeKeepingBuffer() {
+  if (storage_ == FILE_STORAGE_DISK) {
+    if (mode_ && buf_count_) flush();  // the result is not reported: savers call flushOK first
+    FileCallsUsed().close(fd_);
+  }
+  if (storage_ == FILE_STORAGE_MEMORY && mode_) Free(memory_);
+  blocks_.del();
+  gathered_.del();
   storage_ = FILE_STORAGE_NONE;
-  writable_ = false;
+  mode_ = 0;
+  found_in_data_path_ = false;
   ok_ = true;
+  buf_index_ = buf_count_ = 0;
   fd_ = -1;
-  position_ = size_ = capacity_ = 0;
+  cipher_offset_ = 0;
+  offset_ = position_ = size_ = 0;
+  owned_size_ = 0;
+  cipher_ = nullptr;
   memory_ = nullptr;
 }
 
-Bool File::readMem(CPtr data, Int size) {
-  del();
-  if (size < 0) return false;
+void File::close() { closeKeepingBuffer(); }
+
+void File::del() {
+  closeKeepingBuffer();
+  Free(buffer_);
+  buf_capacity_ = 0;
+}
+
+void File::reset() {
+  if (storage_ != FILE_STORAGE_GROWING) return;
+  blocks_.reset();
+  ok_ = true;
+  cipher_offset_ = 0;
+  offset_ = position_ = size_ = 0;
+}
+
+Bool File::reserveBuffer(Int n) {
+  if (buf_capacity_ < n) {
+    Free(buffer_);
+    buffer_ = Alloc<Byte>(n);
+    buf_capacity_ = n;
+  }
+  return n <= 0 || buffer_;
+}
+
+Bool File::readStd(const Str &name, Cipher *cipher, UInt buffer_limit) {
+  closeKeepingBuffer();
+  if (!name.length()) return false;
+  int fd = DiskOpen(name, DISK_OPEN_READ);
+  Bool in_data_path = false;
+  if (fd < 0 && DataPath().length() && !IsFullPath(name)) {
+    // A name that would not fit whole is not tried: a cut name would open another file.
+    Char path[DataPathNameSize];
+    if (Long(DataPath().length()) + 1 + name.length() < DataPathNameSize) {
+      MergePath(path, DataPath(), name, DataPathNameSize);
+      fd = DiskOpen(path, DISK_OPEN_READ);
+      in_data_path = true;
+    }
+  }
+  if (fd < 0) return false;
+  Long length = FileCallsUsed().length(fd);
+  if (length < 0) {  // a folder, or no length to be had
+    FileCallsUsed().close(fd);
+    return false;
+  }
+  ULong wanted = buffer_limit;
+  if (wanted > ULong(length)) wanted = ULong(length);
+  if (wanted > ULong(FileBufferSize)) wanted = FileBufferSize;
+  reserveBuffer(Int(wanted));
+  storage_ = FILE_STORAGE_DISK;
+  mode_ = 0;
+  fd_ = fd;
+  size_ = length;
+  found_in_data_path_ = in_data_path;
+  cipher_ = cipher;
+  return true;
+}
+
+Bool File::read(const Str &name, Cipher *cipher, Bool *processed) {
+  if (FileReadArchives && FileReadArchives(*this, name, cipher, processed)) return true;
+  if (processed) *processed = false;
+  return readStd(name, cipher);
+}
+
+Bool File::read(const UID &id, Cipher *cipher, Bool *processed) {
+  Char name[UID::FileNameLength + 1];
+  return read(Str(id.fileName(name)), cipher, processed);
+}
+
+Bool File::openDisk(const Str &name, Bool append, Cipher *cipher) {
+  closeKeepingBuffer();
+  if (!name.length()) return false;
+  int fd = DiskOpen(name, append ? DISK_OPEN_APPEND : DISK_OPEN_WRITE);
+  if (fd < 0) return false;
+  Long length = 0;
+  if (append) {
+    FileCalls &calls = FileCallsUsed();
+    length = calls.length(fd);
+    if (length < 0) length = 0;
+    if (calls.seek(fd, length) != length) {
+      calls.close(fd);
+      return false;
+    }
+  }
+  reserveBuffer(FileBufferSize);
+  storage_ = FILE_STORAGE_DISK;
+  mode_ = 1;
+  fd_ = fd;
+  position_ = size_ = length;
+  cipher_ = cipher;
+  return true;
+}
+
+Bool File::write(const Str &name, Cipher *cipher) { return openDisk(name, false, cipher); }
+Bool File::append(const Str &name, Cipher *cipher) { return openDisk(name, true, cipher); }
+
+Bool File::readMem(CPtr data, Int size, Cipher *cipher) {
+  closeKeepingBuffer();
+  if (size < 0 || (!data && size)) return false;
   storage_ = FILE_STORAGE_MEMORY;
   memory_ = static_cast<Byte *>(const_cast<Ptr>(data));
   size_ = size;
+  cipher_ = cipher;
   return true;
 }
 
-Bool File::writeMemBlock(Int size) {
-  del();
+Bool File::writeMemBlock(Int size, Cipher *cipher) {
+  closeKeepingBuffer();
   if (size < 0) return false;
   storage_ = FILE_STORAGE_MEMORY;
-  writable_ = true;
-  memory_ = static_cast<Byte *>(AllocZero(size));
-  capacity_ = size;
+  mode_ = 1;
+  memory_ = AllocZero<Byte>(size);
+  owned_size_ = size_ = size;
+  cipher_ = cipher;
   return true;
 }
 
-Bool File::writeMem(Int) {
-  del();
+Bool File::writeMem(Int block_size, Cipher *cipher) {
+  closeKeepingBuffer();
+  blocks_.replaceClass(1, block_size, nullptr, nullptr);
   storage_ = FILE_STORAGE_GROWING;
-  writable_ = true;
+  mode_ = 1;
+  cipher_ = cipher;
   return true;
 }
 
-Bool File::readStd(CChar *name) {
-  del();
-  Char8 path[4096];
-  if (!OsPath(name, path, sizeof(path))) return false;
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  if (fstat(fd, &st)) {
-    close(fd);
-    return false;
+void File::readOrExit(const Str &name, Cipher *cipher) {
+  if (!read(name, cipher)) ErrorExit(FileOpenMessage(FILE_CANT_OPEN, name));
+}
+void File::readOrExit(const UID &id, Cipher *cipher) {
+  if (!read(id, cipher)) ErrorExit(FileOpenMessage(FILE_CANT_OPEN, id.asCode()));
+}
+void File::writeOrExit(const Str &name, Cipher *cipher) {
+  if (!write(name, cipher)) ErrorExit(FileOpenMessage(FILE_CANT_CREATE, name));
+}
+void File::appendOrExit(const Str &name, Cipher *cipher) {
+  if (!append(name, cipher)) ErrorExit(FileOpenMessage(FILE_CANT_APPEND, name));
+}
+
+void File::limit(Long &old_size, Long &old_pos, Long new_size) {
+  old_size = size_;
+  old_pos = position_;
+  // The window never reaches past the bytes there are, so a size read from damaged data
+  // cannot make a memory File read outside its block.
+  Long rest = left() > 0 ? left() : 0;
+  size_ = new_size < 0 ? 0 : new_size < rest ? new_size : rest;
+  offset_ += position_;
+  cipher_offset_ += UInt(position_);
+  position_ = 0;
+}
+
+void File::unlimit(Long &old_size, Long &old_pos) {
+  size_ = old_size;
+  offset_ -= old_pos;
+  cipher_offset_ -= UInt(old_pos);
+  position_ += old_pos;
+  old_pos = 0;
+}
+
+Ptr File::memCur() const { return storage_ == FILE_STORAGE_MEMORY ? memory_ + offset_ + position_ : nullptr; }
+
+const Byte *File::memData() const {
+  if (storage_ == FILE_STORAGE_MEMORY) return memory_;
+  if (storage_ != FILE_STORAGE_GROWING) return nullptr;
+  Int bytes = Int(offset_ + size_);
+  gathered_.setNum(bytes);
+  for (Int at = 0; at < bytes; at += blocks_.blockElms()) {
+    Int piece = bytes - at < blocks_.blockElms() ? bytes - at : blocks_.blockElms();
+    Copy(gathered_.data() + at, &blocks_[at], piece);
   }
-  storage_ = FILE_STORAGE_DISK;
-  fd_ = fd;
-  size_ = st.st_size > 0 ? st.st_size : 0;
-  return true;
+  return gathered_.data();
 }
 
-Bool File::write(CChar *name) {
-  del();
-  Char8 path[4096];
-  if (!OsPath(name, path, sizeof(path))) return false;
-  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  storage_ = FILE_STORAGE_DISK;
-  writable_ = true;
-  fd_ = fd;
-  return true;
-}
-
-Bool File::pos(Long position) {
-  if (position < 0) return false;
-  if (storage_ == FILE_STORAGE_DISK && lseek(fd_, position, SEEK_SET) != position) return false;
-  position_ = position;
-  return true;
-}
-
-Int File::getBytes(Ptr data, Int n) {
-  if (!data) {
-    if (n > 0) position_ += n;
-    return n > 0 ? n : 0;
-  }
-  if (writable_ && storage_ == FILE_STORAGE_DISK) return 0;
-  Long want = n < left() ? n : left();
-  if (want <= 0) return 0;
-  Int got = 0;
-  if (storage_ == FILE_STORAGE_DISK) {
-    if (lseek(fd_, position_, SEEK_SET) != position_) return 0;
-    while (got < want) {
-      ssize_t r = read(fd_, static_cast<Byte *>(data) + got, size_t(want - got));
-      if (r < 0 && errno == EINTR) continue;
-      if (r <= 0) break;
-      got += Int(r);
-    }
-  } else if (memory_) {
-    Copy(data, memory_ + position_, Int(want));
-    got = Int(want);
-  }
-  position_ += got;
-  return got;
-}
-
-Bool File::get(Ptr data, Int n) {
-  Int got = getBytes(data, n);
-  if (got == n) return true;
-  if (data && n > got) Zero(static_cast<Byte *>(data) + (got > 0 ? got : 0), n - (got > 0 ? got : 0));
-  ok_ = false;
-  return false;
-}
-
-Bool File::getRaw(Ptr data, Int n) {
-  if (getBytes(data, n) == n) return true;
-  ok_ = false;
-  return false;
-}
-
-Bool File::reserveMemory(Long needed) {
-  if (needed <= capacity_) return true;
-  if (storage_ != FILE_STORAGE_GROWING) return false;
-  Long cap = capacity_ ? capacity_ : 64;
-  while (cap < needed) cap *= 2;
-  if (cap > INT_MAX) cap = needed;
-  Ptr block = memory_;
-  Realloc(block, Int(CheckedBytes(cap, 1)), Int(capacity_));
-  memory_ = static_cast<Byte *>(block);
-  capacity_ = cap;
-  return true;
-}
-
-Int File::putBytes(CPtr data, Int n) {
-  if (n <= 0 || !writable_) return 0;
-  Long start = position_;
-  if (storage_ == FILE_STORAGE_DISK) {
-    Byte zeros[4096] = {};
-    if (lseek(fd_, position_, SEEK_SET) != position_) return 0;
-    Int done = 0;
-    while (done < n) {
-      const Byte *src = data ? static_cast<const Byte *>(data) + done : zeros;
-      size_t chunk = data ? size_t(n - done) : size_t(n - done < Int(sizeof(zeros)) ? n - done : Int(sizeof(zeros)));
-      ssize_t w = ::write(fd_, src, chunk);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) break;
-      done += Int(w);
-    }
-    position_ += done;
-  } else {
-    Long end = position_ + n;
-    if (!reserveMemory(end)) end = capacity_;  // an owned block writes what fits
-    Long fit = end - position_;
-    if (fit > 0) {
-      if (position_ > size_) Zero(memory_ + size_, Int(position_ - size_));
-      Copy(memory_ + position_, data, Int(fit));
-      position_ = end;
-    }
-  }
-  if (position_ > size_) size_ = position_;
-  return Int(position_ - start);
-}
-
-Bool File::put(CPtr data, Int n) {
-  if (putBytes(data, n) == n) return true;
-  ok_ = false;
-  return false;
-}
-
-File &File::putVarUInt(UInt value) {
-  Byte bytes[5];
-  Int n = 0;
-  while (value >= 0x80 && n < 4) {
-    bytes[n++] = Byte(value | 0x80);
-    value >>= 7;
-  }
-  bytes[n++] = Byte(value);
-  put(bytes, n);
-  return *this;
-}
-
-UInt File::getVarUInt() {
-  UInt value = 0;
-  for (Int i = 0; i < 4; i++) {
-    Byte b = getByte();
-    value |= UInt(b & 0x7F) << (7 * i);
-    if (!(b & 0x80)) return value;
-  }
-  return value | UInt(getByte()) << 28;
-}
+Long File::memUsage() const { return Long(blocks_.memUsage()) + buf_capacity_ + owned_size_; }
 }  // namespace XN

@@ -179,8 +179,12 @@ template <typename V, typename C> struct VecOps {
   }
   // Scales to the given length (a negative one reverses the direction) and returns the length it
   // had; a zero vector stays zero and gives 0.
+  // Members limited to some component counts read the count through a defaulted template
+  // parameter, so it is looked up only when the member is used, after the vector's layout
+  // description exists (the layout is declared after the vector, which derives from this).
+  template <typename U = V>
   C setLength(C length)
-    requires Real<C> && (Traits::count < 4)
+    requires Real<C> && (VecTraits<U>::count < 4)
   {
     C length2 = Dot(self(), self());
     if (length2 == 0) return 0;
@@ -189,16 +193,18 @@ template <typename V, typename C> struct VecOps {
     return old;
   }
   // Shortens to max when the vector is longer (max is not negative).
+  template <typename U = V>
   V &clampLength(C max)
-    requires Real<C> && (Traits::count < 4)
+    requires Real<C> && (VecTraits<U>::count < 4)
   {
     C length2 = Dot(self(), self());
     if (length2 > max * max) self() *= max / std::sqrt(length2);
     return self();
   }
   // Normalises when the vector is longer than 1.
+  template <typename U = V>
   V &clampUnit()
-    requires Real<C> && (Traits::count < 4)
+    requires Real<C> && (VecTraits<U>::count < 4)
   {
     C length2 = Dot(self(), self());
     if (length2 > 1) self() *= 1 / std::sqrt(length2);
@@ -275,15 +281,17 @@ template <typename V, typename C> struct VecOps {
 
   // A counter-clockwise turn: (x*c - y*s, x*s + y*c) with s and c the sine and cosine of the
   // angle, or given.
+  template <typename U = V>
   V &rotate(C angle)
-    requires std::same_as<C, Flt> && (Traits::count == 2)
+    requires std::same_as<C, Flt> && (VecTraits<U>::count == 2)
   {
     C s, c;
     SinCos(s, c, angle);
     return rotateSinCos(s, c);
   }
+  template <typename U = V>
   V &rotateSinCos(C sin, C cos)
-    requires std::same_as<C, Flt> && (Traits::count == 2)
+    requires std::same_as<C, Flt> && (VecTraits<U>::count == 2)
   {
     V &v = self();
     v = V(v.x * cos - v.y * sin, v.x * sin + v.y * cos);
@@ -292,8 +300,9 @@ template <typename V, typename C> struct VecOps {
 
   // The last component moves to the front: (x, y, z, w) becomes (w, x, y, z), (x, y, z) becomes
   // (z, x, y). Applied to the vertex indices of a quad it changes the diagonal that splits it.
+  template <typename U = V>
   V &rotateOrder()
-    requires std::same_as<C, Int> && (Traits::count > 2)
+    requires std::same_as<C, Int> && (VecTraits<U>::count > 2)
   {
     V &v = self();
     if constexpr (Traits::count == 4)

@@ -22,26 +22,7 @@ Int Utf16ToUtf8(CChar *text, Char8 *out, Int out_size, Int *consumed) {
         c = 0xFFFD;
       }
       Char8 seq[4];
-      Int n;
-      if (c < 0x80) {
-        seq[0] = Char8(c);
-        n = 1;
-      } else if (c < 0x800) {
-        seq[0] = Char8(0xC0 | (c >> 6));
-        seq[1] = Char8(0x80 | (c & 0x3F));
-        n = 2;
-      } else if (c < 0x10000) {
-        seq[0] = Char8(0xE0 | (c >> 12));
-        seq[1] = Char8(0x80 | ((c >> 6) & 0x3F));
-        seq[2] = Char8(0x80 | (c & 0x3F));
-        n = 3;
-      } else {
-        seq[0] = Char8(0xF0 | (c >> 18));
-        seq[1] = Char8(0x80 | ((c >> 12) & 0x3F));
-        seq[2] = Char8(0x80 | ((c >> 6) & 0x3F));
-        seq[3] = Char8(0x80 | (c & 0x3F));
-        n = 4;
-      }
+      Int n = Utf8Sequence(c, seq);
       if (o + n > out_size - 1) break;
       for (Int k = 0; k < n; k++) out[o++] = seq[k];
       i += units;
@@ -50,6 +31,29 @@ Int Utf16ToUtf8(CChar *text, Char8 *out, Int out_size, Int *consumed) {
   out[o] = 0;
   if (consumed) *consumed = i;
   return o;
+}
+
+Int Utf8Sequence(UInt c, Char8 *out) {
+  if (c < 0x80) {
+    out[0] = Char8(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = Char8(0xC0 | (c >> 6));
+    out[1] = Char8(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = Char8(0xE0 | (c >> 12));
+    out[1] = Char8(0x80 | ((c >> 6) & 0x3F));
+    out[2] = Char8(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = Char8(0xF0 | (c >> 18));
+  out[1] = Char8(0x80 | ((c >> 12) & 0x3F));
+  out[2] = Char8(0x80 | ((c >> 6) & 0x3F));
+  out[3] = Char8(0x80 | (c & 0x3F));
+  return 4;
 }
 
 void WriteToFd(int fd, CChar *text) {

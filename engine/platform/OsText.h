@@ -11,6 +11,10 @@ namespace XN {
 // of UTF-16 units converted.
 Int Utf16ToUtf8(CChar *text, Char8 *out, Int out_size, Int *consumed = nullptr);
 
+// The UTF-8 bytes of one code point (up to 0x10FFFF) written to out: 1 to 4, their count
+// returned. A surrogate code unit passed alone is written like any other 3-byte character.
+Int Utf8Sequence(UInt code, Char8 *out);
+
 // Writes the whole UTF-8 form of text to a file descriptor, through a stack buffer.
 void WriteToFd(int fd, CChar *text);
 }  // namespace XN

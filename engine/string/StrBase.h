@@ -17,19 +17,37 @@
 //   char growth    - one that must grow to take one more character grows by 32.
 // Characters of the other width are converted through the character tables: a 16-bit
 // character the code page cannot hold becomes '?'.
+//
+// Appending (+=) takes texts of either width, text references, characters, truth values,
+// numbers, pointers and vectors; numbers and vectors are written in the engine's one text
+// form per type (NumberText.h): integers in plain decimal, Flt with 3 decimals, Dbl with 9,
+// Bool as '1' or '0', pointers as "0x" and 16 upper-case hexadecimal digits, vector
+// components joined by ", ". Assigning a number, pointer or vector assigns that text.
+// Concatenation (+) of the same right sides is in Concat.h.
+#include <functional>
 #include <string>
 
 #include "memory/Memory.h"
 #include "memory/Mems.h"
 #include "string/CharTables.h"
+#include "string/TextVector.h"
 
 namespace XN {
+class TextRef;
+
 template <typename C, typename Self> class StrBase {
  public:
   StrBase() = default;
   StrBase(const StrBase &s) { build(s.chars(), s.length_); }
   template <typename C2, typename S2> StrBase(const StrBase<C2, S2> &s) { build(static_cast<const C2 *>(s), s.length()); }
-  StrBase(const Self &s, Int extra) { buildReserving(s, extra); }
+  // Reserving copies: capacity length + 1 + extra, always terminated (the other width is
+  // converted).
+  StrBase(const Self &s, Int extra) { buildReserving(static_cast<const C *>(s), s.length(), extra); }
+  template <typename C2, typename S2>
+    requires(sizeof(C2) != sizeof(C))
+  StrBase(const StrBase<C2, S2> &s, Int extra) {
+    buildReserving(static_cast<const C2 *>(s), s.length(), extra);
+  }
   StrBase(CChar8 *text) { build(text, TextLength(text)); }
   StrBase(CChar *text) { build(text, TextLength(text)); }
   StrBase(Char8 c) { buildChar(c); }
@@ -60,6 +78,163 @@ template <typename C, typename Self> class StrBase {
     return self();
   }
   Self &operator=(Bool b) { return *this = Char8(b ? '1' : '0'); }
+  // The number's text assigned as a text.
+  Self &operator=(SByte v);
+  Self &operator=(Byte v);
+  Self &operator=(Int v);
+  Self &operator=(UInt v);
+  Self &operator=(Long v);
+  Self &operator=(ULong v);
+  Self &operator=(Flt v);
+  Self &operator=(Dbl v);
+  Self &operator=(CPtr p);
+  // The first component's text assigned, the others appended after ", ".
+  template <TextVector V> Self &operator=(const V &v) {
+    EachComponent(v, [this](auto c, Bool first) {
+      if (first) {
+        *this = c;
+      } else {
+        *this += ", ";
+        *this += c;
+      }
+    });
+    return self();
+  }
+  // The reference's characters without its 0 characters (TextRef.h).
+  Self &operator=(const TextRef &ref);
+
+  // Appending a text: nothing for an empty or null text; otherwise append growth. A text that
+  // lies inside the own characters (the object itself, or a pointer into it) is read from its
+  // new place when the storage grows, so a text can be extended by a piece of itself.
+  template <typename C2, typename S2> Self &operator+=(const StrBase<C2, S2> &s) {
+    return appendText(static_cast<const C2 *>(s), s.length());
+  }
+  Self &operator+=(CChar8 *text) { return appendText(text, TextLength(text)); }
+  Self &operator+=(CChar *text) { return appendText(text, TextLength(text)); }
+  Self &operator+=(const TextRef &ref);
+  // Appending one character: nothing for the zero character; otherwise character growth.
+  Self &operator+=(Char8 c) { return appendChar(c); }
+  Self &operator+=(Char c) { return appendChar(c); }
+  Self &operator+=(Bool b) { return appendChar(Char8(b ? '1' : '0')); }
+  // Appending a number's or pointer's text (as a text append).
+  Self &operator+=(SByte v);
+  Self &operator+=(Byte v);
+  Self &operator+=(Int v);
+  Self &operator+=(UInt v);
+  Self &operator+=(Long v);
+  Self &operator+=(ULong v);
+  Self &operator+=(Flt v);
+  Self &operator+=(Dbl v);
+  Self &operator+=(CPtr p);
+  // Each component's text, and ", " between them, as separate appends.
+  template <TextVector V> Self &operator+=(const V &v) {
+    EachComponent(v, [this](auto c, Bool first) {
+      if (!first) *this += ", ";
+      *this += c;
+    });
+    return self();
+  }
+
+  // Editing in place.
+  // Shortens the text to at most n characters (n below 0 counts as 0).
+  Self &clip(Int n) {
+    if (n < length_) cutTo(n > 0 ? n : 0);
+    return self();
+  }
+  // Inserts text at pos (clamped to 0..length); the capacity becomes at least the new length + 1.
+  Self &insert(Int pos, const StrBase &text) {
+    Int added = text.length_;
+    if (added <= 0) return self();
+    if (&text == this) return insert(pos, StrBase(text));
+    if (pos < 0) pos = 0;
+    if (pos > length_) pos = length_;
+    Long needed = Long(length_) + added + 1;
+    if (capacity() < needed) grow(needed);
+    C *d = chars();
+    CopyN(d + pos + added, d + pos, length_ - pos + 1);  // the tail and the terminator
+    CopyN(d + pos, text.chars(), added);
+    length_ += added;
+    return self();
+  }
+  // Removes up to n characters from pos; a negative pos shortens n by as much and starts at 0.
+  Self &remove(Int pos, Int n) {
+    Long count = n;
+    if (pos < 0) {
+      count += pos;
+      pos = 0;
+    }
+    if (count > Long(length_) - pos) count = Long(length_) - pos;
+    if (count <= 0) return self();
+    C *d = chars();
+    CopyN(d + pos, d + pos + count, Int(length_ - pos - count + 1));
+    length_ -= Int(count);
+    return self();
+  }
+  // Removes the last n characters (all when n is larger).
+  Self &removeLast(Int n) {
+    if (n > 0) cutTo(n < length_ ? length_ - n : 0);
+    return self();
+  }
+  // Every from becomes to, or is removed when to is 0; nothing when from is 0 or equals to.
+  Self &replace(C from, C to) {
+    if (!from || from == to) return self();
+    C *d = chars();
+    Int kept = 0;
+    for (Int i = 0; i < length_; i++) {
+      if (d[i] != from) d[kept++] = d[i];
+      else if (to) d[kept++] = to;
+    }
+    cutTo(kept);
+    return self();
+  }
+  // Appends n line feeds unless the text is empty or already ends with one.
+  Self &line(Int n = 1) {
+    if (length_ && chars()[length_ - 1] != '\n')
+      for (; n > 0; n--) *this += C('\n');
+    return self();
+  }
+  // Appends n spaces unless the text is empty or ends with a line feed or a space.
+  Self &space(Int n = 1) {
+    if (length_ && chars()[length_ - 1] != '\n' && chars()[length_ - 1] != ' ')
+      for (; n > 0; n--) *this += C(' ');
+    return self();
+  }
+  // on: appends a backslash unless the text is empty or already ends with a separator ('/' or
+  // backslash); off: removes one trailing separator unless it is the only character.
+  Self &tailSlash(Bool on) {
+    Bool slash = length_ && (chars()[length_ - 1] == '/' || chars()[length_ - 1] == '\\');
+    if (on) {
+      if (length_ && !slash) *this += C('\\');
+    } else if (slash && length_ > 1) {
+      cutTo(length_ - 1);
+    }
+    return self();
+  }
+  // Makes the capacity at least n + 1 characters, keeping the text.
+  Self &reserve(Int n) {
+    if (capacity() < Long(n) + 1) grow(Long(n) + 1);
+    return self();
+  }
+  Self &reverse() {
+    C *d = chars();
+    for (Int i = 0, j = length_ - 1; i < j; i++, j--) {
+      C c = d[i];
+      d[i] = d[j];
+      d[j] = c;
+    }
+    return self();
+  }
+  // Length 0, storage kept.
+  Self &clear() {
+    empty();
+    return self();
+  }
+  // Frees the storage.
+  Self &del() {
+    storage_.del();
+    length_ = 0;
+    return self();
+  }
 
   Int length() const { return length_; }
   Int capacity() const { return storage_.elms(); }
@@ -143,10 +318,9 @@ template <typename C, typename Self> class StrBase {
     CopyConverted(chars(), text, length + 1);
     length_ = length;
   }
-  void buildReserving(const Self &s, Int extra) {
-    Int length = s.length();
+  template <typename S> void buildReserving(const S *text, Int length, Int extra) {
     setCapacity(Long(length) + 1 + (extra > 0 ? extra : 0));
-    CopyConverted(chars(), static_cast<const C *>(s), length);
+    CopyConverted(chars(), text, length);
     chars()[length] = 0;
     length_ = length;
   }
@@ -187,7 +361,33 @@ template <typename C, typename Self> class StrBase {
     length_ = 1;
   }
 
+  template <typename S> Self &appendText(const S *text, Int added) {
+    if (added <= 0) return self();
+    Long inside = -1;  // the text's offset in the own characters
+    if constexpr (sizeof(S) == sizeof(C)) {
+      std::less<const C *> before;
+      if (chars() && !before(text, chars()) && before(text, chars() + length_)) inside = text - chars();
+    }
+    growForAppend(added);
+    if constexpr (sizeof(S) == sizeof(C))
+      if (inside >= 0) text = chars() + inside;
+    CopyConverted(chars() + length_, text, added);
+    length_ += added;
+    chars()[length_] = 0;
+    return self();
+  }
+  template <typename S> Self &appendChar(S c) {
+    C converted = Convert(c);
+    if (!converted) return self();
+    growForChar();
+    chars()[length_++] = converted;
+    chars()[length_] = 0;
+    return self();
+  }
+
   Mems<C> storage_;
   Int length_ = 0;
 };
 }  // namespace XN
+
+#include "string/Concat.h"

@@ -1,0 +1,14 @@
+#pragma once
+// Priorities of the engine's static initialisers that must run before every other one. The
+// runtime runs lower numbers first and all initialisers without a priority after them, and
+// destroys in the reverse order, so these globals are built before any other global can read
+// them and outlive every global destroyed at exit.
+namespace XN {
+// The process start (Application.cpp): registers the leak report's exit handler before any
+// global registers its destructor, so that handler runs after every global destructor.
+constexpr int InitProcessStart = 101;
+// Free for initialisers that must see the process before any engine global exists.
+constexpr int InitBeforeGlobals = 102;
+// The processor information, valid for every later initialiser.
+constexpr int InitProcessor = 105;
+}  // namespace XN

@@ -1,0 +1,11 @@
+#include "mesh/MaterialPtr.h"
+
+namespace XN {
+// Placeholder until the mesh and material code brings the material and its load function (and
+// takes this definition over): an empty material that no file loads into, so the cache holds
+// only what its modes make without loading, or what a load function set with setLoadUser
+// gives.
+struct Material {};
+
+Cache<Material> Materials("Material", 64, nullptr);
+}  // namespace XN

@@ -1,0 +1,12 @@
+#pragma once
+// The material cache and the counted reference into it. Materials are named by their file
+// (or identifier) in the program-wide cache "Material", which palettes and reference lists of
+// materials go through.
+#include "memory/CachePtr.h"
+
+namespace XN {
+struct Material;  // the material itself belongs to the mesh and material code
+
+extern Cache<Material> Materials;
+using MaterialPtr = CachePtr<Material, Materials>;
+}  // namespace XN

@@ -1,0 +1,142 @@
+#pragma once
+// What the File tests share: a fresh temporary folder per test, engine names for its files,
+// byte helpers, a descriptor-call table that counts and can fail calls, and a cipher whose
+// output depends on every bit of a byte's position.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "file/File.h"
+#include "file/FileCalls.h"
+#include "memory/Cipher.h"
+#include "string/Str8.h"
+
+namespace XNTest {
+using Bytes = std::vector<XN::Byte>;
+
+// A folder of its own under the test temporary folder, removed at the end.
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    std::string pattern = testing::TempDir() + "xn_file_XXXXXX";
+    path = mkdtemp(pattern.data()) ? pattern : std::string();
+  }
+  ~TempFolder() { std::filesystem::remove_all(path); }
+  std::string operator/(const std::string &name) const { return path + "/" + name; }
+  // Writes a file of the folder and gives its engine name.
+  XN::Str file(const std::string &name, const std::vector<XN::Byte> &bytes) const;
+};
+
+// An engine name (UTF-16) of an ASCII or UTF-8 path.
+inline XN::Str Name(const std::string &path) {
+  std::u16string wide;
+  for (size_t i = 0; i < path.size();) {
+    unsigned char c = path[i];
+    char32_t cp = c;
+    int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (more) cp = c & (0x3F >> more);
+    for (int k = 1; k <= more; k++) cp = cp << 6 | (path[i + k] & 0x3F);
+    i += 1 + more;
+    wide += char16_t(cp);
+  }
+  return XN::Str(wide.c_str());
+}
+
+inline void WriteBytes(const std::string &path, const Bytes &bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+}
+inline XN::Str TempFolder::file(const std::string &name, const Bytes &bytes) const {
+  WriteBytes(*this / name, bytes);
+  return Name(*this / name);
+}
+inline Bytes ReadBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+// n bytes with a pattern that does not repeat within 251 bytes.
+inline Bytes Pattern(size_t n, XN::Byte seed = 0) {
+  Bytes b(n);
+  for (size_t i = 0; i < n; i++) b[i] = XN::Byte(i * 7 + i / 251 + seed);
+  return b;
+}
+// The characters of a text, for comparisons.
+inline std::u16string Chars(const XN::Str &s) { return std::u16string(static_cast<XN::CChar *>(s), size_t(s.length())); }
+inline std::string Chars(const XN::Str8 &s) { return std::string(static_cast<XN::CChar8 *>(s), size_t(s.length())); }
+
+// The bytes of a memory or growing File from its start.
+inline Bytes Contents(const XN::File &f) { return f.size() ? Bytes(f.memData(), f.memData() + f.size()) : Bytes(); }
+
+// Counts the descriptor calls and the sizes asked of read; can fail a chosen write or cap
+// how much each write takes.
+struct CountingCalls : XN::FileCalls {
+  int opens = 0, reads = 0, writes = 0, seeks = 0, locks = 0;
+  std::vector<XN::Long> read_sizes, write_sizes;
+  int fail_write = -1;         // index of the write that fails (-1: none)
+  XN::Long write_cap = -1;     // most bytes one write takes (-1: all)
+
+  int open(XN::CChar8 *path, int flags, int mode) override {
+    opens++;
+    return FileCalls::open(path, flags, mode);
+  }
+  XN::Long read(int fd, XN::Ptr data, XN::Long n) override {
+    reads++;
+    read_sizes.push_back(n);
+    return FileCalls::read(fd, data, n);
+  }
+  XN::Long write(int fd, XN::CPtr data, XN::Long n) override {
+    int index = writes++;
+    write_sizes.push_back(n);
+    if (index == fail_write) return -1;
+    if (write_cap >= 0 && n > write_cap) n = write_cap;
+    return n ? FileCalls::write(fd, data, n) : 0;
+  }
+  XN::Long seek(int fd, XN::Long offset) override {
+    seeks++;
+    return FileCalls::seek(fd, offset);
+  }
+  XN::Bool lock(int fd) override {
+    locks++;
+    return FileCalls::lock(fd);
+  }
+  int systemCalls() const { return reads + writes + seeks; }
+};
+
+// Puts a call table in front for the life of the object.
+struct UsingCalls {
+  explicit UsingCalls(XN::FileCalls &calls) { XN::FileCallsSet(&calls); }
+  ~UsingCalls() { XN::FileCallsSet(nullptr); }
+};
+
+// A cipher keyed by the whole position: byte p becomes (b + p * 7) ^ (p >> 8) ^ (p >> 16).
+struct PositionCipher : XN::Cipher {
+  static XN::Byte Key(XN::UInt p) { return XN::Byte(p * 7) ; }
+  static XN::Byte Mask(XN::UInt p) { return XN::Byte((p >> 8) ^ (p >> 16)); }
+  void randomize() override {}
+  void encrypt(XN::Ptr dest, XN::CPtr src, XN::Int size, XN::Int offset) override {
+    auto *d = static_cast<XN::Byte *>(dest);
+    auto *s = static_cast<const XN::Byte *>(src);
+    for (XN::Int i = 0; i < size; i++) {
+      XN::UInt p = XN::UInt(offset) + XN::UInt(i);
+      d[i] = XN::Byte((s ? s[i] : 0) + Key(p)) ^ Mask(p);
+    }
+  }
+  void decrypt(XN::Ptr dest, XN::CPtr src, XN::Int size, XN::Int offset) override {
+    auto *d = static_cast<XN::Byte *>(dest);
+    auto *s = static_cast<const XN::Byte *>(src);
+    for (XN::Int i = 0; i < size; i++) {
+      XN::UInt p = XN::UInt(offset) + XN::UInt(i);
+      d[i] = XN::Byte(((s ? s[i] : 0) ^ Mask(p)) - Key(p));
+    }
+  }
+  Bytes encrypted(const Bytes &plain, XN::UInt offset = 0) {
+    Bytes out(plain.size());
+    encrypt(out.data(), plain.data(), XN::Int(plain.size()), XN::Int(offset));
+    return out;
+  }
+};
+}  // namespace XNTest
