@@ -12,13 +12,17 @@ namespace XN {
 template <Int Bits> struct XXHashLib;
 template <> struct XXHashLib<32> {
   using State = XXH32_state_t;
-  static constexpr auto reset = XXH32_reset, update = XXH32_update;
-  static constexpr auto digest = XXH32_digest, oneShot = XXH32;
+  static constexpr auto reset = XXH32_reset;
+  static constexpr auto update = XXH32_update;
+  static constexpr auto digest = XXH32_digest;
+  static constexpr auto oneShot = XXH32;
 };
 template <> struct XXHashLib<64> {
   using State = XXH64_state_t;
-  static constexpr auto reset = XXH64_reset, update = XXH64_update;
-  static constexpr auto digest = XXH64_digest, oneShot = XXH64;
+  static constexpr auto reset = XXH64_reset;
+  static constexpr auto update = XXH64_update;
+  static constexpr auto digest = XXH64_digest;
+  static constexpr auto oneShot = XXH64;
 };
 static_assert(sizeof(XXH32_state_t) == sizeof(XXHash<32>::state) && alignof(XXH32_state_t) <= 8);
 static_assert(sizeof(XXH64_state_t) == sizeof(XXHash<64>::state) && alignof(XXH64_state_t) <= 8);
