@@ -4,7 +4,7 @@
 #include <string>
 
 #include "base/Variant.h"
-#include "engine/string/StrText.h"
+#include "support/StrText.h"
 #include "platform/ExtType.h"
 #include "platform/Path.h"
 #include "platform/PathForms.h"

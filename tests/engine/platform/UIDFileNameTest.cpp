@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/string/StrText.h"
+#include "support/StrText.h"
 #include "platform/UID.h"
 
 using namespace XN;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/string/StrText.h"
+#include "support/StrText.h"
 
 using namespace XN;
 using XNTest::Text;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/string/StrText.h"
+#include "support/StrText.h"
 
 using namespace XN;
 using XNTest::Text;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/string/CodePageFixture.h"
-#include "engine/string/StrText.h"
+#include "support/StrText.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"
 #include "math/Vec4.h"

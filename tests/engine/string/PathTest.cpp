@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/string/CodePageFixture.h"
-#include "engine/string/StrText.h"
+#include "support/StrText.h"
 
 using namespace XN;
 using XNTest::Text;

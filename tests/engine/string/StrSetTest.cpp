@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/string/CodePageFixture.h"
-#include "engine/string/StrText.h"
+#include "support/StrText.h"
 #include "file/File.h"
 #include "memory/Memc.h"
 

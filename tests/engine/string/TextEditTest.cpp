@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/string/CodePageFixture.h"
-#include "engine/string/StrText.h"
+#include "support/StrText.h"
 #include "memory/Memt.h"
 
 using namespace XN;
