@@ -7,12 +7,10 @@
 #include "math/Vec2.h"
 #include "math/Vec4.h"
 #include "string/Str.h"
+#include "support/StrText.h"
 
 using namespace XN;
-
-namespace {
-std::u16string Text(const Str &s) { return s.length() ? std::u16string(static_cast<CChar *>(s)) : std::u16string(); }
-}  // namespace
+using XNTest::Text;
 
 TEST(VecText, ComponentsJoinedByCommaAndSpace) {
   EXPECT_EQ(Text(Vec2(1, 2.5f).asText()), u"1.000, 2.500");
