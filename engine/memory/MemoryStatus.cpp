@@ -1,36 +1,16 @@
 #include "memory/MemoryStatus.h"
 
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-
 #include "memory/Memory.h"
+#include "platform/ProcField.h"
 
 namespace XN {
-// Reads "key: <number> kB" from a /proc text file without the heap (the out-of-memory report
-// calls this when the heap is exhausted). Returns false when the key is absent.
+// A "key: <number> kB" line of a proc file, in bytes.
 static Bool ProcKiloBytes(const char *path, const char *key, ULong &bytes) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buf[8192];
-  ssize_t n = read(fd, buf, sizeof(buf) - 1);
-  close(fd);
-  if (n <= 0) return false;
-  buf[n] = 0;
-  size_t key_len = strlen(key);
-  for (char *line = buf; line && *line;) {
-    if (!strncmp(line, key, key_len) && line[key_len] == ':') {
-      bytes = strtoull(line + key_len + 1, nullptr, 10) * 1024;
-      return true;
-    }
-    line = strchr(line, '\n');
-    if (line) line++;
-  }
-  return false;
+  if (!ProcField(path, key, bytes)) return false;
+  bytes *= 1024;
+  return true;
 }
 
 Bool MemoryStatus(MemStats &stats) {

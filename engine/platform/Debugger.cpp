@@ -1,6 +1,5 @@
 #include "platform/Debugger.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -8,21 +7,12 @@
 #include <cstring>
 
 #include "platform/OsText.h"
+#include "platform/ProcField.h"
 
 namespace XN {
 Bool DebuggerAttached() {
-  int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char status[4096];
-  ssize_t n = read(fd, status, sizeof(status) - 1);
-  close(fd);
-  if (n <= 0) return false;
-  status[n] = 0;
-  CChar8 *line = std::strstr(status, "\nTracerPid:");
-  if (!line) return false;
-  for (line += 11; *line == ' ' || *line == '\t'; line++) {
-  }
-  return *line >= '1' && *line <= '9';  // a pid is written without leading zeros
+  ULong tracer = 0;
+  return ProcField("/proc/self/status", "TracerPid", tracer) && tracer;
 }
 
 void DebugOutput(CChar *text) {
