@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
+
 #include "memory/Memory.h"
 #include "platform/ProcField.h"
 
