@@ -12,24 +12,16 @@
 #include "NoiseGen.h"
 #include "NoiseOctaves.h"
 #include "NoiseTables.h"
+#include "support/BitChecksum.h"
 
 using namespace XN;
 using namespace noise;
+using XNTest::BitChecksum;
 
 namespace {
 constexpr Dbl Two30 = 1073741824.0;
 constexpr Dbl Inf = std::numeric_limits<Dbl>::infinity();
 constexpr Dbl NaN = std::numeric_limits<Dbl>::quiet_NaN();
-
-// FNV-1a (64-bit) over the bit patterns of doubles: any change of any value, even of its last
-// bit or its sign of zero, changes the checksum.
-struct BitChecksum {
-  ULong h = 14695981039346656037ull;
-  void add(Dbl v) {
-    ULong bits = std::bit_cast<ULong>(v);
-    for (Int i = 0; i < 8; i++) h = (h ^ (bits >> (8 * i) & 255)) * 1099511628211ull;
-  }
-};
 
 // Lattice coordinates and fractions written out plainly, as an independent check of the kernels.
 struct Cell {

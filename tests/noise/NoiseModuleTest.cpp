@@ -1,0 +1,213 @@
+#include "NoiseModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "NoisePerlin.h"
+#include "support/ExactText.h"
+#include "support/RecordedBoxes.h"
+
+using namespace XN;
+using namespace noise;
+
+namespace {
+// An element that counts its evaluations and gives the sum of its sources plus its own value.
+template <typename BASE> struct CountingElement : BASE {
+  static inline Int evaluations = 0;
+  std::vector<ElementSource<BASE>> sources;
+  Dbl own;
+  template <typename PIPE, typename MODULE> CountingElement(PIPE &pipe, const ULong *ids, const MODULE &m) : own(m.own) {
+    for (UInt i = 0; i < m.getSourceCount(); i++) sources.emplace_back(pipe, ids[i]);
+  }
+  Dbl getValue(typename BASE::Point p, CacheEntry *cache) const override {
+    evaluations++;
+    Dbl sum = own;
+    for (const auto &s : sources) sum += s.value(p, cache);
+    return sum;
+  }
+};
+
+template <UInt SLOTS> struct Slots : SlotModule<SLOTS> {
+  Dbl own = 1;
+};
+template <UInt SLOTS>
+struct TestModule : ModuleElements<Slots<SLOTS>, CountingElement<PipelineElement1D>, CountingElement<PipelineElement2D>,
+                                   CountingElement<PipelineElement3D>> {
+  explicit TestModule(Dbl own = 1) { this->own = own; }
+};
+
+std::u16string U(const char *text) { return std::u16string(text, text + std::char_traits<char>::length(text)); }
+}  // namespace
+
+TEST(NoiseModule, TypeNamesAndIds) {
+  EXPECT_STREQ(TypeNames[MODULE_MAXIMUM - 1], "Max");
+  EXPECT_STREQ(TypeNames[MODULE_RIDGED_MULTI - 1], "Ridgedmulti");
+  EXPECT_STREQ(TypeNames[0], "Perlin");
+  EXPECT_STREQ(TypeNames[ModuleTypes - 1], "Voronoi");
+  EXPECT_EQ(PerlinModule().getType(), 1);
+  EXPECT_EQ(BillowModule().getType(), 2);
+}
+
+TEST(NoiseModule, LinkRulesRefuseWithParamBoxAndKeepSlots) {
+  XNTest::RecordedBoxes boxes;
+  TestModule<2> a, b, c;
+  TestModule<1> d;
+  PerlinModule perlin;
+  ASSERT_TRUE(b.setSourceModule(0, &a));
+  ASSERT_TRUE(c.setSourceModule(0, &b));
+  boxes.clear();
+  struct Case {
+    Module *target;
+    UInt slot;
+    Module *source;
+    const char *text;
+  } cases[] = {
+      {&a, 2, &d, "Error out of range"},
+      {&perlin, 0, &d, "Error out of range"},
+      {&a, 0, nullptr, "Module is NULL, illegal operation"},
+      {&a, 0, &a, "Module == this, illegal operation"},
+      {&a, 0, &b, "Module can't walk tree, illegal operation"},  // A -> B -> A
+      {&a, 1, &c, "Module can't walk tree, illegal operation"},  // A -> C -> B -> A
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.text);
+    boxes.clear();
+    Module *before = k.slot < k.target->getSourceCount() ? k.target->getSourceModule(k.slot) : nullptr;
+    EXPECT_FALSE(k.target->setSourceModule(k.slot, k.source));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].title, u"Param");
+    EXPECT_EQ(boxes.shown()[0].text, U(k.text));
+    EXPECT_FALSE(boxes.shown()[0].error);
+    if (k.slot < k.target->getSourceCount()) {
+      EXPECT_EQ(k.target->getSourceModule(k.slot), before);
+    }
+  }
+  boxes.clear();
+  EXPECT_EQ(a.getSourceModule(5), nullptr);
+  ASSERT_EQ(boxes.shown().size(), 1u);
+  EXPECT_EQ(boxes.shown()[0].text, u"Error out of range");
+
+  // Sharing is allowed: one module in both slots, and in several modules.
+  boxes.clear();
+  EXPECT_TRUE(a.setSourceModule(0, &d));
+  EXPECT_TRUE(a.setSourceModule(1, &d));
+  EXPECT_TRUE(b.setSourceModule(1, &d));
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_TRUE(c.walkTree(&d));
+  EXPECT_FALSE(d.walkTree(&c));
+}
+
+TEST(NoiseModule, DiamondBuildsEachModuleOnce) {
+  TestModule<0> d(1);
+  TestModule<1> b(10), c(100);
+  TestModule<2> a(1000);
+  ASSERT_TRUE(b.setSourceModule(0, &d));
+  ASSERT_TRUE(c.setSourceModule(0, &d));
+  ASSERT_TRUE(a.setSourceModule(0, &b));
+  ASSERT_TRUE(a.setSourceModule(1, &c));
+  Pipeline2D pipe;
+  ULong top = a.createElement2D(pipe);
+  EXPECT_EQ(pipe.elements(), 4u);
+  EXPECT_EQ(top, 3u);  // sources first: d 0, b 1, c 2, a 3
+  EXPECT_EQ(a.createElement2D(pipe), top);
+  EXPECT_EQ(d.createElement2D(pipe), 0u);
+  EXPECT_EQ(pipe.elements(), 4u);
+
+  CacheHolder cache(pipe.createCache());
+  Dbl p[2] = {0, 0};  // a fresh cache computes even at the origin
+  CountingElement<PipelineElement2D>::evaluations = 0;
+  EXPECT_EQ(getElementValue2D(pipe.getElement(top), top, p, cache.get()), 1112.0);
+  EXPECT_EQ(CountingElement<PipelineElement2D>::evaluations, 4);  // d's second read is a cache hit
+  EXPECT_EQ(getElementValue2D(pipe.getElement(top), top, p, cache.get()), 1112.0);
+  EXPECT_EQ(CountingElement<PipelineElement2D>::evaluations, 4);
+  Dbl q[2] = {0, 1};
+  getElementValue2D(pipe.getElement(top), top, q, cache.get());
+  EXPECT_EQ(CountingElement<PipelineElement2D>::evaluations, 8);
+}
+
+TEST(NoiseModule, SameSourceInBothSlotsComputedOncePerPoint) {
+  TestModule<0> leaf(2);
+  TestModule<2> sum(0);
+  ASSERT_TRUE(sum.setSourceModule(0, &leaf));
+  ASSERT_TRUE(sum.setSourceModule(1, &leaf));
+  Pipeline3D pipe;
+  ULong top = sum.createElement3D(pipe);
+  EXPECT_EQ(pipe.elements(), 2u);
+  CacheHolder cache(pipe.createCache());
+  CountingElement<PipelineElement3D>::evaluations = 0;
+  for (Int i = 0; i < 5; i++) {
+    Dbl p[3] = {Dbl(i), 0.5, -1};
+    EXPECT_EQ(pipe.getElement(top)->getValue(p, cache.get()), 4.0);
+  }
+  EXPECT_EQ(CountingElement<PipelineElement3D>::evaluations, 10);  // top itself read directly 5 times + leaf 5 times
+
+  // A NaN coordinate never matches the cached point: evaluated anew each time.
+  Pipeline1D line;
+  ULong id = leaf.createElement1D(line);
+  CacheHolder c1(line.createCache());
+  CountingElement<PipelineElement1D>::evaluations = 0;
+  for (Int i = 0; i < 3; i++) getElementValue1D(line.getElement(id), id, std::nan(""), c1.get());
+  EXPECT_EQ(CountingElement<PipelineElement1D>::evaluations, 3);
+  for (Int i = 0; i < 3; i++) getElementValue1D(line.getElement(id), id, 0.25, c1.get());
+  EXPECT_EQ(CountingElement<PipelineElement1D>::evaluations, 4);
+  line.clearCache(c1.get());
+  getElementValue1D(line.getElement(id), id, 0.25, c1.get());
+  EXPECT_EQ(CountingElement<PipelineElement1D>::evaluations, 5);
+}
+
+TEST(NoiseModule, JobsRunInOrderWithOneCache) {
+  static std::string log;
+  static const CacheEntry *first_cache;
+  struct Job : PipelineJob {
+    char name;
+    explicit Job(char n) : name(n) {}
+    ~Job() override { log += '~'; }
+    void execute(CacheEntry *cache) override {
+      if (!first_cache) first_cache = cache;
+      EXPECT_EQ(cache, first_cache);
+      log += name;
+    }
+    void reportProgress() override { log += '+'; }
+  };
+  log.clear();
+  first_cache = nullptr;
+  Pipeline2D pipe;
+  pipe.executeJobs();  // an empty queue does nothing
+  EXPECT_EQ(log, "");
+  pipe.addJob(new Job('a'));
+  pipe.addJob(new Job('b'));
+  pipe.addJob(new Job('c'));
+  pipe.executeJobs();
+  EXPECT_EQ(log, "a+~b+~c+~");
+  log.clear();
+  {
+    Pipeline2D dropped;
+    dropped.addJob(new Job('x'));
+  }
+  EXPECT_EQ(log, "~");  // jobs never run are destroyed with the pipeline
+}
+
+using NoiseModuleDeathTest = ::testing::Test;
+
+TEST(NoiseModuleDeathTest, FatalStopsNameFileAndLine) {
+  TestModule<2> add;
+  TestModule<0> leaf;
+  ASSERT_TRUE(add.setSourceModule(0, &leaf));
+  EXPECT_EXIT(
+      {
+        Pipeline2D pipe;
+        add.createElement2D(pipe);
+      },
+      ::testing::ExitedWithCode(255), "Module\\(unknown\\)\nFile: \"noise\\\\headers\\\\NoiseModule\"\nLine: [0-9]+");
+  EXPECT_EXIT(Pipeline2D().getElement(0), ::testing::ExitedWithCode(255),
+              "Error, out of range\nFile: \"noise\\\\Source\\\\NoisePipeline\"\nLine: [0-9]+");
+  EXPECT_EXIT(Pipeline2D().addElement(&leaf, nullptr), ::testing::ExitedWithCode(255),
+              XNTest::ExactText("element is null, illegal operation\nFile: \"noise\\Source\\NoisePipeline\""));
+  EXPECT_EXIT(Pipeline2D().addElement(nullptr, new PipelineElement2D), ::testing::ExitedWithCode(255),
+              XNTest::ExactText("parent is null, illegal operation\nFile: \"noise\\Source\\NoisePipeline\""));
+  EXPECT_EXIT(Pipeline3D().addJob(nullptr), ::testing::ExitedWithCode(255),
+              XNTest::ExactText("job is null, illegal operation\nFile: \"noise\\Source\\NoisePipeline\""));
+}
