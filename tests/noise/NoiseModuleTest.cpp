@@ -8,6 +8,7 @@
 
 #include "NoisePerlin.h"
 #include "support/ExactText.h"
+#include "support/NoiseEval.h"
 #include "support/RecordedBoxes.h"
 
 using namespace XN;
@@ -210,4 +211,44 @@ TEST(NoiseModuleDeathTest, FatalStopsNameFileAndLine) {
               XNTest::ExactText("parent is null, illegal operation\nFile: \"noise\\Source\\NoisePipeline\""));
   EXPECT_EXIT(Pipeline3D().addJob(nullptr), ::testing::ExitedWithCode(255),
               XNTest::ExactText("job is null, illegal operation\nFile: \"noise\\Source\\NoisePipeline\""));
+}
+
+TEST(NoisePerlinModule, GoldenPoints) {
+  PerlinModule perlin;
+  BillowModule billow;
+  for (Int q = 0; q <= 2; q++) {
+    for (Int seed : {0, 7, -3}) {
+      perlin.setQuality(q);
+      perlin.setSeed(seed);
+      billow.setQuality(q);
+      billow.setSeed(seed);
+      EXPECT_EQ(XNTest::Eval2D(perlin, 0, 0), 0.0);
+      EXPECT_EQ(XNTest::Eval3D(perlin, 0, 0, 0), 0.0);
+      EXPECT_EQ(XNTest::Eval2D(billow, 0, 0), -1.46875);
+      EXPECT_EQ(XNTest::Eval3D(billow, 0, 0, 0), -1.46875);
+    }
+  }
+  perlin.setOctaveCount(0);
+  billow.setOctaveCount(0);
+  EXPECT_EQ(XNTest::Eval1D(perlin, 3.7), 0.0);
+  EXPECT_EQ(XNTest::Eval2D(perlin, 3.7, -1.2), 0.0);
+  EXPECT_EQ(XNTest::Eval3D(billow, 3.7, -1.2, 9), 0.5);
+}
+
+TEST(NoisePerlinModule, ElementCopiesParametersAtBuildTime) {
+  PerlinModule m;
+  m.setQuality(QUALITY_FAST_MEDIUM);
+  m.setSeed(10);
+  m.setOctaveCount(4);
+  // At integral points every octave stays integral: amplitude * 1.06 (the halved scale) * the
+  // value-table entry of the octave's corner, octave i with seed 10 + i.
+  Dbl expect = 0, amplitude = 1;
+  for (Int i = 0; i < 4; i++, amplitude *= 0.5) expect = amplitude * (CoherentNoise2D(3 << i, 5 << i, 10 + i, 4) * 1.06) + expect;
+  Pipeline2D pipe;
+  ULong id = m.createElement2D(pipe);
+  m.setOctaveCount(1);  // later changes do not reach the element
+  CacheHolder cache(pipe.createCache());
+  Dbl p[2] = {3, 5};
+  EXPECT_EQ(pipe.getElement(id)->getValue(p, cache.get()), expect);
+  EXPECT_NE(XNTest::Eval2D(m, 3, 5), expect);
 }
