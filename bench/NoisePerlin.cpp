@@ -1,5 +1,6 @@
-// Speed of the Perlin octave sum (frequency 1, lacunarity 2, persistence 0.5) in 2-D and 3-D, at
-// 1 and 6 octaves and every quality, single-threaded, against glm::perlin summed over the same
+// Speed of the Perlin module's element (frequency 1, lacunarity 2, persistence 0.5) in 2-D and
+// 3-D, at 1 and 6 octaves and every quality, single-threaded, evaluated the way the builders do
+// (the top element's cached value), against glm::perlin summed over the same
 // octaves. Counters: items_per_second = samples per second; sec_per_sample_octave; time_vs_glm =
 // our time per sample over glm's (float) time per sample for the same dimension and octaves.
 #include <benchmark/benchmark.h>
@@ -9,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "NoiseOctaves.h"
+#include "NoisePerlin.h"
 #include "math/Random.h"
 
 using namespace XN;
@@ -68,17 +69,30 @@ void SetCounters(benchmark::State &state, Int octaves) {
       benchmark::Counter(samples * octaves, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+template <Int D> struct PipelineOf;
+template <> struct PipelineOf<2> {
+  using Type = Pipeline2D;
+  static ULong Build(Module &m, Type &pipe) { return m.createElement2D(pipe); }
+};
+template <> struct PipelineOf<3> {
+  using Type = Pipeline3D;
+  static ULong Build(Module &m, Type &pipe) { return m.createElement3D(pipe); }
+};
+
 // Arguments: octave count, quality.
-template <Int D> void BM_PerlinSum(benchmark::State &state) {
+template <Int D> void BM_PerlinModule(benchmark::State &state) {
   Int octaves = Int(state.range(0)), quality = Int(state.range(1));
-  std::vector<OctaveEntry> table(octaves);
-  FillOctaves(table.data(), octaves, 1.0, 2.0, 0.5, 0);
-  Dbl scale = OctaveScale(2.12, quality);
+  PerlinModule perlin;
+  perlin.setOctaveCount(octaves);
+  perlin.setQuality(quality);
+  typename PipelineOf<D>::Type pipe;
+  ULong id = PipelineOf<D>::Build(perlin, pipe);
+  const auto *element = pipe.getElement(id);
+  CacheHolder cache(pipe.createCache());
   const std::vector<Dbl> &points = Points();
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state)
-    for (Int i = 0; i < PointCount; i++)
-      benchmark::DoNotOptimize(PerlinSum<D>(table.data(), octaves, quality, scale, &points[3 * i]));
+    for (Int i = 0; i < PointCount; i++) benchmark::DoNotOptimize(ElementValue(element, id, &points[3 * i], cache.get()));
   std::chrono::duration<Dbl> elapsed = std::chrono::steady_clock::now() - start;
   SetCounters(state, octaves);
   Dbl ours = elapsed.count() / (Dbl(state.iterations()) * PointCount);
@@ -100,7 +114,7 @@ void OctavesAndQualities(benchmark::internal::Benchmark *b) {
 }
 }  // namespace
 
-BENCHMARK(BM_PerlinSum<2>)->Apply(OctavesAndQualities);
-BENCHMARK(BM_PerlinSum<3>)->Apply(OctavesAndQualities);
+BENCHMARK(BM_PerlinModule<2>)->Apply(OctavesAndQualities);
+BENCHMARK(BM_PerlinModule<3>)->Apply(OctavesAndQualities);
 BENCHMARK(BM_GlmPerlin<2>)->Arg(1)->Arg(6);
 BENCHMARK(BM_GlmPerlin<3>)->Arg(1)->Arg(6);
