@@ -2,10 +2,15 @@
 
 #include <unistd.h>
 
+#include "application/ErrorExit.h"
 #include "application/ExitReport.h"
 #include "application/InitOrder.h"
 #include "application/Language.h"
+#include "application/SystemMessageBox.h"
 #include "base/Variant.h"
+#include "platform/CallStack.h"
+#include "platform/ExecutablePath.h"
+#include "platform/SdlMessageBox.h"
 #include "platform/ThreadId.h"
 
 namespace XN {
@@ -15,15 +20,24 @@ UInt AppFlagBit(APP_FLAG flag) { return EditorBuild() && flag >= 0x1000 ? flag >
 
 namespace {
 // The first static initialiser of the process. Static initialisers run on the main thread, so
-// its id is known here, before anything may log.
+// its id is known here, before anything may log. It allocates nothing: the leak report counts
+// from here on.
 struct ProcessStart {
   ProcessStart() {
     RegisterExitReport();
     App.process_id = UInt(getpid());
     App.thread_id = GetThreadId();
     App.language = UserLanguage();
+    SetSystemMessageBox(SdlMessageBox);
+    SetCallStackWalker(GetCallStack);
   }
 };
 __attribute__((init_priority(InitProcessStart))) ProcessStart Start;
+
+// Among the initialisers without a priority, after App has registered its destructor, which
+// frees the path again before the leak report counts.
+struct ExecutableKnown {
+  ExecutableKnown() { App.exe_path = ExecutablePath(); }
+} Known;
 }  // namespace
 }  // namespace XN

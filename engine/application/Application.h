@@ -26,7 +26,9 @@ struct Application {
   Bool closed = false;       // delete has finished
   UInt process_id = 0;       // this process
   UInt thread_id = 0;        // the main thread (the log tells it apart from the others)
-  Str exe_path;              // full path of the running executable
+  // Full path of the running executable (ExecutablePath), set before the entry point by an
+  // initialiser without a priority (the initialisers that run before it see it empty).
+  Str exe_path;
 
   // Memory blocks allocated and not freed. Static so that it is constant-initialised and
   // counts correctly even for allocations made by static initialisers before App exists.

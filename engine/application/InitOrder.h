@@ -11,4 +11,7 @@ constexpr int InitProcessStart = 101;
 constexpr int InitBeforeGlobals = 102;
 // The processor information, valid for every later initialiser.
 constexpr int InitProcessor = 105;
+// The named resource caches, from InitCaches on in their construction order (GlobalCaches.h):
+// every global without a priority that holds references into them is destroyed first.
+constexpr int InitCaches = 110;
 }  // namespace XN

@@ -1,5 +1,7 @@
 #include "mesh/MaterialPtr.h"
 
+#include "application/GlobalCaches.h"
+
 namespace XN {
 // Placeholder until the mesh and material code brings the material and its load function (and
 // takes this definition over): an empty material that no file loads into, so the cache holds
@@ -7,5 +9,5 @@ namespace XN {
 // gives.
 struct Material {};
 
-Cache<Material> Materials("Material", 64, nullptr);
+__attribute__((init_priority(InitCache(CACHE_MATERIAL)))) Cache<Material> Materials = GlobalCache<Material>(CACHE_MATERIAL, nullptr);
 }  // namespace XN

@@ -141,6 +141,16 @@ TEST(ErrorExitVariants, CallStackBelowTheText) {
   EXPECT_EXIT(with_stack(u""), ExitedWithCode(255), Exactly("Current Call Stack:\nframe 1\nframe 2\n"));
 }
 
+TEST(ErrorExitVariants, TheCallStackOfTheFailingThread) {
+  // The walker installed at start-up.
+  EXPECT_EXIT(
+      {
+        App.flag = AppFlagBit(APP_CALLSTACK_ON_ERROR);
+        ErrorExit(u"boom");
+      },
+      ExitedWithCode(255), "^boom\nCurrent Call Stack:\n(.+\n){2,}$");
+}
+
 TEST(ErrorExitVariants, TextUnchangedWithoutAStack) {
   EXPECT_EXIT(
       {

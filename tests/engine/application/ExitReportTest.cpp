@@ -64,6 +64,27 @@ struct Scenario {
 };
 __attribute__((init_priority(InitBeforeGlobals))) Scenario Play;
 
+// Child programs of another kind: with XN_TEST_AT_MAIN set, the scenario is played once the
+// entry point has begun, when every global exists, and ends the process.
+class AtMain : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char *scenario = std::getenv("XN_TEST_AT_MAIN");
+    if (Is(scenario, "delete self")) {
+      App.deleteSelfAtExit();
+      App.deleteSelf();
+      _exit(0);
+    }
+    if (Is(scenario, "path known")) _exit(App.exe_path.length() ? 0 : 1);
+    _exit(99);
+  }
+};
+struct AtMainScenario {
+  AtMainScenario() {
+    if (std::getenv("XN_TEST_AT_MAIN")) ::testing::AddGlobalTestEnvironment(new AtMain);
+  }
+} PlayAtMain;
+
 std::string ThisExecutable() {
   char path[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
@@ -77,6 +98,12 @@ std::string ThisExecutable() {
   // sanitizer's.
   const char *asan = std::getenv("ASAN_OPTIONS");
   setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+  execl(executable.c_str(), executable.c_str(), static_cast<char *>(nullptr));
+  _exit(98);
+}
+
+[[noreturn]] void RunAtMain(const std::string &executable, const char *scenario) {
+  setenv("XN_TEST_AT_MAIN", scenario, 1);
   execl(executable.c_str(), executable.c_str(), static_cast<char *>(nullptr));
   _exit(98);
 }
@@ -121,6 +148,27 @@ TEST(DeleteSelf, RunningExecutableRemovesItsFile) {
   chmod(copy.c_str(), 0755);
   EXPECT_EXIT(RunChild(copy, "delete self", copy.c_str()), ExitedWithCode(0), "^$");
   EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+TEST(DeleteSelf, TheStartUpKnowsTheExecutable) {
+  TempFolder folder;
+  std::string copy = folder.path() + "/copy of the tests \xC5\x82";
+  ASSERT_TRUE(std::filesystem::copy_file(ThisExecutable(), copy));
+  chmod(copy.c_str(), 0755);
+  EXPECT_EXIT(RunAtMain(copy, "delete self"), ExitedWithCode(0), "^$");
+  EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+TEST(DeleteSelf, NoPathForANameTheEngineCannotHold) {
+  TempFolder folder;
+  for (const char *name : {"/not UTF-8 \xFF", "/beyond 16 bits \xF0\x9F\x98\x80", "/plain"}) {
+    std::string copy = folder.path() + name;
+    ASSERT_TRUE(std::filesystem::copy_file(ThisExecutable(), copy));
+    chmod(copy.c_str(), 0755);
+    // The copy of a program must be deleted by a path that names it, or not at all.
+    Bool held = !std::strcmp(name, "/plain");
+    EXPECT_EXIT(RunAtMain(copy, "path known"), ExitedWithCode(held ? 0 : 1), "^$") << name;
+  }
 }
 
 TEST(DeleteSelf, NameIsNeverInterpreted) {

@@ -1,0 +1,55 @@
+#include "application/GlobalCaches.h"
+
+#include <array>
+
+#include "mesh/MaterialPtr.h"
+
+namespace XN {
+namespace {
+struct ExistingCache {
+  GLOBAL_CACHE id;
+  _Cache *cache;
+};
+// The caches whose resource kinds exist.
+constexpr ExistingCache Existing[] = {
+    {CACHE_MATERIAL, &Materials},
+};
+
+constexpr _Cache *Find(GLOBAL_CACHE id) {
+  for (const ExistingCache &e : Existing)
+    if (e.id == id) return e.cache;
+  return nullptr;
+}
+
+// Identifiers by delayed-unload position; every position from 1 to DelayedCacheCount is held by
+// exactly one cache.
+constexpr std::array<GLOBAL_CACHE, DelayedCacheCount> UnloadOrder = [] {
+  std::array<GLOBAL_CACHE, DelayedCacheCount> order{};
+  std::array<Bool, DelayedCacheCount> held{};
+  for (Int i = 0; i < GLOBAL_CACHE_NUM; i++)
+    if (Int position = GlobalCaches[i].unload) {
+      if (position > DelayedCacheCount || held[position - 1]) throw "delayed-unload positions must be distinct";
+      held[position - 1] = true;
+      order[position - 1] = GLOBAL_CACHE(i);
+    }
+  for (Bool h : held)
+    if (!h) throw "every delayed-unload position must be held";
+  return order;
+}();
+
+template <typename Step> void ForDelayed(Step step) {
+  for (GLOBAL_CACHE id : UnloadOrder)
+    if (_Cache *cache = Find(id)) step(*cache);
+}
+}  // namespace
+
+_Cache *GlobalCacheObject(GLOBAL_CACHE id) { return Find(id); }
+
+void DelayedCachesUpdate() {
+  ForDelayed([](_Cache &cache) { cache.update(); });
+}
+
+void DelayedCachesRemoveNow() {
+  ForDelayed([](_Cache &cache) { cache.delayRemoveNow(); });
+}
+}  // namespace XN

@@ -1,0 +1,15 @@
+#pragma once
+// The calling thread's call stack as text, for fatal-error reports.
+#include "base/Types.h"
+
+namespace XN {
+class Str;
+
+// Replaces stack with the functions on the calling thread's stack, innermost first, starting
+// with the caller of GetCallStack, one per line (no line feed after the last). C++ names are
+// demangled. A function without a symbol the process can see (only exported symbols are) is
+// shown as its module's file name and the offset in the module, "name+0x1a2b", the form
+// addr2line reads. The process's and the threads' start routines are left out. False when no
+// frame could be read.
+Bool GetCallStack(Str &stack);
+}  // namespace XN

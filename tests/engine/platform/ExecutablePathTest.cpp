@@ -1,0 +1,31 @@
+#include "platform/ExecutablePath.h"
+
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "application/Application.h"
+#include "string/Utf8.h"
+#include "support/StrText.h"
+
+using namespace XN;
+
+namespace {
+std::string ProcExe() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof(path));
+  return std::string(path, n > 0 ? size_t(n) : 0);
+}
+}  // namespace
+
+TEST(ExecutablePath, TheRunningProgramsFile) {
+  std::string expected = ProcExe();
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(XNTest::Text(UTF8(ExecutablePath())), expected);
+}
+
+TEST(ExecutablePath, KnownToTheApplicationBeforeTheEntryPoint) {
+  EXPECT_EQ(XNTest::Text(UTF8(App.exe_path)), ProcExe());
+}
