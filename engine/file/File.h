@@ -6,8 +6,8 @@
 // record and test the flag once. Multi-byte values are little-endian.
 //
 // The value encodings every saver and loader uses (variable-length integers, strings, compact
-// references and floats) are File operations too; they are implemented in FileVarInt.cpp,
-// FileStr.cpp, FileNameID.cpp and FileCompact.cpp.
+// references, floats and orientations) are File operations too; they are implemented in
+// FileVarInt.cpp, FileStr.cpp, FileNameID.cpp, FileCompact.cpp and FileOrient.cpp.
 #include <cstring>
 #include <type_traits>
 
@@ -21,6 +21,7 @@
 namespace XN {
 struct Cipher;
 struct Vec;
+struct Matrix3;
 class Str8;
 
 enum FileStorage : Byte {
@@ -246,6 +247,17 @@ class File {
   File &getUnit16(Flt &value);
   File &putFlt24(const Flt &value);
   File &getFlt24(Flt &value);
+
+  // Compact orientations: the three angles of Matrix3::angles in steps of a turn, in 2 bytes
+  // (x and z in 32 steps, y in 64), 3 bytes (256 steps each) or 4 bytes (x and y in 2048 steps,
+  // z in 1024). The reader rebuilds the rotation (about z, then x, then y) from the steps;
+  // scale is not kept. A short read builds it from zero bytes.
+  File &putOrient2(const Matrix3 &orient);
+  File &putOrient3(const Matrix3 &orient);
+  File &putOrient4(const Matrix3 &orient);
+  File &getOrient2(Matrix3 &orient);
+  File &getOrient3(Matrix3 &orient);
+  File &getOrient4(Matrix3 &orient);
 
  private:
   void closeKeepingBuffer();

@@ -7,6 +7,8 @@
 #include "math/Vec4.h"
 
 namespace XN {
+class Str;
+
 struct Color {
   Byte r, g, b, a;
 
@@ -20,6 +22,16 @@ struct Color {
   // Each channel times the Flt nearest to 1/255. Converting the result back gives this colour.
   constexpr Vec4 asVec4() const { return Vec4(r * byteToUnit, g * byteToUnit, b * byteToUnit, a * byteToUnit); }
   constexpr Vec asVec() const { return Vec(r * byteToUnit, g * byteToUnit, b * byteToUnit); }
+
+  // Text forms (ColorText.cpp). asText: the decimal r, g, b and a joined by ", "
+  // ("255, 128, 0, 255"); asHex: eight upper-case hexadecimal digits r, g, b, a ("FF8000FF").
+  Str asText() const;
+  Str asHex() const;
+  // Reads r, g, b, a from successive pairs of hexadecimal digits (either case) up to the first
+  // character that is no digit; a pair cut short keeps its first digit as the high half and
+  // every byte not read becomes 0. True only for exactly eight digits ('FF80' gives
+  // (255, 128, 0, 0) and false).
+  Bool fromHex(const Str &text);
 
   static constexpr Flt byteToUnit = 1.0f / 255;
 };

@@ -4,7 +4,9 @@
 #include "math/Matrix.h"
 #include "math/MatrixProducts.h"
 #include "math/MatrixRotations.h"
+#include "math/MatrixShaping.h"
 #include "math/RawValue.h"
+#include "math/RotationAnalysis.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"
 
@@ -15,7 +17,7 @@ struct MatrixD;
 template <> struct FrameTypes<MatrixD3> : FrameLayout<Dbl, VecD, VecD2, MatrixD3> {};
 template <> struct FrameTypes<MatrixD> : FrameTypes<MatrixD3> {};
 
-struct MatrixD3 : Frame3Products<MatrixD3>, Frame3Rotations<MatrixD3> {
+struct MatrixD3 : Frame3Products<MatrixD3>, Frame3Rotations<MatrixD3>, Frame3Shaping<MatrixD3>, Frame3Analysis<MatrixD3> {
   VecD x, y, z;
 
   MatrixD3() = default;
@@ -34,13 +36,13 @@ struct MatrixD3 : Frame3Products<MatrixD3>, Frame3Rotations<MatrixD3> {
   }
 };
 
-struct MatrixD : FrameRotations<MatrixD> {
+struct MatrixD : FrameShaping<MatrixD> {
   VecD pos;
 
   MatrixD() = default;
-  constexpr MatrixD(const VecD &x, const VecD &y, const VecD &z, const VecD &pos) : FrameRotations(x, y, z), pos(pos) {}
-  constexpr MatrixD(const MatrixD3 &m) : FrameRotations(m), pos(0, 0, 0) {}
-  constexpr MatrixD(const Matrix &m) : FrameRotations(MatrixD3(m)), pos(m.pos) {}  // exact
+  constexpr MatrixD(const VecD &x, const VecD &y, const VecD &z, const VecD &pos) : FrameShaping(x, y, z), pos(pos) {}
+  constexpr MatrixD(const MatrixD3 &m) : FrameShaping(m), pos(0, 0, 0) {}
+  constexpr MatrixD(const Matrix &m) : FrameShaping(MatrixD3(m)), pos(m.pos) {}  // exact
 
   MatrixD &identity() {
     MatrixD3::identity();

@@ -7,6 +7,7 @@
 #include "math/VecOps.h"
 
 namespace XN {
+struct Color;
 struct VecD;
 
 struct Vec : VecOps<Vec, Flt> {
@@ -15,6 +16,12 @@ struct Vec : VecOps<Vec, Flt> {
   Vec() = default;
   constexpr Vec(Flt x, Flt y, Flt z) : x(x), y(y), z(z) {}
   explicit constexpr Vec(const VecD &v);  // each component rounded to the nearest Flt
+
+  // Debug drawing (PointDraw.cpp): a square of half-size r around the screen projection of this
+  // point; nothing when the point is not in front of the camera's near plane. drawScaled
+  // divides r by the point's depth in view space, so far points get smaller squares.
+  void draw(const Color &color, Flt r) const;
+  void drawScaled(const Color &color, Flt r) const;
 };
 
 struct VecI : VecOps<VecI, Int> {
@@ -30,6 +37,10 @@ struct VecD : VecOps<VecD, Dbl> {
   VecD() = default;
   constexpr VecD(Dbl x, Dbl y, Dbl z) : x(x), y(y), z(z) {}
   constexpr VecD(const Vec &v) : x(v.x), y(v.y), z(v.z) {}  // exact
+
+  // As Vec::draw and Vec::drawScaled of this point converted to Flt.
+  void draw(const Color &color, Flt r) const;
+  void drawScaled(const Color &color, Flt r) const;
 };
 
 struct VecB : VecOps<VecB, Byte> {

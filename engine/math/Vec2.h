@@ -7,6 +7,7 @@
 #include "math/VecOps.h"
 
 namespace XN {
+struct Color;
 struct VecD2;
 
 struct Vec2 : VecOps<Vec2, Flt> {
@@ -15,6 +16,9 @@ struct Vec2 : VecOps<Vec2, Flt> {
   Vec2() = default;
   constexpr Vec2(Flt x, Flt y) : x(x), y(y) {}
   explicit constexpr Vec2(const VecD2 &v);  // each component rounded to the nearest Flt
+
+  // Debug drawing (PointDraw.cpp): a square of half-size r around this screen point.
+  void draw(const Color &color, Flt r) const;
 };
 
 struct VecI2 : VecOps<VecI2, Int> {
@@ -30,6 +34,8 @@ struct VecD2 : VecOps<VecD2, Dbl> {
   VecD2() = default;
   constexpr VecD2(Dbl x, Dbl y) : x(x), y(y) {}
   constexpr VecD2(const Vec2 &v) : x(v.x), y(v.y) {}  // exact
+
+  void draw(const Color &color, Flt r) const;  // as Vec2::draw of this point converted to Flt
 };
 
 struct VecH2 {

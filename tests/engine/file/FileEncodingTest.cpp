@@ -10,6 +10,8 @@
 #include "file/File.h"
 #include "application/Application.h"
 #include "math/Constants.h"
+#include "math/Matrix.h"
+#include "math/MatrixCompare.h"
 #include "math/Vec.h"
 #include "string/Str8.h"
 
@@ -62,6 +64,23 @@ Row Direction(std::string what, Vec dir, Bool three, Bytes b, Vec expect) {
           }};
 }
 
+// An orientation form: its writer, its reader and how far its steps let a matrix element move
+// (the half steps of the three angles added up).
+struct OrientForm {
+  File &(File::*put)(const Matrix3 &);
+  File &(File::*get)(Matrix3 &);
+  Flt tolerance;
+};
+const OrientForm Orient2{&File::putOrient2, &File::getOrient2, 0.25f}, Orient3{&File::putOrient3, &File::getOrient3, 0.037f},
+    Orient4{&File::putOrient4, &File::getOrient4, 0.0062f};
+Row Orientation(std::string what, Matrix3 orient, OrientForm form, Bytes b) {
+  return {what, [=](File &f) { (f.*form.put)(orient); }, b, [=](File &f) {
+            Matrix3 back;
+            (f.*form.get)(back);
+            EXPECT_TRUE(Equal(back, orient, form.tolerance));
+          }};
+}
+
 UID IDOf(std::initializer_list<Byte> bytes) {
   UID id;
   id.zero();
@@ -86,6 +105,8 @@ TEST(FileEncoding, EveryFormWrittenAndReadBack) {
   const UID five = IDOf({5}), top = IDOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
   const Bytes top_bytes(top.b, top.b + 16);
   const Flt pi = PI;
+  const Matrix3 unturned = Matrix3().identity(), turned = Matrix3().setRotateZ(0.2f).rotateXY(0.3f, -1.1f);
+  const Matrix3 tilted = Matrix3().setRotateX(-0.5f), half_turn = Matrix3().setRotateY(PI);
   std::vector<Row> rows = {
       VarUInt(0, {0x00}), VarUInt(127, {0x7F}), VarUInt(128, {0x80, 0x01}), VarUInt(300, {0xAC, 0x02}),
       VarUInt(16383, {0xFF, 0x7F}), VarUInt(16384, {0x80, 0x80, 0x01}),
@@ -149,6 +170,20 @@ TEST(FileEncoding, EveryFormWrittenAndReadBack) {
       Float("Flt24 1e9", [](File &f) { f.putFlt24(1e9f); }, {0xFF, 0xFF, 0xFF}, [](File &f) { Flt v; f.getFlt24(v); return v; }, 83886.07f),
       Float("Flt24 -1e9", [](File &f) { f.putFlt24(-1e9f); }, {0x00, 0x00, 0x00}, [](File &f) { Flt v; f.getFlt24(v); return v; }, -83886.08f),
       Float("Flt24 -0.005", [](File &f) { f.putFlt24(-0.005f); }, {0xFF, 0xFF, 0x7F}, [](File &f) { Flt v; f.getFlt24(v); return v; }, -0.01f),
+      // Orientations: the angles (x, y, z) of the rotation in steps of a turn, negative steps
+      // wrapping (0.3, -1.1, 0.2 is x 2, y -11, z 1 in the 2-byte form).
+      Orientation("Orient2 identity", unturned, Orient2, {0x00, 0x00}),
+      Orientation("Orient3 identity", unturned, Orient3, {0x00, 0x00, 0x00}),
+      Orientation("Orient4 identity", unturned, Orient4, {0x00, 0x00, 0x00, 0x00}),
+      Orientation("Orient2 z x y", turned, Orient2, {0xA2, 0x0E}),
+      Orientation("Orient3 z x y", turned, Orient3, {0x0C, 0xD3, 0x08}),
+      Orientation("Orient4 z x y", turned, Orient4, {0x62, 0xC8, 0x74, 0x08}),
+      Orientation("Orient2 x -0.5", tilted, Orient2, {0x1D, 0x00}),
+      Orientation("Orient3 x -0.5", tilted, Orient3, {0xEC, 0x00, 0x00}),
+      Orientation("Orient4 x -0.5", tilted, Orient4, {0x5D, 0x07, 0x00, 0x00}),
+      Orientation("Orient2 half turn about y", half_turn, Orient2, {0x00, 0x04}),
+      Orientation("Orient3 half turn about y", half_turn, Orient3, {0x00, 0x80, 0x00}),
+      Orientation("Orient4 half turn about y", half_turn, Orient4, {0x00, 0x00, 0x20, 0x00}),
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.what);
@@ -186,6 +221,38 @@ TEST(FileEncoding, IntegersReadFromOverLongOrCutBytes) {
     EXPECT_EQ(c.read(f), c.value);
     EXPECT_EQ(f.ok(), c.ok);
   }
+}
+
+TEST(FileEncoding, OrientationsKeepRotationsWithinTheirSteps) {
+  std::mt19937 random(9);
+  std::uniform_real_distribution<Flt> turn(-3.1f, 3.1f), tilt(-1.5f, 1.5f);
+  for (Int i = 0; i < 300; i++) {
+    Matrix3 r = Matrix3().setRotateZ(turn(random)).rotateXY(tilt(random), turn(random));
+    for (const OrientForm &form : {Orient2, Orient3, Orient4}) {
+      File f;
+      f.writeMem();
+      (f.*form.put)(r);
+      f.pos(0);
+      Matrix3 back;
+      (f.*form.get)(back);
+      ASSERT_TRUE(Equal(back, r, form.tolerance)) << i;
+      ASSERT_TRUE(f.ok() && f.end());
+    }
+  }
+  // A matrix holding a NaN has no angles: it is stored as the identity's steps.
+  const Flt nan = std::nanf("");
+  const Matrix3 broken(Vec(nan, nan, nan), Vec(nan, nan, nan), Vec(nan, nan, nan));
+  File f;
+  f.writeMem();
+  f.putOrient3(broken);
+  EXPECT_EQ(Contents(f), Bytes({0, 0, 0}));
+  // A short read builds the rotation from zero bytes and clears ok.
+  const Byte cut[] = {0x5D, 0x07};
+  File r(cut, sizeof(cut));
+  Matrix3 back;
+  r.getOrient4(back);
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(Equal(back, Matrix3().setRotateX(-0.5f), Orient4.tolerance));
 }
 
 TEST(FileEncoding, BoundedStringReadersSkipTheRest) {

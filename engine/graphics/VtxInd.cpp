@@ -1,0 +1,21 @@
+#include "graphics/VtxInd.h"
+
+namespace XN {
+VtxIndDevice *VtxInd::device = nullptr;
+
+void VtxInd::use(VtxIndDevice *new_device) { device = new_device; }
+
+void VtxInd::setType(Int type, UInt flags) {
+  if (device) device->setType(type, flags);
+}
+Ptr VtxInd::addVtx(Int num) { return device ? device->addVtx(num) : nullptr; }
+void VtxInd::color(const Color &color) {
+  if (device) device->color(color);
+}
+void VtxInd::line3DColor(const Color &color, const Vec &a, const Vec &b) {
+  if (device) device->line3DColor(color, a, b);
+}
+void VtxInd::end() {
+  if (device) device->end();
+}
+}  // namespace XN

@@ -1,0 +1,58 @@
+#pragma once
+// Immediate-mode drawing: vertices are queued in the graphics device's dynamic vertex buffer and
+// drawn in batches. VtxInd passes every call to the device installed with VtxInd::use; without
+// one (a program or test with no display) nothing is queued or drawn: addVtx gives null and the
+// other calls do nothing. All calls run on the main thread, between the start and the end of a
+// frame's drawing.
+#include "base/Types.h"
+
+namespace XN {
+struct Color;
+struct Vec;
+
+// Vertex layouts of VtxInd::setType.
+enum VtxType : Int {
+  VTX_2D_FLAT = 1,  // a 2-D Flt position (a Vec2, 8 bytes)
+};
+// Primitive flags of VtxInd::setType.
+enum VtxPrimitive : UInt {
+  VTX_LINES = 1,
+  VTX_STRIP = 2,  // triangle strip
+  VTX_QUADS = 4,
+};
+
+// What a graphics device implements for immediate drawing.
+class VtxIndDevice {
+ public:
+  virtual ~VtxIndDevice() = default;
+  // Selects the vertex layout and the primitive of the following vertices.
+  virtual void setType(Int type, UInt flags) = 0;
+  // Room for num vertices of the current layout; when they do not fit, the queued vertices are
+  // drawn and the buffer restarts. Null when num exceeds the buffer (the caller writes nothing).
+  virtual Ptr addVtx(Int num) = 0;
+  // The colour of the following vertices; queued vertices are drawn first when it changes.
+  virtual void color(const Color &color) = 0;
+  // Switches to coloured 3-D line lists (unless already there) and queues the two end points;
+  // queues nothing when the buffer cannot take two more vertices.
+  virtual void line3DColor(const Color &color, const Vec &a, const Vec &b) = 0;
+  // Draws what is queued and resets the immediate-mode state (layout, counts, colour, image,
+  // technique).
+  virtual void end() = 0;
+};
+
+class VtxInd {
+ public:
+  // Installs the device that receives the calls (null removes it); the caller keeps it alive
+  // while it is installed.
+  static void use(VtxIndDevice *device);
+
+  static void setType(Int type, UInt flags);
+  static Ptr addVtx(Int num);
+  static void color(const Color &color);
+  static void line3DColor(const Color &color, const Vec &a, const Vec &b);
+  static void end();
+
+ private:
+  static VtxIndDevice *device;
+};
+}  // namespace XN

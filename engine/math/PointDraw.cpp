@@ -1,0 +1,44 @@
+#include "graphics/Display.h"
+#include "graphics/ScreenProjection.h"
+#include "graphics/VtxInd.h"
+#include "math/Color.h"
+#include "math/Vec.h"
+#include "math/Vec2.h"
+
+namespace XN {
+namespace {
+// A square of half-size r around the screen point, as a strip of two triangles. The drawing
+// ends also when the vertex buffer had no room.
+void DrawSquare(const Color &color, const Vec2 &p, Flt r) {
+  VtxInd::color(color);
+  VtxInd::setType(VTX_2D_FLAT, VTX_STRIP);
+  if (Vec2 *v = static_cast<Vec2 *>(VtxInd::addVtx(4))) {
+    v[0] = Vec2(p.x - r, p.y + r);
+    v[1] = Vec2(p.x + r, p.y + r);
+    v[2] = Vec2(p.x - r, p.y - r);
+    v[3] = Vec2(p.x + r, p.y - r);
+  }
+  VtxInd::end();
+}
+
+// The depth of a point in view space: the z of point*object matrix*view matrix.
+Flt ViewDepth(const Vec &point) {
+  const Matrix &view = D.viewMatrix;
+  return Dot(point * D.objectMatrix, Vec(view.x.z, view.y.z, view.z.z)) + view.pos.z;
+}
+}  // namespace
+
+void Vec2::draw(const Color &color, Flt r) const { DrawSquare(color, *this, r); }
+void VecD2::draw(const Color &color, Flt r) const { Vec2(*this).draw(color, r); }
+
+void Vec::draw(const Color &color, Flt r) const {
+  Vec2 screen;
+  if (PosToScreen(*this, screen)) DrawSquare(color, screen, r);
+}
+void Vec::drawScaled(const Color &color, Flt r) const {
+  Vec2 screen;
+  if (PosToScreen(*this, screen)) DrawSquare(color, screen, r / ViewDepth(*this));
+}
+void VecD::draw(const Color &color, Flt r) const { Vec(*this).draw(color, r); }
+void VecD::drawScaled(const Color &color, Flt r) const { Vec(*this).drawScaled(color, r); }
+}  // namespace XN
