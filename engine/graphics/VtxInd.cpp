@@ -15,6 +15,9 @@ void VtxInd::color(const Color &color) {
 void VtxInd::line3DColor(const Color &color, const Vec &a, const Vec &b) {
   if (device) device->line3DColor(color, a, b);
 }
+void VtxInd::line3D(const Vec &a, const Vec &b) {
+  if (device) device->line3D(a, b);
+}
 void VtxInd::end() {
   if (device) device->end();
 }

@@ -35,6 +35,10 @@ class VtxIndDevice {
   // Switches to coloured 3-D line lists (unless already there) and queues the two end points;
   // queues nothing when the buffer cannot take two more vertices.
   virtual void line3DColor(const Color &color, const Vec &a, const Vec &b) = 0;
+  // Queues a 3-D line of two positions in the current colour, first starting 3-D line lists of
+  // positions when no layout is set; queues nothing when the buffer cannot take two more
+  // vertices.
+  virtual void line3D(const Vec &a, const Vec &b) = 0;
   // Draws what is queued and resets the immediate-mode state (layout, counts, colour, image,
   // technique).
   virtual void end() = 0;
@@ -50,6 +54,7 @@ class VtxInd {
   static Ptr addVtx(Int num);
   static void color(const Color &color);
   static void line3DColor(const Color &color, const Vec &a, const Vec &b);
+  static void line3D(const Vec &a, const Vec &b);
   static void end();
 
  private:

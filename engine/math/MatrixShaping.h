@@ -1,7 +1,7 @@
 #pragma once
-// Scaling, axis lengths, mirroring and plane mapping of the frames, written once for float and
-// double precision: Matrix3 and MatrixD3 take them from Frame3Shaping, Matrix and MatrixD from
-// FrameShaping. Every modifier returns the matrix.
+// Scaling, axis lengths, mirroring, plane mapping and axis drawing of the frames, written once
+// for float and double precision: Matrix3 and MatrixD3 take them from Frame3Shaping, Matrix and
+// MatrixD from FrameShaping. Every modifier returns the matrix.
 //
 // Scaling "in world space" changes the product v*m: after m.scale(s), v*m is the old v*m scaled
 // component-wise by s. scaleAxes scales in the frame's own space instead: v*m' = (v scaled)*m.
@@ -10,6 +10,8 @@
 // The plane forms map between 3-D points and 2-D coordinates in the plane spanned by the x and
 // y axes (through pos for an affine frame): a point's coordinates are its dot products with the
 // axes, divided by their squared lengths unless the caller says the axes are unit length.
+//
+// Beside them, the level-of-detail distance measure of a placed object.
 #include <concepts>
 #include <type_traits>
 
@@ -20,6 +22,10 @@
 #include "math/Plane.h"
 
 namespace XN {
+struct Color;
+struct Vec;
+struct Matrix;
+
 // The segment and plane types of a frame type's precision.
 template <typename M> using FrameEdge = std::conditional_t<std::same_as<typename FrameTypes<M>::Real, Flt>, Edge, EdgeD>;
 template <typename M> using FrameEdge2 = std::conditional_t<std::same_as<typename FrameTypes<M>::Real, Flt>, Edge2, EdgeD2>;
@@ -76,6 +82,11 @@ template <typename M3> struct Frame3Shaping {
   FrameEdge2<M3> convert(const FrameEdge<M3> &e, Bool normalized) const;
   FrameEdge<M3> convert(const FrameEdge2<M3> &e) const;
 
+  // Debug drawing of the three axes from pos to pos + axis, each in its colour: as arrows whose
+  // heads are a tenth of the axis long and wide, or as coloured 3-D lines flushed at the end.
+  // Double frames compute the end points in Dbl and draw them in Flt.
+  void draw(const Row &pos, const Color &x_color, const Color &y_color, const Color &z_color, Bool arrow) const;
+
  private:
   M3 &self() { return static_cast<M3 &>(*this); }
   const M3 &self() const { return static_cast<const M3 &>(*this); }
@@ -122,4 +133,12 @@ template <typename M> struct FrameShaping : FrameRotations<M> {
   Frame3 &axes() { return self(); }
   const Frame3 &axes() const { return self(); }
 };
+
+// The level-of-detail distance measure of an object placed by matrix with its level-of-detail
+// centre at centre (in the object's own space): the display's current level-of-detail factor
+// divided by the squared length of matrix.x (a larger object counts as nearer), times, in the
+// perspective view modes, the squared distance from the placed centre to the active camera. In
+// the orthographic modes the camera's distance does not count. A zero x axis gives infinity
+// (the coarsest level).
+Flt GetLodDist2(const Vec &centre, const Matrix &matrix);
 }  // namespace XN

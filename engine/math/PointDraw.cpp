@@ -1,5 +1,5 @@
-#include "graphics/Display.h"
 #include "graphics/ScreenProjection.h"
+#include "graphics/ViewDepth.h"
 #include "graphics/VtxInd.h"
 #include "math/Color.h"
 #include "math/Vec.h"
@@ -19,12 +19,6 @@ void DrawSquare(const Color &color, const Vec2 &p, Flt r) {
     v[3] = Vec2(p.x + r, p.y - r);
   }
   VtxInd::end();
-}
-
-// The depth of a point in view space: the z of point*object matrix*view matrix.
-Flt ViewDepth(const Vec &point) {
-  const Matrix &view = D.viewMatrix;
-  return Dot(point * D.objectMatrix, Vec(view.x.z, view.y.z, view.z.z)) + view.pos.z;
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
 // What a rotation matrix tells: its angle, its axis, and the three angles that rebuild it,
 // written once for float and double precision (Matrix3 and MatrixD3 take them from
-// Frame3Analysis); and the linear and angular velocity between two frames.
+// Frame3Analysis); the linear and angular velocity between two frames; and the local velocities
+// stored for the shaders.
 //
 // The analysing operations take normalized = true when the axes are known to be unit length;
 // otherwise they work on a copy normalised by Frame3Shaping::normalize (a frame with a zero axis
@@ -43,4 +44,11 @@ template <typename M3> struct Frame3Analysis {
 // that brings the turned y axis onto to's. With dt not above EPS both are the per-step
 // differences.
 void GetVel(Vec &vel, Vec &ang_vel, const Matrix &from, const Matrix &to, Flt dt);
+
+// Stores a velocity for the shaders' per-matrix array: vel expressed in m's axes (the dot
+// products with them) and divided by the length of m.x, so in the object's own space without
+// its scale. It goes into element slot of ObjVelocities and of the "MatrixVel" shader parameter
+// (when that exists and reaches so far). A frame whose x axis has length 0 shows no motion: the
+// velocity stored is zero.
+void SetLocalVel(Byte slot, const Matrix &m, const Vec &vel);
 }  // namespace XN

@@ -33,6 +33,10 @@ class RecordingVtxInd : public XN::VtxIndDevice {
     calls.push_back("line3DColor " + Text(c));
     lines.push_back({a, b});
   }
+  void line3D(const XN::Vec &a, const XN::Vec &b) override {
+    calls.push_back("line3D");
+    lines.push_back({a, b});
+  }
   void end() override {
     calls.push_back("end");
     flush();
@@ -44,7 +48,7 @@ class RecordingVtxInd : public XN::VtxIndDevice {
 
   std::vector<std::string> calls;
   std::vector<XN::Vec2> drawn;  // the vertices drawn so far, in order
-  std::vector<std::vector<XN::Vec>> lines;
+  std::vector<std::vector<XN::Vec>> lines;  // the end points of line3DColor and line3D, in order
 
  private:
   void flush() {

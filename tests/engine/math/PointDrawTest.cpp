@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/graphics/PerspectiveProjector.h"
 #include "engine/graphics/RecordingVtxInd.h"
 #include "graphics/Display.h"
 #include "graphics/ScreenProjection.h"
@@ -10,20 +11,10 @@
 #include "math/Vec2.h"
 
 using namespace XN;
+using XNTest::PerspectiveProjector;
 using XNTest::RecordingVtxInd;
 
 namespace {
-// A perspective camera looking along z through the drawing matrices: the screen point is
-// (x/z, y/z) of the point in view space, in front when z is beyond 0.1.
-class PerspectiveProjector : public ScreenProjector {
- public:
-  Bool posToScreen(const Vec &pos, Vec2 &screen) const override {
-    Vec v = pos * D.objectMatrix * D.viewMatrix;
-    screen = Vec2(v.x / v.z, v.y / v.z);
-    return v.z > 0.1f;
-  }
-};
-
 const Matrix Identity(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
 
 class PointDraw : public testing::Test {

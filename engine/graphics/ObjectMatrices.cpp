@@ -1,0 +1,5 @@
+#include "graphics/ObjectMatrices.h"
+
+namespace XN {
+Vec ObjVelocities[ObjMatrixCapacity];
+}  // namespace XN

@@ -1,0 +1,19 @@
+#pragma once
+// A screen projector for tests: a perspective camera looking along z through the drawing
+// matrices. The screen point is (x/z, y/z) of the point in view space, in front beyond the
+// display's near distance.
+#include "graphics/Display.h"
+#include "graphics/ScreenProjection.h"
+#include "math/Vec.h"
+#include "math/Vec2.h"
+
+namespace XNTest {
+class PerspectiveProjector : public XN::ScreenProjector {
+ public:
+  XN::Bool posToScreen(const XN::Vec &pos, XN::Vec2 &screen) const override {
+    XN::Vec v = pos * XN::D.objectMatrix * XN::D.viewMatrix;
+    screen = XN::Vec2(v.x / v.z, v.y / v.z);
+    return v.z > XN::D.view.from;
+  }
+};
+}  // namespace XNTest
