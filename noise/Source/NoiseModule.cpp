@@ -1,5 +1,7 @@
 #include "NoiseModule.h"
 
+#include "NoiseFileForm.h"
+
 #include "application/SystemMessageBox.h"
 #include "file/File.h"
 
@@ -62,7 +64,7 @@ void Module::write(XN::File &f) const {
 void Module::read(XN::File &f) {
   if (f.getInt() != 0) return;
   f.getStr(mName);
-  XN::Int names = f.getInt();
-  for (XN::Int i = 0; i < names && f.ok(); i++) f.getStr(mSourceNames.New());
+  XN::Int names = GetCount(f, 1, NOISE_AT("noise\\Source\\NoiseModule"));
+  for (XN::Int i = 0; i < names; i++) f.getStr(mSourceNames.New());
 }
 }  // namespace noise

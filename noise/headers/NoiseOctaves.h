@@ -11,6 +11,11 @@ struct OctaveEntry {
   XN::Dbl amplitude;
 };
 
+// The number of octave entries an element makes for a module's octave count. A count below 0
+// (only a damaged graph file holds one) makes none: as an unsigned size it would ask for
+// billions of entries.
+inline XN::UInt OctaveTableSize(XN::Int count) { return count > 0 ? XN::UInt(count) : 0; }
+
 // Fills count entries: entry i has seed (seed + i) wrapped to 32 bits, frequency
 // frequency * lacunarity^i and amplitude persistence^i, both by repeated multiplication.
 void FillOctaves(OctaveEntry *table, XN::UInt count, XN::Dbl frequency, XN::Dbl lacunarity, XN::Dbl persistence,

@@ -1,45 +1,23 @@
 #pragma once
 // The basic generators: fractal coherent noise as a sum of octaves of lattice noise at growing
 // frequencies and falling amplitudes (Perlin), or of every octave folded into rounded shapes
-// (Billow). No sources. The parameters are stored as given, without tests; an octave count
-// below 0 is outside what the modules take.
+// (Billow). No sources.
 #include <memory>
 
-#include "NoiseGen.h"
-#include "NoiseModule.h"
+#include "NoiseFractal.h"
 #include "NoiseOctaves.h"
 
 namespace noise {
-class PerlinModuleBase : public Module {
+class PerlinModuleBase : public FractalModuleBase {
  public:
-  void setFrequency(XN::Dbl v) { mFrequency = v; }
-  void setOctaveCount(XN::Int v) { mOctaveCount = v; }
-  void setSeed(XN::Int v) { mSeed = v; }
-  void setQuality(XN::Int v) { mQuality = v; }
-  void setLacunarity(XN::Dbl v) { mLacunarity = v; }
   void setPersistence(XN::Dbl v) { mPersistence = v; }
-  void setScale(XN::Dbl v) { mScale = v; }
-  XN::Dbl getFrequency() const { return mFrequency; }
-  XN::Int getOctaveCount() const { return mOctaveCount; }
-  XN::Int getSeed() const { return mSeed; }
-  XN::Int getQuality() const { return mQuality; }
-  XN::Dbl getLacunarity() const { return mLacunarity; }
   XN::Dbl getPersistence() const { return mPersistence; }
-  XN::Dbl getScale() const { return mScale; }
 
   void write(XN::File &f) const override;
   void read(XN::File &f) override;
 
  protected:
-  PerlinModuleBase() : Module(0) {}
-
-  XN::Dbl mFrequency = 1.0;
-  XN::Int mOctaveCount = 6;
-  XN::Int mSeed = 0;
-  XN::Int mQuality = QUALITY_MEDIUM;
-  XN::Dbl mLacunarity = 2.0;
-  XN::Dbl mPersistence = 0.5;
-  XN::Dbl mScale = 2.12;
+  XN::Dbl mPersistence = 0.5;  // amplitude factor from one octave to the next
 };
 
 // What Perlin and Billow elements copy from their module: the octave table (seeds from the
@@ -48,8 +26,8 @@ class PerlinModuleBase : public Module {
 template <typename BASE> class OctaveElement : public BASE {
  public:
   OctaveElement(const Pipeline<BASE> &pipe, const XN::ULong *, const PerlinModuleBase &m)
-      : mOctaves(new OctaveEntry[XN::UInt(m.getOctaveCount())]),
-        mOctaveCount(XN::UInt(m.getOctaveCount())),
+      : mOctaves(new OctaveEntry[OctaveTableSize(m.getOctaveCount())]),
+        mOctaveCount(OctaveTableSize(m.getOctaveCount())),
         mQuality(m.getQuality()),
         mScale(OctaveScale(m.getScale(), m.getQuality())) {
     FillOctaves(mOctaves.get(), mOctaveCount, m.getFrequency(), m.getLacunarity(), m.getPersistence(),

@@ -1,0 +1,110 @@
+#include "NoiseBuilders.h"
+
+#include "memory/Atomic.h"
+#include "memory/ParallelCall.h"
+#include "platform/CPU.h"
+#include "string/Str8.h"
+
+namespace noise {
+using namespace XN;
+
+namespace {
+constexpr const char *BuildersFile = "noise\\Source\\NoiseBuilders";
+
+// Upper must lie above lower on an axis, compared in f32 (equal bounds fail too); the message
+// is followed by both values and ", illegal operation".
+void CheckAxis(Flt lower, Flt upper, const char *message, SourcePlace at) {
+  if (upper > lower) return;
+  Str8 text = message;
+  text += VecD2(lower, upper);
+  text += ", illegal operation";
+  Fatal(text, at);
+}
+}  // namespace
+
+Int Builder::workerCount() const { return mThreads > 0 ? mThreads : Int(Cpu.threads); }
+
+void LineJob2D::reportProgress() {
+  // The increment's own result, so that concurrent rows never report the same count.
+  if (mProgress) mProgress->onProgress(AtomicInc(mProgress->count) + 1);
+}
+
+void ProgressLineJob2D::execute(CacheEntry *cache) {
+  Dbl p[2] = {mPosition.x, mPosition.y};
+  for (Int i = 0; i < mCount; i++) {
+    mPipe.clearCache(cache);
+    mDest[i] = mElement.getValue(p, cache);
+    p[0] = p[0] + mXStep;
+  }
+}
+
+void SeamlessPlaneLineJob2D::execute(CacheEntry *cache) {
+  auto sample = [&](Dbl x, Dbl y) {
+    const Dbl p[2] = {x, y};
+    return mElement.getValue(p, cache);
+  };
+  const Dbl x0 = mPosition.x, y = mPosition.y;
+  Dbl x = x0;
+  for (Int i = 0; i < mCount; i++) {
+    mPipe.clearCache(cache);
+    Dbl s00 = sample(x, y);
+    Dbl s10 = sample(x + mExtent.x, y);
+    Dbl s01 = sample(x, y + mExtent.y);
+    Dbl s11 = sample(x + mExtent.x, y + mExtent.y);
+    Dbl t = 1.0 - (x - x0) / mExtent.x;  // 1 at the row's start: the right-hand copy counts fully
+    mDest[i] = (s01 + (s11 - s01) * t) * mYBlend + (s00 + (s10 - s00) * t) * (1.0 - mYBlend);
+    x = x + mXStep;
+  }
+}
+
+void PlaneBuilder2D::makeJobs(const Pipeline2D &pipe, const PipelineElement2D &element) {
+  // Extents subtracted in f32, steps divided in f64.
+  const VecD2 extent(Flt(mUpperBound.x - mLowerBound.x), Flt(mUpperBound.y - mLowerBound.y));
+  const Dbl x_step = extent.x / mSize.x, y_step = extent.y / mSize.y;
+  Dbl y = mLowerBound.y;
+  for (Int r = 0; r < mSize.y; r++) {
+    const VecD2 position(mLowerBound.x, y);
+    Dbl *row = mDest + Long(r) * mSize.x;
+    if (mSeamless) {
+      Dbl y_blend = 1.0 - (y - mLowerBound.y) * (1.0 / extent.y);
+      mJobs.New() = new SeamlessPlaneLineJob2D(pipe, element, position, mSize.x, x_step, extent, y_blend, row,
+                                               mCallback.get());
+    } else {
+      mJobs.New() = new ProgressLineJob2D(pipe, element, position, mSize.x, x_step, row, mCallback.get());
+    }
+    y = y + y_step;  // row positions accumulate the step
+  }
+}
+
+void PlaneBuilder2D::runRowJob(Ptr job, Ptr builder, Int thread_index) {
+  PipelineJob &row = *static_cast<PipelineJob *>(job);
+  row.execute(static_cast<PlaneBuilder2D *>(builder)->mCaches[thread_index]);
+  row.reportProgress();
+}
+
+void PlaneBuilder2D::buildInPipeline(Pipeline2D *pipe, const PipelineElement2D *element) {
+  checkParameters();
+  CheckAxis(mLowerBound.x, mUpperBound.x, "lowerbound.x is higher than upperbound.x", NOISE_AT(BuildersFile));
+  CheckAxis(mLowerBound.y, mUpperBound.y, "lowerbound.y is higher than upperbound.y", NOISE_AT(BuildersFile));
+  std::unique_ptr<Pipeline2D> own;
+  if (!pipe) {
+    if (!mModule) Fatal("mModule is null, illegal operation", NOISE_AT(BuildersFile));
+    own = Pipeline2D::create();
+    pipe = own.get();
+    element = pipe->getElement(mModule->createElement2D(*pipe));
+  }
+  makeJobs(*pipe, *element);
+
+  // ParallelCall passes thread indexes below min(rows, threads): one cache for each, made now
+  // that the pipeline is complete.
+  const Int threads = workerCount();
+  const Int caches = mJobs.elms() < threads ? mJobs.elms() : threads;
+  for (Int i = 0; i < caches; i++) mCaches.New() = pipe->createCache();
+  ParallelCall(mJobs.data(), mJobs.elms(), Int(sizeof(PipelineJob *)), runRowJob, this, threads, true);
+
+  for (Int i = 0; i < mCaches.elms(); i++) Pipeline2D::freeCache(mCaches[i]);
+  mCaches.clear();
+  for (Int i = mJobs.elms(); i-- > 0;) delete mJobs[i];
+  mJobs.clear();
+}
+}  // namespace noise

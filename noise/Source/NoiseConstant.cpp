@@ -1,0 +1,22 @@
+#include "NoiseConstant.h"
+
+#include "NoiseFileForm.h"
+#include "file/File.h"
+
+namespace noise {
+ConstantModule::ConstantModule() { mType = MODULE_CONSTANT; }
+
+SourcePlace ConstantModule::Place() { return NOISE_AT("noise\\Source\\NoiseConstant"); }
+
+void ConstantModule::write(XN::File &f) const {
+  Module::write(f);
+  f.putInt(0);
+  PutF32(f, mValue);
+}
+
+void ConstantModule::read(XN::File &f) {
+  Module::read(f);
+  if (f.getInt() != 0) return;
+  mValue = GetF32(f);
+}
+}  // namespace noise

@@ -1,0 +1,5 @@
+#include "NoiseMaximum.h"
+
+namespace noise {
+MaximumModule::MaximumModule() { mType = MODULE_MAXIMUM; }
+}  // namespace noise

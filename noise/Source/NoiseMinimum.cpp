@@ -1,0 +1,5 @@
+#include "NoiseMinimum.h"
+
+namespace noise {
+MinimumModule::MinimumModule() { mType = MODULE_MINIMUM; }
+}  // namespace noise

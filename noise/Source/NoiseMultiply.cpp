@@ -1,0 +1,5 @@
+#include "NoiseMultiply.h"
+
+namespace noise {
+MultiplyModule::MultiplyModule() { mType = MODULE_MULTIPLY; }
+}  // namespace noise

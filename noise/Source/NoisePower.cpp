@@ -1,0 +1,5 @@
+#include "NoisePower.h"
+
+namespace noise {
+PowerModule::PowerModule() { mType = MODULE_POWER; }
+}  // namespace noise

@@ -1,0 +1,118 @@
+#include "NoiseVoronoi.h"
+
+#include <cmath>
+
+#include "NoiseFileForm.h"
+#include "NoiseLattice.h"
+#include "file/File.h"
+#include "math/ScalarMath.h"
+
+namespace noise {
+namespace {
+using XN::Dbl;
+using XN::Int;
+using XN::UInt;
+
+constexpr const char *VoronoiFile = "noise\\Source\\NoiseVoronoi";
+
+// Integer lattice noise in (-1, 1] from the hash n = 1619 x + 31337 y + 6971 z + 1013 seed
+// of a lattice position (32-bit wrap-around; z left out in 2-D).
+Dbl HashValue(UInt n) {
+  n &= 0x7FFFFFFFu;
+  n ^= n >> 13;
+  UInt m = (n * (n * n * 60493u + 19990303u) - 771171059u) & 0x7FFFFFFFu;
+  return 1.0 - Dbl(m) / 1073741824.0;
+}
+
+template <Int D> Dbl SquaredDistance(const Dbl *a, const Dbl *b) {
+  Dbl sum = (a[0] - b[0]) * (a[0] - b[0]);
+  for (Int d = 1; d < D; d++) sum = sum + (a[d] - b[d]) * (a[d] - b[d]);
+  return sum;
+}
+
+// The distance term's factor, the square root of the dimension as the noise is defined with it
+// (the 2-D factor is one unit in the last place below the nearest double to the root of 2).
+template <Int D> constexpr Dbl DistanceFactor = D == 2 ? 1.414213562373095 : 1.7320508075688772;
+
+// The search for the nearest seed point among the 5^D cells around the point's own, in order
+// with x outermost; a strictly nearer seed point replaces the one found, so on equal distances
+// the cell met first stays.
+template <Int D> struct CellSearch {
+  Dbl f[D];          // the point times the frequency
+  Dbl corner[D][5];  // the lattice coordinates of the five cells on each axis
+  UInt hash[D][5];   // and their hash terms
+  UInt seed_hash[D];  // axis d of a seed point takes the seed + d
+  Dbl min_dist = 2147483647.0;
+  Dbl candidate[D] = {};
+
+  // Visits the cells of axes A and after, at the given offsets of the axes before.
+  template <Int A> void visit(UInt h, const Int *cell) {
+    Int at[D];
+    for (Int d = 0; d < A; d++) at[d] = cell[d];
+    for (at[A] = 0; at[A] < 5; at[A]++) {
+      UInt ha = h + hash[A][at[A]];
+      if constexpr (A + 1 < D) {
+        visit<A + 1>(ha, at);
+      } else {
+        Dbl point[D];
+        for (Int d = 0; d < D; d++) point[d] = corner[d][at[d]] + HashValue(ha + seed_hash[d]);
+        Dbl dist = SquaredDistance<D>(point, f);
+        if (dist < min_dist) {
+          min_dist = dist;
+          for (Int d = 0; d < D; d++) candidate[d] = point[d];
+        }
+      }
+    }
+  }
+};
+}  // namespace
+
+template <Int D> Dbl VoronoiValue(const Dbl *p, Dbl frequency, Int seed, Dbl displacement, XN::Bool distance) {
+  CellSearch<D> s;
+  for (Int d = 0; d < D; d++) {
+    s.f[d] = p[d] * frequency;
+    lattice::Axis base = lattice::FindAxis(s.f[d]);  // the lattice coordinate below (0 gives -1)
+    for (Int k = 0; k < 5; k++) {
+      s.corner[d][k] = base.c0 + (k - 2);
+      s.hash[d][k] = lattice::HashAxis[d] * (base.bits + UInt(k - 2));
+    }
+    s.seed_hash[d] = 1013u * (UInt(seed) + UInt(d));
+  }
+  s.template visit<0>(0, nullptr);
+  Dbl t = distance ? XN::SqrtS(SquaredDistance<D>(s.f, s.candidate)) * DistanceFactor<D> - 1.0 : 0.0;
+  UInt h = 0;  // the cell value: the seed point's floor position with seed 0
+  for (Int d = 0; d < D; d++) h += lattice::HashAxis[d] * UInt(TruncateToInt(std::floor(s.candidate[d])));
+  return t + displacement * HashValue(h);
+}
+
+template Dbl VoronoiValue<2>(const Dbl *, Dbl, Int, Dbl, XN::Bool);
+template Dbl VoronoiValue<3>(const Dbl *, Dbl, Int, Dbl, XN::Bool);
+
+XN::ULong VoronoiModule::createElement3D(Pipeline3D &pipe) {
+  return buildElement<VoronoiElement3D>(pipe, NOISE_AT(VoronoiFile), *this);
+}
+XN::ULong VoronoiModule::createElement2D(Pipeline2D &pipe) {
+  return buildElement<VoronoiElement2D>(pipe, NOISE_AT(VoronoiFile), *this);
+}
+XN::ULong VoronoiModule::createElement1D(Pipeline1D &) {
+  Fatal("Pipeline1D Voronoi isn't implemented", NOISE_AT(VoronoiFile));
+}
+
+void VoronoiModule::write(XN::File &f) const {
+  Module::write(f);
+  f.putInt(0);
+  PutF32(f, mFrequency);
+  f.putInt(mSeed);
+  PutF32(f, mDisplacement);
+  f.putByte(mEnableDistance);
+}
+
+void VoronoiModule::read(XN::File &f) {
+  Module::read(f);
+  if (f.getInt() != 0) return;
+  mFrequency = GetF32(f);
+  mSeed = f.getInt();
+  mDisplacement = GetF32(f);
+  mEnableDistance = f.getByte();
+}
+}  // namespace noise

@@ -1,0 +1,33 @@
+#pragma once
+// Constant: no sources; its value at every point, without looking at the cache.
+#include "NoiseCombine.h"
+
+namespace noise {
+class ConstantValue;
+
+class ConstantModule : public CombineModule<ConstantModule, ConstantValue, 0> {
+ public:
+  ConstantModule();
+  // The place CombineModule names when a source is missing.
+  static SourcePlace Place();
+
+  void setValue(XN::Dbl value) { mValue = value; }
+  XN::Dbl getValue() const { return mValue; }
+
+  void write(XN::File &f) const override;
+  void read(XN::File &f) override;
+
+ protected:
+  XN::Dbl mValue = 0.0;
+};
+
+class ConstantValue {
+ public:
+  explicit ConstantValue(const ConstantModule &m) : mValue(m.getValue()) {}
+  XN::Dbl operator()() const { return mValue; }
+
+ private:
+  XN::Dbl mValue;
+};
+template <typename BASE> using ConstantElement = CombineElement<BASE, ConstantValue, 0>;
+}  // namespace noise

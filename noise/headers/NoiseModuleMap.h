@@ -1,0 +1,34 @@
+#pragma once
+// The module map: the modules of a graph by name, as the graph-file reader fills it and the
+// writer saves it. Names compare without regard to case (the character sort order), which
+// decides which names count as the same module and the order in which graphs are written and
+// linked.
+//
+// The map owns the modules of its entries: deleteModules (and the destructor) deletes every
+// entry's module and empties the map. An owner that takes an entry out of the map, or puts
+// another module into one, deletes the module it drops itself.
+#include "NoiseModule.h"
+#include "memory/Map.h"
+
+namespace noise {
+// The version byte that begins a graph file.
+constexpr XN::Byte GraphFileVersion = 1;
+
+// A module of a graph with its name and the name of its type (TypeNames).
+struct ModuleOverload {
+  Module *module = nullptr;
+  XN::Str name;
+  XN::Str typeName;
+};
+
+class ModuleMap : public XN::Map<XN::Str, ModuleOverload> {
+ public:
+  ModuleMap();
+  ~ModuleMap() { deleteModules(); }
+  ModuleMap(const ModuleMap &) = delete;
+  ModuleMap &operator=(const ModuleMap &) = delete;
+
+  // Deletes every entry's module, then every entry.
+  void deleteModules();
+};
+}  // namespace noise

@@ -1,0 +1,68 @@
+#pragma once
+// Ridged multifractal noise: a sum of coherent-noise octaves in which each octave's signal is
+// folded into a ridge (offset minus the absolute scaled noise, squared) and weighted by the
+// previous octave's signal, so that ridges grow sharp where earlier octaves were high. No
+// sources.
+#include <memory>
+
+#include "NoiseFractal.h"
+#include "NoiseOctaves.h"
+
+namespace noise {
+class RidgedMultiModuleBase : public FractalModuleBase {
+ public:
+  void setExponent(XN::Dbl v) { mExponent = v; }
+  void setOffset(XN::Dbl v) { mOffset = v; }
+  void setGain(XN::Dbl v) { mGain = v; }
+  XN::Dbl getExponent() const { return mExponent; }
+  XN::Dbl getOffset() const { return mOffset; }
+  XN::Dbl getGain() const { return mGain; }
+
+  void write(XN::File &f) const override;
+  void read(XN::File &f) override;
+
+ protected:
+  XN::Dbl mExponent = 1.0;  // octave i is weighted by (lacunarity^i)^-exponent
+  XN::Dbl mOffset = 1.0;    // ridge: offset - |noise * scale|
+  XN::Dbl mGain = 2.0;      // weight of an octave's signal on the next octave
+};
+
+// What a ridged element copies from its module when it is built: per octave the seed (the
+// module's seed plus the pipeline's seed offset plus the octave index, with bit 31 cleared),
+// the frequency and the spectral weight, all by repeated multiplication of the lacunarity; and
+// the quality, offset, gain and the scale, halved for the value-noise qualities.
+class RidgedOctaves {
+ public:
+  RidgedOctaves(const RidgedMultiModuleBase &m, XN::Int seed_offset);
+
+  // The value at the point p of D coordinates: -1.0 without octaves.
+  template <XN::Int D> XN::Dbl value(const XN::Dbl *p) const;
+
+ private:
+  std::unique_ptr<OctaveEntry[]> mOctaves;  // amplitude holds the spectral weight
+  XN::UInt mOctaveCount;
+  XN::Int mQuality;
+  XN::Dbl mOffset, mGain, mScale;
+};
+
+template <typename BASE> class RidgedMultiElement : public BASE {
+ public:
+  RidgedMultiElement(const Pipeline<BASE> &pipe, const XN::ULong *, const RidgedMultiModuleBase &m)
+      : mOctaves(m, pipe.getSeedOffset()) {}
+  XN::Dbl getValue(typename BASE::Point p, CacheEntry *) const override {
+    return mOctaves.template value<BASE::Dimensions>(Coordinates(p));
+  }
+
+ private:
+  RidgedOctaves mOctaves;
+};
+using RidgedMultiElement1D = RidgedMultiElement<PipelineElement1D>;
+using RidgedMultiElement2D = RidgedMultiElement<PipelineElement2D>;
+using RidgedMultiElement3D = RidgedMultiElement<PipelineElement3D>;
+
+class RidgedMultiModule
+    : public ModuleElements<RidgedMultiModuleBase, RidgedMultiElement1D, RidgedMultiElement2D, RidgedMultiElement3D> {
+ public:
+  RidgedMultiModule() { mType = MODULE_RIDGED_MULTI; }
+};
+}  // namespace noise

@@ -1,0 +1,42 @@
+#pragma once
+// ScaleBias: maps its source's value linearly, value * scale + bias. One source; the defaults
+// (scale 1, bias 0) give the source unchanged.
+#include "NoiseModule.h"
+
+namespace noise {
+class ScaleBiasModule : public SlotModule<1> {
+ public:
+  ScaleBiasModule() { mType = MODULE_SCALE_BIAS; }
+
+  void setScale(XN::Dbl v) { mScale = v; }
+  void setBias(XN::Dbl v) { mBias = v; }
+  XN::Dbl getScale() const { return mScale; }
+  XN::Dbl getBias() const { return mBias; }
+
+  XN::ULong createElement3D(Pipeline3D &pipe) override;
+  XN::ULong createElement2D(Pipeline2D &pipe) override;
+  XN::ULong createElement1D(Pipeline1D &pipe) override;
+  void write(XN::File &f) const override;
+  void read(XN::File &f) override;
+
+ protected:
+  XN::Dbl mScale = 1.0;
+  XN::Dbl mBias = 0.0;
+};
+
+template <typename BASE> class ScaleBiasElement : public BASE {
+ public:
+  ScaleBiasElement(const Pipeline<BASE> &pipe, const XN::ULong *ids, const ScaleBiasModule &m)
+      : mSource(pipe, ids[0]), mScale(m.getScale()), mBias(m.getBias()) {}
+  XN::Dbl getValue(typename BASE::Point p, CacheEntry *cache) const override {
+    return mSource.value(p, cache) * mScale + mBias;
+  }
+
+ private:
+  ElementSource<BASE> mSource;
+  XN::Dbl mScale, mBias;
+};
+using ScaleBiasElement1D = ScaleBiasElement<PipelineElement1D>;
+using ScaleBiasElement2D = ScaleBiasElement<PipelineElement2D>;
+using ScaleBiasElement3D = ScaleBiasElement<PipelineElement3D>;
+}  // namespace noise

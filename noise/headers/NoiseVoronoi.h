@@ -1,0 +1,66 @@
+#pragma once
+// Cell noise: space is cut into the cells of a Voronoi diagram with one seed point per unit
+// lattice cell, placed pseudo-randomly by the seed. Every point takes the value of the cell whose
+// seed point is nearest (on equal distances the cell met first, lower x, then y, then z), times
+// the displacement; with the distance term on, a term growing with the distance to that seed
+// point is added. The value belongs to the lattice position of the seed point and does not
+// depend on the seed. Two and three dimensions only: a one-dimensional pipeline stops the
+// program. No sources.
+#include "NoiseModule.h"
+
+namespace noise {
+class VoronoiModule : public Module {
+ public:
+  VoronoiModule() : Module(0) { mType = MODULE_VORONOI; }
+
+  void setFrequency(XN::Dbl v) { mFrequency = v; }
+  void setSeed(XN::Int v) { mSeed = v; }
+  void setDisplacement(XN::Dbl v) { mDisplacement = v; }
+  void enableDistance(XN::Bool enable = true) { mEnableDistance = enable; }
+  XN::Dbl getFrequency() const { return mFrequency; }
+  XN::Int getSeed() const { return mSeed; }
+  XN::Dbl getDisplacement() const { return mDisplacement; }
+  XN::Bool isDistanceEnabled() const { return mEnableDistance; }
+
+  XN::ULong createElement3D(Pipeline3D &pipe) override;
+  XN::ULong createElement2D(Pipeline2D &pipe) override;
+  // Stops the program with "Pipeline1D Voronoi isn't implemented".
+  XN::ULong createElement1D(Pipeline1D &pipe) override;
+  void write(XN::File &f) const override;
+  void read(XN::File &f) override;
+
+ protected:
+  XN::Dbl mFrequency = 1.0;
+  XN::Int mSeed = 0;
+  XN::Dbl mDisplacement = 1.0;
+  XN::Byte mEnableDistance = 0;
+};
+
+// Cell noise of D = 2 or 3 dimensions at p: the point is scaled by the frequency, the 5^D cells
+// around its own are searched for the nearest seed point (cells in order, the last axis
+// fastest, a strictly nearer point replacing the one found), and the result is displacement
+// times the value of the seed point's lattice position, plus sqrt(D) times the distance minus 1
+// when distance is set.
+template <XN::Int D>
+XN::Dbl VoronoiValue(const XN::Dbl *p, XN::Dbl frequency, XN::Int seed, XN::Dbl displacement, XN::Bool distance);
+
+template <typename BASE> class VoronoiElement : public BASE {
+ public:
+  VoronoiElement(const Pipeline<BASE> &pipe, const XN::ULong *, const VoronoiModule &m)
+      : mFrequency(m.getFrequency()),
+        mSeed(XN::Int(XN::UInt(m.getSeed()) + XN::UInt(pipe.getSeedOffset()))),
+        mDisplacement(m.getDisplacement()),
+        mEnableDistance(m.isDistanceEnabled()) {}
+  XN::Dbl getValue(typename BASE::Point p, CacheEntry *) const override {
+    return VoronoiValue<BASE::Dimensions>(p, mFrequency, mSeed, mDisplacement, mEnableDistance);
+  }
+
+ private:
+  XN::Dbl mFrequency;
+  XN::Int mSeed;
+  XN::Dbl mDisplacement;
+  XN::Byte mEnableDistance;
+};
+using VoronoiElement2D = VoronoiElement<PipelineElement2D>;
+using VoronoiElement3D = VoronoiElement<PipelineElement3D>;
+}  // namespace noise
