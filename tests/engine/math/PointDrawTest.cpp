@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/graphics/PerspectiveProjector.h"
+#include "engine/graphics/ProjectorFake.h"
 #include "engine/graphics/RecordingVtxInd.h"
 #include "graphics/Display.h"
 #include "graphics/ScreenProjection.h"
