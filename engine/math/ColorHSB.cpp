@@ -27,6 +27,8 @@ Vec HsbChannels(Flt h6, Flt s, Flt v) {
 }  // namespace
 
 Color ColorHSB(Flt hue, Flt saturation, Flt brightness) {
+  // Channels outside 0..255 (saturation or brightness beyond 0..1) are clamped: stored as bytes
+  // they would wrap, so a brightness of 2 would come out dark.
   Vec rgb = HsbChannels(HueSextant(hue), saturation, brightness * 255);
   return Color(RoundByte(rgb.x), RoundByte(rgb.y), RoundByte(rgb.z), 255);
 }
