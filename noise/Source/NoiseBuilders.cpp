@@ -92,6 +92,8 @@ void PlaneBuilder2D::buildInPipeline(Pipeline2D *pipe, const PipelineElement2D *
     own = Pipeline2D::create();
     pipe = own.get();
     element = pipe->getElement(mModule->createElement2D(*pipe));
+  } else if (!element) {
+    Fatal("element is null, illegal operation", NOISE_AT(BuildersFile));
   }
   makeJobs(*pipe, *element);
 

@@ -116,7 +116,7 @@ class PlaneBuilder2D final : public Builder {
   // With a pipeline, samples element, an element of that pipeline, and leaves the pipeline as
   // it is; without one, as build. Bad parameters stop the program before anything is written:
   // a null destination, a size below 1, upper bounds not above the lower ones, and then, without
-  // a pipeline, a null module.
+  // a pipeline, a null module, and with one, a null element.
   void buildInPipeline(Pipeline2D *pipe, const PipelineElement2D *element);
   XN::Int getRowCount() const override { return mSize.y; }
 

@@ -307,6 +307,18 @@ TEST(NoiseBuildersDeathTest, ParameterChecksStopInOrder) {
         ::testing::ExitedWithCode(255),
         XNTest::ExactText(std::string(c.message) + "\nFile: \"" + c.file + "\"\nLine: ") + "[0-9]+");
   }
+  // A caller's pipeline comes with the element to sample.
+  EXPECT_EXIT(
+      {
+        Pipeline2D pipe;
+        PlaneBuilder2D b;
+        b.mDest = &value;
+        b.mSize = VecI(1, 1, 1);
+        b.setBounds(Rect{{0, 0}, {1, 1}});
+        b.buildInPipeline(&pipe, nullptr);
+      },
+      ::testing::ExitedWithCode(255),
+      XNTest::ExactText("element is null, illegal operation\nFile: \"noise\\Source\\NoiseBuilders\""));
   // A graph with an empty slot stops while the pipeline is built.
   EXPECT_EXIT(
       {
