@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "math/Random.h"
-#include "memory/CRC32.h"
-#include "memory/MD5.h"
-#include "memory/SHA1.h"
-#include "memory/SHA256.h"
-#include "memory/XXHash.h"
+#include "hash/CRC32.h"
+#include "hash/MD5.h"
+#include "hash/SHA1.h"
+#include "hash/SHA256.h"
+#include "hash/XXHash.h"
 
 using namespace XN;
 

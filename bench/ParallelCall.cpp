@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "memory/ParallelCall.h"
-#include "memory/ThreadPool.h"
+#include "thread/ParallelCall.h"
+#include "thread/ThreadPool.h"
 #include "platform/CPU.h"
 
 using namespace XN;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "math/Calculator.h"
+#include "calc/Calculator.h"
 #include "memory/Memc.h"
 #include "string/TextValue.h"
 

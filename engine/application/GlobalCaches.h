@@ -15,7 +15,7 @@
 // and lists it among the existing caches of GlobalCaches.cpp, which makes the delayed-unload
 // step reach it.
 #include "application/InitOrder.h"
-#include "memory/Cache.h"
+#include "cache/Cache.h"
 
 namespace XN {
 enum GLOBAL_CACHE : Int {

@@ -7,7 +7,7 @@
 #include "application/Application.h"
 #include "application/Console.h"
 #include "application/LogFile.h"
-#include "memory/SyncLock.h"
+#include "thread/SyncLock.h"
 #include "platform/DateTime.h"
 #include "platform/Debugger.h"
 #include "platform/OsText.h"

@@ -12,7 +12,7 @@
 #include <type_traits>
 
 #include "base/Types.h"
-#include "memory/Hash.h"
+#include "hash/Hash.h"
 #include "memory/Memb.h"
 #include "memory/Mems.h"
 #include "platform/UID.h"

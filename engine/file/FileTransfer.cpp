@@ -9,7 +9,7 @@
 
 #include "file/File.h"
 #include "file/FileCalls.h"
-#include "memory/Cipher.h"
+#include "hash/Cipher.h"
 
 namespace XN {
 template <typename T> static T Least(T a, T b) { return a < b ? a : b; }

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "file/File.h"
-#include "memory/CRC32.h"
-#include "memory/Cipher.h"
-#include "memory/MD5.h"
-#include "memory/SHA1.h"
-#include "memory/SHA256.h"
-#include "memory/XXHash.h"
+#include "hash/CRC32.h"
+#include "hash/Cipher.h"
+#include "hash/MD5.h"
+#include "hash/SHA1.h"
+#include "hash/SHA256.h"
+#include "hash/XXHash.h"
 
 namespace XN {
 constexpr Int CopyStep = 131072;

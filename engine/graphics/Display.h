@@ -4,7 +4,7 @@
 // current matrices of drawing, the current level-of-detail factor and the 3-D view's near distance
 // and projection mode.
 #include "math/Matrix.h"
-#include "memory/SyncLock.h"
+#include "thread/SyncLock.h"
 
 namespace XN {
 class Display {

@@ -7,7 +7,7 @@
 // data and set the changed flag, which tells the techniques that use the parameter to upload it
 // again. Main thread only, without locks; the table has its own lock for creation and lookup.
 #include "base/Types.h"
-#include "memory/Map.h"
+#include "cache/Map.h"
 #include "string/Str8.h"
 
 namespace XN {

@@ -1,7 +1,7 @@
 #include "math/MatrixRotations.h"
 
 #include "math/Angles.h"
-#include "math/Box.h"
+#include "geometry/Box.h"
 #include "math/Direction.h"
 #include "math/Matrix.h"
 #include "math/MatrixD.h"

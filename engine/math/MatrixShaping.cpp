@@ -2,10 +2,6 @@
 
 #include <utility>
 
-#include "graphics/ActiveCamera.h"
-#include "graphics/Display.h"
-#include "graphics/VtxInd.h"
-#include "math/ArrowDraw.h"
 #include "math/Matrix.h"
 #include "math/MatrixD.h"
 #include "math/VecGeometry.h"
@@ -171,25 +167,6 @@ template <typename M> FrameEdge2<M> FrameShaping<M>::convert(const FrameEdge<M> 
   return ConvertEdge<FrameEdge2<M>>(*this, e, normalized);
 }
 template <typename M> FrameEdge<M> FrameShaping<M>::convert(const FrameEdge2<M> &e) const { return ConvertEdge<FrameEdge<M>>(*this, e); }
-
-template <typename M3>
-void Frame3Shaping<M3>::draw(const Row &pos, const Color &x_color, const Color &y_color, const Color &z_color, Bool arrow) const {
-  const M3 &m = self();
-  Vec start(pos), ends[3] = {Vec(pos + m.x), Vec(pos + m.y), Vec(pos + m.z)};
-  const Color *colors[3] = {&x_color, &y_color, &z_color};
-  if (arrow) {
-    for (Int i = 0; i < 3; i++) DrawArrow(*colors[i], start, ends[i], 0.1f, 0.1f);
-  } else {
-    for (Int i = 0; i < 3; i++) VtxInd::line3DColor(*colors[i], start, ends[i]);
-    VtxInd::end();
-  }
-}
-
-Flt GetLodDist2(const Vec &centre, const Matrix &matrix) {
-  Flt f = D.lodCurrent / Dot(matrix.x, matrix.x);
-  if (D.view.fovMode > 2) return f;
-  return f * Dist2(centre * matrix, ActiveCamera.pos);
-}
 
 template struct Frame3Shaping<Matrix3>;
 template struct Frame3Shaping<MatrixD3>;

@@ -16,10 +16,10 @@
 #include <type_traits>
 
 #include "base/Types.h"
-#include "math/Edge.h"
+#include "geometry/Edge.h"
 #include "math/MatrixProducts.h"
 #include "math/MatrixRotations.h"
-#include "math/Plane.h"
+#include "geometry/Plane.h"
 
 namespace XN {
 struct Color;
@@ -133,12 +133,4 @@ template <typename M> struct FrameShaping : FrameRotations<M> {
   Frame3 &axes() { return self(); }
   const Frame3 &axes() const { return self(); }
 };
-
-// The level-of-detail distance measure of an object placed by matrix with its level-of-detail
-// centre at centre (in the object's own space): the display's current level-of-detail factor
-// divided by the squared length of matrix.x (a larger object counts as nearer), times, in the
-// perspective view modes, the squared distance from the placed centre to the active camera. In
-// the orthographic modes the camera's distance does not count. A zero x axis gives infinity
-// (the coarsest level).
-Flt GetLodDist2(const Vec &centre, const Matrix &matrix);
 }  // namespace XN

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "graphics/ObjectMatrices.h"
-#include "graphics/ShaderParam.h"
 #include "math/Angles.h"
 #include "math/Matrix.h"
 #include "math/MatrixD.h"
@@ -139,15 +137,6 @@ void GetVel(Vec &vel, Vec &ang_vel, const Matrix &from, const Matrix &to, Flt dt
   }
   vel = linear;
   ang_vel = angular;
-}
-
-void SetLocalVel(Byte slot, const Matrix &m, const Vec &vel) {
-  Vec local = vel;
-  local.div(static_cast<const Matrix3 &>(m), true);  // the axes only: a velocity has no position
-  Flt scale = m.x.length();
-  local = scale > 0 ? local / scale : Vec(0, 0, 0);
-  ObjVelocities[slot] = local;
-  if (ShaderParam *param = FindShaderParam("MatrixVel")) param->set(local, slot);
 }
 
 template struct Frame3Analysis<Matrix3>;

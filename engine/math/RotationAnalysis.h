@@ -44,11 +44,4 @@ template <typename M3> struct Frame3Analysis {
 // that brings the turned y axis onto to's. With dt not above EPS both are the per-step
 // differences.
 void GetVel(Vec &vel, Vec &ang_vel, const Matrix &from, const Matrix &to, Flt dt);
-
-// Stores a velocity for the shaders' per-matrix array: vel expressed in m's axes (the dot
-// products with them) and divided by the length of m.x, so in the object's own space without
-// its scale. It goes into element slot of ObjVelocities and of the "MatrixVel" shader parameter
-// (when that exists and reaches so far). A frame whose x axis has length 0 shows no motion: the
-// velocity stored is zero.
-void SetLocalVel(Byte slot, const Matrix &m, const Vec &vel);
 }  // namespace XN

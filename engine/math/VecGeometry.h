@@ -1,7 +1,6 @@
 #pragma once
 // Distances, cross products, perpendiculars and mirror images of vectors.
 #include "base/Types.h"
-#include "math/Plane.h"
 #include "math/ScalarMath.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"
@@ -55,6 +54,11 @@ template <RealVector V> V PerpN(const V &v) {
   return p;
 }
 
+// The signed distance Dot(point - plane_pos, plane_normal): positive on the side the normal
+// points to.
+template <RealVector V> VecComp<V> DistPointPlane(const V &point, const V &plane_pos, const V &plane_normal) {
+  return Dot(point - plane_pos, plane_normal);
+}
 // The mirror image of a direction: dir - normal*(2*Dot(dir, normal)).
 template <RealVector V> V Reflect(const V &dir, const V &normal) { return dir - normal * (2 * Dot(dir, normal)); }
 // The mirror image of a point in the plane (a line in 2-D) through plane_pos with the unit

@@ -1,9 +1,9 @@
 #include "memory/Grid.h"
 
 #include "application/ErrorExit.h"
-#include "math/RectIncludes.h"
+#include "geometry/RectIncludes.h"
 #include "memory/Memt.h"
-#include "memory/ThreadPool.h"
+#include "thread/ThreadPool.h"
 
 namespace XN {
 constexpr Int GridGrowSteps = 12;  // root growth steps one get may take

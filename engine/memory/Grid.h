@@ -18,7 +18,7 @@
 //
 // The grid has no lock: its users guard it. Cells never move; a cell pointer stays valid until
 // the cell is deleted.
-#include "math/Rect.h"
+#include "geometry/Rect.h"
 #include "memory/Mems.h"
 
 namespace XN {

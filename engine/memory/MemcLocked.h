@@ -2,7 +2,7 @@
 // MemcLocked: a Memc that takes its own lock around each single operation. An element address
 // it returns is not protected after the call.
 #include "memory/Memc.h"
-#include "memory/SyncLock.h"
+#include "thread/SyncLock.h"
 
 namespace XN {
 class MemcLocked {

@@ -9,7 +9,7 @@
 #include "application/Application.h"
 #include "application/ErrorExit.h"
 #include "math/Random.h"
-#include "memory/Atomic.h"
+#include "thread/Atomic.h"
 #include "memory/Memp.h"
 #include "memory/OutOfMemory.h"
 

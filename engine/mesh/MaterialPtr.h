@@ -2,7 +2,7 @@
 // The material cache and the counted reference into it. Materials are named by their file
 // (or identifier) in the program-wide cache "Material", which palettes and reference lists of
 // materials go through.
-#include "memory/CachePtr.h"
+#include "cache/CachePtr.h"
 
 namespace XN {
 struct Material;  // the material itself belongs to the mesh and material code

@@ -21,7 +21,7 @@
 // (NumberText.h), told apart by the argument type: pass texts as typed pointers, never a
 // literal 0.
 #include "base/Types.h"
-#include "math/CalcValue.h"
+#include "calc/CalcValue.h"
 #include "math/Color.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"

@@ -13,7 +13,7 @@
 #include "NoiseFatal.h"
 #include "NoiseModule.h"
 #include "NoisePipeline.h"
-#include "math/Rect.h"
+#include "geometry/Rect.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"
 #include "memory/Memc.h"

@@ -8,7 +8,7 @@
 // entry's module and empties the map. An owner that takes an entry out of the map, or puts
 // another module into one, deletes the module it drops itself.
 #include "NoiseModule.h"
-#include "memory/Map.h"
+#include "cache/Map.h"
 
 namespace noise {
 // The version byte that begins a graph file.

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "NoiseFatal.h"
-#include "memory/Map.h"
+#include "cache/Map.h"
 #include "memory/Memb.h"
 
 namespace noise {

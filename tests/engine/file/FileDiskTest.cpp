@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../../support/ExactText.h"
+#include "support/ExactText.h"
 #include "FileTestSupport.h"
 #include "application/Application.h"
 #include "application/Language.h"

@@ -13,7 +13,7 @@
 
 #include "file/File.h"
 #include "file/FileCalls.h"
-#include "memory/Cipher.h"
+#include "hash/Cipher.h"
 #include "string/Str8.h"
 
 namespace XNTest {

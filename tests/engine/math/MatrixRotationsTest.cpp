@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "MatrixTesting.h"
-#include "math/Box.h"
+#include "geometry/Box.h"
 #include "math/Direction.h"
 #include "math/Matrix.h"
 #include "math/MatrixD.h"

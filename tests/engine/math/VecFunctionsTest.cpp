@@ -4,12 +4,12 @@
 #include <cstring>
 #include <limits>
 
-#include "math/Box.h"
+#include "geometry/Box.h"
 #include "math/Color.h"
 #include "math/Direction.h"
 #include "math/Matrix.h"
 #include "math/MatrixD.h"
-#include "math/Rect.h"
+#include "geometry/Rect.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"
 #include "math/Vec4.h"

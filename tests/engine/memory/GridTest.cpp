@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "math/RectIncludes.h"
-#include "memory/ThreadPool.h"
+#include "geometry/RectIncludes.h"
+#include "thread/ThreadPool.h"
 #include "support/ExactText.h"
 
 using namespace XN;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/Variant.h"
-#include "memory/ParallelCall.h"
-#include "memory/Thread.h"
+#include "thread/ParallelCall.h"
+#include "thread/Thread.h"
 #include "platform/FPUMode.h"
 
 using namespace XN;

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "../math/CalcTesting.h"
+#include "engine/calc/CalcTesting.h"
 #include "platform/UID.h"
 
 using namespace XN;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../math/CalcTesting.h"
+#include "engine/calc/CalcTesting.h"
 #include "base/Variant.h"
 #include "string/Str8.h"
 

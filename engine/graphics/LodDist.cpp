@@ -1,0 +1,14 @@
+#include "graphics/LodDist.h"
+
+#include "graphics/ActiveCamera.h"
+#include "graphics/Display.h"
+#include "math/Matrix.h"
+#include "math/VecGeometry.h"
+
+namespace XN {
+Flt GetLodDist2(const Vec &centre, const Matrix &matrix) {
+  Flt f = D.lodCurrent / Dot(matrix.x, matrix.x);
+  if (D.view.fovMode > 2) return f;
+  return f * Dist2(centre * matrix, ActiveCamera.pos);
+}
+}  // namespace XN

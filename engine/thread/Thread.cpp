@@ -1,0 +1,182 @@
+#include "thread/Thread.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "graphics/Display.h"
+#include "platform/FPUMode.h"
+#include "platform/ThreadId.h"
+
+namespace XN {
+void *Thread::Body(void *record) {
+  SetFPUMode();
+  Thread &thread = *static_cast<Thread *>(record);
+  {
+    std::unique_lock<std::mutex> lock(thread.mutex_);
+    thread.tid_ = GetThreadId();
+    thread.applyPriorityLocked();  // a new thread inherits its creator's; start from its own
+    thread.changed_.wait(lock, [&] { return !thread.suspended_; });
+  }
+  while (!thread.wantStop()) {
+    if (thread.pausePoint()) continue;  // check the stop request again after a pause
+    if (!thread.func_(thread)) break;
+  }
+  ThreadEndGpuUse();
+  // The last touch of the record: whoever waits for the end may free it once this unlocks.
+  std::lock_guard<std::mutex> lock(thread.mutex_);
+  thread.active_ = false;
+  thread.changed_.notify_all();
+  return nullptr;
+}
+
+// Suspends the calling body when a pause was requested; true when it did.
+Bool Thread::pausePoint() {
+  if (!pause_requested_.load(std::memory_order_acquire)) return false;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!pause_requested_) return false;
+  pause_requested_ = false;
+  suspended_ = true;
+  changed_.wait(lock, [&] { return !suspended_; });
+  return true;
+}
+
+void Thread::resumeLocked() {
+  if (suspended_) {
+    suspended_ = false;
+    changed_.notify_all();
+  }
+}
+
+void Thread::applyPriorityLocked() {
+  static constexpr int Nice[5] = {10, 5, 0, -5, -10};
+  // Raising needs the right to (EPERM otherwise); the thread then keeps its level.
+  if (tid_) setpriority(PRIO_PROCESS, id_t(tid_), Nice[priority_ + 2]);
+}
+
+Bool Thread::create(Func func, Ptr user, Int priority, Bool paused) {
+  del();
+  if (!func) return true;
+  func_ = func;
+  user_ = user;
+  active_ = true;
+  suspended_ = true;  // the body waits at its gate until the first resume
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, ThreadStackSize);
+  Bool ok = pthread_create(&handle_, &attr, Body, this) == 0;
+  pthread_attr_destroy(&attr);
+  if (!ok) {
+    active_ = false;
+    reset();
+    return false;
+  }
+  has_handle_ = true;
+  this->priority(priority);
+  if (!paused) resume();
+  return true;
+}
+
+void Thread::del(Int time) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (active_) {
+      stop_requested_ = true;
+      pause_requested_ = false;
+      resumeLocked();
+      if (priority_ < 0) {  // let a low thread finish quickly
+        priority_ = 0;
+        applyPriorityLocked();
+      }
+    }
+  }
+  if (!wait(time)) {
+    std::fprintf(stderr, "Thread did not end within %d ms: left running, detached, with its stop request set\n",
+                 time);
+    release();
+    return;
+  }
+  if (has_handle_) pthread_join(handle_, nullptr);
+  reset();
+}
+
+void Thread::release() {
+  if (has_handle_) pthread_detach(handle_);
+  has_handle_ = false;
+}
+
+void Thread::requestStop() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  stop_requested_ = true;
+  pause_requested_ = false;
+  resumeLocked();
+}
+
+void Thread::stop() {
+  if (active()) requestStop();
+}
+
+void Thread::pause() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (active_ && !suspended_) pause_requested_ = true;
+}
+
+void Thread::resume() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (active_) {
+    pause_requested_ = false;
+    resumeLocked();
+  }
+}
+
+Bool Thread::wait(Int time) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!active_) return true;
+  pause_requested_ = false;
+  resumeLocked();
+  auto ended = [&] { return !active_; };
+  if (time < 0) {
+    changed_.wait(lock, ended);
+    return true;
+  }
+  return changed_.wait_for(lock, std::chrono::milliseconds(time), ended);
+}
+
+void Thread::kill() {
+  if (!has_handle_) return;
+  if (!active()) return del();
+  requestStop();
+  release();
+}
+
+void Thread::priority(Int priority) {
+  priority = priority < -2 ? -2 : priority > 2 ? 2 : priority;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (active_ && priority != priority_) {
+    priority_ = priority;
+    applyPriorityLocked();
+  }
+}
+
+Int Thread::priority() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return priority_;
+}
+
+Bool Thread::suspended() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return suspended_;
+}
+
+void Thread::reset() {
+  user_ = nullptr;
+  stop_requested_ = false;
+  pause_requested_ = false;
+  suspended_ = false;
+  priority_ = 0;
+  tid_ = 0;
+  has_handle_ = false;
+  func_ = nullptr;
+}
+}  // namespace XN

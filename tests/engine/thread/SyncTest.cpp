@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <new>
+#include <thread>
+
+#include "thread/Atomic.h"
+#include "memory/MemcLocked.h"
+#include "thread/ReadWriteLock.h"
+#include "thread/SyncEvent.h"
+#include "thread/SyncLock.h"
+
+using namespace XN;
+using namespace std::chrono_literals;
+
+TEST(SyncLockThreaded, RecursionOwnershipAndTryOn) {
+  SyncLock lock;
+  EXPECT_FALSE(lock.owned());
+  lock.on();
+  lock.on();
+  EXPECT_TRUE(lock.owned());
+  EXPECT_TRUE(lock.tryOn());  // the owner re-enters at once
+  Bool other_got = true, other_owned = true;
+  std::thread([&] {
+    other_got = lock.tryOn();
+    other_owned = lock.owned();
+  }).join();
+  EXPECT_FALSE(other_got);
+  EXPECT_FALSE(other_owned);
+  lock.off();
+  lock.off();
+  EXPECT_TRUE(lock.owned());
+  lock.off();
+  EXPECT_FALSE(lock.owned());
+  std::thread([&] {
+    other_got = lock.tryOn();
+    if (other_got) lock.off();
+  }).join();
+  EXPECT_TRUE(other_got);
+}
+
+TEST(SyncLock, DoesNothingBeforeConstructionAndAfterDestruction) {
+  alignas(SyncLock) unsigned char storage[sizeof(SyncLock)] = {};
+  SyncLock *lock = reinterpret_cast<SyncLock *>(storage);  // zeroed, as static storage is
+  lock->on();
+  lock->off();
+  EXPECT_FALSE(lock->tryOn());
+  EXPECT_FALSE(lock->owned());
+  new (storage) SyncLock;
+  EXPECT_TRUE(lock->tryOn());
+  lock->off();
+  lock->~SyncLock();
+  lock->on();
+  EXPECT_FALSE(lock->tryOn());
+}
+
+TEST(SyncLockThreaded, ExcludesOtherThreads) {
+  SyncLock lock;
+  Int counter = 0;
+  auto work = [&] {
+    for (int i = 0; i < 20000; i++) {
+      SyncLocker hold(lock);
+      counter = counter + 1;
+    }
+  };
+  std::thread a(work), b(work);
+  a.join();
+  b.join();
+  EXPECT_EQ(counter, 40000);
+}
+
+TEST(SyncEventThreaded, AutoResetAndTimedWaits) {
+  SyncEvent event;
+  EXPECT_FALSE(event.wait(0));
+  event.on();
+  EXPECT_TRUE(event.wait(0));
+  EXPECT_FALSE(event.wait(0));  // the wait consumed the signal
+  event.on();
+  event.off();
+  EXPECT_FALSE(event.wait(10));
+  std::thread t([&] {
+    std::this_thread::sleep_for(20ms);
+    event.on();
+  });
+  EXPECT_TRUE(event.wait(-1));
+  t.join();
+}
+
+TEST(ReadWriteLockThreaded, NestedReadThenWriteBySameThread) {
+  ReadWriteLock rw;
+  rw.enterRead();
+  rw.enterRead();
+  rw.enterWrite();  // only this thread's own entry is listed: no wait
+  rw.leaveWrite();
+  rw.leaveRead();
+  rw.leaveRead();
+  // The entry is gone: another thread can now write.
+  std::thread([&] {
+    rw.enterWrite();
+    rw.leaveWrite();
+  }).join();
+}
+
+TEST(ReadWriteLockThreaded, ReaderWaitsForWriterAndWriterForReaders) {
+  ReadWriteLock rw;
+  std::atomic<int> stage{0};
+  rw.enterWrite();
+  std::thread reader([&] {
+    rw.enterRead();
+    stage = 1;
+    rw.leaveRead();
+  });
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(stage.load(), 0);  // blocked behind the writer
+  rw.leaveWrite();
+  reader.join();
+  EXPECT_EQ(stage.load(), 1);
+
+  rw.enterRead();
+  std::atomic<bool> wrote{false};
+  std::thread writer([&] {
+    rw.enterWrite();
+    wrote = true;
+    rw.leaveWrite();
+  });
+  std::this_thread::sleep_for(30ms);
+  EXPECT_FALSE(wrote.load());
+  rw.enterRead();  // a thread that already reads never waits, even with a writer queued
+  rw.leaveRead();
+  rw.leaveRead();
+  writer.join();
+  EXPECT_TRUE(wrote.load());
+}
+
+TEST(Atomic, ReturnsPreviousValues) {
+  Int i = 5;
+  EXPECT_EQ(AtomicInc(i), 5);
+  EXPECT_EQ(AtomicDec(i), 6);
+  EXPECT_EQ(AtomicAdd(i, 10), 5);
+  EXPECT_EQ(AtomicSub(i, 3), 15);
+  EXPECT_EQ(AtomicSet(i, 0xF0), 12);
+  EXPECT_EQ(AtomicAnd(i, 0x30), 0xF0);
+  EXPECT_EQ(AtomicXor(i, 0x11), 0x30);
+  EXPECT_EQ(AtomicSetBits(i, 0x100), 0x21);
+  EXPECT_EQ(AtomicClearBits(i, 0x1), 0x121);
+  EXPECT_EQ(i, 0x120);
+  Long l = 1ll << 40;
+  EXPECT_EQ(AtomicAdd(l, 1), 1ll << 40);
+  EXPECT_EQ(AtomicSub(l, 2), (1ll << 40) + 1);
+  EXPECT_EQ(AtomicSet(l, 7), (1ll << 40) - 1);
+  EXPECT_EQ(AtomicGet(l), 7);
+  EXPECT_TRUE(AtomicCAS(l, 7, 8));
+  EXPECT_FALSE(AtomicCAS(l, 7, 9));
+  EXPECT_EQ(l, 8);
+  EXPECT_TRUE(AtomicCAS(i, 0x120, 1));
+  Flt f = -0.0f;
+  EXPECT_FALSE(AtomicCAS(f, 0.0f, 1.0f));  // bit patterns differ
+  EXPECT_TRUE(AtomicCAS(f, -0.0f, 1.0f));
+  EXPECT_EQ(f, 1.0f);
+}
+
+TEST(MemcLockedThreaded, ConcurrentAppends) {
+  MemcLocked m(4, nullptr, nullptr);
+  auto work = [&] {
+    for (int i = 0; i < 5000; i++) m.addNum(1);
+  };
+  std::thread a(work), b(work);
+  a.join();
+  b.join();
+  EXPECT_EQ(m.elms(), 10000);
+}
