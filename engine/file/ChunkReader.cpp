@@ -4,9 +4,6 @@
 #include "file/File.h"
 
 namespace XN {
-constexpr UInt ChunkHeaderLegacy = 1;  // name in the 32-bit length form, UInt32 version
-constexpr UInt ChunkHeader = 2;        // name and version in the variable-length forms
-
 void ChunkReader::init() {
   version_ = 0;
   chunk_end_ = saved_size_ = saved_pos_ = 0;

@@ -4,7 +4,6 @@
 #include "string/Str.h"
 
 namespace XN {
-constexpr UInt ChunkHeader = 2;  // the current header form
 constexpr UInt ChunkEnd = 0;
 constexpr Long MaxChunkSize = 0xFFFFFFFFll;
 

@@ -17,6 +17,8 @@ class Str;
 
 // "CHNK" as a little-endian 32-bit value.
 constexpr UInt ChunkMagic = 0x4B4E4843;
+constexpr UInt ChunkHeaderLegacy = 1;  // header: name in the 32-bit length form, UInt32 version
+constexpr UInt ChunkHeader = 2;        // header: name and version in the variable-length forms (written)
 
 class ChunkWriter {
  public:

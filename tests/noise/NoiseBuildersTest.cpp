@@ -83,10 +83,10 @@ struct CountLog : ProgressCallback {
 };
 
 // A builder with a destination of its own, set up for x by y values of m over bounds.
-struct Grid {
+struct SampleGrid {
   PlaneBuilder2D b;
   std::vector<Dbl> dest;
-  Grid(Module *m, Int x, Int y, Rect bounds, Byte seamless = 0, Int threads = 0) : dest(size_t(x) * size_t(y), -99.0) {
+  SampleGrid(Module *m, Int x, Int y, Rect bounds, Byte seamless = 0, Int threads = 0) : dest(size_t(x) * size_t(y), -99.0) {
     b.mDest = dest.data();
     b.mSize = VecI(x, y, 1);
     b.setBounds(bounds);
@@ -108,7 +108,7 @@ Dbl Seamless(Dbl s00, Dbl s10, Dbl s01, Dbl s11, Dbl t, Dbl y_blend) {
 
 TEST(NoiseBuilders, FourByTwoGridSamplesExactPoints) {
   ProbeModule probe;
-  Grid g(&probe, 4, 2, Rect{{0, 0}, {2, 1}}, 0, 8);
+  SampleGrid g(&probe, 4, 2, Rect{{0, 0}, {2, 1}}, 0, 8);
   Recorded::clear();
   const std::vector<Dbl> &dest = g.build();
   const Dbl xs[4] = {0, 0.5, 1, 1.5}, ys[2] = {0, 0.5};
@@ -124,7 +124,7 @@ TEST(NoiseBuilders, FourByTwoGridSamplesExactPoints) {
 
 TEST(NoiseBuilders, OneByOneGivesTheValueAtTheLowerCorner) {
   PerlinModule perlin;
-  Grid g(&perlin, 1, 1, Rect{{0.3f, 0.7f}, {1.3f, 1.7f}});
+  SampleGrid g(&perlin, 1, 1, Rect{{0.3f, 0.7f}, {1.3f, 1.7f}});
   const std::vector<Dbl> &dest = g.build();
   EXPECT_EQ(dest[0], XNTest::Eval2D(perlin, Dbl(0.3f), Dbl(0.7f)));
   EXPECT_NE(dest[0], 0.0);
@@ -135,7 +135,7 @@ TEST(NoiseBuilders, PositionsAccumulateStepsFromSinglePrecisionBounds) {
   // the previous one plus the step.
   ProbeModule probe;
   const Flt lx = 0.1f, ly = -0.35f, ux = 0.8f, uy = 1.9f;
-  Grid g(&probe, 7, 3, Rect{{lx, ly}, {ux, uy}}, 0, 1);  // one thread: rows and columns in order
+  SampleGrid g(&probe, 7, 3, Rect{{lx, ly}, {ux, uy}}, 0, 1);  // one thread: rows and columns in order
   Recorded::clear();
   g.build();
   const Dbl x_step = Dbl(Flt(ux - lx)) / 7, y_step = Dbl(Flt(uy - ly)) / 3;
@@ -153,12 +153,12 @@ TEST(NoiseBuilders, PositionsAccumulateStepsFromSinglePrecisionBounds) {
 TEST(NoiseBuilders, SeamlessConstantStaysConstant) {
   for (Dbl c : {-0.75, 3.0}) {
     ProbeModule constant(c, 0.0);
-    Grid g(&constant, 5, 4, Rect{{-1, 0}, {1, 1}}, 1);
+    SampleGrid g(&constant, 5, 4, Rect{{-1, 0}, {1, 1}}, 1);
     for (Dbl v : g.build()) EXPECT_EQ(v, c);
   }
   // With blends that are not binary fractions the mix is the constant within rounding.
   ProbeModule constant(0.1, 0.0);
-  Grid g(&constant, 6, 7, Rect{{0.2f, 0.3f}, {1.7f, 2.9f}}, 1);
+  SampleGrid g(&constant, 6, 7, Rect{{0.2f, 0.3f}, {1.7f, 2.9f}}, 1);
   for (Dbl v : g.build()) EXPECT_NEAR(v, 0.1, 1e-16);
 }
 
@@ -166,7 +166,7 @@ TEST(NoiseBuilders, SeamlessMixesTheAreaWithItsCopies) {
   PerlinModule perlin;
   perlin.setSeed(4);
   const Flt lx = -0.6f, ly = 0.25f, ux = 1.9f, uy = 2.0f;
-  Grid g(&perlin, 5, 3, Rect{{lx, ly}, {ux, uy}}, 1, 3);
+  SampleGrid g(&perlin, 5, 3, Rect{{lx, ly}, {ux, uy}}, 1, 3);
   const std::vector<Dbl> &dest = g.build();
   const Dbl ex = Flt(ux - lx), ey = Flt(uy - ly);
   auto at = [&](Dbl x, Dbl y) { return XNTest::Eval2D(perlin, x, y); };
@@ -187,7 +187,7 @@ TEST(NoiseBuilders, SeamlessMixesTheAreaWithItsCopies) {
 
 TEST(NoiseBuilders, SeamlessSamplesFourPointsPerValue) {
   ProbeModule probe;
-  Grid g(&probe, 2, 2, Rect{{0, 0}, {4, 2}}, 1, 1);
+  SampleGrid g(&probe, 2, 2, Rect{{0, 0}, {4, 2}}, 1, 1);
   Recorded::clear();
   const std::vector<Dbl> &dest = g.build();
   const std::vector<Point> expect = {
@@ -205,7 +205,7 @@ TEST(NoiseBuilders, BuildsInTheCallersPipeline) {
   RidgedMultiModule ridged;
   Pipeline2D pipe;
   ULong id = ridged.createElement2D(pipe);
-  Grid own(&ridged, 9, 4, Rect{{-1, -1}, {1, 1}}), given(nullptr, 9, 4, Rect{{-1, -1}, {1, 1}});
+  SampleGrid own(&ridged, 9, 4, Rect{{-1, -1}, {1, 1}}), given(nullptr, 9, 4, Rect{{-1, -1}, {1, 1}});
   own.build();
   given.b.buildInPipeline(&pipe, pipe.getElement(id));  // no module needed
   EXPECT_EQ(own.dest, given.dest);
@@ -229,7 +229,7 @@ TEST(NoiseBuildersThreaded, OneAndEightThreadsGiveBitIdenticalGrids) {
     SCOPED_TRACE(Int(seamless));
     std::vector<Dbl> runs[4];
     const Int threads[4] = {1, 8, 8, 8};
-    for (Int k = 0; k < 4; k++) runs[k] = Grid(&top, 37, 29, Rect{{-1.5f, 0.25f}, {2.75f, 3.5f}}, seamless, threads[k]).build();
+    for (Int k = 0; k < 4; k++) runs[k] = SampleGrid(&top, 37, 29, Rect{{-1.5f, 0.25f}, {2.75f, 3.5f}}, seamless, threads[k]).build();
     for (Int k = 1; k < 4; k++) {
       ASSERT_EQ(runs[0].size(), runs[k].size());
       EXPECT_EQ(std::memcmp(runs[0].data(), runs[k].data(), runs[0].size() * sizeof(Dbl)), 0) << "run " << k;
@@ -244,7 +244,7 @@ TEST(NoiseBuildersThreaded, OneAndEightThreadsGiveBitIdenticalGrids) {
 TEST(NoiseBuildersThreaded, ProgressReportsEveryRowCountOnce) {
   PerlinModule perlin;
   perlin.setOctaveCount(2);
-  Grid g(&perlin, 16, 50, Rect{{0, 0}, {4, 4}}, 0, 8);
+  SampleGrid g(&perlin, 16, 50, Rect{{0, 0}, {4, 4}}, 0, 8);
   auto *log = new CountLog;
   g.b.mCallback.reset(log);
   g.build();

@@ -21,12 +21,13 @@
 #include "file/File.h"
 #include "support/ExactText.h"
 #include "support/StrText.h"
+#include "support/Bytes.h"
 
 using namespace XN;
+using XNTest::Bytes;
 using namespace noise;
 
 namespace {
-using Bytes = std::vector<Byte>;
 
 Bytes Contents(const File &f) { return Bytes(f.memData(), f.memData() + f.size()); }
 

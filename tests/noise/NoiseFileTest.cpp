@@ -37,12 +37,13 @@
 #include "support/ExactText.h"
 #include "support/NoiseEval.h"
 #include "support/RecordedBoxes.h"
+#include "support/Bytes.h"
 
 using namespace XN;
+using XNTest::Bytes;
 using namespace noise;
 
 namespace {
-using Bytes = std::vector<Byte>;
 
 // The value as the file keeps it.
 Dbl F(Dbl v) { return Dbl(Flt(v)); }

@@ -13,15 +13,16 @@
 #include "NoiseOctaves.h"
 #include "NoiseTables.h"
 #include "support/BitChecksum.h"
+#include "support/NonFinite.h"
 
 using namespace XN;
+using XNTest::DblNaN;
 using namespace noise;
 using XNTest::BitChecksum;
 
 namespace {
 constexpr Dbl Two30 = 1073741824.0;
 constexpr Dbl Inf = std::numeric_limits<Dbl>::infinity();
-constexpr Dbl NaN = std::numeric_limits<Dbl>::quiet_NaN();
 
 // Lattice coordinates and fractions written out plainly, as an independent check of the kernels.
 struct Cell {
@@ -49,9 +50,9 @@ std::vector<OctaveEntry> Octaves(UInt count, Int seed) {
 constexpr Dbl DefaultScale = 2.12;
 
 // Coordinates for the octave sums, which read as many as their dimension.
-struct Point {
+struct GenPoint {
   Dbl c[3];
-  Point(Dbl x, Dbl y = 0, Dbl z = 0) : c{x, y, z} {}
+  GenPoint(Dbl x, Dbl y = 0, Dbl z = 0) : c{x, y, z} {}
   operator const Dbl *() const { return c; }
 };
 }  // namespace
@@ -145,7 +146,7 @@ TEST(NoiseWrap, TruncateToIntWrapsModulo32Bits) {
       {1e300, 0},           // a multiple of 2^32
       {Inf, INT_MIN},
       {-Inf, INT_MIN},
-      {NaN, INT_MIN},
+      {DblNaN, INT_MIN},
   };
   for (auto &c : cases) EXPECT_EQ(TruncateToInt(c.v), c.expected) << c.v;
 }
@@ -172,7 +173,7 @@ TEST(NoiseWrap, FoldsCoordinatesBeyond2To30) {
     EXPECT_EQ(WrapCoordinate(c.v), c.expected) << c.v;
     EXPECT_EQ(std::signbit(WrapCoordinate(c.v)), std::signbit(c.expected)) << c.v;
   }
-  EXPECT_TRUE(std::isnan(WrapCoordinate(NaN)));
+  EXPECT_TRUE(std::isnan(WrapCoordinate(DblNaN)));
 }
 
 TEST(NoiseWrap, LatticeHashWrapsIn32Bits) {
@@ -275,8 +276,8 @@ TEST(NoiseLattice, BoundedEverywhereIncludingFoldedCoordinates) {
       EXPECT_LE(std::fabs(CoherentNoise3D(x, y, z, i, quality)), limit3) << x << " " << y << " " << z;
     }
   }
-  EXPECT_TRUE(std::isnan(CoherentNoise2D(NaN, 0.5, 0, QUALITY_MEDIUM)));
-  EXPECT_TRUE(std::isnan(CoherentNoise3D(0.5, 0.5, NaN, 0, QUALITY_FAST_MEDIUM)));
+  EXPECT_TRUE(std::isnan(CoherentNoise2D(DblNaN, 0.5, 0, QUALITY_MEDIUM)));
+  EXPECT_TRUE(std::isnan(CoherentNoise3D(0.5, 0.5, DblNaN, 0, QUALITY_FAST_MEDIUM)));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -322,15 +323,15 @@ TEST(NoiseOctaves, SumsFoldTheOctavesInOrder) {
         billow[d] = (2.0 * std::fabs(n[d]) - 1.0) * o.amplitude + billow[d];
       }
     }
-    EXPECT_EQ(PerlinSum<1>(table.data(), 5, quality, scale, Point(x)), perlin[0]);
-    EXPECT_EQ(PerlinSum<2>(table.data(), 5, quality, scale, Point(x, y)), perlin[1]);
-    EXPECT_EQ(PerlinSum<3>(table.data(), 5, quality, scale, Point(x, y, z)), perlin[2]);
-    EXPECT_EQ(BillowSum<1>(table.data(), 5, quality, scale, Point(x)), billow[0]);
-    EXPECT_EQ(BillowSum<2>(table.data(), 5, quality, scale, Point(x, y)), billow[1]);
-    EXPECT_EQ(BillowSum<3>(table.data(), 5, quality, scale, Point(x, y, z)), billow[2]);
+    EXPECT_EQ(PerlinSum<1>(table.data(), 5, quality, scale, GenPoint(x)), perlin[0]);
+    EXPECT_EQ(PerlinSum<2>(table.data(), 5, quality, scale, GenPoint(x, y)), perlin[1]);
+    EXPECT_EQ(PerlinSum<3>(table.data(), 5, quality, scale, GenPoint(x, y, z)), perlin[2]);
+    EXPECT_EQ(BillowSum<1>(table.data(), 5, quality, scale, GenPoint(x)), billow[0]);
+    EXPECT_EQ(BillowSum<2>(table.data(), 5, quality, scale, GenPoint(x, y)), billow[1]);
+    EXPECT_EQ(BillowSum<3>(table.data(), 5, quality, scale, GenPoint(x, y, z)), billow[2]);
   }
   // Octave 3 of seed 10 is lattice noise of seed 13 at eight times the frequency and 1/8 the amplitude.
-  EXPECT_EQ(PerlinSum<2>(&table[3], 1, QUALITY_MEDIUM, 1.0, Point(0.3, 0.4)),
+  EXPECT_EQ(PerlinSum<2>(&table[3], 1, QUALITY_MEDIUM, 1.0, GenPoint(0.3, 0.4)),
             0.125 * CoherentNoise2D(0.3 * 8, 0.4 * 8, 13, QUALITY_MEDIUM));
 }
 
@@ -339,12 +340,12 @@ TEST(NoiseOctaves, OriginGivesZeroAndBillowFloor) {
     auto table = Octaves(6, seed);
     for (Int quality = QUALITY_LOW; quality <= QUALITY_HIGH; quality++) {
       Dbl scale = OctaveScale(DefaultScale, quality);
-      EXPECT_EQ(PerlinSum<1>(table.data(), 6, quality, scale, Point(0.0)), 0.0);
-      EXPECT_EQ(PerlinSum<2>(table.data(), 6, quality, scale, Point(0.0, 0.0)), 0.0);
-      EXPECT_EQ(PerlinSum<3>(table.data(), 6, quality, scale, Point(0.0, 0.0, 0.0)), 0.0);
-      EXPECT_EQ(BillowSum<1>(table.data(), 6, quality, scale, Point(0.0)), -1.46875);
-      EXPECT_EQ(BillowSum<2>(table.data(), 6, quality, scale, Point(0.0, 0.0)), -1.46875);
-      EXPECT_EQ(BillowSum<3>(table.data(), 6, quality, scale, Point(0.0, 0.0, 0.0)), -1.46875);
+      EXPECT_EQ(PerlinSum<1>(table.data(), 6, quality, scale, GenPoint(0.0)), 0.0);
+      EXPECT_EQ(PerlinSum<2>(table.data(), 6, quality, scale, GenPoint(0.0, 0.0)), 0.0);
+      EXPECT_EQ(PerlinSum<3>(table.data(), 6, quality, scale, GenPoint(0.0, 0.0, 0.0)), 0.0);
+      EXPECT_EQ(BillowSum<1>(table.data(), 6, quality, scale, GenPoint(0.0)), -1.46875);
+      EXPECT_EQ(BillowSum<2>(table.data(), 6, quality, scale, GenPoint(0.0, 0.0)), -1.46875);
+      EXPECT_EQ(BillowSum<3>(table.data(), 6, quality, scale, GenPoint(0.0, 0.0, 0.0)), -1.46875);
     }
   }
 }
@@ -352,12 +353,12 @@ TEST(NoiseOctaves, OriginGivesZeroAndBillowFloor) {
 TEST(NoiseOctaves, NoOctavesGiveTheStartValue) {
   for (Int quality : {Int(QUALITY_LOW), Int(QUALITY_FAST_HIGH), 9})
     for (Dbl x : {0.0, -3.25, 1e9}) {
-      EXPECT_EQ(PerlinSum<1>(nullptr, 0, quality, DefaultScale, Point(x)), 0.0);
-      EXPECT_EQ(PerlinSum<2>(nullptr, 0, quality, DefaultScale, Point(x, 2.5)), 0.0);
-      EXPECT_EQ(PerlinSum<3>(nullptr, 0, quality, DefaultScale, Point(x, 2.5, -x)), 0.0);
-      EXPECT_EQ(BillowSum<1>(nullptr, 0, quality, DefaultScale, Point(x)), 0.5);
-      EXPECT_EQ(BillowSum<2>(nullptr, 0, quality, DefaultScale, Point(x, 2.5)), 0.5);
-      EXPECT_EQ(BillowSum<3>(nullptr, 0, quality, DefaultScale, Point(x, 2.5, -x)), 0.5);
+      EXPECT_EQ(PerlinSum<1>(nullptr, 0, quality, DefaultScale, GenPoint(x)), 0.0);
+      EXPECT_EQ(PerlinSum<2>(nullptr, 0, quality, DefaultScale, GenPoint(x, 2.5)), 0.0);
+      EXPECT_EQ(PerlinSum<3>(nullptr, 0, quality, DefaultScale, GenPoint(x, 2.5, -x)), 0.0);
+      EXPECT_EQ(BillowSum<1>(nullptr, 0, quality, DefaultScale, GenPoint(x)), 0.5);
+      EXPECT_EQ(BillowSum<2>(nullptr, 0, quality, DefaultScale, GenPoint(x, 2.5)), 0.5);
+      EXPECT_EQ(BillowSum<3>(nullptr, 0, quality, DefaultScale, GenPoint(x, 2.5, -x)), 0.5);
     }
 }
 
@@ -376,9 +377,9 @@ TEST(NoiseOctaves, FastMediumAtPositiveIntegerPointsSumsValueTableEntries) {
         expected[1] = a * (ValueTable[Index(p[0] * f, p[1] * f, 0, seed + i)] * 1.06) + expected[1];
         expected[2] = a * (ValueTable[Index(p[0] * f, p[1] * f, p[2] * f, seed + i)] * 1.06) + expected[2];
       }
-      EXPECT_EQ(PerlinSum<1>(table.data(), 6, QUALITY_FAST_MEDIUM, scale, Point(p[0])), expected[0]);
-      EXPECT_EQ(PerlinSum<2>(table.data(), 6, QUALITY_FAST_MEDIUM, scale, Point(p[0], p[1])), expected[1]);
-      EXPECT_EQ(PerlinSum<3>(table.data(), 6, QUALITY_FAST_MEDIUM, scale, Point(p[0], p[1], p[2])), expected[2]);
+      EXPECT_EQ(PerlinSum<1>(table.data(), 6, QUALITY_FAST_MEDIUM, scale, GenPoint(p[0])), expected[0]);
+      EXPECT_EQ(PerlinSum<2>(table.data(), 6, QUALITY_FAST_MEDIUM, scale, GenPoint(p[0], p[1])), expected[1]);
+      EXPECT_EQ(PerlinSum<3>(table.data(), 6, QUALITY_FAST_MEDIUM, scale, GenPoint(p[0], p[1], p[2])), expected[2]);
     }
 }
 
@@ -386,22 +387,22 @@ TEST(NoiseOctaves, UnknownQualitiesAreLinearValueNoise) {
   auto table = Octaves(6, 3);
   const Dbl x = 1.7, y = -2.2;
   // 7 halves the scale like the value-noise qualities; -1 keeps it.
-  EXPECT_EQ(PerlinSum<2>(table.data(), 6, 7, OctaveScale(DefaultScale, 7), Point(x, y)),
-            PerlinSum<2>(table.data(), 6, QUALITY_FAST_LOW, 1.06, Point(x, y)));
-  EXPECT_EQ(PerlinSum<2>(table.data(), 6, -1, OctaveScale(DefaultScale, -1), Point(x, y)),
-            PerlinSum<2>(table.data(), 6, QUALITY_FAST_LOW, 2.12, Point(x, y)));
-  EXPECT_EQ(BillowSum<3>(table.data(), 6, -1, OctaveScale(DefaultScale, -1), Point(x, y, 0.5)),
-            BillowSum<3>(table.data(), 6, QUALITY_FAST_LOW, 2.12, Point(x, y, 0.5)));
+  EXPECT_EQ(PerlinSum<2>(table.data(), 6, 7, OctaveScale(DefaultScale, 7), GenPoint(x, y)),
+            PerlinSum<2>(table.data(), 6, QUALITY_FAST_LOW, 1.06, GenPoint(x, y)));
+  EXPECT_EQ(PerlinSum<2>(table.data(), 6, -1, OctaveScale(DefaultScale, -1), GenPoint(x, y)),
+            PerlinSum<2>(table.data(), 6, QUALITY_FAST_LOW, 2.12, GenPoint(x, y)));
+  EXPECT_EQ(BillowSum<3>(table.data(), 6, -1, OctaveScale(DefaultScale, -1), GenPoint(x, y, 0.5)),
+            BillowSum<3>(table.data(), 6, QUALITY_FAST_LOW, 2.12, GenPoint(x, y, 0.5)));
 }
 
 TEST(NoiseOctaves, CoordinatesAreWrappedAfterTheFrequency) {
   const OctaveEntry octave = {4, 2.0, 1.0};
   for (Int quality : {QUALITY_LOW, QUALITY_FAST_MEDIUM}) {
     // 2^29 * 2 reaches 2^30 and folds to -2^30; 536870912.75 * 2 = 1073741825.5 folds to -1073741822.
-    EXPECT_EQ(PerlinSum<1>(&octave, 1, quality, 1.0, Point(536870912.0)), CoherentNoise1D(-Two30, 4, quality));
-    EXPECT_EQ(PerlinSum<2>(&octave, 1, quality, 1.0, Point(536870912.75, 0.25)),
+    EXPECT_EQ(PerlinSum<1>(&octave, 1, quality, 1.0, GenPoint(536870912.0)), CoherentNoise1D(-Two30, 4, quality));
+    EXPECT_EQ(PerlinSum<2>(&octave, 1, quality, 1.0, GenPoint(536870912.75, 0.25)),
               CoherentNoise2D(-1073741822.0, 0.5, 4, quality));
-    EXPECT_EQ(PerlinSum<3>(&octave, 1, quality, 1.0, Point(0.25, -536870912.75, 0.125)),
+    EXPECT_EQ(PerlinSum<3>(&octave, 1, quality, 1.0, GenPoint(0.25, -536870912.75, 0.125)),
               CoherentNoise3D(0.5, WrapCoordinate(-1073741825.5), 0.25, 4, quality));
   }
 }
@@ -424,16 +425,16 @@ GridSums GridChecksums(Int dims, Int quality) {
       if (dims == 1) {
         x = -150.7 + 0.07391 * (64 * j + i);
         raw.add(CoherentNoise1D(x, 7, quality));
-        perlin.add(PerlinSum<1>(table.data(), 6, quality, scale, Point(x)));
-        billow.add(BillowSum<1>(table.data(), 6, quality, scale, Point(x)));
+        perlin.add(PerlinSum<1>(table.data(), 6, quality, scale, GenPoint(x)));
+        billow.add(BillowSum<1>(table.data(), 6, quality, scale, GenPoint(x)));
       } else if (dims == 2) {
         raw.add(CoherentNoise2D(x, y, 7, quality));
-        perlin.add(PerlinSum<2>(table.data(), 6, quality, scale, Point(x, y)));
-        billow.add(BillowSum<2>(table.data(), 6, quality, scale, Point(x, y)));
+        perlin.add(PerlinSum<2>(table.data(), 6, quality, scale, GenPoint(x, y)));
+        billow.add(BillowSum<2>(table.data(), 6, quality, scale, GenPoint(x, y)));
       } else {
         raw.add(CoherentNoise3D(x, y, z, 7, quality));
-        perlin.add(PerlinSum<3>(table.data(), 6, quality, scale, Point(x, y, z)));
-        billow.add(BillowSum<3>(table.data(), 6, quality, scale, Point(x, y, z)));
+        perlin.add(PerlinSum<3>(table.data(), 6, quality, scale, GenPoint(x, y, z)));
+        billow.add(BillowSum<3>(table.data(), 6, quality, scale, GenPoint(x, y, z)));
       }
     }
   return {raw.h, perlin.h, billow.h};

@@ -15,8 +15,10 @@
 #include "application/InitOrder.h"
 #include "memory/Memory.h"
 #include "string/Str.h"
+#include "engine/file/FileTestSupport.h"
 
 using namespace XN;
+using XNTest::TempFolder;
 using testing::ExitedWithCode;
 
 // Child programs: this test executable, started again with XN_TEST_EXIT_SCENARIO set, plays the
@@ -108,19 +110,6 @@ std::string ThisExecutable() {
   _exit(98);
 }
 
-// A fresh folder for the length of a test.
-class TempFolder {
- public:
-  TempFolder() {
-    char dir[] = "/tmp/xn-exit-XXXXXX";
-    if (mkdtemp(dir)) path_ = dir;
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  const std::string &path() const { return path_; }
-
- private:
-  std::string path_;
-};
 }  // namespace
 
 TEST(ExitReportVariants, NothingAliveEndsNormally) {
@@ -143,7 +132,7 @@ TEST(ExitReportVariants, CountedAfterTheGlobalsAreDestroyed) {
 
 TEST(DeleteSelf, RunningExecutableRemovesItsFile) {
   TempFolder folder;
-  std::string copy = folder.path() + "/copy of the tests";
+  std::string copy = folder.path + "/copy of the tests";
   ASSERT_TRUE(std::filesystem::copy_file(ThisExecutable(), copy));
   chmod(copy.c_str(), 0755);
   EXPECT_EXIT(RunChild(copy, "delete self", copy.c_str()), ExitedWithCode(0), "^$");
@@ -152,7 +141,7 @@ TEST(DeleteSelf, RunningExecutableRemovesItsFile) {
 
 TEST(DeleteSelf, TheStartUpKnowsTheExecutable) {
   TempFolder folder;
-  std::string copy = folder.path() + "/copy of the tests \xC5\x82";
+  std::string copy = folder.path + "/copy of the tests \xC5\x82";
   ASSERT_TRUE(std::filesystem::copy_file(ThisExecutable(), copy));
   chmod(copy.c_str(), 0755);
   EXPECT_EXIT(RunAtMain(copy, "delete self"), ExitedWithCode(0), "^$");
@@ -162,7 +151,7 @@ TEST(DeleteSelf, TheStartUpKnowsTheExecutable) {
 TEST(DeleteSelf, NoPathForANameTheEngineCannotHold) {
   TempFolder folder;
   for (const char *name : {"/not UTF-8 \xFF", "/beyond 16 bits \xF0\x9F\x98\x80", "/plain"}) {
-    std::string copy = folder.path() + name;
+    std::string copy = folder.path + name;
     ASSERT_TRUE(std::filesystem::copy_file(ThisExecutable(), copy));
     chmod(copy.c_str(), 0755);
     // The copy of a program must be deleted by a path that names it, or not at all.
@@ -175,16 +164,16 @@ TEST(DeleteSelf, NameIsNeverInterpreted) {
   TempFolder folder;
   // UTF-8 on disk; characters a shell or a batch file would act on.
   std::string name = "kelvor \xC5\x82 $(touch made) %PATH% \"q\"; `x`.exe";
-  std::ofstream(folder.path() + "/" + name) << "image";
+  std::ofstream(folder.path + "/" + name) << "image";
   Str saved = App.exe_path;
-  App.exe_path = Str(folder.path().c_str()) + u"/kelvor ł $(touch made) %PATH% \"q\"; `x`.exe";
+  App.exe_path = Str(folder.path.c_str()) + u"/kelvor ł $(touch made) %PATH% \"q\"; `x`.exe";
 
   App.deleteSelf();  // not asked for
-  EXPECT_TRUE(std::filesystem::exists(folder.path() + "/" + name));
+  EXPECT_TRUE(std::filesystem::exists(folder.path + "/" + name));
   App.deleteSelfAtExit();
   App.deleteSelf();
-  EXPECT_FALSE(std::filesystem::exists(folder.path() + "/" + name));
-  EXPECT_FALSE(std::filesystem::exists(folder.path() + "/made"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path + "/" + name));
+  EXPECT_FALSE(std::filesystem::exists(folder.path + "/made"));
   EXPECT_FALSE(std::filesystem::exists("made"));
 
   App.delete_self = false;

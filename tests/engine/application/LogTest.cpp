@@ -25,7 +25,7 @@
 using namespace XN;
 
 namespace {
-std::string Bytes(const std::string &path) {
+std::string LogBytes(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -85,13 +85,13 @@ TEST_F(LogFile, NewFileIsUtf16WithItsMarkAndCrLf) {
   LogLine(Str(u"Init"));
   LogWrite(Str(u"a\nb\r\n"));
   LogWrite(Str(u"ł\U0001F600"));
-  EXPECT_EQ(Bytes(path_), Utf16(u"Init\r\na\r\nb\r\nł\U0001F600", true));
+  EXPECT_EQ(LogBytes(path_), Utf16(u"Init\r\na\r\nb\r\nł\U0001F600", true));
 }
 
 TEST_F(LogFile, ExistingUtf8FileIsContinuedInUtf8) {
   WriteBytes(path_, "\xEF\xBB\xBFx\r\n");
   LogLine(Str(u"zażółć \U0001F600"));
-  EXPECT_EQ(Bytes(path_), "\xEF\xBB\xBFx\r\nza\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xF0\x9F\x98\x80\r\n");
+  EXPECT_EQ(LogBytes(path_), "\xEF\xBB\xBFx\r\nza\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xF0\x9F\x98\x80\r\n");
 }
 
 TEST_F(LogFile, LongTextsKeepTheirCharacterPairs) {
@@ -102,28 +102,28 @@ TEST_F(LogFile, LongTextsKeepTheirCharacterPairs) {
     utf8 += i % 2 ? "a\xF0\x9F\x98\x80" : "\xF0\x9F\x98\x80";
   }
   LogWrite(Str(text.c_str()));
-  EXPECT_EQ(Bytes(path_), Utf16(text, true));
+  EXPECT_EQ(LogBytes(path_), Utf16(text, true));
   WriteBytes(path_, "\xEF\xBB\xBF");
   LogWrite(Str(text.c_str()));
-  EXPECT_EQ(Bytes(path_), "\xEF\xBB\xBF" + utf8);
+  EXPECT_EQ(LogBytes(path_), "\xEF\xBB\xBF" + utf8);
 }
 
 TEST_F(LogFile, ExistingFileWithoutMarkIsContinuedInTheCodePage) {
   WriteBytes(path_, "old\n");
   LogLine(Str(u"é Ж"));  // é is 0xE9 in both built-in code pages; Ж is in neither
-  EXPECT_EQ(Bytes(path_), "old\n\xE9 ?\r\n");
+  EXPECT_EQ(LogBytes(path_), "old\n\xE9 ?\r\n");
 }
 
 TEST_F(LogFile, ExistingUtf16FileGetsNoSecondMark) {
   WriteBytes(path_, Utf16(u"one\r\n", true));
   LogLine(Str(u"two"));
-  EXPECT_EQ(Bytes(path_), Utf16(u"one\r\ntwo\r\n", true));
+  EXPECT_EQ(LogBytes(path_), Utf16(u"one\r\ntwo\r\n", true));
 }
 
 TEST_F(LogFile, EmptyFileIsTakenAsNew) {
   WriteBytes(path_, "");
   LogLine(Str(u"x"));
-  EXPECT_EQ(Bytes(path_), Utf16(u"x\r\n", true));
+  EXPECT_EQ(LogBytes(path_), Utf16(u"x\r\n", true));
 }
 
 TEST_F(LogFile, EmptyTextWritesNothing) {
@@ -146,7 +146,7 @@ TEST_F(LogFile, ThreadPrefixTellsTheMainThreadApart) {
   }).join();
   NumberTemp temp;
   std::string main_id = TextHex(GetThreadId(), temp, 8), other_id = TextHex(other, temp, 8);
-  EXPECT_EQ(Ascii(Bytes(path_)), "ThreadID: Main      (0x" + main_id + "), main\r\nThreadID: Secondary (0x" +
+  EXPECT_EQ(Ascii(LogBytes(path_)), "ThreadID: Main      (0x" + main_id + "), main\r\nThreadID: Secondary (0x" +
                                      other_id + "), other\r\n");
 }
 
@@ -155,7 +155,7 @@ TEST_F(LogFile, CurrentTimePrefix) {
   LogLine(Str(u"before"));  // no clock yet
   SetLogClock(FixedClock);
   LogLine(Str(u"Init"));
-  EXPECT_EQ(Ascii(Bytes(path_)), "CurTime (0.000), before\r\nCurTime (12.345), Init\r\n");
+  EXPECT_EQ(Ascii(LogBytes(path_)), "CurTime (0.000), before\r\nCurTime (12.345), Init\r\n");
 }
 
 TEST_F(LogFile, DateAndTimePrefixes) {
@@ -165,7 +165,7 @@ TEST_F(LogFile, DateAndTimePrefixes) {
   LogLine(Str(u"date"));
   LogConfig(false, false, true, false);
   LogLine(Str(u"time"));
-  std::string text = Ascii(Bytes(path_));
+  std::string text = Ascii(LogBytes(path_));
   EXPECT_EQ(DigitsAsNines(text),
             "DateTime (9999-99-99 99:99:99), both\r\nDate (9999-99-99), date\r\nTime (99:99:99), time\r\n");
   DateTime logged, now;
@@ -178,8 +178,8 @@ TEST_F(LogFile, AllPrefixesInTheirOrder) {
   LogConfig(true, true, true, true);
   SetLogClock(FixedClock);
   LogWrite(Str(u"Init"));
-  EXPECT_EQ(DigitsAsNines(Ascii(Bytes(path_))).substr(0, 23), "ThreadID: Main      (9x");
-  EXPECT_EQ(DigitsAsNines(Ascii(Bytes(path_))).substr(31),
+  EXPECT_EQ(DigitsAsNines(Ascii(LogBytes(path_))).substr(0, 23), "ThreadID: Main      (9x");
+  EXPECT_EQ(DigitsAsNines(Ascii(LogBytes(path_))).substr(31),
             "), DateTime (9999-99-99 99:99:99), CurTime (99.999), Init");
 }
 
@@ -210,7 +210,7 @@ TEST_F(LogFile, DeleteRemovesTheFile) {
   LogFileDelete();
   EXPECT_NE(access(path_.c_str(), F_OK), 0);
   LogLine(Str(u"y"));  // a fresh file with its mark
-  EXPECT_EQ(Bytes(path_), Utf16(u"y\r\n", true));
+  EXPECT_EQ(LogBytes(path_), Utf16(u"y\r\n", true));
 }
 
 TEST(Log, DefaultNameIsInTheWorkingFolder) {

@@ -14,13 +14,13 @@ struct Shown {
   int calls = 0;
   std::u16string title, text;
   bool error = false;
-} Seen;
+} ShownBox;
 
 Int RecordingBox(CChar *title, CChar *text, Bool error) {
-  Seen.calls++;
-  Seen.title = title;
-  Seen.text = text;
-  Seen.error = error;
+  ShownBox.calls++;
+  ShownBox.title = title;
+  ShownBox.text = text;
+  ShownBox.error = error;
   return 7;
 }
 
@@ -28,7 +28,7 @@ Int RecordingBox(CChar *title, CChar *text, Bool error) {
 class SystemMessageBoxFake : public ::testing::Test {
  protected:
   void SetUp() override {
-    Seen = Shown();
+    ShownBox = Shown();
     previous_ = SetSystemMessageBox(RecordingBox);
   }
   void TearDown() override { SetSystemMessageBox(previous_); }
@@ -69,13 +69,13 @@ TEST_F(SystemMessageBoxFake, ShownWithADisplay) {
   env.set("XN_NO_MESSAGEBOX", nullptr);
   env.set("SDL_VIDEODRIVER", nullptr);
   EXPECT_EQ(SystemMessageBox(Str(u"Title"), Str(u"Text"), false), 7);
-  EXPECT_EQ(Seen.calls, 1);
-  EXPECT_EQ(Seen.title, u"Title");
-  EXPECT_EQ(Seen.text, u"Text");
-  EXPECT_FALSE(Seen.error);
+  EXPECT_EQ(ShownBox.calls, 1);
+  EXPECT_EQ(ShownBox.title, u"Title");
+  EXPECT_EQ(ShownBox.text, u"Text");
+  EXPECT_FALSE(ShownBox.error);
   EXPECT_EQ(SystemMessageBox(Str(), Str(), true), 7);  // empty texts are passed as empty
-  EXPECT_EQ(Seen.title, u"");
-  EXPECT_TRUE(Seen.error);
+  EXPECT_EQ(ShownBox.title, u"");
+  EXPECT_TRUE(ShownBox.error);
 }
 
 TEST_F(SystemMessageBoxFake, NotShownWithoutADisplay) {
@@ -83,7 +83,7 @@ TEST_F(SystemMessageBoxFake, NotShownWithoutADisplay) {
   env.set("DISPLAY", nullptr);
   env.set("WAYLAND_DISPLAY", nullptr);
   EXPECT_EQ(SystemMessageBox(Str(u"Title"), Str(u"Text"), true), 0);
-  EXPECT_EQ(Seen.calls, 0);
+  EXPECT_EQ(ShownBox.calls, 0);
 }
 
 TEST(SystemMessageBox, NothingWithoutABoxFunction) {

@@ -8,11 +8,10 @@
 #include "cache/CacheFiles.h"
 #include "string/Path.h"
 #include "string/TextCompare.h"
+#include "support/StrText.h"
 
 namespace XNTest {
 using namespace XN;
-
-inline std::u16string Text(CChar *text) { return text ? text : u""; }
 
 inline Bool Listed(const Memc<Str> &names, CChar *name) {
   for (const Str &n : names)

@@ -31,7 +31,7 @@ struct CacheFixture : testing::Test {
 };
 
 // The scenarios of the mode table.
-enum Scenario {
+enum CacheScenario {
   FOUND,            // the element is already there
   PATH_FAILS,       // loading under the path fails, without it succeeds; the file exists alone
   BOTH_FAIL,        // both loads fail; no file exists
@@ -40,7 +40,7 @@ enum Scenario {
 
 struct ModeCase {
   UInt mode;
-  Scenario scenario;
+  CacheScenario scenario;
   Bool found;          // an element is given
   Bool dummy;          // ... as a dummy
   const char16_t *file;  // ... under this name

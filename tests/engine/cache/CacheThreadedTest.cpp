@@ -11,8 +11,10 @@
 #include "cache/Cache.h"
 #include "cache/Map.h"
 #include "thread/SyncEvent.h"
+#include "support/IntCompare.h"
 
 using namespace XN;
+using XNTest::CompareInt;
 using namespace XNTest;
 using namespace std::chrono_literals;
 
@@ -149,7 +151,6 @@ Bool CreateTakingTheDisplay(Int &data, const Int &key, Ptr user) {
   return true;
 }
 
-Int CompareInt(const Int &a, const Int &b) { return a < b ? -1 : a > b ? 1 : 0; }
 }  // namespace
 
 TEST(MapThreaded, DisplayLockIsLeftWhileWaitingForTheMap) {

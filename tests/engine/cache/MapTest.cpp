@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "support/ExactText.h"
+#include "support/IntCompare.h"
 
 using namespace XN;
+using XNTest::CompareInt;
 
 namespace {
-Int CompareInt(const Int &a, const Int &b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 // The create callback's script: it records the keys it was called for and fails for key 13.
 struct CreateLog {

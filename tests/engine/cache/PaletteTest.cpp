@@ -9,12 +9,13 @@
 #include "file/File.h"
 #include "cache/CacheRefList.h"
 #include "mesh/MaterialPtr.h"
+#include "support/Bytes.h"
 
 using namespace XN;
+using XNTest::Bytes;
 using namespace XNTest;
 
 namespace {
-using Bytes = std::vector<Byte>;
 
 // Materials load from every name except those in missing; loads are recorded.
 struct MaterialScript {

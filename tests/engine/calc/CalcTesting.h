@@ -5,14 +5,10 @@
 
 #include "calc/CalcValue.h"
 #include "calc/Calculator.h"
+#include "support/StrText.h"
 
 namespace XN {
-// The characters of a 16-bit text; anything beyond ASCII becomes '?'.
-inline std::string Narrow(CChar *text) {
-  std::string out;
-  for (; text && *text; text++) out += *text < 128 ? char(*text) : '?';
-  return out;
-}
+using XNTest::Narrow;
 
 // "Int 4", "Real 0.5", "Vec2 2, -1" (reals with up to 9 decimals, trailing zeros left out) or
 // "none".

@@ -15,9 +15,9 @@
 #include "file/FileCalls.h"
 #include "hash/Cipher.h"
 #include "string/Str8.h"
+#include "support/Bytes.h"
 
 namespace XNTest {
-using Bytes = std::vector<XN::Byte>;
 
 // A folder of its own under the test temporary folder, removed at the end.
 struct TempFolder {

@@ -6,12 +6,13 @@
 #include <limits>
 
 #include "engine/math/ColorTesting.h"
+#include "support/NonFinite.h"
 
 using namespace XN;
+using XNTest::NaN;
 using XNTest::SameColor;
 
 namespace {
-constexpr Flt NaN = std::numeric_limits<Flt>::quiet_NaN();
 
 struct ColorCase {
   const char *name;

@@ -4,11 +4,12 @@
 
 #include <cstring>
 #include <limits>
+#include "support/NonFinite.h"
 
 using namespace XN;
+using XNTest::NaN;
 
 namespace {
-constexpr Flt NaN = std::numeric_limits<Flt>::quiet_NaN();
 constexpr Flt Inf = std::numeric_limits<Flt>::infinity();
 
 void ExpectColor(const Color &c, Int r, Int g, Int b, Int a) {

@@ -5,13 +5,12 @@
 
 #include "math/PolyRoots.h"
 #include "math/Random.h"
+#include "engine/math/MatrixTesting.h"
 
 using namespace XN;
 
 namespace {
 constexpr Dbl Untouched = 12345;
-
-Dbl Uniform(Random &rnd, Dbl min, Dbl max) { return min + (max - min) * (rnd.next() / 4294967296.0); }
 
 // Random roots in [-10, 10] at least gap apart, sorted.
 template <Int N> void DistinctRoots(Random &rnd, Dbl (&roots)[N], Dbl gap) {

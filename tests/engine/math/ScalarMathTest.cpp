@@ -8,13 +8,14 @@
 #include "math/Random.h"
 #include "math/Rounding.h"
 #include "math/ScalarMath.h"
+#include "support/NonFinite.h"
 
 using namespace XN;
+using XNTest::FltInf;
 
 namespace {
 constexpr Flt FltNaN = std::numeric_limits<Flt>::quiet_NaN();
 constexpr Dbl DblNaN = std::numeric_limits<Dbl>::quiet_NaN();
-constexpr Flt FltInf = std::numeric_limits<Flt>::infinity();
 
 // A float of random sign and mantissa whose magnitude lies between 2^min_exp and 2^max_exp.
 Flt RandomFlt(Random &rnd, Int min_exp, Int max_exp) {

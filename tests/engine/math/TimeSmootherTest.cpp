@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include "support/NonFinite.h"
 
 using namespace XN;
+using XNTest::NaN;
 
 namespace {
-constexpr Flt NaN = std::numeric_limits<Flt>::quiet_NaN();
 }
 
 TEST(TimeSmoother, ZeroWindowPassesValuesThrough) {

@@ -5,11 +5,12 @@
 #include <limits>
 
 #include "math/Constants.h"
+#include "support/NonFinite.h"
 
 using namespace XN;
+using XNTest::NaN;
 
 namespace {
-constexpr Flt NaN = std::numeric_limits<Flt>::quiet_NaN();
 
 // The value after one step of f from start.
 template <typename F> Flt After(Flt start, F f) {

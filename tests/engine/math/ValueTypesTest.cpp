@@ -14,8 +14,10 @@
 #include "math/Vec.h"
 #include "math/Vec2.h"
 #include "math/Vec4.h"
+#include "support/NonFinite.h"
 
 using namespace XN;
+using XNTest::FltInf;
 
 namespace {
 // The raw bytes of a value read back as scalars of type S: this is how files and shader buffers
@@ -31,7 +33,6 @@ template <typename T, std::size_t N> void ExpectCounting(const std::array<T, N> 
   for (std::size_t i = 0; i < N; i++) EXPECT_EQ(values[i], T(first + T(i))) << "element " << i;
 }
 
-constexpr Flt FltInf = std::numeric_limits<Flt>::infinity();
 constexpr Flt FltMax = std::numeric_limits<Flt>::max();
 
 // Matrices with every element distinct, counting from 1 in memory order.

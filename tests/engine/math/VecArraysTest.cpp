@@ -6,11 +6,12 @@
 #include <limits>
 
 #include "math/Matrix.h"
+#include "support/NonFinite.h"
 
 using namespace XN;
+using XNTest::NaN;
 
 namespace {
-constexpr Flt NaN = std::numeric_limits<Flt>::quiet_NaN();
 }  // namespace
 
 TEST(VecArrays, NullOrEmptyArraysAreLeftAlone) {

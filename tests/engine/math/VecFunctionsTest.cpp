@@ -15,14 +15,15 @@
 #include "math/Vec4.h"
 #include "math/VecCompare.h"
 #include "math/VecGeometry.h"
+#include "support/NonFinite.h"
+#include "engine/math/MatrixTesting.h"
 
 using namespace XN;
+using XNTest::NaN;
 
 namespace {
-constexpr Flt NaN = std::numeric_limits<Flt>::quiet_NaN();
 
 // Bitwise equality, which tells -0 from +0.
-template <typename V> Bool SameBits(const V &a, const V &b) { return std::memcmp(&a, &b, sizeof(V)) == 0; }
 }  // namespace
 
 TEST(VecFunctions, ArithmeticWorksPerComponent) {

@@ -9,7 +9,7 @@
 using namespace XN;
 
 namespace {
-std::vector<Int> List(const IndexGroup &g) { return std::vector<Int>(g.elm, g.elm + g.elms); }
+std::vector<Int> Members(const IndexGroup &g) { return std::vector<Int>(g.elm, g.elm + g.elms); }
 
 IndexGroup Group(std::vector<Int> &storage) { return IndexGroup{Int(storage.size()), storage.data()}; }
 }  // namespace
@@ -21,9 +21,9 @@ TEST(GroupIndex, ListsElementsByGroupInOrder) {
   for (Int g = 0; g < 3; g++) gi.group[g].elms = counts[g];
   Int group_of[] = {2, 0, 2, 0, 2};
   gi.set(group_of);
-  EXPECT_EQ(List(gi.group[0]), (std::vector<Int>{1, 3}));
-  EXPECT_EQ(List(gi.group[1]), (std::vector<Int>{}));
-  EXPECT_EQ(List(gi.group[2]), (std::vector<Int>{0, 2, 4}));
+  EXPECT_EQ(Members(gi.group[0]), (std::vector<Int>{1, 3}));
+  EXPECT_EQ(Members(gi.group[1]), (std::vector<Int>{}));
+  EXPECT_EQ(Members(gi.group[2]), (std::vector<Int>{0, 2, 4}));
   EXPECT_EQ(gi.max, 3);
   EXPECT_EQ(gi.total, 5);
 
@@ -31,8 +31,8 @@ TEST(GroupIndex, ListsElementsByGroupInOrder) {
   for (Int i = 0; i < 5; i++) gi.group_of_elm[i] = group_of[4 - i];
   for (Int g = 0; g < 3; g++) gi.group[g].elms = counts[g];
   gi.set();
-  EXPECT_EQ(List(gi.group[0]), (std::vector<Int>{1, 3}));
-  EXPECT_EQ(List(gi.group[2]), (std::vector<Int>{0, 2, 4}));
+  EXPECT_EQ(Members(gi.group[0]), (std::vector<Int>{1, 3}));
+  EXPECT_EQ(Members(gi.group[2]), (std::vector<Int>{0, 2, 4}));
 }
 
 TEST(GroupIndex, WithoutAGroupArrayOnlySlices) {
@@ -79,16 +79,16 @@ TEST(GroupIndex, EditingOneGroup) {
   std::vector<Int> a{7, 1, 7, 7};
   IndexGroup g = Group(a);
   g.removeAll(7);
-  EXPECT_EQ(List(g), (std::vector<Int>{1}));
+  EXPECT_EQ(Members(g), (std::vector<Int>{1}));
 
   std::vector<Int> b{1, 7, 2, 7};
   g = Group(b);
   g.removeFirst(7);
-  EXPECT_EQ(List(g), (std::vector<Int>{1, 7, 2}));
+  EXPECT_EQ(Members(g), (std::vector<Int>{1, 7, 2}));
   g.removeFirst(9);
   g.replace(7, 3);
-  EXPECT_EQ(List(g), (std::vector<Int>{1, 3, 2}));
+  EXPECT_EQ(Members(g), (std::vector<Int>{1, 3, 2}));
   g.remove(0);
   g.remove(5);
-  EXPECT_EQ(List(g), (std::vector<Int>{2, 3}));
+  EXPECT_EQ(Members(g), (std::vector<Int>{2, 3}));
 }

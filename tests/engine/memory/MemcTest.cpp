@@ -8,17 +8,13 @@
 #include "file/File.h"
 #include "memory/Mems.h"
 #include "support/ExactText.h"
+#include "support/Tracked.h"
 
 using namespace XN;
+using XNTest::Tracked;
 
 namespace {
 // An element that records construction and destruction order.
-struct Tracked {
-  static inline std::vector<int> log;
-  int id;
-  Tracked() : id(-1) { log.push_back(+1); }
-  ~Tracked() { log.push_back(id); }
-};
 
 std::vector<Int> Values(const Memc<Int> &m) { return std::vector<Int>(m.begin(), m.end()); }
 }  // namespace

@@ -10,15 +10,12 @@
 #include "application/Application.h"
 #include "memory/OutOfMemory.h"
 #include "support/ExactText.h"
+#include "support/StrText.h"
 
 using namespace XN;
+using XNTest::Narrow;
 
 namespace {
-std::string Narrow(const Char *text) {
-  std::string s;
-  for (; *text; text++) s += char(*text);
-  return s;
-}
 }  // namespace
 
 TEST(Memory, AllocCountsLiveBlocks) {

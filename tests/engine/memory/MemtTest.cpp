@@ -5,16 +5,12 @@
 #include <vector>
 
 #include "support/ExactText.h"
+#include "support/Tracked.h"
 
 using namespace XN;
+using XNTest::Tracked;
 
 namespace {
-struct Tracked {
-  static inline std::vector<int> log;
-  int id;
-  Tracked() : id(-1) { log.push_back(+1); }
-  ~Tracked() { log.push_back(id); }
-};
 
 struct Twelve {
   Int a, b, c;

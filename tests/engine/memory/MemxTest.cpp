@@ -23,10 +23,10 @@ std::vector<Int> Values(const Memx<Int> &m) {
 // The header before an element: its valid index, or 0x80000000 + its free-stack position.
 Int Header(const _Memx &m, CPtr elm) { return m.absToValidIndex(m.absIndex(elm)); }
 
-struct Tracked {
+struct TrackedDtor {
   static inline std::vector<int> log;
   int id = -1;
-  ~Tracked() { log.push_back(id); }
+  ~TrackedDtor() { log.push_back(id); }
 };
 }  // namespace
 
@@ -105,15 +105,15 @@ TEST(Memx, ForeignAndRemovedPointersAreIgnored) {
 }
 
 TEST(Memx, ShrinkingDestroysFromTheLast) {
-  Memx<Tracked> m;
+  Memx<TrackedDtor> m;
   m.setNum(3);
   for (Int i = 0; i < 3; i++) m[i].id = i;
-  Tracked::log.clear();
+  TrackedDtor::log.clear();
   m.setNum(1);
-  EXPECT_EQ(Tracked::log, (std::vector<int>{2, 1}));
-  Tracked::log.clear();
+  EXPECT_EQ(TrackedDtor::log, (std::vector<int>{2, 1}));
+  TrackedDtor::log.clear();
   m.clear();
-  EXPECT_EQ(Tracked::log, (std::vector<int>{0}));
+  EXPECT_EQ(TrackedDtor::log, (std::vector<int>{0}));
   EXPECT_EQ(m.absElms(), 0);
 }
 

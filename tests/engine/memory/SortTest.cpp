@@ -20,11 +20,11 @@ using namespace XN;
 namespace {
 Long Compares = 0;
 
-Int CompareInt(const Int &a, const Int &b) {
+Int CountedCompareInt(const Int &a, const Int &b) {
   Compares++;
   return a < b ? -1 : a > b ? 1 : 0;
 }
-Int CompareRaw(CPtr a, CPtr b) { return CompareInt(*static_cast<const Int *>(a), *static_cast<const Int *>(b)); }
+Int CompareRaw(CPtr a, CPtr b) { return CountedCompareInt(*static_cast<const Int *>(a), *static_cast<const Int *>(b)); }
 
 struct Keyed {
   Int key, seq;
@@ -69,17 +69,17 @@ TEST(Sort, AgreesWithStdSortForEveryContainerKind) {
 
       Memc<Int> memc;
       Fill(memc, input);
-      memc.sort(CompareInt);
+      memc.sort(CountedCompareInt);
       EXPECT_EQ(Values(memc), expected);
 
       Memt<Int, 64> memt;
       Fill(memt, input);
-      memt.sort(CompareInt);
+      memt.sort(CountedCompareInt);
       EXPECT_EQ(Values(memt), expected);
 
       Memb<Int> memb(16);
       Fill(memb, input);
-      memb.sort(CompareInt);
+      memb.sort(CountedCompareInt);
       EXPECT_EQ(Values(memb), expected);
 
       Memx<Int> memx(16);
@@ -88,7 +88,7 @@ TEST(Sort, AgreesWithStdSortForEveryContainerKind) {
       memx.New() = input[0];
       std::multiset<const Int *> addresses;
       for (Int i = 0; i < n; i++) addresses.insert(&memx[i]);
-      memx.sort(CompareInt);
+      memx.sort(CountedCompareInt);
       EXPECT_EQ(Values(memx), expected);
       memx.verify();
       std::multiset<const Int *> after;
@@ -98,7 +98,7 @@ TEST(Sort, AgreesWithStdSortForEveryContainerKind) {
       Meml<Int> meml;
       Fill(meml, input);
       Int *first_elm = &meml[0];
-      meml.sort(CompareInt);
+      meml.sort(CountedCompareInt);
       EXPECT_EQ(Values(meml), expected);
       EXPECT_GE(meml.index(first_elm), 0);  // nodes are relinked, not copied
       for (Int i = 0; i < n; i++) ASSERT_EQ(meml[i], expected[i]);  // both link directions agree
@@ -123,10 +123,10 @@ TEST(Sort, FewElementsCallNoCompare) {
   Sort(&one, 1, Int(sizeof(Int)), CompareRaw);
   Sort(nullptr, 0, Int(sizeof(Int)), CompareRaw);
   Memb<Int> memb;
-  memb.sort(CompareInt);
+  memb.sort(CountedCompareInt);
   Meml<Int> meml;
   meml.add(1);
-  meml.sort(CompareInt);
+  meml.sort(CountedCompareInt);
   EXPECT_EQ(Compares, 0);
 }
 
@@ -200,21 +200,21 @@ TEST(BinarySearch, FindsOrGivesTheInsertionIndex) {
     Int index = -1;
     Bool found = BinarySearch(values.data(), 5, Int(sizeof(Int)), &c.value, index, CompareRaw);
     expect("array", found, index);
-    found = memc.binarySearch(&c.value, index = -1, CompareInt);
+    found = memc.binarySearch(&c.value, index = -1, CountedCompareInt);
     expect("Memc", found, index);
-    found = memb.binarySearch(&c.value, index = -1, CompareInt);
+    found = memb.binarySearch(&c.value, index = -1, CountedCompareInt);
     expect("Memb", found, index);
-    found = memx.binarySearch(&c.value, index = -1, CompareInt);
+    found = memx.binarySearch(&c.value, index = -1, CountedCompareInt);
     expect("Memx", found, index);
-    found = meml.binarySearch(&c.value, index = -1, CompareInt);
+    found = meml.binarySearch(&c.value, index = -1, CountedCompareInt);
     expect("Meml", found, index);
-    EXPECT_EQ(BinaryFind(values.data(), 5, c.value, CompareInt) != nullptr, c.found);
+    EXPECT_EQ(BinaryFind(values.data(), 5, c.value, CountedCompareInt) != nullptr, c.found);
   }
   Int index = -1, value = 3;
   EXPECT_FALSE(BinarySearch(nullptr, 0, Int(sizeof(Int)), &value, index, CompareRaw));
   EXPECT_EQ(index, 0);
   Meml<Int> empty;
-  EXPECT_FALSE(empty.binarySearch(&value, index, CompareInt));
+  EXPECT_FALSE(empty.binarySearch(&value, index, CountedCompareInt));
   EXPECT_EQ(index, 0);
 }
 

@@ -32,7 +32,7 @@ std::string Fields(const DateTime &d) {
          std::to_string(d.hour) + ":" + std::to_string(d.minute) + ":" + std::to_string(d.second);
 }
 
-bool Same(const DateTime &a, const DateTime &b) {
+bool SameFields(const DateTime &a, const DateTime &b) {
   return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
          a.second == b.second;
 }
@@ -68,7 +68,7 @@ TEST(DateTime, FromSecondsInvertsSecondsOverRandomDates) {
     ASSERT_TRUE(d.valid()) << Fields(d);
     DateTime back;
     back.fromSeconds(d.seconds());
-    ASSERT_TRUE(Same(back, d)) << Fields(back) << " " << Fields(d);
+    ASSERT_TRUE(SameFields(back, d)) << Fields(back) << " " << Fields(d);
     ASSERT_EQ(d.days(), ChronoDays(year, month, d.day)) << Fields(d);
   }
 }
@@ -79,7 +79,7 @@ TEST(DateTime, EveryDayFromYear0To9999FollowsTheDayBefore) {
   for (Int day = 0; day <= last; day++) {
     DateTime d;
     d.fromSeconds(Long(day) * 86400 + 86399);
-    ASSERT_TRUE(Same(d, expected)) << day << ": " << Fields(d) << " " << Fields(expected);
+    ASSERT_TRUE(SameFields(d, expected)) << day << ": " << Fields(d) << " " << Fields(expected);
     expected.incSecond();  // 23:59:59 -> 00:00:00 of the next day
     expected.hour = 23;
     expected.minute = 59;

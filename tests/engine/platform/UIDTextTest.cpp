@@ -19,7 +19,7 @@ UID Halves(ULong low, ULong high) {
 // The words in order, as the code form writes them.
 std::string Code(const UID &id) { return Narrow(id.asCode()); }
 // An identifier with every byte set, so that a reader must overwrite all of them.
-UID Filled() {
+UID AllEE() {
   UID id;
   for (Byte &b : id.b) b = 0xEE;
   return id;
@@ -33,26 +33,26 @@ TEST(UIDText, HexLayout) {
 }
 
 TEST(UIDText, HexReading) {
-  UID id = Filled();
+  UID id = AllEE();
   EXPECT_TRUE(id.fromHex(Str("ffeeddccbbaa99887766554433221100")));  // lower case
   EXPECT_EQ(id, Halves(0x7766554433221100, 0xFFEEDDCCBBAA9988));
 
   // 31 digits: the 15 complete pairs fill bytes 15 to 1, the last digit is byte 0's high half.
-  id = Filled();
+  id = AllEE();
   EXPECT_FALSE(id.fromHex(Str("FFEEDDCCBBAA9988776655443322117")));
   EXPECT_EQ(id, Halves(0x7766554433221170, 0xFFEEDDCCBBAA9988));
-  id = Filled();
+  id = AllEE();
   EXPECT_FALSE(id.fromHex(Str("FFEEDDCCBBAA998877665544332211")));  // 30 digits: byte 0 is 0
   EXPECT_EQ(id.b[0], 0);
   EXPECT_EQ(id.b[1], 0x11);
 
-  id = Filled();
+  id = AllEE();
   EXPECT_FALSE(id.fromHex(Str("FFEEDDCCBBAA998877665544332211009")));  // 33: all 16 bytes read
   EXPECT_EQ(id, Halves(0x7766554433221100, 0xFFEEDDCCBBAA9988));
-  id = Filled();
+  id = AllEE();
   EXPECT_FALSE(id.fromHex(Str("FFEEx0CCBBAA99887766554433221100")));  // stops at the bad pair
   EXPECT_EQ(id, Halves(0, 0xFFEE000000000000));
-  id = Filled();
+  id = AllEE();
   EXPECT_FALSE(id.fromHex(Str()));
   EXPECT_FALSE(id.valid());
 }
@@ -62,7 +62,7 @@ TEST(UIDText, CodeForms) {
   EXPECT_EQ(Code(Halves(0, 0)), "UID(0, 0, 0, 0)");
   EXPECT_EQ(Code(Halves(4294967295u, 7)), "UID(4294967295, 0, 7, 0)");
 
-  UID id = Filled();
+  UID id = AllEE();
   EXPECT_TRUE(id.fromCode(u"uid(1, 2, 3, 4)"));
   EXPECT_EQ(Code(id), "UID(1, 2, 3, 4)");
   EXPECT_TRUE(id.fromCode(u"(1,2)"));  // the two 64-bit halves
@@ -80,7 +80,7 @@ TEST(UIDText, CodeForms) {
   const char16_t *bad[] = {u"UID(1,2,3)", u"UID(1, 2, 3, 4", u"UID[1, 2, 3, 4]", u"UID(1, , 3, 4)", u"UID(1, 2, 3, x)",
                            u"UIDX(1, 2, 3, 4)", u"(1, 2, 3, 4) ,", u"", u"1, 2, 3, 4"};
   for (const char16_t *text : bad) {
-    id = Filled();
+    id = AllEE();
     EXPECT_FALSE(id.fromCode(text)) << Narrow(text);
     EXPECT_FALSE(id.valid()) << Narrow(text);
   }
@@ -88,7 +88,7 @@ TEST(UIDText, CodeForms) {
 }
 
 TEST(UIDText, AnyForm) {
-  UID id = Filled();
+  UID id = AllEE();
   EXPECT_TRUE(id.fromText(Str("  0123456789ABCDEF0123456789ABCDEF  ")));
   EXPECT_EQ(Narrow(id.asHex()), "0123456789ABCDEF0123456789ABCDEF");
 
@@ -103,20 +103,20 @@ TEST(UIDText, AnyForm) {
       "(81985529216486895, 81985529216486895)",
   };
   for (const char *text : good) {
-    id = Filled();
+    id = AllEE();
     EXPECT_TRUE(id.fromText(Str(text))) << text;
     EXPECT_EQ(Narrow(id.asHex()), "0123456789ABCDEF0123456789ABCDEF") << text;
   }
 
   // The file-name form is tried last.
-  id = Filled();
+  id = AllEE();
   EXPECT_TRUE(id.fromText(Str(" \"#!!!!!^!!!!!-!!!!!_!!!!!\" ")));
   EXPECT_EQ(Code(id), "UID(1, 2, 3, 4)");
 
   const char *bad[] = {"", "\"", "\"\"", "\"0123456789ABCDEF0123456789ABCDEF", "0123456789ABCDEF0123456789ABCDE",
                        "0123456789ABCDEF0123456789ABCDEx", "\t0123456789ABCDEF0123456789ABCDEF", "UID(1, 2, 3)", "hello"};
   for (const char *text : bad) {
-    id = Filled();
+    id = AllEE();
     EXPECT_FALSE(id.fromText(Str(text))) << text;
     EXPECT_FALSE(id.valid()) << text;  // unlike fromHex, nothing of a partial read is left
   }
@@ -129,17 +129,17 @@ TEST(UIDText, RoundTrips) {
     id.randomize();
     EXPECT_TRUE(id.valid());
     EXPECT_TRUE(seen.insert(Narrow(id.asHex())).second);  // distinct
-    UID back = Filled();
+    UID back = AllEE();
     EXPECT_TRUE(back.fromHex(id.asHex()));
     EXPECT_EQ(back, id);
-    back = Filled();
+    back = AllEE();
     EXPECT_TRUE(back.fromCode(id.asCode()));
     EXPECT_EQ(back, id);
-    back = Filled();
+    back = AllEE();
     EXPECT_TRUE(back.fromText(Str(" \"") + id.asCode() + "\" "));
     EXPECT_EQ(back, id);
     Char name[UID::FileNameLength + 1];
-    back = Filled();
+    back = AllEE();
     EXPECT_TRUE(back.fromText(Str(id.fileName(name))));
     EXPECT_EQ(back, id);
   }

@@ -14,18 +14,11 @@
 #include "string/TextRef.h"
 
 using namespace XN;
+using XNTest::ExpectShape;
 using XNTest::Text;
 
 namespace {
 using Concat = XNTest::WithCodePage<CodePage::Windows1252>;
-
-template <typename S, typename T> void ExpectShape(const S &s, Int capacity, const T &text) {
-  EXPECT_EQ(Text(s), text);
-  EXPECT_EQ(s.capacity(), capacity);
-  if (capacity) {
-    EXPECT_EQ(static_cast<const typename T::value_type *>(s)[s.length()], 0);
-  }
-}
 
 template <typename A, typename B> concept Addable = requires(const A &a, const B &b) { a + b; };
 template <typename A, typename B> concept Appendable = requires(A &a, const B &b) { a += b; };

@@ -7,11 +7,12 @@
 #include <string>
 
 #include "file/File.h"
+#include "support/StrText.h"
 
 using namespace XN;
+using XNTest::Text;
 
 namespace {
-std::u16string Text(const Str &s) { return static_cast<CChar *>(s) ? std::u16string(s) : std::u16string(); }
 std::u16string Widen(const std::string &s) { return std::u16string(s.begin(), s.end()); }
 }  // namespace
 

@@ -9,12 +9,12 @@
 #include "support/StrText.h"
 
 using namespace XN;
+using XNTest::Narrow;
 using XNTest::Text;
 
 namespace {
 using Path = XNTest::WithCodePage<CodePage::Windows1252>;
 
-std::string Narrow(CChar *s) { return s ? std::string(s, s + std::char_traits<char16_t>::length(s)) : std::string(); }
 
 // What SkipStartPath gives: the rest of the path, or nullopt for null.
 std::optional<std::u16string> Rest(CChar *s) { return s ? std::optional(std::u16string(s)) : std::nullopt; }

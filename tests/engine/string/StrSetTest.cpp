@@ -29,13 +29,13 @@ std::vector<std::u16string> Elements(const StrSet &set) {
   return out;
 }
 
-std::vector<Byte> Bytes(File &f) { return std::vector<Byte>(f.memData(), f.memData() + f.size()); }
+std::vector<Byte> SavedBytes(File &f) { return std::vector<Byte>(f.memData(), f.memData() + f.size()); }
 
 std::vector<Byte> Saved(const StrSet &set) {
   File f;
   f.writeMem();
   EXPECT_TRUE(set.save(f));
-  return Bytes(f);
+  return SavedBytes(f);
 }
 
 // The bytes of one name written with putStr.
@@ -43,7 +43,7 @@ std::vector<Byte> Written(const StrSet &set, const Str &name) {
   File f;
   f.writeMem();
   set.putStr(f, name);
-  return Bytes(f);
+  return SavedBytes(f);
 }
 
 Str ReadBack(const StrSet &set, const std::vector<Byte> &bytes) {

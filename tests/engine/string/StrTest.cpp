@@ -10,8 +10,11 @@
 #include "engine/string/CodePageFixture.h"
 #include "string/Str8.h"
 #include "support/ExactText.h"
+#include "support/StrText.h"
 
 using namespace XN;
+using XNTest::ExpectShape;
+using XNTest::Text;
 
 namespace {
 // Opens the storage growth rules that appending uses.
@@ -21,18 +24,6 @@ struct StrProbe : Str {
   using Str::growForAppend;
   using Str::growForChar;
 };
-
-std::u16string Text(const Str &s) { return static_cast<CChar *>(s) ? std::u16string(s) : std::u16string(); }
-std::string Text(const Str8 &s) { return static_cast<CChar8 *>(s) ? std::string(s) : std::string(); }
-
-// capacity, length and characters, and that the terminator is in place
-template <typename S, typename T> void ExpectShape(const S &s, Int capacity, const T &text) {
-  EXPECT_EQ(s.capacity(), capacity);
-  EXPECT_EQ(s.length(), Int(text.size()));
-  EXPECT_EQ(Text(s), text);
-  if (capacity) EXPECT_EQ(static_cast<const typename T::value_type *>(s)[s.length()], 0);
-  else EXPECT_EQ(static_cast<const typename T::value_type *>(s), nullptr);
-}
 
 using StrCodePage = XNTest::WithCodePage<CodePage::Windows1252>;
 }  // namespace

@@ -6,14 +6,15 @@
 
 #include "engine/string/CodePageFixture.h"
 #include "support/StrText.h"
+#include "support/StrText.h"
 
 using namespace XN;
+using XNTest::Narrow;
 using XNTest::Text;
 
 namespace {
 using TextSearch = XNTest::WithCodePage<CodePage::Windows1252>;
 
-std::string Narrow(CChar *s) { return std::string(s, s + std::char_traits<char16_t>::length(s)); }
 }  // namespace
 
 TEST_F(TextSearch, TextPosTable) {

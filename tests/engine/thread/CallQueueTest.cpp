@@ -11,20 +11,20 @@
 using namespace XN;
 
 namespace {
-std::string Log;  // what the plain calls of the single-threaded tests did
-void A() { Log += 'A'; }
-void C() { Log += 'C'; }
-void Note(Ptr user) { Log += *static_cast<const char *>(user); }
+std::string CallLog;  // what the plain calls of the single-threaded tests did
+void A() { CallLog += 'A'; }
+void C() { CallLog += 'C'; }
+void Note(Ptr user) { CallLog += *static_cast<const char *>(user); }
 
 CallQueue *Requeuing;
 void RequeueSelf() {
-  Log += 'R';
+  CallLog += 'R';
   Requeuing->add(RequeueSelf);
 }
 
 class CallQueueTest : public testing::Test {
  protected:
-  void SetUp() override { Log.clear(); }
+  void SetUp() override { CallLog.clear(); }
   CallQueue queue;
   char b[2] = "B", d[2] = "D";
 };
@@ -36,9 +36,9 @@ TEST_F(CallQueueTest, PlainCallsRunBeforeCallsWithUserInQueueOrder) {
   queue.add(C);
   queue.add(Note, d);
   queue.update();
-  EXPECT_EQ(Log, "ACBD");
+  EXPECT_EQ(CallLog, "ACBD");
   queue.update();
-  EXPECT_EQ(Log, "ACBD");  // each call ran once
+  EXPECT_EQ(CallLog, "ACBD");  // each call ran once
 }
 
 TEST_F(CallQueueTest, NullCallsChangeNothing) {
@@ -50,19 +50,19 @@ TEST_F(CallQueueTest, NullCallsChangeNothing) {
   queue.exclude(QueueFunc(nullptr));
   queue.exclude(QueueUserFunc(nullptr), b);
   queue.update();
-  EXPECT_EQ(Log, "A");
+  EXPECT_EQ(CallLog, "A");
 }
 
 TEST_F(CallQueueTest, ACallThatQueuesItselfRunsOncePerUpdate) {
   Requeuing = &queue;
   queue.add(RequeueSelf);
   queue.update();
-  EXPECT_EQ(Log, "R");
+  EXPECT_EQ(CallLog, "R");
   queue.update();
-  EXPECT_EQ(Log, "RR");
+  EXPECT_EQ(CallLog, "RR");
   queue.exclude(RequeueSelf);
   queue.update();
-  EXPECT_EQ(Log, "RR");
+  EXPECT_EQ(CallLog, "RR");
 }
 
 TEST_F(CallQueueTest, IncludeKeepsOneEntryAndExcludeRemovesEveryEqualCall) {
@@ -72,9 +72,9 @@ TEST_F(CallQueueTest, IncludeKeepsOneEntryAndExcludeRemovesEveryEqualCall) {
   EXPECT_EQ(queue.include(Note, d), 1);
   EXPECT_EQ(queue.include(Note, b), 0);
   queue.update();
-  EXPECT_EQ(Log, "ABD");
+  EXPECT_EQ(CallLog, "ABD");
 
-  Log.clear();
+  CallLog.clear();
   queue.add(Note, b);
   queue.add(Note, d);
   queue.add(Note, b);
@@ -83,7 +83,7 @@ TEST_F(CallQueueTest, IncludeKeepsOneEntryAndExcludeRemovesEveryEqualCall) {
   queue.exclude(Note, b);  // the pairs only: the plain list stays
   queue.exclude(C);
   queue.update();
-  EXPECT_EQ(Log, "AD");
+  EXPECT_EQ(CallLog, "AD");
 }
 
 TEST_F(CallQueueTest, DelForgetsPendingCalls) {
@@ -92,10 +92,10 @@ TEST_F(CallQueueTest, DelForgetsPendingCalls) {
   queue.del();
   queue.update();
   queue.updateLocked();
-  EXPECT_EQ(Log, "");
+  EXPECT_EQ(CallLog, "");
   queue.add(C);
   queue.updateLocked();
-  EXPECT_EQ(Log, "C");
+  EXPECT_EQ(CallLog, "C");
 }
 
 namespace {
