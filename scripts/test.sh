@@ -1,18 +1,34 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds every test and runs them:
-#  - build/asan: all tests, fuzz smoke runs, benchmarks compiled, under AddressSanitizer and
-#    UndefinedBehaviorSanitizer;
-#  - build/tsan: the suites with "Threaded" in their names under ThreadSanitizer.
+#  - build/tsan: the suites with "Threaded" in their names under ThreadSanitizer (only their
+#    sources are compiled);
+#  - build/asan: all tests, fuzz smoke runs and the benchmarks (compiled, not run) under
+#    AddressSanitizer and UndefinedBehaviorSanitizer.
+# Both builds compile in batches (unity build) through the compiler cache when it is installed.
+# Each stage prints one line with its wall time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
 jobs=$(nproc)
+start=$SECONDS
+stage() {  # stage NAME COMMAND...: runs the command, then prints its wall time
+  local name=$1 t=$SECONDS
+  shift
+  "$@"
+  echo "== stage $name: $((SECONDS - t)) s"
+}
+configure() {  # configure FOLDER SANITIZER [cmake options]
+  local dir=$1 sanitize=$2
+  shift 2
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXN_SANITIZE="$sanitize" -DXN_UNITY=ON "$@" >/dev/null
+}
 
-cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXN_SANITIZE=thread \
-  -DXN_BENCH=OFF -DXN_FUZZ_SMOKE=OFF >/dev/null
-cmake --build build/tsan --target xn_tests -j "$jobs"
-(cd build/tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs")
+stage install bash scripts/install-deps.sh
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXN_SANITIZE=address >/dev/null
-cmake --build build/asan -j "$jobs"
-(cd build/asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
+stage "configure tsan" configure build/tsan thread -DXN_BENCH=OFF -DXN_FUZZ_SMOKE=OFF
+stage "build tsan" cmake --build build/tsan -j "$jobs"
+stage "test tsan" env -C build/tsan TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs"
+
+stage "configure asan" configure build/asan address
+stage "build asan" cmake --build build/asan -j "$jobs"
+stage "test asan" env -C build/asan ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs"
+echo "== all stages: $((SECONDS - start)) s"

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,19 +19,22 @@
 
 using namespace XN;
 
-// The test libraries (testlib/): XN_TEST_LIB and XN_TEST_LIB_NODELETE export TestLibId (1 and 2)
-// and TestLibAdd; the second stays in the process after its last release. XN_TEST_LIB_UNRESOLVED
-// calls a function no library defines.
+// The test libraries (testlib/), built beside the test executables: TestLib and TestLibNoDelete
+// export TestLibId (1 and 2) and TestLibAdd; the second stays in the process after its last
+// release. TestLibUnresolved calls a function no library defines.
 namespace {
 using IdFunc = int (*)();
 using AddFunc = int (*)(int, int);
 
-std::vector<Byte> Bytes(CChar8 *path) {
+std::vector<Byte> FileBytes(CChar8 *path) {
   std::ifstream file(path, std::ios::binary);
   return std::vector<Byte>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 Str Path(const std::string &path) { return Str(path.c_str()); }
 std::string Folder(const std::string &path) { return path.substr(0, path.rfind('/')); }
+std::string BesideExecutable(CChar8 *name) { return Folder(std::filesystem::read_symlink("/proc/self/exe").string()) + '/' + name; }
+const std::string TestLib = BesideExecutable(XN_TEST_LIB), TestLibNoDelete = BesideExecutable(XN_TEST_LIB_NODELETE),
+                  TestLibUnresolved = BesideExecutable(XN_TEST_LIB_UNRESOLVED);
 
 Int CallId(const DLL &dll) {
   auto id = reinterpret_cast<IdFunc>(dll.getFunc("TestLibId"));
@@ -57,7 +61,7 @@ void ExpectBadFormat(const std::vector<Byte> &data, Long size) {
 
 TEST(DLL, LoadsByPathAndFindsExactNames) {
   DLL dll;
-  ASSERT_TRUE(dll.load(Path(XN_TEST_LIB)));
+  ASSERT_TRUE(dll.load(Path(TestLib.c_str())));
   EXPECT_TRUE(dll.loaded());
   auto add = reinterpret_cast<AddFunc>(dll.getFunc("TestLibAdd"));
   ASSERT_NE(add, nullptr);
@@ -77,7 +81,7 @@ TEST(DLL, LoadsByPathAndFindsExactNames) {
 }
 
 TEST(DLL, LoadsPathsInTheEngineSpelling) {
-  std::string path = XN_TEST_LIB, back = path;
+  std::string path = TestLib.c_str(), back = path;
   std::replace(back.begin(), back.end(), '/', '\\');
   DLL dll;
   EXPECT_TRUE(dll.load(Path(back)));  // backslashes separate folders
@@ -105,14 +109,14 @@ TEST(DLL, LoadFailuresGiveTheirCodes) {
   EXPECT_FALSE(dll.load(Str()));
   EXPECT_EQ(LastError(), ERROR_MODULE_NOT_FOUND);
 
-  EXPECT_FALSE(dll.load(Path(XN_TEST_LIB_UNRESOLVED)));  // a missing import
+  EXPECT_FALSE(dll.load(Path(TestLibUnresolved.c_str())));  // a missing import
   EXPECT_EQ(LastError(), ERROR_PROC_NOT_FOUND);
   EXPECT_FALSE(dll.loaded());
 
   // a file that is no library: checked before the loader opens it
   std::string fake = ::testing::TempDir() + "xn_fake_library.so";
   {
-    std::vector<Byte> lib = Bytes(XN_TEST_LIB);
+    std::vector<Byte> lib = FileBytes(TestLib.c_str());
     std::ofstream(fake, std::ios::binary).write(reinterpret_cast<const char *>(lib.data()), 200);
   }
   EXPECT_FALSE(dll.load(Path(fake)));
@@ -124,7 +128,7 @@ TEST(DLL, LoadFailuresGiveTheirCodes) {
 }
 
 TEST(DLL, LoadsFromMemory) {
-  std::vector<Byte> data = Bytes(XN_TEST_LIB);
+  std::vector<Byte> data = FileBytes(TestLib.c_str());
   ASSERT_GT(data.size(), sizeof(Elf64_Ehdr));
   DLL memory, file;
   ASSERT_TRUE(memory.loadMem(data.data(), Int(data.size())));
@@ -134,21 +138,21 @@ TEST(DLL, LoadsFromMemory) {
   EXPECT_EQ(memory.getFunc("testLibAdd"), nullptr);
   EXPECT_EQ(LastError(), ERROR_PROC_NOT_FOUND);
   // the copy from memory is a library of its own beside the one from the file
-  ASSERT_TRUE(file.load(Path(XN_TEST_LIB)));
+  ASSERT_TRUE(file.load(Path(TestLib.c_str())));
   EXPECT_NE(file.getFunc("TestLibAdd"), memory.getFunc("TestLibAdd"));
   memory.del();
   EXPECT_FALSE(memory.loaded());
   EXPECT_EQ(CallId(file), 1);
 
-  std::vector<Byte> unresolved = Bytes(XN_TEST_LIB_UNRESOLVED);
+  std::vector<Byte> unresolved = FileBytes(TestLibUnresolved.c_str());
   EXPECT_FALSE(memory.loadMem(unresolved.data(), Int(unresolved.size())));
   EXPECT_EQ(LastError(), ERROR_PROC_NOT_FOUND);
 }
 
 TEST(DLL, LoadMemOfNothingFails) {
-  std::vector<Byte> data = Bytes(XN_TEST_LIB);
+  std::vector<Byte> data = FileBytes(TestLib.c_str());
   DLL dll;
-  ASSERT_TRUE(dll.load(Path(XN_TEST_LIB)));
+  ASSERT_TRUE(dll.load(Path(TestLib.c_str())));
   EXPECT_FALSE(dll.loadMem(nullptr, 100));
   EXPECT_FALSE(dll.loaded());  // the previous library is released first
   EXPECT_FALSE(dll.loadMem(data.data(), 0));
@@ -170,7 +174,7 @@ TEST(DLL, WindowsImagesAreBadFormat) {
 }
 
 TEST(DLL, TruncatedLibrariesAreBadFormat) {
-  std::vector<Byte> data = Bytes(XN_TEST_LIB);
+  std::vector<Byte> data = FileBytes(TestLib.c_str());
   Long size = Long(data.size());
   std::vector<Long> sizes = {1, 4, 16, 63, 64, 65, 100, 200, size / 4, size / 2, size - 64, size - 1};
   for (Long s = 256; s < size; s += 997) sizes.push_back(s);
@@ -181,7 +185,7 @@ TEST(DLL, TruncatedLibrariesAreBadFormat) {
 }
 
 TEST(DLL, GarbledHeadersAreBadFormat) {
-  const std::vector<Byte> data = Bytes(XN_TEST_LIB);
+  const std::vector<Byte> data = FileBytes(TestLib.c_str());
   Elf64_Ehdr h;
   std::memcpy(&h, data.data(), sizeof(h));
   auto with = [&](size_t offset, auto value) {
@@ -219,8 +223,8 @@ TEST(DLL, GarbledHeadersAreBadFormat) {
 
 TEST(DLL, ForcedUnloadReleasesOnlyOwnReferences) {
   DLL a, b;
-  ASSERT_TRUE(a.load(Path(XN_TEST_LIB)));
-  ASSERT_TRUE(b.load(Path(XN_TEST_LIB)));
+  ASSERT_TRUE(a.load(Path(TestLib.c_str())));
+  ASSERT_TRUE(b.load(Path(TestLib.c_str())));
   auto add = reinterpret_cast<AddFunc>(b.getFunc("TestLibAdd"));
   EXPECT_FALSE(a.delForce());  // b still holds it
   EXPECT_FALSE(a.loaded());
@@ -228,12 +232,12 @@ TEST(DLL, ForcedUnloadReleasesOnlyOwnReferences) {
   SetLastError(ERROR_BAD_FORMAT);
   EXPECT_TRUE(b.delForce());
   EXPECT_EQ(LastError(), ERROR_NONE);
-  EXPECT_FALSE(SystemHas(XN_TEST_LIB));
+  EXPECT_FALSE(SystemHas(TestLib.c_str()));
 
   // references taken by other code are theirs: they stay valid
   Ptr others[3];
-  for (Ptr &h : others) ASSERT_NE(h = dlopen(XN_TEST_LIB, RTLD_NOW | RTLD_LOCAL), nullptr);
-  ASSERT_TRUE(a.load(Path(XN_TEST_LIB)));
+  for (Ptr &h : others) ASSERT_NE(h = dlopen(TestLib.c_str(), RTLD_NOW | RTLD_LOCAL), nullptr);
+  ASSERT_TRUE(a.load(Path(TestLib.c_str())));
   EXPECT_FALSE(a.delForce());
   for (Ptr h : others) {
     auto id = reinterpret_cast<IdFunc>(dlsym(h, "TestLibId"));
@@ -241,10 +245,10 @@ TEST(DLL, ForcedUnloadReleasesOnlyOwnReferences) {
     EXPECT_EQ(id(), 1);
     EXPECT_EQ(dlclose(h), 0);
   }
-  EXPECT_FALSE(SystemHas(XN_TEST_LIB));
+  EXPECT_FALSE(SystemHas(TestLib.c_str()));
 
   // from memory, and on an empty DLL
-  std::vector<Byte> data = Bytes(XN_TEST_LIB);
+  std::vector<Byte> data = FileBytes(TestLib.c_str());
   ASSERT_TRUE(a.loadMem(data.data(), Int(data.size())));
   EXPECT_TRUE(a.delForce());
   EXPECT_TRUE(a.delForce());
@@ -254,7 +258,7 @@ TEST(DLL, ForcedUnloadReleasesOnlyOwnReferences) {
 // A library from memory that stays in the process after its release keeps its in-memory file's
 // number: a later library from memory must not be taken for it.
 TEST(DLL, LibrariesFromMemoryNeverShareANameWithOneStillLoaded) {
-  std::vector<Byte> staying = Bytes(XN_TEST_LIB_NODELETE), plain = Bytes(XN_TEST_LIB);
+  std::vector<Byte> staying = FileBytes(TestLibNoDelete.c_str()), plain = FileBytes(TestLib.c_str());
   DLL dll;
   for (Int round = 0; round < 3; round++) {
     ASSERT_TRUE(dll.loadMem(staying.data(), Int(staying.size())));
@@ -267,15 +271,15 @@ TEST(DLL, LibrariesFromMemoryNeverShareANameWithOneStillLoaded) {
 }
 
 TEST(DLL, LoadReleasesThePreviousLibrary) {
-  std::vector<Byte> data = Bytes(XN_TEST_LIB);
+  std::vector<Byte> data = FileBytes(TestLib.c_str());
   {
     DLL dll;
-    ASSERT_TRUE(dll.load(Path(XN_TEST_LIB)));
+    ASSERT_TRUE(dll.load(Path(TestLib.c_str())));
     ASSERT_TRUE(dll.loadMem(data.data(), Int(data.size())));
-    EXPECT_FALSE(SystemHas(XN_TEST_LIB));
+    EXPECT_FALSE(SystemHas(TestLib.c_str()));
     EXPECT_EQ(CallId(dll), 1);
-    ASSERT_TRUE(dll.load(Path(XN_TEST_LIB)));
-    EXPECT_TRUE(SystemHas(XN_TEST_LIB));
+    ASSERT_TRUE(dll.load(Path(TestLib.c_str())));
+    EXPECT_TRUE(SystemHas(TestLib.c_str()));
   }
-  EXPECT_FALSE(SystemHas(XN_TEST_LIB));  // the destructor released it
+  EXPECT_FALSE(SystemHas(TestLib.c_str()));  // the destructor released it
 }

@@ -1,0 +1,43 @@
+# Unity (jumbo) builds for the test builds: a target's sources are compiled in batches, each batch
+# one generated file that includes its sources by their path relative to the source tree. The
+# relative paths make the batch files, and so the compiler cache's keys, the same in every clone.
+# File-local names must therefore be distinct across the sources of one folder.
+option(XN_UNITY "Compile the libraries and the tests in batches (unity build)" OFF)
+set(XN_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+
+# Sets out_var to the sources target should compile: the given sources, or their batch files.
+function(xn_unity_sources out_var target)
+  if(NOT XN_UNITY)
+    set(${out_var} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(batches)
+  set(text "")
+  set(count 0)
+  set(index 0)
+  list(LENGTH ARGN total)
+  foreach(src IN LISTS ARGN)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    string(APPEND text "#include \"${rel}\"\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR total "${total} - 1")
+    if(count EQUAL XN_UNITY_BATCH OR total EQUAL 0)
+      set(batch ${CMAKE_CURRENT_BINARY_DIR}/unity/${target}_${index}.cpp)
+      file(CONFIGURE OUTPUT ${batch} CONTENT "${text}")  # rewritten only when it changes
+      list(APPEND batches ${batch})
+      set(text "")
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  set(${out_var} ${batches} PARENT_SCOPE)
+endfunction()
+
+# What a target compiled from batches needs: the include path of the batch files, and silence
+# about test fixtures in anonymous namespaces, which GCC reports once a source is included.
+function(xn_unity_includes target)
+  if(XN_UNITY)
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
