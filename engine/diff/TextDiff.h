@@ -26,6 +26,7 @@
 // Settings outside their sense never hang or crash a call: `patch_margin` below 1 adds no
 // context, `match_bits` counts as 1 to 32 (the width of the matcher's masks), and patches are
 // split only when `match_bits` is above twice `patch_margin`.
+#include "diff/DiffClock.h"
 #include "memory/Memc.h"
 #include "memory/Memx.h"
 #include "string/Str.h"
@@ -52,6 +53,17 @@ class TextDiff {
   Flt delete_threshold = 0.5f;  // largest edit distance per character for an inexact long patch
   Short patch_margin = 4;      // context characters around a patch
   Short match_bits = 32;       // longest pattern the fuzzy match takes, largest patch source length
+  // The clock of the deadlines; the caller keeps a clock of its own alive while it is set.
+  const DiffClock *clock = &DiffClockSystem();
+
+  // Deadlines are milliseconds of `clock`; this one means none.
+  static constexpr Int NoDeadline = 2147483647;
+
+  // Computing pieces. diffMain: the pieces that turn source into target, with the deadline
+  // `timeout` seconds from now. Two equal texts give one equal piece (none when empty).
+  Memx<Piece> diffMain(const Str &source, const Str &target, Bool checklines = true) const;
+  Memx<Piece> diffMainDeadline(const Str &source, const Str &target, Bool checklines, Int deadline) const;
+
   // Clean-up passes, rewriting a piece list in place. Merge joins neighbours of one kind,
   // factors common text out of edit runs and slides single edits sideways over equalities;
   // Semantic turns equalities no longer than the edits around them into edits and extracts
@@ -83,6 +95,17 @@ class TextDiff {
   Int commonSuffix(const Str &a, const Str &b) const;
   Int commonOverlap(const Str &a, const Str &b) const;
 
+ private:
+  // The five texts of a half match: source start and end, target start and end, common middle.
+  struct HalfMatch {
+    Str source_start, source_end, target_start, target_end, middle;
+  };
+
+  Memx<Piece> diffCompute(const Str &source, const Str &target, Bool checklines, Int deadline) const;
+  Bool diffHalfMatch(const Str &text1, const Str &text2, HalfMatch &match) const;
+  Memx<Piece> diffLineMode(const Str &source, const Str &target, Int deadline) const;
+  Memx<Piece> diffBisect(const Str &source, const Str &target, Int deadline) const;
+  Memx<Piece> diffBisectSplit(const Str &source, const Str &target, Int x, Int y, Int deadline) const;
 };
 
 // Appends a piece to a list.
