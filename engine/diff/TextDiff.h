@@ -26,6 +26,7 @@
 // Settings outside their sense never hang or crash a call: `patch_margin` below 1 adds no
 // context, `match_bits` counts as 1 to 32 (the width of the matcher's masks), and patches are
 // split only when `match_bits` is above twice `patch_margin`.
+#include "cache/Map.h"
 #include "diff/DiffClock.h"
 #include "memory/Memc.h"
 #include "memory/Memx.h"
@@ -43,6 +44,26 @@ class TextDiff {
     Int op = OP_EQUAL;
     Str text;
     Bool operator==(const Piece &other) const;  // both fields, the text compared exactly
+  };
+  // One patch: its edits with context around them. Patch lists have a rolling context: each
+  // patch is made against the text that the patches before it produce.
+  struct Patch {
+    Memx<Piece> pieces;
+    Int src_pos = 0;     // where it starts in the text it was made against
+    Int dst_pos = 0;     // where it starts once the earlier patches of its list are applied
+    Int src_length = 0;  // length of its source text (equal and deleted pieces)
+    Int dst_length = 0;  // length of its target text (equal and inserted pieces)
+  };
+  // What patchApply gives: the new text and one flag per patch it applied, true when that
+  // patch was placed.
+  struct Applied {
+    Str text;
+    Memc<Bool> flags;
+  };
+  // The masks of matchAlphabet: each pattern character's positions as bits.
+  class Alphabet : public Map<Char, UInt> {
+   public:
+    Alphabet();
   };
 
   // Settings, read by every operation.
@@ -95,11 +116,49 @@ class TextDiff {
   Int commonSuffix(const Str &a, const Str &b) const;
   Int commonOverlap(const Str &a, const Str &b) const;
 
+  // Fuzzy matching. matchFind: the best position of pattern in text near loc, or -1 (an exact
+  // match at loc first, then matchFuzzy). matchFuzzy: the bit-parallel approximate search; -1
+  // for an empty pattern and for one longer than 32 characters, the width of its masks.
+  // matchAlphabet: clears alphabet and gives each pattern character the mask of its positions
+  // (bit length - 1 - i for position i). matchScore: errors per pattern character plus the
+  // distance of x from loc per `match_distance` (lower is better).
+  Int matchFind(const Str &text, const Str &pattern, Int loc) const;
+  Int matchFuzzy(const Str &text, const Str &pattern, Int loc) const;
+  void matchAlphabet(const Str &pattern, Alphabet &alphabet) const;
+  Dbl matchScore(Int errors, Int x, Int loc, const Str &pattern) const;
+
+  // Patches. patchMake: the patches that turn source into target (none for equal texts). The
+  // FromDiffs forms make them from a piece list and its source text (taken from the pieces
+  // when not given; the target is not used).
+  Memx<Patch> patchMake(const Str &source, const Str &target) const;
+  Memx<Patch> patchMakeFromDiffs(const Str &source, const Memx<Piece> &pieces) const;
+  Memx<Patch> patchMakeFromDiffs(const Memx<Piece> &pieces) const;
+  Memx<Patch> patchMakeFromDiffs(const Str &source, const Str &target, const Memx<Piece> &pieces) const;
+  // Applies patches to text, each where its context fits best near its expected place. Long
+  // patches are split first (splitPatches), so there is one flag per split patch; when applied
+  // is given it receives those split patches, in the coordinates and with the context of the
+  // given patches, so that element i describes exactly what flag i says was placed or lost.
+  Applied patchApply(const Memx<Patch> &patches, const Str &text, Memx<Patch> *applied = nullptr) const;
+
+  // Steps of making and applying patches. addContext: widens a patch's context in text until
+  // its text is unique there (or as long as the matcher takes), then by `patch_margin` more.
+  // addPadding: the pad text (characters 1 to `patch_margin`) that patchApply puts around its
+  // text; the patches are shifted and the first and last given enough context from it.
+  // copyPatches: a deep copy. splitPatches: cuts patches whose source is longer than
+  // `match_bits` into patches the matcher can take.
+  void addContext(Patch &patch, const Str &text) const;
+  Str addPadding(Memx<Patch> &patches) const;
+  Memx<Patch> copyPatches(const Memx<Patch> &patches) const;
+  void splitPatches(Memx<Patch> &patches) const;
+
  private:
   // The five texts of a half match: source start and end, target start and end, common middle.
   struct HalfMatch {
     Str source_start, source_end, target_start, target_end, middle;
   };
+
+  Int margin() const { return patch_margin > 0 ? patch_margin : 0; }
+  Int bits() const { return match_bits < 1 ? 1 : match_bits > 32 ? 32 : match_bits; }
 
   Memx<Piece> diffCompute(const Str &source, const Str &target, Bool checklines, Int deadline) const;
   Bool diffHalfMatch(const Str &text1, const Str &text2, HalfMatch &match) const;
