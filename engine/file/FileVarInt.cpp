@@ -5,26 +5,9 @@
 // remaining bits whole. Writers build the bytes and put them at once; readers take one byte at
 // a time, so a missing byte reads as 0 and ends the value.
 #include "file/File.h"
+#include "file/VarEncode.h"
 
 namespace XN {
-// Encodes value after first_bits bits in the first byte (whose flags are or-ed in); returns the
-// byte count. grouped is the number of bytes that carry a continuation bit.
-template <typename U> static Int EncodeVar(Byte *out, U value, Int first_bits, Byte flags, Int grouped) {
-  Int n = 0;
-  out[n++] = Byte((value & ((U(1) << first_bits) - 1)) | flags);
-  value >>= first_bits;
-  while (value) {
-    out[n - 1] |= 0x80;
-    if (n == grouped) {
-      out[n++] = Byte(value);  // the top bits whole
-      break;
-    }
-    out[n++] = Byte(value & 0x7F);
-    value >>= 7;
-  }
-  return n;
-}
-
 // Decodes what EncodeVar wrote; first receives the first byte for its flags. Bits that do not
 // fit U fall off.
 template <typename U> static U DecodeVar(File &f, Int first_bits, Int grouped, Byte &first) {

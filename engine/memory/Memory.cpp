@@ -12,6 +12,7 @@
 #include "thread/Atomic.h"
 #include "memory/Memp.h"
 #include "memory/OutOfMemory.h"
+#include "memory/TempBuffer.h"
 
 namespace XN {
 static constinit Int FailNext = 0;
@@ -207,22 +208,6 @@ void Copy32To24(Ptr dest, CPtr src, Int count) {
     d[2] = Byte(s[i] >> 16);
   }
 }
-
-// A byte buffer that lives on the stack up to 64 KiB and takes a heap block beyond.
-class TempBuffer {
- public:
-  explicit TempBuffer(Long size) : data_(size <= Long(sizeof(inline_)) ? inline_ : Alloc(Int(CheckedBytes(size, 1)))) {}
-  ~TempBuffer() {
-    if (data_ != inline_) Free(data_);
-  }
-  TempBuffer(const TempBuffer &) = delete;
-  TempBuffer &operator=(const TempBuffer &) = delete;
-  Byte *data() { return static_cast<Byte *>(data_); }
-
- private:
-  alignas(16) Byte inline_[65536];
-  Ptr data_;
-};
 
 void MoveElm(Ptr data, Int elms, Int elm_size, Int elm, Int new_index) {
   if (UInt(elm) >= UInt(elms) || !data || elm_size <= 0) return;
