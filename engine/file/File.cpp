@@ -198,6 +198,14 @@ void File::unlimit(Long &old_size, Long &old_pos) {
 
 Ptr File::memCur() const { return storage_ == FILE_STORAGE_MEMORY ? memory_ + offset_ + position_ : nullptr; }
 
+const Byte *File::memRun(Long n) const {
+  return storage_ == FILE_STORAGE_MEMORY && !cipher_ && n >= 0 && n <= left() ? memory_ + offset_ + position_ : nullptr;
+}
+
+Byte *File::memRoom(Long n) const {
+  return storage_ == FILE_STORAGE_MEMORY && mode_ && !cipher_ && n >= 0 && n <= left() ? memory_ + offset_ + position_ : nullptr;
+}
+
 const Byte *File::memData() const {
   if (storage_ == FILE_STORAGE_MEMORY) return memory_;
   if (storage_ != FILE_STORAGE_GROWING) return nullptr;

@@ -138,6 +138,12 @@ class File {
   // The address of the byte at the position of a memory block (null for other storage), so a
   // decoder can work on the block in place.
   Ptr memCur() const;
+  // For decoders that work in place: the n bytes at the position of a memory block read
+  // without a cipher, when all n are before the size (memRun); the n bytes at the position of
+  // an owned memory block written without a cipher, when all n fit (memRoom). Null otherwise.
+  // memRoom's caller fills the bytes and moves the position past them.
+  const Byte *memRun(Long n) const;
+  Byte *memRoom(Long n) const;
   // The bytes of a memory block or growing buffer from their start: for a growing buffer a
   // contiguous copy of its size bytes, valid until memData is asked again or the File closes.
   const Byte *memData() const;

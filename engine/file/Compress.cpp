@@ -1,0 +1,98 @@
+// The compression front-end: the stream header and the dispatch to the methods.
+#include "file/Compress.h"
+
+#include "file/CompressMethods.h"
+#include "file/File.h"
+
+namespace XN {
+constexpr UInt StreamKind = 0;
+constexpr UInt LegacyKind = 'C';
+
+// The header fields of one stream.
+struct StreamHeader {
+  Bool legacy = false;
+  Byte method = 0;
+  Long size = 0, payload = 0;
+};
+
+// Reads the header at f's position; false for an unknown kind or a header cut short.
+static Bool ReadStreamHeader(File &f, StreamHeader &header) {
+  UInt kind = f.getVarUInt();
+  if (kind == StreamKind) {
+    header.method = f.getByte();
+    header.size = f.getVarUInt();
+    header.payload = f.getUInt();
+  } else if (kind == LegacyKind) {
+    if (f.getBytes(nullptr, 4) != 4) return false;
+    header.legacy = true;
+    header.method = f.getByte();
+    header.size = f.getUInt();
+    header.payload = f.getUInt();
+  } else {
+    return false;
+  }
+  return f.ok();
+}
+
+static Bool CompressPayload(File &src, File &dest, UInt method, Int level, Bool multi_threaded) {
+  switch (method) {
+    case COMPRESS_NONE: return src.copyTo(dest);
+    case COMPRESS_ZLIB: return ZlibCompress(src, dest, level);
+    case COMPRESS_LZMA: return LZMACompress(src, dest, level, multi_threaded);
+    case COMPRESS_SNAPPY: return SnappyCompress(src, dest);
+    case COMPRESS_RLE: return RLECompress(src, dest);
+    case COMPRESS_LZ4_HC: return LZ4Compress(src, dest, true, level);
+    case COMPRESS_LZ4: return LZ4Compress(src, dest, false, level);
+    case COMPRESS_LZHAM: return LZHAMCompress(src, dest, level, multi_threaded);
+    default: return false;
+  }
+}
+
+Bool Compress(File &src, File &dest, UInt method, Int level, Bool multi_threaded) {
+  Long rest = src.left() > 0 ? src.left() : 0;
+  if (rest > CompressMaxSize) return false;  // the format records 32-bit sizes
+  if (rest <= 2) method = COMPRESS_NONE;
+  dest.putVarUInt(StreamKind).putByte(Byte(method)).putVarUInt(UInt(rest));
+  Long placeholder = dest.pos();
+  dest.putUInt(0);
+  if (!CompressPayload(src, dest, method, level, multi_threaded)) return false;
+  Long end = dest.pos(), payload = end - placeholder - 4;
+  if (payload > CompressMaxSize || !dest.pos(placeholder)) return false;
+  dest.putUInt(UInt(payload));
+  return dest.pos(end) && dest.ok();
+}
+
+static Bool DecompressPayload(File &src, File &dest, const StreamHeader &h) {
+  switch (h.method) {
+    // Stored bytes: the payload is the data, so its size must be the recorded one.
+    case COMPRESS_NONE: return h.payload == h.size && src.copyTo(dest, h.size);
+    case COMPRESS_ZLIB: return ZlibDecompress(src, dest, h.payload, h.size);
+    case COMPRESS_LZMA: return LZMADecompress(src, dest, h.payload, h.size);
+    case COMPRESS_SNAPPY: return SnappyDecompress(src, dest, h.payload, h.size);
+    case COMPRESS_RLE: return RLEDecompress(src, dest, h.payload, h.size);
+    case COMPRESS_LZ4_HC:
+    case COMPRESS_LZ4: return LZ4Decompress(src, dest, h.payload, h.size);
+    case COMPRESS_LZHAM: return LZHAMDecompress(src, dest, h.payload, h.size);
+    default: return false;
+  }
+}
+
+Bool Decompress(File &src, File &dest, Bool memory, Long max_size) {
+  StreamHeader header;
+  if (!ReadStreamHeader(src, header) || header.method >= (header.legacy ? COMPRESS_SNAPPY : COMPRESS_NUM) ||
+      header.size > max_size || header.payload > src.left())
+    return false;
+  if (memory && (header.size > 0x7FFFFFFF || !dest.writeMemBlock(Int(header.size)))) return false;
+  Long payload_start = src.pos(), dest_start = dest.pos();
+  if (!DecompressPayload(src, dest, header) || dest.pos() - dest_start != header.size) return false;
+  return src.pos(payload_start + header.payload);
+}
+
+Long DecompressedSize(File &f) {
+  Long start = f.pos();
+  StreamHeader header;
+  Bool read = ReadStreamHeader(f, header);
+  f.pos(start);
+  return read ? header.size : -1;
+}
+}  // namespace XN

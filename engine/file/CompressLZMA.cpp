@@ -1,0 +1,93 @@
+// LZMA through liblzma's raw LZMA1 coder: the 5 property bytes, then the data ended by the
+// end marker. The coder's memory comes from the engine's allocator.
+#include <lzma.h>
+
+#include "file/Compress.h"
+#include "file/CompressMethods.h"
+#include "file/File.h"
+#include "memory/Memory.h"
+
+namespace XN {
+constexpr Int LZMAPiece = 65536;
+constexpr Int LZMAPropsSize = 5;
+
+static void *LZMAAlloc(void *, size_t count, size_t size) {
+  if (size && count > size_t(0x7FFFFFFF) / size) return nullptr;  // more than one block can be
+  size_t bytes = count * size;
+  return Alloc(Int(bytes > 0 ? bytes : 1));
+}
+static void LZMAFree(void *, void *data) { Free(data); }
+static const lzma_allocator LZMAEngineAllocator = {LZMAAlloc, LZMAFree, nullptr};
+
+// The encoder settings of a level: the dictionary grows with it, levels below 5 use the fast
+// mode with hash chains and the others the normal mode with binary trees.
+static void LZMALevelOptions(lzma_options_lzma &options, Int level) {
+  level = level < 0 ? 0 : level > 9 ? 9 : level;
+  lzma_lzma_preset(&options, UInt(level));
+  options.dict_size = level <= 5 ? 1u << (2 * level + 14) : level == 6 ? 1u << 25 : 1u << 26;
+  options.mode = level < 5 ? LZMA_MODE_FAST : LZMA_MODE_NORMAL;
+  options.mf = level < 5 ? LZMA_MF_HC4 : LZMA_MF_BT4;
+  options.nice_len = level < 7 ? 32 : 64;
+  options.depth = 0;
+}
+
+// Runs the coder over src's rest into dest in pieces; limit is the most output allowed.
+static Bool LZMARun(lzma_stream &stream, File &src, File &dest, Bool encode, Long limit) {
+  Byte in[LZMAPiece], out[LZMAPiece];
+  Long made = 0;
+  for (;;) {
+    if (!stream.avail_in && !src.end()) {
+      Int n = Int(src.left() < LZMAPiece ? src.left() : LZMAPiece);
+      if (!src.getRaw(in, n)) return false;
+      stream.next_in = in;
+      stream.avail_in = size_t(n);
+    }
+    stream.next_out = out;
+    stream.avail_out = LZMAPiece;
+    lzma_ret result = lzma_code(&stream, encode && src.end() ? LZMA_FINISH : LZMA_RUN);
+    Int produced = LZMAPiece - Int(stream.avail_out);
+    made += produced;
+    if (made > limit || !dest.put(out, produced)) return false;
+    if (result == LZMA_STREAM_END) return true;
+    if (result != LZMA_OK) return false;  // bad data, or the input ended before the end marker
+  }
+}
+
+Bool LZMACompress(File &src, File &dest, Int level, Bool) {
+  lzma_options_lzma options;
+  LZMALevelOptions(options, level);
+  lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+  Byte props[LZMAPropsSize];
+  if (lzma_properties_encode(filters, props) != LZMA_OK || !dest.put(props, LZMAPropsSize)) return false;
+  lzma_stream stream = LZMA_STREAM_INIT;
+  stream.allocator = &LZMAEngineAllocator;
+  Bool done = lzma_raw_encoder(&stream, filters) == LZMA_OK && LZMARun(stream, src, dest, true, CompressMaxSize);
+  lzma_end(&stream);
+  return done;
+}
+
+// The decoder never looks back further than the data it made, so a dictionary larger than the
+// recorded size is cut to it: damaged properties cannot ask for more memory than the data.
+static Bool LZMAStartDecoder(lzma_stream &stream, const Byte (&props)[LZMAPropsSize], Long size) {
+  lzma_filter filters[] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
+  if (lzma_properties_decode(filters, &LZMAEngineAllocator, props, LZMAPropsSize) != LZMA_OK) return false;
+  auto *options = static_cast<lzma_options_lzma *>(filters[0].options);
+  if (Long(options->dict_size) > size) options->dict_size = UInt(size < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN : size);
+  Bool started = lzma_raw_decoder(&stream, filters) == LZMA_OK;
+  LZMAFree(nullptr, filters[0].options);
+  return started;
+}
+
+Bool LZMADecompress(File &src, File &dest, Long payload_size, Long size) {
+  Long old_size, old_pos;
+  src.limit(old_size, old_pos, payload_size);
+  Byte props[LZMAPropsSize];
+  lzma_stream stream = LZMA_STREAM_INIT;
+  stream.allocator = &LZMAEngineAllocator;
+  Bool done = src.getRaw(props, LZMAPropsSize) && LZMAStartDecoder(stream, props, size) &&
+              LZMARun(stream, src, dest, false, size);
+  lzma_end(&stream);
+  src.unlimit(old_size, old_pos);
+  return done;
+}
+}  // namespace XN

@@ -1,0 +1,52 @@
+#pragma once
+// The methods behind the compression front-end (Compress.h). Each works on Files: a compressor
+// reads the rest of src and writes the payload at dest's position; a decompressor reads a
+// payload of payload_size bytes at src's position and writes exactly size bytes at dest's
+// position (false as soon as the data would make more, or when it makes fewer). Each runs on
+// the calling thread and frees what it took on every path. The library of each method is
+// called only from its own unit, so no library header reaches the engine's headers.
+//
+// The streaming methods (zlib, LZMA) work through fixed pieces and never hold the whole data.
+// The block methods (Snappy, RLE, LZ4) hold their input and output whole; they read a memory
+// block in place and, when dest is an owned memory block with room at its position, write
+// straight into it. They refuse a payload that runs past src's size and an output that would
+// not fit one allocation, before allocating.
+//
+// Run-length tokens, until the payload ends: a variable-length unsigned e; an odd e is a run,
+// the next byte repeated (e >> 1) + 3 times; an even e is a literal, the next (e >> 1) + 1 bytes.
+#include "base/Types.h"
+
+namespace XN {
+class File;
+
+// zlib stream (deflate with its header and checksum); the level is clamped to 1-9. 32 KiB
+// pieces in and out.
+Bool ZlibCompress(File &src, File &dest, Int level);
+Bool ZlibDecompress(File &src, File &dest, Long payload_size, Long size);
+
+// The 5 LZMA property bytes (the literal, position and context bits, then the dictionary size
+// as UInt32), then raw LZMA data ended by the end marker. The level is clamped to 0-9 and sets
+// the dictionary to 2^(2 level + 14) bytes for levels 0-5, 2^25 for 6 and 2^26 for 7-9.
+// Compression uses one thread: multi_threaded is accepted and changes nothing. Decompression
+// reads 64 KiB pieces and writes 64 KiB pieces.
+Bool LZMACompress(File &src, File &dest, Int level, Bool multi_threaded);
+Bool LZMADecompress(File &src, File &dest, Long payload_size, Long size);
+
+// One Snappy block of the whole data; its own length field must equal size.
+Bool SnappyCompress(File &src, File &dest);
+Bool SnappyDecompress(File &src, File &dest, Long payload_size, Long size);
+
+Bool RLECompress(File &src, File &dest);
+Bool RLEDecompress(File &src, File &dest, Long payload_size, Long size);
+
+// One LZ4 block of the whole data. high_compression uses the HC encoder at the level clamped
+// to 1-16 (the encoder itself caps it at its maximum); the fast encoder ignores the level.
+// Decoding uses the bounds-checking decoder only.
+Bool LZ4Compress(File &src, File &dest, Bool high_compression, Int level);
+Bool LZ4Decompress(File &src, File &dest, Long payload_size, Long size);
+
+// LZHAM through the codec set with LZHAMCodecSet (LZHAMCodec.h); without one (this build)
+// both log "LZHAM is not available in this build" and return false.
+Bool LZHAMCompress(File &src, File &dest, Int level, Bool multi_threaded);
+Bool LZHAMDecompress(File &src, File &dest, Long payload_size, Long size);
+}  // namespace XN
