@@ -11,6 +11,8 @@ constexpr int InitProcessStart = 101;
 constexpr int InitBeforeGlobals = 102;
 // The processor information, valid for every later initialiser.
 constexpr int InitProcessor = 105;
+// The archive set Paks, which every open by name reads first.
+constexpr int InitArchives = 108;
 // The named resource caches, from InitCaches on in their construction order (GlobalCaches.h):
 // every global without a priority that holds references into them is destroyed first.
 constexpr int InitCaches = 110;

@@ -7,12 +7,11 @@
 #include "file/DiskPath.h"
 #include "file/FileCalls.h"
 #include "file/FileMessages.h"
+#include "file/PakSet.h"
 #include "platform/Path.h"
 #include "string/Path.h"
 
 namespace XN {
-FileArchiveOpen FileReadArchives = nullptr;
-
 // The longest name tried under the data folder, terminator included.
 constexpr Int DataPathNameSize = 1024;
 
@@ -35,6 +34,8 @@ void File::closeKeepingBuffer() {
   owned_size_ = 0;
   cipher_ = nullptr;
   memory_ = nullptr;
+  archive_ = nullptr;
+  archive_hold_.reset();
 }
 
 void File::close() { closeKeepingBuffer(); }
@@ -96,14 +97,12 @@ Bool File::readStd(const Str &name, Cipher *cipher, UInt buffer_limit) {
 }
 
 Bool File::read(const Str &name, Cipher *cipher, Bool *processed) {
-  if (FileReadArchives && FileReadArchives(*this, name, cipher, processed)) return true;
-  if (processed) *processed = false;
-  return readStd(name, cipher);
+  return readPaks(name, Paks, cipher, processed) || readStd(name, cipher);
 }
 
 Bool File::read(const UID &id, Cipher *cipher, Bool *processed) {
   Char name[UID::FileNameLength + 1];
-  return read(Str(id.fileName(name)), cipher, processed);
+  return readPaks(id, Paks, cipher, processed) || readStd(Str(id.fileName(name)), cipher);
 }
 
 Bool File::openDisk(const Str &name, Bool append, Cipher *cipher) {

@@ -9,6 +9,7 @@
 // references, floats and orientations) are File operations too; they are implemented in
 // FileVarInt.cpp, FileStr.cpp, FileNameID.cpp, FileCompact.cpp and FileOrient.cpp.
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 #include "base/Types.h"
@@ -35,13 +36,9 @@ enum FileStorage : Byte {
 // unciphered writes of at least all of it straight from the caller's memory.
 constexpr Int FileBufferSize = 65536;
 
-class File;
-// The archive set's part in opening by name: opens the archive entry of that name into f and
-// returns true, or returns false when no archive holds it (or it cannot be opened); *processed
-// (when given) tells whether the entry went through memory to be decompressed or deciphered.
-// Null until the archive set is set up; File::read then goes to the disk directly.
-using FileArchiveOpen = Bool (*)(File &f, const Str &name, Cipher *cipher, Bool *processed);
-extern FileArchiveOpen FileReadArchives;
+class Pak;
+class PakSet;
+struct PakFile;
 
 class File {
  public:
@@ -57,10 +54,28 @@ class File {
   // A disk file for reading. A relative name the disk lacks is tried again under DataPath
   // (foundInDataPath then tells). The I/O buffer holds min(buffer_limit, size, 64 KiB) bytes.
   Bool readStd(const Str &name, Cipher *cipher = nullptr, UInt buffer_limit = 0xFFFFFFFF);
-  // The archive entry of that name (FileReadArchives), else the disk file (readStd).
+  // The entry of that name in the archive set Paks (PakSet.h), else the disk file (readStd).
+  // *processed tells whether the data went through memory (a compressed or doubly ciphered
+  // entry); it is false for disk files.
   Bool read(const Str &name, Cipher *cipher = nullptr, Bool *processed = nullptr);
-  // The same for the name that is the identifier's 24-character file-name text.
+  // The root entry of Paks named by the identifier, else the disk file whose name is the
+  // identifier's 24-character file-name text.
   Bool read(const UID &id, Cipher *cipher = nullptr, Bool *processed = nullptr);
+  // One archive entry (Pak.h): a window of the archive's disk file or memory block, with the
+  // archive's cipher; a disk File already reading that archive keeps its descriptor. A
+  // compressed entry is decompressed whole into an owned memory block; its stream must name the
+  // entry's data_size, so nothing is allocated beyond what the archive promised. With a cipher
+  // of the caller's over an archive's cipher the entry is deciphered once into memory and then
+  // read through the caller's. *processed tells whether the data went through memory. A removal
+  // marker, a damaged stream or a failed read of the archive fail. While open, the File holds
+  // an archive shared by a PakSet alive.
+  Bool readEntry(const PakFile &entry, const Pak &pak, Cipher *cipher = nullptr, Bool *processed = nullptr);
+  // The entry of a path or identifier in one archive (Pak::find), or in a set: looked up under
+  // the set's lock, opened after it is released.
+  Bool read(const Str &name, const Pak &pak, Cipher *cipher = nullptr);
+  Bool read(const UID &id, const Pak &pak, Cipher *cipher = nullptr);
+  Bool readPaks(const Str &name, const PakSet &set, Cipher *cipher = nullptr, Bool *processed = nullptr);
+  Bool readPaks(const UID &id, const PakSet &set, Cipher *cipher = nullptr, Bool *processed = nullptr);
   Bool readMem(CPtr data, Int size, Cipher *cipher = nullptr);  // borrowed, read only
   Bool write(const Str &name, Cipher *cipher = nullptr);        // disk, created or truncated
   Bool append(const Str &name, Cipher *cipher = nullptr);       // disk, written at its end
@@ -71,6 +86,8 @@ class File {
   // "Can't append" and the name in double quotes (an identifier as "UID(a, b, c, d)").
   void readOrExit(const Str &name, Cipher *cipher = nullptr);
   void readOrExit(const UID &id, Cipher *cipher = nullptr);
+  void readOrExit(const PakFile &entry, const Pak &pak);
+  void readOrExit(const Str &name, const Pak &pak);
   void writeOrExit(const Str &name, Cipher *cipher = nullptr);
   void appendOrExit(const Str &name, Cipher *cipher = nullptr);
 
@@ -130,6 +147,14 @@ class File {
   Bool ok() const { return ok_; }
   FileStorage storage() const { return storage_; }
   Bool foundInDataPath() const { return found_in_data_path_; }
+  // Where byte 0 of this File lies in its storage (non-zero inside windows and archive
+  // entries), the cipher and the base added to the position for it.
+  Long offset() const { return offset_; }
+  Cipher *cipher() const { return cipher_; }
+  UInt cipherBase() const { return cipher_offset_; }
+  // The archive whose entry is open (null otherwise), and the hold on it when a PakSet shares it.
+  const Pak *archive() const { return archive_; }
+  const std::shared_ptr<const Pak> &archiveHold() const { return archive_hold_; }
   // Makes the next new_size bytes look like a whole file (position 0, size new_size), saving
   // the old size and position in the caller's variables; unlimit restores them, leaving the
   // position after whatever was consumed inside the window. They nest as the caller's stack.
@@ -268,6 +293,8 @@ class File {
  private:
   void closeKeepingBuffer();
   Bool openDisk(const Str &name, Bool append, Cipher *cipher);
+  Bool openEntryWindow(const PakFile &entry, const Pak &pak);
+  template <typename Key> Bool readSet(const Key &key, const PakSet &set, Cipher *cipher, Bool *processed);
   Int readDisk(Byte *data, Int n);
   Int writeDisk(const Byte *data, Int n);
   Int skip(Int n);
@@ -298,6 +325,8 @@ class File {
   Long position_ = 0;       // relative to the offset
   Long size_ = 0;           // bytes visible from the offset
   Cipher *cipher_ = nullptr;  // not owned; null: no ciphering
+  const Pak *archive_ = nullptr;  // the archive of an open entry
+  std::shared_ptr<const Pak> archive_hold_;
   Memb<Byte> blocks_;         // the growing buffer's data
   Byte *buffer_ = nullptr;    // the I/O buffer, owned
   Byte *memory_ = nullptr;    // the memory block, owned when mode_ is 1

@@ -289,27 +289,6 @@ TEST(FileDisk, TheBufferIsKeptAcrossOpensAndSizedToTheFile) {
   EXPECT_EQ(f.memUsage(), 0);
 }
 
-TEST(FileDisk, OpenByNameAsksTheArchivesFirst) {
-  TempFolder dir;
-  WriteBytes(dir / "disk.bin", {1});
-  static const Byte archived[] = {2, 3};
-  FileReadArchives = [](File &f, const Str &name, Cipher *cipher, Bool *processed) {
-    if (name.length() < 5 || name[name.length() - 5] != u'a') return false;  // "...a.bin"
-    if (processed) *processed = true;
-    return f.readMem(archived, 2, cipher);
-  };
-  File f;
-  Bool processed = false;
-  ASSERT_TRUE(f.read(Name(dir / "diska.bin"), nullptr, &processed));
-  EXPECT_TRUE(processed);
-  EXPECT_EQ(f.getByte(), 2);
-  ASSERT_TRUE(f.read(Name(dir / "disk.bin"), nullptr, &processed));
-  EXPECT_FALSE(processed);
-  EXPECT_EQ(f.getByte(), 1);
-  FileReadArchives = nullptr;
-  EXPECT_FALSE(f.read(Name(dir / "diska.bin"), nullptr, &processed));
-}
-
 TEST(FileDiskDeathTest, StoppingOpensNameTheFile) {
   TempFolder dir;
   std::string missing = dir / "missing.bin";

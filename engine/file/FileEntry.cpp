@@ -1,0 +1,116 @@
+// File: opening archive entries, alone or through an archive set.
+#include "application/ErrorExit.h"
+#include "file/Compress.h"
+#include "file/File.h"
+#include "file/FileCalls.h"
+#include "file/FileMessages.h"
+#include "file/Pak.h"
+#include "file/PakSet.h"
+
+namespace XN {
+// The stored bytes of an entry as this File: a window of the archive's memory or disk file. A
+// disk File already reading the same archive keeps its descriptor and buffer.
+Bool File::openEntryWindow(const PakFile &entry, const Pak &pak) {
+  Long at = pak.dataArea() + entry.data_offset, stored = entry.data_size_compressed;
+  switch (pak.sourceKind()) {
+    case FILE_STORAGE_MEMORY:
+      if (!pak.memory() || !readMem(pak.memory() + at, Int(stored), pak.cipher())) return false;
+      break;
+    case FILE_STORAGE_DISK:
+      if (storage_ == FILE_STORAGE_DISK && !mode_ && archive_ == &pak) {
+        if (FileCallsUsed().seek(fd_, at) != at) return false;
+        reserveBuffer(Int(stored < FileBufferSize ? stored : FileBufferSize));
+        buf_index_ = buf_count_ = 0;
+        ok_ = true;
+        cipher_ = pak.cipher();
+      } else if (!readStd(pak.path(), pak.cipher(), UInt(stored)) || FileCallsUsed().seek(fd_, at) != at) {
+        return false;
+      }
+      break;
+    default: return false;
+  }
+  if (storage_ == FILE_STORAGE_DISK) offset_ = at;
+  position_ = 0;
+  size_ = stored;
+  cipher_offset_ = pak.perEntryCipher() ? 0 : pak.cipherOffset();
+  archive_ = &pak;
+  archive_hold_ = pak.weak_from_this().lock();
+  return true;
+}
+
+Bool File::readEntry(const PakFile &entry, const Pak &pak, Cipher *cipher, Bool *processed) {
+  if (processed) *processed = false;
+  Bool compressed = entry.flags & PAK_FILE_COMPRESSED, twice = cipher && pak.cipher();
+  Bool opened;
+  if (entry.flags & PAK_FILE_REMOVED) {
+    opened = false;
+  } else if (!compressed && !twice) {
+    opened = openEntryWindow(entry, pak);
+  } else {
+    // Made whole in memory: decompressed (the stream must name the entry's size, so nothing
+    // is allocated for a size the archive did not promise), or deciphered once by the archive.
+    File raw;
+    closeKeepingBuffer();
+    opened = raw.openEntryWindow(entry, pak) &&
+             (compressed ? DecompressedSize(raw) == entry.data_size && Decompress(raw, *this, true, entry.data_size)
+                         : raw.size() <= 0x7FFFFFFF && writeMemBlock(Int(raw.size())) && raw.copyTo(*this)) &&
+             pos(0);
+    if (opened && processed) *processed = true;
+  }
+  if (!opened) {
+    closeKeepingBuffer();
+    return false;
+  }
+  if (cipher) {
+    if (!cipher_) cipher_offset_ = 0;
+    cipher_ = cipher;
+  }
+  return true;
+}
+
+Bool File::read(const Str &name, const Pak &pak, Cipher *cipher) {
+  const PakFile *entry = pak.find(name);
+  if (entry) return readEntry(*entry, pak, cipher);
+  closeKeepingBuffer();
+  return false;
+}
+
+Bool File::read(const UID &id, const Pak &pak, Cipher *cipher) {
+  const PakFile *entry = pak.find(id);
+  if (entry) return readEntry(*entry, pak, cipher);
+  closeKeepingBuffer();
+  return false;
+}
+
+// The element is looked up under the set's lock and its archive held; the entry is opened
+// after the lock is released, while the hold keeps the archive alive.
+template <typename Key> Bool File::readSet(const Key &key, const PakSet &set, Cipher *cipher, Bool *processed) {
+  std::shared_ptr<const Pak> hold;
+  const PakFile *entry = nullptr;
+  {
+    SyncLocker locker(set.lock());
+    if (const MergedFile *m = set.find(key)) {
+      hold = m->pak->weak_from_this().lock();
+      entry = m->file;
+    }
+  }
+  if (entry && hold) return readEntry(*entry, *hold, cipher, processed);
+  if (processed) *processed = false;
+  closeKeepingBuffer();
+  return false;
+}
+
+Bool File::readPaks(const Str &name, const PakSet &set, Cipher *cipher, Bool *processed) {
+  return readSet<CChar *>(name, set, cipher, processed);
+}
+Bool File::readPaks(const UID &id, const PakSet &set, Cipher *cipher, Bool *processed) {
+  return readSet(id, set, cipher, processed);
+}
+
+void File::readOrExit(const PakFile &entry, const Pak &pak) {
+  if (!readEntry(entry, pak)) ErrorExit(FileOpenMessage(FILE_CANT_OPEN, entry.name));
+}
+void File::readOrExit(const Str &name, const Pak &pak) {
+  if (!read(name, pak)) ErrorExit(FileOpenMessage(FILE_CANT_OPEN, name));
+}
+}  // namespace XN
