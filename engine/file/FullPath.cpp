@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "file/DataPath.h"
+#include "platform/ExecutablePath.h"
 #include "platform/Path.h"
 #include "string/Concat.h"
 #include "string/Path.h"
@@ -16,6 +17,8 @@ Str GetCurDir() {
 }
 
 Bool SetCurDir(const Str &path) { return path.length() && !chdir(UnixPathUTF8(path)); }
+
+Bool FileSystemInit() { return SetCurDir(PathParent(ExecutablePath())); }
 
 Str MakeFullPath(const Str &path, Int mode, Bool keep_empty) {
   if ((mode != FULL_PATH_CURRENT && mode != FULL_PATH_DATA) || (keep_empty && !path.length()) || IsFullPath(path))

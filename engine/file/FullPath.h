@@ -19,4 +19,9 @@ Str MakeFullPath(const Str &path, Int mode = FULL_PATH_CURRENT, Bool keep_empty 
 Str GetCurDir();
 // Changes the current directory; false when the system refuses.
 Bool SetCurDir(const Str &path);
+
+// The start-up step of the file system: the current directory becomes the folder of the
+// executable, so relative names reach the program's own files wherever it was started from.
+// False when the system refuses (the current directory is then unchanged).
+Bool FileSystemInit();
 }  // namespace XN
