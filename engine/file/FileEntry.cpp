@@ -11,7 +11,9 @@ namespace XN {
 // The stored bytes of an entry as this File: a window of the archive's memory or disk file. A
 // disk File already reading the same archive keeps its descriptor and buffer.
 Bool File::openEntryWindow(const PakFile &entry, const Pak &pak) {
-  Long at = pak.dataArea() + entry.data_offset, stored = entry.data_size_compressed;
+  // Only entries with stored bytes have their offset checked at load: an empty one is read at
+  // the data area, so no unchecked offset is ever added.
+  Long stored = entry.data_size_compressed, at = pak.dataArea() + (stored ? entry.data_offset : 0);
   switch (pak.sourceKind()) {
     case FILE_STORAGE_MEMORY:
       if (!pak.memory() || !readMem(pak.memory() + at, Int(stored), pak.cipher())) return false;

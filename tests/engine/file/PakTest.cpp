@@ -216,6 +216,19 @@ TEST(Pak, DamagedArchivesFail) {
   }
 }
 
+TEST(Pak, EmptyEntriesOpenWhateverTheirOffset) {
+  PakFixture fixture;
+  fixture.write({{"empty", {}}, {"full", {7}}});
+  fixture.nodes[0].data_offset = ~0ull - 1;  // never checked: no bytes are stored
+  Bytes archive = fixture.bytes();
+  Pak pak;
+  ASSERT_TRUE(pak.loadMem(archive.data(), Int(archive.size())));
+  File f;
+  ASSERT_TRUE(f.readEntry(*pak.find(u"empty"), pak));
+  EXPECT_EQ(f.size(), 0);
+  EXPECT_EQ(EntryBytes(pak, *pak.find(u"full")), Bytes({7}));
+}
+
 TEST(PakDeathTest, LoadOrExitNamesTheArchive) {
   TempFolder dir;
   std::string missing = dir / "none.pak";
