@@ -15,7 +15,8 @@
 #include "string/TextCopy.h"
 
 namespace XN {
-static Flt Now() { return Time.frameTime; }
+// Read by any thread that releases an element; the frame's total is all that is needed.
+static Flt Now() { return Flt(Time.frameTime.load(std::memory_order_relaxed)); }
 
 static CChar *DataFolder() { return DataPath(); }
 
