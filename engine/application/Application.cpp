@@ -16,7 +16,11 @@
 namespace XN {
 constinit Application App;
 
-UInt AppFlagBit(APP_FLAG flag) { return EditorBuild() && flag >= 0x1000 ? flag >> 1 : flag; }
+UInt AppFlagBit(APP_FLAG flag) {
+  if (!EditorBuild()) return flag;
+  if (flag == APP_EXCLUSIVE_MOUSE) return 0;
+  return flag >= 0x1000 ? flag >> 1 : flag;
+}
 
 namespace {
 // The first static initialiser of the process. Static initialisers run on the main thread, so

@@ -2,7 +2,14 @@
 // The global display object D. So far it holds the display lock, taken by every thread that
 // calls the graphics device (caches and maps release it while they wait for their own lock), the
 // current matrices of drawing, the current level-of-detail factor and the 3-D view's near distance
-// and projection mode.
+// and projection mode, the settings and sizes the application's frame reads, and the device
+// calls of the frame, which go to the installed DisplayDriver (DisplayDriver.h; without one the
+// null display serves).
+//
+// Threads: the main thread calls the device; only flip may run on the frame-sync thread, with
+// the display lock held, when the driver presents off the main thread.
+#include "base/Installed.h"
+#include "graphics/DisplayDriver.h"
 #include "math/Matrix.h"
 #include "thread/SyncLock.h"
 
@@ -10,6 +17,35 @@ namespace XN {
 class Display {
  public:
   SyncLock lock;  // the display lock
+
+  Bool fullScreen = false;  // full-screen mode
+  Bool sync = false;        // vertical synchronisation: presents wait for the screen's refresh
+  Bool ready = false;       // the device can draw
+  Int resW = 0, resH = 0;   // the requested resolution (0: not given), written by window creation
+  Int windowW = 0, windowH = 0;  // the main window's client size in pixels
+
+  // The driver's create; the device exists once it succeeded.
+  Bool create();
+  // Deletes the device (nothing without one); D is no longer ready.
+  void del();
+  Bool created() const { return created_; }
+  // Changes the mode (see DisplayDriver::mode); a failure stops the program (DisplayModeError).
+  void mode(Int w, Int h, Int full);
+  Bool flip() { return driver_.used().flip(); }
+  Int reset() { return driver_.used().reset(); }
+  void finish() { driver_.used().finish(); }
+  void fadeUpdate() { driver_.used().fadeUpdate(); }
+  void fadeDraw() { driver_.used().fadeDraw(); }
+  void setFade(Flt time, Bool capture_now) { driver_.used().setFade(time, capture_now); }
+  void viewRect(const RectI *rect) { driver_.used().viewRect(rect); }
+  Bool changeScreenMode(Bool active) { return driver_.used().changeScreenMode(active); }
+  void clearRenderTargetPool(Flt grey) { driver_.used().clearRenderTargetPool(grey); }
+  Bool presentsOffThread() const { return driver_.used().presentsOffThread(); }
+
+  // Installs the driver (null: the null display again); the caller keeps it alive while it is
+  // installed. Install before the display is created.
+  void use(DisplayDriver *driver) { driver_.use(driver); }
+
   // The matrix of the object being drawn (its local space to the world) and the view matrix
   // (the world to the camera's space, z the depth in front of the camera). Both start as the
   // identity.
@@ -26,6 +62,8 @@ class Display {
   } view;
 
  private:
+  Installed<DisplayDriver> driver_;
+  Bool created_ = false;
   static constexpr Matrix identity{Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)};
 };
 extern Display D;

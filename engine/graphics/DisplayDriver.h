@@ -1,0 +1,56 @@
+#pragma once
+// What a graphics device implements for the display object D: creating and deleting the device
+// for the main window, display modes, presenting, resets, the screen fade and the view
+// rectangle. D passes its calls to the driver installed with Display::use.
+//
+// This base is the null display that serves while no device is installed: create succeeds and
+// makes D ready, with the window's client size as the display's size; presents succeed, resets
+// report RESET_OK, a mode change takes the new size, and drawing steps do nothing. A driver
+// derives from it and overrides what its device does. Main thread only, except flip when
+// presentsOffThread is true (then the frame-sync thread presents, holding D's lock).
+#include "base/Types.h"
+
+namespace XN {
+class Display;
+struct RectI;
+
+// Results of a device reset or mode change.
+enum RESET_RESULT : Int {
+  RESET_OK,
+  RESET_DEVICE_NOT_CREATED,
+  RESET_CUSTOM_LOST_FAILED,
+  RESET_CUSTOM_RESET_FAILED,
+  RESET_DEVICE_RESET_FAILED,
+  RESET_RENDER_TARGET_FAILED,
+};
+
+struct DisplayDriver {
+  virtual ~DisplayDriver() = default;
+  // Creates the device for the main window and fills d's size fields; false ends start-up.
+  virtual Bool create(Display &d);
+  virtual void del(Display &d);
+  // Sets the client size (a size of 0 or less keeps that axis) and full-screen mode (negative
+  // keeps it); a RESET_RESULT.
+  virtual Int mode(Display &d, Int w, Int h, Int full);
+  // Presents the finished frame; false when the device was lost.
+  virtual Bool flip() { return true; }
+  // Restores a lost device; a RESET_RESULT.
+  virtual Int reset() { return RESET_OK; }
+  // Waits until the device has finished the work given to it.
+  virtual void finish() {}
+  virtual void fadeUpdate() {}
+  virtual void fadeDraw() {}
+  // Starts a screen fade of time seconds (0 or less stops it); capture_now copies the main
+  // colour target at once, else the fade image is taken at the next fade draw.
+  virtual void setFade(Flt time, Bool capture_now) { (void)time, (void)capture_now; }
+  // Limits drawing to the rectangle in pixels; null: the whole target.
+  virtual void viewRect(const RectI *rect) { (void)rect; }
+  // Sets the full-screen mode while the application is active, the desktop mode otherwise.
+  virtual Bool changeScreenMode(Bool active) { return (void)active, true; }
+  // Clears every pooled render target to grey in all four channels.
+  virtual void clearRenderTargetPool(Flt grey) { (void)grey; }
+  // The device can present from a thread other than the one that draws: a frame-sync thread
+  // then presents while the main thread goes on with the next update.
+  virtual Bool presentsOffThread() const { return false; }
+};
+}  // namespace XN
