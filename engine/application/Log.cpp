@@ -95,5 +95,9 @@ void LogFileDelete() {
   if (Str name = CurrentName(); name.length()) DeleteLogFile(name);
 }
 
+void LogStep(CChar8 *name) {
+  if (LogFlag) LogLine(name);
+}
+
 LogClock SetLogClock(LogClock clock) { return Clock.exchange(clock); }
 }  // namespace XN

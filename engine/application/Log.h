@@ -34,6 +34,13 @@ void LogName(const Str &name);
 // Deletes the file of the current log name.
 void LogFileDelete();
 
+// When true, the application's start-up and shut-down steps write their names to the log
+// ("InitPre", "Init", "ShutState", "Shut" and the steps of the services). Set it before the
+// program starts (a static initialiser) to see every step. Main thread only.
+inline constinit Bool LogFlag = false;
+// LogLine of the step's name when LogFlag is set.
+void LogStep(CChar8 *name);
+
 // The application's time since start in seconds, for the "CurTime" prefix; the timer installs
 // it when it starts (before that the prefix shows 0.000). Returns the source installed before.
 using LogClock = Flt (*)();

@@ -3,12 +3,6 @@
 #include "math/Easing.h"
 
 namespace XN {
-namespace {
-Byte StoredMode(Int mode) { return Byte(mode < 6 ? mode : 6); }
-}  // namespace
-
-SampleSmoother::SampleSmoother(Int mode) : mode_(StoredMode(mode)) {}
-
 Flt SampleSmoother::update(Flt value) {
   if (mode_ < 1 || mode_ > 6) return history_[0] = value;
   Bool weighted = mode_ >= 4;

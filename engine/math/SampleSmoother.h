@@ -10,7 +10,7 @@ class SampleSmoother {
   // weighted over the last 2, 5 weighted over the last 4, 6 weighted over the last 8. A mode of
   // 7 or more is taken as 6; any other stored value (a negative one keeps its low 8 bits)
   // behaves as 0. The history starts all 0.
-  explicit SampleSmoother(Int mode);
+  constexpr explicit SampleSmoother(Int mode) : mode_(StoredMode(mode)) {}
 
   // Records a sample and returns the smoothed value. The weighted modes weigh a sample of age k
   // (0 the newest) in a ring of n by BlendSmoothCube(k/n): for n = 4 by 1, 0.84375, 0.5 and
@@ -24,6 +24,8 @@ class SampleSmoother {
   Int mode() const { return mode_; }
 
  private:
+  static constexpr Byte StoredMode(Int mode) { return Byte(mode < 6 ? mode : 6); }
+
   Byte mode_ = 0;
   Byte pos_ = 0;  // ring position of the next sample
   Flt history_[8] = {};
