@@ -1,0 +1,192 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/Variant.h"
+
+extern char **environ;
+
+namespace {
+using Lines = std::vector<std::string>;
+
+// The program of that file name beside the test executable.
+std::string SpinePath(const char *name) {
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  return self.substr(0, self.rfind('/') + 1) + name;
+}
+
+// The spine program of the running variant (tests/programs), started with a command line and
+// environment additions; its standard output is read line by line.
+class Spine {
+ public:
+  Spine(const std::vector<std::string> &args, const std::vector<std::string> &env = {}, bool hold_input = false) {
+    int out[2], err[2], in[2];
+    // Closed on exec: another program started later must not hold this one's pipes open.
+    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    std::string path = SpinePath(XN::EditorBuild() ? XN_SPINE_EDITOR : XN_SPINE_TUTORIAL);
+    std::vector<char *> argv{path.data()};
+    std::vector<std::string> arg_copy = args;
+    for (std::string &a : arg_copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_copy = env;
+    std::vector<char *> envp;
+    for (std::string &e : env_copy) envp.push_back(e.data());
+    for (char **e = environ; *e; e++) envp.push_back(*e);
+    envp.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+    in_ = in[1];
+    if (!hold_input) closeInput();
+  }
+  ~Spine() {
+    closeInput();
+    if (out_ >= 0) close(out_);
+    if (err_ >= 0) close(err_);
+  }
+
+  pid_t pid() const { return pid_; }
+  void closeInput() {
+    if (in_ >= 0) close(in_);
+    in_ = -1;
+  }
+  // Reads lines until one equals line (true), or the output ends (false).
+  bool readUntil(const std::string &line) {
+    for (std::string next; readLine(next);)
+      if (next == line) return true;
+    return false;
+  }
+  // Reads the rest, waits for the end; the exit status (-1 when not a normal exit).
+  int finish() {
+    for (std::string line; readLine(line);) {}
+    char buffer[4096];
+    for (ssize_t n; (n = read(err_, buffer, sizeof(buffer))) > 0;) errors.append(buffer, size_t(n));
+    int status = 0;
+    EXPECT_EQ(waitpid(pid_, &status, 0), pid_);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  Lines lines;         // every line read so far
+  std::string errors;  // standard error, after finish
+
+ private:
+  bool readLine(std::string &line) {
+    line.clear();
+    for (char c; read(out_, &c, 1) == 1;) {
+      if (c == '\n') {
+        lines.push_back(line);
+        return true;
+      }
+      line += c;
+    }
+    return false;
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1, err_ = -1, in_ = -1;
+};
+
+// The lines that are in the set, in their order.
+Lines Only(const Lines &lines, const Lines &set) {
+  Lines out;
+  for (const std::string &l : lines)
+    if (std::find(set.begin(), set.end(), l) != set.end()) out.push_back(l);
+  return out;
+}
+// The lines of the program's own callbacks.
+Lines Program(const Lines &lines) {
+  Lines out;
+  for (const std::string &l : lines)
+    if (l.rfind("program ", 0) == 0) out.push_back(l.substr(8));
+  return out;
+}
+bool Has(const Lines &lines, const std::string &line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+}  // namespace
+
+TEST(SpineProgramVariants, LifeInOrder) {
+  Spine run({"frames=3"});
+  EXPECT_EQ(run.finish(), 0) << run.errors;
+  EXPECT_EQ(Program(run.lines), (Lines{"InitPre", "archive first archive", "archive second archive", "Init", "update 1",
+                                       "draw 1", "update 2", "draw 2", "update 3", "Shut"}));
+  Lines start{"socket init", "archive add", "archive rebuild", "sound callbacks", "sqlite register",
+              "program InitPre", "sound init", "display create", "program Init"};
+  Lines expected_start{"socket init", "archive add", "archive add", "archive rebuild", "sound callbacks"};
+  if (!XN::EditorBuild()) expected_start.push_back("sqlite register");  // the editor has no SQL client
+  for (const char *s : {"program InitPre", "sound init", "display create", "program Init"}) expected_start.push_back(s);
+  EXPECT_EQ(Only(run.lines, start), expected_start);
+  Lines end{"program Shut", "world del", "physics del", "display del", "sound shut", "archive del", "socket shut"};
+  EXPECT_EQ(Only(run.lines, end), end);
+}
+
+TEST(SpineProgramVariants, LogFlagWritesTheStepNames) {
+  Spine run({"frames=2"}, {"XN_SPINE_LOG=1"});
+  EXPECT_EQ(run.finish(), 0) << run.errors;
+  Lines steps{"TimeClass.create", "InitPre", "program InitPre", "Init", "program Init", "program update 1",
+              "ShutState", "Shut", "program Shut"};
+  EXPECT_EQ(Only(run.lines, steps), steps);
+}
+
+// Start-up ends early; delete still runs and the status is 0.
+TEST(SpineProgramVariants, StartUpEnds) {
+  struct Case {
+    const char *arg;
+    Lines program;
+    bool display;
+  } cases[] = {
+      {"nothing", {"InitPre", "archive first archive", "archive second archive", "Shut"}, false},
+      {"display=fail", {"InitPre", "archive first archive", "archive second archive", "Shut"}, true},
+      {"init=fail", {"InitPre", "archive first archive", "archive second archive", "Init", "Shut"}, true},
+  };
+  for (const Case &c : cases) {
+    Spine run({c.arg});
+    EXPECT_EQ(run.finish(), 0) << c.arg << run.errors;
+    EXPECT_EQ(Program(run.lines), c.program) << c.arg;
+    EXPECT_EQ(Has(run.lines, "display create"), c.display) << c.arg;
+    EXPECT_TRUE(Has(run.lines, "world del")) << c.arg;
+  }
+}
+
+TEST(SpineProgramVariants, ArchiveThatDoesNotLoadStops) {
+  Spine run({}, {"XN_SPINE_REFUSE_ARCHIVES=1"});
+  EXPECT_EQ(run.finish(), 255);
+  EXPECT_EQ(run.errors, "Can't load pak from memory\n");
+  EXPECT_FALSE(Has(run.lines, "program InitPre"));
+}
+
+// A second instance with the single-instance flag ends its start-up; with the wait flag it
+// starts once the first has ended.
+TEST(SpineProgramVariants, SecondInstance) {
+  Spine first({"hold"}, {}, true);
+  ASSERT_TRUE(first.readUntil("program update 1"));
+  {
+    Spine one({"one"});
+    EXPECT_EQ(one.finish(), 0) << one.errors;
+    EXPECT_EQ(Program(one.lines), (Lines{"InitPre", "archive first archive", "archive second archive", "Shut"}));
+  }
+  Spine waiting({"wait", "other=" + std::to_string(first.pid())});
+  ASSERT_TRUE(waiting.readUntil("program InitPre"));
+  first.closeInput();
+  EXPECT_EQ(first.finish(), 0);
+  EXPECT_EQ(waiting.finish(), 0) << waiting.errors;
+  EXPECT_TRUE(Has(waiting.lines, "program other ended"));
+  EXPECT_FALSE(Has(waiting.lines, "program other running"));
+}
