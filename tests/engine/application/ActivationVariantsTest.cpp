@@ -188,6 +188,7 @@ TEST_F(ActivationVariants, FocusLostPausesFramesAndTheDeltaIgnoresThePause) {
   ShutState();
   StateNext = nullptr;
   TimeClass::SetClock(saved);
+  Time.create();  // on the real clock again
   EXPECT_EQ(Events, (std::vector<std::string>{"update", "update", "update", "update", "deactivate", "activate",
                                               "update", "update", "update"}));
   ASSERT_EQ(Deltas.size(), 7u);
