@@ -6,4 +6,10 @@
 
 namespace XNTest {
 using Bytes = std::vector<XN::Byte>;
+
+// a followed by b.
+inline Bytes Join(Bytes a, const Bytes &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 }  // namespace XNTest

@@ -113,7 +113,7 @@ Lines Only(const Lines &lines, const Lines &set) {
   return out;
 }
 // The lines of the program's own callbacks.
-Lines Program(const Lines &lines) {
+Lines ProgramLines(const Lines &lines) {
   Lines out;
   for (const std::string &l : lines)
     if (l.rfind("program ", 0) == 0) out.push_back(l.substr(8));
@@ -125,7 +125,7 @@ bool Has(const Lines &lines, const std::string &line) { return std::find(lines.b
 TEST(SpineProgramVariants, LifeInOrder) {
   Spine run({"frames=3"});
   EXPECT_EQ(run.finish(), 0) << run.errors;
-  EXPECT_EQ(Program(run.lines), (Lines{"InitPre", "archive first archive", "archive second archive", "Init", "update 1",
+  EXPECT_EQ(ProgramLines(run.lines), (Lines{"InitPre", "archive first archive", "archive second archive", "Init", "update 1",
                                        "draw 1", "update 2", "draw 2", "update 3", "Shut"}));
   Lines start{"socket init", "archive add", "archive rebuild", "sound callbacks", "sqlite register",
               "program InitPre", "sound init", "display create", "program Init"};
@@ -159,7 +159,7 @@ TEST(SpineProgramVariants, StartUpEnds) {
   for (const Case &c : cases) {
     Spine run({c.arg});
     EXPECT_EQ(run.finish(), 0) << c.arg << run.errors;
-    EXPECT_EQ(Program(run.lines), c.program) << c.arg;
+    EXPECT_EQ(ProgramLines(run.lines), c.program) << c.arg;
     EXPECT_EQ(Has(run.lines, "display create"), c.display) << c.arg;
     EXPECT_TRUE(Has(run.lines, "world del")) << c.arg;
   }
@@ -180,7 +180,7 @@ TEST(SpineProgramVariants, SecondInstance) {
   {
     Spine one({"one"});
     EXPECT_EQ(one.finish(), 0) << one.errors;
-    EXPECT_EQ(Program(one.lines), (Lines{"InitPre", "archive first archive", "archive second archive", "Shut"}));
+    EXPECT_EQ(ProgramLines(one.lines), (Lines{"InitPre", "archive first archive", "archive second archive", "Shut"}));
   }
   Spine waiting({"wait", "other=" + std::to_string(first.pid())});
   ASSERT_TRUE(waiting.readUntil("program InitPre"));

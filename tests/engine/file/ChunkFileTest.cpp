@@ -14,10 +14,6 @@ using namespace XNTest;
 namespace {
 const Bytes Magic = {'C', 'H', 'N', 'K'};
 
-Bytes Join(Bytes a, const Bytes &b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // A chunk seen by the reader: name, version and the whole body.
 struct Seen {

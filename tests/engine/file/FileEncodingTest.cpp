@@ -27,10 +27,6 @@ struct Row {
 };
 
 Bytes Repeat(Byte b, size_t n) { return Bytes(n, b); }
-Bytes Join(Bytes a, const Bytes &b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 Row VarUInt(UInt v, Bytes b) {
   return {"VarUInt " + std::to_string(v), [=](File &f) { f.putVarUInt(v); }, b, [=](File &f) { EXPECT_EQ(f.getVarUInt(), v); }};

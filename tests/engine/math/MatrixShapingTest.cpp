@@ -10,11 +10,6 @@ using namespace XN;
 
 namespace {
 Matrix3 Diagonal(Flt x, Flt y, Flt z) { return Matrix3().setScale(Vec(x, y, z)); }
-Vec UnitVec(Random &rnd) {
-  Vec v = RandomVec(rnd, 1);
-  if (!v.normalize()) v = Vec(0, 0, 1);
-  return v;
-}
 }  // namespace
 
 TEST(MatrixShaping, ScaleActsInWorldSpaceAndScaleAxesInTheFramesOwn) {

@@ -43,6 +43,12 @@ inline Matrix3 RandomRotation(Random &rnd) {
 inline Vec RandomVec(Random &rnd, Dbl range) {
   return Vec(Flt(Uniform(rnd, -range, range)), Flt(Uniform(rnd, -range, range)), Flt(Uniform(rnd, -range, range)));
 }
+// A random unit vector ((0, 0, 1) for the rare draw too short to normalise).
+inline Vec UnitVec(Random &rnd) {
+  Vec v = RandomVec(rnd, 1);
+  if (!v.normalize()) v = Vec(0, 0, 1);
+  return v;
+}
 // A rotation times a uniform scale, placed at a random position.
 inline Matrix RandomFrame(Random &rnd) {
   Matrix3 r = RandomRotation(rnd), s;

@@ -13,11 +13,6 @@ using namespace XN;
 
 namespace {
 std::string Show(const Vec &v) { return std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z); }
-Vec UnitVec(Random &rnd) {
-  Vec v = RandomVec(rnd, 1);
-  if (!v.normalize()) v = Vec(0, 0, 1);
-  return v;
-}
 // The float unit vector made unit in double precision too.
 VecD UnitD(const Vec &v) { return NormalizedCopy(VecD(v)); }
 // The same line through the origin: the axis of a half turn has no preferred sign.

@@ -39,12 +39,12 @@ std::vector<Int> RandomInts(Int n, UInt seed, Int range) {
   return v;
 }
 
-template <typename C> std::vector<Int> Values(const C &c) {
+template <typename C> std::vector<Int> SortedValues(const C &c) {
   std::vector<Int> out;
   for (Int i = 0; i < c.elms(); i++) out.push_back(c[i]);
   return out;
 }
-std::vector<Int> Values(const Meml<Int> &l) {
+std::vector<Int> SortedValues(const Meml<Int> &l) {
   std::vector<Int> out;
   for (MemlNode *node = l.first(); node; node = node->next) out.push_back(Meml<Int>::elm(node));
   return out;
@@ -70,17 +70,17 @@ TEST(Sort, AgreesWithStdSortForEveryContainerKind) {
       Memc<Int> memc;
       Fill(memc, input);
       memc.sort(CountedCompareInt);
-      EXPECT_EQ(Values(memc), expected);
+      EXPECT_EQ(SortedValues(memc), expected);
 
       Memt<Int, 64> memt;
       Fill(memt, input);
       memt.sort(CountedCompareInt);
-      EXPECT_EQ(Values(memt), expected);
+      EXPECT_EQ(SortedValues(memt), expected);
 
       Memb<Int> memb(16);
       Fill(memb, input);
       memb.sort(CountedCompareInt);
-      EXPECT_EQ(Values(memb), expected);
+      EXPECT_EQ(SortedValues(memb), expected);
 
       Memx<Int> memx(16);
       Fill(memx, input);
@@ -89,7 +89,7 @@ TEST(Sort, AgreesWithStdSortForEveryContainerKind) {
       std::multiset<const Int *> addresses;
       for (Int i = 0; i < n; i++) addresses.insert(&memx[i]);
       memx.sort(CountedCompareInt);
-      EXPECT_EQ(Values(memx), expected);
+      EXPECT_EQ(SortedValues(memx), expected);
       memx.verify();
       std::multiset<const Int *> after;
       for (Int i = 0; i < n; i++) after.insert(&memx[i]);
@@ -99,7 +99,7 @@ TEST(Sort, AgreesWithStdSortForEveryContainerKind) {
       Fill(meml, input);
       Int *first_elm = &meml[0];
       meml.sort(CountedCompareInt);
-      EXPECT_EQ(Values(meml), expected);
+      EXPECT_EQ(SortedValues(meml), expected);
       EXPECT_GE(meml.index(first_elm), 0);  // nodes are relinked, not copied
       for (Int i = 0; i < n; i++) ASSERT_EQ(meml[i], expected[i]);  // both link directions agree
 
