@@ -7,10 +7,12 @@
 
 using namespace XN;
 using XNTest::Describe;
+using XNTest::D;
+using XNTest::E;
+using XNTest::I;
 using XNTest::Pieces;
 
 namespace {
-constexpr Int D = TextDiff::OP_DELETE, I = TextDiff::OP_INSERT, E = TextDiff::OP_EQUAL;
 
 struct CleanupCase {
   Memx<TextDiff::Piece> pieces;

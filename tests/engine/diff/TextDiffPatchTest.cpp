@@ -10,11 +10,13 @@
 using namespace XN;
 using XNTest::Describe;
 using XNTest::DiffRandom;
+using XNTest::D;
+using XNTest::E;
+using XNTest::I;
 using XNTest::Pieces;
 using XNTest::Text;
 
 namespace {
-constexpr Int D = TextDiff::OP_DELETE, I = TextDiff::OP_INSERT, E = TextDiff::OP_EQUAL;
 
 std::string DescribePatch(const TextDiff::Patch &patch) {
   return std::to_string(patch.src_pos) + "," + std::to_string(patch.dst_pos) + " " + std::to_string(patch.src_length) + "," +

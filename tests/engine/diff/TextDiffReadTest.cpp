@@ -7,11 +7,13 @@
 #include "support/StrText.h"
 
 using namespace XN;
+using XNTest::D;
+using XNTest::E;
+using XNTest::I;
 using XNTest::Pieces;
 using XNTest::Text;
 
 namespace {
-constexpr Int D = TextDiff::OP_DELETE, I = TextDiff::OP_INSERT, E = TextDiff::OP_EQUAL;
 }
 
 TEST(TextDiffRead, LevenshteinAndTexts) {

@@ -64,10 +64,6 @@ Bytes TextBytes(size_t n) {
 Bytes Header(Byte method, Byte size, UInt payload) {
   return {0, method, size, Byte(payload), Byte(payload >> 8), Byte(payload >> 16), Byte(payload >> 24)};
 }
-Bytes Join(Bytes a, const Bytes &b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // Peak resident memory since the last reset, in KiB (the kernel's high-water mark).
 ULong ResetPeakMemory() {
