@@ -7,6 +7,7 @@
 // archive set can refuse archives.
 #include <unistd.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -83,7 +84,7 @@ class RecordingServices {
   XN::Int reset_result = XN::RESET_OK;
   bool archives_load = true;           // the archive set accepts the bytes
   std::vector<std::string> archives;   // the bytes of each archive added
-  std::mutex flip_gate;                // held by the test: presents wait until it lets go
+  std::atomic<bool> flip_hold{false};  // set by the test: presents wait until it is cleared
 
  private:
   static RecordingServices *&Current() {
@@ -108,7 +109,7 @@ class RecordingServices {
       return XN::DisplayDriver::mode(d, w, h, full);
     }
     bool flip() override {
-      std::lock_guard<std::mutex> gate(r.flip_gate);
+      while (r.flip_hold) std::this_thread::yield();  // a flag, not a lock: no order against the display lock
       bool result = true;
       {
         std::lock_guard<std::mutex> lock(r.mutex_);

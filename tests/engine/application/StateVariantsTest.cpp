@@ -200,9 +200,9 @@ TEST_F(StateThreaded, SyncThreadPresentsAndAFailedPresentSkipsOneAndResets) {
   services.off_thread = true;
   FrameSyncThreadStart();
   services.flip_results = {false};
-  services.flip_gate.lock();  // the present of frame 1 waits until this frame has returned
+  services.flip_hold = true;  // the present of frame 1 waits until this frame has returned
   EXPECT_TRUE(DrawState());
-  services.flip_gate.unlock();
+  services.flip_hold = false;
   D.lock.on();  // the present has finished once the sync thread let go of the lock
   D.lock.off();
   EXPECT_FALSE(FrameFlipOk);
