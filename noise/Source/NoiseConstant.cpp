@@ -6,8 +6,6 @@
 namespace noise {
 ConstantModule::ConstantModule() { mType = MODULE_CONSTANT; }
 
-SourcePlace ConstantModule::Place() { return NOISE_AT("noise\\Source\\NoiseConstant"); }
-
 void ConstantModule::write(XN::File &f) const {
   Module::write(f);
   f.putInt(0);

@@ -25,9 +25,9 @@ Module::Module(XN::UInt source_count) : mSourceCount(source_count) {
 
 Module::~Module() { delete[] mSources; }
 
-XN::ULong Module::createElement3D(Pipeline3D &) { return 0; }
-XN::ULong Module::createElement2D(Pipeline2D &) { return 0; }
-XN::ULong Module::createElement1D(Pipeline1D &) { return 0; }
+XN::ULong Module::createElement3D(Pipeline3D &) const { return 0; }
+XN::ULong Module::createElement2D(Pipeline2D &) const { return 0; }
+XN::ULong Module::createElement1D(Pipeline1D &) const { return 0; }
 
 Module *Module::getSourceModule(XN::UInt index) const {
   if (index >= mSourceCount) {

@@ -4,19 +4,7 @@
 #include "file/File.h"
 
 namespace noise {
-namespace {
-constexpr const char *ScaleBiasFile = "noise\\Source\\NoiseScaleBias";
-}
-
-XN::ULong ScaleBiasModule::createElement3D(Pipeline3D &pipe) {
-  return buildElement<ScaleBiasElement3D>(pipe, NOISE_AT(ScaleBiasFile), *this);
-}
-XN::ULong ScaleBiasModule::createElement2D(Pipeline2D &pipe) {
-  return buildElement<ScaleBiasElement2D>(pipe, NOISE_AT(ScaleBiasFile), *this);
-}
-XN::ULong ScaleBiasModule::createElement1D(Pipeline1D &pipe) {
-  return buildElement<ScaleBiasElement1D>(pipe, NOISE_AT(ScaleBiasFile), *this);
-}
+SourcePlace ScaleBiasModule::Place() { return NOISE_AT("noise\\Source\\NoiseScaleBias"); }
 
 void ScaleBiasModule::write(XN::File &f) const {
   Module::write(f);

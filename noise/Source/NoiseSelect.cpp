@@ -23,15 +23,7 @@ void SelectModule::setEdgeFalloff(XN::Dbl falloff) {
   mEdgeFalloff = half < falloff ? half : falloff;
 }
 
-XN::ULong SelectModule::createElement3D(Pipeline3D &pipe) {
-  return buildElement<SelectElement3D>(pipe, NOISE_AT(SelectFile), *this);
-}
-XN::ULong SelectModule::createElement2D(Pipeline2D &pipe) {
-  return buildElement<SelectElement2D>(pipe, NOISE_AT(SelectFile), *this);
-}
-XN::ULong SelectModule::createElement1D(Pipeline1D &pipe) {
-  return buildElement<SelectElement1D>(pipe, NOISE_AT(SelectFile), *this);
-}
+SourcePlace SelectModule::Place() { return NOISE_AT(SelectFile); }
 
 void SelectModule::write(XN::File &f) const {
   Module::write(f);

@@ -23,15 +23,7 @@ std::unique_ptr<XN::Dbl[]> TerraceModule::elementPoints() const {
   return points;
 }
 
-XN::ULong TerraceModule::createElement3D(Pipeline3D &pipe) {
-  return buildElement<TerraceElement3D>(pipe, NOISE_AT(TerraceFile), *this);
-}
-XN::ULong TerraceModule::createElement2D(Pipeline2D &pipe) {
-  return buildElement<TerraceElement2D>(pipe, NOISE_AT(TerraceFile), *this);
-}
-XN::ULong TerraceModule::createElement1D(Pipeline1D &pipe) {
-  return buildElement<TerraceElement1D>(pipe, NOISE_AT(TerraceFile), *this);
-}
+SourcePlace TerraceModule::Place() { return NOISE_AT(TerraceFile); }
 
 void TerraceModule::write(XN::File &f) const {
   Module::write(f);

@@ -4,13 +4,7 @@
 #include "file/File.h"
 
 namespace noise {
-namespace {
-XN::ULong CreateIn(Module &m, Pipeline1D &pipe) { return m.createElement1D(pipe); }
-XN::ULong CreateIn(Module &m, Pipeline2D &pipe) { return m.createElement2D(pipe); }
-XN::ULong CreateIn(Module &m, Pipeline3D &pipe) { return m.createElement3D(pipe); }
-}  // namespace
-
-TurbulenceModule::TurbulenceModule() : Module(1) {
+TurbulenceModule::TurbulenceModule() {
   mType = MODULE_TURBULENCE;
   setRoughness(3);
   setSeed(0);
@@ -40,18 +34,7 @@ void TurbulenceModule::setQuality(XN::Int v) {
   mZDistort.setQuality(v);
 }
 
-template <typename ELEMENT, typename PIPE> XN::ULong TurbulenceModule::build(PIPE &pipe) {
-  Module *source = getSourceModule(0);
-  if (!source) Fatal("Module(unknown)", NOISE_AT("noise\\Source\\NoiseTurbulence"));
-  XN::ULong ids[4] = {CreateIn(*source, pipe)};
-  PerlinModule *distort[3] = {&mXDistort, &mYDistort, &mZDistort};
-  for (XN::Int d = 0; d < ELEMENT::Dimensions; d++) ids[1 + d] = CreateIn(*distort[d], pipe);
-  return pipe.addElement(this, new ELEMENT(pipe, ids, mPower));
-}
-
-XN::ULong TurbulenceModule::createElement3D(Pipeline3D &pipe) { return build<TurbulenceElement3D>(pipe); }
-XN::ULong TurbulenceModule::createElement2D(Pipeline2D &pipe) { return build<TurbulenceElement2D>(pipe); }
-XN::ULong TurbulenceModule::createElement1D(Pipeline1D &pipe) { return build<TurbulenceElement1D>(pipe); }
+SourcePlace TurbulenceModule::Place() { return NOISE_AT("noise\\Source\\NoiseTurbulence"); }
 
 void TurbulenceModule::write(XN::File &f) const {
   Module::write(f);

@@ -88,13 +88,7 @@ template <Int D> Dbl VoronoiValue(const Dbl *p, Dbl frequency, Int seed, Dbl dis
 template Dbl VoronoiValue<2>(const Dbl *, Dbl, Int, Dbl, XN::Bool);
 template Dbl VoronoiValue<3>(const Dbl *, Dbl, Int, Dbl, XN::Bool);
 
-XN::ULong VoronoiModule::createElement3D(Pipeline3D &pipe) {
-  return buildElement<VoronoiElement3D>(pipe, NOISE_AT(VoronoiFile), *this);
-}
-XN::ULong VoronoiModule::createElement2D(Pipeline2D &pipe) {
-  return buildElement<VoronoiElement2D>(pipe, NOISE_AT(VoronoiFile), *this);
-}
-XN::ULong VoronoiModule::createElement1D(Pipeline1D &) {
+VoronoiElement<PipelineElement1D>::VoronoiElement(const Pipeline1D &, const XN::ULong *, const VoronoiModule &) {
   Fatal("Pipeline1D Voronoi isn't implemented", NOISE_AT(VoronoiFile));
 }
 

@@ -13,7 +13,7 @@ using AbsoluteElement1D = AbsoluteElement<PipelineElement1D>;
 using AbsoluteElement2D = AbsoluteElement<PipelineElement2D>;
 using AbsoluteElement3D = AbsoluteElement<PipelineElement3D>;
 
-class AbsoluteModule : public SingleSourceModule<AbsoluteElement1D, AbsoluteElement2D, AbsoluteElement3D> {
+class AbsoluteModule : public SingleSourceModule<AbsoluteElement> {
  public:
   AbsoluteModule();
 };

@@ -11,7 +11,7 @@ using AdditionElement1D = AdditionElement<PipelineElement1D>;
 using AdditionElement2D = AdditionElement<PipelineElement2D>;
 using AdditionElement3D = AdditionElement<PipelineElement3D>;
 
-class AdditionModule : public DualSourceModule<AdditionElement1D, AdditionElement2D, AdditionElement3D> {
+class AdditionModule : public DualSourceModule<AdditionElement> {
  public:
   AdditionModule();
 };

@@ -12,7 +12,7 @@ using BlendElement1D = BlendElement<PipelineElement1D>;
 using BlendElement2D = BlendElement<PipelineElement2D>;
 using BlendElement3D = BlendElement<PipelineElement3D>;
 
-class BlendModule : public ModuleElements<TripleSourceModuleBase, BlendElement1D, BlendElement2D, BlendElement3D> {
+class BlendModule : public ModuleElements<TripleSourceModuleBase, BlendElement> {
  public:
   BlendModule();
 

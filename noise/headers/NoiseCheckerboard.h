@@ -19,8 +19,7 @@ using CheckerboardElement1D = CheckerboardElement<PipelineElement1D>;
 using CheckerboardElement2D = CheckerboardElement<PipelineElement2D>;
 using CheckerboardElement3D = CheckerboardElement<PipelineElement3D>;
 
-class CheckerboardModule
-    : public ModuleElements<SlotModule<0>, CheckerboardElement1D, CheckerboardElement2D, CheckerboardElement3D> {
+class CheckerboardModule : public ModuleElements<SlotModule<0>, CheckerboardElement> {
  public:
   CheckerboardModule();
 };

@@ -6,11 +6,12 @@
 
 namespace noise {
 class ClampValue;
+template <typename BASE> using ClampElement = CombineElement<BASE, ClampValue, 1>;
 
-class ClampModule : public CombineModule<ClampModule, ClampValue, 1> {
+class ClampModule : public ModuleElements<SlotModule<1>, ClampElement, ClampModule> {
  public:
   ClampModule();
-  // The place CombineModule names when a source is missing.
+  // Where a missing source stops the program.
   static SourcePlace Place();
 
   // Stored as given, without an ordering test.
@@ -39,7 +40,6 @@ class ClampValue {
  private:
   XN::Dbl mLower, mUpper;
 };
-template <typename BASE> using ClampElement = CombineElement<BASE, ClampValue, 1>;
 using ClampElement1D = ClampElement<PipelineElement1D>;
 using ClampElement2D = ClampElement<PipelineElement2D>;
 using ClampElement3D = ClampElement<PipelineElement3D>;

@@ -1,7 +1,6 @@
 #pragma once
-// What the combiner and mapping types share: an element that reads its sources at its point, in
-// slot order, through the cache, and gives a function of their values, and the module base of
-// the types with parameters. FN holds what the type copies from its module when the element is
+// The element of the combiner and mapping types: it reads its sources at its point, in slot
+// order, through the cache, and gives a function of their values. FN holds what the type copies from its module when the element is
 // built (made as FN(module)); a type without parameters has a default-constructible FN. FN is
 // called with the sources' values in slot order.
 #include <array>
@@ -41,22 +40,4 @@ template <typename BASE, typename FN, XN::Int SOURCES> class CombineElement : pu
   FN mFn;
 };
 
-// Slots 0 to 2 of a type M with parameters and SOURCES source slots whose elements are
-// CombineElement<base, FN, SOURCES>, FN made from the module as M. A missing source stops the
-// program at M::Place(), a place in the type's own source file.
-template <typename M, typename FN, XN::Int SOURCES> class CombineModule : public Module {
- public:
-  XN::ULong createElement3D(Pipeline3D &pipe) override { return build(pipe); }
-  XN::ULong createElement2D(Pipeline2D &pipe) override { return build(pipe); }
-  XN::ULong createElement1D(Pipeline1D &pipe) override { return build(pipe); }
-
- protected:
-  CombineModule() : Module(SOURCES) {}
-
- private:
-  template <typename PIPE> XN::ULong build(PIPE &pipe) {
-    using Element = CombineElement<typename PIPE::Element, FN, SOURCES>;
-    return buildElement<Element>(pipe, M::Place(), static_cast<const M &>(*this));
-  }
-};
 }  // namespace noise

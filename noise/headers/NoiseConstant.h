@@ -4,12 +4,11 @@
 
 namespace noise {
 class ConstantValue;
+template <typename BASE> using ConstantElement = CombineElement<BASE, ConstantValue, 0>;
 
-class ConstantModule : public CombineModule<ConstantModule, ConstantValue, 0> {
+class ConstantModule : public ModuleElements<SlotModule<0>, ConstantElement, ConstantModule> {
  public:
   ConstantModule();
-  // The place CombineModule names when a source is missing.
-  static SourcePlace Place();
 
   void setValue(XN::Dbl value) { mValue = value; }
   XN::Dbl getValue() const { return mValue; }
@@ -29,5 +28,4 @@ class ConstantValue {
  private:
   XN::Dbl mValue;
 };
-template <typename BASE> using ConstantElement = CombineElement<BASE, ConstantValue, 0>;
 }  // namespace noise

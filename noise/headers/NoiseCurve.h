@@ -18,11 +18,12 @@ struct CurveControlPoint {
 XN::Dbl CurveMap(const CurveControlPoint *points, XN::Int count, XN::Dbl v);
 
 class CurveValue;
+template <typename BASE> using CurveElement = CombineElement<BASE, CurveValue, 1>;
 
-class CurveModule : public CombineModule<CurveModule, CurveValue, 1> {
+class CurveModule : public ModuleElements<SlotModule<1>, CurveElement, CurveModule> {
  public:
   CurveModule();
-  // The place CombineModule names when a source is missing.
+  // Where a missing source stops the program.
   static SourcePlace Place();
 
   // Appends the pair at the end of the list, unsorted (duplicates allowed); a meaningful curve
@@ -48,7 +49,6 @@ class CurveValue {
   std::unique_ptr<CurveControlPoint[]> mPoints;
   XN::Int mCount;
 };
-template <typename BASE> using CurveElement = CombineElement<BASE, CurveValue, 1>;
 using CurveElement1D = CurveElement<PipelineElement1D>;
 using CurveElement2D = CurveElement<PipelineElement2D>;
 using CurveElement3D = CurveElement<PipelineElement3D>;

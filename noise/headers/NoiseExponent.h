@@ -8,11 +8,12 @@
 
 namespace noise {
 class ExponentValue;
+template <typename BASE> using ExponentElement = CombineElement<BASE, ExponentValue, 1>;
 
-class ExponentModule : public CombineModule<ExponentModule, ExponentValue, 1> {
+class ExponentModule : public ModuleElements<SlotModule<1>, ExponentElement, ExponentModule> {
  public:
   ExponentModule();
-  // The place CombineModule names when a source is missing.
+  // Where a missing source stops the program.
   static SourcePlace Place();
 
   void setExponent(XN::Dbl exponent) { mExponent = exponent; }
@@ -33,7 +34,6 @@ class ExponentValue {
  private:
   XN::Dbl mExponent;
 };
-template <typename BASE> using ExponentElement = CombineElement<BASE, ExponentValue, 1>;
 using ExponentElement1D = ExponentElement<PipelineElement1D>;
 using ExponentElement2D = ExponentElement<PipelineElement2D>;
 using ExponentElement3D = ExponentElement<PipelineElement3D>;

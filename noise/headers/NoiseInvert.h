@@ -11,7 +11,7 @@ using InvertElement1D = InvertElement<PipelineElement1D>;
 using InvertElement2D = InvertElement<PipelineElement2D>;
 using InvertElement3D = InvertElement<PipelineElement3D>;
 
-class InvertModule : public SingleSourceModule<InvertElement1D, InvertElement2D, InvertElement3D> {
+class InvertModule : public SingleSourceModule<InvertElement> {
  public:
   InvertModule();
 };

@@ -12,7 +12,7 @@ using MaximumElement1D = MaximumElement<PipelineElement1D>;
 using MaximumElement2D = MaximumElement<PipelineElement2D>;
 using MaximumElement3D = MaximumElement<PipelineElement3D>;
 
-class MaximumModule : public DualSourceModule<MaximumElement1D, MaximumElement2D, MaximumElement3D> {
+class MaximumModule : public DualSourceModule<MaximumElement> {
  public:
   MaximumModule();
 };

@@ -12,7 +12,7 @@ using MinimumElement1D = MinimumElement<PipelineElement1D>;
 using MinimumElement2D = MinimumElement<PipelineElement2D>;
 using MinimumElement3D = MinimumElement<PipelineElement3D>;
 
-class MinimumModule : public DualSourceModule<MinimumElement1D, MinimumElement2D, MinimumElement3D> {
+class MinimumModule : public DualSourceModule<MinimumElement> {
  public:
   MinimumModule();
 };

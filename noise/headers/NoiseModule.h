@@ -56,9 +56,9 @@ class Module {
 
   // Build this module's element of that dimension, and its sources' first, into the pipeline;
   // the id addElement gives. The base builds nothing and gives 0.
-  virtual XN::ULong createElement3D(Pipeline3D &pipe);
-  virtual XN::ULong createElement2D(Pipeline2D &pipe);
-  virtual XN::ULong createElement1D(Pipeline1D &pipe);
+  virtual XN::ULong createElement3D(Pipeline3D &pipe) const;
+  virtual XN::ULong createElement2D(Pipeline2D &pipe) const;
+  virtual XN::ULong createElement1D(Pipeline1D &pipe) const;
 
   XN::UShort getType() const { return mType; }
   XN::UInt getSourceCount() const { return mSourceCount; }
@@ -78,6 +78,10 @@ class Module {
   virtual void write(XN::File &f) const;
   virtual void read(XN::File &f);
 
+  // Where a missing source stops the program: this header, for the types without a source file
+  // of their own. A type with one hides this with a place in its file.
+  static SourcePlace Place() { return NOISE_AT("noise\\headers\\NoiseModule"); }
+
   XN::Str mName;
   // Source names in slot order as a graph file holds them; kept in step by the graph's owner.
   XN::Memc<XN::Str> mSourceNames;
@@ -85,27 +89,15 @@ class Module {
  protected:
   XN::UShort mType = 0;
 
-  // The element building shared by every type: an empty slot stops the program with
-  // "Module(unknown)" at the type's place; then every source builds its element of the same
-  // dimension in slot order; then the type's element is made as
-  // new ELEMENT(pipe, source_ids, args...) and handed to the pipeline; its id.
-  template <typename ELEMENT, typename PIPE, typename... ARGS>
-  XN::ULong buildElement(PIPE &pipe, SourcePlace at, const ARGS &...args) {
-    XN::ULong ids[3] = {};
-    for (XN::UInt i = 0; i < mSourceCount; i++)
-      if (!mSources[i]) Fatal("Module(unknown)", at);
-    for (XN::UInt i = 0; i < mSourceCount; i++) ids[i] = BuildIn(*mSources[i], pipe);
-    return pipe.addElement(this, new ELEMENT(pipe, ids, args...));
-  }
-
  private:
-  static XN::ULong BuildIn(Module &m, Pipeline1D &pipe) { return m.createElement1D(pipe); }
-  static XN::ULong BuildIn(Module &m, Pipeline2D &pipe) { return m.createElement2D(pipe); }
-  static XN::ULong BuildIn(Module &m, Pipeline3D &pipe) { return m.createElement3D(pipe); }
-
   Module **mSources = nullptr;
   XN::UInt mSourceCount;
 };
+
+// The module's element of the pipeline's dimension: createElement1D, 2D or 3D.
+inline XN::ULong ElementIn(const Module &m, Pipeline1D &pipe) { return m.createElement1D(pipe); }
+inline XN::ULong ElementIn(const Module &m, Pipeline2D &pipe) { return m.createElement2D(pipe); }
+inline XN::ULong ElementIn(const Module &m, Pipeline3D &pipe) { return m.createElement3D(pipe); }
 
 // One source of an element: the source element's id and pointer, read through the cache.
 template <typename ELEMENT> struct ElementSource {
@@ -116,31 +108,40 @@ template <typename ELEMENT> struct ElementSource {
   XN::Dbl value(typename ELEMENT::Point p, CacheEntry *cache) const { return ElementValue(element, id, p, cache); }
 };
 
-// Slots 0 to 2 of a type whose elements of 1, 2 and 3 dimensions are E1, E2 and E3: each is
-// built as new E(pipe, source_ids, module), the module given as BASE to copy parameters from.
-// A missing source stops the program naming this header.
-template <typename BASE, typename E1, typename E2, typename E3> class ModuleElements : public BASE {
+// Slots 0 to 2 of every module type: M, deriving from BASE, whose element of each dimension is
+// ELEMENT<PipelineElement1D, 2D or 3D>. A type whose elements copy nothing from it, or only
+// what BASE holds, leaves M as BASE.
+//
+// An empty source slot stops the program with "Module(unknown)" at M::Place(); then every
+// source builds its element of the same dimension, in slot order; then the element is made as
+// ELEMENT(pipe, source_ids, module as M) and handed to the pipeline, whose id for it comes back.
+template <typename BASE, template <typename> class ELEMENT, typename M = BASE> class ModuleElements : public BASE {
  public:
-  XN::ULong createElement3D(Pipeline3D &pipe) override { return build<E3>(pipe); }
-  XN::ULong createElement2D(Pipeline2D &pipe) override { return build<E2>(pipe); }
-  XN::ULong createElement1D(Pipeline1D &pipe) override { return build<E1>(pipe); }
+  XN::ULong createElement3D(Pipeline3D &pipe) const override { return build(pipe); }
+  XN::ULong createElement2D(Pipeline2D &pipe) const override { return build(pipe); }
+  XN::ULong createElement1D(Pipeline1D &pipe) const override { return build(pipe); }
 
  private:
-  template <typename E, typename PIPE> XN::ULong build(PIPE &pipe) {
-    return this->template buildElement<E>(pipe, NOISE_AT("noise\\headers\\NoiseModule"), static_cast<const BASE &>(*this));
+  template <typename PIPE> XN::ULong build(PIPE &pipe) const {
+    XN::ULong ids[3] = {};
+    const XN::UInt sources = this->getSourceCount();
+    for (XN::UInt i = 0; i < sources; i++)
+      if (!this->getSourceModule(i)) Fatal("Module(unknown)", M::Place());
+    for (XN::UInt i = 0; i < sources; i++) ids[i] = ElementIn(*this->getSourceModule(i), pipe);
+    return pipe.addElement(this, new ELEMENT<typename PIPE::Element>(pipe, ids, static_cast<const M &>(*this)));
   }
 };
 
 // A module with that many source slots and nothing else.
 template <XN::UInt SLOTS> class SlotModule : public Module {
  protected:
-  SlotModule() : Module(SLOTS) {}
+  SlotModule() : Module(SLOTS) { static_assert(SLOTS <= 3, "a module has at most three sources"); }
 };
 
 // Bases of the types without parameters of their own and one, two or three sources.
-template <typename E1, typename E2, typename E3> using SingleSourceModule = ModuleElements<SlotModule<1>, E1, E2, E3>;
-template <typename E1, typename E2, typename E3> using DualSourceModule = ModuleElements<SlotModule<2>, E1, E2, E3>;
-template <typename E1, typename E2, typename E3> using TripleSourceModule = ModuleElements<SlotModule<3>, E1, E2, E3>;
+template <template <typename> class ELEMENT> using SingleSourceModule = ModuleElements<SlotModule<1>, ELEMENT>;
+template <template <typename> class ELEMENT> using DualSourceModule = ModuleElements<SlotModule<2>, ELEMENT>;
+template <template <typename> class ELEMENT> using TripleSourceModule = ModuleElements<SlotModule<3>, ELEMENT>;
 
 // The base of Blend and Select: three sources, slot 2 the control module, whose name as read
 // from a graph file links slot 2 when the file is read.

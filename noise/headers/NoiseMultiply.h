@@ -11,7 +11,7 @@ using MultiplyElement1D = MultiplyElement<PipelineElement1D>;
 using MultiplyElement2D = MultiplyElement<PipelineElement2D>;
 using MultiplyElement3D = MultiplyElement<PipelineElement3D>;
 
-class MultiplyModule : public DualSourceModule<MultiplyElement1D, MultiplyElement2D, MultiplyElement3D> {
+class MultiplyModule : public DualSourceModule<MultiplyElement> {
  public:
   MultiplyModule();
 };

@@ -64,12 +64,12 @@ using BillowElement1D = BillowElement<PipelineElement1D>;
 using BillowElement2D = BillowElement<PipelineElement2D>;
 using BillowElement3D = BillowElement<PipelineElement3D>;
 
-class PerlinModule : public ModuleElements<PerlinModuleBase, PerlinElement1D, PerlinElement2D, PerlinElement3D> {
+class PerlinModule : public ModuleElements<PerlinModuleBase, PerlinElement> {
  public:
   PerlinModule() { mType = MODULE_PERLIN; }
 };
 
-class BillowModule : public ModuleElements<PerlinModuleBase, BillowElement1D, BillowElement2D, BillowElement3D> {
+class BillowModule : public ModuleElements<PerlinModuleBase, BillowElement> {
  public:
   BillowModule() { mType = MODULE_BILLOW; }
 };

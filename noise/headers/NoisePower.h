@@ -13,7 +13,7 @@ using PowerElement1D = PowerElement<PipelineElement1D>;
 using PowerElement2D = PowerElement<PipelineElement2D>;
 using PowerElement3D = PowerElement<PipelineElement3D>;
 
-class PowerModule : public DualSourceModule<PowerElement1D, PowerElement2D, PowerElement3D> {
+class PowerModule : public DualSourceModule<PowerElement> {
  public:
   PowerModule();
 };

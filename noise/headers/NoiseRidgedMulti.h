@@ -60,8 +60,7 @@ using RidgedMultiElement1D = RidgedMultiElement<PipelineElement1D>;
 using RidgedMultiElement2D = RidgedMultiElement<PipelineElement2D>;
 using RidgedMultiElement3D = RidgedMultiElement<PipelineElement3D>;
 
-class RidgedMultiModule
-    : public ModuleElements<RidgedMultiModuleBase, RidgedMultiElement1D, RidgedMultiElement2D, RidgedMultiElement3D> {
+class RidgedMultiModule : public ModuleElements<RidgedMultiModuleBase, RidgedMultiElement> {
  public:
   RidgedMultiModule() { mType = MODULE_RIDGED_MULTI; }
 };

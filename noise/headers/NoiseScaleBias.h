@@ -4,18 +4,19 @@
 #include "NoiseModule.h"
 
 namespace noise {
-class ScaleBiasModule : public SlotModule<1> {
+template <typename BASE> class ScaleBiasElement;
+
+class ScaleBiasModule : public ModuleElements<SlotModule<1>, ScaleBiasElement, ScaleBiasModule> {
  public:
   ScaleBiasModule() { mType = MODULE_SCALE_BIAS; }
+  // Where a missing source stops the program.
+  static SourcePlace Place();
 
   void setScale(XN::Dbl v) { mScale = v; }
   void setBias(XN::Dbl v) { mBias = v; }
   XN::Dbl getScale() const { return mScale; }
   XN::Dbl getBias() const { return mBias; }
 
-  XN::ULong createElement3D(Pipeline3D &pipe) override;
-  XN::ULong createElement2D(Pipeline2D &pipe) override;
-  XN::ULong createElement1D(Pipeline1D &pipe) override;
   void write(XN::File &f) const override;
   void read(XN::File &f) override;
 

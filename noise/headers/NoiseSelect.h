@@ -10,9 +10,13 @@
 #include "math/Vec2.h"
 
 namespace noise {
-class SelectModule : public TripleSourceModuleBase {
+template <typename BASE> class SelectElement;
+
+class SelectModule : public ModuleElements<TripleSourceModuleBase, SelectElement, SelectModule> {
  public:
   SelectModule() { mType = MODULE_SELECT; }
+  // Where a missing source stops the program.
+  static SourcePlace Place();
 
   // Stores both as given, then adds 0.1 to the lower bound when |lower - upper| <= 0.0002 (in
   // single precision).
@@ -24,9 +28,6 @@ class SelectModule : public TripleSourceModuleBase {
   void setEdgeFalloff(XN::Dbl falloff);
   XN::Dbl getEdgeFalloff() const { return mEdgeFalloff; }
 
-  XN::ULong createElement3D(Pipeline3D &pipe) override;
-  XN::ULong createElement2D(Pipeline2D &pipe) override;
-  XN::ULong createElement1D(Pipeline1D &pipe) override;
   // The payload holds the name of the module linked in slot 2 (empty when the slot is empty),
   // not mControlModuleName; reading stores the saved name there for the graph reader to link.
   void write(XN::File &f) const override;

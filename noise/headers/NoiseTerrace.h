@@ -9,9 +9,13 @@
 #include "memory/Memb.h"
 
 namespace noise {
-class TerraceModule : public SlotModule<1> {
+template <typename BASE> class TerraceElement;
+
+class TerraceModule : public ModuleElements<SlotModule<1>, TerraceElement, TerraceModule> {
  public:
   TerraceModule() { mType = MODULE_TERRACE; }
+  // Where a missing source stops the program.
+  static SourcePlace Place();
 
   // Appends the point and sorts all points ascending; equal points stay.
   void addControlPoint(XN::Dbl value);
@@ -25,9 +29,6 @@ class TerraceModule : public SlotModule<1> {
   // two".
   std::unique_ptr<XN::Dbl[]> elementPoints() const;
 
-  XN::ULong createElement3D(Pipeline3D &pipe) override;
-  XN::ULong createElement2D(Pipeline2D &pipe) override;
-  XN::ULong createElement1D(Pipeline1D &pipe) override;
   // Reading empties the points first, even when the payload then turns out to be of another
   // version, and adds the saved ones as addControlPoint does.
   void write(XN::File &f) const override;

@@ -9,10 +9,14 @@
 #include "NoisePerlin.h"
 
 namespace noise {
-class TurbulenceModule : public Module {
+template <typename BASE> class TurbulenceElement;
+
+class TurbulenceModule : public ModuleElements<SlotModule<1>, TurbulenceElement, TurbulenceModule> {
  public:
   // Inner modules with the Perlin defaults, 3 octaves and seeds 0, 1, 2.
   TurbulenceModule();
+  // Where a missing source stops the program.
+  static SourcePlace Place();
 
   void setPower(XN::Dbl v) { mPower = v; }
   XN::Dbl getPower() const { return mPower; }
@@ -25,12 +29,9 @@ class TurbulenceModule : public Module {
   XN::Int getRoughness() const { return mXDistort.getOctaveCount(); }
   XN::Int getSeed() const { return mXDistort.getSeed(); }
   XN::Int getQuality() const { return mXDistort.getQuality(); }
+  // The inner module of axis 0 (x), 1 (y) or 2 (z).
+  const PerlinModule &distort(std::size_t axis) const { return axis == 0 ? mXDistort : axis == 1 ? mYDistort : mZDistort; }
 
-  // The source's element, then the inner modules' of the dimension (each a module of its own in
-  // the pipeline), then this module's.
-  XN::ULong createElement3D(Pipeline3D &pipe) override;
-  XN::ULong createElement2D(Pipeline2D &pipe) override;
-  XN::ULong createElement1D(Pipeline1D &pipe) override;
   // Saves the x module's octave count, seed, frequency and quality; reading gives them to all
   // three again through the setters, so the inner modules agree afterwards.
   void write(XN::File &f) const override;
@@ -40,9 +41,6 @@ class TurbulenceModule : public Module {
 
  protected:
   XN::Dbl mPower = 1.0;
-
- private:
-  template <typename ELEMENT, typename PIPE> XN::ULong build(PIPE &pipe);
 };
 
 // Where each inner module samples relative to the point: row d for the module of axis d.
@@ -56,10 +54,10 @@ template <typename BASE> class TurbulenceElement : public BASE {
   static constexpr XN::Int D = BASE::Dimensions;
 
  public:
-  // ids: the source's element, then the inner modules' elements of the axes x, y, z up to the
-  // dimension.
-  TurbulenceElement(const Pipeline<BASE> &pipe, const XN::ULong *ids, XN::Dbl power)
-      : TurbulenceElement(pipe, ids, power, std::make_index_sequence<D>()) {}
+  // Made after the source's element (ids[0]): builds the inner modules' elements of the axes x,
+  // y, z up to the dimension, in that order, each a module of its own in the pipeline.
+  TurbulenceElement(Pipeline<BASE> &pipe, const XN::ULong *ids, const TurbulenceModule &m)
+      : TurbulenceElement(pipe, ids, m, std::make_index_sequence<D>()) {}
 
   XN::Dbl getValue(typename BASE::Point p, CacheEntry *cache) const override {
     const XN::Dbl *c = Coordinates(p);
@@ -74,8 +72,10 @@ template <typename BASE> class TurbulenceElement : public BASE {
 
  private:
   template <std::size_t... AXES>
-  TurbulenceElement(const Pipeline<BASE> &pipe, const XN::ULong *ids, XN::Dbl power, std::index_sequence<AXES...>)
-      : mPower(power), mSource(pipe, ids[0]), mDistort{ElementSource<BASE>(pipe, ids[1 + AXES])...} {}
+  TurbulenceElement(Pipeline<BASE> &pipe, const XN::ULong *ids, const TurbulenceModule &m, std::index_sequence<AXES...>)
+      : mPower(m.getPower()),
+        mSource(pipe, ids[0]),
+        mDistort{ElementSource<BASE>(pipe, ElementIn(m.distort(AXES), pipe))...} {}
 
   static XN::Dbl ValueAt(const ElementSource<BASE> &s, const XN::Dbl *q, CacheEntry *cache) {
     if constexpr (D == 1) {

@@ -9,9 +9,11 @@
 #include "NoiseModule.h"
 
 namespace noise {
-class VoronoiModule : public Module {
+template <typename BASE> class VoronoiElement;
+
+class VoronoiModule : public ModuleElements<SlotModule<0>, VoronoiElement, VoronoiModule> {
  public:
-  VoronoiModule() : Module(0) { mType = MODULE_VORONOI; }
+  VoronoiModule() { mType = MODULE_VORONOI; }
 
   void setFrequency(XN::Dbl v) { mFrequency = v; }
   void setSeed(XN::Int v) { mSeed = v; }
@@ -22,10 +24,6 @@ class VoronoiModule : public Module {
   XN::Dbl getDisplacement() const { return mDisplacement; }
   XN::Bool isDistanceEnabled() const { return mEnableDistance; }
 
-  XN::ULong createElement3D(Pipeline3D &pipe) override;
-  XN::ULong createElement2D(Pipeline2D &pipe) override;
-  // Stops the program with "Pipeline1D Voronoi isn't implemented".
-  XN::ULong createElement1D(Pipeline1D &pipe) override;
   void write(XN::File &f) const override;
   void read(XN::File &f) override;
 
@@ -60,6 +58,11 @@ template <typename BASE> class VoronoiElement : public BASE {
   XN::Int mSeed;
   XN::Dbl mDisplacement;
   XN::Byte mEnableDistance;
+};
+// There is no one-dimensional cell noise: making this element stops the program.
+template <> class VoronoiElement<PipelineElement1D> : public PipelineElement1D {
+ public:
+  [[noreturn]] VoronoiElement(const Pipeline1D &pipe, const XN::ULong *ids, const VoronoiModule &m);
 };
 using VoronoiElement2D = VoronoiElement<PipelineElement2D>;
 using VoronoiElement3D = VoronoiElement<PipelineElement3D>;

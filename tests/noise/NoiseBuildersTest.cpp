@@ -52,8 +52,7 @@ template <typename BASE> struct ProbeElement : BASE {
     return own + slope * (c[0] + 16.0 * y);
   }
 };
-struct ProbeModule : ModuleElements<ProbeParams, ProbeElement<PipelineElement1D>, ProbeElement<PipelineElement2D>,
-                                    ProbeElement<PipelineElement3D>> {
+struct ProbeModule : ModuleElements<ProbeParams, ProbeElement> {
   explicit ProbeModule(Dbl own = 0, Dbl slope = 1) {
     this->own = own;
     this->slope = slope;
@@ -69,8 +68,7 @@ template <typename BASE> struct MixElement : BASE {
     return a.value(p, cache) + b.value(p, cache) / 3.0;
   }
 };
-using MixModule =
-    DualSourceModule<MixElement<PipelineElement1D>, MixElement<PipelineElement2D>, MixElement<PipelineElement3D>>;
+using MixModule = DualSourceModule<MixElement>;
 
 // Keeps every count it is told.
 struct CountLog : ProgressCallback {

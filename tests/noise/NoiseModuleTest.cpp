@@ -36,9 +36,7 @@ template <typename BASE> struct CountingElement : BASE {
 template <UInt SLOTS> struct Slots : SlotModule<SLOTS> {
   Dbl own = 1;
 };
-template <UInt SLOTS>
-struct TestModule : ModuleElements<Slots<SLOTS>, CountingElement<PipelineElement1D>, CountingElement<PipelineElement2D>,
-                                   CountingElement<PipelineElement3D>> {
+template <UInt SLOTS> struct TestModule : ModuleElements<Slots<SLOTS>, CountingElement> {
   explicit TestModule(Dbl own = 1) { this->own = own; }
 };
 

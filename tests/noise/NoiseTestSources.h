@@ -34,9 +34,7 @@ template <typename BASE> struct LinearElement : BASE {
 };
 
 // value = base + wx x + wy y + wz z. Its elements read the module, which must outlive them.
-struct LinearSource : noise::ModuleElements<LinearParams, LinearElement<noise::PipelineElement1D>,
-                                            LinearElement<noise::PipelineElement2D>,
-                                            LinearElement<noise::PipelineElement3D>> {
+struct LinearSource : noise::ModuleElements<LinearParams, LinearElement> {
   explicit LinearSource(XN::Dbl b = 0, XN::Dbl wx = 0, XN::Dbl wy = 0, XN::Dbl wz = 0) {
     base = b;
     weight[0] = wx;
