@@ -1,5 +1,8 @@
 #include "NoiseModule.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "NoiseFileForm.h"
 
 #include "application/SystemMessageBox.h"
@@ -17,6 +20,40 @@ XN::Bool Refuse(const char *text) {
   XN::SystemMessageBox(XN::Str("Param"), XN::Str(text), false);
   return false;
 }
+
+// The modules a cycle search has reached: addresses in a power-of-two table with open
+// addressing, grown at half load, so that a look-up allocates nothing.
+class ReachedModules {
+ public:
+  // True when m is new (it is kept from now on); false when it was reached before.
+  bool add(const Module *m) {
+    if (2 * (mCount + 1) > mSlots.size()) grow();
+    for (std::size_t i = spot(m);; i = (i + 1) & (mSlots.size() - 1)) {
+      if (mSlots[i] == m) return false;
+      if (!mSlots[i]) {
+        mSlots[i] = m;
+        mCount++;
+        return true;
+      }
+    }
+  }
+
+ private:
+  std::size_t spot(const Module *m) const {  // Fibonacci hashing of the address
+    return std::size_t((std::uint64_t(std::uintptr_t(m)) * 0x9E3779B97F4A7C15ull) >> (64 - mBits));
+  }
+  void grow() {
+    std::vector<const Module *> old(std::size_t(1) << ++mBits, nullptr);
+    old.swap(mSlots);
+    mCount = 0;
+    for (const Module *m : old)
+      if (m) add(m);
+  }
+
+  std::vector<const Module *> mSlots;
+  std::size_t mCount = 0;
+  int mBits = 5;
+};
 }  // namespace
 
 Module::Module(XN::UInt source_count) : mSourceCount(source_count) {
@@ -47,10 +84,20 @@ XN::Bool Module::setSourceModule(XN::UInt index, Module *module) {
 }
 
 XN::Bool Module::walkTree(const Module *target) const {
-  for (XN::UInt i = 0; i < mSourceCount; i++)
-    if (mSources[i] == target) return true;
-  for (XN::UInt i = 0; i < mSourceCount; i++)
-    if (mSources[i] && mSources[i]->walkTree(target)) return true;
+  // Depth first, remembering every module seen: a graph whose modules share sources has
+  // exponentially many paths, but each module's slots are compared only once.
+  std::vector<const Module *> open{this};
+  ReachedModules seen;
+  seen.add(this);
+  while (!open.empty()) {
+    const Module *m = open.back();
+    open.pop_back();
+    for (XN::UInt i = 0; i < m->mSourceCount; i++) {
+      const Module *source = m->mSources[i];
+      if (source == target) return true;
+      if (source && seen.add(source)) open.push_back(source);
+    }
+  }
   return false;
 }
 

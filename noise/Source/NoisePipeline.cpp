@@ -37,6 +37,12 @@ template <typename ELEMENT> XN::ULong Pipeline<ELEMENT>::addElement(const Module
   return XN::ULong(id);
 }
 
+template <typename ELEMENT> XN::Bool Pipeline<ELEMENT>::findElement(const Module *parent, XN::ULong &id) const {
+  const XN::Int *found = mElementIds.find(parent);
+  if (found) id = XN::ULong(*found);
+  return found != nullptr;
+}
+
 template <typename ELEMENT> ELEMENT *Pipeline<ELEMENT>::getElement(XN::ULong id) const {
   if (id >= elements()) Fatal("Error, out of range", NOISE_AT(PipelineFile));
   return mElements[XN::Int(id)];

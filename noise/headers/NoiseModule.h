@@ -70,7 +70,8 @@ class Module {
   // beyond the slots, a null module, this module itself, and a module from which this one can
   // be reached (the link would close a cycle).
   XN::Bool setSourceModule(XN::UInt index, Module *module);
-  // Target can be reached from this module through source links.
+  // Target can be reached from this module through source links. Every module below is looked
+  // at once, however many paths lead to it.
   XN::Bool walkTree(const Module *target) const;
 
   // The common part of the module's record in a graph file; types with parameters add theirs
@@ -112,9 +113,11 @@ template <typename ELEMENT> struct ElementSource {
 // ELEMENT<PipelineElement1D, 2D or 3D>. A type whose elements copy nothing from it, or only
 // what BASE holds, leaves M as BASE.
 //
-// An empty source slot stops the program with "Module(unknown)" at M::Place(); then every
-// source builds its element of the same dimension, in slot order; then the element is made as
-// ELEMENT(pipe, source_ids, module as M) and handed to the pipeline, whose id for it comes back.
+// Building into a pipeline where the module already has an element gives that element's id at
+// once. Otherwise an empty source slot stops the program with "Module(unknown)" at M::Place();
+// then every source builds its element of the same dimension, in slot order; then the element
+// is made as ELEMENT(pipe, source_ids, module as M) and handed to the pipeline, whose id for it
+// comes back. A graph that reaches a module along many paths thus builds it once.
 template <typename BASE, template <typename> class ELEMENT, typename M = BASE> class ModuleElements : public BASE {
  public:
   XN::ULong createElement3D(Pipeline3D &pipe) const override { return build(pipe); }
@@ -123,6 +126,8 @@ template <typename BASE, template <typename> class ELEMENT, typename M = BASE> c
 
  private:
   template <typename PIPE> XN::ULong build(PIPE &pipe) const {
+    XN::ULong id;
+    if (pipe.findElement(this, id)) return id;
     XN::ULong ids[3] = {};
     const XN::UInt sources = this->getSourceCount();
     for (XN::UInt i = 0; i < sources; i++)

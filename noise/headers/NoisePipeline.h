@@ -113,6 +113,8 @@ template <typename ELEMENT> class Pipeline {
   // has an element here, the earlier id (the given element is then destroyed). A null element
   // or parent stops the program. Called only by the modules' element building.
   XN::ULong addElement(const Module *parent, ELEMENT *element);
+  // Whether parent has an element here already, and its id.
+  XN::Bool findElement(const Module *parent, XN::ULong &id) const;
   // The element with that id; an id beyond the list stops the program.
   ELEMENT *getElement(XN::ULong id) const;
   XN::ULong elements() const { return XN::ULong(mElements.elms()); }

@@ -4,6 +4,7 @@
 // texts, and the non-stopping check tells the same files apart first.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -366,6 +367,35 @@ TEST(NoiseFile, LaterModuleOfANameReplacesTheEarlier) {
   EXPECT_EQ(twin->getSeed(), 200);
   EXPECT_EQ(U(map.find(Str("twin"))->name), u"TWIN");
   EXPECT_EQ(Find(map, "User")->getSourceModule(1), twin);
+}
+
+TEST(NoiseFile, DeepSharedChainLoadsAndBuilds) {
+  // 200 Additions, each taking the one before in both slots, over a constant 1: a valid file
+  // whose graph has 2^200 paths from the top down. The records come top first.
+  constexpr Int Depth = 200;
+  auto name = [](Int i) {
+    std::string n = "Sum" + std::to_string(1000 + i);
+    return std::u16string(n.begin(), n.end());
+  };
+  Fixture f = Graph(Depth + 1);
+  for (Int i = Depth; i >= 1; i--) f.record(MODULE_ADDITION, name(i), {name(i - 1), name(i - 1)});
+  f.record(MODULE_CONSTANT, name(0)).i32(0).f32(1);
+  File file(f.bytes.data(), Int(f.bytes.size()));
+  Str message;
+  EXPECT_TRUE(NoiseReader::check(file, message));
+  ModuleMap map;
+  XNTest::RecordedBoxes boxes;
+  Load(f.bytes, map);
+  EXPECT_TRUE(boxes.shown().empty());
+  Module *top = Find(map, Str(name(Depth).c_str()));
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->getSourceModule(1), Find(map, Str(name(Depth - 1).c_str())));
+  Pipeline3D pipe;
+  ULong id = top->createElement3D(pipe);
+  EXPECT_EQ(pipe.elements(), ULong(Depth + 1));
+  CacheHolder cache(pipe.createCache());
+  const Dbl p[3] = {0.1, 0.2, 0.3};
+  EXPECT_EQ(getElementValue3D(pipe.getElement(id), id, p, cache.get()), std::ldexp(1.0, Depth));
 }
 
 TEST(NoiseFile, EmptyControlSlotSavesAnEmptyName) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,37 @@ TEST(NoiseModule, DiamondBuildsEachModuleOnce) {
   Dbl q[2] = {0, 1};
   getElementValue2D(pipe.getElement(top), top, q, cache.get());
   EXPECT_EQ(CountingElement<PipelineElement2D>::evaluations, 8);
+}
+
+TEST(NoiseModule, DeepSharedChainLinksBuildsAndEvaluatesEachModuleOnce) {
+  // Each module takes the one before in both slots: 2^200 paths lead from the top to the leaf,
+  // yet linking, the cycle search, building and evaluating look at every module once.
+  constexpr Int Depth = 200;
+  TestModule<0> leaf(1);
+  std::vector<std::unique_ptr<TestModule<2>>> chain;
+  Module *below = &leaf;
+  for (Int i = 0; i < Depth; i++) {
+    chain.push_back(std::make_unique<TestModule<2>>(0));
+    ASSERT_TRUE(chain.back()->setSourceModule(0, below));
+    ASSERT_TRUE(chain.back()->setSourceModule(1, below));
+    below = chain.back().get();
+  }
+  TestModule<0> elsewhere;
+  EXPECT_FALSE(below->walkTree(&elsewhere));  // the whole graph searched in vain
+  EXPECT_TRUE(below->walkTree(&leaf));
+  XNTest::RecordedBoxes boxes;
+  EXPECT_FALSE(chain.front()->setSourceModule(0, below));  // would close a cycle
+  EXPECT_EQ(boxes.shown().size(), 1u);
+
+  Pipeline2D pipe;
+  ULong top = below->createElement2D(pipe);
+  EXPECT_EQ(pipe.elements(), ULong(Depth + 1));
+  EXPECT_EQ(top, ULong(Depth));
+  CacheHolder cache(pipe.createCache());
+  CountingElement<PipelineElement2D>::evaluations = 0;
+  const Dbl p[2] = {0.5, 0.25};
+  EXPECT_EQ(getElementValue2D(pipe.getElement(top), top, p, cache.get()), std::ldexp(1.0, Depth));
+  EXPECT_EQ(CountingElement<PipelineElement2D>::evaluations, Depth + 1);
 }
 
 TEST(NoiseModule, SameSourceInBothSlotsComputedOncePerPoint) {
