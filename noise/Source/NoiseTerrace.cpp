@@ -39,7 +39,8 @@ void TerraceModule::read(XN::File &f) {
   if (f.getInt() != 0) return;
   mInvertTerraces = f.getByte();
   XN::Int count = GetCount(f, 4, NOISE_AT(TerraceFile));
-  for (XN::Int i = 0; i < count; i++) addControlPoint(GetF32(f));
+  for (XN::Int i = 0; i < count; i++) mControlPoints.add(GetF32(f));
+  mControlPoints.sort(ComparePoints);  // once, not after every point as addControlPoint does
 }
 
 template <typename BASE>

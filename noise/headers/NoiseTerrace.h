@@ -30,7 +30,7 @@ class TerraceModule : public ModuleElements<SlotModule<1>, TerraceElement, Terra
   std::unique_ptr<XN::Dbl[]> elementPoints() const;
 
   // Reading empties the points first, even when the payload then turns out to be of another
-  // version, and adds the saved ones as addControlPoint does.
+  // version, and leaves the saved ones sorted as addControlPoint would.
   void write(XN::File &f) const override;
   void read(XN::File &f) override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -408,6 +409,38 @@ TEST(NoiseTransformsDeathTest, DamagedTerraceCountStopsTheReading) {
     TerraceModule t;
     EXPECT_EXIT(t.read(f), ::testing::ExitedWithCode(255),
                 XNTest::ExactText("Input file is damaged\nFile: \"noise\\Source\\NoiseTerrace\"\nLine: "));
+  }
+}
+
+TEST(NoiseTransforms, TerraceReadSortsManyPointsLikeAddingThemOneByOne) {
+  // Points in a scrambled order with repeats; a few hundred also go through addControlPoint.
+  auto scrambled = [](Int count) {
+    std::vector<Dbl> points;
+    for (Int i = 0; i < count; i++) points.push_back(XNTest::F32(Dbl((i * 7919) % 1009) / 64.0 - 8.0));
+    return points;
+  };
+  for (Int count : {300, 40000}) {
+    SCOPED_TRACE(count);
+    const std::vector<Dbl> points = scrambled(count);
+    File f;
+    CommonPart(f);
+    f.putInt(0);
+    f.putByte(1);
+    f.putInt(count);
+    for (Dbl p : points) f.put(Flt(p));
+    f.pos(0);
+    TerraceModule read;
+    read.read(f);
+    EXPECT_TRUE(f.end());
+    EXPECT_TRUE(read.isTerracesInverted());
+    std::vector<Dbl> sorted = points;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(Points(read), sorted);
+    if (count <= 300) {
+      TerraceModule added;
+      for (Dbl p : points) added.addControlPoint(p);
+      EXPECT_EQ(Points(read), Points(added));
+    }
   }
 }
 
