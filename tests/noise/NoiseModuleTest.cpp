@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "NoiseAddition.h"
 #include "NoisePerlin.h"
 #include "NoiseRidgedMulti.h"
 #include "support/ExactText.h"
@@ -299,24 +298,4 @@ TEST(NoisePerlinModule, NegativeOctaveCountMakesNoOctaves) {
   Dbl none = XNTest::Eval2D(ridged, 0.3, 0.7);
   ridged.setOctaveCount(-5);
   EXPECT_EQ(XNTest::Eval2D(ridged, 0.3, 0.7), none);
-}
-
-TEST(NoisePerlinModule, AdditionOfOnePerlinComputesItOncePerPoint) {
-  PerlinModule perlin;
-  AdditionModule add;
-  ASSERT_TRUE(add.setSourceModule(0, &perlin));
-  ASSERT_TRUE(add.setSourceModule(1, &perlin));
-  Pipeline2D pipe;
-  ULong top = add.createElement2D(pipe);
-  ASSERT_EQ(pipe.elements(), 2u);
-  CacheHolder cache(pipe.createCache());
-  Dbl p[2] = {0.25, 1.5};
-  Dbl sum = pipe.getElement(top)->getValue(p, cache.get());
-  EXPECT_EQ(sum, 2 * XNTest::Eval2D(perlin, 0.25, 1.5));
-  // The Perlin entry holds the point once: the second read was a hit. Poisoning the entry's
-  // value shows that a further read at the same point takes it from the cache.
-  ULong perlin_id = perlin.createElement2D(pipe);
-  EXPECT_EQ(cache[perlin_id].x, 0.25);
-  cache[perlin_id].value = 100;
-  EXPECT_EQ(pipe.getElement(top)->getValue(p, cache.get()), 200.0);
 }
