@@ -20,7 +20,7 @@ void BM_PlaneBuild(benchmark::State &state) {
   PlaneBuilder2D b;
   b.mDest = dest.data();
   b.mSize = VecI(size, size, 1);
-  b.setBounds(Rect{{-2, -2}, {6, 6}});
+  b.setBounds(Rect{{-2.0371f, -1.9627f}, {6.0413f, 6.0789f}});  // off the lattice lines, as terrain is
   b.mModule = &perlin;
   b.mThreads = Int(state.range(1));
   for (auto _ : state) {
