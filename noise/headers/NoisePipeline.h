@@ -17,11 +17,14 @@
 namespace noise {
 class Module;
 
-struct CacheEntry {
+// One entry per element, each on a cache line of its own: an entry that straddled two lines (or
+// two pages) made every sample's cache clear and look-up touch both.
+struct alignas(64) CacheEntry {
   XN::Dbl value;
   XN::Byte valid;  // 1 once a value, or an evaluation in progress, is recorded
   XN::Dbl x, y, z;
 };
+static_assert(sizeof(CacheEntry) == 64 && alignof(CacheEntry) == 64);
 
 // Element bases of the three dimensions. A point is one coordinate in 1-D and a pointer to 2 or
 // 3 coordinates in 2-D and 3-D. getValue never changes the element; the bases give 0.0.
