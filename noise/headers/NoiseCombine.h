@@ -1,8 +1,9 @@
 #pragma once
 // The element of the combiner and mapping types: it reads its sources at its point, in slot
-// order, through the cache, and gives a function of their values. FN holds what the type copies from its module when the element is
-// built (made as FN(module)); a type without parameters has a default-constructible FN. FN is
-// called with the sources' values in slot order.
+// order, through the cache, and gives a function of their values. FN holds what the type
+// copies from its module when the element is built (made as FN(module)); a type without
+// parameters has a default-constructible FN. FN is called with the sources' values in slot
+// order.
 #include <array>
 #include <type_traits>
 #include <utility>

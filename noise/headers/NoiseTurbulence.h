@@ -30,7 +30,9 @@ class TurbulenceModule : public ModuleElements<SlotModule<1>, TurbulenceElement,
   XN::Int getSeed() const { return mXDistort.getSeed(); }
   XN::Int getQuality() const { return mXDistort.getQuality(); }
   // The inner module of axis 0 (x), 1 (y) or 2 (z).
-  const PerlinModule &distort(std::size_t axis) const { return axis == 0 ? mXDistort : axis == 1 ? mYDistort : mZDistort; }
+  const PerlinModule &distort(std::size_t axis) const {
+    return axis == 0 ? mXDistort : axis == 1 ? mYDistort : mZDistort;
+  }
 
   // Saves the x module's octave count, seed, frequency and quality; reading gives them to all
   // three again through the setters, so the inner modules agree afterwards.
