@@ -29,31 +29,52 @@ void LineJob2D::reportProgress() {
   if (mProgress) mProgress->onProgress(AtomicInc(mProgress->count) + 1);
 }
 
+Int LineJob2D::nextChunk(Int start, Dbl &next, Dbl *x) const {
+  const Int count = mCount - start < RowChunk ? mCount - start : RowChunk;
+  for (Int i = 0; i < count; i++, next = next + mXStep) x[i] = next;
+  return count;
+}
+
 void ProgressLineJob2D::execute(CacheEntry *cache) {
-  Dbl p[2] = {mPosition.x, mPosition.y};
-  for (Int i = 0; i < mCount; i++) {
-    mPipe.clearCache(cache);
-    mDest[i] = mElement.getValue(p, cache);
-    p[0] = p[0] + mXStep;
+  Dbl x[RowChunk], next = mPosition.x;
+  for (Int start = 0; start < mCount; start += RowChunk) {
+    const Int count = nextChunk(start, next, x);
+    Dbl *out = mDest + start;
+    if (mElement.getRow(x, &mPosition.y, count, out)) continue;
+    for (Int i = 0; i < count; i++) {
+      const Dbl p[2] = {x[i], mPosition.y};
+      mPipe.clearCache(cache);
+      out[i] = mElement.getValue(p, cache);
+    }
   }
 }
 
 void SeamlessPlaneLineJob2D::execute(CacheEntry *cache) {
-  auto sample = [&](Dbl x, Dbl y) {
-    const Dbl p[2] = {x, y};
-    return mElement.getValue(p, cache);
-  };
-  const Dbl x0 = mPosition.x, y = mPosition.y;
-  Dbl x = x0;
-  for (Int i = 0; i < mCount; i++) {
-    mPipe.clearCache(cache);
-    Dbl s00 = sample(x, y);
-    Dbl s10 = sample(x + mExtent.x, y);
-    Dbl s01 = sample(x, y + mExtent.y);
-    Dbl s11 = sample(x + mExtent.x, y + mExtent.y);
-    Dbl t = 1.0 - (x - x0) / mExtent.x;  // 1 at the row's start: the right-hand copy counts fully
-    mDest[i] = (s01 + (s11 - s01) * t) * mYBlend + (s00 + (s10 - s00) * t) * (1.0 - mYBlend);
-    x = x + mXStep;
+  Dbl x[RowChunk], shifted[RowChunk], s00[RowChunk], s10[RowChunk], s01[RowChunk], s11[RowChunk];
+  const Dbl x0 = mPosition.x, y[2] = {mPosition.y, mPosition.y + mExtent.y};
+  Dbl next = x0;
+  for (Int start = 0; start < mCount; start += RowChunk) {
+    const Int count = nextChunk(start, next, x);
+    for (Int i = 0; i < count; i++) shifted[i] = x[i] + mExtent.x;
+    // The four samples of every column, in rows where the element has them, else column by
+    // column: (x, y), (x + extent.x, y), (x, y + extent.y), both, with one cleared cache.
+    if (!(mElement.getRow(x, &y[0], count, s00) && mElement.getRow(shifted, &y[0], count, s10) &&
+          mElement.getRow(x, &y[1], count, s01) && mElement.getRow(shifted, &y[1], count, s11))) {
+      for (Int i = 0; i < count; i++) {
+        mPipe.clearCache(cache);
+        const Dbl p00[2] = {x[i], y[0]}, p10[2] = {shifted[i], y[0]};
+        const Dbl p01[2] = {x[i], y[1]}, p11[2] = {shifted[i], y[1]};
+        s00[i] = mElement.getValue(p00, cache);
+        s10[i] = mElement.getValue(p10, cache);
+        s01[i] = mElement.getValue(p01, cache);
+        s11[i] = mElement.getValue(p11, cache);
+      }
+    }
+    for (Int i = 0; i < count; i++) {
+      Dbl t = 1.0 - (x[i] - x0) / mExtent.x;  // 1 at the row's start: the right-hand copy counts fully
+      mDest[start + i] =
+          (s01[i] + (s11[i] - s01[i]) * t) * mYBlend + (s00[i] + (s10[i] - s00[i]) * t) * (1.0 - mYBlend);
+    }
   }
 }
 

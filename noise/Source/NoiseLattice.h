@@ -49,6 +49,24 @@ inline Axis FindAxis(Dbl c) {
   return a;
 }
 
+// FindAxis for a coordinate known to lie within 2^31 of the origin: the same result without the
+// range test.
+inline Axis FindAxisNear(Dbl c) {
+  Int i = Int(c);
+  if (c <= 0.0) i -= 1;
+  return Axis{Dbl(i), UInt(i), c - Dbl(i)};
+}
+
+// A point whose coordinates, times any frequency up to reach in magnitude, stay below 2^29 in
+// magnitude: every such product is then left alone by Wrap and finds its axis with FindAxisNear.
+// NaN and infinite coordinates or reaches never count as near.
+constexpr Dbl NearLimit = 536870912.0;  // 2^29, far enough from the wrap's 2^30 for any rounding
+template <Int D> inline bool Near(const Dbl *p, Dbl reach) {
+  bool near = true;
+  for (Int d = 0; d < D; d++) near &= std::fabs(p[d]) * reach < NearLimit;
+  return near;
+}
+
 // The interpolation weights s(t) of the qualities: 0 linear, 1 cubic, 2 quintic.
 template <Int W> inline Dbl Weight(Dbl t) {
   if constexpr (W == 0) {
@@ -91,14 +109,15 @@ template <Int D, Int A = 0> inline Dbl Blend(Dbl *n, const Dbl *w) {
 }
 
 // Lattice noise in D dimensions. Corner k has bit d set when it lies on the upper side of
-// axis d; the blend then runs along x for every pair, then along y, then along z.
-template <Int D, typename Q> inline Dbl Coherent(const Dbl (&p)[D], Int seed) {
+// axis d; the blend then runs along x for every pair, then along y, then along z. NEAR: every
+// coordinate lies within 2^31 of the origin.
+template <Int D, typename Q, bool NEAR = false> inline Dbl Coherent(const Dbl (&p)[D], Int seed) {
   Axis axis[D];
   Dbl w[D];
   UInt h0 = UInt(seed) * HashSeed;
 #pragma GCC unroll 3
   for (Int d = 0; d < D; d++) {
-    axis[d] = FindAxis(p[d]);
+    axis[d] = NEAR ? FindAxisNear(p[d]) : FindAxis(p[d]);
     w[d] = Weight<Q::weight>(axis[d].t);
     h0 += axis[d].bits * HashAxis[d];
   }

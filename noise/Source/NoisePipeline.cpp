@@ -12,6 +12,9 @@ XN::Int CompareAddress(const Module *const &a, const Module *const &b) { return 
 XN::Dbl PipelineElement1D::getValue(XN::Dbl, CacheEntry *) const { return 0.0; }
 XN::Dbl PipelineElement2D::getValue(const XN::Dbl *, CacheEntry *) const { return 0.0; }
 XN::Dbl PipelineElement3D::getValue(const XN::Dbl *, CacheEntry *) const { return 0.0; }
+XN::Bool PipelineElement1D::getRow(const XN::Dbl *, const XN::Dbl *, XN::Int, XN::Dbl *) const { return false; }
+XN::Bool PipelineElement2D::getRow(const XN::Dbl *, const XN::Dbl *, XN::Int, XN::Dbl *) const { return false; }
+XN::Bool PipelineElement3D::getRow(const XN::Dbl *, const XN::Dbl *, XN::Int, XN::Dbl *) const { return false; }
 
 void PipelineJob::execute(CacheEntry *) {}
 void PipelineJob::reportProgress() {}

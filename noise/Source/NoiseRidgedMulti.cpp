@@ -2,6 +2,7 @@
 
 #include "NoiseFileForm.h"
 #include "NoiseLattice.h"
+#include "NoiseLanes.h"
 #include "file/File.h"
 #include "math/ScalarMath.h"
 
@@ -38,25 +39,40 @@ RidgedOctaves::RidgedOctaves(const RidgedMultiModuleBase &m, Int seed_offset)
     frequency = frequency * m.getLacunarity();
     m_i = m_i * m.getLacunarity();
   }
+  mReach = OctaveReach(mOctaves.get(), mOctaveCount);
+}
+
+// The octave loop with the lattice noise of quality Q; NEAR: every octave's coordinates skip the
+// wrap and the range tests (lattice::Near), which gives the same bits.
+template <Int D, typename Q, bool NEAR> Dbl RidgedOctaves::sum(const Dbl *p) const {
+  Dbl sum = 0.0, weight = 1.0;
+  for (UInt i = 0; i < mOctaveCount; i++) {
+    const OctaveEntry &octave = mOctaves[i];
+    Dbl at[D];
+    for (Int d = 0; d < D; d++) at[d] = NEAR ? p[d] * octave.frequency : lattice::Wrap(p[d] * octave.frequency);
+    Dbl signal = mOffset - std::fabs(lattice::Coherent<D, Q, NEAR>(at, octave.seed) * mScale);
+    signal = signal * signal * weight;
+    sum = sum + octave.amplitude * signal;
+    weight = mGain * signal;
+    if (weight > 1.0) weight = 1.0;
+    if (weight < -1.0) weight = -1.0;
+  }
+  return sum * 1.25 - 1.0;
 }
 
 template <Int D> Dbl RidgedOctaves::value(const Dbl *p) const {
+  const bool near = lattice::Near<D>(p, mReach) && ActiveNoisePath() != NoisePath::Reference;
   return lattice::WithQuality(mQuality, [&](auto q) {
-    Dbl sum = 0.0, weight = 1.0;
-    for (UInt i = 0; i < mOctaveCount; i++) {
-      const OctaveEntry &octave = mOctaves[i];
-      Dbl at[D];
-      for (Int d = 0; d < D; d++) at[d] = lattice::Wrap(p[d] * octave.frequency);
-      Dbl signal = mOffset - std::fabs(lattice::Coherent<D, decltype(q)>(at, octave.seed) * mScale);
-      signal = signal * signal * weight;
-      sum = sum + octave.amplitude * signal;
-      weight = mGain * signal;
-      if (weight > 1.0) weight = 1.0;
-      if (weight < -1.0) weight = -1.0;
-    }
-    return sum * 1.25 - 1.0;
+    return near ? sum<D, decltype(q), true>(p) : sum<D, decltype(q), false>(p);
   });
 }
+template <Int D> Bool RidgedOctaves::row(const Dbl *x, const Dbl *rest, Int n, Dbl *out) const {
+  const OctaveRow octaves{OctaveRow::RIDGED, mOctaves.get(), mOctaveCount, mQuality, mScale, mReach, mOffset, mGain};
+  return LaneRow<D>(D == 2 ? &LaneSet::octaves2D : &LaneSet::octaves3D, octaves, x, rest, n, out,
+                    [&](const Dbl *p) { return value<D>(p); });
+}
+template Bool RidgedOctaves::row<2>(const Dbl *, const Dbl *, Int, Dbl *) const;
+template Bool RidgedOctaves::row<3>(const Dbl *, const Dbl *, Int, Dbl *) const;
 template Dbl RidgedOctaves::value<1>(const Dbl *) const;
 template Dbl RidgedOctaves::value<2>(const Dbl *) const;
 template Dbl RidgedOctaves::value<3>(const Dbl *) const;

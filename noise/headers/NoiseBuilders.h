@@ -70,6 +70,14 @@ class LineJob2D : public PipelineJob {
   void reportProgress() override;
 
  protected:
+  // Rows are sampled this many columns at a time: through the element's getRow where it has a
+  // row form, else point by point.
+  static constexpr XN::Int RowChunk = 64;
+
+  // The x positions of the chunk of columns from start on into x, next being the position of
+  // column start (it moves on by the step for each column); the chunk's column count.
+  XN::Int nextChunk(XN::Int start, XN::Dbl &next, XN::Dbl *x) const;
+
   const Pipeline2D &mPipe;
   const PipelineElement2D &mElement;
   XN::VecD2 mPosition;  // the point of the row's first sample
@@ -80,7 +88,7 @@ class LineJob2D : public PipelineJob {
 };
 
 // A row of plain samples: column i gets the element's value at the position reached after i
-// steps, each computed with a cleared cache.
+// steps, each as computed with a cleared cache.
 class ProgressLineJob2D : public LineJob2D {
  public:
   using LineJob2D::LineJob2D;

@@ -25,13 +25,29 @@ void FillOctaves(OctaveEntry *table, XN::UInt count, XN::Dbl frequency, XN::Dbl 
 // noise qualities and any larger value).
 XN::Dbl OctaveScale(XN::Dbl scale, XN::Int quality);
 
-// Octave sums at the point p of D coordinates (x, y, z), D = 1, 2 or 3. The raw noise n of an
-// octave is lattice noise of the quality, with the octave's seed, at the point's coordinates
-// times the octave's frequency, each passed through WrapCoordinate.
+// The largest |frequency| of the table's entries; infinite when one of them is not finite. Octave
+// sums take it to know, once per point, whether every octave's coordinates stay in the range
+// where they can skip the wrap and the range tests (NoisePaths.h).
+XN::Dbl OctaveReach(const OctaveEntry *table, XN::UInt count);
+
+// Octave sums at the point p of D coordinates (x, y, z), D = 1, 2 or 3; reach is the table's
+// OctaveReach. The raw noise n of an octave is lattice noise of the quality, with the octave's
+// seed, at the point's coordinates times the octave's frequency, each passed through
+// WrapCoordinate.
 // Perlin: starting at 0.0, each octave adds amplitude * (n * scale).
 template <XN::Int D>
-XN::Dbl PerlinSum(const OctaveEntry *octaves, XN::UInt count, XN::Int quality, XN::Dbl scale, const XN::Dbl *p);
+XN::Dbl PerlinSum(const OctaveEntry *octaves, XN::UInt count, XN::Int quality, XN::Dbl scale, XN::Dbl reach,
+                  const XN::Dbl *p);
 // Billow: starting at 0.5, each octave adds (2 |n * scale| - 1) * amplitude.
 template <XN::Int D>
-XN::Dbl BillowSum(const OctaveEntry *octaves, XN::UInt count, XN::Int quality, XN::Dbl scale, const XN::Dbl *p);
+XN::Dbl BillowSum(const OctaveEntry *octaves, XN::UInt count, XN::Int quality, XN::Dbl scale, XN::Dbl reach,
+                  const XN::Dbl *p);
+
+// The sums at the n points of a row, D = 2 or 3, as PipelineElement2D::getRow gives them.
+template <XN::Int D>
+XN::Bool PerlinRow(const OctaveEntry *octaves, XN::UInt count, XN::Int quality, XN::Dbl scale, XN::Dbl reach,
+                   const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out);
+template <XN::Int D>
+XN::Bool BillowRow(const OctaveEntry *octaves, XN::UInt count, XN::Int quality, XN::Dbl scale, XN::Dbl reach,
+                   const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out);
 }  // namespace noise

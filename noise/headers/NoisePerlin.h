@@ -21,8 +21,8 @@ class PerlinModuleBase : public FractalModuleBase {
 };
 
 // What Perlin and Billow elements copy from their module: the octave table (seeds from the
-// module's seed plus the pipeline's seed offset), the quality, and the scale, halved for the
-// value-noise qualities.
+// module's seed plus the pipeline's seed offset) and its reach, the quality, and the scale,
+// halved for the value-noise qualities.
 template <typename BASE> class OctaveElement : public BASE {
  public:
   OctaveElement(const Pipeline<BASE> &pipe, const XN::ULong *, const PerlinModuleBase &m)
@@ -32,6 +32,7 @@ template <typename BASE> class OctaveElement : public BASE {
         mScale(OctaveScale(m.getScale(), m.getQuality())) {
     FillOctaves(mOctaves.get(), mOctaveCount, m.getFrequency(), m.getLacunarity(), m.getPersistence(),
                 XN::Int(XN::UInt(m.getSeed()) + XN::UInt(pipe.getSeedOffset())));
+    mReach = OctaveReach(mOctaves.get(), mOctaveCount);
   }
 
  protected:
@@ -39,6 +40,7 @@ template <typename BASE> class OctaveElement : public BASE {
   XN::UInt mOctaveCount;
   XN::Int mQuality;
   XN::Dbl mScale;
+  XN::Dbl mReach;
 };
 
 template <typename BASE> class PerlinElement : public OctaveElement<BASE> {
@@ -46,7 +48,15 @@ template <typename BASE> class PerlinElement : public OctaveElement<BASE> {
   using OctaveElement<BASE>::OctaveElement;
   XN::Dbl getValue(typename BASE::Point p, CacheEntry *) const override {
     return PerlinSum<BASE::Dimensions>(this->mOctaves.get(), this->mOctaveCount, this->mQuality, this->mScale,
-                                       Coordinates(p));
+                                       this->mReach, Coordinates(p));
+  }
+  XN::Bool getRow(const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out) const override {
+    if constexpr (BASE::Dimensions == 1) {
+      return false;
+    } else {
+      return PerlinRow<BASE::Dimensions>(this->mOctaves.get(), this->mOctaveCount, this->mQuality, this->mScale,
+                                         this->mReach, x, rest, n, out);
+    }
   }
 };
 template <typename BASE> class BillowElement : public OctaveElement<BASE> {
@@ -54,7 +64,15 @@ template <typename BASE> class BillowElement : public OctaveElement<BASE> {
   using OctaveElement<BASE>::OctaveElement;
   XN::Dbl getValue(typename BASE::Point p, CacheEntry *) const override {
     return BillowSum<BASE::Dimensions>(this->mOctaves.get(), this->mOctaveCount, this->mQuality, this->mScale,
-                                       Coordinates(p));
+                                       this->mReach, Coordinates(p));
+  }
+  XN::Bool getRow(const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out) const override {
+    if constexpr (BASE::Dimensions == 1) {
+      return false;
+    } else {
+      return BillowRow<BASE::Dimensions>(this->mOctaves.get(), this->mOctaveCount, this->mQuality, this->mScale,
+                                         this->mReach, x, rest, n, out);
+    }
   }
 };
 using PerlinElement1D = PerlinElement<PipelineElement1D>;

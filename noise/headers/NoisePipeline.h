@@ -33,6 +33,12 @@ class PipelineElement1D {
   using Point = XN::Dbl;
   static constexpr XN::Int Dimensions = 1;
   virtual XN::Dbl getValue(XN::Dbl x, CacheEntry *cache) const;
+  // The values at count points of a row, (x[i]) in 1-D, (x[i], rest[0]) in 2-D and (x[i],
+  // rest[0], rest[1]) in 3-D, each the very value getValue gives there with a cleared cache,
+  // computed several at a time in the lanes of the active path (NoisePaths.h). false, with
+  // nothing written, when the element has no such form or the path no lanes: the caller then
+  // evaluates point by point. The bases give false.
+  virtual XN::Bool getRow(const XN::Dbl *x, const XN::Dbl *rest, XN::Int count, XN::Dbl *out) const;
   virtual ~PipelineElement1D() = default;
 };
 class PipelineElement2D {
@@ -40,6 +46,8 @@ class PipelineElement2D {
   using Point = const XN::Dbl *;
   static constexpr XN::Int Dimensions = 2;
   virtual XN::Dbl getValue(const XN::Dbl *p, CacheEntry *cache) const;
+  // As PipelineElement1D::getRow.
+  virtual XN::Bool getRow(const XN::Dbl *x, const XN::Dbl *rest, XN::Int count, XN::Dbl *out) const;
   virtual ~PipelineElement2D() = default;
 };
 class PipelineElement3D {
@@ -47,6 +55,8 @@ class PipelineElement3D {
   using Point = const XN::Dbl *;
   static constexpr XN::Int Dimensions = 3;
   virtual XN::Dbl getValue(const XN::Dbl *p, CacheEntry *cache) const;
+  // As PipelineElement1D::getRow.
+  virtual XN::Bool getRow(const XN::Dbl *x, const XN::Dbl *rest, XN::Int count, XN::Dbl *out) const;
   virtual ~PipelineElement3D() = default;
 };
 

@@ -37,12 +37,17 @@ class RidgedOctaves {
 
   // The value at the point p of D coordinates: -1.0 without octaves.
   template <XN::Int D> XN::Dbl value(const XN::Dbl *p) const;
+  // The values at the n points of a row, D = 2 or 3, as PipelineElement2D::getRow gives them.
+  template <XN::Int D> XN::Bool row(const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out) const;
 
  private:
+  template <XN::Int D, typename Q, bool NEAR> XN::Dbl sum(const XN::Dbl *p) const;
+
   std::unique_ptr<OctaveEntry[]> mOctaves;  // amplitude holds the spectral weight
   XN::UInt mOctaveCount;
   XN::Int mQuality;
   XN::Dbl mOffset, mGain, mScale;
+  XN::Dbl mReach;  // OctaveReach of the table
 };
 
 template <typename BASE> class RidgedMultiElement : public BASE {
@@ -51,6 +56,13 @@ template <typename BASE> class RidgedMultiElement : public BASE {
       : mOctaves(m, pipe.getSeedOffset()) {}
   XN::Dbl getValue(typename BASE::Point p, CacheEntry *) const override {
     return mOctaves.template value<BASE::Dimensions>(Coordinates(p));
+  }
+  XN::Bool getRow(const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out) const override {
+    if constexpr (BASE::Dimensions == 1) {
+      return false;
+    } else {
+      return mOctaves.template row<BASE::Dimensions>(x, rest, n, out);
+    }
   }
 
  private:

@@ -41,6 +41,10 @@ class VoronoiModule : public ModuleElements<SlotModule<0>, VoronoiElement, Voron
 // when distance is set.
 template <XN::Int D>
 XN::Dbl VoronoiValue(const XN::Dbl *p, XN::Dbl frequency, XN::Int seed, XN::Dbl displacement, XN::Bool distance);
+// The values at the n points of a row, D = 2 or 3, as PipelineElement2D::getRow gives them.
+template <XN::Int D>
+XN::Bool VoronoiRow(XN::Dbl frequency, XN::Int seed, XN::Dbl displacement, XN::Bool distance, const XN::Dbl *x,
+                    const XN::Dbl *rest, XN::Int n, XN::Dbl *out);
 
 template <typename BASE> class VoronoiElement : public BASE {
  public:
@@ -51,6 +55,9 @@ template <typename BASE> class VoronoiElement : public BASE {
         mEnableDistance(m.isDistanceEnabled()) {}
   XN::Dbl getValue(typename BASE::Point p, CacheEntry *) const override {
     return VoronoiValue<BASE::Dimensions>(p, mFrequency, mSeed, mDisplacement, mEnableDistance);
+  }
+  XN::Bool getRow(const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out) const override {
+    return VoronoiRow<BASE::Dimensions>(mFrequency, mSeed, mDisplacement, mEnableDistance, x, rest, n, out);
   }
 
  private:

@@ -311,6 +311,7 @@ TEST(NoiseOctaves, ScaleIsHalvedForQualitiesAbove2) {
 
 TEST(NoiseOctaves, SumsFoldTheOctavesInOrder) {
   auto table = Octaves(5, 10);
+  const Dbl reach = OctaveReach(table.data(), 5);
   for (Int quality : {QUALITY_LOW, QUALITY_MEDIUM, QUALITY_FAST_HIGH}) {
     Dbl x = 0.37, y = -1.91, z = 2.6, scale = OctaveScale(DefaultScale, quality);
     Dbl perlin[3] = {0, 0, 0}, billow[3] = {0.5, 0.5, 0.5};
@@ -323,29 +324,30 @@ TEST(NoiseOctaves, SumsFoldTheOctavesInOrder) {
         billow[d] = (2.0 * std::fabs(n[d]) - 1.0) * o.amplitude + billow[d];
       }
     }
-    EXPECT_EQ(PerlinSum<1>(table.data(), 5, quality, scale, GenPoint(x)), perlin[0]);
-    EXPECT_EQ(PerlinSum<2>(table.data(), 5, quality, scale, GenPoint(x, y)), perlin[1]);
-    EXPECT_EQ(PerlinSum<3>(table.data(), 5, quality, scale, GenPoint(x, y, z)), perlin[2]);
-    EXPECT_EQ(BillowSum<1>(table.data(), 5, quality, scale, GenPoint(x)), billow[0]);
-    EXPECT_EQ(BillowSum<2>(table.data(), 5, quality, scale, GenPoint(x, y)), billow[1]);
-    EXPECT_EQ(BillowSum<3>(table.data(), 5, quality, scale, GenPoint(x, y, z)), billow[2]);
+    EXPECT_EQ(PerlinSum<1>(table.data(), 5, quality, scale, reach, GenPoint(x)), perlin[0]);
+    EXPECT_EQ(PerlinSum<2>(table.data(), 5, quality, scale, reach, GenPoint(x, y)), perlin[1]);
+    EXPECT_EQ(PerlinSum<3>(table.data(), 5, quality, scale, reach, GenPoint(x, y, z)), perlin[2]);
+    EXPECT_EQ(BillowSum<1>(table.data(), 5, quality, scale, reach, GenPoint(x)), billow[0]);
+    EXPECT_EQ(BillowSum<2>(table.data(), 5, quality, scale, reach, GenPoint(x, y)), billow[1]);
+    EXPECT_EQ(BillowSum<3>(table.data(), 5, quality, scale, reach, GenPoint(x, y, z)), billow[2]);
   }
   // Octave 3 of seed 10 is lattice noise of seed 13 at eight times the frequency and 1/8 the amplitude.
-  EXPECT_EQ(PerlinSum<2>(&table[3], 1, QUALITY_MEDIUM, 1.0, GenPoint(0.3, 0.4)),
+  EXPECT_EQ(PerlinSum<2>(&table[3], 1, QUALITY_MEDIUM, 1.0, OctaveReach(&table[3], 1), GenPoint(0.3, 0.4)),
             0.125 * CoherentNoise2D(0.3 * 8, 0.4 * 8, 13, QUALITY_MEDIUM));
 }
 
 TEST(NoiseOctaves, OriginGivesZeroAndBillowFloor) {
   for (Int seed : {0, 1, -7, 123456, INT_MAX, INT_MIN}) {
     auto table = Octaves(6, seed);
+    const Dbl reach = OctaveReach(table.data(), 6);
     for (Int quality = QUALITY_LOW; quality <= QUALITY_HIGH; quality++) {
       Dbl scale = OctaveScale(DefaultScale, quality);
-      EXPECT_EQ(PerlinSum<1>(table.data(), 6, quality, scale, GenPoint(0.0)), 0.0);
-      EXPECT_EQ(PerlinSum<2>(table.data(), 6, quality, scale, GenPoint(0.0, 0.0)), 0.0);
-      EXPECT_EQ(PerlinSum<3>(table.data(), 6, quality, scale, GenPoint(0.0, 0.0, 0.0)), 0.0);
-      EXPECT_EQ(BillowSum<1>(table.data(), 6, quality, scale, GenPoint(0.0)), -1.46875);
-      EXPECT_EQ(BillowSum<2>(table.data(), 6, quality, scale, GenPoint(0.0, 0.0)), -1.46875);
-      EXPECT_EQ(BillowSum<3>(table.data(), 6, quality, scale, GenPoint(0.0, 0.0, 0.0)), -1.46875);
+      EXPECT_EQ(PerlinSum<1>(table.data(), 6, quality, scale, reach, GenPoint(0.0)), 0.0);
+      EXPECT_EQ(PerlinSum<2>(table.data(), 6, quality, scale, reach, GenPoint(0.0, 0.0)), 0.0);
+      EXPECT_EQ(PerlinSum<3>(table.data(), 6, quality, scale, reach, GenPoint(0.0, 0.0, 0.0)), 0.0);
+      EXPECT_EQ(BillowSum<1>(table.data(), 6, quality, scale, reach, GenPoint(0.0)), -1.46875);
+      EXPECT_EQ(BillowSum<2>(table.data(), 6, quality, scale, reach, GenPoint(0.0, 0.0)), -1.46875);
+      EXPECT_EQ(BillowSum<3>(table.data(), 6, quality, scale, reach, GenPoint(0.0, 0.0, 0.0)), -1.46875);
     }
   }
 }
@@ -353,12 +355,12 @@ TEST(NoiseOctaves, OriginGivesZeroAndBillowFloor) {
 TEST(NoiseOctaves, NoOctavesGiveTheStartValue) {
   for (Int quality : {Int(QUALITY_LOW), Int(QUALITY_FAST_HIGH), 9})
     for (Dbl x : {0.0, -3.25, 1e9}) {
-      EXPECT_EQ(PerlinSum<1>(nullptr, 0, quality, DefaultScale, GenPoint(x)), 0.0);
-      EXPECT_EQ(PerlinSum<2>(nullptr, 0, quality, DefaultScale, GenPoint(x, 2.5)), 0.0);
-      EXPECT_EQ(PerlinSum<3>(nullptr, 0, quality, DefaultScale, GenPoint(x, 2.5, -x)), 0.0);
-      EXPECT_EQ(BillowSum<1>(nullptr, 0, quality, DefaultScale, GenPoint(x)), 0.5);
-      EXPECT_EQ(BillowSum<2>(nullptr, 0, quality, DefaultScale, GenPoint(x, 2.5)), 0.5);
-      EXPECT_EQ(BillowSum<3>(nullptr, 0, quality, DefaultScale, GenPoint(x, 2.5, -x)), 0.5);
+      EXPECT_EQ(PerlinSum<1>(nullptr, 0, quality, DefaultScale, 0.0, GenPoint(x)), 0.0);
+      EXPECT_EQ(PerlinSum<2>(nullptr, 0, quality, DefaultScale, 0.0, GenPoint(x, 2.5)), 0.0);
+      EXPECT_EQ(PerlinSum<3>(nullptr, 0, quality, DefaultScale, 0.0, GenPoint(x, 2.5, -x)), 0.0);
+      EXPECT_EQ(BillowSum<1>(nullptr, 0, quality, DefaultScale, 0.0, GenPoint(x)), 0.5);
+      EXPECT_EQ(BillowSum<2>(nullptr, 0, quality, DefaultScale, 0.0, GenPoint(x, 2.5)), 0.5);
+      EXPECT_EQ(BillowSum<3>(nullptr, 0, quality, DefaultScale, 0.0, GenPoint(x, 2.5, -x)), 0.5);
     }
 }
 
@@ -367,7 +369,7 @@ TEST(NoiseOctaves, FastMediumAtPositiveIntegerPointsSumsValueTableEntries) {
   for (auto &p : points)
     for (Int seed : {0, 77}) {
       auto table = Octaves(6, seed);
-      Dbl scale = OctaveScale(DefaultScale, QUALITY_FAST_MEDIUM);
+      Dbl scale = OctaveScale(DefaultScale, QUALITY_FAST_MEDIUM), reach = OctaveReach(table.data(), 6);
       ASSERT_EQ(scale, 1.06);
       Dbl expected[3] = {0, 0, 0};
       for (Int i = 0; i < 6; i++) {
@@ -377,32 +379,33 @@ TEST(NoiseOctaves, FastMediumAtPositiveIntegerPointsSumsValueTableEntries) {
         expected[1] = a * (ValueTable[Index(p[0] * f, p[1] * f, 0, seed + i)] * 1.06) + expected[1];
         expected[2] = a * (ValueTable[Index(p[0] * f, p[1] * f, p[2] * f, seed + i)] * 1.06) + expected[2];
       }
-      EXPECT_EQ(PerlinSum<1>(table.data(), 6, QUALITY_FAST_MEDIUM, scale, GenPoint(p[0])), expected[0]);
-      EXPECT_EQ(PerlinSum<2>(table.data(), 6, QUALITY_FAST_MEDIUM, scale, GenPoint(p[0], p[1])), expected[1]);
-      EXPECT_EQ(PerlinSum<3>(table.data(), 6, QUALITY_FAST_MEDIUM, scale, GenPoint(p[0], p[1], p[2])), expected[2]);
+      EXPECT_EQ(PerlinSum<1>(table.data(), 6, QUALITY_FAST_MEDIUM, scale, reach, GenPoint(p[0])), expected[0]);
+      EXPECT_EQ(PerlinSum<2>(table.data(), 6, QUALITY_FAST_MEDIUM, scale, reach, GenPoint(p[0], p[1])), expected[1]);
+      EXPECT_EQ(PerlinSum<3>(table.data(), 6, QUALITY_FAST_MEDIUM, scale, reach, GenPoint(p[0], p[1], p[2])), expected[2]);
     }
 }
 
 TEST(NoiseOctaves, UnknownQualitiesAreLinearValueNoise) {
   auto table = Octaves(6, 3);
-  const Dbl x = 1.7, y = -2.2;
+  const Dbl x = 1.7, y = -2.2, reach = OctaveReach(table.data(), 6);
   // 7 halves the scale like the value-noise qualities; -1 keeps it.
-  EXPECT_EQ(PerlinSum<2>(table.data(), 6, 7, OctaveScale(DefaultScale, 7), GenPoint(x, y)),
-            PerlinSum<2>(table.data(), 6, QUALITY_FAST_LOW, 1.06, GenPoint(x, y)));
-  EXPECT_EQ(PerlinSum<2>(table.data(), 6, -1, OctaveScale(DefaultScale, -1), GenPoint(x, y)),
-            PerlinSum<2>(table.data(), 6, QUALITY_FAST_LOW, 2.12, GenPoint(x, y)));
-  EXPECT_EQ(BillowSum<3>(table.data(), 6, -1, OctaveScale(DefaultScale, -1), GenPoint(x, y, 0.5)),
-            BillowSum<3>(table.data(), 6, QUALITY_FAST_LOW, 2.12, GenPoint(x, y, 0.5)));
+  EXPECT_EQ(PerlinSum<2>(table.data(), 6, 7, OctaveScale(DefaultScale, 7), reach, GenPoint(x, y)),
+            PerlinSum<2>(table.data(), 6, QUALITY_FAST_LOW, 1.06, reach, GenPoint(x, y)));
+  EXPECT_EQ(PerlinSum<2>(table.data(), 6, -1, OctaveScale(DefaultScale, -1), reach, GenPoint(x, y)),
+            PerlinSum<2>(table.data(), 6, QUALITY_FAST_LOW, 2.12, reach, GenPoint(x, y)));
+  EXPECT_EQ(BillowSum<3>(table.data(), 6, -1, OctaveScale(DefaultScale, -1), reach, GenPoint(x, y, 0.5)),
+            BillowSum<3>(table.data(), 6, QUALITY_FAST_LOW, 2.12, reach, GenPoint(x, y, 0.5)));
 }
 
 TEST(NoiseOctaves, CoordinatesAreWrappedAfterTheFrequency) {
   const OctaveEntry octave = {4, 2.0, 1.0};
+  const Dbl reach = OctaveReach(&octave, 1);
   for (Int quality : {QUALITY_LOW, QUALITY_FAST_MEDIUM}) {
     // 2^29 * 2 reaches 2^30 and folds to -2^30; 536870912.75 * 2 = 1073741825.5 folds to -1073741822.
-    EXPECT_EQ(PerlinSum<1>(&octave, 1, quality, 1.0, GenPoint(536870912.0)), CoherentNoise1D(-Two30, 4, quality));
-    EXPECT_EQ(PerlinSum<2>(&octave, 1, quality, 1.0, GenPoint(536870912.75, 0.25)),
+    EXPECT_EQ(PerlinSum<1>(&octave, 1, quality, 1.0, reach, GenPoint(536870912.0)), CoherentNoise1D(-Two30, 4, quality));
+    EXPECT_EQ(PerlinSum<2>(&octave, 1, quality, 1.0, reach, GenPoint(536870912.75, 0.25)),
               CoherentNoise2D(-1073741822.0, 0.5, 4, quality));
-    EXPECT_EQ(PerlinSum<3>(&octave, 1, quality, 1.0, GenPoint(0.25, -536870912.75, 0.125)),
+    EXPECT_EQ(PerlinSum<3>(&octave, 1, quality, 1.0, reach, GenPoint(0.25, -536870912.75, 0.125)),
               CoherentNoise3D(0.5, WrapCoordinate(-1073741825.5), 0.25, 4, quality));
   }
 }
@@ -425,16 +428,16 @@ GridSums GridChecksums(Int dims, Int quality) {
       if (dims == 1) {
         x = -150.7 + 0.07391 * (64 * j + i);
         raw.add(CoherentNoise1D(x, 7, quality));
-        perlin.add(PerlinSum<1>(table.data(), 6, quality, scale, GenPoint(x)));
-        billow.add(BillowSum<1>(table.data(), 6, quality, scale, GenPoint(x)));
+        perlin.add(PerlinSum<1>(table.data(), 6, quality, scale, OctaveReach(table.data(), 6), GenPoint(x)));
+        billow.add(BillowSum<1>(table.data(), 6, quality, scale, OctaveReach(table.data(), 6), GenPoint(x)));
       } else if (dims == 2) {
         raw.add(CoherentNoise2D(x, y, 7, quality));
-        perlin.add(PerlinSum<2>(table.data(), 6, quality, scale, GenPoint(x, y)));
-        billow.add(BillowSum<2>(table.data(), 6, quality, scale, GenPoint(x, y)));
+        perlin.add(PerlinSum<2>(table.data(), 6, quality, scale, OctaveReach(table.data(), 6), GenPoint(x, y)));
+        billow.add(BillowSum<2>(table.data(), 6, quality, scale, OctaveReach(table.data(), 6), GenPoint(x, y)));
       } else {
         raw.add(CoherentNoise3D(x, y, z, 7, quality));
-        perlin.add(PerlinSum<3>(table.data(), 6, quality, scale, GenPoint(x, y, z)));
-        billow.add(BillowSum<3>(table.data(), 6, quality, scale, GenPoint(x, y, z)));
+        perlin.add(PerlinSum<3>(table.data(), 6, quality, scale, OctaveReach(table.data(), 6), GenPoint(x, y, z)));
+        billow.add(BillowSum<3>(table.data(), 6, quality, scale, OctaveReach(table.data(), 6), GenPoint(x, y, z)));
       }
     }
   return {raw.h, perlin.h, billow.h};

@@ -1,0 +1,223 @@
+// The lane kernels, written once over a vector type. Not a header of its own: each lane
+// translation unit defines, inside an anonymous namespace, a struct Lanes with
+//   N                          lanes per vector;
+//   D, I                       a vector of N doubles and one of (at least) N 32-bit integers;
+//   set, load, store           broadcast, load and store N doubles;
+//   add, sub, mul, abs         per lane, exactly as the scalar operators and fabs;
+//   lessEq, greater, less      per-lane comparisons giving all-ones masks (false for NaN);
+//   select(mask, a, b)         a where the mask is set, else b;
+//   mask(m, v)                 v where the mask is set, else 0.0;
+//   truncate(d), toDouble(i)   conversions truncating toward zero, as Int(d) and Dbl(i);
+//   seti, addi, xori, shri8, low8, mulc(i, c)   32-bit integer arithmetic with wrap-around;
+//   gather<STRIDE>(base, i)    base[i * STRIDE] per lane;
+//   gradients(i, g)            the components x, y (and z, for three of them) of the gradient
+//                              table's rows i per lane;
+//   div, equal, either, any    division, equality, either mask, whether any lane is set;
+//   muli(a, b), andi(i, c), shri13    more 32-bit integer arithmetic;
+// and then includes this file within that namespace, so that every function here is compiled
+// for that unit's instruction set alone. No fused multiply-add is formed (-ffp-contract=off):
+// every lane gives the bits of the scalar code in NoiseLattice.h, NoiseOctaves.cpp,
+// NoiseRidgedMulti.cpp and NoiseVoronoi.cpp.
+using D = Lanes::D;
+using I = Lanes::I;
+
+// lattice::Weight per lane.
+template <XN::Int W> inline D LaneWeight(D t) {
+  if constexpr (W == 0) {
+    return t;
+  } else if constexpr (W == 1) {
+    return Lanes::mul(Lanes::mul(t, t), Lanes::sub(Lanes::set(3.0), Lanes::mul(Lanes::set(2.0), t)));
+  } else {
+    D t3 = Lanes::mul(Lanes::mul(t, t), t), t4 = Lanes::mul(t3, t), t5 = Lanes::mul(t4, t);
+    return Lanes::add(Lanes::sub(Lanes::mul(Lanes::set(10.0), t3), Lanes::mul(Lanes::set(15.0), t4)),
+                      Lanes::mul(Lanes::set(6.0), t5));
+  }
+}
+
+// lattice::FindAxisNear per lane: c0 = Int(c), less 1 when c <= 0; bits = c0; t = c - c0.
+struct LaneAxis {
+  D c0;
+  I bits;
+  D t;
+};
+inline LaneAxis LaneFindAxis(D c) {
+  const D below = Lanes::mask(Lanes::lessEq(c, Lanes::set(0.0)), Lanes::set(1.0));
+  const D c0 = Lanes::sub(Lanes::toDouble(Lanes::truncate(c)), below);
+  return LaneAxis{c0, Lanes::truncate(c0), Lanes::sub(c, c0)};
+}
+
+// lattice::Coherent<DIM, Q, true> per lane.
+template <XN::Int DIM, typename Q> inline D LaneCoherent(const D (&c)[DIM], XN::Int seed) {
+  using namespace lattice;
+  LaneAxis axis[DIM];
+  D w[DIM];
+  I h0 = Lanes::seti(UInt(seed) * HashSeed);
+  for (Int d = 0; d < DIM; d++) {
+    axis[d] = LaneFindAxis(c[d]);
+    w[d] = LaneWeight<Q::weight>(axis[d].t);
+    h0 = Lanes::addi(h0, Lanes::mulc(axis[d].bits, HashAxis[d]));
+  }
+  D n[1 << DIM];
+  for (Int k = 0; k < (1 << DIM); k++) {
+    UInt offset = 0;
+    for (Int d = 0; d < DIM; d++)
+      if (k >> d & 1) offset += HashAxis[d];
+    I h = Lanes::addi(h0, Lanes::seti(offset));
+    I index = Lanes::low8(Lanes::xori(h, Lanes::shri8(h)));
+    if constexpr (!Q::gradient) {
+      n[k] = Lanes::template gather<1>(ValueTable, index);
+    } else {
+      auto along = [&](Int d) {
+        return (k >> d & 1) ? Lanes::sub(c[d], Lanes::add(axis[d].c0, Lanes::set(1.0))) : axis[d].t;
+      };
+      D g[DIM];
+      Lanes::gradients(index, g);
+      D dot = Lanes::mul(g[0], along(0));
+      for (Int d = 1; d < DIM; d++) dot = Lanes::add(dot, Lanes::mul(g[d], along(d)));
+      n[k] = dot;
+    }
+  }
+  for (Int a = 0; a < DIM; a++)
+    for (Int k = 0; k < (1 << (DIM - 1 - a)); k++)
+      n[k] = Lanes::add(n[2 * k], Lanes::mul(Lanes::sub(n[2 * k + 1], n[2 * k]), w[a]));
+  return n[0];
+}
+
+// The octave sums of OctaveSum (Perlin, Billow) and RidgedOctaves::sum per lane, at points all
+// near (lattice::Near).
+template <XN::Int DIM, typename Q> D LaneOctaves(const OctaveRow &row, const D (&p)[DIM]) {
+  const D scale = Lanes::set(row.scale);
+  D value = Lanes::set(row.kind == OctaveRow::BILLOW ? 0.5 : 0.0), weight = Lanes::set(1.0);
+  for (XN::UInt i = 0; i < row.count; i++) {
+    const OctaveEntry &octave = row.octaves[i];
+    D at[DIM];
+    for (XN::Int d = 0; d < DIM; d++) at[d] = Lanes::mul(p[d], Lanes::set(octave.frequency));
+    const D scaled = Lanes::mul(LaneCoherent<DIM, Q>(at, octave.seed), scale);
+    const D amplitude = Lanes::set(octave.amplitude);
+    switch (row.kind) {
+      case OctaveRow::PERLIN: value = Lanes::add(Lanes::mul(amplitude, scaled), value); break;
+      case OctaveRow::BILLOW:
+        value = Lanes::add(
+            Lanes::mul(Lanes::sub(Lanes::mul(Lanes::set(2.0), Lanes::abs(scaled)), Lanes::set(1.0)), amplitude), value);
+        break;
+      case OctaveRow::RIDGED: {
+        D signal = Lanes::sub(Lanes::set(row.offset), Lanes::abs(scaled));
+        signal = Lanes::mul(Lanes::mul(signal, signal), weight);
+        value = Lanes::add(value, Lanes::mul(amplitude, signal));
+        weight = Lanes::mul(Lanes::set(row.gain), signal);
+        weight = Lanes::select(Lanes::greater(weight, Lanes::set(1.0)), Lanes::set(1.0), weight);
+        weight = Lanes::select(Lanes::less(weight, Lanes::set(-1.0)), Lanes::set(-1.0), weight);
+        break;
+      }
+    }
+  }
+  if (row.kind == OctaveRow::RIDGED) value = Lanes::sub(Lanes::mul(value, Lanes::set(1.25)), Lanes::set(1.0));
+  return value;
+}
+
+template <XN::Int DIM> bool OctaveBatch(const OctaveRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Dbl *out) {
+  for (XN::Int i = 0; i < Lanes::N; i++) {
+    const XN::Dbl point[3] = {x[i], rest[0], DIM == 3 ? rest[1] : 0.0};
+    if (!lattice::Near<DIM>(point, row.reach)) return false;
+  }
+  D p[DIM];
+  p[0] = Lanes::load(x);
+  for (XN::Int d = 1; d < DIM; d++) p[d] = Lanes::set(rest[d - 1]);
+  lattice::WithQuality(row.quality, [&](auto q) {
+    Lanes::store(out, LaneOctaves<DIM, decltype(q)>(row, p));
+    return 0.0;
+  });
+  return true;
+}
+
+// Cell noise (VoronoiValue with the pruned search of CellSearch::nearest) per lane, at points
+// whose coordinates times the frequency are all near. The lanes search the same cells centre
+// first; a cell is skipped when no lane could find a nearer seed point in it, and a lane that
+// could not takes it without effect (its distance exceeds the best, so nothing changes). The
+// last step, the value of the winner, is the scalar CellValue.
+inline D LaneHashValue(I n) {
+  n = Lanes::andi(n, 0x7FFFFFFF);
+  n = Lanes::xori(n, Lanes::shri13(n));
+  const I m = Lanes::andi(
+      Lanes::addi(Lanes::muli(n, Lanes::addi(Lanes::mulc(Lanes::muli(n, n), 60493u), Lanes::seti(19990303u))),
+                  Lanes::seti(XN::UInt(0) - 771171059u)),
+      0x7FFFFFFF);
+  return Lanes::sub(Lanes::set(1.0), Lanes::div(Lanes::toDouble(m), Lanes::set(1073741824.0)));
+}
+
+constexpr XN::Int LaneCentreFirst[5] = {2, 1, 3, 0, 4};  // as CellSearch::nearest takes the cells
+
+template <XN::Int DIM> struct LaneCells {
+  D f[DIM], corner[DIM][5], gap_squared[DIM][5];
+  I hash[DIM][5], seed_hash[DIM];
+  D min_dist, found, candidate[DIM];  // set by CellBatch
+
+  template <XN::Int A> void search(I h, D below, XN::Int number, const XN::Int *at_before) {
+    XN::Int at[DIM];
+    for (XN::Int d = 0; d < A; d++) at[d] = at_before[d];
+    for (XN::Int k : LaneCentreFirst) {
+      const D bound = A == 0 ? gap_squared[0][k] : Lanes::add(below, gap_squared[A][k]);
+      if (!Lanes::any(Lanes::lessEq(bound, min_dist))) continue;
+      at[A] = k;
+      const I ha = Lanes::addi(h, hash[A][k]);
+      const XN::Int na = number * 5 + k;
+      if constexpr (A + 1 < DIM) {
+        search<A + 1>(ha, bound, na, at);
+      } else {
+        D point[DIM];
+        for (XN::Int d = 0; d < DIM; d++)
+          point[d] = Lanes::add(corner[d][at[d]], LaneHashValue(Lanes::addi(ha, seed_hash[d])));
+        D dist = Lanes::mul(Lanes::sub(point[0], f[0]), Lanes::sub(point[0], f[0]));
+        for (XN::Int d = 1; d < DIM; d++)
+          dist = Lanes::add(dist, Lanes::mul(Lanes::sub(point[d], f[d]), Lanes::sub(point[d], f[d])));
+        const D number_now = Lanes::set(XN::Dbl(na));
+        const D take = Lanes::either(Lanes::less(dist, min_dist),
+                                     Lanes::mask(Lanes::equal(dist, min_dist), Lanes::less(number_now, found)));
+        min_dist = Lanes::select(take, dist, min_dist);
+        found = Lanes::select(take, number_now, found);
+        for (XN::Int d = 0; d < DIM; d++) candidate[d] = Lanes::select(take, point[d], candidate[d]);
+      }
+    }
+  }
+};
+
+template <XN::Int DIM> bool CellBatch(const CellRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Dbl *out) {
+  const XN::Dbl reach = std::fabs(row.frequency);
+  for (XN::Int i = 0; i < Lanes::N; i++) {
+    const XN::Dbl point[3] = {x[i], rest[0], DIM == 3 ? rest[1] : 0.0};
+    if (!lattice::Near<DIM>(point, reach)) return false;
+  }
+  LaneCells<DIM> s;
+  s.min_dist = Lanes::set(2147483647.0);
+  s.found = Lanes::set(-1.0);
+  s.f[0] = Lanes::mul(Lanes::load(x), Lanes::set(row.frequency));
+  for (XN::Int d = 1; d < DIM; d++) s.f[d] = Lanes::set(rest[d - 1] * row.frequency);
+  for (XN::Int d = 0; d < DIM; d++) {
+    const LaneAxis base = LaneFindAxis(s.f[d]);
+    for (XN::Int k = 0; k < 5; k++) {
+      s.corner[d][k] = Lanes::add(base.c0, Lanes::set(XN::Dbl(k - 2)));
+      s.hash[d][k] = Lanes::mulc(Lanes::addi(base.bits, Lanes::seti(XN::UInt(k - 2))), lattice::HashAxis[d]);
+      const D lo = Lanes::sub(s.corner[d][k], Lanes::set(1.0)), hi = Lanes::add(s.corner[d][k], Lanes::set(1.0));
+      const D gap = Lanes::select(Lanes::less(s.f[d], lo), Lanes::sub(lo, s.f[d]),
+                                  Lanes::mask(Lanes::greater(s.f[d], hi), Lanes::sub(s.f[d], hi)));
+      s.gap_squared[d][k] = Lanes::mul(gap, gap);
+    }
+    s.seed_hash[d] = Lanes::seti(1013u * (XN::UInt(row.seed) + XN::UInt(d)));
+    s.candidate[d] = Lanes::set(0.0);
+  }
+  s.template search<0>(Lanes::seti(0), Lanes::set(0.0), 0, nullptr);
+  XN::Dbl f[DIM][Lanes::N], candidate[DIM][Lanes::N];
+  for (XN::Int d = 0; d < DIM; d++) {
+    Lanes::store(f[d], s.f[d]);
+    Lanes::store(candidate[d], s.candidate[d]);
+  }
+  for (XN::Int i = 0; i < Lanes::N; i++) {
+    XN::Dbl fi[DIM], ci[DIM];
+    for (XN::Int d = 0; d < DIM; d++) {
+      fi[d] = f[d][i];
+      ci[d] = candidate[d][i];
+    }
+    out[i] = CellValue<DIM>(fi, ci, row.displacement, row.distance);
+  }
+  return true;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Rows of generator values computed several samples at a time, one sample per lane of the
+// processor's vector registers (SSE2: two doubles, AVX2: four). Each lane does exactly the
+// scalar operations in the scalar order, without fused multiply-add, so every value is the very
+// value the scalar element gives. The kernels are compiled once per instruction set
+// (NoiseLanesSSE2.cpp, NoiseLanesAVX2.cpp, the latter with AVX2 enabled for its own functions
+// only) and chosen at run time by the active path (NoisePaths.h).
+#include "NoiseOctaves.h"
+#include "NoisePaths.h"
+
+namespace noise {
+// An octave sum as an element holds it (NoiseOctaves.h, NoiseRidgedMulti.h).
+struct OctaveRow {
+  enum Kind { PERLIN, BILLOW, RIDGED };
+  Kind kind;
+  const OctaveEntry *octaves;
+  XN::UInt count;
+  XN::Int quality;
+  XN::Dbl scale, reach;
+  XN::Dbl offset, gain;  // RIDGED only
+};
+
+// Cell noise as an element holds it (NoiseVoronoi.h).
+struct CellRow {
+  XN::Dbl frequency;
+  XN::Int seed;
+  XN::Dbl displacement;
+  bool distance;
+};
+
+// The kernels of one instruction set. Each computes width samples at (x[i], rest[0]) in 2-D or
+// (x[i], rest[0], rest[1]) in 3-D into out; a kernel is null where the set's lanes are not faster
+// than the scalar fast path.
+struct LaneSet {
+  XN::Int width;
+  // false, with nothing written, when a sample's coordinates are not all near (lattice::Near):
+  // such samples take the scalar loop.
+  bool (*const octaves2D)(const OctaveRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Dbl *out);
+  bool (*const octaves3D)(const OctaveRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Dbl *out);
+  // The same for cell noise: false when a sample's coordinates times the frequency are not all
+  // near.
+  bool (*const cells2D)(const CellRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Dbl *out);
+  bool (*const cells3D)(const CellRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Dbl *out);
+};
+// The end of the cell search of VoronoiValue: the value of the point f (the point times the
+// frequency) whose nearest seed point is candidate.
+template <XN::Int D>
+XN::Dbl CellValue(const XN::Dbl *f, const XN::Dbl *candidate, XN::Dbl displacement, bool distance);
+
+const LaneSet &LanesSSE2();
+const LaneSet &LanesAVX2();
+
+// The kernels of the active path; null when it has no lanes.
+inline const LaneSet *ActiveLanes() {
+  switch (ActiveNoisePath()) {
+    case NoisePath::SSE2: return &LanesSSE2();
+    case NoisePath::AVX2: return &LanesAVX2();
+    default: return nullptr;
+  }
+}
+
+// The values at the n points of a row, D = 2 or 3: whole batches of the lanes' width through the
+// kernel of the active path that member names, where it takes them, and one(p) for every other
+// sample, p its point. false, with nothing written, when the active path has no lanes or no
+// such kernel.
+template <XN::Int D, typename ROW, typename ONE>
+bool LaneRow(bool (*const LaneSet::*member)(const ROW &, const XN::Dbl *, const XN::Dbl *, XN::Dbl *), const ROW &row,
+             const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out, ONE one) {
+  static_assert(D == 2 || D == 3);
+  const LaneSet *lanes = ActiveLanes();
+  if (!lanes || !(lanes->*member)) return false;
+  auto single = [&](XN::Int i) {
+    const XN::Dbl p[3] = {x[i], rest[0], D == 3 ? rest[1] : 0.0};
+    return one(p);
+  };
+  XN::Int i = 0;
+  for (; i + lanes->width <= n; i += lanes->width)
+    if (!(lanes->*member)(row, x + i, rest, out + i))
+      for (XN::Int k = i; k < i + lanes->width; k++) out[k] = single(k);
+  for (; i < n; i++) out[i] = single(i);
+  return true;
+}
+}  // namespace noise
