@@ -1,5 +1,6 @@
 // The lane kernels, written once over a vector type. Not a header of its own: each lane
-// translation unit defines, inside an anonymous namespace, a struct Lanes with
+// translation unit defines, inside a namespace of its own within an anonymous one (the units
+// may be compiled as one batch), a struct Lanes with
 //   N                          lanes per vector;
 //   D, I                       a vector of N doubles and one of (at least) N 32-bit integers;
 //   set, load, store           broadcast, load and store N doubles;

@@ -12,6 +12,7 @@ namespace noise {
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace {
+namespace avx2 {  // apart from the SSE2 kernels when both units are compiled as one
 struct Lanes {
   static constexpr XN::Int N = 4;
   using D = __m256d;
@@ -72,11 +73,13 @@ struct Lanes {
 };
 
 #include "NoiseLaneKernels.h"
+}  // namespace avx2
 }  // namespace
 #pragma GCC pop_options
 
 const LaneSet &LanesAVX2() {
-  static const LaneSet set = {Lanes::N, OctaveBatch<2>, OctaveBatch<3>, CellBatch<2>, CellBatch<3>};
+  static const LaneSet set = {avx2::Lanes::N, avx2::OctaveBatch<2>, avx2::OctaveBatch<3>, avx2::CellBatch<2>,
+                              avx2::CellBatch<3>};
   return set;
 }
 }  // namespace noise

@@ -8,6 +8,7 @@
 
 namespace noise {
 namespace {
+namespace sse2 {  // apart from the AVX2 kernels when both units are compiled as one
 struct Lanes {
   static constexpr XN::Int N = 2;
   using D = __m128d;
@@ -61,12 +62,13 @@ struct Lanes {
 };
 
 #include "NoiseLaneKernels.h"
+}  // namespace sse2
 }  // namespace
 
 const LaneSet &LanesSSE2() {
   // Two lanes gain only where the gradients come in pairs: for 3-D sums and for cell noise the
   // scalar fast paths are as fast.
-  static const LaneSet set = {Lanes::N, OctaveBatch<2>, nullptr, nullptr, nullptr};
+  static const LaneSet set = {sse2::Lanes::N, sse2::OctaveBatch<2>, nullptr, nullptr, nullptr};
   return set;
 }
 }  // namespace noise
