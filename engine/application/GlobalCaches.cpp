@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "image/ImagePtr.h"
 #include "mesh/MaterialPtr.h"
 
 namespace XN {
@@ -12,6 +13,7 @@ struct ExistingCache {
 };
 // The caches whose resource kinds exist.
 constexpr ExistingCache Existing[] = {
+    {CACHE_IMAGE, &ImageCache},
     {CACHE_MATERIAL, &Materials},
 };
 

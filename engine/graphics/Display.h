@@ -1,9 +1,9 @@
 #pragma once
 // The global display object D. So far it holds the display lock, taken by every thread that
 // calls the graphics device (caches and maps release it while they wait for their own lock), the
-// current matrices of drawing, the current level-of-detail factor and the 3-D view's near distance
-// and projection mode, the settings and sizes the application's frame reads, and the device
-// calls of the frame, which go to the installed DisplayDriver (DisplayDriver.h; without one the
+// capabilities the image code reads, the current matrices of drawing, the current
+// level-of-detail factor and the 3-D view's near distance and projection mode, the settings and
+// sizes the application's frame reads, and the device calls of the frame, which go to the installed DisplayDriver (DisplayDriver.h; without one the
 // null display serves).
 //
 // Threads: the main thread calls the device; only flip may run on the frame-sync thread, with
@@ -14,6 +14,8 @@
 #include "thread/SyncLock.h"
 
 namespace XN {
+struct ImageHeader;
+
 class Display {
  public:
   SyncLock lock;  // the display lock
@@ -46,6 +48,17 @@ class Display {
   // installed. Install before the display is created.
   void use(DisplayDriver *driver) { driver_.use(driver); }
 
+  // What the device can do with images, read by the image code: whether 2-D, volume and cube
+  // textures need power-of-two sizes, whether the device is the null reference device (no
+  // GPU: textures live in memory), and the largest texture side. The device layer sets them
+  // when it starts; they hold the memory device's set until then, and tests change them to
+  // reach the other paths.
+  Bool texPow2 = false, texPow2Volume = false, texPow2Cube = false;
+  Bool nullReference = false;
+  Int maxTexSize = 16384;
+  // Called when an image file is loaded, with its header: how many top mip levels to drop.
+  // Null: none are dropped.
+  Int (*imageLoadShrink)(const ImageHeader &header) = nullptr;
   // The matrix of the object being drawn (its local space to the world) and the view matrix
   // (the world to the camera's space, z the depth in front of the camera). Both start as the
   // identity.

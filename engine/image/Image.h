@@ -1,0 +1,146 @@
+#pragma once
+// Image: the engine's one picture type. One object is a device texture (2-D, volume or cube), a
+// render target, a depth buffer, a plain device surface or a software picture in memory, by its
+// IMAGE_MODE (ImageMode.h), in any pixel format of ImageType.h.
+//
+// Sizes: size is what was asked; hwSize what the memory or the device holds (whole compression
+// blocks, and powers of two where the device needs them, D.texPow2...); when they differ the
+// image is partial and partialFraction (size / hwSize) gives the texture coordinates of the
+// used part. type is the format asked (what conversions and files use), hwType the one the
+// pixels are stored in (B8G8R8A8 when the device lacked the asked one and the fallback served).
+//
+// Pixel work is bracketed: lock a level (and cube face), read or write through data, pitch
+// (bytes from row to row) and pitch2 (from depth slice to slice, a whole face for 2-D levels),
+// unlock. Nested compatible locks of one level count up (CompatibleLock). A software image
+// (IMAGE_MODE_MEMORY) is always locked at level 0: lock and unlock do nothing for it. A render
+// target locks only for reading, through a copy that its writes never leave.
+//
+// Ownership: an Image owns its memory or its reference to the device object (ImageDevice.h). It
+// is not copyable; Swap exchanges two Images member by member.
+//
+// Threads: device calls, and every change of a device Image's lock state, run under the display
+// lock (D.lock), so threads may lock one device Image at once in compatible modes. A software
+// Image has no lock: its owner serialises access.
+//
+// Failure: createEx and createTry answer false and leave the Image empty (a request whose
+// level-0 face would not fit the 32-bit pitch and pitch2 is refused before anything is made);
+// create stops the program with "Can't create texture WxHxD, type NAME, mode M." (in Polish for
+// a Polish user). lock answers false and changes nothing. del and unlock tolerate a missing
+// device.
+#include "base/Types.h"
+#include "graphics/LockMode.h"
+#include "image/ImageMode.h"
+#include "image/ImageType.h"
+#include "math/Vec.h"
+
+namespace XN {
+struct ImageHw;
+struct ImageHwDesc;
+
+class Image {
+ public:
+  Image() = default;
+  // create with the type fallback on; stops the program on failure.
+  Image(Int w, Int h, Int d, Int type, Int mode, Int mip_maps = 0);
+  ~Image() { del(); }
+  Image(const Image &) = delete;
+  Image &operator=(const Image &) = delete;
+
+  // The fields. An empty Image has all of them zero (type IMAGE_NONE).
+  Int mipMaps() const { return mip_maps_; }
+  Int samples() const { return samples_; }
+  Int bytePP() const { return byte_pp_; }  // of hwType
+  Bool partial() const { return partial_; }
+  const VecI &size() const { return size_; }
+  const VecI &hwSize() const { return hw_size_; }
+  const Vec &partialFraction() const { return partial_fraction_; }
+  IMAGE_TYPE type() const { return type_; }
+  IMAGE_TYPE hwType() const { return hw_type_; }
+  IMAGE_MODE mode() const { return mode_; }
+  // The lock: its mode (0: not locked), level, face and nesting, the locked level's size, and
+  // its memory.
+  Int lockMode() const { return lock_mode_; }
+  Int lockedMip() const { return locked_mip_; }
+  Int lockedFace() const { return locked_face_; }
+  Int lockCount() const { return lock_count_; }
+  const VecI &lockedSize() const { return locked_size_; }
+  UInt pitch() const { return pitch_; }
+  Int pitch2() const { return pitch2_; }
+  Byte *data() const { return data_; }
+  // The device object (null for software and empty images), and whether its level 0 is a
+  // surface (every device mode but the volume and cube ones).
+  ImageHw *hw() const { return hw_; }
+  Bool hasSurface() const;
+
+  // Creates the Image anew (w, h, d: size; type: IMAGE_TYPE; mode: IMAGE_MODE; mip_maps: at
+  // most that many levels, 0 or less a full chain; samples: 1 to 16, 0 meaning 1;
+  // fallback_type: the format to try when the device refuses type, 0 for none, ignored when
+  // equal to type or block-compressed).
+  // - Any size 0 or less, or type 0: the Image is emptied; true only for (0, 0, 0).
+  // - Refused (emptied, false): depth other than 1 outside the volume and memory modes, more
+  //   than 16 samples, a type or mode outside its enumeration (or type 31).
+  // - A request equal to the current layout (size, type, mode, levels, samples) keeps the
+  //   Image and its pixels, releasing one level of an outstanding lock.
+  // - Software images have one level, rows packed without gaps, memory not cleared. Device
+  //   images: a format without a device code (ImageTypeToD3D 0) exists only through the
+  //   fallback; the depth modes have no fallback; only IMAGE_RT and IMAGE_MODE_DEPTH_SURFACE
+  //   take more than one sample; a new render target reads (0, 0, 0, 0).
+  Bool createEx(Int w, Int h, Int d, Int type, Int mode, Int mip_maps, Int samples, Int fallback_type);
+  // createEx with one sample and the B8G8R8A8 fallback when type_fallback is on.
+  Bool createTry(Int w, Int h, Int d, Int type, Int mode, Int mip_maps = 0, Bool type_fallback = true);
+  // createTry; stops the program when it fails.
+  Image &create(Int w, Int h, Int d, Int type, Int mode, Int mip_maps = 0, Bool type_fallback = true);
+  // Releases one level of an outstanding lock, detaches the Image from the graphics layer
+  // (ImageBindings.h), gives the device object back or frees the memory, and empties it.
+  Image &del();
+  // Wraps the render target the display shows, as a device surface (IMAGE_MODE_DEVICE_SURFACE)
+  // of its size and format; false (empty) when there is none.
+  Bool createFromBackBuffer();
+  // Reads a render target back into this Image, made a system-memory surface of its size and
+  // hwType unless it is a scratch or system surface of those already. The frame timer skips
+  // its next step (a read-back stalls the frame). False without a surface or when the device
+  // cannot copy.
+  Bool capture(const Image &render_target);
+
+  // Locks level mip_map (and face, for cubes) in lock_mode (LOCK_MODE). False, changing
+  // nothing, for mode 0 or above 4, a level or face out of range, an empty Image, a mode that
+  // cannot be locked (cube targets, depth objects; render targets but for reading), a second
+  // lock that is incompatible or of another level or face, or a failed device lock. A write
+  // lock of a level below the top marks the texture changed.
+  Bool lock(Int lock_mode = LOCK_READ_WRITE, Int mip_map = 0, Int face = 0);
+  Bool lockRead(Int mip_map = 0, Int face = 0) const;
+  // One level of the lock; the last one unlocks the device level (or frees a render target's
+  // read copy) and clears the lock fields. Nothing without a counted lock.
+  Image &unlock();
+  const Image &unlockRead() const;
+
+  // Bytes of all levels and faces as stored (software images: hwSize.d x pitch2).
+  Long memUsage() const;
+
+  friend void Swap(Image &a, Image &b);
+
+ private:
+  // Sets the fields of an Image made for (w, h, d, type, mode) from the description of what
+  // was made (the device object, null for software images); sizes and type 0 or less are
+  // taken from the description.
+  void setUp(const ImageHwDesc &desc, ImageHw *object, Int w, Int h, Int d, Int type, Int mode);
+  void clearLock();
+  Bool lockRenderTarget(Int lock_mode);
+
+  Byte mip_maps_ = 0, samples_ = 0, locked_mip_ = 0, locked_face_ = 0, lock_mode_ = 0, byte_pp_ = 0;
+  Bool partial_ = false;
+  Int lock_count_ = 0;
+  UInt pitch_ = 0;
+  Int pitch2_ = 0;
+  VecI size_{0, 0, 0}, hw_size_{0, 0, 0}, locked_size_{0, 0, 0};
+  Vec partial_fraction_{0, 0, 0};
+  Byte *data_ = nullptr;
+  ImageHw *hw_ = nullptr;
+  IMAGE_TYPE type_ = IMAGE_NONE, hw_type_ = IMAGE_NONE;
+  IMAGE_MODE mode_ = IMAGE_MODE_TEXTURE;
+};
+
+// Exchanges every field of two Images (the record exchange by which operations hand over a
+// result). Neither may be locked by another thread.
+void Swap(Image &a, Image &b);
+}  // namespace XN

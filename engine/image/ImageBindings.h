@@ -1,0 +1,18 @@
+#pragma once
+// What deleting a device Image must tell the graphics layer, which owns the shader image
+// bindings and the per-stage texture cache. The graphics layer sets these once at start-up;
+// while a hook is null there is nothing of that kind to tell (no bindings exist yet).
+//
+// Image::del calls them only while a device is installed: detachShaderImages for a created
+// device Image (every binding that points to it becomes null; the hook holds the binding map's
+// lock while it walks it, last element first), then unbindTexture for an Image that holds a
+// device object, before the object is released.
+namespace XN {
+class Image;
+
+struct ImageBindings {
+  void (*detachShaderImages)(const Image &image) = nullptr;
+  void (*unbindTexture)(const Image &image) = nullptr;
+};
+inline constinit ImageBindings ImageBindingHooks;
+}  // namespace XN

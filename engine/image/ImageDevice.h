@@ -1,0 +1,83 @@
+#pragma once
+// ImageDevice: what Image asks of the graphics device for its device modes (every mode but
+// IMAGE_MODE_MEMORY): create the object of a mode, describe it, lock a level (or a cube face) for
+// the processor, mark a texture changed, read a render target back, fill a surface with a colour
+// and release it. The device in use is installed with ImageDeviceUse; without one there is no
+// device, and device images cannot be created (software images can).
+//
+// Device objects keep their level data on the processor side, so a lock never waits for the
+// GPU: the GL device uploads after a write unlock, on the main thread.
+//
+// Ownership: the device owns its objects; an Image holds one reference (ImageHw) and gives it
+// back with release. Images must be deleted before their device is removed or replaced.
+//
+// Threads: Image calls the device only while it holds the display lock (D.lock), so a device
+// needs no lock of its own for these calls. Install and remove devices while no other thread
+// uses images.
+//
+// Failure: every call that can fail answers false or null and leaves nothing behind.
+#include "base/Types.h"
+#include "image/ImageMode.h"
+#include "image/ImageType.h"
+#include "math/Vec.h"
+
+namespace XN {
+struct Color;
+
+// A device object. Each device derives its own and casts back the objects it is given.
+struct ImageHw {
+ protected:
+  ImageHw() = default;
+  ~ImageHw() = default;
+};
+
+// What the device made: its size (depth 1 but for volumes), format, levels and samples.
+struct ImageHwDesc {
+  VecI size{0, 0, 0};
+  IMAGE_TYPE type = IMAGE_NONE;
+  Int mipMaps = 0;
+  Int samples = 1;
+};
+
+// A locked level: its first byte, the bytes from one stored row to the next and (volumes) from
+// one depth slice to the next.
+struct ImageHwLock {
+  Byte *data = nullptr;
+  UInt pitch = 0;
+  Int pitch2 = 0;
+};
+
+class ImageDevice {
+ public:
+  virtual ~ImageDevice() = default;
+
+  // The object of mode in type's format: size is the stored size (depth 1 but for volumes),
+  // mip_maps the levels (modes other than the textures have 1) and samples 1 to 16 (above 1
+  // only for IMAGE_RT and IMAGE_MODE_DEPTH_SURFACE). Null when the device lacks the format for
+  // that mode or cannot hold the size.
+  virtual ImageHw *create(IMAGE_MODE mode, IMAGE_TYPE type, const VecI &size, Int mip_maps, Int samples) = 0;
+  virtual ImageHwDesc describe(const ImageHw &hw) const = 0;
+  // Locks level mip (of face, for the cube modes) of a lockable object (the textures and the
+  // plain surfaces); read_only tells that the processor only reads. False for other modes,
+  // levels or faces out of range, and a level that is locked already.
+  virtual Bool lock(ImageHw &hw, Int mip, Int face, Bool read_only, ImageHwLock &lock) = 0;
+  virtual void unlock(ImageHw &hw, Int mip, Int face) = 0;
+  // Every level of the texture (of that face, for cubes) counts as changed.
+  virtual void markDirty(ImageHw &hw, Int face) = 0;
+  // Copies the single-sampled content of a render target into a system-memory or scratch
+  // surface of the same size and format.
+  virtual Bool readBack(const ImageHw &render_target, ImageHw &dest) = 0;
+  // Fills level 0 of an object that has a surface (not the volume and cube modes) with the
+  // colour in its format.
+  virtual Bool colorFill(ImageHw &hw, const Color &color) = 0;
+  // A new reference to the render target the display shows; null when there is none.
+  virtual ImageHw *backBuffer() = 0;
+  // Gives back one reference; the object ends with its last one.
+  virtual void release(ImageHw *hw) = 0;
+};
+
+// Installs the device (null: none); the caller keeps it alive while installed.
+void ImageDeviceUse(ImageDevice *device);
+// The installed device; null when there is no device.
+ImageDevice *ImageDeviceUsed();
+}  // namespace XN

@@ -1,0 +1,53 @@
+#pragma once
+// MemoryImageDevice: an ImageDevice without a GPU. Every device mode is ordinary memory (one
+// block per level and face) with the lock rules of a device: textures and plain surfaces lock
+// level by level, one lock per level at a time; render targets, cube targets and depth objects
+// never lock; render targets are read through readBack. It serves headless tests and tools,
+// and stands for the null reference device where no GPU exists.
+//
+// What it accepts, like a Direct3D 9 device: colour formats in the colour modes, depth formats
+// (rows with depth bits) only in the three depth modes, no block-compressed render or depth
+// targets, and levels whose bytes fit a 32-bit size. Tests refuse further formats with refuse
+// and set the capabilities images read on D.
+//
+// Ownership and threads as ImageDevice.h says; its destructor frees the objects still alive.
+#include "image/ImageDevice.h"
+#include "memory/Memc.h"
+
+namespace XN {
+class MemoryImageDevice : public ImageDevice {
+ public:
+  MemoryImageDevice() = default;
+  ~MemoryImageDevice() override;
+  MemoryImageDevice(const MemoryImageDevice &) = delete;
+  MemoryImageDevice &operator=(const MemoryImageDevice &) = delete;
+
+  // While refused, creation in type fails in every mode.
+  void refuse(IMAGE_TYPE type, Bool refused = true);
+  // The render target the display shows: w x h in type (any size of 0 or less: none). Images
+  // holding the previous one keep it until they are deleted.
+  void setBackBuffer(Int w, Int h, IMAGE_TYPE type);
+  // Objects alive, the back buffer included.
+  Int objects() const { return live_.elms(); }
+  // How often markDirty reached the object.
+  Int dirtyMarks(const ImageHw &hw) const;
+
+  ImageHw *create(IMAGE_MODE mode, IMAGE_TYPE type, const VecI &size, Int mip_maps, Int samples) override;
+  ImageHwDesc describe(const ImageHw &hw) const override;
+  Bool lock(ImageHw &hw, Int mip, Int face, Bool read_only, ImageHwLock &lock) override;
+  void unlock(ImageHw &hw, Int mip, Int face) override;
+  void markDirty(ImageHw &hw, Int face) override;
+  Bool readBack(const ImageHw &render_target, ImageHw &dest) override;
+  Bool colorFill(ImageHw &hw, const Color &color) override;
+  ImageHw *backBuffer() override;
+  void release(ImageHw *hw) override;
+
+ private:
+  struct Object;
+  Bool accepts(IMAGE_MODE mode, IMAGE_TYPE type, Int samples) const;
+
+  Bool refused_[IMAGE_ALL_TYPES] = {};
+  Memc<Object *> live_;
+  Object *back_buffer_ = nullptr;
+};
+}  // namespace XN
