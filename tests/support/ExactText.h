@@ -11,4 +11,12 @@ inline std::string ExactText(const std::string &text) {
   }
   return out;
 }
+// The whole of standard error being one line of exactly text (built by appending, which GCC 12
+// does not mistake for an overlapping copy).
+inline std::string ExactLine(const std::string &text) {
+  std::string pattern = "^";
+  pattern += ExactText(text);
+  pattern += "\n$";
+  return pattern;
+}
 }  // namespace XNTest

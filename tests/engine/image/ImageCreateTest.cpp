@@ -275,8 +275,8 @@ TEST(ImageCreate, SwapExchangesEverything) {
 
 struct BindingCalls {
   static inline std::string log;
-  static void detach(const Image &image) { log += "detach " + std::to_string(image.mode()) + ";"; }
-  static void unbind(const Image &image) { log += "unbind " + std::to_string(image.hw() != nullptr) + ";"; }
+  static void detach(const Image &image) { log.append("detach ").append(std::to_string(image.mode())).append(";"); }
+  static void unbind(const Image &image) { log.append("unbind ").append(std::to_string(image.hw() != nullptr)).append(";"); }
 };
 
 TEST(ImageCreate, DeleteTellsTheGraphicsLayer) {
@@ -310,7 +310,7 @@ TEST(ImageCreateDeathTest, CreationFailureStopsInEnglishAndPolish) {
         Image image;
         image.create(4, 4, 1, IMAGE_R8G8B8, IMAGE_MODE_TEXTURE, 0, false);
       },
-      testing::ExitedWithCode(255), "^" + XNTest::ExactText("Can't create texture 4x4x1, type R8G8B8, mode 0.") + "\n$");
+      testing::ExitedWithCode(255), XNTest::ExactLine("Can't create texture 4x4x1, type R8G8B8, mode 0."));
   EXPECT_EXIT(
       {
         App.language = LANG_POLISH;
@@ -318,6 +318,6 @@ TEST(ImageCreateDeathTest, CreationFailureStopsInEnglishAndPolish) {
         Image image;
         image.create(4, 4, 1, IMAGE_R8G8B8, IMAGE_MODE_TEXTURE, 0, false);
       },
-      testing::ExitedWithCode(255), "^" + XNTest::ExactText("Nie można utworzyć tekstury 4x4x1, typ R8G8B8, tryb 0.") + "\n$");
+      testing::ExitedWithCode(255), XNTest::ExactLine("Nie można utworzyć tekstury 4x4x1, typ R8G8B8, tryb 0."));
 }
 }  // namespace
