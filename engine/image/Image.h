@@ -31,7 +31,9 @@
 #include "graphics/LockMode.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
+#include "math/Color.h"
 #include "math/Vec.h"
+#include "math/Vec4.h"
 
 namespace XN {
 struct ImageHw;
@@ -117,6 +119,66 @@ class Image {
   // Bytes of all levels and faces as stored (software images: hwSize.d x pitch2).
   Long memUsage() const;
 
+  // Pixel access. Every function here works on the locked level and face and takes no lock;
+  // it decodes and encodes by hwType. A pixel is inside when data is not null and
+  // 0 <= x < lockedSize.x, 0 <= y < lockedSize.y (and 0 <= z < lockedSize.z), so negative
+  // coordinates are outside; outside, reads give zeros (decoded by the format) and writes store
+  // nothing. Float values written to integer channels are rounded half away from zero and
+  // clamped to the channel's range; a NaN stores 0.
+  //
+  // Raw pixels (ImagePixel.cpp): the pixel's bytePP bytes as a little-endian word; 0 and
+  // nothing for block-compressed formats and pixels above 4 bytes.
+  UInt pixel(Int x, Int y) const { return pixel3D(x, y, 0); }
+  UInt pixel3D(Int x, Int y, Int z) const;
+  void setPixel(Int x, Int y, UInt raw) { setPixel3D(x, y, 0, raw); }
+  void setPixel3D(Int x, Int y, Int z, UInt raw);
+  // One texel of a block-compressed level; (0, 0, 0, 0) outside, for the PVRTC and ETC formats
+  // (which are read only after decompression) and for block formats whose texel decoder is not
+  // there (BlockTexel.h).
+  Color compressedColor(Int x, Int y) const { return compressedColor3D(x, y, 0); }
+  Color compressedColor3D(Int x, Int y, Int z) const;
+  // Software F32 images only: the float at (x, y) of level 0, bounded by size and nothing else.
+  Flt pixelF32(Int x, Int y) const;
+  void setPixelF32(Int x, Int y, Flt value);
+
+  // 8-bit colours (ImageColor.cpp): block formats read through compressedColor and are never
+  // written, high-precision formats go through colorF and setColorF, the others through the
+  // raw pixel and PixelEncoding.h (so outside, formats without alpha read opaque black).
+  Color color(Int x, Int y) const { return color3D(x, y, 0); }
+  Color color3D(Int x, Int y, Int z) const;
+  void setColor(Int x, Int y, const Color &c) { setColor3D(x, y, 0, c); }
+  void setColor3D(Int x, Int y, Int z, const Color &c);
+
+  // Float colours (ImageColorF.cpp). Reading: 8-bit channels n x 1/255; I16 u16 / 65535, I24
+  // u24 / 16777215 and I32 u32 x 2^-32 as grey; L8, I8 grey with alpha 1; A8 black with its
+  // alpha; half and float channels as stored, missing ones 0 and alpha 1; R10G10B10A2 fields /
+  // 1023 and alpha / 3; block formats through compressedColor; the 4- and 5-bit packed formats,
+  // the depth formats and NULL (0, 0, 0, 0). Writing: 8-bit channels round(v x 255) (A8 the
+  // alpha, L8 and L8A8 the largest of r, g and b), I16, I24 and R10G10B10A2 likewise in their
+  // ranges, I32 Saturate(r) x 2^32 + 0.5 in Flt (1 stores 4294967295), halves truncated, floats
+  // unclamped; the packed 4- and 5-bit formats, block formats and depth formats are not written.
+  Vec4 colorF(Int x, Int y) const { return colorF3D(x, y, 0); }
+  Vec4 colorF3D(Int x, Int y, Int z) const;
+  void setColorF(Int x, Int y, const Vec4 &c) { setColorF3D(x, y, 0, c); }
+  void setColorF3D(Int x, Int y, Int z, const Vec4 &c);
+  // One channel: the first channel of the format (red, or the grey or alpha of one-channel
+  // formats; I24 and I32 divided in double precision). Writing stores the value into every
+  // channel (alpha and the X bytes too); L8A8, the packed 16-bit and the block formats are not
+  // written.
+  Flt pixelF(Int x, Int y) const { return pixelF3D(x, y, 0); }
+  Flt pixelF3D(Int x, Int y, Int z) const;
+  void setPixelF(Int x, Int y, Flt value) { setPixelF3D(x, y, 0, value); }
+  void setPixelF3D(Int x, Int y, Int z, Flt value);
+
+  // Gathers (ImageGather.cpp): the grid of the x list times the y list (times the z list), all
+  // inside the level, written z by z, row by row, x fastest; the values equal the per-pixel
+  // reads (pixelF, color, colorF and their 3-D forms).
+  void gatherF(Flt *out, const Int *x, Int xs, const Int *y, Int ys) const;
+  void gatherColor(Color *out, const Int *x, Int xs, const Int *y, Int ys) const;
+  void gatherColorF(Vec4 *out, const Int *x, Int xs, const Int *y, Int ys) const;
+  void gatherColor3D(Color *out, const Int *x, Int xs, const Int *y, Int ys, const Int *z, Int zs) const;
+  void gatherColorF3D(Vec4 *out, const Int *x, Int xs, const Int *y, Int ys, const Int *z, Int zs) const;
+
   friend void Swap(Image &a, Image &b);
 
  private:
@@ -125,6 +187,8 @@ class Image {
   // taken from the description.
   void setUp(const ImageHwDesc &desc, ImageHw *object, Int w, Int h, Int d, Int type, Int mode);
   void clearLock();
+  // The first byte of pixel (x, y, z) of the locked level, or null when it is outside.
+  Byte *pixelAddress(Int x, Int y, Int z) const;
   Bool lockRenderTarget(Int lock_mode);
 
   Byte mip_maps_ = 0, samples_ = 0, locked_mip_ = 0, locked_face_ = 0, lock_mode_ = 0, byte_pp_ = 0;

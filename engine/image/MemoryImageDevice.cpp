@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
+#include "image/Image.h"
 #include "math/Color.h"
 
 namespace XN {
@@ -116,11 +118,14 @@ Bool MemoryImageDevice::readBack(const ImageHw &render_target, ImageHw &dest) {
 
 Bool MemoryImageDevice::colorFill(ImageHw &hw, const Color &color) {
   Object &o = static_cast<Object &>(hw);
-  if (!FillableMode(o.mode)) return false;
-  // Formats are encoded by the pixel code; until it exists only transparent black, all-zero
-  // bytes in every format, can be filled.
-  if (color.r || color.g || color.b || color.a) return false;
-  Zero(o.level(0, 0), Int(o.levelBytes(0)));
+  if (!FillableMode(o.mode) || ImageTypeInfos[o.type].compressed) return false;
+  // One pixel encoded by the pixel code, repeated over the packed rows of level 0.
+  Image pixel;
+  if (!pixel.createTry(1, 1, 1, o.type, IMAGE_MODE_MEMORY, 1, false)) return false;
+  pixel.setColor(0, 0, color);
+  Long bytes = pixel.bytePP(), total = o.levelBytes(0);
+  Byte *level = o.level(0, 0);
+  for (Long offset = 0; bytes && offset < total; offset += bytes) std::memcpy(level + offset, pixel.data(), size_t(bytes));
   return true;
 }
 

@@ -8,7 +8,8 @@
 // What it accepts, like a Direct3D 9 device: colour formats in the colour modes, depth formats
 // (rows with depth bits) only in the three depth modes, no block-compressed render or depth
 // targets, and levels whose bytes fit a 32-bit size. Tests refuse further formats with refuse
-// and set the capabilities images read on D.
+// and set the capabilities images read on D. A colour fill encodes the colour as the pixel
+// code does (setColor of the format); block formats cannot be filled.
 //
 // Ownership and threads as ImageDevice.h says; its destructor frees the objects still alive.
 #include "image/ImageDevice.h"
