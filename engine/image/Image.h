@@ -38,6 +38,7 @@
 namespace XN {
 struct ImageHw;
 struct ImageHwDesc;
+struct Vec2;
 
 class Image {
  public:
@@ -178,6 +179,50 @@ class Image {
   void gatherColorF(Vec4 *out, const Int *x, Int xs, const Int *y, Int ys) const;
   void gatherColor3D(Color *out, const Int *x, Int xs, const Int *y, Int ys, const Int *z, Int zs) const;
   void gatherColorF3D(Vec4 *out, const Int *x, Int xs, const Int *y, Int ys, const Int *z, Int zs) const;
+
+  // Point samplers (ImageSample.cpp, ImageSample3D.cpp) at fractional positions in pixels
+  // (centres at whole numbers). Borders are clamped (clamp) or wrapped; a level whose width or
+  // height (or depth, for volumes) is 0 gives zero without reading. With alpha_weight colours
+  // count by their alpha, so transparent pixels do not darken visible ones; an all-transparent
+  // footprint gives its plain weighted colour with alpha 0.
+  // - Linear: the 2 x 2 pixels around the position, weighted 1 - f and f per axis.
+  // - CatmullRom: 4 x 4, separable Catmull-Rom weights (Lerp4Weights).
+  // - Mitchell and CatmullRomRadial: 4 x 4, weighted by the distance (below 2) with MitchellSq
+  //   or CatmullRomSq and normalised by the weight sum.
+  // - Sinc: 6 x 6, separable SincWindowed, divided by the product of the two weight sums.
+  // - SincRadial: 6 x 6, weighted by the distance (below 3) with SincWindowedSq, normalised.
+  Vec4 colorFLinear(Flt x, Flt y, Bool clamp = true, Bool alpha_weight = false) const;
+  Vec4 colorFCatmullRom(Flt x, Flt y, Bool clamp = true, Bool alpha_weight = false) const;
+  Vec4 colorFMitchell(Flt x, Flt y, Bool clamp = true, Bool alpha_weight = false) const;
+  Vec4 colorFCatmullRomRadial(Flt x, Flt y, Bool clamp = true, Bool alpha_weight = false) const;
+  Vec4 colorFSinc(Flt x, Flt y, Bool clamp = true, Bool alpha_weight = false) const;
+  Vec4 colorFSincRadial(Flt x, Flt y, Bool clamp = true, Bool alpha_weight = false) const;
+  Flt pixelFLinear(Flt x, Flt y, Bool clamp = true) const;
+  Flt pixelFCatmullRom(Flt x, Flt y, Bool clamp = true) const;
+  Flt pixelFMitchell(Flt x, Flt y, Bool clamp = true) const;
+  Flt pixelFCatmullRomRadial(Flt x, Flt y, Bool clamp = true) const;
+  Flt pixelFSinc(Flt x, Flt y, Bool clamp = true) const;
+  Flt pixelFSincRadial(Flt x, Flt y, Bool clamp = true) const;
+  // Volumes, without alpha weighting: trilinear; tricubic Catmull-Rom (the four slices
+  // combined with Lerp4); separable windowed sinc over 6 x 6 x 6.
+  Vec4 colorF3DLinear(Flt x, Flt y, Flt z, Bool clamp = true) const;
+  Vec4 colorF3DCatmullRom(Flt x, Flt y, Flt z, Bool clamp = true) const;
+  Vec4 colorF3DSinc(Flt x, Flt y, Flt z, Bool clamp = true) const;
+  Flt pixelF3DLinear(Flt x, Flt y, Flt z, Bool clamp = true) const;
+  Flt pixelF3DCatmullRom(Flt x, Flt y, Flt z, Bool clamp = true) const;
+  Flt pixelF3DSinc(Flt x, Flt y, Flt z, Bool clamp = true) const;
+
+  // Area samplers (ImageAreaSample.cpp), for shrinking: the kernel stretched over the
+  // footprint size (source pixels one destination pixel covers per axis, finite) where it is
+  // above 1, every pixel within its radius read with colorF; (0, 0, 0, 0) for a level of width
+  // or height 0. Radii per axis: max(2 x size, 2) for the Catmull-Rom and Mitchell kernels,
+  // max(3 x size, 3) for the sinc ones, max(0.85 x size, 1) for the linear tent.
+  Vec4 areaColorFLinear(const Vec2 &pos, const Vec2 &size, Bool clamp, Bool alpha_weight) const;
+  Vec4 areaColorFCatmullRom(const Vec2 &pos, const Vec2 &size, Bool clamp, Bool alpha_weight) const;
+  Vec4 areaColorFMitchell(const Vec2 &pos, const Vec2 &size, Bool clamp, Bool alpha_weight) const;
+  Vec4 areaColorFCatmullRomRadial(const Vec2 &pos, const Vec2 &size, Bool clamp, Bool alpha_weight) const;
+  Vec4 areaColorFSinc(const Vec2 &pos, const Vec2 &size, Bool clamp, Bool alpha_weight) const;
+  Vec4 areaColorFSincRadial(const Vec2 &pos, const Vec2 &size, Bool clamp, Bool alpha_weight) const;
 
   friend void Swap(Image &a, Image &b);
 
