@@ -29,6 +29,7 @@
 // device.
 #include "base/Types.h"
 #include "graphics/LockMode.h"
+#include "image/FilterType.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
 #include "math/Color.h"
@@ -46,8 +47,10 @@ class Image {
   // create with the type fallback on; stops the program on failure.
   Image(Int w, Int h, Int d, Int type, Int mode, Int mip_maps = 0);
   ~Image() { del(); }
-  Image(const Image &) = delete;
-  Image &operator=(const Image &) = delete;
+  // A copy of src with every property kept (copy with every argument -1); stops the program
+  // when it fails.
+  Image(const Image &src);
+  Image &operator=(const Image &src);
 
   // The fields. An empty Image has all of them zero (type IMAGE_NONE).
   Int mipMaps() const { return mip_maps_; }
@@ -119,6 +122,61 @@ class Image {
 
   // Bytes of all levels and faces as stored (software images: hwSize.d x pitch2).
   Long memUsage() const;
+
+  // Copies (ImageCopy.cpp, ImageCopySoftware.cpp, ImageCube.cpp). Arguments of -1 (sizes,
+  // type: 0 or less) keep the source's property; mip_maps -1 keeps the source's count where
+  // the size is kept or the source's chain is partial (else a full chain, or one level for a
+  // single-level source), 0 asks for a full chain, n for at most n; software images have one
+  // level. filter is a FILTER_TYPE, clamp clamps the borders (else they wrap), alpha_weight
+  // weights colours by their alpha, keep_edges maps the first and last pixels onto each other,
+  // compression_flag is passed to the block encoders, type_fallback creates the result in
+  // B8G8R8A8 when the device lacks the format.
+  //
+  // copyTry copies into dest (which may be this Image): whole levels raw where the formats match
+  // and the levels exist (smaller copies with FILTER_DEFAULT reuse the source's levels),
+  // otherwise the top level is converted (decoded, resampled, encoded as the formats ask) and
+  // the lower levels rebuilt. A cube unfolds into a strip of faces 1, 4, 0, 5, 3, 2 (through
+  // R8G8B8A8), and a picture becomes a cube (every face the picture, or the six columns of a
+  // strip whose width is at least 3.5 heights). False on any failure; a failed copy into this
+  // Image leaves it unchanged. An empty source empties dest.
+  Bool copyTry(Image &dest, Int w = -1, Int h = -1, Int d = -1, Int type = -1, Int mode = -1, Int mip_maps = -1, Int filter = FILTER_DEFAULT,
+               Bool clamp = true, Bool alpha_weight = false, Bool keep_edges = false, Bool compression_flag = false, Bool type_fallback = true) const;
+  // copyTry; stops the program with "Can't copy texture" (in Polish for a Polish user) when it
+  // fails.
+  Bool copy(Image &dest, Int w = -1, Int h = -1, Int d = -1, Int type = -1, Int mode = -1, Int mip_maps = -1, Int filter = FILTER_DEFAULT,
+            Bool clamp = true, Bool alpha_weight = false, Bool keep_edges = false, Bool compression_flag = false, Bool type_fallback = true) const;
+  // Converts the top level of this Image into the top level of dest, which exists with its
+  // final size and format: equal sizes copy or convert pixel by pixel; FILTER_NO_SCALE copies
+  // pixels 1:1 (clamped or wrapped); exact halvings of 8-bit formats take integer shortcuts
+  // (FilterType.h); anything else resamples with the filter, through its area sampler when
+  // shrinking (footprint_scale widens the area). Alpha weighting needs alpha bits in hwType.
+  // A keep_edges axis of destination size 1 samples the source's centre. False when a lock
+  // fails; copying into itself does nothing.
+  Bool copySoftware(Image &dest, Int filter, Bool clamp, Bool alpha_weight, Bool keep_edges, Flt footprint_scale) const;
+  // This Image becomes the strip of a cube (mode 2) in type and mode (the cube mode becomes the
+  // software mode; a block format is made R8G8B8A8 first). False for other sources.
+  Bool cubeToStrip(const Image &cube, Int type = -1, Int mode = -1);
+  // This Image becomes a cube of face_size (-1: the picture's height) from a picture or strip.
+  // False for a cube or empty picture.
+  Bool stripToCube(const Image &picture, Int face_size = -1, Int type = -1, Int mip_maps = 0, Int filter = FILTER_DEFAULT);
+
+  // Mip levels (ImageMip.cpp). extractMipMap copies one level and face into dest in type (below
+  // 1: this Image's type) and mode (below 0: this Image's; a cube gives a software picture),
+  // block data raw when the type stays; false and dest empty for a level out of range.
+  // injectMipMap writes src into one level and face, converting it to the level's size and
+  // hwType first when they differ; the other levels stay. downSample halves the Image in place
+  // (each side at least 1). updateMipMaps rebuilds levels 1 and below of every face from level
+  // 0, halving step by step and blurring levels whose smaller side is at most blur_size_limit
+  // when blur_range is not 0; failed steps leave their level as it was.
+  Bool extractMipMap(Image &dest, Int type, Int mode, Int mip_map, Int face = 0) const;
+  Bool injectMipMap(const Image &src, Int mip_map, Int face = 0, Int filter = FILTER_DEFAULT, Bool clamp = true, Bool compression_flag = false);
+  Image &downSample(Int filter = FILTER_DEFAULT, Bool clamp = true, Bool alpha_weight = false);
+  Image &updateMipMaps(Int filter = FILTER_DEFAULT, Bool clamp = true, Bool alpha_weight = false, Bool compression_flag = false, Byte blur_range = 0,
+                       Int blur_size_limit = 256);
+  // dest becomes the box (x, y, z, w, h, d) of this Image, in its type and mode, with a full
+  // chain when this Image has several levels; the part outside this Image is all zero. A box
+  // of no size empties dest (ImageCrop.cpp).
+  void crop(Image &dest, Int x, Int y, Int z, Int w, Int h, Int d) const;
 
   // Pixel access. Every function here works on the locked level and face and takes no lock;
   // it decodes and encodes by hwType. A pixel is inside when data is not null and
@@ -248,6 +306,11 @@ class Image {
   IMAGE_TYPE type_ = IMAGE_NONE, hw_type_ = IMAGE_NONE;
   IMAGE_MODE mode_ = IMAGE_MODE_TEXTURE;
 };
+
+// Copies whole levels without decoding: dest's levels (every face) from src's levels of the
+// same size, row by row; false when the hwTypes differ, dest is larger on any axis, no source
+// level has dest's size, or the source has too few levels below it.
+Bool ImageCopyLevels(const Image &src, Image &dest);
 
 // Exchanges every field of two Images (the record exchange by which operations hand over a
 // result). Neither may be locked by another thread.

@@ -1,0 +1,33 @@
+#pragma once
+// The block codecs that image copies reach through ImageCompress and ImageDecompress: the
+// whole-image encoders and decoders of the BC, ETC and PVRTC formats. The codec code sets its
+// entries; while an entry is null, converting into or out of its formats fails cleanly (false,
+// nothing written). The ETC2 family and PVRTC have decoders only.
+//
+// Encoders fill an existing destination of their format from a source of the same size.
+// Decoders create an empty destination as a software R8G8B8A8 image of the source's size, or
+// fill an existing one of that size in its own format.
+#include "base/Types.h"
+
+namespace XN {
+class Image;
+
+struct ImageCodecTable {
+  Bool (*compressBC)(const Image &src, Image &dest, Bool compression_flag) = nullptr;       // BC1, BC2, BC3
+  Bool (*compressBC7)(const Image &src, Image &dest) = nullptr;
+  Bool (*compressETC1)(const Image &src, Image &dest, Int quality, Bool flag) = nullptr;  // quality -1: default
+  Bool (*decompressBC)(const Image &src, Image &dest) = nullptr;                           // BC1, BC2, BC3
+  Bool (*decompressBC7)(const Image &src, Image &dest) = nullptr;
+  Bool (*decompressETC1)(const Image &src, Image &dest) = nullptr;
+  Bool (*decompressETC2)(const Image &src, Image &dest) = nullptr;  // ETC2, ETC2_A1, ETC2_A8
+  Bool (*decompressPVRTC)(const Image &src, Image &dest) = nullptr;
+};
+inline constinit ImageCodecTable ImageCodecs;
+
+// Encodes src into dest by dest's hwType: BC1-BC3 with the compression flag, BC7, and ETC1
+// (quality -1 and the inverted flag). False for every other type and for a missing codec.
+Bool ImageCompress(const Image &src, Image &dest, Bool compression_flag);
+// Decodes src by its hwType (BC1-BC3, BC7, ETC1, the ETC2 family, PVRTC2 and PVRTC4). False for
+// every other type and for a missing codec.
+Bool ImageDecompress(const Image &src, Image &dest);
+}  // namespace XN
