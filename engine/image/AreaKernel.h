@@ -8,7 +8,9 @@
 // radial ones radial(u^2 + v^2); the sum is normalised with ColorNormalizeWeighted and
 // min_alpha.
 //
-// Constant kernels, shared by all threads; the image is locked by the caller.
+// AreaSample samples one position; AreaGrid samples a whole level, making each column's and
+// row's taps once, with exactly AreaSample's values. Constant kernels, shared by all threads;
+// the images are locked by the caller.
 #include "base/Types.h"
 #include "math/Vec2.h"
 #include "math/Vec4.h"
@@ -36,4 +38,8 @@ extern const AreaKernel AreaSincRadialKernel;
 // The kernel's value at pos for a footprint of size; (0, 0, 0, 0) for a level of width or
 // height 0. size must be finite.
 Vec4 AreaSample(const Image &image, const Vec2 &pos, const Vec2 &size, Bool clamp, Bool alpha_weight, const AreaKernel &kernel);
+// Every pixel (x, y) of dest's locked level becomes AreaSample of src at
+// (x x scale.x + offset.x, y x scale.y + offset.y), written with setColorF.
+void AreaGrid(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offset, const Vec2 &size, Bool clamp, Bool alpha_weight,
+              const AreaKernel &kernel);
 }  // namespace XN

@@ -18,6 +18,7 @@
 //
 // Constant data shared by all threads.
 #include "base/Types.h"
+#include "image/ColorGrid.h"
 
 namespace XN {
 class Image;
@@ -46,6 +47,7 @@ enum FILTER_HALVING : Int {
 
 struct FilterSamplers {
   Vec4 (*color)(const Image &image, Flt x, Flt y, Bool clamp, Bool alpha_weight);
+  ColorGrid colorGrid;  // color over a whole level (ColorGrid.h); null for FILTER_NEAREST
   Flt (*pixel)(const Image &image, Flt x, Flt y, Bool clamp);
   Vec4 (*color3D)(const Image &image, Flt x, Flt y, Flt z, Bool clamp);
   Flt (*pixel3D)(const Image &image, Flt x, Flt y, Flt z, Bool clamp);

@@ -23,38 +23,85 @@ const AreaKernel AreaCatmullRomRadialKernel = {2, 2, 2, 0.08f, nullptr, CatmullR
 const AreaKernel AreaSincKernel = {3, 3, 3, 0.04f, SincWindowed, nullptr};
 const AreaKernel AreaSincRadialKernel = {3, 3, 3, 0.04f, nullptr, SincRadial};
 
-Vec4 AreaSample(const Image &image, const Vec2 &pos, const Vec2 &size, Bool clamp, Bool alpha_weight, const AreaKernel &kernel) {
-  Int w = image.lockedSize().x, h = image.lockedSize().y;
-  if (w <= 0 || h <= 0) return Vec4(0, 0, 0, 0);
-  Flt rx = std::max(kernel.scale * size.x, kernel.least), ry = std::max(kernel.scale * size.y, kernel.least);
-  Int x0 = SampleCeil(pos.x - rx), x1 = SampleFloor(pos.x + rx), y0 = SampleCeil(pos.y - ry), y1 = SampleFloor(pos.y + ry);
-  // Each column's and row's index in the level and its part of the weight: axis(u) of a
-  // separable kernel, u^2 of a radial one.
-  Memc<Int> xs, ys;
-  Memc<Flt> us, vs;
-  for (Int x = x0; x <= x1; x++) {
-    Flt u = (Flt(x) - pos.x) * kernel.units / rx;
-    xs.add(SampleIndex(x, w, clamp));
-    us.add(kernel.axis ? kernel.axis(u) : u * u);
+namespace {
+// The radius of a kernel on an axis whose footprint is size.
+Flt AreaRadius(const AreaKernel &kernel, Flt size) { return std::max(kernel.scale * size, kernel.least); }
+
+// The taps of one axis around pos: each index from ceil(pos - radius) to floor(pos + radius)
+// brought into the axis of n pixels, and its part of the weight: axis(u) of a separable kernel,
+// u^2 of a radial one, u being the distance in kernel units.
+void AreaTaps(Flt pos, Flt radius, Int n, Bool clamp, const AreaKernel &kernel, Memc<Int> &index, Memc<Flt> &part) {
+  for (Int i = SampleCeil(pos - radius), last = SampleFloor(pos + radius); i <= last; i++) {
+    Flt u = (Flt(i) - pos) * kernel.units / radius;
+    index.add(SampleIndex(i, n, clamp));
+    part.add(kernel.axis ? kernel.axis(u) : u * u);
   }
-  for (Int y = y0; y <= y1; y++) {
-    Flt v = (Flt(y) - pos.y) * kernel.units / ry;
-    ys.add(SampleIndex(y, h, clamp));
-    vs.add(kernel.axis ? kernel.axis(v) : v * v);
-  }
-  Memc<Vec4> colors;
-  colors.setNum(xs.elms() * ys.elms());
-  image.gatherColorF(colors.data(), xs.data(), xs.elms(), ys.data(), ys.elms());
+}
+
+// The normalised weighted sum of the colours of nx columns by ny rows (rows outer).
+Vec4 AreaCombine(const Vec4 *colors, const Flt *us, Int nx, const Flt *vs, Int ny, Bool alpha_weight, const AreaKernel &kernel) {
   Vec4 sum(0, 0, 0, 0);
   Vec plain(0, 0, 0);
   Flt total = 0;
-  for (Int j = 0, n = 0; j < ys.elms(); j++)
-    for (Int i = 0; i < xs.elms(); i++, n++) {
-      Flt weight = kernel.axis ? us[i] * vs[j] : kernel.radial(us[i] + vs[j]);
-      ColorAddWeighted(sum, plain, colors[n], weight, alpha_weight);
-      total += weight;
-    }
+  for (Int j = 0, n = 0; j < ny; j++)
+    if (kernel.axis)
+      for (Int i = 0; i < nx; i++, n++) {
+        Flt weight = us[i] * vs[j];
+        ColorAddWeighted(sum, plain, colors[n], weight, alpha_weight);
+        total += weight;
+      }
+    else
+      for (Int i = 0; i < nx; i++, n++) {
+        Flt weight = kernel.radial(us[i] + vs[j]);
+        ColorAddWeighted(sum, plain, colors[n], weight, alpha_weight);
+        total += weight;
+      }
   return ColorNormalizeWeighted(sum, plain, total, alpha_weight, kernel.min_alpha);
+}
+}  // namespace
+
+Vec4 AreaSample(const Image &image, const Vec2 &pos, const Vec2 &size, Bool clamp, Bool alpha_weight, const AreaKernel &kernel) {
+  Int w = image.lockedSize().x, h = image.lockedSize().y;
+  if (w <= 0 || h <= 0) return Vec4(0, 0, 0, 0);
+  Memc<Int> xs, ys;
+  Memc<Flt> us, vs;
+  AreaTaps(pos.x, AreaRadius(kernel, size.x), w, clamp, kernel, xs, us);
+  AreaTaps(pos.y, AreaRadius(kernel, size.y), h, clamp, kernel, ys, vs);
+  Memc<Vec4> colors;
+  colors.setNum(xs.elms() * ys.elms());
+  image.gatherColorF(colors.data(), xs.data(), xs.elms(), ys.data(), ys.elms());
+  return AreaCombine(colors.data(), us.data(), xs.elms(), vs.data(), ys.elms(), alpha_weight, kernel);
+}
+
+void AreaGrid(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offset, const Vec2 &size, Bool clamp, Bool alpha_weight,
+              const AreaKernel &kernel) {
+  Int w = src.lockedSize().x, h = src.lockedSize().y, dw = dest.lockedSize().x, dh = dest.lockedSize().y;
+  Flt rx = AreaRadius(kernel, size.x), ry = AreaRadius(kernel, size.y);
+  // The taps of every destination column, one after the other from first[x].
+  Memc<Int> first, xs, ys;
+  Memc<Flt> us, vs;
+  Memc<Vec4> colors;
+  first.setNum(dw + 1);
+  for (Int x = 0; x < dw; x++) {
+    first[x] = xs.elms();
+    if (w > 0 && h > 0) AreaTaps(Flt(x) * scale.x + offset.x, rx, w, clamp, kernel, xs, us);
+  }
+  first[dw] = xs.elms();
+  for (Int y = dh - 1; y >= 0; y--) {
+    ys.clear();
+    vs.clear();
+    if (w > 0 && h > 0) AreaTaps(Flt(y) * scale.y + offset.y, ry, h, clamp, kernel, ys, vs);
+    for (Int x = dw - 1; x >= 0; x--) {
+      Int columns = first[x + 1] - first[x];
+      if (!ys.elms() || !columns) {
+        dest.setColorF(x, y, Vec4(0, 0, 0, 0));
+        continue;
+      }
+      colors.setNum(columns * ys.elms());
+      src.gatherColorF(colors.data(), xs.data() + first[x], columns, ys.data(), ys.elms());
+      dest.setColorF(x, y, AreaCombine(colors.data(), us.data() + first[x], columns, vs.data(), ys.elms(), alpha_weight, kernel));
+    }
+  }
 }
 
 Vec4 Image::areaColorFLinear(const Vec2 &pos, const Vec2 &size, Bool clamp, Bool alpha_weight) const {

@@ -32,13 +32,14 @@ void CopyRows(const Image &src, Image &dest) {
 }
 
 // R8G8B8 into R8G8B8A8 (or B8G8R8A8, red and blue exchanged) with alpha 255.
-void ExpandRGB(const Image &src, Image &dest, Bool bgra) {
-  Int red = bgra ? 2 : 0, blue = bgra ? 0 : 2;
-  for (Int z = 0; z < dest.lockedSize().z; z++)
-    for (Int y = 0; y < dest.lockedSize().y; y++) {
+template <Bool BGRA> void ExpandRGB(const Image &src, Image &dest) {
+  constexpr Int red = BGRA ? 2 : 0, blue = BGRA ? 0 : 2;
+  const VecI size = dest.lockedSize();  // a copy: byte stores may alias the Image
+  for (Int z = 0; z < size.z; z++)
+    for (Int y = 0; y < size.y; y++) {
       const Byte *s = src.data() + Long(z) * src.pitch2() + Long(y) * src.pitch();
       Byte *d = dest.data() + Long(z) * dest.pitch2() + Long(y) * dest.pitch();
-      for (Int x = 0; x < dest.lockedSize().x; x++, s += 3, d += 4) {
+      for (Int x = 0; x < size.x; x++, s += 3, d += 4) {
         d[red] = s[0];
         d[1] = s[1];
         d[blue] = s[2];
@@ -95,12 +96,44 @@ Color AverageColors(const Color *c, Int n, Bool alpha_weight) {
   return Color(Byte((wr + a / 2) / a), Byte((wg + a / 2) / a), Byte((wb + a / 2) / a), Byte((a + half) >> shift));
 }
 
+// The second sample of a 2 x 2 average on an axis of n pixels: 2i + 1, clamped to the last
+// pixel or wrapped.
+Int SecondSample(Int i, Int n, Bool clamp) { return 2 * i + 1 < n ? 2 * i + 1 : clamp ? n - 1 : (2 * i + 1) % n; }
+
+// The 2 x 2 average of 4-byte pixels with alpha in byte 3 (R8G8B8A8, B8G8R8A8), byte by byte
+// as AverageColors does it.
+void AverageBytes(const Byte *p0, const Byte *p1, const Byte *p2, const Byte *p3, Bool alpha_weight, Byte *out) {
+  UInt a = UInt(p0[3]) + p1[3] + p2[3] + p3[3];
+  if (alpha_weight && a)
+    for (Int c = 0; c < 3; c++) out[c] = Byte((UInt(p0[c]) * p0[3] + UInt(p1[c]) * p1[3] + UInt(p2[c]) * p2[3] + UInt(p3[c]) * p3[3] + a / 2) / a);
+  else
+    for (Int c = 0; c < 3; c++) out[c] = Byte((UInt(p0[c]) + p1[c] + p2[c] + p3[c] + 2) >> 2);
+  out[3] = Byte((a + 2) >> 2);
+}
+
 void HalveAverage(const Image &src, Image &dest, Bool clamp, Bool alpha_weight) {
   const VecI &s = src.lockedSize();
+  Int type = src.hwType(), width = dest.lockedSize().x;  // a local: byte stores may alias the Image
+  Bool bytes = type == dest.hwType() && (type == IMAGE_R8G8B8A8 || type == IMAGE_B8G8R8A8);
   for (Int y = dest.lockedSize().y - 1; y >= 0; y--) {
-    Int ys[2] = {2 * y, clamp ? std::min(2 * y + 1, s.y - 1) : (2 * y + 1) % s.y};
-    for (Int x = dest.lockedSize().x - 1; x >= 0; x--) {
-      Int xs[2] = {2 * x, clamp ? std::min(2 * x + 1, s.x - 1) : (2 * x + 1) % s.x};
+    Int ys[2] = {2 * y, SecondSample(y, s.y, clamp)};
+    if (bytes) {
+      // Straight through the rows: the channels average alike in both layouts.
+      const Byte *r0 = src.data() + Long(ys[0]) * src.pitch(), *r1 = src.data() + Long(ys[1]) * src.pitch();
+      Byte *d = dest.data() + Long(y) * dest.pitch();
+      if (!alpha_weight && s.x >= 2) {  // every second column is 2x + 1: a plain byte loop
+        for (Int x = 0; x < width; x++, r0 += 8, r1 += 8, d += 4)
+          for (Int c = 0; c < 4; c++) d[c] = Byte((r0[c] + r0[c + 4] + r1[c] + r1[c + 4] + 2) >> 2);
+        continue;
+      }
+      for (Int x = 0; x < width; x++) {
+        Int x0 = 8 * x, x1 = 4 * SecondSample(x, s.x, clamp);
+        AverageBytes(r0 + x0, r0 + x1, r1 + x0, r1 + x1, alpha_weight, d + 4 * x);
+      }
+      continue;
+    }
+    for (Int x = width - 1; x >= 0; x--) {
+      Int xs[2] = {2 * x, SecondSample(x, s.x, clamp)};
       Color c[4];
       src.gatherColor(c, xs, 2, ys, 2);
       dest.setColor(x, y, AverageColors(c, 4, alpha_weight));
@@ -169,10 +202,11 @@ Color KernelColor(const Color *c, Bool alpha_weight) {
 
 void HalveKernel(const Image &src, Image &dest, Bool clamp, Bool alpha_weight) {
   const VecI &s = src.lockedSize();
+  Int width = dest.lockedSize().x;
   for (Int y = dest.lockedSize().y - 1; y >= 0; y--) {
     Int ys[8];
     KernelIndices(ys, y, s.y, clamp);
-    for (Int x = dest.lockedSize().x - 1; x >= 0; x--) {
+    for (Int x = width - 1; x >= 0; x--) {
       Int xs[8];
       KernelIndices(xs, x, s.x, clamp);
       Color c[64];
@@ -206,14 +240,11 @@ void Resample(const Image &src, Image &dest, Int filter, Bool clamp, Bool alpha_
   const FilterSamplers &samplers = FilterSamplersOf(filter);
   Vec2 footprint(mx.scale * footprint_scale, my.scale * footprint_scale);
   Bool flat = s.z == 1;
-  if (filter != FILTER_NEAREST && (footprint.x > 1 || footprint.y > 1) && flat && d.z == 1) {
-    for (Int y = d.y - 1; y >= 0; y--)
-      for (Int x = d.x - 1; x >= 0; x--)
-        dest.setColorF(x, y, AreaSample(src, Vec2(Flt(x) * mx.scale + mx.offset, Flt(y) * my.scale + my.offset), footprint, clamp, alpha_weight,
-                                        *samplers.area));
-    return;
-  }
+  Vec2 scale(mx.scale, my.scale), offset(mx.offset, my.offset);
+  if (filter != FILTER_NEAREST && (footprint.x > 1 || footprint.y > 1) && flat && d.z == 1)
+    return AreaGrid(src, dest, scale, offset, footprint, clamp, alpha_weight, *samplers.area);
   Bool color = ResampleAsColor(src.type(), dest.type());
+  if (color && flat && samplers.colorGrid) return samplers.colorGrid(src, dest, scale, offset, clamp, alpha_weight);
   for (Int z = flat ? 0 : d.z - 1; z >= 0; z--)
     for (Int y = d.y - 1; y >= 0; y--)
       for (Int x = d.x - 1; x >= 0; x--) {
@@ -236,7 +267,7 @@ void Convert(const Image &src, Image &dest, Int filter, Bool clamp, Bool alpha_w
     if (src.hwType() == dest.hwType())
       CopyRows(src, dest);
     else if (src.hwType() == IMAGE_R8G8B8 && (dest.hwType() == IMAGE_R8G8B8A8 || dest.hwType() == IMAGE_B8G8R8A8))
-      ExpandRGB(src, dest, dest.hwType() == IMAGE_B8G8R8A8);
+      dest.hwType() == IMAGE_B8G8R8A8 ? ExpandRGB<true>(src, dest) : ExpandRGB<false>(src, dest);
     else if (HighPrecision(src.hwType()) && HighPrecision(dest.hwType()))
       EachPixel(d, [&](Int x, Int y, Int z) { dest.setColorF3D(x, y, z, src.colorF3D(x, y, z)); });
     else  // through 8-bit colours

@@ -1,9 +1,11 @@
 #include <algorithm>
 
+#include "image/ColorGrid.h"
 #include "image/Image.h"
 #include "image/SampleAxis.h"
 #include "image/SampleWeights.h"
 #include "math/Interpolation.h"
+#include "memory/Memc.h"
 
 namespace XN {
 namespace {
@@ -13,12 +15,12 @@ using Axis4 = SampleAxis<-1, 4>;
 using Axis6 = SampleAxis<-2, 6>;
 
 // The weights of an axis's footprint; each returns their sum.
-template <typename Axis> Flt LinearWeights(Flt w[2], const Axis &axis) {
+template <typename Axis> Flt LinearWeights(Flt *w, const Axis &axis) {
   w[0] = 1 - axis.frac;
   w[1] = axis.frac;
   return w[0] + w[1];
 }
-template <typename Axis> Flt CatmullRomWeights(Flt w[4], const Axis &axis) {
+template <typename Axis> Flt CatmullRomWeights(Flt *w, const Axis &axis) {
   Vec4 v;
   Lerp4Weights(v, axis.frac);
   w[0] = v.x;
@@ -27,123 +29,190 @@ template <typename Axis> Flt CatmullRomWeights(Flt w[4], const Axis &axis) {
   w[3] = v.w;
   return w[0] + w[1] + w[2] + w[3];
 }
-template <typename Axis> Flt SincWeights(Flt w[6], const Axis &axis) {
+template <typename Axis> Flt SincWeights(Flt *w, const Axis &axis) {
   Flt sum = 0;
   for (Int k = 0; k < 6; k++) sum += w[k] = SincWindowed(axis.distance(k));
   return sum;
 }
 
-// The N x N colours around (x, y) summed with the products of the x and y weights (weights
-// fills an axis's weights and returns their sum); returns the product of the two weight sums.
-template <typename Axis, Int N, typename Weights>
-Flt SeparableColorSum(const Image &image, Flt x, Flt y, Bool clamp, Bool alpha_weight, Weights weights, Vec4 &sum, Vec &plain) {
-  Axis ax(x, image.lockedSize().x, clamp), ay(y, image.lockedSize().y, clamp);
-  Vec4 c[N * N];
-  Flt wx[N], wy[N];
-  image.gatherColorF(c, ax.index, N, ay.index, N);
-  Flt total = weights(wx, ax) * weights(wy, ay);
+// One axis of a footprint: the N indices in the level and each pixel's part of its weight:
+// the pixel's weight for separable kernels (sum: their sum), its squared distance from the
+// position for radial ones.
+template <Int N> struct Taps {
+  Int index[N];
+  Flt part[N];
+  Flt sum;
+};
+template <typename Axis, Int N> Taps<N> WeightTaps(Flt p, Int n, Bool clamp, Flt (*weights)(Flt *, const Axis &)) {
+  Axis axis(p, n, clamp);
+  Taps<N> taps;
+  for (Int k = 0; k < N; k++) taps.index[k] = axis.index[k];
+  taps.sum = weights(taps.part, axis);
+  return taps;
+}
+template <typename Axis, Int N> Taps<N> DistanceTaps(Flt p, Int n, Bool clamp) {
+  Axis axis(p, n, clamp);
+  Taps<N> taps;
+  for (Int k = 0; k < N; k++) {
+    Flt d = axis.distance(k);
+    taps.index[k] = axis.index[k];
+    taps.part[k] = d * d;
+  }
+  taps.sum = 0;
+  return taps;
+}
+
+// The N x N colours summed with the products of the x and y weights.
+template <Int N> void SeparableAdd(const Vec4 *c, const Taps<N> &x, const Taps<N> &y, Bool alpha_weight, Vec4 &sum, Vec &plain) {
   sum = Vec4(0, 0, 0, 0);
   plain = Vec(0, 0, 0);
   for (Int j = 0; j < N; j++)
-    for (Int i = 0; i < N; i++) ColorAddWeighted(sum, plain, c[j * N + i], wx[i] * wy[j], alpha_weight);
-  return total;
+    for (Int i = 0; i < N; i++) ColorAddWeighted(sum, plain, c[j * N + i], x.part[i] * y.part[j], alpha_weight);
 }
-// The separable colour samplers whose weights sum to 1: alpha-weighted colours normalised with
-// min_alpha.
-template <typename Axis, Int N, typename Weights>
-Vec4 SeparableColor(const Image &image, Flt x, Flt y, Bool clamp, Bool alpha_weight, Weights weights, Flt min_alpha) {
-  Vec4 sum;
-  Vec plain;
-  SeparableColorSum<Axis, N>(image, x, y, clamp, alpha_weight, weights, sum, plain);
-  return ColorNormalizeWeighted(sum, plain, 1, alpha_weight, min_alpha);
-}
-// The same for the first channel: the weighted sum, and the product of the weight sums.
-template <typename Axis, Int N, typename Weights> Flt SeparablePixelSum(const Image &image, Flt x, Flt y, Bool clamp, Weights weights, Flt &total) {
-  Axis ax(x, image.lockedSize().x, clamp), ay(y, image.lockedSize().y, clamp);
-  Flt v[N * N], wx[N], wy[N], sum = 0;
-  image.gatherF(v, ax.index, N, ay.index, N);
-  total = weights(wx, ax) * weights(wy, ay);
-  for (Int j = 0; j < N; j++)
-    for (Int i = 0; i < N; i++) sum += v[j * N + i] * (wx[i] * wy[j]);
-  return sum;
-}
-
-// Weighs every pixel of the footprint closer than the limit (squared distance below limit2)
-// with weight(squared distance); returns the weight sum.
-template <typename Axis, Int N, typename Add, typename Weight>
-Flt RadialSum(const Axis &ax, const Axis &ay, Flt limit2, Weight weight, Add add) {
+// Calls add(pixel, weight) for the pixels closer than the limit (squared distance below
+// limit2), weighted by weight of the squared distance; returns the weight sum.
+template <Int N, typename Add> Flt RadialAdd(const Taps<N> &x, const Taps<N> &y, Flt limit2, Flt (*weight)(Flt), Add add) {
   Flt total = 0;
-  for (Int j = 0; j < N; j++) {
-    Flt dy = ay.distance(j), dy2 = dy * dy;
+  for (Int j = 0; j < N; j++)
     for (Int i = 0; i < N; i++) {
-      Flt dx = ax.distance(i), d2 = dx * dx + dy2;
+      Flt d2 = x.part[i] + y.part[j];
       if (d2 >= limit2) continue;
       Flt w = weight(d2);
       add(j * N + i, w);
       total += w;
     }
-  }
   return total;
 }
 
-// A radial colour sampler over the N x N footprint around (x, y).
-template <typename Axis, Int N, typename Weight>
-Vec4 RadialColor(const Image &image, Flt x, Flt y, Bool clamp, Bool alpha_weight, Flt limit2, Flt min_alpha, Weight weight) {
-  Axis ax(x, image.lockedSize().x, clamp), ay(y, image.lockedSize().y, clamp);
-  Vec4 c[N * N], sum(0, 0, 0, 0);
-  Vec plain(0, 0, 0);
-  image.gatherColorF(c, ax.index, N, ay.index, N);
-  Flt total = RadialSum<Axis, N>(ax, ay, limit2, weight, [&](Int i, Flt w) { ColorAddWeighted(sum, plain, c[i], w, alpha_weight); });
-  return ColorNormalizeWeighted(sum, plain, total, alpha_weight, min_alpha);
-}
-// A radial one-channel sampler: the weighted sum divided by the weight sum.
-template <typename Axis, Int N, typename Weight> Flt RadialPixel(const Image &image, Flt x, Flt y, Bool clamp, Flt limit2, Weight weight) {
-  Axis ax(x, image.lockedSize().x, clamp), ay(y, image.lockedSize().y, clamp);
-  Flt v[N * N], sum = 0;
-  image.gatherF(v, ax.index, N, ay.index, N);
-  Flt total = RadialSum<Axis, N>(ax, ay, limit2, weight, [&](Int i, Flt w) { sum += v[i] * w; });
-  return sum / total;
-}
+// The 2-D colour samplers as kinds: the taps of an axis and the colour of a gathered footprint.
+template <typename Axis, Int Size, Flt (*Weights)(Flt *, const Axis &), Flt MinAlpha> struct SeparableColorKind {
+  static constexpr Int N = Size;
+  static Taps<N> taps(Flt p, Int n, Bool clamp) { return WeightTaps<Axis, N>(p, n, clamp, Weights); }
+  // The weights sum to 1: alpha-weighted colours are normalised with MinAlpha.
+  static Vec4 combine(const Vec4 *c, const Taps<N> &x, const Taps<N> &y, Bool alpha_weight) {
+    Vec4 sum;
+    Vec plain;
+    SeparableAdd<N>(c, x, y, alpha_weight, sum, plain);
+    return ColorNormalizeWeighted(sum, plain, 1, alpha_weight, MinAlpha);
+  }
+};
+using LinearColor = SeparableColorKind<Axis2, 2, LinearWeights<Axis2>, 0.0f>;
+using CatmullRomColor = SeparableColorKind<Axis4, 4, CatmullRomWeights<Axis4>, 0.015f>;
+
+struct SincColor {
+  static constexpr Int N = 6;
+  static Taps<N> taps(Flt p, Int n, Bool clamp) { return WeightTaps<Axis6, N>(p, n, clamp, SincWeights<Axis6>); }
+  // Divided by the product of the weight sums; alpha-weighted colours by max(alpha sum, 0.04).
+  static Vec4 combine(const Vec4 *c, const Taps<N> &x, const Taps<N> &y, Bool alpha_weight) {
+    Vec4 sum;
+    Vec plain;
+    SeparableAdd<N>(c, x, y, alpha_weight, sum, plain);
+    Flt total = x.sum * y.sum;
+    if (!alpha_weight) return sum / total;
+    if (sum.w > 0) {
+      Flt divisor = std::max(sum.w, 0.04f);
+      return Vec4(sum.x / divisor, sum.y / divisor, sum.z / divisor, sum.w / total);
+    }
+    return Vec4(plain / total, 0);
+  }
+};
+
+template <typename Axis, Int Size, Flt Limit2, Flt (*Weight)(Flt), Flt MinAlpha> struct RadialColorKind {
+  static constexpr Int N = Size;
+  static Taps<N> taps(Flt p, Int n, Bool clamp) { return DistanceTaps<Axis, N>(p, n, clamp); }
+  static Vec4 combine(const Vec4 *c, const Taps<N> &x, const Taps<N> &y, Bool alpha_weight) {
+    Vec4 sum(0, 0, 0, 0);
+    Vec plain(0, 0, 0);
+    Flt total = RadialAdd<N>(x, y, Limit2, Weight, [&](Int i, Flt w) { ColorAddWeighted(sum, plain, c[i], w, alpha_weight); });
+    return ColorNormalizeWeighted(sum, plain, total, alpha_weight, MinAlpha);
+  }
+};
+using MitchellColor = RadialColorKind<Axis4, 4, 4.0f, MitchellSq, 0.015f>;
+using CatmullRomRadialColor = RadialColorKind<Axis4, 4, 4.0f, CatmullRomSq, 0.08f>;
+using SincRadialColor = RadialColorKind<Axis6, 6, 9.0f, SincWindowedSq, 0.04f>;
 
 Bool NoPixels(const Image &image) { return image.lockedSize().x <= 0 || image.lockedSize().y <= 0; }
+
+template <typename Kind> Vec4 SampleColor(const Image &image, Flt x, Flt y, Bool clamp, Bool alpha_weight) {
+  constexpr Int N = Kind::N;
+  if (NoPixels(image)) return Vec4(0, 0, 0, 0);
+  Taps<N> tx = Kind::taps(x, image.lockedSize().x, clamp), ty = Kind::taps(y, image.lockedSize().y, clamp);
+  Vec4 c[N * N];
+  image.gatherColorF(c, tx.index, N, ty.index, N);
+  return Kind::combine(c, tx, ty, alpha_weight);
+}
+
+// SampleColor over a grid, with each column's and row's taps made once.
+template <typename Kind> void GridColor(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offset, Bool clamp, Bool alpha_weight) {
+  constexpr Int N = Kind::N;
+  const VecI &size = dest.lockedSize();
+  Memc<Taps<N>> columns;
+  columns.setNum(size.x);
+  for (Int x = 0; x < size.x; x++) columns[x] = Kind::taps(Flt(x) * scale.x + offset.x, src.lockedSize().x, clamp);
+  for (Int y = size.y - 1; y >= 0; y--) {
+    Taps<N> row = Kind::taps(Flt(y) * scale.y + offset.y, src.lockedSize().y, clamp);
+    for (Int x = size.x - 1; x >= 0; x--) {
+      Vec4 c[N * N], v(0, 0, 0, 0);
+      if (!NoPixels(src)) {
+        src.gatherColorF(c, columns[x].index, N, row.index, N);
+        v = Kind::combine(c, columns[x], row, alpha_weight);
+      }
+      for (Int z = size.z - 1; z >= 0; z--) dest.setColorF3D(x, y, z, v);
+    }
+  }
+}
+
+// The first channel over the N x N footprint with the products of the x and y weights; total
+// gets the product of the weight sums.
+template <typename Axis, Int N> Flt SeparablePixelSum(const Image &image, Flt x, Flt y, Bool clamp, Flt (*weights)(Flt *, const Axis &), Flt &total) {
+  Taps<N> tx = WeightTaps<Axis, N>(x, image.lockedSize().x, clamp, weights), ty = WeightTaps<Axis, N>(y, image.lockedSize().y, clamp, weights);
+  Flt v[N * N], sum = 0;
+  image.gatherF(v, tx.index, N, ty.index, N);
+  total = tx.sum * ty.sum;
+  for (Int j = 0; j < N; j++)
+    for (Int i = 0; i < N; i++) sum += v[j * N + i] * (tx.part[i] * ty.part[j]);
+  return sum;
+}
+// A radial one-channel sampler: the weighted sum divided by the weight sum.
+template <typename Axis, Int N> Flt RadialPixel(const Image &image, Flt x, Flt y, Bool clamp, Flt limit2, Flt (*weight)(Flt)) {
+  Taps<N> tx = DistanceTaps<Axis, N>(x, image.lockedSize().x, clamp), ty = DistanceTaps<Axis, N>(y, image.lockedSize().y, clamp);
+  Flt v[N * N], sum = 0;
+  image.gatherF(v, tx.index, N, ty.index, N);
+  Flt total = RadialAdd<N>(tx, ty, limit2, weight, [&](Int i, Flt w) { sum += v[i] * w; });
+  return sum / total;
+}
 }  // namespace
 
-Vec4 Image::colorFLinear(Flt x, Flt y, Bool clamp, Bool alpha_weight) const {
-  if (NoPixels(*this)) return Vec4(0, 0, 0, 0);
-  return SeparableColor<Axis2, 2>(*this, x, y, clamp, alpha_weight, LinearWeights<Axis2>, 0);
-}
-
+Vec4 Image::colorFLinear(Flt x, Flt y, Bool clamp, Bool alpha_weight) const { return SampleColor<LinearColor>(*this, x, y, clamp, alpha_weight); }
 Vec4 Image::colorFCatmullRom(Flt x, Flt y, Bool clamp, Bool alpha_weight) const {
-  if (NoPixels(*this)) return Vec4(0, 0, 0, 0);
-  return SeparableColor<Axis4, 4>(*this, x, y, clamp, alpha_weight, CatmullRomWeights<Axis4>, 0.015f);
+  return SampleColor<CatmullRomColor>(*this, x, y, clamp, alpha_weight);
 }
-
-Vec4 Image::colorFMitchell(Flt x, Flt y, Bool clamp, Bool alpha_weight) const {
-  if (NoPixels(*this)) return Vec4(0, 0, 0, 0);
-  return RadialColor<Axis4, 4>(*this, x, y, clamp, alpha_weight, 4, 0.015f, MitchellSq);
-}
-
+Vec4 Image::colorFMitchell(Flt x, Flt y, Bool clamp, Bool alpha_weight) const { return SampleColor<MitchellColor>(*this, x, y, clamp, alpha_weight); }
 Vec4 Image::colorFCatmullRomRadial(Flt x, Flt y, Bool clamp, Bool alpha_weight) const {
-  if (NoPixels(*this)) return Vec4(0, 0, 0, 0);
-  return RadialColor<Axis4, 4>(*this, x, y, clamp, alpha_weight, 4, 0.08f, CatmullRomSq);
+  return SampleColor<CatmullRomRadialColor>(*this, x, y, clamp, alpha_weight);
 }
-
-Vec4 Image::colorFSinc(Flt x, Flt y, Bool clamp, Bool alpha_weight) const {
-  if (NoPixels(*this)) return Vec4(0, 0, 0, 0);
-  Vec4 sum;
-  Vec plain;
-  Flt total = SeparableColorSum<Axis6, 6>(*this, x, y, clamp, alpha_weight, SincWeights<Axis6>, sum, plain);
-  if (!alpha_weight) return sum / total;
-  if (sum.w > 0) {
-    Flt divisor = std::max(sum.w, 0.04f);
-    return Vec4(sum.x / divisor, sum.y / divisor, sum.z / divisor, sum.w / total);
-  }
-  return Vec4(plain / total, 0);
-}
-
+Vec4 Image::colorFSinc(Flt x, Flt y, Bool clamp, Bool alpha_weight) const { return SampleColor<SincColor>(*this, x, y, clamp, alpha_weight); }
 Vec4 Image::colorFSincRadial(Flt x, Flt y, Bool clamp, Bool alpha_weight) const {
-  if (NoPixels(*this)) return Vec4(0, 0, 0, 0);
-  return RadialColor<Axis6, 6>(*this, x, y, clamp, alpha_weight, 9, 0.04f, SincWindowedSq);
+  return SampleColor<SincRadialColor>(*this, x, y, clamp, alpha_weight);
+}
+
+void ColorGridLinear(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offset, Bool clamp, Bool alpha_weight) {
+  GridColor<LinearColor>(src, dest, scale, offset, clamp, alpha_weight);
+}
+void ColorGridCatmullRom(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offset, Bool clamp, Bool alpha_weight) {
+  GridColor<CatmullRomColor>(src, dest, scale, offset, clamp, alpha_weight);
+}
+void ColorGridMitchell(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offset, Bool clamp, Bool alpha_weight) {
+  GridColor<MitchellColor>(src, dest, scale, offset, clamp, alpha_weight);
+}
+void ColorGridCatmullRomRadial(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offset, Bool clamp, Bool alpha_weight) {
+  GridColor<CatmullRomRadialColor>(src, dest, scale, offset, clamp, alpha_weight);
+}
+void ColorGridSinc(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offset, Bool clamp, Bool alpha_weight) {
+  GridColor<SincColor>(src, dest, scale, offset, clamp, alpha_weight);
+}
+void ColorGridSincRadial(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offset, Bool clamp, Bool alpha_weight) {
+  GridColor<SincRadialColor>(src, dest, scale, offset, clamp, alpha_weight);
 }
 
 Flt Image::pixelFLinear(Flt x, Flt y, Bool clamp) const {
@@ -154,14 +223,14 @@ Flt Image::pixelFLinear(Flt x, Flt y, Bool clamp) const {
 
 Flt Image::pixelFCatmullRom(Flt x, Flt y, Bool clamp) const {
   if (NoPixels(*this)) return 0;
-  Axis4 ax(x, locked_size_.x, clamp), ay(y, locked_size_.y, clamp);
-  Flt v[16], wx[4], wy[4];
-  gatherF(v, ax.index, 4, ay.index, 4);
-  CatmullRomWeights(wx, ax);
-  CatmullRomWeights(wy, ay);
+  Taps<4> tx = WeightTaps<Axis4, 4>(x, locked_size_.x, clamp, CatmullRomWeights<Axis4>),
+          ty = WeightTaps<Axis4, 4>(y, locked_size_.y, clamp, CatmullRomWeights<Axis4>);
+  Flt v[16];
+  gatherF(v, tx.index, 4, ty.index, 4);
   // Each row with the x weights, then the rows with the y weights.
+  const Flt *wx = tx.part;
   Flt sum = 0;
-  for (Int j = 0; j < 4; j++) sum += (v[j * 4] * wx[0] + v[j * 4 + 1] * wx[1] + v[j * 4 + 2] * wx[2] + v[j * 4 + 3] * wx[3]) * wy[j];
+  for (Int j = 0; j < 4; j++) sum += (v[j * 4] * wx[0] + v[j * 4 + 1] * wx[1] + v[j * 4 + 2] * wx[2] + v[j * 4 + 3] * wx[3]) * ty.part[j];
   return sum;
 }
 

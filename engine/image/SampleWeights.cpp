@@ -34,22 +34,8 @@ Flt SincWindowedSq(Flt d2) {
   return distance >= 3 ? 0 : Flt(SincWindow(distance * 3.1415927));
 }
 
-void ColorAddWeighted(Vec4 &sum, Vec &plain, const Vec4 &c, Flt w, Bool alpha_weight) {
-  if (!alpha_weight) {
-    sum += c * w;
-    return;
-  }
-  Vec rgb(c.x, c.y, c.z);
-  plain += rgb * w;
-  Flt weight = c.w * w;
-  sum.x += c.x * weight;
-  sum.y += c.y * weight;
-  sum.z += c.z * weight;
-  sum.w += weight;
-}
-
 Vec4 ColorNormalizeWeighted(const Vec4 &sum, const Vec &plain, Flt w, Bool alpha_weight, Flt min_alpha) {
-  if (!alpha_weight) return sum / w;
+  if (!alpha_weight) return w == 1 ? sum : sum / w;  // a division by 1 changes nothing
   if (sum.w > 0) {
     Flt divisor = std::max(sum.w, w * min_alpha);
     return Vec4(sum.x / divisor, sum.y / divisor, sum.z / divisor, sum.w / w);

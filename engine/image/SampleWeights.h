@@ -24,7 +24,18 @@ Flt SincWindowedSq(Flt d2);
 // Adds colour c with weight w to a sum. Without alpha weighting sum += c x w. With it the
 // colour counts by its alpha: plain += c.rgb x w (the unweighted colour, for a footprint that
 // is all transparent), sum.rgb += c.rgb x c.a x w and sum.a += c.a x w.
-void ColorAddWeighted(Vec4 &sum, Vec &plain, const Vec4 &c, Flt w, Bool alpha_weight);
+inline void ColorAddWeighted(Vec4 &sum, Vec &plain, const Vec4 &c, Flt w, Bool alpha_weight) {
+  if (!alpha_weight) {
+    sum += c * w;
+    return;
+  }
+  plain += Vec(c.x, c.y, c.z) * w;
+  Flt weight = c.w * w;
+  sum.x += c.x * weight;
+  sum.y += c.y * weight;
+  sum.z += c.z * weight;
+  sum.w += weight;
+}
 // The colour of a sum with weight sum w. Without alpha weighting sum / w. With it, when sum.a
 // is above 0: alpha sum.a / w and colour sum.rgb / max(sum.a, w x min_alpha), so that a tiny
 // alpha sum cannot amplify the colour without bound; otherwise plain / w with alpha 0.
