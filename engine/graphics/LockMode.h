@@ -1,7 +1,15 @@
 #pragma once
 // How device resources (images, vertex and index buffers) are locked for the processor, and
 // which second lock may join one that is held. Pure constants and a pure function.
+#include <fcntl.h>
+
 #include "base/Types.h"
+
+// The system's <fcntl.h> defines LOCK_READ and LOCK_WRITE as macros of mandatory file locks,
+// which the engine never uses; it is included first so the engine's names below replace them
+// wherever this header is seen.
+#undef LOCK_READ
+#undef LOCK_WRITE
 
 namespace XN {
 enum LOCK_MODE : Int {
