@@ -1,6 +1,8 @@
 #pragma once
 // Planes: a point on the plane and its unit normal (no operation here normalises it; with a
-// longer normal distances are scaled by its length). The 2-D forms are lines.
+// longer normal distances are scaled by its length). The 2-D forms are lines. Plain values that
+// own nothing; points against planes are in geometry/PlanePoint.h, sweeps in
+// geometry/PlaneSweep.h.
 #include "math/RawValue.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"
