@@ -18,6 +18,9 @@ template <typename T> concept Real = std::same_as<T, Flt> || std::same_as<T, Dbl
 template <Real T> T SqrtS(T x) { return x <= 0 ? T(0) : std::sqrt(x); }
 inline Flt SqrtS(Int x) { return SqrtS(Flt(x)); }
 
+// 1 for x > 0, -1 for x < 0, 0 otherwise (a NaN included).
+template <Real T> constexpr Int Sign(T x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
+
 template <Real T> T Sin(T x) { return std::sin(x); }
 template <Real T> T Cos(T x) { return std::cos(x); }
 template <Real T> T Tan(T x) { return std::tan(x); }
