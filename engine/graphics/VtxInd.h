@@ -10,14 +10,18 @@ namespace XN {
 struct Color;
 struct Vec;
 
-// Vertex layouts of VtxInd::setType.
+// Vertex layouts of VtxInd::setType; their records are those of graphics/VtxFormats.h.
 enum VtxType : Int {
-  VTX_2D_FLAT = 1,  // a 2-D Flt position (a Vec2, 8 bytes)
+  VTX_2D_FLAT = 1,   // a 2-D Flt position (a Vec2, 8 bytes)
+  VTX_2D_COLOR = 2,  // a 2-D position and its colour (Vtx2DColor, 12 bytes)
+  VTX_3D_FLAT = 7,   // a 3-D position (a Vec, 12 bytes)
+  VTX_3D_COLOR = 8,  // a 3-D position and its colour (Vtx3DColor, 16 bytes)
 };
-// Primitive flags of VtxInd::setType.
+// Primitive flags of VtxInd::setType: 0 triangle list, VTX_LINES line list, VTX_STRIP triangle
+// strip, both a line strip; VTX_QUADS quads.
 enum VtxPrimitive : UInt {
   VTX_LINES = 1,
-  VTX_STRIP = 2,  // triangle strip
+  VTX_STRIP = 2,
   VTX_QUADS = 4,
 };
 

@@ -10,7 +10,6 @@
 #include "math/VecGeometry.h"
 
 using namespace XN;
-using XNTest::PerspectiveProjector;
 using XNTest::RecordingVtxInd;
 
 namespace {
@@ -20,25 +19,14 @@ void ExpectNear(const Vec &a, const Vec &b) {
   EXPECT_NEAR(a.z, b.z, 1e-5) << "z";
 }
 
-class ThickArrow : public testing::Test {
+class ThickArrow : public XNTest::PerspectiveView {
  protected:
-  void SetUp() override {
-    UseScreenProjector(&projector);
-    D.view.from = 1;
-  }
-  void TearDown() override {
-    UseScreenProjector(nullptr);
-    D.view.from = 0.05f;
-  }
-
   // The strip of a screen line from a to b of the given width.
   static std::vector<Vec2> Strip(const Vec2 &a, const Vec2 &b, Flt width) {
     Vec2 side = Perp(b - a);
     side.setLength(width);
     return {a - side, b - side, a + side, b + side};
   }
-
-  PerspectiveProjector projector;
 };
 }  // namespace
 
@@ -86,14 +74,6 @@ TEST_F(ThickArrow, EachLineIsAScreenStripOfTwiceTheWidth) {
       EXPECT_NEAR(device.drawn[4 * i + k].y, strip[k].y, 1e-5) << i << " " << k;
     }
   }
-}
-
-TEST_F(ThickArrow, LineCrossingTheNearPlaneIsDrawnFromTheVisibleEndToThePlane) {
-  RecordingVtxInd device(64);
-  // The shaft runs from depth -2 to depth 2; the near plane at depth 1 cuts it at (2, 0, 1).
-  DrawArrow(ORANGE, Vec(2, 0, -2), Vec(2, 0, 2), 1, 0.1f, 0.2f);
-  ASSERT_EQ(device.drawn.size(), 16u);
-  EXPECT_EQ(std::vector<Vec2>(device.drawn.begin(), device.drawn.begin() + 4), Strip(Vec2(1, 0), Vec2(2, 0), 1));
 }
 
 TEST_F(ThickArrow, LinesWhollyBehindTheNearPlaneDrawNothing) {

@@ -1,10 +1,13 @@
 #pragma once
 // A recording immediate-mode device for tests: it installs itself while it lives, keeps the
-// calls it receives as text, and on end keeps the 2-D vertices that were written into the room
-// addVtx gave.
+// calls it receives as text, and when the queued vertices are drawn (at end, at a change of
+// layout, or when addVtx needs room) keeps those written into the room addVtx gave: 2-D
+// positions in drawn, 3-D ones in drawn3D, and the colours of the coloured layouts in colors.
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "graphics/VtxFormats.h"
 #include "graphics/VtxInd.h"
 #include "math/Color.h"
 #include "math/Vec.h"
@@ -14,17 +17,19 @@ namespace XNTest {
 class RecordingVtxInd : public XN::VtxIndDevice {
  public:
   // capacity: the vertices the buffer holds; addVtx of more gives null.
-  explicit RecordingVtxInd(XN::Int capacity = 16) : buffer(size_t(capacity)) { XN::VtxInd::use(this); }
+  explicit RecordingVtxInd(XN::Int capacity = 16) : capacity(capacity), buffer(size_t(capacity) * 16) { XN::VtxInd::use(this); }
   ~RecordingVtxInd() override { XN::VtxInd::use(nullptr); }
 
-  void setType(XN::Int type, XN::UInt flags) override {
-    calls.push_back("setType " + std::to_string(type) + " " + std::to_string(flags));
+  void setType(XN::Int new_type, XN::UInt flags) override {
+    calls.push_back("setType " + std::to_string(new_type) + " " + std::to_string(flags));
+    flush();
+    type = new_type;
   }
   XN::Ptr addVtx(XN::Int num) override {
     calls.push_back("addVtx " + std::to_string(num));
-    if (num > XN::Int(buffer.size())) return nullptr;
-    if (used + num > XN::Int(buffer.size())) flush();
-    XN::Vec2 *room = buffer.data() + used;
+    if (num > capacity) return nullptr;
+    if (used + num > capacity) flush();
+    XN::Byte *room = buffer.data() + size_t(used) * Stride();
     used += num;
     return room;
   }
@@ -47,16 +52,47 @@ class RecordingVtxInd : public XN::VtxIndDevice {
   }
 
   std::vector<std::string> calls;
-  std::vector<XN::Vec2> drawn;  // the vertices drawn so far, in order
+  std::vector<XN::Vec2> drawn;    // the 2-D vertex positions drawn so far, in order
+  std::vector<XN::Vec> drawn3D;   // the 3-D vertex positions drawn so far, in order
+  std::vector<XN::Color> colors;  // the colours of the coloured vertices drawn so far, in order
   std::vector<std::vector<XN::Vec>> lines;  // the end points of line3DColor and line3D, in order
 
  private:
+  size_t Stride() const {
+    switch (type) {
+      case XN::VTX_2D_COLOR: return sizeof(XN::Vtx2DColor);
+      case XN::VTX_3D_FLAT: return sizeof(XN::Vec);
+      case XN::VTX_3D_COLOR: return sizeof(XN::Vtx3DColor);
+      default: return sizeof(XN::Vec2);
+    }
+  }
+  template <typename T> T Read(XN::Int i) const {
+    T v;
+    std::memcpy(&v, buffer.data() + size_t(i) * Stride(), sizeof(T));
+    return v;
+  }
   void flush() {
-    drawn.insert(drawn.end(), buffer.begin(), buffer.begin() + used);
+    for (XN::Int i = 0; i < used; i++) switch (type) {
+        case XN::VTX_2D_COLOR: {
+          auto v = Read<XN::Vtx2DColor>(i);
+          drawn.push_back(v.pos);
+          colors.push_back(v.color);
+          break;
+        }
+        case XN::VTX_3D_FLAT: drawn3D.push_back(Read<XN::Vec>(i)); break;
+        case XN::VTX_3D_COLOR: {
+          auto v = Read<XN::Vtx3DColor>(i);
+          drawn3D.push_back(v.pos);
+          colors.push_back(v.color);
+          break;
+        }
+        default: drawn.push_back(Read<XN::Vec2>(i));
+      }
     used = 0;
   }
 
-  std::vector<XN::Vec2> buffer;
+  XN::Int capacity, type = XN::VTX_2D_FLAT;
+  std::vector<XN::Byte> buffer;
   XN::Int used = 0;
 };
 }  // namespace XNTest
