@@ -9,8 +9,23 @@
 #include "math/VecGeometry.h"
 
 namespace XN {
+struct Color;
+
 struct Plane {
   Vec pos, normal;
+
+  // Debug drawing (graphics/PlaneDraw.cpp, main thread only, through VtxInd; when the vertex
+  // buffer has no room nothing is queued and the drawing still ends). The axes in the plane are
+  // those of Matrix3::setUp(normal).
+  // A square of half-size size around pos: with fill one filled quad, else a grid of lines of
+  // resolution cells each way (16 when negative, at least 2).
+  void draw(const Color &color, Flt size, Bool fill, Int resolution) const;
+  // A grid of lines over the part of the plane within the view range of the camera, its lines
+  // snapped to whole cells from pos: resolution cells across twice the view range (32 when
+  // negative, at least 2), or cells of the given size (nothing when it is not above 0 or makes
+  // too many lines to count).
+  void drawInfinite(const Color &color, Int resolution) const;
+  void drawInfinite(const Color &color, Flt cell) const;
 };
 struct Plane2 {
   Vec2 pos, normal;

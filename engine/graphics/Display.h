@@ -2,8 +2,9 @@
 // The global display object D. So far it holds the display lock, taken by every thread that
 // calls the graphics device (caches and maps release it while they wait for their own lock), the
 // capabilities the image code reads, the current matrices of drawing, the current
-// level-of-detail factor and the 3-D view's near distance and projection mode, the settings and
-// sizes the application's frame reads, and the device calls of the frame, which go to the installed DisplayDriver (DisplayDriver.h; without one the
+// level-of-detail factor and the 3-D view's near and far distances and projection mode, the
+// settings and sizes the application's frame reads, and the device calls of the frame, which go
+// to the installed DisplayDriver (DisplayDriver.h; without one the
 // null display serves).
 //
 // Threads: the main thread calls the device; only flip may run on the frame-sync thread, with
@@ -67,10 +68,12 @@ class Display {
   // detail selection made current for this kind of drawing; meshes scale their squared distances
   // by it. It starts at 1, the factor of the default view.
   Flt lodCurrent = 1;
-  // The 3-D view: the near distance (a point nearer in view space lies behind the near plane)
-  // and the field-of-view mode (0 to 2 perspective, 3 and above orthographic).
+  // The 3-D view: the near distance (a point nearer in view space lies behind the near plane),
+  // the far distance (the view range; the programs set their own) and the field-of-view mode
+  // (0 to 2 perspective, 3 and above orthographic).
   struct View {
     Flt from = 0.05f;
+    Flt range = 100;
     Int fovMode = 0;
   } view;
 
