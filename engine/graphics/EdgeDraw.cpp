@@ -5,54 +5,34 @@
 #include "graphics/Display.h"
 #include "graphics/ScreenProjection.h"
 #include "graphics/ViewDepth.h"
+#include "graphics/VtxBatch.h"
 #include "graphics/VtxFormats.h"
 #include "graphics/VtxInd.h"
 
 namespace XN {
 namespace {
-// One line of two positions in the current colour.
-template <typename V> void DrawFlatLine(const Color &color, const V &a, const V &b) {
-  VtxInd::color(color);
-  VtxInd::setType(VecCount<V> == 2 ? VTX_2D_FLAT : VTX_3D_FLAT, VTX_LINES);
-  if (V *v = static_cast<V *>(VtxInd::addVtx(2))) {
-    v[0] = a;
-    v[1] = b;
-  }
-  VtxInd::end();
-}
 // One line with a colour per end.
 template <typename Vtx, typename V> void DrawColorLine(const V &a, const Color &color_a, const V &b, const Color &color_b) {
-  VtxInd::setType(VecCount<V> == 2 ? VTX_2D_COLOR : VTX_3D_COLOR, VTX_LINES);
-  if (Vtx *v = static_cast<Vtx *>(VtxInd::addVtx(2))) {
-    v[0] = {a, color_a};
-    v[1] = {b, color_b};
-  }
-  VtxInd::end();
+  const Vtx ends[2] = {{a, color_a}, {b, color_b}};
+  DrawVertices(VecCount<V> == 2 ? VTX_2D_COLOR : VTX_3D_COLOR, VTX_LINES, ends, 2);
 }
 
 Edge2 ToFlt(const EdgeD2 &e) { return {{Vec2(e.p[0]), Vec2(e.p[1])}}; }
 Edge ToFlt(const EdgeD &e) { return {{Vec(e.p[0]), Vec(e.p[1])}}; }
 }  // namespace
 
-void Edge2::draw(const Color &color) const { DrawFlatLine(color, p[0], p[1]); }
+void Edge2::draw(const Color &color) const { DrawPoints(color, VTX_LINES, p, 2); }
 void Edge2::draw(const Color &color0, const Color &color1) const { DrawColorLine<Vtx2DColor>(p[0], color0, p[1], color1); }
 // A strip of two triangles: both ends moved both ways by the perpendicular of the line set to
 // the width (a zero-length line gives a zero perpendicular).
 void Edge2::draw(const Color &color, Flt width) const {
   Vec2 side = Perp(p[1] - p[0]);
   side.setLength(width);
-  VtxInd::color(color);
-  VtxInd::setType(VTX_2D_FLAT, VTX_STRIP);
-  if (Vec2 *v = static_cast<Vec2 *>(VtxInd::addVtx(4))) {
-    v[0] = p[0] - side;
-    v[1] = p[1] - side;
-    v[2] = p[0] + side;
-    v[3] = p[1] + side;
-  }
-  VtxInd::end();
+  const Vec2 strip[4] = {p[0] - side, p[1] - side, p[0] + side, p[1] + side};
+  DrawPoints(color, VTX_STRIP, strip, 4);
 }
 
-void Edge::draw(const Color &color) const { DrawFlatLine(color, p[0], p[1]); }
+void Edge::draw(const Color &color) const { DrawPoints(color, VTX_LINES, p, 2); }
 void Edge::draw(const Color &color0, const Color &color1) const { DrawColorLine<Vtx3DColor>(p[0], color0, p[1], color1); }
 // The part in front of the near plane, projected and drawn as a wide 2-D line from the end in
 // front (or p[0] when both are) to the other end or the point on the near plane.

@@ -1,5 +1,6 @@
 #include "graphics/ScreenProjection.h"
 #include "graphics/ViewDepth.h"
+#include "graphics/VtxBatch.h"
 #include "graphics/VtxInd.h"
 #include "math/Color.h"
 #include "math/Vec.h"
@@ -10,15 +11,8 @@ namespace {
 // A square of half-size r around the screen point, as a strip of two triangles. The drawing
 // ends also when the vertex buffer had no room.
 void DrawSquare(const Color &color, const Vec2 &p, Flt r) {
-  VtxInd::color(color);
-  VtxInd::setType(VTX_2D_FLAT, VTX_STRIP);
-  if (Vec2 *v = static_cast<Vec2 *>(VtxInd::addVtx(4))) {
-    v[0] = Vec2(p.x - r, p.y + r);
-    v[1] = Vec2(p.x + r, p.y + r);
-    v[2] = Vec2(p.x - r, p.y - r);
-    v[3] = Vec2(p.x + r, p.y - r);
-  }
-  VtxInd::end();
+  const Vec2 strip[4] = {Vec2(p.x - r, p.y + r), Vec2(p.x + r, p.y + r), Vec2(p.x - r, p.y - r), Vec2(p.x + r, p.y - r)};
+  DrawPoints(color, VTX_STRIP, strip, 4);
 }
 }  // namespace
 
