@@ -6,33 +6,6 @@
 
 namespace XN {
 namespace {
-// The distance from q to the line through p along the unit u.
-template <typename V> VecComp<V> PointLineDist(const V &q, const V &p, const V &u) {
-  if constexpr (VecCount<V> == 2)
-    return std::fabs(Dot(q - p, Perp(u)));
-  else
-    return Dist(q - u * Dot(q - p, u), p);
-}
-
-template <typename V> VecComp<V> PointEdgeDist(const V &q, const V &a, const V &b, Int *code) {
-  V d = b - a;
-  Int feature;
-  VecComp<V> dist;
-  if (Dot(q - a, d) <= 0) {
-    feature = 1;
-    dist = Dist(q, a);
-  } else if (Dot(q - b, d) >= 0) {
-    feature = 2;
-    dist = Dist(q, b);
-  } else {
-    feature = 5;
-    d.normalize();
-    dist = PointLineDist(q, a, d);
-  }
-  if (code) *code = feature;
-  return dist;
-}
-
 // The least of the four distances of an end point to the other segment.
 template <typename E> Flt EndPointsDist(const E &a, const E &b) {
   return std::min({DistPointEdge(b.p[1], a.p[0], a.p[1]), DistPointEdge(b.p[0], a.p[0], a.p[1]),
@@ -47,16 +20,6 @@ template <typename V> V NearestOnSegment(const V &q, const V &a, const V &b) {
   return a + d * Dot(q - a, d);
 }
 }  // namespace
-
-Flt DistPointEdge(const Vec2 &point, const Vec2 &a, const Vec2 &b, Int *code) { return PointEdgeDist(point, a, b, code); }
-Flt DistPointEdge(const Vec &point, const Vec &a, const Vec &b, Int *code) { return PointEdgeDist(point, a, b, code); }
-Dbl DistPointEdge(const VecD2 &point, const VecD2 &a, const VecD2 &b, Int *code) { return PointEdgeDist(point, a, b, code); }
-Dbl DistPointEdge(const VecD &point, const VecD &a, const VecD &b, Int *code) { return PointEdgeDist(point, a, b, code); }
-
-Flt DistPointLine(const Vec2 &point, const Vec2 &line_pos, const Vec2 &line_dir) { return PointLineDist(point, line_pos, line_dir); }
-Flt DistPointLine(const Vec &point, const Vec &line_pos, const Vec &line_dir) { return PointLineDist(point, line_pos, line_dir); }
-Dbl DistPointLine(const VecD2 &point, const VecD2 &line_pos, const VecD2 &line_dir) { return PointLineDist(point, line_pos, line_dir); }
-Dbl DistPointLine(const VecD &point, const VecD &line_pos, const VecD &line_dir) { return PointLineDist(point, line_pos, line_dir); }
 
 Flt DistLineLine(const Vec &pos_a, const Vec &dir_a, const Vec &pos_b, const Vec &dir_b) {
   Vec n = Cross(dir_a, dir_b);

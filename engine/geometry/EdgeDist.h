@@ -7,23 +7,30 @@
 // Nearest-feature code of DistPointEdge (written only when the pointer is not null): 1 the
 // nearest point is a (p[0]), 2 it is b (p[1]), 5 it lies inside the segment, the numbers of a
 // polygon's first corner, second corner and first side.
+#include <cmath>
+
 #include "geometry/Edge.h"
 #include "geometry/Plane.h"
+#include "math/VecGeometry.h"
 
 namespace XN {
 // Distance from the point to segment a-b. With d = b - a: Dot(point - a, d) <= 0 gives code 1
 // and the distance to a, else Dot(point - b, d) >= 0 code 2 and the distance to b, else code 5
 // and the distance to the line.
-Flt DistPointEdge(const Vec2 &point, const Vec2 &a, const Vec2 &b, Int *code = nullptr);
-Flt DistPointEdge(const Vec &point, const Vec &a, const Vec &b, Int *code = nullptr);
-Dbl DistPointEdge(const VecD2 &point, const VecD2 &a, const VecD2 &b, Int *code = nullptr);
-Dbl DistPointEdge(const VecD &point, const VecD &a, const VecD &b, Int *code = nullptr);
+// (Defined here, the building block of every face and capsule distance, so those inline it.)
+template <RealVector V>
+  requires(VecCount<V> == 2 || VecCount<V> == 3)
+VecComp<V> DistPointEdge(const V &point, const V &a, const V &b, Int *code = nullptr);
 
 // Distance from the point to the infinite line through line_pos along the unit line_dir.
-Flt DistPointLine(const Vec2 &point, const Vec2 &line_pos, const Vec2 &line_dir);
-Flt DistPointLine(const Vec &point, const Vec &line_pos, const Vec &line_dir);
-Dbl DistPointLine(const VecD2 &point, const VecD2 &line_pos, const VecD2 &line_dir);
-Dbl DistPointLine(const VecD &point, const VecD &line_pos, const VecD &line_dir);
+template <RealVector V>
+  requires(VecCount<V> == 2 || VecCount<V> == 3)
+VecComp<V> DistPointLine(const V &point, const V &line_pos, const V &line_dir) {
+  if constexpr (VecCount<V> == 2)
+    return std::fabs(Dot(point - line_pos, Perp(line_dir)));
+  else
+    return Dist(point - line_dir * Dot(point - line_pos, line_dir), line_pos);
+}
 
 // Distance between two infinite lines: along their common normal, or for parallel lines from
 // pos_a to line b.
@@ -44,4 +51,24 @@ Vec NearestPointOnLine(const Vec &point, const Vec &line_pos, const Vec &line_di
 // The nearest points of two infinite lines: out.p[0] on line a, out.p[1] on line b. False for
 // parallel lines, with out not written.
 Bool NearestPointsOnLines(const Vec &pos_a, const Vec &dir_a, const Vec &pos_b, const Vec &dir_b, Edge &out);
+template <RealVector V>
+  requires(VecCount<V> == 2 || VecCount<V> == 3)
+VecComp<V> DistPointEdge(const V &point, const V &a, const V &b, Int *code) {
+  V d = b - a;
+  Int feature;
+  VecComp<V> dist;
+  if (Dot(point - a, d) <= 0) {
+    feature = 1;
+    dist = Dist(point, a);
+  } else if (Dot(point - b, d) >= 0) {
+    feature = 2;
+    dist = Dist(point, b);
+  } else {
+    feature = 5;
+    d.normalize();
+    dist = DistPointLine(point, a, d);
+  }
+  if (code) *code = feature;
+  return dist;
+}
 }  // namespace XN

@@ -52,7 +52,9 @@ TEST(ValueTypes, FieldsLieInDeclarationOrder) {
   tri.p[2] = Vec(7, 8, 9);
   tri.n = Vec(10, 11, 12);
   ExpectCounting(RawAs<Flt>(tri), 1.0f);
-  TriD tri_d{{VecD(1, 2, 3), VecD(4, 5, 6), VecD(7, 8, 9)}, VecD(10, 11, 12)};
+  const VecD normal(10, 11, 12);
+  TriD tri_d;
+  tri_d.set(VecD(1, 2, 3), VecD(4, 5, 6), VecD(7, 8, 9), &normal);
   ExpectCounting(RawAs<Dbl>(tri_d), 1.0);
 
   ExpectCounting(RawAs<Int>(RectI{VecI2(1, 2), VecI2(3, 4)}), 1);
@@ -165,6 +167,8 @@ TEST(TriConversions, CornersRoundTripAndNormalIsKept) {
   EXPECT_EQ(RawAs<Flt>(Tri2(wide)), (std::array<Flt, 6>{0.1f, FltInf, 1.0f / 3, -0.0f, 2, 3}));
 
   // The normal does not fit the corners (and is not even unit length): it is converted as given.
-  TriD tri_d{{VecD(0, 0, 0), VecD(1, 0, 0), VecD(0, 1, 0)}, VecD(0.1, 2, 0)};
+  const VecD normal(0.1, 2, 0);
+  TriD tri_d;
+  tri_d.set(VecD(0, 0, 0), VecD(1, 0, 0), VecD(0, 1, 0), &normal);
   EXPECT_EQ(RawAs<Flt>(Tri(tri_d)), (std::array<Flt, 12>{0, 0, 0, 1, 0, 0, 0, 1, 0, 0.1f, 2, 0}));
 }

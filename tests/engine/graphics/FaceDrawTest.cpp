@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/graphics/RecordingVtxInd.h"
+#include "geometry/Tri.h"
+#include "math/ColorConstants.h"
+
+using namespace XN;
+using XNTest::RecordingVtxInd;
+
+namespace {
+using Calls = std::vector<std::string>;
+Calls Batch(const std::string &type_flags, Int count) {
+  return {"color 255,0,0,255", "setType " + type_flags, "addVtx " + std::to_string(count), "end"};
+}
+}  // namespace
+
+TEST(FaceDraw, TrianglesFilledOrAsOutline) {
+  const Tri2 flat(Vec2(0, 0), Vec2(1, 0), Vec2(0, 1));
+  RecordingVtxInd filled;
+  flat.draw(RED, true);
+  EXPECT_EQ(filled.calls, Batch("1 0", 3));
+  EXPECT_EQ(filled.drawn, (std::vector<Vec2>{Vec2(0, 0), Vec2(1, 0), Vec2(0, 1)}));
+
+  RecordingVtxInd outline;
+  TriD2(flat).draw(RED, false);
+  EXPECT_EQ(outline.calls, Batch("1 3", 4));
+  EXPECT_EQ(outline.drawn, (std::vector<Vec2>{Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(0, 0)}));  // closed at p0
+
+  RecordingVtxInd spatial;
+  const Tri t = Tri().set(Vec(1, 2, 3), Vec(4, 5, 6), Vec(7, 8, 0));
+  t.draw(RED, false);
+  TriD(t).draw(RED, true);
+  EXPECT_EQ(spatial.drawn3D, (std::vector<Vec>{t.p[0], t.p[1], t.p[2], t.p[0], t.p[0], t.p[1], t.p[2]}));
+}
+
+TEST(FaceDraw, RefusedRoomWritesNothingAndStillEnds) {
+  RecordingVtxInd device(3);
+  Tri2(Vec2(0, 0), Vec2(1, 0), Vec2(0, 1)).draw(RED, false);
+  Tri(Tri().set(Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0))).draw(RED, true);
+  EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "end"), 2);
+  EXPECT_TRUE(device.drawn.empty());
+  EXPECT_TRUE(device.drawn3D.empty());
+}
