@@ -4,6 +4,7 @@
 
 #include "geometry/BallLine.h"
 #include "geometry/Plane.h"
+#include "geometry/Quad.h"
 #include "graphics/ActiveCamera.h"
 #include "graphics/Display.h"
 #include "graphics/VtxInd.h"
@@ -62,16 +63,7 @@ void Plane::draw(const Color &color, Flt size, Bool fill, Int resolution) const 
     DrawPlaneGrid(color, size * 2 / n, n, pos, axes, false);
     return;
   }
-  // One quad as a strip of its corners 0, 1, 3, 2.
-  VtxInd::color(color);
-  VtxInd::setType(VTX_3D_FLAT, VTX_STRIP);
-  if (Vec *v = static_cast<Vec *>(VtxInd::addVtx(4))) {
-    v[0] = pos + (z - x) * size;
-    v[1] = pos + (x + z) * size;
-    v[2] = pos + (-x - z) * size;
-    v[3] = pos + (x - z) * size;
-  }
-  VtxInd::end();
+  Quad().set(pos + (z - x) * size, pos + (x + z) * size, pos + (x - z) * size, pos + (-x - z) * size).draw(color, true);
 }
 
 void Plane::drawInfinite(const Color &color, Int resolution) const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/graphics/RecordingVtxInd.h"
+#include "geometry/Quad.h"
 #include "geometry/Tri.h"
 #include "math/ColorConstants.h"
 
@@ -35,11 +36,23 @@ TEST(FaceDraw, TrianglesFilledOrAsOutline) {
   EXPECT_EQ(spatial.drawn3D, (std::vector<Vec>{t.p[0], t.p[1], t.p[2], t.p[0], t.p[0], t.p[1], t.p[2]}));
 }
 
+TEST(FaceDraw, QuadsFilledAsStripOrAsOutline) {
+  const Quad2 flat{{Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}};
+  RecordingVtxInd filled;
+  flat.draw(RED, true);
+  EXPECT_EQ(filled.calls, Batch("1 2", 4));
+  EXPECT_EQ(filled.drawn, (std::vector<Vec2>{Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}));
+
+  RecordingVtxInd outline;
+  Quad().set(Vec(0, 0, 0), Vec(1, 0, 0), Vec(1, 1, 0), Vec(0, 1, 0)).draw(RED, false);
+  EXPECT_EQ(outline.calls, Batch("7 3", 5));
+  EXPECT_EQ(outline.drawn3D, (std::vector<Vec>{Vec(0, 0, 0), Vec(1, 0, 0), Vec(1, 1, 0), Vec(0, 1, 0), Vec(0, 0, 0)}));
+}
+
 TEST(FaceDraw, RefusedRoomWritesNothingAndStillEnds) {
   RecordingVtxInd device(3);
   Tri2(Vec2(0, 0), Vec2(1, 0), Vec2(0, 1)).draw(RED, false);
-  Tri(Tri().set(Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0))).draw(RED, true);
+  Quad2{{Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}}.draw(RED, true);
   EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "end"), 2);
   EXPECT_TRUE(device.drawn.empty());
-  EXPECT_TRUE(device.drawn3D.empty());
 }
