@@ -8,25 +8,25 @@ using namespace XN;
 
 namespace {
 const Quad Square = Quad().set(Vec(0, 0, 0), Vec(1, 0, 0), Vec(1, 1, 0), Vec(0, 1, 0));
-const Quad2 Ccw{{Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}}, Cw{{Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)}};
+const Quad2 SquareCcw{{Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}}, SquareCw{{Vec2(0, 0), Vec2(0, 1), Vec2(1, 1), Vec2(1, 0)}};
 }  // namespace
 
 TEST(Quad, NormalValidityAndWinding) {
   EXPECT_EQ(Square.n, Vec(0, 0, 1));
   EXPECT_TRUE(Square.valid());
-  EXPECT_TRUE(Ccw.valid());
+  EXPECT_TRUE(SquareCcw.valid());
   // p2 on p1: p1 then lies on the line through its neighbours.
   EXPECT_FALSE(Quad().set(Vec(0, 0, 0), Vec(1, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0)).valid());
   EXPECT_FALSE(Quad2({{Vec2(0, 0), Vec2(1, 0), Vec2(2, 0), Vec2(0, 1)}}).valid());
   EXPECT_FALSE(Quad2({{Vec2(0, 0), Vec2(1, 0), Vec2(NAN, 1), Vec2(0, 1)}}).valid());
-  EXPECT_FALSE(Ccw.clockwise());
-  EXPECT_TRUE(Cw.clockwise());
+  EXPECT_FALSE(SquareCcw.clockwise());
+  EXPECT_TRUE(SquareCw.clockwise());
   EXPECT_TRUE(QuadD2({{VecD2(0, 0), VecD2(0, 1), VecD2(1, 1), VecD2(1, 0)}}).clockwise());
 }
 
 TEST(Quad, Convexity) {
-  EXPECT_TRUE(Ccw.convex());
-  EXPECT_TRUE(Cw.convex());
+  EXPECT_TRUE(SquareCcw.convex());
+  EXPECT_TRUE(SquareCw.convex());
   const Quad2 arrow{{Vec2(0, 0), Vec2(2, 1), Vec2(0, 2), Vec2(0.5f, 1)}};  // reflex at p3
   EXPECT_FALSE(arrow.convex());
   EXPECT_TRUE(Quad2({{Vec2(0, 0), Vec2(1, 0), Vec2(2, 0), Vec2(1, 1)}}).convex());  // a straight corner agrees
@@ -35,7 +35,7 @@ TEST(Quad, Convexity) {
 }
 
 TEST(Quad, AreasOfABowTie) {
-  EXPECT_EQ(Ccw.area(), 1);
+  EXPECT_EQ(SquareCcw.area(), 1);
   EXPECT_EQ(Square.area(), 1);
   // Self-crossing: triangles of areas 3 and 2 wound opposite ways.
   const Vec2 bow[4] = {Vec2(0, 0), Vec2(2, 2), Vec2(2, 0), Vec2(0, 3)};
@@ -75,10 +75,10 @@ TEST(QuadTests, PointInsideBothWindings) {
       {"beyond a corner", Vec2(1 + 3e-5f, 1 + 3e-5f), false, false},  // 4.2e-5 along the bisector
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(Cuts(c.point, Ccw), c.cuts) << c.what;
-    EXPECT_EQ(Cuts(c.point, Cw), c.cuts) << c.what;
-    EXPECT_EQ(CutsEps(c.point, Ccw), c.cuts_eps) << c.what;
-    EXPECT_EQ(CutsEps(c.point, Cw), c.cuts_eps) << c.what;
+    EXPECT_EQ(Cuts(c.point, SquareCcw), c.cuts) << c.what;
+    EXPECT_EQ(Cuts(c.point, SquareCw), c.cuts) << c.what;
+    EXPECT_EQ(CutsEps(c.point, SquareCcw), c.cuts_eps) << c.what;
+    EXPECT_EQ(CutsEps(c.point, SquareCw), c.cuts_eps) << c.what;
     const Vec above(c.point.x, c.point.y, 7);
     EXPECT_EQ(Cuts(above, Square, false), c.cuts) << c.what;
     EXPECT_EQ(CutsEps(above, Square, false), c.cuts_eps) << c.what;
@@ -91,7 +91,7 @@ TEST(QuadTests, DistancesWithAndWithoutSplit) {
   Int code = -7;
   EXPECT_EQ(Dist(Vec(0.5f, 0.5f, 2), Square, &code, true), 2);
   EXPECT_EQ(code, 9);
-  EXPECT_EQ(Dist(Vec2(0.5f, 0.5f), Cw, &code), 0);
+  EXPECT_EQ(Dist(Vec2(0.5f, 0.5f), SquareCw, &code), 0);
   EXPECT_EQ(code, 9);
   // Around and above the square the split measure agrees with the four edges and never reports
   // the diagonal.
@@ -103,14 +103,14 @@ TEST(QuadTests, DistancesWithAndWithoutSplit) {
       EXPECT_NEAR(a, b, 1e-6) << x << "," << y;
       EXPECT_EQ(whole, split) << x << "," << y;
       Int flat = -7;
-      EXPECT_NEAR(Dist(Vec2(x, y), Ccw, &flat), std::sqrt(std::max(a * a - 0.25f, 0.0f)), 1e-5) << x << "," << y;
+      EXPECT_NEAR(Dist(Vec2(x, y), SquareCcw, &flat), std::sqrt(std::max(a * a - 0.25f, 0.0f)), 1e-5) << x << "," << y;
       EXPECT_EQ(flat, whole) << x << "," << y;
     }
   // Each side and corner by its code.
   const std::pair<Vec2, Int> features[] = {{Vec2(0.5f, -1), 5}, {Vec2(2, 0.5f), 6}, {Vec2(0.5f, 2), 7}, {Vec2(-1, 0.5f), 8},
                                            {Vec2(-1, -1), 1},   {Vec2(2, -1), 2},    {Vec2(2, 2), 3},    {Vec2(-1, 2), 4}};
   for (const auto &[point, expected] : features) {
-    EXPECT_EQ(Dist(point, Ccw, &code), point.x == 0.5f || point.y == 0.5f ? 1 : std::sqrt(2.0f));
+    EXPECT_EQ(Dist(point, SquareCcw, &code), point.x == 0.5f || point.y == 0.5f ? 1 : std::sqrt(2.0f));
     EXPECT_EQ(code, expected);
   }
 }

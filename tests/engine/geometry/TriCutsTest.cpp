@@ -5,16 +5,16 @@
 using namespace XN;
 
 namespace {
-const Tri Unit = Tri().set(Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0));  // normal (0, 0, 1)
+const Tri RightTri = Tri().set(Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0));  // normal (0, 0, 1)
 const Edge Unset{{Vec(-7, -7, -7), Vec(-7, -7, -7)}};
 }  // namespace
 
 TEST(TriCuts, SegmentThroughTheTriangle) {
-  EXPECT_TRUE(Cuts(Edge{{Vec(0.2f, 0.2f, -1), Vec(0.2f, 0.2f, 1)}}, Unit));
-  EXPECT_TRUE(Cuts(Edge{{Vec(0.2f, 0.2f, 0), Vec(0.2f, 0.2f, 1)}}, Unit));    // ending on it
-  EXPECT_TRUE(Cuts(Edge{{Vec(0.2f, 0.2f, 1e-5f), Vec(0.6f, 0.2f, 1e-5f)}}, Unit));  // lying within EPS
-  EXPECT_FALSE(Cuts(Edge{{Vec(2, 2, -1), Vec(2, 2, 1)}}, Unit));           // through the plane outside
-  EXPECT_FALSE(Cuts(Edge{{Vec(0.2f, 0.2f, 0.5f), Vec(0.2f, 0.2f, 1)}}, Unit));  // short of it
+  EXPECT_TRUE(Cuts(Edge{{Vec(0.2f, 0.2f, -1), Vec(0.2f, 0.2f, 1)}}, RightTri));
+  EXPECT_TRUE(Cuts(Edge{{Vec(0.2f, 0.2f, 0), Vec(0.2f, 0.2f, 1)}}, RightTri));    // ending on it
+  EXPECT_TRUE(Cuts(Edge{{Vec(0.2f, 0.2f, 1e-5f), Vec(0.6f, 0.2f, 1e-5f)}}, RightTri));  // lying within EPS
+  EXPECT_FALSE(Cuts(Edge{{Vec(2, 2, -1), Vec(2, 2, 1)}}, RightTri));           // through the plane outside
+  EXPECT_FALSE(Cuts(Edge{{Vec(0.2f, 0.2f, 0.5f), Vec(0.2f, 0.2f, 1)}}, RightTri));  // short of it
 }
 
 TEST(TriCuts, PlaneAcrossTheTriangle) {
@@ -87,20 +87,20 @@ TEST(TriCuts, ClipSegmentToTriangle) {
 TEST(TriCuts, PointSweep) {
   Flt frac = -7;
   Vec hit(-7, -7, -7);
-  EXPECT_TRUE(Sweep(Vec(0.2f, 0.2f, 1), Vec(0, 0, -2), Unit, &frac, &hit, false));
+  EXPECT_TRUE(Sweep(Vec(0.2f, 0.2f, 1), Vec(0, 0, -2), RightTri, &frac, &hit, false));
   EXPECT_EQ(frac, 0.5f);
   EXPECT_EQ(hit, Vec(0.2f, 0.2f, 0));
   // The plane is hit outside the triangle: false, with the fraction already written.
   frac = -7;
   hit = Vec(-7, -7, -7);
-  EXPECT_FALSE(Sweep(Vec(5, 5, 1), Vec(0, 0, -2), Unit, &frac, &hit, false));
+  EXPECT_FALSE(Sweep(Vec(5, 5, 1), Vec(0, 0, -2), RightTri, &frac, &hit, false));
   EXPECT_EQ(frac, 0.5f);
   EXPECT_EQ(hit, Vec(-7, -7, -7));
   // From behind: only two-sided.
-  EXPECT_FALSE(Sweep(Vec(0.2f, 0.2f, -1), Vec(0, 0, 2), Unit, nullptr, nullptr, false));
-  EXPECT_TRUE(Sweep(Vec(0.2f, 0.2f, -1), Vec(0, 0, 2), Unit, nullptr, nullptr, true));
+  EXPECT_FALSE(Sweep(Vec(0.2f, 0.2f, -1), Vec(0, 0, 2), RightTri, nullptr, nullptr, false));
+  EXPECT_TRUE(Sweep(Vec(0.2f, 0.2f, -1), Vec(0, 0, 2), RightTri, nullptr, nullptr, true));
   // Just outside an edge: only the tolerant sweep hits.
-  EXPECT_FALSE(Sweep(Vec(0.5f, -2e-5f, 1), Vec(0, 0, -2), Unit, nullptr, nullptr, false));
-  EXPECT_TRUE(SweepEps(Vec(0.5f, -2e-5f, 1), Vec(0, 0, -2), Unit, &frac, &hit, false));
+  EXPECT_FALSE(Sweep(Vec(0.5f, -2e-5f, 1), Vec(0, 0, -2), RightTri, nullptr, nullptr, false));
+  EXPECT_TRUE(SweepEps(Vec(0.5f, -2e-5f, 1), Vec(0, 0, -2), RightTri, &frac, &hit, false));
   EXPECT_EQ(hit, Vec(0.5f, -2e-5f, 0));
 }

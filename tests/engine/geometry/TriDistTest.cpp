@@ -9,7 +9,7 @@
 using namespace XN;
 
 namespace {
-const Tri Unit = Tri().set(Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0));  // normal (0, 0, 1)
+const Tri UnitTri = Tri().set(Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0));  // normal (0, 0, 1)
 }  // namespace
 
 TEST(TriDist, PointWithNearestFeatureCodes) {
@@ -31,7 +31,7 @@ TEST(TriDist, PointWithNearestFeatureCodes) {
   };
   for (const Case &c : cases) {
     Int code = -7;
-    EXPECT_FLOAT_EQ(Dist(c.point, Unit, &code), c.dist) << c.what;
+    EXPECT_FLOAT_EQ(Dist(c.point, UnitTri, &code), c.dist) << c.what;
     EXPECT_EQ(code, c.code) << c.what;
     if (c.point.z == 0) {  // the same in 2-D, both windings
       const Vec2 flat(c.point.x, c.point.y);
@@ -47,11 +47,11 @@ TEST(TriDist, PointWithNearestFeatureCodes) {
 }
 
 TEST(TriDist, SegmentsAndTriangles) {
-  EXPECT_EQ(Dist(Edge{{Vec(0.2f, 0.2f, -1), Vec(0.2f, 0.2f, 1)}}, Unit), 0);  // through the inside
-  EXPECT_EQ(Dist(Edge{{Vec(-1, 0.5f, 2), Vec(3, 0.5f, 2)}}, Unit), 2);        // parallel above
-  EXPECT_EQ(Dist(Edge{{Vec(2, 0, 0), Vec(3, 0, 0)}}, Unit), 1);              // in the plane, beyond p1
-  EXPECT_FLOAT_EQ(Dist(Edge{{Vec(-1, -1, 5), Vec(-1, -1, -5)}}, Unit), std::sqrt(2.0f));  // passing p0
-  EXPECT_EQ(Dist(Unit, Unit + Vec(0, 0, 1)), 1);
-  EXPECT_EQ(Dist(Unit, Tri().set(Vec(3, 0, -1), Vec(3, 0, 1), Vec(3, 1, 0))), 2);
-  EXPECT_EQ(Dist(Tri().set(Vec(0.2f, 0.2f, -1), Vec(0.3f, 0.2f, 1), Vec(0.2f, 0.3f, 1)), Unit), 0);  // piercing
+  EXPECT_EQ(Dist(Edge{{Vec(0.2f, 0.2f, -1), Vec(0.2f, 0.2f, 1)}}, UnitTri), 0);  // through the inside
+  EXPECT_EQ(Dist(Edge{{Vec(-1, 0.5f, 2), Vec(3, 0.5f, 2)}}, UnitTri), 2);        // parallel above
+  EXPECT_EQ(Dist(Edge{{Vec(2, 0, 0), Vec(3, 0, 0)}}, UnitTri), 1);              // in the plane, beyond p1
+  EXPECT_FLOAT_EQ(Dist(Edge{{Vec(-1, -1, 5), Vec(-1, -1, -5)}}, UnitTri), std::sqrt(2.0f));  // passing p0
+  EXPECT_EQ(Dist(UnitTri, UnitTri + Vec(0, 0, 1)), 1);
+  EXPECT_EQ(Dist(UnitTri, Tri().set(Vec(3, 0, -1), Vec(3, 0, 1), Vec(3, 1, 0))), 2);
+  EXPECT_EQ(Dist(Tri().set(Vec(0.2f, 0.2f, -1), Vec(0.3f, 0.2f, 1), Vec(0.2f, 0.3f, 1)), UnitTri), 0);  // piercing
 }

@@ -8,7 +8,7 @@ using namespace XN;
 
 namespace {
 // The same triangle in both windings.
-const Tri2 Ccw(Vec2(0, 0), Vec2(1, 0), Vec2(0, 1)), Cw{{Vec2(0, 0), Vec2(0, 1), Vec2(1, 0)}};
+const Tri2 TriCcw(Vec2(0, 0), Vec2(1, 0), Vec2(0, 1)), TriCw{{Vec2(0, 0), Vec2(0, 1), Vec2(1, 0)}};
 const Flt Diagonal = std::sqrt(0.5f);  // along the outward bisector at (0, 0)
 }  // namespace
 
@@ -32,7 +32,7 @@ TEST(TriInside, PointIn2DTriangleExactAndWithinEps) {
       {"NaN", Vec2(NAN, 0.1f), false, false},
   };
   for (const Case &c : cases) {
-    for (const Tri2 &t : {Ccw, Cw}) {
+    for (const Tri2 &t : {TriCcw, TriCw}) {
       EXPECT_EQ(Cuts(c.point, t), c.cuts) << c.what << (t.clockwise() ? " clockwise" : "");
       EXPECT_EQ(CutsEps(c.point, t), c.cuts_eps) << c.what << (t.clockwise() ? " clockwise" : "");
     }
@@ -46,11 +46,11 @@ TEST(TriInside, PointIn2DTriangleExactAndWithinEps) {
 }
 
 TEST(TriInside, DoubleTolerance) {
-  const TriD2 t(Ccw);
+  const TriD2 t(TriCcw);
   EXPECT_TRUE(CutsEps(VecD2(0.5, -4e-7), t));
   EXPECT_FALSE(CutsEps(VecD2(0.5, -1e-6), t));
   EXPECT_FALSE(Cuts(VecD2(0.5, -4e-7), t));
-  EXPECT_TRUE(Cuts(VecD2(0.1, 0.1), TriD2(Cw)));
+  EXPECT_TRUE(Cuts(VecD2(0.1, 0.1), TriD2(TriCw)));
   const TriD t3 = TriD().set(VecD(0, 0, 0), VecD(1, 0, 0), VecD(0, 1, 0));
   EXPECT_TRUE(CutsEps(VecD(0.5, -4e-7, -3), t3));
   EXPECT_FALSE(CutsEps(VecD(0.5, -1e-6, -3), t3));

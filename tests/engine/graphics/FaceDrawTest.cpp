@@ -11,8 +11,8 @@ using namespace XN;
 using XNTest::RecordingVtxInd;
 
 namespace {
-using Calls = std::vector<std::string>;
-Calls Batch(const std::string &type_flags, Int count) {
+using FaceCalls = std::vector<std::string>;
+FaceCalls Batch(const std::string &type_flags, Int count) {
   return {"color 255,0,0,255", "setType " + type_flags, "addVtx " + std::to_string(count), "end"};
 }
 }  // namespace
