@@ -36,7 +36,7 @@ template <RealVector V> V PointOnPlane(const V &point, const V &plane_normal) {
 template <RealVector V> V PointOnPlane(const V &a, const V &b, VecComp<V> dist_a, VecComp<V> dist_b) {
   return a + (b - a) * (dist_a / (dist_a - dist_b));
 }
-template <Real T> T PointOnPlane(T a, T b, std::type_identity_t<T> dist_a, std::type_identity_t<T> dist_b) {
+template <RealScalar T> T PointOnPlane(T a, T b, std::type_identity_t<T> dist_a, std::type_identity_t<T> dist_b) {
   return a + (b - a) * (dist_a / (dist_a - dist_b));
 }
 

@@ -28,7 +28,7 @@ Flt AngleApprox(const Vec &v, const Vec &x, const Vec &y);
 // The angle wrapped into (-pi, pi] up to rounding: the fraction of angle/(2*pi) above its floor,
 // times 2*pi, less 2*pi when above pi (compared and subtracted in double). The Flt nearest pi
 // lies above pi and wraps to about -3.1415925. Angles beyond 2^31 turns are outside the domain.
-template <Real T> T WrapAngle(T angle) {
+template <RealScalar T> T WrapAngle(T angle) {
   T turns = angle * T(1 / PID2);
   Dbl r = (turns - T(Floor(turns))) * T(PID2);
   if (r > PID) r -= PID2;

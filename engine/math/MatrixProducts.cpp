@@ -107,24 +107,6 @@ template <typename M> void FrameProducts<M>::mul(const Frame3 &m, M &dest) const
   dest.pos = pos;
 }
 
-template <typename M>
-void FrameProducts<M>::mul(const M &m, Matrix4 &dest) const
-  requires std::same_as<Real, Flt>
-{
-  M product;
-  mul(m, product);
-  dest = Matrix4(product);
-}
-
-template <typename M>
-void FrameProducts<M>::mul(const Matrix4 &m, Matrix4 &dest) const
-  requires std::same_as<Real, Flt>
-{
-  const M &a = self();
-  auto row = [&m](const Row &r) { return m.x * r.x + m.y * r.y + m.z * r.z; };
-  dest = Matrix4(row(a.x), row(a.y), row(a.z), row(a.pos) + m.pos);
-}
-
 template <typename M> M &FrameProducts<M>::operator+=(const M &m) {
   Frame3::operator+=(m);
   self().pos += m.pos;
@@ -167,8 +149,30 @@ template <typename M> void FrameProducts<M>::divide(const Frame3 &m, Row m_pos, 
   Frame3::mul(i, dest);
 }
 
-template struct Frame3Products<Matrix3>;
+// The double frames are instantiated before the float-only members below are defined: an
+// explicit instantiation covers only the members defined before it, so those members are
+// never instantiated for MatrixD (clang 14 would otherwise ignore their constraints there).
 template struct Frame3Products<MatrixD3>;
-template struct FrameProducts<Matrix>;
 template struct FrameProducts<MatrixD>;
+
+template <typename M>
+void FrameProducts<M>::mul(const M &m, Matrix4 &dest) const
+  requires SingleFrame<M>
+{
+  M product;
+  mul(m, product);
+  dest = Matrix4(product);
+}
+
+template <typename M>
+void FrameProducts<M>::mul(const Matrix4 &m, Matrix4 &dest) const
+  requires SingleFrame<M>
+{
+  const M &a = self();
+  auto row = [&m](const Row &r) { return m.x * r.x + m.y * r.y + m.z * r.z; };
+  dest = Matrix4(row(a.x), row(a.y), row(a.z), row(a.pos) + m.pos);
+}
+
+template struct Frame3Products<Matrix3>;
+template struct FrameProducts<Matrix>;
 }  // namespace XN

@@ -24,6 +24,8 @@ template <typename RealType, typename RowType, typename Row2Type, typename Frame
   using Row2 = Row2Type;  // the 2-D vector of that precision
   using Frame3 = Frame3Type;
 };
+// A frame of single precision: the forms that meet Flt-only types (Matrix4, Box) ask for it.
+template <typename M> concept SingleFrame = std::same_as<typename FrameTypes<M>::Real, Flt>;
 
 template <typename M3> struct Frame3Products {
  protected:
@@ -76,10 +78,10 @@ template <typename M> struct FrameProducts : FrameTypes<M>::Frame3 {
   void mul(const Frame3 &m, M &dest) const;
   // The product written as a 4x4: rows (x', 0), (y', 0), (z', 0), (pos', 1).
   void mul(const M &m, Matrix4 &dest) const
-    requires std::same_as<Real, Flt>;
+    requires SingleFrame<M>;
   // This taken as a 4x4, times m (a view matrix combined with a projection).
   void mul(const Matrix4 &m, Matrix4 &dest) const
-    requires std::same_as<Real, Flt>;
+    requires SingleFrame<M>;
   M &operator+=(const M &m);  // element-wise over all 12 elements
   M &operator-=(const M &m);
 

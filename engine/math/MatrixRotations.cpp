@@ -192,48 +192,6 @@ template <typename M> M &FrameRotations<M>::setScalePos(Real scale, const Row &p
 template <typename M> M &FrameRotations<M>::setPosScale(const Row &pos, const Row &scale) { return setScalePos(scale, pos * scale); }
 template <typename M> M &FrameRotations<M>::setPosScale(const Row &pos, Real scale) { return setScalePos(scale, pos * scale); }
 
-template <typename M>
-M &FrameRotations<M>::setTransform(const Box &src, const Box &dest)
-  requires std::same_as<Real, Flt>
-{
-  Row scale = (dest.max - dest.min) / (src.max - src.min);
-  return setScalePos(scale, dest.min - src.min * scale);
-}
-template <typename M>
-M &FrameRotations<M>::setNormalize(const Box &box)
-  requires std::same_as<Real, Flt>
-{
-  Row extent = box.max - box.min;
-  if (extent.x >= extent.y && extent.x >= extent.z) return setNormalizeBy(box, extent.x);
-  if (extent.y >= extent.x && extent.y >= extent.z) return setNormalizeBy(box, extent.y);
-  return setNormalizeBy(box, extent.z);
-}
-template <typename M>
-M &FrameRotations<M>::setNormalizeX(const Box &box)
-  requires std::same_as<Real, Flt>
-{
-  return setNormalizeBy(box, box.max.x - box.min.x);
-}
-template <typename M>
-M &FrameRotations<M>::setNormalizeY(const Box &box)
-  requires std::same_as<Real, Flt>
-{
-  return setNormalizeBy(box, box.max.y - box.min.y);
-}
-template <typename M>
-M &FrameRotations<M>::setNormalizeZ(const Box &box)
-  requires std::same_as<Real, Flt>
-{
-  return setNormalizeBy(box, box.max.z - box.min.z);
-}
-template <typename M>
-M &FrameRotations<M>::setNormalizeBy(const Box &box, Flt extent)
-  requires std::same_as<Real, Flt>
-{
-  Flt scale = extent > EPS ? 1 / extent : 1;
-  return setScalePos(scale, -(box.min + box.max) / 2 * scale);
-}
-
 template <typename M> M &FrameRotations<M>::setRotation(const Row &pos, const Row &dir_from, const Row &dir_to, Real blend, Real roll) {
   const Row pivot = pos, from = dir_from, to = dir_to;
   SetFrame(self(), Frame3().identity(), -pivot);
@@ -262,8 +220,54 @@ template <typename M> M &FrameRotations<M>::setTransformAtPos(const Row &pos, co
 template <typename M> M &FrameRotations<M>::transformAtPos(const Row &pos, const Frame3 &m) { return TransformAround(self(), pos, m); }
 template <typename M> M &FrameRotations<M>::transformAtPos(const Row &pos, const M &m) { return TransformAround(self(), pos, m); }
 
-template struct Frame3Rotations<Matrix3>;
+// The double frames are instantiated before the float-only members below are defined: an
+// explicit instantiation covers only the members defined before it, so those members are
+// never instantiated for MatrixD (clang 14 would otherwise ignore their constraints there).
 template struct Frame3Rotations<MatrixD3>;
-template struct FrameRotations<Matrix>;
 template struct FrameRotations<MatrixD>;
+
+template <typename M>
+M &FrameRotations<M>::setTransform(const Box &src, const Box &dest)
+  requires SingleFrame<M>
+{
+  Row scale = (dest.max - dest.min) / (src.max - src.min);
+  return setScalePos(scale, dest.min - src.min * scale);
+}
+template <typename M>
+M &FrameRotations<M>::setNormalize(const Box &box)
+  requires SingleFrame<M>
+{
+  Row extent = box.max - box.min;
+  if (extent.x >= extent.y && extent.x >= extent.z) return setNormalizeBy(box, extent.x);
+  if (extent.y >= extent.x && extent.y >= extent.z) return setNormalizeBy(box, extent.y);
+  return setNormalizeBy(box, extent.z);
+}
+template <typename M>
+M &FrameRotations<M>::setNormalizeX(const Box &box)
+  requires SingleFrame<M>
+{
+  return setNormalizeBy(box, box.max.x - box.min.x);
+}
+template <typename M>
+M &FrameRotations<M>::setNormalizeY(const Box &box)
+  requires SingleFrame<M>
+{
+  return setNormalizeBy(box, box.max.y - box.min.y);
+}
+template <typename M>
+M &FrameRotations<M>::setNormalizeZ(const Box &box)
+  requires SingleFrame<M>
+{
+  return setNormalizeBy(box, box.max.z - box.min.z);
+}
+template <typename M>
+M &FrameRotations<M>::setNormalizeBy(const Box &box, Flt extent)
+  requires SingleFrame<M>
+{
+  Flt scale = extent > EPS ? 1 / extent : 1;
+  return setScalePos(scale, -(box.min + box.max) / 2 * scale);
+}
+
+template struct Frame3Rotations<Matrix3>;
+template struct FrameRotations<Matrix>;
 }  // namespace XN

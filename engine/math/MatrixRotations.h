@@ -105,18 +105,18 @@ template <typename M> struct FrameRotations : FrameProducts<M> {
   // (src.max - src.min) and pos = dest.min - src.min*scale (a source extent of 0 gives an
   // infinite or NaN scale on that axis).
   M &setTransform(const Box &src, const Box &dest)
-    requires std::same_as<Real, Flt>;
+    requires SingleFrame<M>;
   // Maps the box into a unit-sized box centred at the origin by one extent e: scale s = 1/e
   // (1 when e is not above EPS), pos = -(min + max)/2*s. setNormalize uses the largest extent,
   // ties going to x, then y.
   M &setNormalize(const Box &box)
-    requires std::same_as<Real, Flt>;
+    requires SingleFrame<M>;
   M &setNormalizeX(const Box &box)
-    requires std::same_as<Real, Flt>;
+    requires SingleFrame<M>;
   M &setNormalizeY(const Box &box)
-    requires std::same_as<Real, Flt>;
+    requires SingleFrame<M>;
   M &setNormalizeZ(const Box &box)
-    requires std::same_as<Real, Flt>;
+    requires SingleFrame<M>;
 
   // The 3x3 setRotation about the pivot pos, which stays fixed.
   M &setRotation(const Row &pos, const Row &dir_from, const Row &dir_to, Real blend, Real roll);
@@ -138,7 +138,7 @@ template <typename M> struct FrameRotations : FrameProducts<M> {
 
  private:
   M &setNormalizeBy(const Box &box, Flt extent)
-    requires std::same_as<Real, Flt>;
+    requires SingleFrame<M>;
   M &self() { return static_cast<M &>(*this); }
 };
 }  // namespace XN

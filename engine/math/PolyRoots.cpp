@@ -4,13 +4,13 @@
 
 namespace XN {
 namespace {
-template <Real T> Int Linear(T a, T b, T &x) {
+template <RealScalar T> Int Linear(T a, T b, T &x) {
   if (a == 0) return b == 0 ? -1 : 0;
   x = -(b / a);
   return 1;
 }
 
-template <Real T> Int Quadratic(T a, T b, T c, T &x0, T &x1) {
+template <RealScalar T> Int Quadratic(T a, T b, T c, T &x0, T &x1) {
   if (a == 0) return Linear(b, c, x0);
   T d = b * b - (a * 4) * c;
   if (d < 0) return 0;  // a NaN discriminant goes on
@@ -25,7 +25,7 @@ template <Real T> Int Quadratic(T a, T b, T c, T &x0, T &x1) {
 }
 
 // Reduced to the depressed cubic t^3 + p*t + q = 0 with x = t - b/(3a).
-template <Real T> Int Cubic(T a, T b, T c, T d, T &x0, T &x1, T &x2) {
+template <RealScalar T> Int Cubic(T a, T b, T c, T d, T &x0, T &x1, T &x2) {
   if (a == 0) return Quadratic(b, c, d, x0, x1);
   constexpr T third = T(1) / 3, twenty_seventh = T(1) / 27;
   T r = 1 / a, k = 1 / (a * a * 3);
@@ -57,7 +57,7 @@ template <Real T> Int Cubic(T a, T b, T c, T d, T &x0, T &x1, T &x2) {
   return 0;  // NaN discriminant
 }
 
-template <Real T> Int Cramer(T a, T b, T c, T d, T e, T f, T &x, T &y) {
+template <RealScalar T> Int Cramer(T a, T b, T c, T d, T e, T f, T &x, T &y) {
   T det = a * d - b * c;
   if (det == 0) return 0;
   T nx = d * e - c * f, ny = a * f - b * e;

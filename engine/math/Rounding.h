@@ -11,26 +11,26 @@
 namespace XN {
 // x rounded to the nearest integer (ties to even) while |x| is below 2^23 (2^52 for Dbl);
 // larger values are integers already and come back unchanged.
-template <Real T> T RoundByAddition(T x) {
+template <RealScalar T> T RoundByAddition(T x) {
   constexpr T big = std::same_as<T, Flt> ? T(8388608.0f) : T(4503599627370496.0);
   if (!(std::fabs(x) < big)) return x;
   T add = x < 0 ? -big : big;
   return (x + add) - add;
 }
 
-template <typename I, Real T> I FloorTo(T x) {
+template <typename I, RealScalar T> I FloorTo(T x) {
   T r = RoundByAddition(x);
   if (r > x) r -= 1;
   return I(r);
 }
-template <typename I, Real T> I CeilTo(T x) {
+template <typename I, RealScalar T> I CeilTo(T x) {
   T r = RoundByAddition(x);
   if (r < x) r += 1;
   return I(r);
 }
 
-template <Real T> Int Floor(T x) { return FloorTo<Int>(x); }
-template <Real T> Int Ceil(T x) { return CeilTo<Int>(x); }
+template <RealScalar T> Int Floor(T x) { return FloorTo<Int>(x); }
+template <RealScalar T> Int Ceil(T x) { return CeilTo<Int>(x); }
 inline Long FloorL(Dbl x) { return FloorTo<Long>(x); }
 inline Long CeilL(Dbl x) { return CeilTo<Long>(x); }
 

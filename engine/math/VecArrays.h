@@ -7,6 +7,7 @@
 
 #include "base/Types.h"
 #include "math/Matrix.h"
+#include "math/ScalarMath.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"
 #include "math/Vec4.h"
@@ -67,8 +68,6 @@ template <BoundedVector V> Bool MinMax(const V *point, Int num, V &min, V &max) 
   }
   return true;
 }
-
-template <typename T> concept RealScalar = std::same_as<T, Flt> || std::same_as<T, Dbl>;
 
 // The bounds of num values (num is not negative; 0 leaves min and max untouched): both start
 // as the first value; each following one below min becomes min, else one above max becomes max.

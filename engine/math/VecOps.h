@@ -52,8 +52,8 @@ template <typename C, auto... Member> struct VecLayout {
 
 template <typename V> using VecComp = typename VecTraits<V>::Comp;
 template <typename V> concept Vector = requires { typename VecTraits<V>::Comp; };
-template <typename V> concept ArithVector = Vector<V> && (Real<VecComp<V>> || std::same_as<VecComp<V>, Int>);
-template <typename V> concept RealVector = Vector<V> && Real<VecComp<V>>;
+template <typename V> concept ArithVector = Vector<V> && (RealScalar<VecComp<V>> || std::same_as<VecComp<V>, Int>);
+template <typename V> concept RealVector = Vector<V> && RealScalar<VecComp<V>>;
 template <Vector V> constexpr Int VecCount = VecTraits<V>::count;
 
 // M is a frame whose axes are 3-D vectors of V's component type and V a 2-D or 3-D vector:
@@ -118,7 +118,7 @@ template <typename V, typename C> struct VecOps {
   using Traits = VecTraits<V>;
 
  public:
-  static constexpr Bool arith = Real<C> || std::same_as<C, Int>;
+  static constexpr Bool arith = RealScalar<C> || std::same_as<C, Int>;
 
   // Float components lose their sign bit (-0 becomes +0, a NaN stays NaN); negative integers
   // are negated (the most negative Int stays as it is).
@@ -126,7 +126,7 @@ template <typename V, typename C> struct VecOps {
     requires arith
   {
     each([](C &c) {
-      if constexpr (Real<C>)
+      if constexpr (RealScalar<C>)
         c = std::fabs(c);
       else if (c < 0)
         c = C(0u - UInt(c));
@@ -138,7 +138,7 @@ template <typename V, typename C> struct VecOps {
     requires arith
   {
     each([](C &c) {
-      if constexpr (Real<C>)
+      if constexpr (RealScalar<C>)
         c = -c;
       else
         c = C(0u - UInt(c));
@@ -157,7 +157,7 @@ template <typename V, typename C> struct VecOps {
   auto length() const
     requires arith
   {
-    if constexpr (Real<C>)
+    if constexpr (RealScalar<C>)
       return std::sqrt(Dot(self(), self()));
     else
       return std::sqrt(Flt(Int(Traits::sum([](C p, C) { return UInt(p) * UInt(p); }, self(), self()))));
@@ -166,7 +166,7 @@ template <typename V, typename C> struct VecOps {
   // stays as it is and gives 0; very short vectors are still normalised. The 4-component forms
   // divide by the length, the others multiply by its reciprocal.
   C normalize()
-    requires Real<C>
+    requires RealScalar<C>
   {
     C length2 = Dot(self(), self());
     if (length2 == 0) return 0;
@@ -184,7 +184,7 @@ template <typename V, typename C> struct VecOps {
   // description exists (the layout is declared after the vector, which derives from this).
   template <typename U = V>
   C setLength(C length)
-    requires Real<C> && (VecTraits<U>::count < 4)
+    requires RealScalar<C> && (VecTraits<U>::count < 4)
   {
     C length2 = Dot(self(), self());
     if (length2 == 0) return 0;
@@ -195,7 +195,7 @@ template <typename V, typename C> struct VecOps {
   // Shortens to max when the vector is longer (max is not negative).
   template <typename U = V>
   V &clampLength(C max)
-    requires Real<C> && (VecTraits<U>::count < 4)
+    requires RealScalar<C> && (VecTraits<U>::count < 4)
   {
     C length2 = Dot(self(), self());
     if (length2 > max * max) self() *= max / std::sqrt(length2);
@@ -204,7 +204,7 @@ template <typename V, typename C> struct VecOps {
   // Normalises when the vector is longer than 1.
   template <typename U = V>
   V &clampUnit()
-    requires Real<C> && (VecTraits<U>::count < 4)
+    requires RealScalar<C> && (VecTraits<U>::count < 4)
   {
     C length2 = Dot(self(), self());
     if (length2 > 1) self() *= 1 / std::sqrt(length2);
@@ -324,7 +324,7 @@ template <typename V, typename C> struct VecOps {
   // precision and no grouping; the largest Int stands for the default, 3 decimals for float
   // vectors and 9 for double ones ((1, 2.5) reads 1.000, 2.500).
   Str asText(Int precision = 2147483647) const
-    requires Real<C>;
+    requires RealScalar<C>;
 
  private:
   template <typename F, typename... W> void each(F &&f, const W &...w) { Traits::each(f, self(), w...); }

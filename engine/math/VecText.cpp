@@ -8,7 +8,7 @@
 namespace XN {
 template <typename V, typename C>
 Str VecOps<V, C>::asText(Int precision) const
-  requires Real<C>
+  requires RealScalar<C>
 {
   if (precision == 2147483647) precision = std::same_as<C, Flt> ? 3 : 9;
   // Room for four components of the longest TextDbl form and their separators.
