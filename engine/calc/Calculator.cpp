@@ -187,7 +187,7 @@ static Bool Pass(Meml<CalcNode> &nodes, Bool &changed) {
       next = xx;
       changed = true;
     } else if (node.kind == CNODE_FUNC) {
-      Node *args[4];
+      Node *args[4] = {};
       if (Node *close = CallArgs(n, args)) {
         if (!Call(*node.func, args)) return false;
         next = close->next;

@@ -97,7 +97,7 @@ TEST(CharTables, FlagRules) {
     Bool letter = f & CHAR_LETTER;
     EXPECT_EQ(Bool(f & CHAR_HALF_KERN), !letter || c == '_') << c;
     EXPECT_EQ(Bool(f & CHAR_UPPER), CharLowerTable[c] != c) << c;
-    if (CharLowerTable[c] != c || CharUpperTable[c] != c) EXPECT_TRUE(letter) << c;
+    EXPECT_TRUE(letter || (CharLowerTable[c] == c && CharUpperTable[c] == c)) << c;  // only letters change case
     EXPECT_EQ(Bool(f & CHAR_SPACE), c == ' ');
     EXPECT_EQ(Bool(f & CHAR_DIGIT10), c >= '0' && c <= '9');
     EXPECT_EQ(Bool(f & CHAR_DIGIT2), c == '0' || c == '1');
@@ -119,8 +119,11 @@ TEST_F(CharTablesVariants, RanksOfSymbolsDigitsAndLetters) {
   Int first_free = editor ? 111 : 110;
   for (const Case &c : cases) {
     Int expected = editor ? c.editor : c.tutorial;
-    if (expected >= 0) EXPECT_EQ(CharOrder(c.c), expected) << Int(c.c);
-    else EXPECT_GE(CharOrder(c.c), first_free) << Int(c.c);
+    if (expected >= 0) {
+      EXPECT_EQ(CharOrder(c.c), expected) << Int(c.c);
+    } else {
+      EXPECT_GE(CharOrder(c.c), first_free) << Int(c.c);
+    }
   }
   // The first unlisted code (1) takes the first free rank; every rank is used once, except the
   // 64 shared by the two forms of a listed letter and the tutorial's unused rank 82.
