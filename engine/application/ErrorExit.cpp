@@ -34,6 +34,16 @@ void ErrorExit(CChar *text) {
 }
 void ErrorExit(const Str &text) { ErrorExit(static_cast<CChar *>(text)); }
 
+void ErrorExitAt(const char *message, SourcePlace at) {
+  Str text;
+  text += message;
+  text += "\nFile: \"";
+  text += at.file;
+  text += "\"\nLine: ";
+  text += at.line;
+  ErrorExit(text);
+}
+
 void ErrorExitNow(CChar *text) {
   if (App.exit_callback && !CallbackEntered.exchange(true)) App.exit_callback(text);
   ShowErrorBox(text);

@@ -1,7 +1,6 @@
 #include "cache/Map.h"
 
 #include "application/ErrorExit.h"
-#include "string/Concat.h"
 
 namespace XN {
 _Map::_Map(Int block_elms, Int elm_size, Int key_offset, Int desc_offset, ElmNew create_elm, ElmDel destroy_elm,
@@ -153,7 +152,7 @@ void _Map::copy(const _Map &src) {
   for (Int i = src.order_.elms() - 1; i >= 0; i--) {
     Int v = src.elements_.validIndex(src.order_[i]);
     if (UInt(v) >= UInt(elements_.elms()))
-      ErrorExit(Str("Invalid element index in Map.operator=(C Map &src)\nFile: \"") + __FILE__ + "\"\nLine: " + __LINE__);
+      ErrorExitAt("Invalid element index in Map.operator=(C Map &src)", XN_AT("engine\\cache\\Map"));
     Ptr elm = elements_[v];
     order_[i] = elm;
     flag(elm) = flag(src.order_[i]);

@@ -1,17 +1,13 @@
 #pragma once
-// The library's fatal error: the program ends through XN::ErrorExit with the message, then
-// "\nFile: \"", the library file that holds the check (such as noise\Source\NoiseClamp), then
-// "\"\nLine: " and the line of the check. NOISE_AT("noise\\Source\\NoiseClamp") names the
-// place of the check it is written at.
-#include "base/Types.h"
+// The library's fatal error: the program ends through XN::ErrorExitAt with the message and the
+// place of the check: the library file that holds it (such as noise\Source\NoiseClamp) and its
+// line. NOISE_AT("noise\\Source\\NoiseClamp") names the place of the check it is written at.
+#include "application/ErrorExit.h"
 
 namespace noise {
-struct SourcePlace {
-  const char *file;
-  XN::Int line;
-};
+using SourcePlace = XN::SourcePlace;
 
-#define NOISE_AT(file) (::noise::SourcePlace{file, __LINE__})
+#define NOISE_AT(file) XN_AT(file)
 
 [[noreturn]] void Fatal(const char *message, SourcePlace at);
 }  // namespace noise

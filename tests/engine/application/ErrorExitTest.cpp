@@ -90,6 +90,13 @@ TEST(ErrorExitDeathTest, NoBoxWithoutADisplay) {
       ExitedWithCode(255), Exactly("Can't create window\n"));
 }
 
+TEST(ErrorExitDeathTest, ThePlaceOfTheCheckFollowsTheMessage) {
+  SourcePlace at = XN_AT("engine\\cache\\Cache");
+  EXPECT_EXIT(ErrorExitAt("Invalid element index", at), ExitedWithCode(255),
+              Exactly("Invalid element index\nFile: \"engine\\cache\\Cache\"\nLine: " + std::to_string(at.line) + "\n"));
+  EXPECT_EQ(at.line, __LINE__ - 3);
+}
+
 TEST(ErrorExitDeathTest, EmptyTextStillEndsTheProcess) {
   EXPECT_EXIT(
       {
