@@ -1,9 +1,11 @@
 #pragma once
 // CachePtr: one counted reference into a resource type's global cache, or null. Copying adds a
 // reference; clearing, destroying or assigning something else releases it (the cache then
-// removes the element at once or later, by its rules). Assigning a name or identifier requires
-// the element (counted) before the old reference is released, so asking for the element the
-// pointer already holds never unloads it. One pointer in size, movable as raw bytes.
+// removes the element at once or later, by its rules). Every assignment counts the new element
+// before it releases the old one, so asking for the element the pointer already holds never
+// unloads it, and p = p->child keeps the child even when only the parent held it. A pointer
+// that is not an element of the cache is held but not counted. One pointer in size, movable as
+// raw bytes.
 #include <cstddef>
 
 #include "cache/Cache.h"
@@ -25,20 +27,15 @@ template <typename T, Cache<T> &CACHE> class CachePtr {
 
   CachePtr &operator=(const CachePtr &src) { return *this = src.data_; }
   CachePtr &operator=(CachePtr &&src) noexcept {
-    if (this != &src) {
-      clear();
-      data_ = src.data_;
-      src.data_ = nullptr;
-    }
-    return *this;
+    if (this == &src) return *this;
+    T *moved = src.data_;
+    src.data_ = nullptr;
+    return take(moved);
   }
   CachePtr &operator=(T *data) {
-    if (data_ != data) {
-      CACHE.decRef(data_);
-      data_ = data;
-      CACHE.incRef(data_);
-    }
-    return *this;
+    if (data_ == data) return *this;
+    CACHE.incRef(data);
+    return take(data);
   }
   CachePtr &operator=(std::nullptr_t) { return clear(); }
   CachePtr &operator=(CChar *name) { return require(name); }
@@ -68,7 +65,7 @@ template <typename T, Cache<T> &CACHE> class CachePtr {
   Bool dummy() const { return CACHE.dummy(data_); }
 
  private:
-  // Takes over a reference the cache has just counted, then releases the old one.
+  // Takes over a reference already counted, then releases the old one.
   CachePtr &take(T *counted) {
     T *old = data_;
     data_ = counted;

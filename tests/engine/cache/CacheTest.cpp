@@ -498,3 +498,39 @@ TEST_F(CachePtrFixture, FindGetAndRequireReplaceTheHeldElement) {
   EXPECT_FALSE(PtrCache.contains(a));
   PtrCache.mode(CACHE_STOP_ON_FAIL);
 }
+
+namespace {
+// A resource that holds a reference to another element of its own cache: "parent" holds
+// "child", which nothing else holds.
+struct Link;
+extern Cache<Link> Links;
+struct Link {
+  CachePtr<Link, Links> next;
+};
+Bool LoadLink(Link &link, const Str &file) {
+  if (!ComparePath(file, u"parent")) link.next = u"child";
+  return true;
+}
+Cache<Link> Links("Link", 4, LoadLink);
+using LinkPtr = CachePtr<Link, Links>;
+}  // namespace
+
+TEST(CachePtrAssignment, TakingTheHeldElementsOnlyReferenceKeepsIt) {
+  LinkPtr p(u"parent");
+  Link *child = p->next;
+  ASSERT_NE(child, nullptr);
+  p = p->next;  // counts the child before the parent (and with it its reference) goes
+  EXPECT_EQ(p.get(), child);
+  EXPECT_EQ(Links.ptrCount(child), 1);
+  EXPECT_EQ(Links.elms(), 1);
+
+  p = u"parent";
+  EXPECT_EQ(Links.elms(), 2);
+  child = p->next;
+  p = static_cast<LinkPtr &&>(p->next);
+  EXPECT_EQ(p.get(), child);
+  EXPECT_EQ(Links.ptrCount(child), 1);
+  EXPECT_EQ(Links.elms(), 1);
+  p = nullptr;
+  EXPECT_EQ(Links.elms(), 0);
+}
