@@ -80,12 +80,15 @@ Ptr _Cache::lookup(CChar *name, CChar *merged) const {
   return rest && search(rest, i) ? order_[i] : nullptr;
 }
 
+// A name is looked up under the search path in the form make stores it: the path joined with
+// the name relative to the data folder.
 Ptr _Cache::obtain(CChar *name, CChar *path, Bool counted, Bool create) {
   if (!name || !*name) return nullptr;
   CacheLock::Scope scope(lock_);
   Char merged[CachePathLength];
   CChar *relative_path = searchPath(name, path);
-  if (relative_path && !Merge(merged, relative_path, name)) return nullptr;
+  CChar *relative_name = SkipStartPath(name, DataFolder());
+  if (relative_path && !Merge(merged, relative_path, relative_name ? relative_name : name)) return nullptr;
   if (Ptr elm = lookup(name, relative_path ? merged : nullptr)) {
     CacheDesc &d = desc(elm);
     if (d.flag & CACHE_ELM_LOADING) return nullptr;
@@ -95,16 +98,15 @@ Ptr _Cache::obtain(CChar *name, CChar *path, Bool counted, Bool create) {
       d.flag |= CACHE_ELM_KEPT;
     return elm;
   }
-  return create ? make(name, relative_path, counted) : nullptr;
+  return create ? make(relative_name, relative_path ? merged : nullptr, counted) : nullptr;
 }
 
-Ptr _Cache::make(CChar *name, CChar *relative_path, Bool counted) {
+// relative_name: the name relative to the data folder; with_path: it joined to the search path,
+// or null without one.
+Ptr _Cache::make(CChar *relative_name, CChar *with_path, Bool counted) {
   UInt mode = mode_;
   if (mode == CACHE_FIND_ONLY) return nullptr;
-  CChar *relative_name = SkipStartPath(name, DataFolder());
   if (!relative_name || !*relative_name) return nullptr;  // the data folder itself names no file
-  Char with_path[CachePathLength];  // fits: the name's end fitted the same path
-  if (relative_path) Merge(with_path, relative_path, relative_name);
 
   Ptr elm = elements_.New();
   CacheDesc &d = desc(elm);
@@ -114,7 +116,7 @@ Ptr _Cache::make(CChar *name, CChar *relative_path, Bool counted) {
     d.flag = CACHE_ELM_KEPT;
   CacheFileCalls &files = CacheFileCallsUsed();
   if (mode == CACHE_DUMMY_IF_FILE) {
-    if (relative_path && files.exists(with_path))
+    if (with_path && files.exists(with_path))
       d.file = with_path;
     else if (files.exists(relative_name))
       d.file = relative_name;
@@ -125,7 +127,7 @@ Ptr _Cache::make(CChar *name, CChar *relative_path, Bool counted) {
   } else {
     if (mode != CACHE_DUMMY_ALWAYS) {
       d.flag |= CACHE_ELM_LOADING;
-      Bool loaded = (relative_path && tryLoad(elm, with_path)) || tryLoad(elm, relative_name);
+      Bool loaded = (with_path && tryLoad(elm, with_path)) || tryLoad(elm, relative_name);
       d.flag &= ~CACHE_ELM_LOADING;
       if (loaded) return elm;
       if (mode != CACHE_DUMMY_ON_FAIL) {
@@ -133,7 +135,7 @@ Ptr _Cache::make(CChar *name, CChar *relative_path, Bool counted) {
         return nullptr;
       }
     }
-    if (!relative_path)
+    if (!with_path)
       d.file = relative_name;
     else if (files.exists(with_path) || !files.exists(relative_name))
       d.file = with_path;

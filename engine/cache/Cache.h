@@ -149,7 +149,7 @@ class _Cache {
   CChar *searchPath(CChar *name, CChar *path) const;
   Ptr lookup(CChar *name, CChar *merged) const;
   Ptr obtain(CChar *name, CChar *path, Bool counted, Bool create);
-  Ptr make(CChar *name, CChar *relative_path, Bool counted);
+  Ptr make(CChar *relative_name, CChar *with_path, Bool counted);
   Bool tryLoad(Ptr data, CChar *file);
   void list(Ptr data);
   void unlist(Ptr data);

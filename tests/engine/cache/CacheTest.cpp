@@ -288,6 +288,21 @@ TEST_F(CacheFixture, NamesAreRelativeToTheDataFolder) {
   DataPathSet(Str());
 }
 
+TEST_F(CacheFixture, NamesInTheDataFolderAreFoundUnderTheSearchPath) {
+  DataPathSet(u"Data");
+  script.loadable.add(u"p\\a");
+  FakeRes *a = cache.get(u"Data/a", u"p", true);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(Text(cache.name(a)), u"p\\a");
+  // Asked again in the same form: found, not loaded a second time.
+  EXPECT_EQ(cache.get(u"Data/a", u"p", true), a);
+  EXPECT_EQ(cache.find(u"Data\\a", u"Data/p"), a);
+  EXPECT_EQ(script.tried.elms(), 1);
+  EXPECT_EQ(cache.elms(), 1);
+  EXPECT_EQ(cache.ptrCount(a), 2);
+  DataPathSet(Str());
+}
+
 TEST_F(CacheFixture, FullNamesIgnoreTheSearchPath) {
   script.loadable.add(u"/abs/a");
   FakeRes *a = cache.get(u"/abs/a", u"p");
