@@ -24,9 +24,8 @@
 // delayRemoveInc and the first tests of update and delayRemoveDec. Load functions, element destructors and
 // the can-be-removed test run under the lock; the lock is recursive, so a load function may ask
 // the cache for other elements (asking for its own name gives null). Other threads asking for
-// an element being loaded wait for the load. Pointers given to incRef, decRef and the element
-// queries must be null or elements of a cache or map (the test reads the slot header before
-// the address).
+// an element being loaded wait for the load. incRef, decRef and the element queries take any
+// pointer: one that is not an element of this cache does nothing (and is never read).
 #include "cache/CacheLock.h"
 #include "cache/CacheMode.h"
 #include "memory/Memc.h"

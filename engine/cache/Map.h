@@ -14,8 +14,8 @@
 // display-lock rule (CacheLock.h), except the index accessors and mode; callers that iterate
 // hold lock themselves. create and the element destructors run under it; the lock is
 // recursive, so create may use the map (asking for the key being created gives null).
-// Pointers given to containsData, key and removeData must be null or elements of a map or
-// cache (the test reads the slot header before the address).
+// containsData, key and removeData take any pointer: one that is not an element of this map
+// does nothing (and is never read).
 #include "cache/CacheLock.h"
 #include "cache/CacheMode.h"
 #include "memory/Memc.h"

@@ -1,5 +1,7 @@
 #include "memory/Memx.h"
 
+#include <cstdint>
+
 #include "application/ErrorExit.h"
 #include "file/File.h"
 #include "memory/RawCount.h"
@@ -88,19 +90,15 @@ void _Memx::removeAbs(Int abs, Bool keep_order) { removeValid(absToValidIndex(ab
 
 void _Memx::removeData(CPtr elm, Bool keep_order) { removeValid(validIndex(elm), keep_order); }
 
-Int _Memx::validIndex(CPtr elm) const {
-  if (!elm || !elms()) return -1;
-  Int v = *reinterpret_cast<const Int *>(static_cast<const Byte *>(elm) - header_size_);
-  return UInt(v) < UInt(elms()) && (*this)[v] == elm ? v : -1;
-}
-
+// The block holding the address is found before any byte is read: an address in no block, or
+// inside a slot but not at its element, gives -1.
 Int _Memx::absIndex(CPtr elm) const {
   if (!elm) return -1;
-  Int h = *reinterpret_cast<const Int *>(static_cast<const Byte *>(elm) - header_size_);
-  if (h >= 0) return h < elms() && (*this)[h] == elm ? valid_[h] : -1;
-  Int p = h & 0x7FFFFFFF;
-  return p < free_.elms() && absElm(free_[p]) == elm ? free_[p] : -1;
+  Int abs = slots_.index(reinterpret_cast<CPtr>(reinterpret_cast<uintptr_t>(elm) - UInt(header_size_)));
+  return abs >= 0 && absElm(abs) == elm ? abs : -1;
 }
+
+Int _Memx::validIndex(CPtr elm) const { return absToValidIndex(absIndex(elm)); }
 
 Int _Memx::absToValidIndex(Int abs) const {
   if (UInt(abs) >= UInt(absElms())) return -1;

@@ -7,9 +7,9 @@
 // Each slot is a header followed by the element. The header is an Int: the valid index of a
 // live element, or 0x80000000 + its position on the free stack for a removed slot. It is
 // padded (4, 8 or 16 bytes, from the element size) so that the element keeps its alignment.
-// The address-to-index queries read the header before an element address and then check that
-// the index leads back to the same address, so they reject elements of other containers; an
-// address must be null or an element of some Memx.
+// The address-to-index queries first find the block that holds the address (a scan of the
+// blocks), so any address may be asked about: one outside the container gives -1 without a
+// byte of it being read.
 #include "memory/Memb.h"
 #include "memory/Memc.h"
 

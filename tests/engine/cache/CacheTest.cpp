@@ -13,6 +13,7 @@
 #include "cache/CachePtr.h"
 #include "mesh/MaterialPtr.h"
 #include "support/ExactText.h"
+#include "support/GuardedPage.h"
 
 using namespace XN;
 using namespace XNTest;
@@ -350,6 +351,20 @@ TEST_F(CacheFixture, ForeignPointersChangeNothing) {
   EXPECT_EQ(other.ptrCount(foreign), 1);
   EXPECT_EQ(cache.ptrCount(a), 1);
   cache.decRef(nullptr);
+
+  // An address right after unreadable memory: never read, nothing changes.
+  GuardedPage page;
+  ASSERT_NE(page.data(), nullptr);
+  FakeRes *outside = reinterpret_cast<FakeRes *>(page.data());
+  cache.incRef(outside);
+  cache.decRef(outside);
+  cache.releaseKept(outside);
+  cache.dummy(outside, true);
+  EXPECT_EQ(cache.ptrCount(outside), -1);
+  EXPECT_EQ(cache.name(outside), nullptr);
+  EXPECT_FALSE(cache.contains(outside));
+  EXPECT_FALSE(cache.dummy(outside));
+  EXPECT_EQ(cache.elms(), 1);
 }
 
 TEST_F(CacheFixture, KeepReleasedCapturesTheCallingThreadsReleases) {
@@ -498,6 +513,23 @@ TEST_F(CachePtrFixture, AssigningTheHeldNameNeverUnloads) {
   EXPECT_EQ(PtrCache.ptrCount(a), 2);
   a = nullptr;
   EXPECT_EQ(PtrCache.ptrCount(b), 1);
+}
+
+TEST_F(CachePtrFixture, APointerOutsideTheCacheIsHeldUncounted) {
+  FakePtr a(u"a");
+  GuardedPage page;  // an address right after unreadable memory: never read
+  ASSERT_NE(page.data(), nullptr);
+  FakeRes *outside = reinterpret_cast<FakeRes *>(page.data());
+  {
+    FakePtr p(outside);
+    EXPECT_EQ(p.get(), outside);
+    EXPECT_EQ(p.name(), nullptr);
+    p = a;
+    EXPECT_EQ(PtrCache.ptrCount(a), 2);
+    p = outside;
+  }
+  EXPECT_EQ(PtrCache.ptrCount(a), 1);
+  EXPECT_EQ(PtrCache.elms(), 1);
 }
 
 TEST_F(CachePtrFixture, FindGetAndRequireReplaceTheHeldElement) {

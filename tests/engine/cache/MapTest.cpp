@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "support/ExactText.h"
+#include "support/GuardedPage.h"
 #include "support/IntCompare.h"
 
 using namespace XN;
@@ -147,6 +148,12 @@ TEST(Map, RemovalAndKeysOfData) {
   EXPECT_EQ(map.find(3), nullptr);
   EXPECT_EQ(map.key(three), nullptr);
   EXPECT_FALSE(map.containsData(three));
+  XNTest::GuardedPage page;  // an address after unreadable memory is never read
+  ASSERT_NE(page.data(), nullptr);
+  const Int *outside = reinterpret_cast<const Int *>(page.data());
+  map.removeData(outside);
+  EXPECT_EQ(map.key(outside), nullptr);
+  EXPECT_FALSE(map.containsData(outside));
   EXPECT_EQ(map.elms(), 2);
   map.clear();
   EXPECT_EQ(map.elms(), 0);

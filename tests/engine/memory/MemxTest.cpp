@@ -10,6 +10,7 @@
 #include "application/Application.h"
 #include "file/File.h"
 #include "support/ExactText.h"
+#include "support/GuardedPage.h"
 
 using namespace XN;
 
@@ -97,6 +98,13 @@ TEST(Memx, ForeignAndRemovedPointersAreIgnored) {
   EXPECT_EQ(m.elms(), 2);
   EXPECT_EQ(m.validIndex(&other[1]), -1);
   EXPECT_EQ(m.absIndex(&other[2]), -1);
+  // An address just after unreadable memory: asked about without a byte before it being read.
+  XNTest::GuardedPage page;
+  ASSERT_NE(page.data(), nullptr);
+  EXPECT_EQ(m.validIndex(page.data()), -1);
+  EXPECT_EQ(m.absIndex(page.data()), -1);
+  m.removeData(page.data());
+  EXPECT_EQ(m.validIndex(reinterpret_cast<Byte *>(&m[1]) + 1), -1);  // inside an element
   Int *gone = &m[0];
   m.removeData(gone);
   m.removeData(gone);  // already removed
