@@ -217,5 +217,5 @@ const Byte *File::memData() const {
   return gathered_.data();
 }
 
-Long File::memUsage() const { return Long(blocks_.memUsage()) + buf_capacity_ + owned_size_; }
+Long File::memUsage() const { return blocks_.memUsage() + buf_capacity_ + owned_size_; }
 }  // namespace XN

@@ -88,16 +88,17 @@ void _Memb::resize(Int num, Bool zero) {
   }
   Int old = elms_;
   elms_ = num;
-  for (Int i = old; i < num; i++) {
-    Ptr elm = (*this)[i];
-    if (zero) Zero(elm, elm_size_);
-    if (new_) new_(elm);
-  }
+  if (zero || new_)
+    for (Int i = old; i < num; i++) {
+      Ptr elm = (*this)[i];
+      if (zero) Zero(elm, elm_size_);
+      if (new_) new_(elm);
+    }
 }
 
 Ptr _Memb::operator()(Int i) {
   if (i < 0) ErrorExit(u"i<0 inside _Memb.operator()(Int i)");
-  if (i >= elms_) setNumZero(i + 1);
+  if (i >= elms_) setNumZero(CountThrough(i, elm_size_));
   return (*this)[i];
 }
 

@@ -28,7 +28,7 @@ class _Memb {
   Int elmSize() const { return elm_size_; }
   Int blockElms() const { return block_elms_; }
   Int blocks() const { return blocks_; }
-  Int memUsage() const { return Int(Long(blocks_) * block_elms_ * elm_size_); }
+  Long memUsage() const { return Long(blocks_) * block_elms_ * elm_size_; }
 
   Ptr operator[](Int i) const {
     return static_cast<Byte *>(block_[i >> shift_]) + Long(i & (block_elms_ - 1)) * elm_size_;

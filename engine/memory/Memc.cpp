@@ -39,7 +39,8 @@ void _Memc::swapContents(_Memc &other) {
 }
 
 void _Memc::reserve(Int num) {
-  if (max_elms_ >= UInt(num)) return;  // a negative num is a huge unsigned request: refused by the size check
+  if (num < 0) num = 0;  // a negative count counts as 0
+  if (max_elms_ >= UInt(num)) return;
   if (!elm_size_) ZeroSizeStop();
   UInt max = UInt(CeilPow2(UInt(num)));
   Int bytes = Int(CheckedBytes(Long(max), elm_size_));
@@ -77,7 +78,7 @@ void _Memc::setNumZero(Int num) {
 
 Ptr _Memc::operator()(Int i) {
   if (i < 0) ErrorExit(u"i<0 inside _Memc.operator()(Int i)");
-  if (i >= elms_) setNumZero(i + 1);
+  if (i >= elms_) setNumZero(CountThrough(i, elm_size_));
   return (*this)[i];
 }
 

@@ -28,7 +28,7 @@ class _Memc {
   Int elmSize() const { return elm_size_; }
   UInt maxElms() const { return max_elms_; }
   Ptr data() const { return data_; }
-  Int memUsage() const { return Int(Long(max_elms_) * elm_size_); }
+  Long memUsage() const { return Long(max_elms_) * elm_size_; }
 
   Ptr operator[](Int i) const { return static_cast<Byte *>(data_) + Long(i) * elm_size_; }
   Ptr operator()(Int i);  // grows to i + 1 (zero-filled, constructed) when needed; i < 0 stops

@@ -44,7 +44,7 @@ Ptr _Meml::NewAt(Int i) {
 
 Ptr _Meml::operator()(Int i) {
   if (i < 0) ErrorExit(u"i<0 inside _Meml.operator()(Int i)");
-  if (i >= elms_) setNumZero(i + 1);
+  if (i >= elms_) setNumZero(CountThrough(i, elm_size_));
   return nodeAt(i)->data();
 }
 

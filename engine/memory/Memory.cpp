@@ -82,6 +82,11 @@ Long CheckedBytes(Long elms, Long elm_size) {
   return bytes;
 }
 
+Int CountThrough(Int i, Int elm_size) {
+  if (i == INT_MAX) OutOfMemory((Long(i) + 1) * (elm_size > 0 ? elm_size : 1));
+  return i + 1;
+}
+
 // Takes a block from the platform heap, counted; stops the program when there is none.
 static Ptr Take(Long size, size_t align) {
   if (size > INT_MAX) OutOfMemory(size);

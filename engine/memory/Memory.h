@@ -24,6 +24,10 @@ void ReallocZero(Ptr &data, Int new_size, Int old_size);
 // allocation gives the out-of-memory stop (never a wrapped size).
 Long CheckedBytes(Long elms, Long elm_size);
 
+// The count a growing accessor needs to reach index i (not negative): i + 1. An index of
+// INT_MAX asks for more elements than a count holds: the out-of-memory stop for their bytes.
+Int CountThrough(Int i, Int elm_size);
+
 // Raw memory. Null destinations and sizes <= 0 do nothing.
 void Copy(Ptr dest, CPtr src, Int size);  // overlapping ranges are fine; null src zero-fills
 void Zero(Ptr data, Int size);
@@ -65,16 +69,17 @@ constexpr Int Align32(Int x) { return (x + 31) & ~31; }
 constexpr Int Align64(Int x) { return (x + 63) & ~63; }
 constexpr Int Align128(Int x) { return (x + 127) & ~127; }
 
-// Typed forms.
-template <typename T> T *Alloc(Int elms) { return static_cast<T *>(Alloc(Int(CheckedBytes(elms, sizeof(T))))); }
-template <typename T> T *AllocZero(Int elms) { return static_cast<T *>(AllocZero(Int(CheckedBytes(elms, sizeof(T))))); }
+// Typed forms. Counts are 64-bit, so a count times the element size is never wrapped: one too
+// large for a block is the out-of-memory stop.
+template <typename T> T *Alloc(Long elms) { return static_cast<T *>(Alloc(Int(CheckedBytes(elms, sizeof(T))))); }
+template <typename T> T *AllocZero(Long elms) { return static_cast<T *>(AllocZero(Int(CheckedBytes(elms, sizeof(T))))); }
 template <typename T> void Free(T *&data) { Ptr p = data; Free(p); data = nullptr; }
-template <typename T> void Realloc(T *&data, Int new_elms, Int old_elms) {
+template <typename T> void Realloc(T *&data, Long new_elms, Long old_elms) {
   Ptr p = data;
   Realloc(p, Int(CheckedBytes(new_elms, sizeof(T))), Int(CheckedBytes(old_elms, sizeof(T))));
   data = static_cast<T *>(p);
 }
-template <typename T> void ReallocZero(T *&data, Int new_elms, Int old_elms) {
+template <typename T> void ReallocZero(T *&data, Long new_elms, Long old_elms) {
   Ptr p = data;
   ReallocZero(p, Int(CheckedBytes(new_elms, sizeof(T))), Int(CheckedBytes(old_elms, sizeof(T))));
   data = static_cast<T *>(p);

@@ -32,7 +32,7 @@ template <typename T> class Mems {
   T &operator[](Int i) const { return data_[i]; }
   T &operator()(Int i) {
     if (i < 0) ErrorExit(u"i<0 inside 'Mems.operator()(Int i)'");
-    if (i >= elms_) resize(i + 1, true);
+    if (i >= elms_) resize(CountThrough(i, Int(sizeof(T))), true);
     return data_[i];
   }
   T &last() const { return data_[elms_ - 1]; }

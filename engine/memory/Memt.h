@@ -41,9 +41,10 @@ template <typename T> class MemtBase {
   T &operator()(Int i) {
     if (i < 0) ErrorExit(u"i<0 inside 'Memt.operator()(Int i)'");
     if (i >= elms_) {
-      reserve(i + 1);
-      Zero(data() + elms_, Int(CheckedBytes(i + 1 - elms_, sizeof(T))));
-      setNum(i + 1);
+      Int count = CountThrough(i, Int(sizeof(T)));
+      reserve(count);
+      ZeroN(data() + elms_, count - elms_);
+      setNum(count);
     }
     return data()[i];
   }
@@ -51,15 +52,16 @@ template <typename T> class MemtBase {
   T *begin() const { return data(); }
   T *end() const { return data() + elms_; }
 
-  // Raises the capacity to CeilPow2(num) in a heap block when num is above it.
+  // Raises the capacity to CeilPow2(num) in a heap block when num is above it; a capacity whose
+  // bytes do not fit a block is the out-of-memory stop.
   void reserve(Int num) {
     if (num <= max_elms_) return;
-    Int max = CeilPow2(UInt(num));
+    Long max = UInt(CeilPow2(UInt(num)));  // up to 2^31: counted in 64 bits
     T *block = Alloc<T>(max);
     CopyN(block, data(), elms_);
     Free(heap_);
     heap_ = block;
-    max_elms_ = max;
+    max_elms_ = Int(max);
   }
   void setNum(Int num) {
     if (num < 0) num = 0;

@@ -23,9 +23,7 @@ _Memx::_Memx(Int elm_size, Int block_elms, ElmNew create, ElmDel destroy)
       new_(create),
       del_(destroy) {}
 
-Int _Memx::memUsage() const {
-  return Int(Long(slots_.blocks()) * slots_.blockElms() * slots_.elmSize() + (Long(valid_.maxElms()) + free_.maxElms()) * 4);
-}
+Long _Memx::memUsage() const { return slots_.memUsage() + valid_.memUsage() + free_.memUsage(); }
 
 void _Memx::swapContents(_Memx &other) {
   slots_.swapContents(other.slots_);

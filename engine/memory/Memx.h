@@ -25,7 +25,7 @@ class _Memx {
   Int absElms() const { return slots_.elms(); }  // the slot count, live and removed
   Int elmSize() const { return elm_size_; }
   Int blockElms() const { return slots_.blockElms(); }
-  Int memUsage() const;
+  Long memUsage() const;
 
   Ptr operator[](Int i) const { return absElm(valid_[i]); }  // element of valid index i, unchecked
   Ptr absElm(Int abs) const { return static_cast<Byte *>(slots_[abs]) + header_size_; }
