@@ -217,7 +217,8 @@ class File {
   // other as 8-bit, whichever width holds it; widths convert through the character tables.
   // A stored length beyond the bytes left gives an empty text, clears ok and moves the
   // position to the size; a text read while ok is clear comes back empty. A stored 0
-  // character ends the text read.
+  // character ends the text read. In every form a text longer than a Str or Str8 holds (more
+  // than 2 GiB with its terminator) is treated as one beyond the bytes left.
   File &putStr(const Str &text);
   File &putStr(const Str8 &text);
   File &putStr(CChar8 *text);
@@ -305,6 +306,8 @@ class File {
   Bool copySteps(File &dest, Long n, Cipher *cipher);
   template <typename C> File &putText(const C *text, Int length, Bool long_length);
   template <typename C> void readUnits(C *dest, Int count, Bool wide);
+  void textMissing();  // a stored text that is not there: ok cleared, the position at the size
+  // Whether count units of a stored text are before the size; otherwise textMissing.
   Bool storedTextFits(Long count, Bool wide);
   template <typename T> void readText(T &text, Long count, Bool wide);
   template <typename T> File &getStrText(T &text);

@@ -72,16 +72,27 @@ template <typename C> void File::readUnits(C *dest, Int count, Bool wide) {
   else GetUnits<C, Char8>(*this, dest, count);
 }
 
+void File::textMissing() {
+  ok_ = false;
+  if (position_ < size_) pos(size_);
+}
+
 Bool File::storedTextFits(Long count, Bool wide) {
   Long rest = left() > 0 ? left() : 0;
   if (count >= 0 && count < 0x7FFFFFFF && count * (wide ? 2 : 1) <= rest) return true;
-  ok_ = false;
-  if (position_ < size_) pos(size_);
+  textMissing();
   return false;
 }
 
+// A text longer than a text object holds (its characters and terminator in more than 2 GiB,
+// possible in files of that size) is refused like a missing one.
 template <typename T> void File::readText(T &text, Long count, Bool wide) {
   if (count <= 0) {
+    text = T();
+    return;
+  }
+  if ((count + 1) * Long(sizeof(TextChar<T>)) > 0x7FFFFFFF) {
+    textMissing();
     text = T();
     return;
   }

@@ -306,3 +306,42 @@ TEST(FileDiskDeathTest, StoppingOpensNameTheFile) {
       },
       testing::ExitedWithCode(255), ExactText("Nie można otworzyć \"" + missing + "\""));
 }
+
+TEST(FileDiskLarge, LongLengthTextsNoTextCanHoldAreRefused) {
+  TempFolder dir;
+  Str name = dir.file("large.bin", {});
+  LargeFileCalls calls;
+  UsingCalls using_calls{calls};
+  calls.size = 3ll << 30;  // 3 GiB
+  struct Case {
+    std::string what;
+    Bytes head;
+    Bool wide_target;  // read into a Str, else a Str8
+  } cases[] = {
+      {"8-bit length 2^31 - 1 into a Str8", {0xFF, 0xFF, 0xFF, 0x7F}, false},
+      {"8-bit length 2^30 into a Str", {0x00, 0x00, 0x00, 0x40}, true},
+      {"UTF-16, cut to the 1.5 G units left", {0xFF, 0xFF, 0xFF, 0xFF}, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    calls.head = c.head;
+    File f;
+    ASSERT_TRUE(f.readStd(name));
+    ASSERT_EQ(f.size(), calls.size);
+    Int live = App.live_allocs;
+    Long length;
+    if (c.wide_target) {
+      Str s(u"old");
+      f.getStr32(s);
+      length = s.length();
+    } else {
+      Str8 s("old");
+      f.getStr32(s);
+      length = s.length();
+    }
+    EXPECT_EQ(length, 0);
+    EXPECT_FALSE(f.ok());
+    EXPECT_TRUE(f.end());
+    EXPECT_EQ(App.live_allocs, live);
+  }
+}

@@ -106,6 +106,28 @@ struct CountingCalls : XN::FileCalls {
   int systemCalls() const { return reads + writes + seeks; }
 };
 
+// Makes every disk file read as size bytes, head first and fill bytes after it, without
+// reading the disk: for readers of files larger than a test can write.
+struct LargeFileCalls : XN::FileCalls {
+  Bytes head;
+  XN::Long size = 0;
+  XN::Byte fill = 'a';
+  XN::Long at = 0;
+
+  int open(XN::CChar8 *path, int flags, int mode) override {
+    at = 0;
+    return FileCalls::open(path, flags, mode);
+  }
+  XN::Long read(int, XN::Ptr data, XN::Long n) override {
+    auto *d = static_cast<XN::Byte *>(data);
+    XN::Long done = 0;
+    for (; done < n && at < size; done++, at++) d[done] = at < XN::Long(head.size()) ? head[size_t(at)] : fill;
+    return done;
+  }
+  XN::Long seek(int, XN::Long offset) override { return at = offset; }
+  XN::Long length(int) override { return size; }
+};
+
 // Puts a call table in front for the life of the object.
 struct UsingCalls {
   explicit UsingCalls(XN::FileCalls &calls) { XN::FileCallsSet(&calls); }
