@@ -1,6 +1,7 @@
-// File: references that are a name or a UID. A text that is a UID's 24-character file name is
-// stored as the identifier's bytes, in full (16 bytes) or compact (only up to its highest
-// non-zero byte), and read back as that text.
+// File: references that are a name or a UID. A text that is exactly a UID's 24-character file
+// name is stored as the identifier's bytes, in full (16 bytes) or compact (only up to its
+// highest non-zero byte), and read back as that text; any other text (one with upper-case
+// letters too, which names the same identifier) is stored as a name, so it reads back as it was.
 #include "file/File.h"
 #include "string/Str.h"
 
@@ -13,11 +14,18 @@ static Str FileNameText(const UID &id) {
   return Str(id.fileName(name));
 }
 
+// The identifier whose file name is exactly text, so that writing it keeps the text.
+static Bool StoredAsID(CChar *text, UID &id) {
+  if (!id.fromFileName(text)) return false;
+  Char name[UID::FileNameLength + 1];
+  return EqualMem(id.fileName(name), text, Int(sizeof(name)));
+}
+
 File &File::putNameOrID(CChar *text) {
   UID id;
   if (!text || !text[0]) {
     putByte(NameOrIDEmpty);
-  } else if (id.fromFileName(text)) {
+  } else if (StoredAsID(text, id)) {
     Byte bytes[1 + 16] = {NameOrIDUID};
     Copy(bytes + 1, id.b, 16);
     put(bytes, sizeof(bytes));
@@ -53,7 +61,7 @@ File &File::putIDCompact(const UID &id) {
 File &File::putNameOrIDCompact(CChar *text) {
   UID id;
   if (!text || !text[0]) putByte(0);
-  else if (id.fromFileName(text)) putIDCompact(id);
+  else if (StoredAsID(text, id)) putIDCompact(id);
   else putByte(CompactName).putStr(text);
   return *this;
 }

@@ -100,6 +100,10 @@ Row NameOrID(std::string what, Str text, Bool compact, Bytes b, Str expect) {
 TEST(FileEncoding, EveryFormWrittenAndReadBack) {
   const UID five = IDOf({5}), top = IDOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
   const Bytes top_bytes(top.b, top.b + 16);
+  const Str mixed_case(u"ROCK_CLIFF_LARGE_VARIANT");
+  const Bytes mixed_case_bytes(static_cast<CChar *>(mixed_case), static_cast<CChar *>(mixed_case) + 24);
+  UID mixed_case_id;
+  ASSERT_TRUE(mixed_case_id.fromFileName(mixed_case));  // the text does name an identifier
   const Flt pi = PI;
   const Matrix3 unturned = Matrix3().identity(), turned = Matrix3().setRotateZ(0.2f).rotateXY(0.3f, -1.1f);
   const Matrix3 tilted = Matrix3().setRotateX(-0.5f), half_turn = Matrix3().setRotateY(PI);
@@ -148,6 +152,9 @@ TEST(FileEncoding, EveryFormWrittenAndReadBack) {
       NameOrID("NameOrIDCompact zero UID", FileNameOf(UIDZero), true, {0x00}, Str()),
       NameOrID("NameOrIDCompact Box", Str(u"Box"), true, {0xFF, 0x42, 'B', 'o', 'x'}, Str(u"Box")),
       NameOrID("NameOrIDCompact empty", Str(), true, {0x00}, Str()),
+      // A UID name in another case names the same identifier but is kept as written.
+      NameOrID("NameOrID mixed-case UID name", mixed_case, false, Join({0x01, 0x57}, mixed_case_bytes), mixed_case),
+      NameOrID("NameOrIDCompact mixed-case UID name", mixed_case, true, Join({0xFF, 0x57}, mixed_case_bytes), mixed_case),
       // Compact floats.
       Float("Angle8 -pi/2", [&](File &f) { f.putAngle8(-pi / 2); }, {192}, [](File &f) { Flt a; f.getAngle8(a); return a; }, 192 * 0.024543693f),
       Float("Angle8 2pi", [&](File &f) { f.putAngle8(2 * pi); }, {0}, [](File &f) { Flt a; f.getAngle8(a); return a; }, 0),
@@ -216,6 +223,36 @@ TEST(FileEncoding, IntegersReadFromOverLongOrCutBytes) {
     File f(c.bytes.data(), Int(c.bytes.size()));
     EXPECT_EQ(c.read(f), c.value);
     EXPECT_EQ(f.ok(), c.ok);
+  }
+}
+
+TEST(FileEncoding, ReferencesReadFromCutOrUnknownBytes) {
+  struct Case {
+    std::string what;
+    Bytes bytes;
+    Bool compact;
+    Bool ok;  // the reference always reads as empty
+  } cases[] = {
+      {"compact UID of 3 bytes cut after 1", {0x03, 0x01}, true, false},
+      {"compact first byte 17", {0x11, 0x01}, true, true},
+      {"compact first byte 254", {0xFE, 0x01}, true, true},
+      {"first byte 3", {0x03, 0x41, 'x'}, false, true},
+      {"first byte 255", {0xFF, 0x41, 'x'}, false, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    File f(c.bytes.data(), Int(c.bytes.size()));
+    Str text(u"old");
+    c.compact ? f.getNameOrIDCompact(text) : f.getNameOrID(text);
+    EXPECT_EQ(text.length(), 0);
+    EXPECT_EQ(f.ok(), c.ok);
+    if (c.compact) {
+      File g(c.bytes.data(), Int(c.bytes.size()));
+      UID id = IDOf({9});
+      g.getIDCompact(id);
+      EXPECT_FALSE(id.valid());
+      EXPECT_EQ(g.ok(), c.ok);
+    }
   }
 }
 
