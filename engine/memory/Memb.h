@@ -4,6 +4,9 @@
 // the element lives at its index. Element i is in block i >> shift at offset
 // (i & (block_elms - 1)) * elm_size. _Memb is the untyped core, Memb<T> the typed layer.
 // Blocks come from Alloc (16-byte aligned), so element types may need at most that alignment.
+// In the tutorial program the typed operator[] checks its index (ElementRange.h); the
+// editor's, and the untyped core's, do not.
+#include "memory/ElementRange.h"
 #include "memory/ElmClass.h"
 #include "memory/Memory.h"
 #include "memory/Sort.h"
@@ -91,7 +94,11 @@ template <typename T> class Memb : public _Memb {
     return *this;
   }
 
-  T &operator[](Int i) const { return *static_cast<T *>(_Memb::operator[](i)); }
+  T &operator[](Int i) const {
+    if ((i < 0 || i >= elms()) && ElementRangeChecked()) [[unlikely]]
+      ElementOutOfRange(XN_AT("engine\\memory\\Memb"));
+    return *static_cast<T *>(_Memb::operator[](i));
+  }
   T &operator()(Int i) { return *static_cast<T *>(_Memb::operator()(i)); }
   T &last() const { return *static_cast<T *>(_Memb::last()); }
   T &New() { return *static_cast<T *>(_Memb::New()); }

@@ -2,7 +2,9 @@
 // Mems: an owned array of exactly its element count, with no spare capacity; for storage that
 // rarely changes size (the characters of a Str, the parts of a mesh). Every count change takes
 // a block of exactly the new size, so appending one at a time costs O(n^2) copying.
+// In the tutorial program operator[] checks its index (ElementRange.h); the editor's does not.
 #include "application/ErrorExit.h"
+#include "memory/ElementRange.h"
 #include "memory/ElmClass.h"
 #include "memory/Memory.h"
 
@@ -29,7 +31,11 @@ template <typename T> class Mems {
   Int elms() const { return elms_; }
   Int elmSize() const { return Int(sizeof(T)); }
   T *data() const { return data_; }
-  T &operator[](Int i) const { return data_[i]; }
+  T &operator[](Int i) const {
+    if ((i < 0 || i >= elms_) && ElementRangeChecked()) [[unlikely]]
+      ElementOutOfRange(XN_AT("engine\\memory\\Mems"));
+    return data_[i];
+  }
   T &operator()(Int i) {
     if (i < 0) ErrorExit(u"i<0 inside 'Mems.operator()(Int i)'");
     if (i >= elms_) resize(CountThrough(i, Int(sizeof(T))), true);
