@@ -191,10 +191,19 @@ TEST_F(LogFile, NameIsKeptWhole) {
 }
 
 TEST_F(LogFile, UnwritableFolderIsSilent) {
+  XNTest::ScopedEnvironment quiet("XN_DEBUG_OUTPUT", nullptr);  // no debugger output on stderr
   LogName(Str(u"/proc/xn-no-such-folder/log.txt"));
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   LogLine(Str(u"lost"));
   LogFileDelete();
-  SUCCEED();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_NE(access("/proc/xn-no-such-folder", F_OK), 0);
+  // The log goes on where it can write.
+  LogName(Str(path_.c_str()));
+  LogLine(Str(u"kept"));
+  EXPECT_EQ(LogBytes(path_), Utf16(u"kept\r\n", true));
 }
 
 TEST_F(LogFile, EmptyNameStopsTheFileOutput) {

@@ -2,11 +2,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "CacheFakes.h"
+#include "support/FinishesInTime.h"
 #include "graphics/Display.h"
 #include "cache/Cache.h"
 #include "cache/Map.h"
@@ -19,36 +18,6 @@ using namespace XNTest;
 using namespace std::chrono_literals;
 
 namespace {
-// Runs body on its own thread and waits for it up to a time limit. A body that does not end
-// in time (a deadlock) fails the test; the thread is left blocked and its state leaked.
-template <typename State> Bool FinishesInTime(State *state, void (*body)(State &)) {
-  struct Run {
-    std::mutex mutex;
-    std::condition_variable done_changed;
-    Bool done = false;
-  };
-  auto *run = new Run;
-  std::thread thread([state, body, run] {
-    body(*state);
-    std::lock_guard<std::mutex> lock(run->mutex);
-    run->done = true;
-    run->done_changed.notify_all();
-  });
-  Bool done;
-  {
-    std::unique_lock<std::mutex> lock(run->mutex);
-    done = run->done_changed.wait_for(lock, 60s, [run] { return run->done; });
-  }
-  if (!done) {
-    thread.detach();
-    return false;
-  }
-  thread.join();
-  delete run;
-  delete state;
-  return true;
-}
-
 struct SlowLoad {
   std::atomic<Int> loads{0};
   SyncEvent entered, release;

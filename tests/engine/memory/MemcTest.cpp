@@ -14,16 +14,15 @@ using namespace XN;
 using XNTest::Tracked;
 
 namespace {
-// An element that records construction and destruction order.
-
 std::vector<Int> Values(const Memc<Int> &m) { return std::vector<Int>(m.begin(), m.end()); }
 }  // namespace
 
 TEST(Memc, SetNumConstructsAndDestroysInOrder) {
   Memc<Tracked> m;
-  Tracked::log.clear();
-  m.setNum(5);
-  EXPECT_EQ(Tracked::log, std::vector<int>(5, +1));
+  m.setNum(2);
+  Tracked::built.clear();
+  m.setNum(5);  // the new elements, in index order
+  EXPECT_EQ(Tracked::built, (std::vector<const Tracked *>{&m[2], &m[3], &m[4]}));
   EXPECT_EQ(m.maxElms(), 8u);
   for (Int i = 0; i < 5; i++) m[i].id = i;
   Tracked::log.clear();
@@ -110,37 +109,36 @@ TEST(Memc, CopyAndMove) {
   EXPECT_EQ(c.elms(), 1);
 }
 
-TEST(Memc, RawSaveLayoutAndRoundTrip) {
+TEST(Memc, SavedFormsLayoutAndRoundTrip) {
   Memc<Int> m;
   for (Int i = 0; i < 300; i++) m.add(i * 7 - 100);
-  File f;
-  f.writeMem();
-  ASSERT_TRUE(m.saveRaw(f));
-  ASSERT_EQ(f.size(), 2 + 1200);
-  EXPECT_EQ(f.memData()[0], 0xAC);
-  EXPECT_EQ(f.memData()[1], 0x02);
-  File r(f.memData(), Int(f.size()));
-  Memc<Int> back;
-  ASSERT_TRUE(back.loadRaw(r));
-  EXPECT_EQ(Values(back), Values(m));
-
-  File fixed;
-  fixed.writeMem();
-  ASSERT_TRUE(m.saveRawFixed(fixed));
-  EXPECT_EQ(fixed.size(), 4 + 1200);
-  File rf(fixed.memData(), Int(fixed.size()));
-  Memc<Int> back2;
-  ASSERT_TRUE(back2.loadRawFixed(rf));
-  EXPECT_EQ(Values(back2), Values(m));
-
-  File versioned;
-  versioned.writeMem();
-  ASSERT_TRUE(m.save(versioned));
-  EXPECT_EQ(versioned.memData()[0], 0);
-  File rv(versioned.memData(), Int(versioned.size()));
-  Memc<Int> back3;
-  ASSERT_TRUE(back3.load(rv));
-  EXPECT_EQ(Values(back3), Values(m));
+  struct Form {
+    const char *what;
+    Bool (*save)(const Memc<Int> &m, File &f);
+    Bool (*load)(Memc<Int> &m, File &f);
+    std::vector<Byte> header;  // the bytes before the 1200 element bytes
+  } forms[] = {
+      {"raw", [](const Memc<Int> &m, File &f) { return m.saveRaw(f); }, [](Memc<Int> &m, File &f) { return m.loadRaw(f); }, {0xAC, 0x02}},
+      {"raw fixed", [](const Memc<Int> &m, File &f) { return m.saveRawFixed(f); },
+       [](Memc<Int> &m, File &f) { return m.loadRawFixed(f); }, {0x2C, 0x01, 0x00, 0x00}},
+      {"versioned", [](const Memc<Int> &m, File &f) { return m.save(f); }, [](Memc<Int> &m, File &f) { return m.load(f); },
+       {0x00, 0xAC, 0x02}},
+  };
+  for (const Form &form : forms) {
+    SCOPED_TRACE(form.what);
+    File f;
+    f.writeMem();
+    ASSERT_TRUE(form.save(m, f));
+    ASSERT_EQ(f.size(), Long(form.header.size()) + 1200);
+    EXPECT_EQ(std::vector<Byte>(f.memData(), f.memData() + form.header.size()), form.header);
+    EXPECT_TRUE(EqualMem(f.memData() + form.header.size(), m.data(), 1200));  // the bytes as in memory
+    File r(f.memData(), Int(f.size()));
+    Memc<Int> back;
+    back.add(5);
+    ASSERT_TRUE(form.load(back, r));
+    EXPECT_EQ(Values(back), Values(m));
+    EXPECT_TRUE(r.end());
+  }
 }
 
 TEST(Memc, DamagedRawLoadsLeaveTheContainerEmpty) {
@@ -181,13 +179,18 @@ TEST(Memc, DamagedRawLoadsLeaveTheContainerEmpty) {
   EXPECT_EQ(App.live_allocs, before);
 }
 
-TEST(Memc, ReplaceClass) {
+TEST(Memc, ReplaceClassAndSwapOrder) {
   _Memc m(0, nullptr, nullptr);
   m.replaceClass(8, nullptr, nullptr);
   m.setNum(3);
   EXPECT_EQ(m.memUsage(), 32);
-  m.swapOrder(0, 5);  // out of range: nothing
-  EXPECT_EQ(m.elms(), 3);
+  for (Int i = 0; i < 3; i++) *static_cast<Long *>(m[i]) = i;
+  auto values = [&] { return std::vector<Long>{*static_cast<Long *>(m[0]), *static_cast<Long *>(m[1]), *static_cast<Long *>(m[2])}; };
+  m.swapOrder(0, 3);  // out of range: nothing
+  m.swapOrder(-1, 1);
+  EXPECT_EQ(values(), (std::vector<Long>{0, 1, 2}));
+  m.swapOrder(2, 0);
+  EXPECT_EQ(values(), (std::vector<Long>{2, 1, 0}));
 }
 
 TEST(MemcDeathTest, MisuseStops) {
@@ -239,5 +242,5 @@ TEST(MemsDeathTest, NegativeIndexStops) {
         Mems<Int> m;
         m(-1);
       },
-      testing::ExitedWithCode(255), XNTest::ExactText("i<0 inside 'Mems.operator()(Int i)'"));
+      testing::ExitedWithCode(255), "^" + XNTest::ExactText("i<0 inside 'Mems.operator()(Int i)'") + "\n$");
 }

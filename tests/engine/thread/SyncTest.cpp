@@ -10,6 +10,7 @@
 #include "thread/ReadWriteLock.h"
 #include "thread/SyncEvent.h"
 #include "thread/SyncLock.h"
+#include "support/FinishesInTime.h"
 
 using namespace XN;
 using namespace std::chrono_literals;
@@ -88,18 +89,23 @@ TEST(SyncEventThreaded, AutoResetAndTimedWaits) {
 }
 
 TEST(ReadWriteLockThreaded, NestedReadThenWriteBySameThread) {
-  ReadWriteLock rw;
-  rw.enterRead();
-  rw.enterRead();
-  rw.enterWrite();  // only this thread's own entry is listed: no wait
-  rw.leaveWrite();
-  rw.leaveRead();
-  rw.leaveRead();
-  // The entry is gone: another thread can now write.
-  std::thread([&] {
-    rw.enterWrite();
-    rw.leaveWrite();
-  }).join();
+  struct State {
+    ReadWriteLock rw;
+  };
+  Bool finished = XNTest::FinishesInTime<State>(new State, [](State &s) {
+    s.rw.enterRead();
+    s.rw.enterRead();
+    s.rw.enterWrite();  // only this thread's own entry is listed: no wait
+    s.rw.leaveWrite();
+    s.rw.leaveRead();
+    s.rw.leaveRead();
+    // The entry is gone: another thread can now write.
+    std::thread([&] {
+      s.rw.enterWrite();
+      s.rw.leaveWrite();
+    }).join();
+  });
+  EXPECT_TRUE(finished) << "not finished within the time limit: deadlock";
 }
 
 TEST(ReadWriteLockThreaded, ReaderWaitsForWriterAndWriterForReaders) {
