@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <algorithm>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -53,18 +54,17 @@ TEST(MemoryThreaded, CounterStaysExactAcrossThreads) {
 }
 
 TEST(Memory, GlobalNewIsCountedAndNeverNull) {
+  // The operators are called as functions: an optimising compiler may leave out the allocation
+  // of a new-expression whose block is never used, but never a call.
   Int before = App.live_allocs;
-  char *zero = new char[0];
+  void *zero = ::operator new[](0);
   EXPECT_NE(zero, nullptr);
   EXPECT_EQ(App.live_allocs, before + 1);
-  delete[] zero;
-  struct alignas(64) Wide {
-    char c[64];
-  };
-  Wide *w = new Wide;
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(w) % 64, 0u);
+  ::operator delete[](zero);
+  void *wide = ::operator new(64, std::align_val_t(64));
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(wide) % 64, 0u);
   EXPECT_EQ(App.live_allocs, before + 1);
-  delete w;
+  ::operator delete(wide, std::align_val_t(64));
   EXPECT_EQ(App.live_allocs, before);
 }
 

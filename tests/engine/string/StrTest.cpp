@@ -103,13 +103,15 @@ TEST(Str, SelfAssignmentChangesNothing) {
 }
 
 TEST(Str, FreshFitTakesANewBlock) {
+  // The block that does not fit is freed before the new one is taken (which may therefore get
+  // the same address): the capacity shows the exact fit.
   Str s(u"abc");
-  CChar *old = s;
   s = u"abcdef";
-  EXPECT_NE(static_cast<CChar *>(s), old);
+  EXPECT_EQ(s.capacity(), 7);
   CChar *fitted = s;
-  s = u"xyz";
+  s = u"xyz";  // fits: the storage stays, never shrunk
   EXPECT_EQ(static_cast<CChar *>(s), fitted);
+  EXPECT_EQ(s.capacity(), 7);
 }
 
 TEST(Str, OutOfRangeIndexReadsZero) {
