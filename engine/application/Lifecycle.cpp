@@ -23,10 +23,10 @@
 #include "net/Socket.h"
 #include "physics/Physics.h"
 #include "platform/ExecutablePath.h"
-#include "platform/Path.h"
+#include "platform/PathSplit.h"
 #include "platform/Process.h"
 #include "sound/Sound.h"
-#include "string/Path.h"
+#include "string/PathFolders.h"
 #include "string/Str8.h"
 #include "world/World.h"
 

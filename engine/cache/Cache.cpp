@@ -10,7 +10,7 @@
 #include "cache/CacheFiles.h"
 #include "platform/ThreadId.h"
 #include "string/Concat.h"
-#include "string/Path.h"
+#include "string/PathFolders.h"
 #include "string/TextCompare.h"
 #include "string/TextCopy.h"
 

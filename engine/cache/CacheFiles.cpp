@@ -1,7 +1,7 @@
 #include "cache/CacheFiles.h"
 
 #include "file/File.h"
-#include "platform/Path.h"
+#include "platform/PathSplit.h"
 #include "string/Str.h"
 
 namespace XN {

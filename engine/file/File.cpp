@@ -8,8 +8,8 @@
 #include "file/FileCalls.h"
 #include "file/FileMessages.h"
 #include "file/PakSet.h"
-#include "platform/Path.h"
-#include "string/Path.h"
+#include "platform/PathSplit.h"
+#include "string/PathFolders.h"
 
 namespace XN {
 // The longest name tried under the data folder, terminator included.

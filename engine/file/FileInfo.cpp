@@ -8,9 +8,9 @@
 #include "file/File.h"
 #include "file/FindFile.h"
 #include "file/PakSet.h"
-#include "platform/Path.h"
+#include "platform/PathSplit.h"
 #include "string/Concat.h"
-#include "string/Path.h"
+#include "string/PathFolders.h"
 #include "string/Utf8.h"
 
 namespace XN {

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "file/DiskPath.h"
-#include "platform/Path.h"
+#include "platform/PathSplit.h"
 #include "string/Concat.h"
 #include "string/TextCompare.h"
 #include "string/Utf8.h"

@@ -4,9 +4,9 @@
 
 #include "file/DataPath.h"
 #include "platform/ExecutablePath.h"
-#include "platform/Path.h"
+#include "platform/PathSplit.h"
 #include "string/Concat.h"
-#include "string/Path.h"
+#include "string/PathFolders.h"
 #include "string/Str8.h"
 #include "string/Utf8.h"
 

@@ -7,7 +7,7 @@
 #include "file/PakTree.h"
 #include "platform/PathForms.h"
 #include "string/Concat.h"
-#include "string/Path.h"
+#include "string/PathFolders.h"
 
 namespace XN {
 Pak &Pak::del() {

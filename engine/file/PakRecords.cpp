@@ -4,7 +4,7 @@
 
 #include "file/Pak.h"
 #include "memory/TempBuffer.h"
-#include "string/Path.h"
+#include "string/PathFolders.h"
 
 namespace XN {
 constexpr UInt PakMagic = 0x004B4150, PakMagicAlt = 0x014B4150;  // "PAK\0", "PAK\1"

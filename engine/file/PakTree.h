@@ -3,7 +3,7 @@
 // root_count elements and whose elements name their children as the range [first_child,
 // first_child + children_num), each range sorted by name without regard to case (Compare).
 #include "memory/Memt.h"
-#include "string/Path.h"
+#include "string/PathFolders.h"
 #include "string/TextCompare.h"
 
 namespace XN {

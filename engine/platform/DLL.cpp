@@ -15,7 +15,7 @@
 #include "file/DiskPath.h"
 #include "platform/ElfLibrary.h"
 #include "platform/LastError.h"
-#include "platform/Path.h"
+#include "platform/PathSplit.h"
 #include "string/TextCompare.h"
 
 namespace XN {

@@ -1,7 +1,7 @@
 #include "platform/PathForms.h"
 
-#include "platform/Path.h"
-#include "string/Path.h"
+#include "platform/PathSplit.h"
+#include "string/PathFolders.h"
 #include "string/TextCompare.h"
 #include "string/TextRef.h"
 #include "string/TextSearch.h"

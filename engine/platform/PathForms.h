@@ -1,6 +1,6 @@
 #pragma once
 // Paths rewritten as a whole: resolved "..", paths relative to a folder, and names made safe
-// for the file system. Separators as in Path.h: '/' and '\' alike.
+// for the file system. Separators as in PathSplit.h: '/' and '\' alike.
 #include "string/Str.h"
 
 namespace XN {

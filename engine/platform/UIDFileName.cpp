@@ -2,7 +2,7 @@
 #include <array>
 #include <type_traits>
 
-#include "platform/Path.h"
+#include "platform/PathSplit.h"
 #include "platform/UID.h"
 #include "string/TextCopy.h"
 

@@ -2,7 +2,7 @@
 
 #include "string/CharCompare.h"
 #include "string/CharType.h"
-#include "string/Path.h"
+#include "string/PathFolders.h"
 #include "string/TextCopy.h"
 
 namespace XN {

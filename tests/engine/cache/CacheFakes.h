@@ -6,7 +6,7 @@
 
 #include "cache/Cache.h"
 #include "cache/CacheFiles.h"
-#include "string/Path.h"
+#include "string/PathFolders.h"
 #include "string/TextCompare.h"
 #include "support/StrText.h"
 

@@ -6,7 +6,7 @@
 #include "base/Variant.h"
 #include "support/StrText.h"
 #include "platform/ExtType.h"
-#include "platform/Path.h"
+#include "platform/PathSplit.h"
 #include "platform/PathForms.h"
 
 using namespace XN;

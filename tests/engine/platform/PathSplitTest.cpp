@@ -1,4 +1,4 @@
-#include "platform/Path.h"
+#include "platform/PathSplit.h"
 
 #include <gtest/gtest.h>
 

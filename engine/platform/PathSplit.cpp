@@ -1,7 +1,7 @@
-#include "platform/Path.h"
+#include "platform/PathSplit.h"
 
 #include "base/Variant.h"
-#include "string/Path.h"
+#include "string/PathFolders.h"
 #include "string/TextCompare.h"
 #include "string/TextCopy.h"
 #include "string/TextRef.h"

@@ -1,4 +1,4 @@
-#include "string/Path.h"
+#include "string/PathFolders.h"
 
 #include <gtest/gtest.h>
 
