@@ -15,8 +15,10 @@ constexpr Int Sign(Int x) { return x < 0 ? -1 : x > 0 ? 1 : 0; }
 // match and a last trailing separator end the text; then the characters' order decides, and
 // characters of equal rank (case-insensitive 'a' and 'A') let the walk go on.
 template <Bool Number, Bool IsPath, typename A, typename B> Int Walk(const A *a, const B *b, Bool case_sensitive) {
-  if (!a) return b && *b ? -1 : 0;
-  if (!b) return *a ? 1 : 0;
+  const A no_a = 0;
+  const B no_b = 0;
+  if (!a) a = &no_a;  // a null text is the empty text, under the path rules too ("/" equals it)
+  if (!b) b = &no_b;
   for (Int i = 0;; i++) {
     A ca = a[i];
     B cb = b[i];

@@ -74,13 +74,19 @@ TEST_F(TextCompare, ComparePathNumberTable) {
 }
 
 TEST_F(TextCompare, NullTexts) {
+  // A null text is the empty text under every rule: the path rules make "/" equal to both.
   for (Order f : {Order(Compare), Order(CompareNumber), Order(ComparePath), Order(ComparePathNumber)}) {
+    for (CChar *text : {u"", u"a", u"/", u"\\", u"//", u"1"}) {
+      std::u16string shown(text);
+      SCOPED_TRACE(std::string(shown.begin(), shown.end()));
+      EXPECT_EQ(f(nullptr, text, true), f(u"", text, true));
+      EXPECT_EQ(f(text, nullptr, false), f(text, u"", false));
+    }
     EXPECT_EQ(f(nullptr, nullptr, false), 0);
-    EXPECT_EQ(f(nullptr, u"", true), 0);
-    EXPECT_EQ(f(u"", nullptr, true), 0);
     EXPECT_EQ(f(nullptr, u"a", false), -1);
-    EXPECT_EQ(f(u"a", nullptr, false), 1);
   }
+  EXPECT_EQ(ComparePath(static_cast<CChar8 *>(nullptr), u"/"), 0);
+  EXPECT_EQ(ComparePath(u"/", static_cast<CChar8 *>(nullptr)), 0);
   EXPECT_EQ(Compare(static_cast<CChar8 *>(nullptr), u"a"), -1);
 }
 
