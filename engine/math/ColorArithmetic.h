@@ -23,7 +23,8 @@ Color Avg(const Color &a, const Color &b, const Color &c, const Color &d);
 Color ColorAdd(const Color &a, const Color &b);
 Color ColorAdd(const Color &a, const Color &b, const Color &c);
 // Products of channels as fractions of 255: (a*b + 128) / 255 and (a*b*c + 32512) / 65025
-// (32512 is half of 65025, rounded down), so white is neutral.
+// (32512 is half of 65025, rounded down), so white is neutral. These are not the nearest
+// values: a*b 127 above a multiple of 255 rounds up (127 * 1 gives 1).
 Color ColorMul(const Color &a, const Color &b);
 Color ColorMul(const Color &a, const Color &b, const Color &c);
 // r, g, b as ColorMul(a, b); alpha 0.

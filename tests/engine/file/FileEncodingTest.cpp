@@ -142,6 +142,11 @@ TEST(FileEncoding, EveryFormWrittenAndReadBack) {
          f.getIDCompact(id);
          EXPECT_TRUE(id == five);
        }},
+      {"IDCompact full", [&](File &f) { f.putIDCompact(top); }, Join({0x10}, top_bytes), [&](File &f) {
+         UID id;
+         f.getIDCompact(id);
+         EXPECT_TRUE(id == top);
+       }},
       {"IDCompact zero", [](File &f) { f.putIDCompact(UIDZero); }, {0x00}, [](File &f) {
          UID id = IDOf({9});
          f.getIDCompact(id);
@@ -163,8 +168,14 @@ TEST(FileEncoding, EveryFormWrittenAndReadBack) {
       Float("Angle16 -3pi", [&](File &f) { f.putAngle16(-3 * pi); }, {0x00, 0x80}, [](File &f) { Flt a; f.getAngle16(a); return a; }, pi),
       Direction("Dir2 down z", Vec(0, 0, -1), false, {0x80, 0xC0}, Vec(0, 0, -1)),
       Direction("Dir2 x", Vec(1, 0, 0), false, {0xFF, 0x40}, Vec(1, 0, 0)),
+      Direction("Dir2 -x", Vec(-1, 0, 0), false, {0x01, 0x40}, Vec(-1, 0, 0)),
+      // x inside (-1, 1), where the scale of x shows: round(0.6 * 127 + 128) = 204.
+      Direction("Dir2 x 0.6 z 0.8", Vec(0.6f, 0, 0.8f), false, {0xCC, 0x40}, Vec(0.5984252f, 0, 0.8011787f)),
       Direction("Dir3 down z", Vec(0, 0, -1), true, {0x00, 0x08, 0xC0}, Vec(0, 0, -1)),
       Direction("Dir3 y clamped", Vec(0, 2, 0), true, {0x00, 0xF8, 0x7F}, Vec(0, 1, 0)),
+      Direction("Dir3 -x", Vec(-1, 0, 0), true, {0x01, 0x00, 0x40}, Vec(-1, 0, 0)),
+      // round(0.6 * 2047 + 2048) = 3276.
+      Direction("Dir3 x 0.6 z 0.8", Vec(0.6f, 0, 0.8f), true, {0xCC, 0x0C, 0x40}, Vec(0.5999023f, 0, 0.8000733f)),
       Float("Unit8 1.5", [](File &f) { f.putUnit8(1.5f); }, {255}, [](File &f) { Flt v; f.getUnit8(v); return v; }, 1),
       Float("Unit8 -0.2", [](File &f) { f.putUnit8(-0.2f); }, {0}, [](File &f) { Flt v; f.getUnit8(v); return v; }, 0),
       Float("Unit8 0.5", [](File &f) { f.putUnit8(0.5f); }, {128}, [](File &f) { Flt v; f.getUnit8(v); return v; }, 128 * 0.003921569f),

@@ -29,6 +29,8 @@ const ColorCase IntegerTable[] = {
     {"ColorAdd saturates", [] { return ColorAdd(Color(200, 10, 0, 255), Color(100, 20, 0, 1)); }, Color(255, 30, 0, 255)},
     {"ColorAdd of three", [] { return ColorAdd(Color(100, 1, 0, 0), Color(100, 2, 0, 0), Color(100, 3, 0, 0)); }, Color(255, 6, 0, 0)},
     {"ColorMul of halves", [] { return ColorMul(Color(128, 255, 0, 128), Color(128, 77, 200, 255)); }, Color(64, 77, 0, 128)},
+    // a*b 127 above a multiple of 255 rounds up, where the exact quotient (0.498, 1.498) would not.
+    {"ColorMul adds 128 before dividing", [] { return ColorMul(Color(127, 1, 2, 0), Color(1, 127, 191, 9)); }, Color(1, 1, 2, 0)},
     {"ColorMul of three", [] { return ColorMul(Color(255, 128, 128, 1), Color(255, 128, 255, 255), Color(255, 128, 2, 255)); }, Color(255, 32, 1, 1)},
     {"ColorMulZeroAlpha", [] { return ColorMulZeroAlpha(Color(255, 128, 10, 255), Color(255, 128, 255, 255)); }, Color(255, 64, 10, 0)},
     {"ColorMulRGB keeps alpha", [] { return ColorMulRGB(Color(255, 128, 1, 77), 128); }, Color(128, 64, 1, 77)},

@@ -36,11 +36,18 @@ TEST(Memb, BlockSizeIsRoundedToAPowerOfTwo) {
 }
 
 TEST(Memb, BlocksAreAllocatedInPowersOfTwoAndKeptUntilDel) {
+  struct Case {
+    Int count, blocks;
+  } cases[] = {{1, 1}, {32, 1}, {33, 2}, {64, 2}, {65, 4}};  // 65 needs 3 blocks, rounded up to 4
+  for (const Case &c : cases) {
+    Memb<Int> fresh(32);
+    fresh.setNum(c.count);
+    EXPECT_EQ(fresh.blocks(), c.blocks) << c.count;
+  }
   Memb<Int> m(32);
   Int live = App.live_allocs;
   m.setNum(33);
-  EXPECT_EQ(m.blocks(), 2);
-  m.setNum(65);  // 3 blocks needed, rounded up to 4
+  m.setNum(65);
   EXPECT_EQ(m.blocks(), 4);
   EXPECT_EQ(App.live_allocs, live + 4 + 1);  // the blocks and the table
   m.setNum(0);
