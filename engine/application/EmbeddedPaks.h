@@ -6,9 +6,8 @@
 // merged file table; an archive that does not load stops the program with "Can't load pak from
 // memory".
 //
-// The archive set receives them through ArchiveSetCalls. Archives cannot be read yet: until the
-// archive set installs its calls, adding an archive fails, so a program that carries one stops
-// at start-up rather than run without its data. Main thread only.
+// The archive set receives them through ArchiveSetCalls, which serve the global archive set
+// Paks (file/PakSet.h) unless other calls are installed (tests record them). Main thread only.
 #include "base/Types.h"
 
 namespace XN {
@@ -28,13 +27,13 @@ const EmbeddedPak &EmbeddedPakAt(Int i);
 
 struct ArchiveSetCalls {
   virtual ~ArchiveSetCalls() = default;
-  // Adds the archive of the bytes (which stay valid while the program runs); false when they do
-  // not load as an archive.
-  virtual Bool addMem(const Byte *data, Long size) { return (void)data, (void)size, false; }
+  // Adds the archive of the bytes (which stay valid while the program runs) without rebuilding;
+  // false when they do not load as an archive.
+  virtual Bool addMem(const Byte *data, Long size);
   // Rebuilds the merged table of every archive added.
-  virtual void rebuild() {}
+  virtual void rebuild();
   // Removes every archive.
-  virtual void del() {}
+  virtual void del();
 };
 // Installs the calls (null: none again); the caller keeps them alive while installed.
 void ArchiveSetCallsSet(ArchiveSetCalls *calls);

@@ -1,10 +1,13 @@
 // PakSet: merging archives, adding and removing them, and opening entries through File.
 #include "file/PakSet.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "FileTestSupport.h"
 #include "PakFixture.h"
+#include "application/EmbeddedPaks.h"
 #include "file/Compress.h"
 #include "support/ExactText.h"
 
@@ -235,4 +238,21 @@ TEST(PakSetDeathTest, StoppingAddsNameTheArchive) {
   EXPECT_EXIT(PakSet().add(Name(missing)), testing::ExitedWithCode(255), ExactText("Can't load pak \"" + missing + "\""));
   const Byte junk[] = {1, 2, 3};
   EXPECT_EXIT(PakSet().addMem(junk, 3), testing::ExitedWithCode(255), ExactText("Can't load pak from memory"));
+}
+
+// Start-up adds the executable's own archives through the archive-set calls, which serve the
+// global set: seen after the rebuild, refused when the bytes are no archive or too large.
+TEST(PakSet, StartUpCallsAddToTheGlobalSet) {
+  PakFixture fixture;
+  Bytes archive = fixture.write({{"embedded.bin", {7}}});
+  ArchiveSetCalls &calls = ArchiveSetUsed();
+  ASSERT_TRUE(calls.addMem(archive.data(), Long(archive.size())));
+  EXPECT_EQ(Paks.find(u"embedded.bin"), nullptr);
+  calls.rebuild();
+  EXPECT_EQ(ReadPath(Paks, u"embedded.bin"), Bytes({7}));
+  Bytes junk = {1, 2, 3};
+  EXPECT_FALSE(calls.addMem(junk.data(), Long(junk.size())));
+  EXPECT_FALSE(calls.addMem(archive.data(), Long(INT_MAX) + 1));
+  EXPECT_EQ(Paks.paks().elms(), 1);
+  EXPECT_TRUE(Paks.removeMem(archive.data()));
 }
