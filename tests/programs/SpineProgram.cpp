@@ -21,6 +21,7 @@
 #include "application/Console.h"
 #include "application/Log.h"
 #include "application/State.h"
+#include "platform/ExecutablePath.h"
 #include "platform/Process.h"
 #include "string/Str8.h"
 #include "string/Utf8.h"
@@ -71,7 +72,9 @@ void InitPre() {
 
 bool Init() {
   Record("Init");
-  if (Other) Record(ProcessWait(Other, 0) ? "other ended" : "other running");
+  // A process that has let go of its program (ending, or ended and not yet reaped) has no
+  // executable any more: the start-up's search no longer sees it, so it counts as ended.
+  if (Other) Record(ProcessWait(Other, 0) || !ProcessName(Other).length() ? "other ended" : "other running");
   return !InitFails;
 }
 
