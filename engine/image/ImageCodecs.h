@@ -1,23 +1,25 @@
 #pragma once
 // The block codecs that image copies reach through ImageCompress and ImageDecompress: the
 // whole-image encoders and decoders of the BC, ETC and PVRTC formats. The codec code sets its
-// entries; while an entry is null, converting into or out of its formats fails cleanly (false,
-// nothing written). The ETC2 family and PVRTC have decoders only.
+// entries (the BC entries start set); while an entry is null, converting into or out of its
+// formats fails cleanly (false, nothing written). The ETC2 family and PVRTC have decoders only.
+// Tests put fakes in; assigning {} restores the start.
 //
 // Encoders fill an existing destination of their format from a source of the same size.
 // Decoders create an empty destination as a software R8G8B8A8 image of the source's size, or
 // fill an existing one of that size in its own format.
 #include "base/Types.h"
+#include "image/BCCodec.h"
 
 namespace XN {
 class Image;
 
 struct ImageCodecTable {
-  Bool (*compressBC)(const Image &src, Image &dest, Bool compression_flag) = nullptr;       // BC1, BC2, BC3
-  Bool (*compressBC7)(const Image &src, Image &dest) = nullptr;
+  Bool (*compressBC)(const Image &src, Image &dest, Bool compression_flag) = CompressBC;  // BC1, BC2, BC3
+  Bool (*compressBC7)(const Image &src, Image &dest) = CompressBC7;
   Bool (*compressETC1)(const Image &src, Image &dest, Int quality, Bool flag) = nullptr;  // quality -1: default
-  Bool (*decompressBC)(const Image &src, Image &dest) = nullptr;                           // BC1, BC2, BC3
-  Bool (*decompressBC7)(const Image &src, Image &dest) = nullptr;
+  Bool (*decompressBC)(const Image &src, Image &dest) = DecompressBC;  // BC1, BC2, BC3
+  Bool (*decompressBC7)(const Image &src, Image &dest) = DecompressBC7;
   Bool (*decompressETC1)(const Image &src, Image &dest) = nullptr;
   Bool (*decompressETC2)(const Image &src, Image &dest) = nullptr;  // ETC2, ETC2_A1, ETC2_A8
   Bool (*decompressPVRTC)(const Image &src, Image &dest) = nullptr;

@@ -176,7 +176,7 @@ TEST(ImageCopy, FailedInPlaceConversionLeavesTheSource) {
   ASSERT_TRUE(image.createTry(8, 8, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY));
   std::memset(image.data(), 0x33, image.memUsage());
   Byte *data = image.data();
-  EXPECT_FALSE(image.copyTry(image, -1, -1, -1, IMAGE_BC1));  // no BC encoder
+  EXPECT_FALSE(image.copyTry(image, -1, -1, -1, IMAGE_PVRTC4));  // no PVRTC encoder
   EXPECT_EQ(image.data(), data);
   EXPECT_EQ(image.type(), IMAGE_R8G8B8A8);
   EXPECT_EQ(image.data()[63], 0x33);
@@ -206,7 +206,8 @@ TEST(ImageCopy, BlockFormatsGoThroughTheCodecs) {
   Image bc1, out;
   ASSERT_TRUE(bc1.createTry(8, 8, 1, IMAGE_BC1, IMAGE_MODE_MEMORY));
   std::memset(bc1.data(), 77, bc1.memUsage());
-  EXPECT_FALSE(bc1.copyTry(out, -1, -1, -1, IMAGE_R8G8B8A8));  // no decoder yet
+  ImageCodecs.decompressBC = nullptr;
+  EXPECT_FALSE(bc1.copyTry(out, -1, -1, -1, IMAGE_R8G8B8A8));  // without a decoder
 
   ImageCodecs.decompressBC = FakeDecode;
   ImageCodecs.compressBC = FakeEncode;
@@ -225,7 +226,7 @@ TEST(ImageCopyDeathTest, FailedCopyStopsInEnglishAndPolish) {
   auto fail = [] {
     Image image;
     image.createTry(4, 4, 1, IMAGE_L8, IMAGE_MODE_MEMORY);
-    image.copy(image, -1, -1, -1, IMAGE_BC1);
+    image.copy(image, -1, -1, -1, IMAGE_PVRTC4);
   };
   EXPECT_EXIT(fail(), testing::ExitedWithCode(255), XNTest::ExactLine("Can't copy texture"));
   EXPECT_EXIT(

@@ -71,7 +71,7 @@ TEST(ImagePixel, FloatAccessTable) {
       {IMAGE_R8G8B8X8, {255, 0, 128, 255}, {255 * K, 0, 128 * K, 1}, 255 * K, {128, 128, 128, 128}},
       {IMAGE_R10G10B10A2, {0xFF, 0x03, 0x00, 0xE0}, {1, 0, 512 / 1023.0f, 1}, 1, {0x00, 0x02, 0x08, 0xE0}},
       {IMAGE_D24S8, {0, 0, 0, 0}, zero, 0, {0, 0, 0, 0}},
-      {IMAGE_BC1, {}, zero, 0, {}},
+      {IMAGE_BC1, {}, {0, 0, 0, 1}, 0, {}},  // a zero block: three colours, index 0 is black
       {IMAGE_BC3, {}, zero, 0, {}},
       {IMAGE_ETC1, {}, zero, 0, {}},
   };
@@ -203,8 +203,7 @@ TEST(ImagePixel, BlockTexelsAddressTheirBlock) {
   ASSERT_TRUE(image.createTry(9, 6, 1, IMAGE_BC1, IMAGE_MODE_MEMORY));
   ASSERT_EQ(image.pitch(), 24u);  // three blocks of 8 bytes
   for (Int i = 0; i < image.memUsage(); i++) image.data()[i] = Byte(i);
-  // Without a decoder every texel reads transparent black, and nothing is written.
-  EXPECT_TRUE(SameColor(image.color(5, 5), 0, 0, 0, 0));
+  // Block texels are never written.
   image.setColor(5, 5, Color(1, 2, 3, 4));
   EXPECT_EQ(image.data()[8], 8);
 
@@ -213,7 +212,9 @@ TEST(ImagePixel, BlockTexelsAddressTheirBlock) {
   EXPECT_TRUE(SameColor(image.color(8, 0), 16, 0, 0, 255));                // block (2, 0)
   EXPECT_EQ(image.pixelF(8, 0), 16 * K);
   EXPECT_TRUE(SameColor(image.color(9, 0), 0, 0, 0, 0));  // outside the 9 x 6 level
-  BlockTexels.bc1 = nullptr;
+  BlockTexels.bc1 = nullptr;  // without a decoder every texel reads transparent black
+  EXPECT_TRUE(SameColor(image.color(5, 5), 0, 0, 0, 0));
+  BlockTexels = {};
 
   ASSERT_TRUE(image.createTry(8, 8, 1, IMAGE_ETC1, IMAGE_MODE_MEMORY));
   std::memset(image.data(), 0xFF, image.memUsage());
