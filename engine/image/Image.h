@@ -37,6 +37,7 @@
 #include "math/Vec4.h"
 
 namespace XN {
+class File;
 struct ImageHw;
 struct ImageHwDesc;
 struct Vec2;
@@ -177,6 +178,18 @@ class Image {
   // chain when this Image has several levels; the part outside this Image is all zero. A box
   // of no size empties dest (ImageCrop.cpp).
   void crop(Image &dest, Int x, Int y, Int z, Int w, Int h, Int d) const;
+
+  // PNG files through libpng (ImagePNG.cpp), at the File's current position. ExportPNG writes
+  // R8G8B8A8, R8G8B8, L8 and A8 (as grey), L8A8 and I16 (16-bit grey) as they are and any other
+  // type through an R8G8B8A8 copy, a cube as a strip of its six faces; compression_level 0..1
+  // maps to zlib levels 0..9, a negative one keeps the library's default. False when the Image is
+  // empty, a conversion or lock fails, or the File fails. ImportPNG makes a software L8, I16,
+  // R8G8B8, L8A8 or R8G8B8A8 Image (palettes and transparency expanded, colour samples of 16
+  // bits cut to 8, a file gamma corrected for 2.2); anything else, a picture wider or taller
+  // than ImageFileMaxSide (ImageFileLimits.h), a bad signature or a failed read leaves the Image
+  // empty and answers false.
+  Bool ExportPNG(File &f, Flt compression_level = -1) const;
+  Bool ImportPNG(File &f);
 
   // Pixel access. Every function here works on the locked level and face and takes no lock;
   // it decodes and encodes by hwType. A pixel is inside when data is not null and

@@ -1,0 +1,29 @@
+// The image file readers over arbitrary bytes: a stream either reads into an Image of a known
+// type and of sizes within the readers' limit, or fails and leaves the Image empty.
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <vector>
+
+#include "file/File.h"
+#include "image/Image.h"
+#include "image/ImageFileLimits.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  using namespace XN;
+  if (size > 1 << 20) return 0;
+  // PNG streams start with the signature, so the reader gets past it: the input follows it.
+  static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<uint8_t> png(signature, signature + 8);
+  png.insert(png.end(), data, data + size);
+  for (const std::vector<uint8_t> *stream : {&png}) {
+    File f(stream->data(), Int(stream->size()));
+    Image image;
+    if (image.ImportPNG(f)) {
+      if (image.size().x < 1 || image.size().x > ImageFileMaxSide || image.size().y > ImageFileMaxSide) std::abort();
+    } else if (image.type() != IMAGE_NONE) {
+      std::abort();
+    }
+  }
+  return 0;
+}
