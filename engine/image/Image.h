@@ -41,6 +41,7 @@ class File;
 struct ImageHw;
 struct ImageHwDesc;
 struct Vec2;
+struct VecI2;
 
 class Image {
  public:
@@ -190,6 +191,22 @@ class Image {
   // empty and answers false.
   Bool ExportPNG(File &f, Flt compression_level = -1) const;
   Bool ImportPNG(File &f);
+
+  // Windows bitmaps (ImageBMP.cpp), at the File's current position. ExportBMP writes 8-bit grey
+  // with a grey palette for one-channel types, 32-bit for types with alpha (block types through
+  // a B8G8R8A8 copy), else 24-bit; a cube as a strip of its faces. ExportBMPBody writes the
+  // info header and rows of the locked level 0 with bytes_per_pixel 1, 3 or 4, size replacing
+  // width and height in the header. ImportBMP reads 8-, 24- and 32-bit files with 40-, 108- or
+  // 124-byte info headers, uncompressed or with the standard BGRA bit fields, the rows where the
+  // file header puts them, into software R8G8B8 (8 and 24 bits) or B8G8R8A8 (32 bits);
+  // ImportBMPBody reads an info header and rows that follow it (size given: an icon entry of
+  // that size, whose palette entry 0 is transparent and which makes B8G8R8A8). Anything else,
+  // including pictures beyond ImageFileMaxSide or rows the File does not hold, leaves the
+  // Image empty and answers false.
+  Bool ExportBMP(File &f) const;
+  Bool ExportBMPBody(File &f, Byte bytes_per_pixel, const VecI2 *size) const;
+  Bool ImportBMP(File &f);
+  Bool ImportBMPBody(File &f, const VecI2 *size);
 
   // Pixel access. Every function here works on the locked level and face and takes no lock;
   // it decodes and encodes by hwType. A pixel is inside when data is not null and
