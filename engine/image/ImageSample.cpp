@@ -85,8 +85,11 @@ template <Int N, typename Add> Flt RadialAdd(const Taps<N> &x, const Taps<N> &y,
 }
 
 // The 2-D colour samplers as kinds: the taps of an axis and the colour of a gathered footprint.
-template <typename Axis, Int Size, Flt (*Weights)(Flt *, const Axis &), Flt MinAlpha> struct SeparableColorKind {
+// Float constants are given as whole thousandths (template arguments of floating type do not
+// build with every compiler of the project); the division gives the float nearest the value.
+template <typename Axis, Int Size, Flt (*Weights)(Flt *, const Axis &), Int MinAlphaMilli> struct SeparableColorKind {
   static constexpr Int N = Size;
+  static constexpr Flt MinAlpha = Flt(MinAlphaMilli) / 1000;
   static Taps<N> taps(Flt p, Int n, Bool clamp) { return WeightTaps<Axis, N>(p, n, clamp, Weights); }
   // The weights sum to 1: alpha-weighted colours are normalised with MinAlpha.
   static Vec4 combine(const Vec4 *c, const Taps<N> &x, const Taps<N> &y, Bool alpha_weight) {
@@ -96,8 +99,8 @@ template <typename Axis, Int Size, Flt (*Weights)(Flt *, const Axis &), Flt MinA
     return ColorNormalizeWeighted(sum, plain, 1, alpha_weight, MinAlpha);
   }
 };
-using LinearColor = SeparableColorKind<Axis2, 2, LinearWeights<Axis2>, 0.0f>;
-using CatmullRomColor = SeparableColorKind<Axis4, 4, CatmullRomWeights<Axis4>, 0.015f>;
+using LinearColor = SeparableColorKind<Axis2, 2, LinearWeights<Axis2>, 0>;
+using CatmullRomColor = SeparableColorKind<Axis4, 4, CatmullRomWeights<Axis4>, 15>;
 
 struct SincColor {
   static constexpr Int N = 6;
@@ -117,19 +120,20 @@ struct SincColor {
   }
 };
 
-template <typename Axis, Int Size, Flt Limit2, Flt (*Weight)(Flt), Flt MinAlpha> struct RadialColorKind {
+template <typename Axis, Int Size, Int Limit2, Flt (*Weight)(Flt), Int MinAlphaMilli> struct RadialColorKind {
   static constexpr Int N = Size;
+  static constexpr Flt MinAlpha = Flt(MinAlphaMilli) / 1000;
   static Taps<N> taps(Flt p, Int n, Bool clamp) { return DistanceTaps<Axis, N>(p, n, clamp); }
   static Vec4 combine(const Vec4 *c, const Taps<N> &x, const Taps<N> &y, Bool alpha_weight) {
     Vec4 sum(0, 0, 0, 0);
     Vec plain(0, 0, 0);
-    Flt total = RadialAdd<N>(x, y, Limit2, Weight, [&](Int i, Flt w) { ColorAddWeighted(sum, plain, c[i], w, alpha_weight); });
+    Flt total = RadialAdd<N>(x, y, Flt(Limit2), Weight, [&](Int i, Flt w) { ColorAddWeighted(sum, plain, c[i], w, alpha_weight); });
     return ColorNormalizeWeighted(sum, plain, total, alpha_weight, MinAlpha);
   }
 };
-using MitchellColor = RadialColorKind<Axis4, 4, 4.0f, MitchellSq, 0.015f>;
-using CatmullRomRadialColor = RadialColorKind<Axis4, 4, 4.0f, CatmullRomSq, 0.08f>;
-using SincRadialColor = RadialColorKind<Axis6, 6, 9.0f, SincWindowedSq, 0.04f>;
+using MitchellColor = RadialColorKind<Axis4, 4, 4, MitchellSq, 15>;
+using CatmullRomRadialColor = RadialColorKind<Axis4, 4, 4, CatmullRomSq, 80>;
+using SincRadialColor = RadialColorKind<Axis6, 6, 9, SincWindowedSq, 40>;
 
 Bool NoPixels(const Image &image) { return image.lockedSize().x <= 0 || image.lockedSize().y <= 0; }
 

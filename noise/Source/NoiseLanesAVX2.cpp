@@ -9,8 +9,12 @@
 #include "NoiseTables.h"
 
 namespace noise {
+#ifdef __clang__  // clang takes the target of a region only as an attribute of its functions
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace {
 namespace avx2 {  // apart from the SSE2 kernels when both units are compiled as one
 struct Lanes {
@@ -75,7 +79,11 @@ struct Lanes {
 #include "NoiseLaneKernels.h"
 }  // namespace avx2
 }  // namespace
+#ifdef __clang__
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 const LaneSet &LanesAVX2() {
   static const LaneSet set = {avx2::Lanes::N, avx2::OctaveBatch<2>, avx2::OctaveBatch<3>, avx2::CellBatch<2>,
