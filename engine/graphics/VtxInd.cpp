@@ -18,6 +18,9 @@ void VtxInd::line3DColor(const Color &color, const Vec &a, const Vec &b) {
 void VtxInd::line3D(const Vec &a, const Vec &b) {
   if (device) device->line3D(a, b);
 }
+void VtxInd::quad3D(const Vec &a, const Vec &b, const Vec &c, const Vec &d) {
+  if (device) device->quad3D(a, b, c, d);
+}
 void VtxInd::end() {
   if (device) device->end();
 }

@@ -43,6 +43,10 @@ class VtxIndDevice {
   // positions when no layout is set; queues nothing when the buffer cannot take two more
   // vertices.
   virtual void line3D(const Vec &a, const Vec &b) = 0;
+  // Queues a filled 3-D quad of four positions (corners in the order given) in the current
+  // colour, first starting 3-D quads of positions when no layout is set; queues nothing when the
+  // buffer cannot take four more vertices.
+  virtual void quad3D(const Vec &a, const Vec &b, const Vec &c, const Vec &d) = 0;
   // Draws what is queued and resets the immediate-mode state (layout, counts, colour, image,
   // technique).
   virtual void end() = 0;
@@ -59,6 +63,7 @@ class VtxInd {
   static void color(const Color &color);
   static void line3DColor(const Color &color, const Vec &a, const Vec &b);
   static void line3D(const Vec &a, const Vec &b);
+  static void quad3D(const Vec &a, const Vec &b, const Vec &c, const Vec &d);
   static void end();
 
  private:

@@ -24,6 +24,7 @@ struct Matrix;
 struct Matrix4;
 struct MatrixD3;
 struct MatrixD;
+struct Quaternion;
 
 template <> struct FrameTypes<Matrix3> : FrameLayout<Flt, Vec, Vec2, Matrix3> {};
 template <> struct FrameTypes<Matrix> : FrameTypes<Matrix3> {};
@@ -37,6 +38,9 @@ struct Matrix3 : Frame3Products<Matrix3>, Frame3Rotations<Matrix3>, Frame3Shapin
   explicit Matrix3(const MatrixD3 &m);  // each element rounded to the nearest Flt
   // z = dir, y = perp, x = Cross(perp, dir); nothing is normalised.
   explicit constexpr Matrix3(const Orient &o) : x(Cross(o.perp, o.dir)), y(o.perp), z(o.dir) {}
+  // The rotation matrix of the quaternion (math/Quaternion.h), its axes then normalised (a zero
+  // quaternion gives the identity).
+  explicit Matrix3(const Quaternion &q);
 
   Matrix3 &identity() {
     x = Vec(1, 0, 0);

@@ -279,6 +279,27 @@ template <typename V, typename C> struct VecOps {
     return v;
   }
 
+  // (x, y, z) becomes (-x, z, -y): a point of a right-handed frame with z up into the engine's
+  // left-handed frame with y up.
+  template <typename U = V>
+  V &changeHandedness()
+    requires RealScalar<C> && (VecTraits<U>::count == 3)
+  {
+    V &v = self();
+    v = V(-v.x, v.z, -v.y);
+    return v;
+  }
+  // Multiplied by the frame's axes, then set back to the length it had (a zero vector stays zero).
+  template <typename M>
+    requires RealScalar<C> && FrameFor<M, V> && (!AffineFrame<M>)
+  V &mulKeepLength(const M &m) {
+    V &v = self();
+    C length = v.length();
+    v *= m;
+    v.setLength(length);
+    return v;
+  }
+
   // A counter-clockwise turn: (x*c - y*s, x*s + y*c) with s and c the sine and cosine of the
   // angle, or given.
   template <typename U = V>

@@ -42,6 +42,10 @@ class RecordingVtxInd : public XN::VtxIndDevice {
     calls.push_back("line3D");
     lines.push_back({a, b});
   }
+  void quad3D(const XN::Vec &a, const XN::Vec &b, const XN::Vec &c, const XN::Vec &d) override {
+    calls.push_back("quad3D");
+    quads.push_back({a, b, c, d});
+  }
   void end() override {
     calls.push_back("end");
     flush();
@@ -56,6 +60,7 @@ class RecordingVtxInd : public XN::VtxIndDevice {
   std::vector<XN::Vec> drawn3D;   // the 3-D vertex positions drawn so far, in order
   std::vector<XN::Color> colors;  // the colours of the coloured vertices drawn so far, in order
   std::vector<std::vector<XN::Vec>> lines;  // the end points of line3DColor and line3D, in order
+  std::vector<std::vector<XN::Vec>> quads;  // the corners of quad3D, in order
 
  private:
   size_t Stride() const {

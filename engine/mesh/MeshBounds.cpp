@@ -1,0 +1,19 @@
+// The bounds of meshes: members of the box and of the mesh part defined with the mesh types, so
+// the geometry folder does not depend on them.
+#include "geometry/Box.h"
+#include "mesh/MeshPart.h"
+
+namespace XN {
+Box &Box::from(const MeshBase &mesh) {
+  from(mesh.pos, mesh.vtxs);
+  return *this;
+}
+
+// The part's own bounds; whether it had any is not asked.
+Box &Box::from(const MeshPart &part) {
+  part.getBox(*this);
+  return *this;
+}
+
+Bool MeshPart::getBox(Box &box) const { return box.from(base.pos, base.vtxs); }
+}  // namespace XN
