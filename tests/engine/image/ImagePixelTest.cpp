@@ -9,13 +9,14 @@
 #include "image/BlockTexel.h"
 #include "image/Image.h"
 #include "math/HalfConvert.h"
+#include "support/NonFinite.h"
 
 using namespace XN;
+using XNTest::NaN;
 using XNTest::SameColor;
 
 namespace {
 constexpr Flt K = Color::byteToUnit;
-constexpr Flt NaN = std::numeric_limits<Flt>::quiet_NaN();
 
 Flt H(Flt v) { return F32From16(F16From32(v)); }  // v through a half
 
