@@ -17,4 +17,22 @@ Int Cuts(const Vec &line_pos, const Vec &line_dir, const Ball &ball, Vec *first,
   if (second) *second = nearest + line_dir * half_chord;
   return 2;
 }
+
+Int Cuts(const Edge &edge, const Ball &ball, Vec *first, Vec *second) {
+  const Vec &a = edge.p[0], &b = edge.p[1];
+  Vec dir = b - a;
+  dir.normalize();
+  Vec p[2];
+  Int hits = Cuts(a, dir, ball, &p[0], &p[1]);
+  auto between = [&](const Vec &point) { return DistPointPlane(point, a, dir) >= 0 && DistPointPlane(point, b, dir) <= 0; };
+  const Bool keep_second = hits == 2 && between(p[1]), keep_first = hits >= 1 && between(p[0]);
+  if (keep_first && keep_second) {
+    if (first) *first = p[0];
+    if (second) *second = p[1];
+    return 2;
+  }
+  if (!keep_first && !keep_second) return 0;
+  if (first) *first = keep_first ? p[0] : p[1];
+  return 1;
+}
 }  // namespace XN

@@ -2,6 +2,7 @@
 
 #include <xmmintrin.h>
 
+#include "geometry/Ball.h"
 #include "geometry/Edge.h"
 #include "geometry/Quad.h"
 #include "geometry/Tri.h"
@@ -70,6 +71,12 @@ Box &Box::from(const OBox &obox) {
   }
   min = FromLanes(lo);
   max = FromLanes(hi);
+  return *this;
+}
+
+Box &Box::from(const Ball &ball) {
+  min = ball.pos - Vec(ball.r, ball.r, ball.r);
+  max = ball.pos + Vec(ball.r, ball.r, ball.r);
   return *this;
 }
 

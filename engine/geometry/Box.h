@@ -30,6 +30,7 @@ struct TriD;
 struct Quad;
 struct QuadD;
 struct OBox;
+struct Ball;
 struct MeshBase;
 struct MeshPart;
 struct Skeleton;
@@ -108,6 +109,7 @@ struct Box : BoxOps<Box, Vec> {
   Box &from(const Tri &tri);
   Box &from(const Quad &quad);
   Box &from(const OBox &obox);  // exact: the bounds of its eight world corners
+  Box &from(const Ball &ball);  // pos - r to pos + r
   Box &from(const BoxD &box);   // converted to Flt
   Box &from(const BoxI &box);
   Box &from(const MeshBase &mesh);  // the vertex positions; the zero box without vertices

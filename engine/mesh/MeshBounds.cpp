@@ -1,5 +1,6 @@
-// The bounds of meshes: members of the box and of the mesh part defined with the mesh types, so
+// The bounds of meshes: members of the box, the ball and the mesh part defined with the mesh types, so
 // the geometry folder does not depend on them.
+#include "geometry/Ball.h"
 #include "geometry/Box.h"
 #include "mesh/MeshPart.h"
 
@@ -12,6 +13,11 @@ Box &Box::from(const MeshBase &mesh) {
 // The part's own bounds; whether it had any is not asked.
 Box &Box::from(const MeshPart &part) {
   part.getBox(*this);
+  return *this;
+}
+
+Ball &Ball::from(const MeshBase &mesh) {
+  from(mesh.pos, mesh.vtxs);
   return *this;
 }
 
