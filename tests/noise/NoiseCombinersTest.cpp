@@ -25,13 +25,13 @@
 #include "support/BitChecksum.h"
 #include "support/ExactText.h"
 #include "support/NoiseEval.h"
+#include "support/NonFinite.h"
 
 using namespace XN;
+using XNTest::DblNaN;
 using namespace noise;
 
 namespace {
-const Dbl NaN = std::numeric_limits<Dbl>::quiet_NaN();
-
 // Equal bit for bit, except that every NaN matches every NaN: 0.0 and -0.0 differ.
 ::testing::AssertionResult SameBits(Dbl actual, Dbl expected) {
   if (std::isnan(actual) ? std::isnan(expected)
@@ -133,18 +133,18 @@ TEST(NoiseCombiners, ValueTableEdgeCases) {
       {"Clamp default above", Over<ClampModule>({1.5}), 1.0},
       {"Clamp default below", Over<ClampModule>({-3}), -1.0},
       {"Clamp default inside", Over<ClampModule>({0.25}), 0.25},
-      {"Clamp passes NaN", Over<ClampModule>({NaN}), NaN},
+      {"Clamp passes NaN", Over<ClampModule>({DblNaN}), DblNaN},
       {"Clamp reversed: inside gives lower", Over<ClampModule>({0.3}, bounds(1, -1)), 1.0},
       {"Clamp reversed: above both gives upper", Over<ClampModule>({2}, bounds(1, -1)), -1.0},
       {"Clamp reversed: below both gives lower", Over<ClampModule>({-2}, bounds(1, -1)), 1.0},
-      {"Clamp passes NaN with reversed bounds", Over<ClampModule>({NaN}, bounds(1, -1)), NaN},
+      {"Clamp passes NaN with reversed bounds", Over<ClampModule>({DblNaN}, bounds(1, -1)), DblNaN},
       {"Maximum", Over<MaximumModule>({2, 3}), 3.0},
-      {"Maximum keeps a NaN first source", Over<MaximumModule>({NaN, 1}), NaN},
-      {"Maximum ignores a NaN second source", Over<MaximumModule>({1, NaN}), 1.0},
+      {"Maximum keeps a NaN first source", Over<MaximumModule>({DblNaN, 1}), DblNaN},
+      {"Maximum ignores a NaN second source", Over<MaximumModule>({1, DblNaN}), 1.0},
       {"Maximum of equals is the first", Over<MaximumModule>({-0.0, 0.0}), -0.0},
       {"Minimum", Over<MinimumModule>({2, 3}), 2.0},
-      {"Minimum keeps a NaN first source", Over<MinimumModule>({NaN, 1}), NaN},
-      {"Minimum ignores a NaN second source", Over<MinimumModule>({1, NaN}), 1.0},
+      {"Minimum keeps a NaN first source", Over<MinimumModule>({DblNaN, 1}), DblNaN},
+      {"Minimum ignores a NaN second source", Over<MinimumModule>({1, DblNaN}), 1.0},
       {"Minimum of equals is the first", Over<MinimumModule>({0.0, -0.0}), 0.0},
       {"Exponent 1 is the identity from -1 up", Over<ExponentModule>({0.25}), 0.25},
       {"Exponent 1 at -1", Over<ExponentModule>({-1}), -1.0},
@@ -152,7 +152,7 @@ TEST(NoiseCombiners, ValueTableEdgeCases) {
       {"Exponent 2", Over<ExponentModule>({0}, [](ExponentModule &m) { m.setExponent(2); }), -0.5},
       {"Power", Over<PowerModule>({2, 3}), 8.0},
       {"Power of a negative base, integral exponent", Over<PowerModule>({-2, 2}), 4.0},
-      {"Power of a negative base, fractional exponent", Over<PowerModule>({-8, 0.5}), NaN},
+      {"Power of a negative base, fractional exponent", Over<PowerModule>({-8, 0.5}), DblNaN},
       {"Addition", Over<AdditionModule>({0.25, 0.5}), 0.75},
       {"Multiply", Over<MultiplyModule>({-0.5, 3}), -1.5},
       {"Absolute", Over<AbsoluteModule>({-0.5}), 0.5},
@@ -207,8 +207,8 @@ TEST(NoiseCombiners, CheckerboardSigns) {
       {1, {1073741827.5}, 1.0},  // wrapped to 6 - 2^30: even, although its floor is odd
       {1, {-1073741827.5}, 1.0},
       {2, {std::numeric_limits<Dbl>::infinity(), 1.5}, -1.0},
-      {2, {NaN, 1.5}, -1.0},  // a NaN coordinate counts as an even cell
-      {3, {NaN, NaN, 0.5}, 1.0},
+      {2, {DblNaN, 1.5}, -1.0},  // a NaN coordinate counts as an even cell
+      {3, {DblNaN, DblNaN, 0.5}, 1.0},
   };
   CheckerboardModule board;
   EXPECT_EQ(board.getType(), MODULE_CHECKERBOARD);
@@ -224,7 +224,7 @@ TEST(NoiseCombiners, ConstantNeverLooksAtTheCache) {
   five.setValue(5);
   Pipeline3D pipe;
   ULong id = five.createElement3D(pipe);
-  const Dbl points[][3] = {{0, 0, 0}, {1e9, -3, NaN}};
+  const Dbl points[][3] = {{0, 0, 0}, {1e9, -3, DblNaN}};
   for (const auto &p : points) EXPECT_EQ(pipe.getElement(id)->getValue(p, nullptr), 5.0);
   Pipeline1D line;
   ULong one = five.createElement1D(line);
@@ -340,7 +340,7 @@ TEST(NoiseCombiners, EveryTypeOverPerlinSourcesGolden) {
     SCOPED_TRACE(k.name);
     XNTest::BitChecksum sum;
     Int distinct = 0;
-    Dbl previous = NaN;
+    Dbl previous = DblNaN;
     ForGrid([&](Int d, const Dbl *p) {
       Dbl s[3] = {};
       for (size_t i = 0; i < k.sources.size(); i++) s[i] = Eval(*k.sources[i], d, p);

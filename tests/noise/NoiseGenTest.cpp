@@ -17,12 +17,12 @@
 
 using namespace XN;
 using XNTest::DblNaN;
+using XNTest::DblInf;
 using namespace noise;
 using XNTest::BitChecksum;
 
 namespace {
 constexpr Dbl Two30 = 1073741824.0;
-constexpr Dbl Inf = std::numeric_limits<Dbl>::infinity();
 
 // Lattice coordinates and fractions written out plainly, as an independent check of the kernels.
 struct Cell {
@@ -144,8 +144,8 @@ TEST(NoiseWrap, TruncateToIntWrapsModulo32Bits) {
       {-4294967301.5, -5},  // -(2^32 + 5)
       {6442450943.0, INT_MAX},  // 2^32 + 2^31 - 1
       {1e300, 0},           // a multiple of 2^32
-      {Inf, INT_MIN},
-      {-Inf, INT_MIN},
+      {DblInf, INT_MIN},
+      {-DblInf, INT_MIN},
       {DblNaN, INT_MIN},
   };
   for (auto &c : cases) EXPECT_EQ(TruncateToInt(c.v), c.expected) << c.v;
@@ -164,8 +164,8 @@ TEST(NoiseWrap, FoldsCoordinatesBeyond2To30) {
       {2147483651.5, -1073741818.0},   // 2^31 + 3: m = 3
       {-2147483651.5, 3221225466.0},   // m = 2^30 - 3
       {1e300, -Two30},
-      {Inf, -Two30},
-      {-Inf, Two30},
+      {DblInf, -Two30},
+      {-DblInf, Two30},
       {0.5, 0.5},
       {-0.0, -0.0},
   };

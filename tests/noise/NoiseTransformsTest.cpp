@@ -13,19 +13,19 @@
 #include "noise/NoiseTestSources.h"
 #include "support/ExactText.h"
 #include "support/NoiseEval.h"
+#include "support/NonFinite.h"
 #include "support/StrText.h"
 
 using namespace XN;
 using namespace noise;
+using XNTest::DblInf;
+using XNTest::DblNaN;
 using XNTest::Eval1D;
 using XNTest::Eval2D;
 using XNTest::Eval3D;
 using XNTest::LinearSource;
 
 namespace {
-const Dbl TransformNaN = std::numeric_limits<Dbl>::quiet_NaN();
-const Dbl TransformInf = std::numeric_limits<Dbl>::infinity();
-
 // A Select over the constants 10 (slot 0) and 20 (slot 1), controlled by the x coordinate.
 struct SelectRig {
   LinearSource s0{10}, s1{20}, control{0, 1};
@@ -131,7 +131,7 @@ TEST(NoiseSelect, BoundsAndFalloffRules) {
       {0.2, 0.20015, 0, Flt(0.2 + 0.1), Flt(0.20015), (0.20015 - (0.2 + 0.1)) * 0.5},  // within 0.0002
       {0.2, 0.2002, 0, 0.2f, 0.2002f, 0},  // 0.0002 in double is just beyond the single-precision limit
       {1, -1, 0.3, 1, -1, -1},  // reversed bounds keep their order; the falloff limit is negative
-      {-1, 1, TransformNaN, -1, 1, TransformNaN},
+      {-1, 1, DblNaN, -1, 1, DblNaN},
   };
   for (const Case &k : cases) {
     SCOPED_TRACE(testing::Message() << k.lower << ", " << k.upper << ", " << k.falloff);
@@ -228,7 +228,7 @@ TEST(NoiseTerrace, PointsStaySortedAndMapValues) {
   } cases[] = {
       {{0, 1}, false, 0.5, 0.25}, {{0, 1}, true, 0.5, 0.75}, {{0, 1}, false, -3, 0},     {{0, 1}, true, -3, 0},
       {{0, 1}, false, 7, 1},      {{0, 1}, true, 7, 1},      {{0, 1}, false, 1, 1},      {{0, 1}, false, 0, 0},
-      {{0, 1}, false, TransformNaN, 1},  // not a number is above every point
+      {{0, 1}, false, DblNaN, 1},  // not a number is above every point
       {{1, -1, 0}, false, -0.5, -0.75},
       {{1, -1, 0}, true, -0.5, -0.25},
       {{1, -1, 0}, false, 0, 0},
@@ -384,7 +384,7 @@ TEST(NoiseTransformsDeathTest, SelectBoundsThatStayEqual) {
   std::string text = XNTest::ExactText("lowerbound is higher than Upperbound\nFile: \"noise\\Source\\NoiseSelect\"\nLine: ");
   struct Case {
     Dbl lower, upper;
-  } cases[] = {{1e20, 1e20}, {TransformNaN, 1}, {0, TransformNaN}, {TransformInf, TransformInf}, {-TransformInf, -TransformInf}};
+  } cases[] = {{1e20, 1e20}, {DblNaN, 1}, {0, DblNaN}, {DblInf, DblInf}, {-DblInf, -DblInf}};
   for (const Case &k : cases) {
     SCOPED_TRACE(testing::Message() << k.lower << ", " << k.upper);
     SelectRig rig;
@@ -393,7 +393,7 @@ TEST(NoiseTransformsDeathTest, SelectBoundsThatStayEqual) {
     EXPECT_EXIT(Eval3D(rig.select, 0, 0, 0), ::testing::ExitedWithCode(255), text);
   }
   SelectRig wide;  // infinite but different bounds are fine
-  wide.select.setBounds(-TransformInf, TransformInf);
+  wide.select.setBounds(-DblInf, DblInf);
   EXPECT_EQ(Eval1D(wide.select, 1e300), 20);
 }
 

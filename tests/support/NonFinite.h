@@ -8,4 +8,5 @@ namespace XNTest {
 constexpr XN::Flt NaN = std::numeric_limits<XN::Flt>::quiet_NaN();
 constexpr XN::Flt FltInf = std::numeric_limits<XN::Flt>::infinity();
 constexpr XN::Dbl DblNaN = std::numeric_limits<XN::Dbl>::quiet_NaN();
+constexpr XN::Dbl DblInf = std::numeric_limits<XN::Dbl>::infinity();
 }  // namespace XNTest

@@ -32,6 +32,13 @@ struct TempFolder {
   XN::Str file(const std::string &name, const std::vector<XN::Byte> &bytes) const;
 };
 
+// Runs in another current directory for the life of the object.
+struct InFolder {
+  std::string old;
+  explicit InFolder(const std::string &dir) : old(std::filesystem::current_path()) { std::filesystem::current_path(dir); }
+  ~InFolder() { std::filesystem::current_path(old); }
+};
+
 // An engine name (UTF-16) of an ASCII or UTF-8 path.
 inline XN::Str Name(const std::string &path) {
   std::u16string wide;

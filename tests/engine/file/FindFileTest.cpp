@@ -9,6 +9,7 @@
 
 #include "FileTestSupport.h"
 #include "PakFixture.h"
+#include "support/StrText.h"
 #include "file/DataPath.h"
 #include "file/FullPath.h"
 #include "file/PakSet.h"
@@ -17,24 +18,12 @@ using namespace XN;
 using namespace XNTest;
 
 namespace {
-std::string Text(const Str &s) {
-  std::u16string chars = Chars(s);
-  return std::string(chars.begin(), chars.end());
-}
-
 // The names a listing hands out, joined by spaces.
 std::string Listed(FindFile &&find, bool path_names = false) {
   std::string out;
-  while (find.next()) out += (out.empty() ? "" : " ") + Text(path_names ? find.pathName() : find.name);
+  while (find.next()) out += (out.empty() ? "" : " ") + Narrow(path_names ? find.pathName() : find.name);
   return out;
 }
-
-// Runs in another current directory for the life of the object.
-struct InFolder {
-  std::string old;
-  explicit InFolder(const std::string &dir) : old(std::filesystem::current_path()) { std::filesystem::current_path(dir); }
-  ~InFolder() { std::filesystem::current_path(old); }
-};
 }  // namespace
 
 TEST(FindFile, FilterAndOrder) {
@@ -47,12 +36,12 @@ TEST(FindFile, FilterAndOrder) {
   EXPECT_EQ(Listed(FindFile(Name(dir.path))), ".hidden.png a.PNG b.png c.png.bak d e f.png");
   FindFile find(Name(dir.path + "/"), u"bak");
   ASSERT_TRUE(find.next());
-  EXPECT_EQ(Text(find.pathName()), dir.path + "/c.png.bak");
+  EXPECT_EQ(Narrow(find.pathName()), dir.path + "/c.png.bak");
   EXPECT_EQ(find.type, FILE_KIND_FILE);
   EXPECT_FALSE(find.next());
   EXPECT_FALSE(find.next());
   FindFile folder(Name(dir.path), u"");
-  EXPECT_EQ(Text(folder.path), dir.path + "\\");
+  EXPECT_EQ(Narrow(folder.path), dir.path + "\\");
   EXPECT_EQ(Listed(FindFile(Name(dir / "missing"))), "");
   // An empty path lists the current directory with bare names.
   InFolder in(dir / "e");
@@ -84,7 +73,7 @@ TEST(FindFile, WhatAPathIs) {
   FindFile drives;
   drives.findDrives();
   ASSERT_TRUE(drives.next());
-  EXPECT_EQ(Text(drives.name), "/");
+  EXPECT_EQ(Narrow(drives.name), "/");
   EXPECT_EQ(drives.type, FILE_KIND_DRIVE);
   EXPECT_EQ(drives.drive_kind, DRIVE_KIND_DISK);
   EXPECT_FALSE(drives.next());
@@ -142,8 +131,8 @@ TEST(FindFile, SizesAndFreeNames) {
   EXPECT_EQ(FileSize(Name(dir / "none")), 0);
   WriteBytes(dir / "shot0.png", {});
   WriteBytes(dir / "shot1.png", {});
-  EXPECT_EQ(Text(FreeFileName(Name(dir / "shot"), u"png")), dir / "shot2.png");
-  EXPECT_EQ(Text(FreeFileName(Name(dir / "shot"), Str())), dir / "shot0");
+  EXPECT_EQ(Narrow(FreeFileName(Name(dir / "shot"), u"png")), dir / "shot2.png");
+  EXPECT_EQ(Narrow(FreeFileName(Name(dir / "shot"), Str())), dir / "shot0");
   const char text[] = "h\xC3\xA9";
   File f(text, 3);
   EXPECT_EQ(Chars(ReadShortUTF8(f)), u"h\u00E9");
@@ -160,8 +149,8 @@ struct WalkLog {
 };
 WALK_RESULT LogWalk(FindFile &entry, Ptr user) {
   auto &log = *static_cast<WalkLog *>(user);
-  log.seen.push_back(Text(entry.name));
-  return Text(entry.name) == log.stop_at ? WALK_STOP : WALK_ENTER;
+  log.seen.push_back(Narrow(entry.name));
+  return Narrow(entry.name) == log.stop_at ? WALK_STOP : WALK_ENTER;
 }
 }  // namespace
 
@@ -186,7 +175,7 @@ TEST(FindFile, StartUpMovesToTheProgramsFolder) {
   InFolder in("/");
   ASSERT_TRUE(FileSystemInit());
   EXPECT_EQ(std::filesystem::current_path(), std::filesystem::read_symlink("/proc/self/exe").parent_path());
-  EXPECT_EQ(Text(MakeFullPath(u"x.bin")), std::filesystem::current_path().string() + "\\x.bin");
-  EXPECT_EQ(Text(MakeFullPath(u"/abs")), "/abs");
-  EXPECT_EQ(Text(MakeFullPath(Str(), FULL_PATH_CURRENT, true)), "");
+  EXPECT_EQ(Narrow(MakeFullPath(u"x.bin")), std::filesystem::current_path().string() + "\\x.bin");
+  EXPECT_EQ(Narrow(MakeFullPath(u"/abs")), "/abs");
+  EXPECT_EQ(Narrow(MakeFullPath(Str(), FULL_PATH_CURRENT, true)), "");
 }

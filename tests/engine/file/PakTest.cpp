@@ -5,6 +5,7 @@
 
 #include "FileTestSupport.h"
 #include "PakFixture.h"
+#include "support/StrText.h"
 #include "support/ExactText.h"
 
 using namespace XN;
@@ -17,11 +18,6 @@ const std::vector<PakItem> TreeItems = {
     {"root.bin", {6}},
     {"Data/gone.txt", {}, PAK_FILE_REMOVED},
 };
-
-std::string PakText(const Str &s) {
-  std::u16string chars = Chars(s);
-  return std::string(chars.begin(), chars.end());
-}
 
 Bytes EntryBytes(const Pak &pak, const PakFile &e) {
   File f;
@@ -80,7 +76,7 @@ TEST(Pak, LookUps) {
   ASSERT_TRUE(a);
   for (CChar *same : {u"data/img/A.png", u"DATA\\Img\\a.PNG", u"Data\\Img/a.png"}) EXPECT_EQ(pak.find(same), a);
   for (CChar *none : {u"", u"/Data/b.txt", u"Data/b.txt/", u"Data//b.txt", u"Data/c.txt", u"b.txt"})
-    EXPECT_EQ(pak.find(none), nullptr) << PakText(none);
+    EXPECT_EQ(pak.find(none), nullptr) << Narrow(none);
   EXPECT_EQ(pak.find(static_cast<CChar *>(nullptr)), nullptr);
   std::u16string long_name(1024, u'x');
   EXPECT_EQ(pak.find(long_name.c_str()), nullptr);
@@ -92,10 +88,10 @@ TEST(Pak, LookUps) {
   File f;
   EXPECT_FALSE(f.readEntry(*gone, pak));
   // Names, sizes and indexes.
-  EXPECT_EQ(PakText(pak.fullName(*a)), "Data\\Img\\a.png");
-  EXPECT_EQ(PakText(pak.fullName(pak.entryIndex(pak.find(u"root.bin")))), "root.bin");
-  EXPECT_EQ(PakText(pak.fullName(-1)), "");
-  EXPECT_EQ(PakText(pak.fullName(pak.entries())), "");
+  EXPECT_EQ(Narrow(pak.fullName(*a)), "Data\\Img\\a.png");
+  EXPECT_EQ(Narrow(pak.fullName(pak.entryIndex(pak.find(u"root.bin")))), "root.bin");
+  EXPECT_EQ(Narrow(pak.fullName(-1)), "");
+  EXPECT_EQ(Narrow(pak.fullName(pak.entries())), "");
   EXPECT_EQ(pak.totalSize(*pak.find(u"Data")), 5);
   EXPECT_EQ(pak.totalSize(pak.entries()), 0);
   EXPECT_EQ(pak.entryIndex(nullptr), -1);
