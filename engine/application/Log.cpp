@@ -7,6 +7,7 @@
 #include "application/Application.h"
 #include "application/Console.h"
 #include "application/LogFile.h"
+#include "file/FileChange.h"
 #include "thread/SyncLock.h"
 #include "platform/DateTime.h"
 #include "platform/Debugger.h"
@@ -92,7 +93,7 @@ void LogName(const Str &name) {
 
 void LogFileDelete() {
   SyncLocker locker(Lock);
-  if (Str name = CurrentName(); name.length()) DeleteLogFile(name);
+  if (Str name = CurrentName(); name.length()) FileDelete(name);
 }
 
 void LogStep(CChar8 *name) {

@@ -112,9 +112,4 @@ Bool AppendLogFile(const Str &name, CChar *text) {
   close(fd);
   return ok;
 }
-
-Bool DeleteLogFile(const Str &name) {
-  Char8 path[PATH_MAX];
-  return SystemPath(name, path) && unlink(path) == 0;
-}
 }  // namespace XN

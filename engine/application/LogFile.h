@@ -13,6 +13,4 @@ class Str;
 // Appends the text to the file of the given name; false when the file cannot be opened or
 // written.
 Bool AppendLogFile(const Str &name, CChar *text);
-// Deletes the file; false when there was none or it cannot be deleted.
-Bool DeleteLogFile(const Str &name);
 }  // namespace XN

@@ -108,6 +108,26 @@ Bool DiskPathFindCase(Char8 (&path)[DiskPathSize], Bool last_may_be_new) {
   return true;
 }
 
+Bool DiskPathExisting(CChar *name, Char8 (&out)[DiskPathSize]) {
+  struct stat st;
+  if (!DiskPath(name, out)) return false;
+  return !lstat(out, &st) || (errno == ENOENT && DiskPathFindCase(out, false));
+}
+
+Bool DiskPathWritten(CChar *name, Char8 (&out)[DiskPathSize]) {
+  struct stat st;
+  if (!DiskPath(name, out)) return false;
+  if (!lstat(out, &st)) return true;
+  if (errno != ENOENT) return false;
+  Char8 *slash = strrchr(out, '/');
+  if (!slash) return true;  // a new name in the current directory
+  if (slash == out) return true;  // a new name in "/"
+  *slash = 0;
+  Bool folder = !stat(out, &st) && S_ISDIR(st.st_mode);
+  *slash = '/';
+  return folder || DiskPathFindCase(out, true);
+}
+
 int DiskOpen(CChar *name, DISK_OPEN mode) {
   Char8 path[DiskPathSize];
   if (!DiskPath(name, path)) return -1;

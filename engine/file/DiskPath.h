@@ -19,6 +19,15 @@ Bool DiskPath(CChar *name, Char8 (&out)[DiskPathSize]);
 // as spelled. False, with the path unchanged, when a component has no match.
 Bool DiskPathFindCase(Char8 (&path)[DiskPathSize], Bool last_may_be_new);
 
+// The system path of an existing entry: as spelled when lstat finds it, else as
+// DiskPathFindCase spells it. False when there is no such entry (or the name does not convert).
+Bool DiskPathExisting(CChar *name, Char8 (&out)[DiskPathSize]);
+// The system path where a disk open for writing (DiskOpen) puts a file of that name, and where
+// folders and renamed entries are made: as spelled when the entry or its folder exists (a new
+// name keeps its letter case), else as DiskPathFindCase spells it with a new last component.
+// False when the name does not convert or its folder is not found.
+Bool DiskPathWritten(CChar *name, Char8 (&out)[DiskPathSize]);
+
 enum DISK_OPEN : Byte {
   DISK_OPEN_READ,    // read only; others may read and write the file meanwhile
   DISK_OPEN_WRITE,   // write only, created when absent, cut to 0 bytes

@@ -152,6 +152,9 @@ class File {
   Long offset() const { return offset_; }
   Cipher *cipher() const { return cipher_; }
   UInt cipherBase() const { return cipher_offset_; }
+  // The descriptor of a disk File or of an entry of an archive on disk, -1 otherwise: for
+  // asking the system which file it is, never for transfers.
+  int descriptor() const { return storage_ == FILE_STORAGE_DISK ? fd_ : -1; }
   // The archive whose entry is open (null otherwise), and the hold on it when a PakSet shares it.
   const Pak *archive() const { return archive_; }
   const std::shared_ptr<const Pak> &archiveHold() const { return archive_hold_; }

@@ -41,6 +41,7 @@
 
 namespace XN {
 struct Cipher;
+enum CopyMode : Int;
 
 enum PAK_FILE_FLAG : Byte {
   PAK_FILE_COMPRESSED = 1,   // the stored bytes are a compressed stream naming data_size
@@ -100,6 +101,19 @@ class Pak : public std::enable_shared_from_this<Pak> {
   Long totalSize(Int i, Bool compressed = false) const;
   // The index of f in the entry table, -1 when f does not point into it.
   Int entryIndex(const PakFile *f) const;
+
+  // Extraction to disk. An entry goes to dest (a folder with its children below, each at dest
+  // with a '\' and its name; a file written directly, or through SafeOverwrite with a suffix)
+  // with its stored write time; attributes are not touched. Removal markers give true and
+  // write nothing. Under COPY_KEEP_EXISTING an existing file is kept and counts as done; under
+  // COPY_IF_DIFFERENT a file of equal FileInfo is skipped. Names come from a checked header, so
+  // nothing is written outside dest. Runs on the caller's thread; the result is the AND of
+  // every entry written.
+  Bool extractEntry(const PakFile &entry, const Str &dest, CopyMode mode, Cipher *dest_cipher = nullptr, CChar *suffix = nullptr) const;
+  // The entry at a path (Pak::find); false when there is none.
+  Bool extract(const Str &name, const Str &dest, CopyMode mode, Cipher *dest_cipher = nullptr, CChar *suffix = nullptr) const;
+  // Every root entry into the folder dest (made when missing), without a suffix.
+  Bool extractAll(const Str &dest, CopyMode mode, Cipher *dest_cipher = nullptr) const;
 
   // Reads a names block (a UInt32 unit count, then the units) into the archive's names;
   // false, with the names empty, when the count runs past f's size or the read comes short.

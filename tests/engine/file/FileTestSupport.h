@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,14 @@ struct TempFolder {
   // Writes a file of the folder and gives its engine name.
   XN::Str file(const std::string &name, const std::vector<XN::Byte> &bytes) const;
 };
+
+// The texts sorted and joined by spaces.
+inline std::string SortedJoined(std::vector<std::string> items) {
+  std::sort(items.begin(), items.end());
+  std::string out;
+  for (const std::string &item : items) out += (out.empty() ? "" : " ") + item;
+  return out;
+}
 
 // Runs in another current directory for the life of the object.
 struct InFolder {
