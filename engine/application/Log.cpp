@@ -6,8 +6,8 @@
 
 #include "application/Application.h"
 #include "application/Console.h"
-#include "application/LogFile.h"
 #include "file/FileChange.h"
+#include "file/TextFile.h"
 #include "thread/SyncLock.h"
 #include "platform/DateTime.h"
 #include "platform/Debugger.h"
@@ -55,6 +55,15 @@ Str Prefixes() {
   return prefix;
 }
 }  // namespace
+
+// Appends the text to the log file in the encoding the file has; a new file is UTF-16 with its
+// mark. False when the file cannot be opened or written.
+static Bool AppendLogFile(const Str &name, const Str &text) {
+  TextFile file;
+  if (!file.append(name, TEXT_UTF16)) return false;
+  file.putText(text);
+  return file.file.flushOK() && file.file.ok();
+}
 
 void LogWrite(const Str &text) {
   if (!text.length()) return;
