@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "file/Enum.h"
 #include "image/ImagePtr.h"
 #include "mesh/MaterialPtr.h"
 
@@ -13,6 +14,7 @@ struct ExistingCache {
 };
 // The caches whose resource kinds exist.
 constexpr ExistingCache Existing[] = {
+    {CACHE_ENUM, &Enums},
     {CACHE_IMAGE, &ImageCache},
     {CACHE_MATERIAL, &Materials},
 };
