@@ -1,6 +1,6 @@
 #include "application/Console.h"
 
-#include <fcntl.h>
+#include "base/Fcntl.h"
 #include <unistd.h>
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "file/DiskPath.h"
 
 #include <dirent.h>
-#include <fcntl.h>
+#include "base/Fcntl.h"
 #include <sys/stat.h>
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "file/FileCalls.h"
 
-#include <fcntl.h>
+#include "base/Fcntl.h"
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>

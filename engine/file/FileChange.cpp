@@ -1,13 +1,13 @@
 // File and folder changes over POSIX calls.
 #include "file/FileChange.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "base/Fcntl.h"
 #include "file/DiskPath.h"
 #include "file/FindFile.h"
 #include "file/FullPath.h"

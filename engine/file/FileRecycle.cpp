@@ -1,7 +1,6 @@
 // FileRecycle over the freedesktop.org home trash.
 #include "file/FileRecycle.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/Fcntl.h"
 #include "file/DiskPath.h"
 #include "file/FullPath.h"
 #include "platform/PathSplit.h"

@@ -2,7 +2,7 @@
 #include "file/FindFile.h"
 
 #include <dirent.h>
-#include <fcntl.h>
+#include "base/Fcntl.h"
 #include <sys/stat.h>
 
 #include <cerrno>

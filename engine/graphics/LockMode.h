@@ -1,15 +1,9 @@
 #pragma once
 // How device resources (images, vertex and index buffers) are locked for the processor, and
 // which second lock may join one that is held. Pure constants and a pure function.
-#include <fcntl.h>
-
+// The system's file-lock macros of the same names as the lock modes are undefined here.
+#include "base/Fcntl.h"
 #include "base/Types.h"
-
-// The system's <fcntl.h> defines LOCK_READ and LOCK_WRITE as macros of mandatory file locks,
-// which the engine never uses; it is included first so the engine's names below replace them
-// wherever this header is seen.
-#undef LOCK_READ
-#undef LOCK_WRITE
 
 namespace XN {
 enum LOCK_MODE : Int {

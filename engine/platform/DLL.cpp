@@ -1,7 +1,7 @@
 #include "platform/DLL.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
+#include "base/Fcntl.h"
 #include <link.h>
 #include <sys/mman.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #include "platform/ProcField.h"
 
-#include <fcntl.h>
+#include "base/Fcntl.h"
 #include <unistd.h>
 
 #include <cstdlib>

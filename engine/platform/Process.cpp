@@ -1,7 +1,7 @@
 #include "platform/Process.h"
 
 #include <dirent.h>
-#include <fcntl.h>
+#include "base/Fcntl.h"
 #include <poll.h>
 #include <sys/syscall.h>
 #include <time.h>

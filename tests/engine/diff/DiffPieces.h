@@ -11,7 +11,7 @@
 
 namespace XNTest {
 // Short names of the three operations, for piece tables.
-constexpr XN::Int D = XN::TextDiff::OP_DELETE, I = XN::TextDiff::OP_INSERT, E = XN::TextDiff::OP_EQUAL;
+constexpr XN::Int Del = XN::TextDiff::OP_DELETE, I = XN::TextDiff::OP_INSERT, E = XN::TextDiff::OP_EQUAL;
 
 inline XN::Memx<XN::TextDiff::Piece> Pieces(std::initializer_list<std::pair<XN::Int, const char16_t *>> list) {
   XN::Memx<XN::TextDiff::Piece> pieces;

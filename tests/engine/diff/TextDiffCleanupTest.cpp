@@ -7,7 +7,7 @@
 
 using namespace XN;
 using XNTest::Describe;
-using XNTest::D;
+using XNTest::Del;
 using XNTest::E;
 using XNTest::I;
 using XNTest::Pieces;
@@ -34,21 +34,21 @@ TEST(TextDiffCleanup, MergeTable) {
   RunCases(
       {
           {Pieces({}), ""},
-          {Pieces({{E, u"a"}, {D, u"b"}, {I, u"c"}}), "=a -b +c"},
+          {Pieces({{E, u"a"}, {Del, u"b"}, {I, u"c"}}), "=a -b +c"},
           {Pieces({{E, u"a"}, {E, u"b"}, {E, u"c"}}), "=abc"},
-          {Pieces({{D, u"a"}, {D, u"b"}, {D, u"c"}}), "-abc"},
+          {Pieces({{Del, u"a"}, {Del, u"b"}, {Del, u"c"}}), "-abc"},
           {Pieces({{I, u"a"}, {I, u"b"}, {I, u"c"}}), "+abc"},
-          {Pieces({{D, u"a"}, {I, u"b"}, {D, u"c"}, {I, u"d"}, {E, u"e"}, {E, u"f"}}), "-ac +bd =ef"},
+          {Pieces({{Del, u"a"}, {I, u"b"}, {Del, u"c"}, {I, u"d"}, {E, u"e"}, {E, u"f"}}), "-ac +bd =ef"},
           // Common start and end of an edit run move into the equalities around it.
-          {Pieces({{D, u"a"}, {I, u"abc"}, {D, u"dc"}}), "=a -d +b =c"},
-          {Pieces({{E, u"x"}, {D, u"a"}, {I, u"abc"}, {D, u"dc"}, {E, u"y"}}), "=xa -d +b =cy"},
+          {Pieces({{Del, u"a"}, {I, u"abc"}, {Del, u"dc"}}), "=a -d +b =c"},
+          {Pieces({{E, u"x"}, {Del, u"a"}, {I, u"abc"}, {Del, u"dc"}, {E, u"y"}}), "=xa -d +b =cy"},
           // Single edits slide over a neighbouring equality.
           {Pieces({{E, u"a"}, {I, u"ba"}, {E, u"c"}}), "+ab =ac"},
           {Pieces({{E, u"c"}, {I, u"ab"}, {E, u"a"}}), "=ca +ba"},
-          {Pieces({{E, u"a"}, {D, u"b"}, {E, u"c"}, {D, u"ac"}, {E, u"x"}}), "-abc =acx"},
-          {Pieces({{E, u"x"}, {D, u"ca"}, {E, u"c"}, {D, u"b"}, {E, u"a"}}), "=xca -cba"},
+          {Pieces({{E, u"a"}, {Del, u"b"}, {E, u"c"}, {Del, u"ac"}, {E, u"x"}}), "-abc =acx"},
+          {Pieces({{E, u"x"}, {Del, u"ca"}, {E, u"c"}, {Del, u"b"}, {E, u"a"}}), "=xca -cba"},
           // An empty equality at the end goes; empty edits merge away.
-          {Pieces({{D, u"b"}, {I, u"ab"}, {E, u"c"}}), "+a =bc"},
+          {Pieces({{Del, u"b"}, {I, u"ab"}, {E, u"c"}}), "+a =bc"},
           {Pieces({{E, u""}, {I, u"a"}, {E, u"b"}}), "+a =b"},
       },
       [&](Memx<TextDiff::Piece> &p) { diff.diffCleanupMerge(p); });
@@ -59,18 +59,18 @@ TEST(TextDiffCleanup, SemanticTable) {
   RunCases(
       {
           {Pieces({}), ""},
-          {Pieces({{D, u"ab"}, {I, u"cd"}, {E, u"12"}, {D, u"e"}}), "-ab +cd =12 -e"},
-          {Pieces({{D, u"abc"}, {I, u"ABC"}, {E, u"1234"}, {D, u"wxyz"}}), "-abc +ABC =1234 -wxyz"},
-          {Pieces({{D, u"a"}, {E, u"b"}, {D, u"c"}}), "-abc +b"},
-          {Pieces({{D, u"ab"}, {E, u"cd"}, {D, u"e"}, {E, u"f"}, {I, u"g"}}), "-abcdef +cdfg"},
-          {Pieces({{I, u"1"}, {E, u"A"}, {D, u"B"}, {I, u"2"}, {E, u"_"}, {I, u"1"}, {E, u"A"}, {D, u"B"}, {I, u"2"}}),
+          {Pieces({{Del, u"ab"}, {I, u"cd"}, {E, u"12"}, {Del, u"e"}}), "-ab +cd =12 -e"},
+          {Pieces({{Del, u"abc"}, {I, u"ABC"}, {E, u"1234"}, {Del, u"wxyz"}}), "-abc +ABC =1234 -wxyz"},
+          {Pieces({{Del, u"a"}, {E, u"b"}, {Del, u"c"}}), "-abc +b"},
+          {Pieces({{Del, u"ab"}, {E, u"cd"}, {Del, u"e"}, {E, u"f"}, {I, u"g"}}), "-abcdef +cdfg"},
+          {Pieces({{I, u"1"}, {E, u"A"}, {Del, u"B"}, {I, u"2"}, {E, u"_"}, {I, u"1"}, {E, u"A"}, {Del, u"B"}, {I, u"2"}}),
            "-AB_AB +1A2_1A2"},
-          {Pieces({{E, u"The c"}, {D, u"ow and the c"}, {E, u"at."}}), "=The  -cow and the  =cat."},
+          {Pieces({{E, u"The c"}, {Del, u"ow and the c"}, {E, u"at."}}), "=The  -cow and the  =cat."},
           // Overlaps of a deletion and an insertion become equalities when long enough.
-          {Pieces({{D, u"abcxx"}, {I, u"xxdef"}}), "-abcxx +xxdef"},
-          {Pieces({{D, u"abcxxx"}, {I, u"xxxdef"}}), "-abc =xxx +def"},
-          {Pieces({{D, u"xxxabc"}, {I, u"defxxx"}}), "+def =xxx -abc"},
-          {Pieces({{D, u"abcd1212"}, {I, u"1212efghi"}, {E, u"----"}, {D, u"A3"}, {I, u"3BC"}}),
+          {Pieces({{Del, u"abcxx"}, {I, u"xxdef"}}), "-abcxx +xxdef"},
+          {Pieces({{Del, u"abcxxx"}, {I, u"xxxdef"}}), "-abc =xxx +def"},
+          {Pieces({{Del, u"xxxabc"}, {I, u"defxxx"}}), "+def =xxx -abc"},
+          {Pieces({{Del, u"abcd1212"}, {I, u"1212efghi"}, {E, u"----"}, {Del, u"A3"}, {I, u"3BC"}}),
            "-abcd =1212 +efghi =---- -A =3 +BC"},
       },
       [&](Memx<TextDiff::Piece> &p) { diff.diffCleanupSemantic(p); });
@@ -89,8 +89,8 @@ TEST(TextDiffCleanup, SemanticLosslessTable) {
           {Pieces({{E, u"The c"}, {I, u"ow and the c"}, {E, u"at."}}), "=The  +cow and the  =cat."},
           {Pieces({{E, u"The-c"}, {I, u"ow-and-the-c"}, {E, u"at."}}), "=The- +cow-and-the- =cat."},
           // At the very start or end of the text.
-          {Pieces({{E, u"a"}, {D, u"a"}, {E, u"ax"}}), "-a =aax"},
-          {Pieces({{E, u"xa"}, {D, u"a"}, {E, u"a"}}), "=xaa -a"},
+          {Pieces({{E, u"a"}, {Del, u"a"}, {E, u"ax"}}), "-a =aax"},
+          {Pieces({{E, u"xa"}, {Del, u"a"}, {E, u"a"}}), "=xaa -a"},
           {Pieces({{E, u"The xxx. The "}, {I, u"zzz. The "}, {E, u"yyy."}}), "=The xxx. + The zzz. = The yyy."},
       },
       [&](Memx<TextDiff::Piece> &p) { diff.diffCleanupSemanticLossless(p); });
@@ -102,15 +102,15 @@ TEST(TextDiffCleanup, EfficiencyTable) {
   RunCases(
       {
           {Pieces({}), ""},
-          {Pieces({{D, u"ab"}, {I, u"12"}, {E, u"wxyz"}, {D, u"cd"}, {I, u"34"}}), "-ab +12 =wxyz -cd +34"},
-          {Pieces({{D, u"ab"}, {I, u"12"}, {E, u"xyz"}, {D, u"cd"}, {I, u"34"}}), "-abxyzcd +12xyz34"},
-          {Pieces({{I, u"12"}, {E, u"x"}, {D, u"cd"}, {I, u"34"}}), "-xcd +12x34"},
-          {Pieces({{D, u"ab"}, {I, u"12"}, {E, u"xy"}, {I, u"34"}, {E, u"z"}, {D, u"cd"}, {I, u"56"}}),
+          {Pieces({{Del, u"ab"}, {I, u"12"}, {E, u"wxyz"}, {Del, u"cd"}, {I, u"34"}}), "-ab +12 =wxyz -cd +34"},
+          {Pieces({{Del, u"ab"}, {I, u"12"}, {E, u"xyz"}, {Del, u"cd"}, {I, u"34"}}), "-abxyzcd +12xyz34"},
+          {Pieces({{I, u"12"}, {E, u"x"}, {Del, u"cd"}, {I, u"34"}}), "-xcd +12x34"},
+          {Pieces({{Del, u"ab"}, {I, u"12"}, {E, u"xy"}, {I, u"34"}, {E, u"z"}, {Del, u"cd"}, {I, u"56"}}),
            "-abxyzcd +12xy34z56"},
       },
       pass);
   diff.edit_cost = 5;
-  RunCases({{Pieces({{D, u"ab"}, {I, u"12"}, {E, u"wxyz"}, {D, u"cd"}, {I, u"34"}}), "-abwxyzcd +12wxyz34"}}, pass);
+  RunCases({{Pieces({{Del, u"ab"}, {I, u"12"}, {E, u"wxyz"}, {Del, u"cd"}, {I, u"34"}}), "-abwxyzcd +12wxyz34"}}, pass);
 }
 
 TEST(TextDiffCleanup, BoundaryScores) {

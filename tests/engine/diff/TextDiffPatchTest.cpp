@@ -10,7 +10,7 @@
 using namespace XN;
 using XNTest::Describe;
 using XNTest::DiffRandom;
-using XNTest::D;
+using XNTest::Del;
 using XNTest::E;
 using XNTest::I;
 using XNTest::Pieces;
@@ -72,11 +72,11 @@ TEST(TextDiffPatch, AddContext) {
   };
   for (const Case &c : cases) {
     Int deleted = Int(std::char_traits<char16_t>::length(c.deleted)), inserted = Int(std::char_traits<char16_t>::length(c.inserted));
-    TextDiff::Patch patch = MakePatch(Pieces({{D, c.deleted}, {I, c.inserted}}), c.pos, c.pos, deleted, inserted);
+    TextDiff::Patch patch = MakePatch(Pieces({{Del, c.deleted}, {I, c.inserted}}), c.pos, c.pos, deleted, inserted);
     diff.addContext(patch, Str(c.text));
     EXPECT_EQ(DescribePatch(patch), c.expected) << XNTest::Printable(Str(c.text));
   }
-  TextDiff::Patch patch = MakePatch(Pieces({{D, u"a"}}), 0, 0, 1, 0);
+  TextDiff::Patch patch = MakePatch(Pieces({{Del, u"a"}}), 0, 0, 1, 0);
   diff.addContext(patch, Str());  // an empty text adds nothing
   EXPECT_EQ(DescribePatch(patch), "0,0 1,0 -a");
 }
@@ -94,12 +94,12 @@ TEST(TextDiffPatch, AddPadding) {
   };
   Case cases[] = {
       // Both edges full of edits: whole pads.
-      {one(Pieces({{D, u"a"}, {I, u"b"}}), 0, 1, 1), "0,0 9,9 =\\u0001\\u0002\\u0003\\u0004 -a +b =\\u0001\\u0002\\u0003\\u0004"},
+      {one(Pieces({{Del, u"a"}, {I, u"b"}}), 0, 1, 1), "0,0 9,9 =\\u0001\\u0002\\u0003\\u0004 -a +b =\\u0001\\u0002\\u0003\\u0004"},
       // Partial context at the edges: made up to the margin.
-      {one(Pieces({{E, u"XY"}, {D, u"a"}, {I, u"b"}, {E, u"Z"}}), 0, 4, 4),
+      {one(Pieces({{E, u"XY"}, {Del, u"a"}, {I, u"b"}, {E, u"Z"}}), 0, 4, 4),
        "2,2 9,9 =\\u0003\\u0004XY -a +b =Z\\u0001\\u0002\\u0003"},
       // Enough context: only the shift by the margin.
-      {one(Pieces({{E, u"XYZW"}, {D, u"a"}, {E, u"QRST"}}), 5, 9, 8), "9,9 9,8 =XYZW -a =QRST"},
+      {one(Pieces({{E, u"XYZW"}, {Del, u"a"}, {E, u"QRST"}}), 5, 9, 8), "9,9 9,8 =XYZW -a =QRST"},
   };
   for (Case &c : cases) {
     EXPECT_EQ(Text(diff.addPadding(c.patches)), u"\x01\x02\x03\x04");
@@ -116,9 +116,9 @@ TEST(TextDiffPatch, SplitLongPatch) {
   for (Int i = 0; i < 100; i++) source += char16_t(u'A' + i % 26 + (i / 26));
   Memx<TextDiff::Piece> pieces = Pieces({});
   AddPiece(pieces, E, Str(source.substr(0, 10).c_str()));
-  AddPiece(pieces, D, Str(source.substr(10, 40).c_str()));
+  AddPiece(pieces, Del, Str(source.substr(10, 40).c_str()));
   AddPiece(pieces, E, Str(source.substr(50, 20).c_str()));
-  AddPiece(pieces, D, Str(source.substr(70, 30).c_str()));
+  AddPiece(pieces, Del, Str(source.substr(70, 30).c_str()));
   Memx<TextDiff::Patch> patches;
   patches.New() = MakePatch(pieces, 0, 0, 100, 30);
   diff.splitPatches(patches);
@@ -137,7 +137,7 @@ TEST(TextDiffPatch, SplitLongPatch) {
   EXPECT_EQ(text, source.substr(0, 10) + source.substr(50, 20));
   // A patch within the limit stays as it is.
   Memx<TextDiff::Patch> small;
-  small.New() = MakePatch(Pieces({{E, u"abcd"}, {D, u"x"}, {E, u"efgh"}}), 3, 3, 9, 8);
+  small.New() = MakePatch(Pieces({{E, u"abcd"}, {Del, u"x"}, {E, u"efgh"}}), 3, 3, 9, 8);
   diff.splitPatches(small);
   ASSERT_EQ(small.elms(), 1);
   EXPECT_EQ(DescribePatch(small[0]), "3,3 9,8 =abcd -x =efgh");
@@ -197,9 +197,9 @@ TEST(TextDiffPatch, ApplyBadPatches) {
   for (Int pos : far) {
     for (Int length : {-3, 0, 2147483647}) {
       Memx<TextDiff::Patch> patches;
-      patches.New() = MakePatch(Pieces({{E, u"ab"}, {D, u""}, {I, u"xyz"}, {E, u"\x01\x02"}}), pos, pos, length, length);
+      patches.New() = MakePatch(Pieces({{E, u"ab"}, {Del, u""}, {I, u"xyz"}, {E, u"\x01\x02"}}), pos, pos, length, length);
       patches.New() = MakePatch(Pieces({}), pos, -pos - 1, length, 0);
-      patches.New() = MakePatch(Pieces({{D, u"0123456789012345678901234567890123456789"}, {E, u"c"}}), pos, pos, 41, 1);
+      patches.New() = MakePatch(Pieces({{Del, u"0123456789012345678901234567890123456789"}, {E, u"c"}}), pos, pos, 41, 1);
       for (Int settings = 0; settings < 3; settings++) {
         TextDiff diff;
         diff.patch_margin = settings == 1 ? Short(-4) : settings == 2 ? Short(32) : Short(4);

@@ -7,7 +7,7 @@
 #include "support/StrText.h"
 
 using namespace XN;
-using XNTest::D;
+using XNTest::Del;
 using XNTest::E;
 using XNTest::I;
 using XNTest::Pieces;
@@ -18,13 +18,13 @@ namespace {
 
 TEST(TextDiffRead, LevenshteinAndTexts) {
   TextDiff diff;
-  EXPECT_EQ(diff.levenshtein(Pieces({{D, u"abc"}, {I, u"1234"}, {E, u"xyz"}})), 4);
-  EXPECT_EQ(diff.levenshtein(Pieces({{E, u"xyz"}, {D, u"abc"}, {I, u"1234"}})), 4);
-  EXPECT_EQ(diff.levenshtein(Pieces({{D, u"abc"}, {E, u"xyz"}, {I, u"1234"}})), 7);
+  EXPECT_EQ(diff.levenshtein(Pieces({{Del, u"abc"}, {I, u"1234"}, {E, u"xyz"}})), 4);
+  EXPECT_EQ(diff.levenshtein(Pieces({{E, u"xyz"}, {Del, u"abc"}, {I, u"1234"}})), 4);
+  EXPECT_EQ(diff.levenshtein(Pieces({{Del, u"abc"}, {E, u"xyz"}, {I, u"1234"}})), 7);
   EXPECT_EQ(diff.levenshtein(Pieces({})), 0);
 
   Memx<TextDiff::Piece> pieces =
-      Pieces({{E, u"jump"}, {D, u"s"}, {I, u"ed"}, {E, u" over "}, {D, u"the"}, {I, u"a"}, {E, u" lazy"}});
+      Pieces({{E, u"jump"}, {Del, u"s"}, {I, u"ed"}, {E, u" over "}, {Del, u"the"}, {I, u"a"}, {E, u" lazy"}});
   EXPECT_EQ(Text(diff.sourceText(pieces)), u"jumps over the lazy");
   EXPECT_EQ(Text(diff.targetText(pieces)), u"jumped over a lazy");
   EXPECT_EQ(Text(diff.sourceText(Pieces({}))), u"");
@@ -36,9 +36,9 @@ TEST(TextDiffRead, MapIndexTable) {
     Memx<TextDiff::Piece> pieces;
     Int loc, expected;
   } cases[] = {
-      {Pieces({{D, u"a"}, {I, u"1234"}, {E, u"xyz"}}), 2, 5},
-      {Pieces({{E, u"a"}, {D, u"1234"}, {E, u"xyz"}}), 3, 1},
-      {Pieces({{E, u"a"}, {D, u"1234"}, {E, u"xyz"}}), 6, 2},
+      {Pieces({{Del, u"a"}, {I, u"1234"}, {E, u"xyz"}}), 2, 5},
+      {Pieces({{E, u"a"}, {Del, u"1234"}, {E, u"xyz"}}), 3, 1},
+      {Pieces({{E, u"a"}, {Del, u"1234"}, {E, u"xyz"}}), 6, 2},
       {Pieces({{E, u"ab"}, {I, u"12"}}), 9, 11},  // past the end: the difference of the sums
       {Pieces({}), 4, 4},
   };
@@ -47,7 +47,7 @@ TEST(TextDiffRead, MapIndexTable) {
 
 TEST(TextDiffRead, PrettyHtml) {
   TextDiff diff;
-  Str html = diff.diffPrettyHtml(Pieces({{E, u"a\n"}, {D, u"<B>b</B>"}, {I, u"c&d"}}));
+  Str html = diff.diffPrettyHtml(Pieces({{E, u"a\n"}, {Del, u"<B>b</B>"}, {I, u"c&d"}}));
   EXPECT_EQ(Text(html), u"<span>a&para;<br></span><del style=\"background:#ffe6e6;\">&lt;B&gt;b&lt;/B&gt;</del>"
                         u"<ins style=\"background:#e6ffe6;\">c&amp;d</ins>");
 }
