@@ -8,11 +8,13 @@
 // Threads: everything here is the main thread's, except live_allocs (atomic, any thread), the
 // exit callback (read by a fatal error on any thread) and calls (other threads use its Locked
 // operations).
+#include "application/SysWindow.h"
 #include "base/Types.h"
 #include "geometry/Rect.h"
 #include "string/Str.h"
 #include "thread/CallQueue.h"
 
+struct SDL_Surface;
 struct SDL_Window;
 
 namespace XN {
@@ -55,7 +57,9 @@ struct Application {
   Int language = 9;
 
   // Program callbacks, each may be null.
-  void (*receive_data)(CPtr data, Int size, Ptr sender) = nullptr;  // a data block from another process
+  // A data block sent to the window (WindowSendData): from another instance, whose window is the
+  // sender, or from this process (the sender is the own window).
+  void (*receive_data)(CPtr data, Int size, SysWindow sender) = nullptr;
   void (*deactivate)() = nullptr;  // the application became inactive
   void (*activate)() = nullptr;    // the application became active
   // Files dropped on the window, at a screen position over a GUI object; its presence makes
@@ -139,6 +143,15 @@ struct Application {
   // program with "Can't create window".
   void windowCreate();
   void windowDel();
+  // The window's icon: the surface is kept (owned) and given to the window, now or when it is
+  // created; the previous one is freed, and so is the kept one when the window is deleted.
+  // Images make such a surface with their icon builder. Null: no icon of our own.
+  void icon(SDL_Surface *surface);
+  // Brings the window to the front (another instance's through the channel; a minimised own
+  // window is restored first); false when that could not be asked for.
+  Bool windowActivate(SysWindow window);
+  // The own window's opacity: 255 opaque, 0 clear; nothing for other windows.
+  void windowAlpha(Byte alpha, SysWindow window);
 
   // Marks the executable for deletion at the end of delete.
   void deleteSelfAtExit() { delete_self = true; }
@@ -149,6 +162,7 @@ struct Application {
 
  private:
   void activationChanged(Bool on);
+  SDL_Surface *icon_ = nullptr;
 };
 extern constinit Application App;
 }  // namespace XN

@@ -90,9 +90,10 @@ Bool Application::testInstance() {
   ProcessList(ids);
   for (Int i = ids.elms() - 1; i >= 0; i--) {
     if (ids[i] == process_id || !StartsPath(ProcessName(ids[i]), exe_path)) continue;
-    // The other instance runs on (bringing its window to the front needs a channel between
-    // instances, which the window does not have yet).
-    if (!flagged(APP_WAIT_FOR_OTHERS)) return false;
+    if (!flagged(APP_WAIT_FOR_OTHERS)) {
+      if (SysWindow other = ProcessWindow(ids[i])) windowActivate(other);
+      return false;
+    }
     ProcessWait(ids[i]);
   }
   return true;

@@ -1,19 +1,21 @@
+// The main window: creation from the application's flags and the display's needs, the icon,
+// deletion, and the event pump.
 #include "application/MainWindow.h"
 
 #include <SDL2/SDL.h>
 
 #include "application/Application.h"
+#include "application/Channel.h"
 #include "application/ErrorExit.h"
 #include "application/Language.h"
-#include "base/Variant.h"
+#include "application/Log.h"
+#include "application/WindowLayout.h"
 #include "graphics/Display.h"
 #include "string/Str8.h"
 #include "string/Utf8.h"
 
 namespace XN {
 namespace {
-constexpr Int DefaultWidth = 800, DefaultHeight = 600;
-
 // The event type of the modal-loop timer's ticks, registered on first use.
 Uint32 ModalTickEvent() {
   static const Uint32 type = SDL_RegisterEvents(1);
@@ -28,53 +30,86 @@ Uint32 ModalTick(Uint32 interval, void *) {
   return interval;
 }
 
-void Focus(Bool on) {
-  if (EditorBuild()) App.wanted_activation = on;
-  else App.setActive(on);
+void DropEvents(Bool accept) {
+  for (Uint32 type : {SDL_DROPBEGIN, SDL_DROPFILE, SDL_DROPCOMPLETE}) SDL_EventState(type, accept ? SDL_ENABLE : SDL_DISABLE);
 }
 }  // namespace
 
+bool IsModalTick(const SDL_Event &event) { return event.type == ModalTickEvent(); }
+
 void Application::windowCreate() {
-  UInt flags = flagged(APP_HIDDEN) ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  LogStep("Application.windowCreate");
+  WindowLayoutInput in;
+  VecI2 max_normal, max_maximized;
+  monitorRects(in.full, in.work, max_normal, max_maximized);
+  in.windowed_frame = windowed_frame;
+  in.maximized_frame = maximized_frame;
+  in.max_normal = max_normal;
+  in.max_maximized = max_maximized;
+  in.requested = {D.resW, D.resH};
+  in.full_screen = D.fullScreen;
+  in.hidden = flagged(APP_HIDDEN);
+  in.place_x = x;
+  in.place_y = y;
+  WindowLayout layout = ComputeWindowLayout(in);
+  D.resW = layout.resolution.x;
+  D.resH = layout.resolution.y;
+  windowed_size = layout.windowed_size;
+  window_pos = layout.position;
+
+  UInt flags = D.prepareWindow();
   if (flagged(APP_NO_TITLE_BAR)) flags |= SDL_WINDOW_BORDERLESS;
   if (flagged(APP_RESIZABLE)) flags |= SDL_WINDOW_RESIZABLE;
-  Int w = D.resW > 0 ? D.resW : DefaultWidth, h = D.resH > 0 ? D.resH : DefaultHeight;
+  if (flagged(APP_HIDDEN)) flags |= SDL_WINDOW_HIDDEN;
+  VecI2 pos, size = layout.create_size;
+  if (layout.full_screen) {
+    D.fullScreen = true;
+    Bool desktop = layout.resolution.x == size.x && layout.resolution.y == size.y;
+    flags |= desktop ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_FULLSCREEN;
+    if (!desktop) size = layout.resolution;
+    pos = in.full.min;
+  } else {
+    if (layout.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+    // SDL places and sizes the client area; the frame hangs around it.
+    RectI frame = layout.maximized ? maximized_frame : windowed_frame;
+    pos = {layout.position.x - frame.min.x, layout.position.y - frame.min.y};
+    if (!layout.maximized) size = layout.windowed_size;
+  }
+  DropEvents(drop != nullptr);
   Str8 text = UTF8(title);
-  window = SDL_CreateWindow(text ? text : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  window = SDL_CreateWindow(text.length() ? static_cast<CChar8 *>(text) : "", pos.x, pos.y, size.x, size.y, flags);
   if (!window) ErrorExit(LanguageText(u"Can't create window", LANG_POLISH, u"Nie można utworzyć okienka"));
-  windowed_size = {w, h};
-  SDL_GetWindowPosition(window, &window_pos.x, &window_pos.y);
+  int top, left, bottom, right;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0)
+    windowed_frame = maximized_frame = {{-left, -top}, {right, bottom}};
+  if (icon_) SDL_SetWindowIcon(window, icon_);
+  ChannelStart();
   // A visible window has the focus at once: drivers without a window system send no focus
   // event, and where one comes, it changes nothing.
   if (!(flags & SDL_WINDOW_HIDDEN)) setActive(true);
 }
 
 void Application::windowDel() {
-  if (!window) return;
-  SDL_DestroyWindow(window);
+  ChannelStop();
+  if (window) SDL_DestroyWindow(window);
   window = nullptr;
+  if (icon_) SDL_FreeSurface(icon_);
+  icon_ = nullptr;
+}
+
+void Application::icon(SDL_Surface *surface) {
+  if (window && surface) SDL_SetWindowIcon(window, surface);  // SDL copies it
+  if (icon_) SDL_FreeSurface(icon_);
+  icon_ = surface;
 }
 
 void PumpMessages() {
+  ChannelPoll();
   SDL_Event event;
   while (SDL_PollEvent(&event)) WindowEvent(event);
 }
 
 void WaitMessage() { SDL_WaitEventTimeout(nullptr, 100); }
-
-void WindowEvent(const SDL_Event &event) {
-  if (event.type == SDL_WINDOWEVENT) {
-    switch (event.window.event) {
-      case SDL_WINDOWEVENT_CLOSE:
-        if (!App.flagged(APP_NO_CLOSE)) App.close();
-        break;
-      case SDL_WINDOWEVENT_FOCUS_GAINED: Focus(true); break;
-      case SDL_WINDOWEVENT_FOCUS_LOST: Focus(false); break;
-    }
-  } else if (event.type == ModalTickEvent()) {
-    if (App.timer_id && App.inModalLoop()) App.update();
-  }
-}
 
 int StartModalTimer(int period_ms) {
   ModalTickEvent();  // registered on the main thread

@@ -1,8 +1,12 @@
 #pragma once
-// The main window's event handling: PumpMessages runs every event SDL has queued through the
-// window procedure (WindowEvent), which turns them into application state. So far it handles
-// close requests (ignored with APP_NO_CLOSE), focus (activation; the editor records it for the
-// main loop to apply) and the modal-loop timer's ticks. Main thread only.
+// The main window's events. PumpMessages polls the channel between instances (Channel.h), then
+// runs every event SDL has queued through WindowEvent, the one translator of events into
+// application state: size and minimise/maximise (the pending resize), activation (the editor
+// records it for the main loop to apply), close requests (ignored with APP_NO_CLOSE), exposure
+// (draws while inactive), moves, dropped files (names collected between the drop's begin and
+// complete, delivered to the drop callback at the cursor's position), device changes, the
+// channel's frames (data blocks, raise, close) and the modal-loop timer's ticks. Main thread
+// only.
 union SDL_Event;
 
 namespace XN {
@@ -16,4 +20,11 @@ void WindowEvent(const SDL_Event &event);
 // loop: an id, 0 when it could not start. StopModalTimer ends it (nothing for 0).
 int StartModalTimer(int period_ms);
 void StopModalTimer(int id);
+// The event is a tick of that timer.
+bool IsModalTick(const SDL_Event &event);
+
+// What runs when input devices come or go (the joypads rebuild their list); none at first.
+// Returns the call installed before.
+using DeviceChangeCall = void (*)();
+DeviceChangeCall DeviceChangeSet(DeviceChangeCall call);
 }  // namespace XN

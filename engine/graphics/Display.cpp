@@ -13,6 +13,7 @@ void ThreadEndGpuUse() {}
 Bool DisplayDriver::create(Display &d) {
   d.windowW = d.windowH = 0;
   if (App.window) SDL_GetWindowSizeInPixels(App.window, &d.windowW, &d.windowH);
+  d.screenFromWindow();
   d.ready = true;
   return true;
 }
@@ -23,6 +24,7 @@ Int DisplayDriver::mode(Display &d, Int w, Int h, Int full) {
   if (w > 0) d.windowW = w;
   if (h > 0) d.windowH = h;
   if (full >= 0) d.fullScreen = full != 0;
+  d.screenFromWindow();
   return RESET_OK;
 }
 
@@ -33,6 +35,30 @@ void Display::del() {
   driver_.used().del(*this);
   created_ = false;
   ready = false;
+}
+
+void Display::screenFromWindow() {
+  Flt width = Flt(windowW > 0 ? windowW : 1), height = Flt(windowH > 0 ? windowH : 1);
+  h = 1 / scale;
+  w = width / height / scale;
+}
+
+Vec2 Display::pixelToScreen(const VecI2 &pixel) const {
+  Vec2 size = pixelToScreenSize(pixel);
+  return {size.x - w, h - size.y};
+}
+
+Vec2 Display::pixelToScreenSize(const VecI2 &size) const {
+  return {Flt(size.x) * 2 * w / Flt(windowW > 0 ? windowW : 1), Flt(size.y) * 2 * h / Flt(windowH > 0 ? windowH : 1)};
+}
+
+void Display::toggleFullScreen(Bool window_size) {
+  if (!created_) {
+    fullScreen = !fullScreen;
+    return;
+  }
+  VecI2 size = fullScreen || window_size ? App.windowed_size : App.desktop_size;
+  mode(size.x, size.y, !fullScreen);
 }
 
 void Display::mode(Int w, Int h, Int full) {

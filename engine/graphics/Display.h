@@ -12,6 +12,7 @@
 #include "base/Installed.h"
 #include "graphics/DisplayDriver.h"
 #include "math/Matrix.h"
+#include "math/Vec2.h"
 #include "thread/SyncLock.h"
 
 namespace XN {
@@ -26,6 +27,20 @@ class Display {
   Bool ready = false;       // the device can draw
   Int resW = 0, resH = 0;   // the requested resolution (0: not given), written by window creation
   Int windowW = 0, windowH = 0;  // the main window's client size in pixels
+  // Screen units: the client area spans x from -w to w and y from h at the top to -h at the
+  // bottom. Without a device driver that sets its own, h = 1 / scale and w = the client's width
+  // over its height / scale (screenFromWindow).
+  Flt w = 1, h = 1, scale = 1;
+  // Recomputes w and h from the window's client size (a size of 0 counts as 1 pixel).
+  void screenFromWindow();
+  // The screen position of a client pixel (x from -w, y from h downward).
+  Vec2 pixelToScreen(const VecI2 &pixel) const;
+  // A size in pixels as a size in screen units.
+  Vec2 pixelToScreenSize(const VecI2 &size) const;
+  // Switches between full-screen and windowed mode: windowed at the application's windowed
+  // size; full screen at that size when window_size is true, else at the desktop's. Without a
+  // device only the flag changes.
+  void toggleFullScreen(Bool window_size);
 
   // The driver's create; the device exists once it succeeded.
   Bool create();
@@ -44,6 +59,7 @@ class Display {
   Bool changeScreenMode(Bool active) { return driver_.used().changeScreenMode(active); }
   void clearRenderTargetPool(Flt grey) { driver_.used().clearRenderTargetPool(grey); }
   Bool presentsOffThread() const { return driver_.used().presentsOffThread(); }
+  UInt prepareWindow() { return driver_.used().prepareWindow(); }
 
   // Installs the driver (null: the null display again); the caller keeps it alive while it is
   // installed. Install before the display is created.

@@ -26,6 +26,9 @@ enum RESET_RESULT : Int {
 
 struct DisplayDriver {
   virtual ~DisplayDriver() = default;
+  // Sets what the device needs of the main window before it is created (GL attributes) and
+  // returns the SDL window flags it needs (SDL_WINDOW_OPENGL); the null display needs none.
+  virtual UInt prepareWindow() { return 0; }
   // Creates the device for the main window and fills d's size fields; false ends start-up.
   virtual Bool create(Display &d);
   virtual void del(Display &d);

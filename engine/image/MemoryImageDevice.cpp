@@ -110,7 +110,9 @@ void MemoryImageDevice::markDirty(ImageHw &hw, Int) { static_cast<Object &>(hw).
 Bool MemoryImageDevice::readBack(const ImageHw &render_target, ImageHw &dest) {
   const Object &src = static_cast<const Object &>(render_target);
   Object &dst = static_cast<Object &>(dest);
-  if (src.mode != IMAGE_RT || (dst.mode != IMAGE_MODE_SCRATCH_SURFACE && dst.mode != IMAGE_MODE_SYSTEM_SURFACE)) return false;
+  // The back buffer is the display's render target: it reads back as render targets do.
+  Bool target = src.mode == IMAGE_RT || &src == back_buffer_;
+  if (!target || (dst.mode != IMAGE_MODE_SCRATCH_SURFACE && dst.mode != IMAGE_MODE_SYSTEM_SURFACE)) return false;
   if (src.type != dst.type || src.size.x != dst.size.x || src.size.y != dst.size.y) return false;
   Copy(dst.level(0, 0), src.level(0, 0), Int(src.levelBytes(0)));
   return true;

@@ -2,7 +2,7 @@
 // MemoryImageDevice: an ImageDevice without a GPU. Every device mode is ordinary memory (one
 // block per level and face) with the lock rules of a device: textures and plain surfaces lock
 // level by level, one lock per level at a time; render targets, cube targets and depth objects
-// never lock; render targets are read through readBack. It serves headless tests and tools,
+// never lock; render targets and the back buffer are read through readBack. It serves headless tests and tools,
 // and stands for the null reference device where no GPU exists.
 //
 // What it accepts, like a Direct3D 9 device: colour formats in the colour modes, depth formats

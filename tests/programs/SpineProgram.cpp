@@ -8,9 +8,14 @@
 //   other=PID    with wait: Init tells whether the process PID has ended
 //   display=fail, init=fail   the display's create or Init fails
 //   hold         the first update waits until standard input ends
+//   serve        frames run (in the background too) until standard input ends (a minute at
+//                most); data blocks received are written as "program data SIZE CRC32" and
+//                raise requests from other instances as "program raise"
 // The environment switches what must be known before the program starts: XN_SPINE_LOG=1 sets
 // the log flag and shows the log on standard output; XN_SPINE_REFUSE_ARCHIVES=1 makes the
 // archive set refuse the embedded archives.
+#include <SDL2/SDL_events.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,9 +23,11 @@
 #include <string>
 
 #include "application/Application.h"
+#include "application/Channel.h"
 #include "application/Console.h"
 #include "application/Log.h"
 #include "application/State.h"
+#include "hash/CRC32.h"
 #include "platform/ExecutablePath.h"
 #include "platform/Process.h"
 #include "string/Str8.h"
@@ -32,7 +39,7 @@ using namespace XN;
 namespace {
 XNTest::RecordingServices Services;
 Int Frames = 3, Frame = 0;
-Bool Hold = false, InitFails = false;
+Bool Hold = false, InitFails = false, Serve = false;
 UInt Other = 0;
 
 struct Switches {
@@ -49,6 +56,21 @@ struct Switches {
 } SwitchesRead;
 
 void Record(const std::string &line) { Services.record("program " + line); }
+
+void Received(CPtr data, Int size, SysWindow) {
+  Record("data " + std::to_string(size) + " " + std::to_string(CRC32Mem(data, size)));
+}
+int WatchRaise(void *, SDL_Event *event) {
+  if (event->type == ChannelEventType() && event->user.code == CHANNEL_RAISE) Record("raise");
+  return 1;
+}
+// Standard input has ended (waits at most 10 ms for it).
+Bool InputEnded() {
+  pollfd in{0, POLLIN, 0};
+  if (poll(&in, 1, 10) <= 0) return false;
+  char c;
+  return read(0, &c, 1) <= 0;
+}
 }  // namespace
 
 void InitPre() {
@@ -67,6 +89,11 @@ void InitPre() {
     else if (word == "display=fail") Services.create_result = false;
     else if (word == "init=fail") InitFails = true;
     else if (word == "hold") Hold = true;
+    else if (word == "serve") Serve = true;
+  }
+  if (Serve) {
+    App.flag |= APP_WORK_IN_BACKGROUND;
+    App.receive_data = Received;
   }
 }
 
@@ -75,6 +102,7 @@ bool Init() {
   // A process that has let go of its program (ending, or ended and not yet reaped) has no
   // executable any more: the start-up's search no longer sees it, so it counts as ended.
   if (Other) Record(ProcessWait(Other, 0) || !ProcessName(Other).length() ? "other ended" : "other running");
+  if (Serve) SDL_AddEventWatch(WatchRaise, nullptr);
   return !InitFails;
 }
 
@@ -82,6 +110,7 @@ void Shut() { Record("Shut"); }
 
 namespace {
 Bool Update() {
+  if (Serve) return ++Frame < 6000 && !InputEnded();  // a minute at most, should the test fail
   Frame++;
   Record("update " + std::to_string(Frame));
   if (Hold && Frame == 1) {
@@ -90,7 +119,9 @@ Bool Update() {
   }
   return Frame < Frames;
 }
-void Draw() { Record("draw " + std::to_string(Frame)); }
+void Draw() {
+  if (!Serve) Record("draw " + std::to_string(Frame));
+}
 }  // namespace
 
 State StateMain = {Draw, Update, nullptr, nullptr};

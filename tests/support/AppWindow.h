@@ -5,8 +5,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
+
 #include "application/Application.h"
+#include "application/Monitors.h"
 #include "application/SdlStart.h"
+#include "graphics/Display.h"
 
 namespace XNTest {
 class AppWindow : public ::testing::Test {
@@ -24,8 +28,14 @@ class AppWindow : public ::testing::Test {
   void SetUp() override {
     Clear();
     ASSERT_TRUE(XN::SdlStart()) << SDL_GetError();
+    // The desktop as the application's start-up reads it.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0) XN::App.desktop_size = {bounds.w, bounds.h};
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0)
+      XN::App.work_area = XN::RectFromSdl(bounds.x, bounds.y, bounds.w, bounds.h);
   }
   void TearDown() override {
+    XN::D.del();
     XN::App.windowDel();
     XN::SdlStop();
     Clear();
@@ -44,6 +54,25 @@ class AppWindow : public ::testing::Test {
     XN::App.modal = 0;
     XN::App.wanted_activation = -1;
     XN::App.stay_awake = 0;
+    XN::App.x = XN::App.y = 0;
+    XN::App.drop = nullptr;
+    XN::App.receive_data = nullptr;
+    XN::App.window_minimized = XN::App.window_maximized = false;
+    XN::App.pending_resize = {0, 0};
+    XN::App.windowed_frame = XN::App.maximized_frame = {};
+    XN::D.resW = XN::D.resH = 0;
+    XN::D.fullScreen = false;
+  }
+};
+
+// AppWindow on a real X server (under Xvfb); the test skips itself on every other video driver.
+class AppWindowX11 : public AppWindow {
+ protected:
+  void SetUp() override {
+    AppWindow::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "runs under an X server (Xvfb)";
   }
 };
 }  // namespace XNTest

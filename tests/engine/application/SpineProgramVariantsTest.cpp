@@ -1,15 +1,17 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "application/SysWindow.h"
+#include "base/Fcntl.h"
 #include "base/Variant.h"
 
 extern char **environ;
@@ -27,7 +29,9 @@ std::string SpinePath(const char *name) {
 // environment additions; its standard output is read line by line.
 class Spine {
  public:
-  Spine(const std::vector<std::string> &args, const std::vector<std::string> &env = {}, bool hold_input = false) {
+  // program: the executable's path; empty: the spine program of the running variant.
+  Spine(const std::vector<std::string> &args, const std::vector<std::string> &env = {}, bool hold_input = false,
+        const std::string &program = "") {
     int out[2], err[2], in[2];
     // Closed on exec: another program started later must not hold this one's pipes open.
     EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
@@ -38,7 +42,7 @@ class Spine {
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::string path = SpinePath(XN::EditorBuild() ? XN_SPINE_EDITOR : XN_SPINE_TUTORIAL);
+    std::string path = program.empty() ? SpinePath(XN::EditorBuild() ? XN_SPINE_EDITOR : XN_SPINE_TUTORIAL) : program;
     std::vector<char *> argv{path.data()};
     std::vector<std::string> arg_copy = args;
     for (std::string &a : arg_copy) argv.push_back(a.data());
@@ -119,6 +123,18 @@ Lines ProgramLines(const Lines &lines) {
     if (l.rfind("program ", 0) == 0) out.push_back(l.substr(8));
   return out;
 }
+// Waits (at most about ten seconds) until the process holds a process descriptor: it waits for
+// another process to end.
+bool WaitsOnAProcess(pid_t pid) {
+  std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (int tries = 0; tries < 10000; tries++) {
+    std::error_code error;
+    for (const auto &fd : std::filesystem::directory_iterator(fds, error))
+      if (std::filesystem::read_symlink(fd.path(), error).string() == "anon_inode:[pidfd]") return true;
+    usleep(1000);
+  }
+  return false;
+}
 bool Has(const Lines &lines, const std::string &line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 }  // namespace
 
@@ -183,10 +199,45 @@ TEST(SpineProgramVariants, SecondInstance) {
     EXPECT_EQ(ProgramLines(one.lines), (Lines{"InitPre", "archive first archive", "archive second archive", "Shut"}));
   }
   Spine waiting({"wait", "other=" + std::to_string(first.pid())});
-  ASSERT_TRUE(waiting.readUntil("program InitPre"));
+  // The first must still run while the second looks for it.
+  ASSERT_TRUE(WaitsOnAProcess(waiting.pid()));
   first.closeInput();
   EXPECT_EQ(first.finish(), 0);
   EXPECT_EQ(waiting.finish(), 0) << waiting.errors;
   EXPECT_TRUE(Has(waiting.lines, "program other ended"));
   EXPECT_FALSE(Has(waiting.lines, "program other running"));
+}
+
+// Data blocks reach another instance's receive-data callback unchanged; a second instance with
+// the single-instance flag raises the first and ends. The program runs from a copy of its own,
+// so instances of other tests running at the same time are not its instances.
+TEST(SpineProgramVariants, BlocksAndRaiseBetweenInstances) {
+  char folder_template[] = "/tmp/xn_spine_XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder_template));
+  std::filesystem::path folder = folder_template;
+  std::filesystem::path copy = folder / "spine";
+  std::filesystem::copy_file(SpinePath(XN::EditorBuild() ? XN_SPINE_EDITOR : XN_SPINE_TUTORIAL), copy);
+  Spine first({"serve"}, {}, true, copy.string());
+  ASSERT_TRUE(first.readUntil("program Init"));
+  XN::SysWindow window = XN::ProcessWindow(XN::UInt(first.pid()));
+  ASSERT_TRUE(window);
+  EXPECT_EQ(XN::WindowProcess(window), XN::UInt(first.pid()));
+  std::vector<unsigned char> block(1 << 20);
+  for (size_t i = 0; i < block.size(); i++) block[i] = (unsigned char)(i * 7919 >> 5);
+  for (int size : {0, 1, 1 << 20}) {
+    EXPECT_TRUE(XN::WindowSendData(block.data(), size, window)) << size;
+    std::string line = "program data " + std::to_string(size) + " " + std::to_string(crc32(0, block.data(), uInt(size)));
+    EXPECT_TRUE(first.readUntil(line)) << line;
+  }
+  EXPECT_FALSE(XN::WindowSendData(block.data(), -1, window));
+  {
+    Spine one({"one"}, {}, false, copy.string());
+    EXPECT_EQ(one.finish(), 0) << one.errors;
+    EXPECT_EQ(ProgramLines(one.lines), (Lines{"InitPre", "archive first archive", "archive second archive", "Shut"}));
+  }
+  EXPECT_TRUE(first.readUntil("program raise"));
+  first.closeInput();
+  EXPECT_EQ(first.finish(), 0) << first.errors;
+  EXPECT_FALSE(XN::ProcessWindow(XN::UInt(first.pid())));  // its socket went with its window
+  std::filesystem::remove_all(folder);
 }
