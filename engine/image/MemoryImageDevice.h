@@ -12,14 +12,12 @@
 // code does (setColor of the format); block formats cannot be filled.
 //
 // Ownership and threads as ImageDevice.h says; its destructor frees the objects still alive.
-#include "image/ImageDevice.h"
-#include "memory/Memc.h"
+#include "image/LevelImageDevice.h"
 
 namespace XN {
-class MemoryImageDevice : public ImageDevice {
+class MemoryImageDevice : public LevelImageDevice {
  public:
   MemoryImageDevice() = default;
-  ~MemoryImageDevice() override;
   MemoryImageDevice(const MemoryImageDevice &) = delete;
   MemoryImageDevice &operator=(const MemoryImageDevice &) = delete;
 
@@ -28,27 +26,18 @@ class MemoryImageDevice : public ImageDevice {
   // The render target the display shows: w x h in type (any size of 0 or less: none). Images
   // holding the previous one keep it until they are deleted.
   void setBackBuffer(Int w, Int h, IMAGE_TYPE type);
-  // Objects alive, the back buffer included.
-  Int objects() const { return live_.elms(); }
   // How often markDirty reached the object.
   Int dirtyMarks(const ImageHw &hw) const;
 
   ImageHw *create(IMAGE_MODE mode, IMAGE_TYPE type, const VecI &size, Int mip_maps, Int samples) override;
-  ImageHwDesc describe(const ImageHw &hw) const override;
-  Bool lock(ImageHw &hw, Int mip, Int face, Bool read_only, ImageHwLock &lock) override;
-  void unlock(ImageHw &hw, Int mip, Int face) override;
   void markDirty(ImageHw &hw, Int face) override;
   Bool readBack(const ImageHw &render_target, ImageHw &dest) override;
   Bool colorFill(ImageHw &hw, const Color &color) override;
-  ImageHw *backBuffer() override;
-  void release(ImageHw *hw) override;
 
  private:
   struct Object;
   Bool accepts(IMAGE_MODE mode, IMAGE_TYPE type, Int samples) const;
 
   Bool refused_[IMAGE_ALL_TYPES] = {};
-  Memc<Object *> live_;
-  Object *back_buffer_ = nullptr;
 };
 }  // namespace XN

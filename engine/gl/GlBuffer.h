@@ -1,0 +1,52 @@
+#pragma once
+// GlBuffer: a GL buffer object with its processor-side copy. Any thread may create it and
+// write its copy (holding D.lock); the copy goes to GL when the main thread binds the buffer
+// or runs the upload step (GlUploads.h), as one upload of the whole copy after each change.
+// For vertices written every frame use GlStreamBuffer instead.
+//
+// Ownership: the buffer owns its copy and its GL name; deleting it on any thread queues the
+// name for the main thread. Failure: create refuses sizes of 0 or less and above 2^31 - 1
+// (false, the buffer left empty).
+#include "gl/GlUploads.h"
+#include "memory/Memc.h"
+
+namespace XN {
+enum GPU_BUFFER : Int { GPU_BUFFER_VERTEX, GPU_BUFFER_INDEX, GPU_BUFFER_UNIFORM };
+
+class GlBuffer : GlPending {
+ public:
+  GlBuffer() = default;
+  ~GlBuffer() { del(); }
+  GlBuffer(const GlBuffer &) = delete;
+  GlBuffer &operator=(const GlBuffer &) = delete;
+
+  // Any thread, D.lock held by the caller or taken here. size bytes, filled from data (zeros
+  // when null).
+  Bool create(GPU_BUFFER kind, Long size, CPtr data = nullptr);
+  void del();
+  Bool is() const { return copy_.elms() > 0; }
+  Long size() const { return copy_.elms(); }
+  GPU_BUFFER kind() const { return kind_; }
+
+  // The copy to write (null for an empty buffer); unlock marks it changed and queues it.
+  Byte *lock();
+  void unlock();
+
+  // Main thread: makes or updates the GL object, binds it to its target and gives its name
+  // (0 for an empty buffer, nothing bound then).
+  UInt bind();
+  // The GL name (0 until the main thread made it).
+  UInt glName() const { return name_; }
+
+ private:
+  Long upload() override;
+
+  Memc<Byte> copy_;
+  GPU_BUFFER kind_ = GPU_BUFFER_VERTEX;
+  UInt name_ = 0;
+  Bool changed_ = false;
+};
+
+// The GL binding target of kind (GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_UNIFORM_BUFFER).
+UInt GlBufferTarget(GPU_BUFFER kind);
+}  // namespace XN

@@ -1,0 +1,71 @@
+#include "gl/GlFramebufferCache.h"
+
+#include <cstring>
+
+#include "gl/GlCalls.h"
+
+namespace XN {
+GlFramebufferCache GlFramebuffers;
+
+namespace {
+Bool FramebufferHolds(const GlAttachments &set, UInt texture) {
+  if (set.depth.texture == texture) return true;
+  for (const GlAttachment &c : set.color)
+    if (c.texture == texture) return true;
+  return false;
+}
+}  // namespace
+
+GlFramebufferCache::~GlFramebufferCache() { entries_.del(); }
+
+UInt GlFramebufferCache::get(const GlAttachments &set) {
+  for (const Entry &e : entries_)
+    if (!std::memcmp(&e.set, &set, sizeof(set))) return e.name;
+  UInt name = 0;
+  Gl->GenFramebuffers(1, &name);
+  Gl->BindFramebuffer(GL_FRAMEBUFFER, name);
+  GLenum draw[4];
+  Int draws = 0;
+  for (Int i = 0; i < 4; i++) {
+    const GlAttachment &c = set.color[i];
+    draw[i] = c.texture ? GL_COLOR_ATTACHMENT0 + i : GL_NONE;
+    if (c.texture) {
+      Gl->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, c.target, c.texture, GLint(c.level));
+      draws = i + 1;
+    }
+  }
+  if (set.depth.texture)
+    Gl->FramebufferTexture2D(GL_FRAMEBUFFER, set.depth.stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                             set.depth.target, set.depth.texture, GLint(set.depth.level));
+  if (draws) {
+    Gl->DrawBuffers(draws, draw);
+    Gl->ReadBuffer(GL_COLOR_ATTACHMENT0);
+  } else {
+    GLenum none = GL_NONE;
+    Gl->DrawBuffers(1, &none);
+    Gl->ReadBuffer(GL_NONE);
+  }
+  if (Gl->CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    Gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
+    Gl->DeleteFramebuffers(1, &name);
+    return 0;
+  }
+  entries_.add({set, name});
+  return name;
+}
+
+void GlFramebufferCache::forget(UInt texture) {
+  if (!texture) return;
+  for (Int i = entries_.elms() - 1; i >= 0; i--)
+    if (FramebufferHolds(entries_[i].set, texture)) {
+      if (Gl) Gl->DeleteFramebuffers(1, &entries_[i].name);
+      entries_.remove(i);
+    }
+}
+
+void GlFramebufferCache::clear() {
+  for (const Entry &e : entries_)
+    if (Gl) Gl->DeleteFramebuffers(1, &e.name);
+  entries_.clear();
+}
+}  // namespace XN

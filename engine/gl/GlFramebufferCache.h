@@ -1,0 +1,43 @@
+#pragma once
+// GlFramebufferCache: one GL framebuffer object per attachment set (colour targets 0-3 and a
+// depth attachment, each a texture level or cube face), made and checked the first time the
+// set is asked for. Deleting a texture (GlDeleteQueued) makes the cache delete every
+// framebuffer holding it first.
+//
+// Main thread only. Failure: a set GL calls incomplete gives 0 and leaves nothing behind.
+#include "base/Types.h"
+#include "memory/Memc.h"
+
+namespace XN {
+struct GlAttachment {
+  UInt texture = 0;  // GL texture name; 0: nothing attached
+  UInt target = 0;   // GL_TEXTURE_2D, GL_TEXTURE_2D_MULTISAMPLE or a cube face target
+  UInt level = 0;
+  UInt stencil = 0;  // depth attachment only: 1 when the format has stencil bits
+};
+struct GlAttachments {
+  GlAttachment color[4];
+  GlAttachment depth;
+};
+static_assert(sizeof(GlAttachments) == 5 * 4 * sizeof(UInt), "compared as bytes: no padding");
+
+class GlFramebufferCache {
+ public:
+  ~GlFramebufferCache();
+  // The framebuffer of set, draw buffers set to its colour attachments; 0 when incomplete.
+  UInt get(const GlAttachments &set);
+  // Deletes the framebuffers holding texture.
+  void forget(UInt texture);
+  // Deletes every framebuffer (needs the table in use; without one the names are dropped).
+  void clear();
+  Int framebuffers() const { return entries_.elms(); }
+
+ private:
+  struct Entry {
+    GlAttachments set;
+    UInt name;
+  };
+  Memc<Entry> entries_;
+};
+extern GlFramebufferCache GlFramebuffers;
+}  // namespace XN

@@ -1,0 +1,51 @@
+#pragma once
+// GlImageDevice: the ImageDevice of the GL device. Textures (2-D, volume, cube) keep every
+// level in processor-side staging memory: a lock hands out that memory (never waiting for the
+// GPU) and a write unlock queues the texture for the main thread, which makes the GL texture
+// and uploads the changed levels at its first use (texture) or in the upload step
+// (GlUploads.h). Scratch, system and device surfaces are staging memory only. Render targets,
+// cube targets and the depth modes are GL textures without staging (2-D multisample textures
+// when samples > 1, read in shaders with texelFetch).
+//
+// Formats come from GlFormat.h: a format, mode or sample count the context cannot make gives
+// null from create, never a GL error; sizes above GlCap.maxTexSize or with levels above
+// 2^31 - 1 bytes too.
+//
+// Threads: create, describe, lock, unlock, markDirty, backBuffer and release on any thread
+// holding D.lock (as Image calls them); texture, attachment, readBack, colorFill of render
+// targets and setBackBuffer call GL: main thread only (colorFill and readBack elsewhere would
+// be a programmer error). A released texture's GL name is deleted by GlDeleteQueued.
+// Ownership as ImageDevice.h says; the destructor (main thread) frees what is still alive.
+#include "gl/GlFramebufferCache.h"
+#include "image/LevelImageDevice.h"
+
+namespace XN {
+class GlImageDevice : public LevelImageDevice {
+ public:
+  GlImageDevice() = default;
+  ~GlImageDevice() override;
+  GlImageDevice(const GlImageDevice &) = delete;
+  GlImageDevice &operator=(const GlImageDevice &) = delete;
+
+  // Main thread: the render target the display shows, w x h in type (0 or less: none).
+  void setBackBuffer(Int w, Int h, IMAGE_TYPE type);
+  // Main thread: the GL texture of hw, made and brought up to date with its staging memory;
+  // 0 for surfaces, which have none. Leaves it bound to the active texture unit.
+  UInt texture(ImageHw &hw);
+  // The GL texture target of hw (GL_TEXTURE_2D, GL_TEXTURE_2D_MULTISAMPLE, GL_TEXTURE_3D,
+  // GL_TEXTURE_CUBE_MAP; 0 for surfaces).
+  UInt target(const ImageHw &hw) const;
+  // Main thread: hw (level 0; face of a cube) as a framebuffer attachment; empty for surfaces.
+  GlAttachment attachment(ImageHw &hw, Int face = 0);
+
+  ImageHw *create(IMAGE_MODE mode, IMAGE_TYPE type, const VecI &size, Int mip_maps, Int samples) override;
+  void unlock(ImageHw &hw, Int mip, Int face) override;
+  void markDirty(ImageHw &hw, Int face) override;
+  Bool readBack(const ImageHw &render_target, ImageHw &dest) override;
+  Bool colorFill(ImageHw &hw, const Color &color) override;
+
+ private:
+  struct Object;
+  void destroy(ImageHwLevels *object) override;
+};
+}  // namespace XN

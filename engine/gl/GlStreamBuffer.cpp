@@ -1,0 +1,43 @@
+#include "gl/GlStreamBuffer.h"
+
+#include <cstring>
+
+#include "gl/GlCalls.h"
+
+namespace XN {
+Bool GlStreamBuffer::create(Long capacity) {
+  del();
+  if (capacity <= 0 || capacity > 0x7FFFFFFF) return false;
+  Gl->GenBuffers(1, &name_);
+  Gl->BindBuffer(GL_ARRAY_BUFFER, name_);
+  Gl->BufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+  capacity_ = capacity;
+  offset_ = 0;
+  return true;
+}
+
+void GlStreamBuffer::del() {
+  if (name_ && Gl) Gl->DeleteBuffers(1, &name_);
+  name_ = 0;
+  capacity_ = offset_ = 0;
+  orphans_ = 0;
+}
+
+Long GlStreamBuffer::append(CPtr data, Long size) {
+  if (!name_ || size <= 0 || size > capacity_) return -1;
+  GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+  if (offset_ + size > capacity_) {
+    offset_ = 0;
+    access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+    orphans_++;
+  }
+  Gl->BindBuffer(GL_ARRAY_BUFFER, name_);
+  void *mapped = Gl->MapBufferRange(GL_ARRAY_BUFFER, offset_, size, access);
+  if (!mapped) return -1;
+  std::memcpy(mapped, data, size_t(size));
+  if (!Gl->UnmapBuffer(GL_ARRAY_BUFFER)) return -1;
+  Long at = offset_;
+  offset_ += size;
+  return at;
+}
+}  // namespace XN

@@ -1,0 +1,35 @@
+#pragma once
+// GlStreamBuffer: one GL vertex buffer that takes the vertices written anew every frame
+// (immediate drawing). Each append maps just the range it writes, unsynchronised, after the
+// ranges already written; when the buffer is full the whole storage is orphaned (mapped with
+// invalidation) and writing starts again at 0. Nothing ever waits on the GPU.
+//
+// Main thread only. Failure: append refuses 0 bytes, more than the capacity and a failed map
+// (-1, nothing written).
+#include "base/Types.h"
+
+namespace XN {
+class GlStreamBuffer {
+ public:
+  GlStreamBuffer() = default;
+  ~GlStreamBuffer() { del(); }
+  GlStreamBuffer(const GlStreamBuffer &) = delete;
+  GlStreamBuffer &operator=(const GlStreamBuffer &) = delete;
+
+  // A buffer of capacity bytes (1 to 2^31 - 1); false and empty otherwise.
+  Bool create(Long capacity);
+  void del();
+  // Copies size bytes from data after what was written and gives their offset in the buffer;
+  // the buffer is left bound to GL_ARRAY_BUFFER.
+  Long append(CPtr data, Long size);
+  UInt glName() const { return name_; }
+  Long capacity() const { return capacity_; }
+  // Times the storage was orphaned.
+  Int orphans() const { return orphans_; }
+
+ private:
+  UInt name_ = 0;
+  Long capacity_ = 0, offset_ = 0;
+  Int orphans_ = 0;
+};
+}  // namespace XN

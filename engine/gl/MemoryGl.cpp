@@ -1,0 +1,153 @@
+#include "gl/MemoryGl.h"
+
+#include <cstring>
+
+#include "application/ErrorExit.h"
+#include "gl/GlEntryTemplates.h"
+
+namespace XN {
+namespace {
+struct MemoryBuffer {
+  UInt name;
+  Memc<Byte> bytes;
+};
+struct MemoryState {
+  Memc<GL_FUNCTION> calls;
+  Memc<MemoryBuffer> buffers;
+  UInt next_name = 0;
+  UInt bound[3] = {};  // array, element array, uniform buffer bindings
+};
+MemoryState *MemState = nullptr;
+
+Int MemBindingSlot(GLenum target) {
+  switch (target) {
+    case GL_ARRAY_BUFFER: return 0;
+    case GL_ELEMENT_ARRAY_BUFFER: return 1;
+    case GL_UNIFORM_BUFFER: return 2;
+    default: return -1;
+  }
+}
+MemoryBuffer *MemFindBuffer(UInt name) {
+  for (MemoryBuffer &b : MemState->buffers)
+    if (b.name == name) return &b;
+  return nullptr;
+}
+MemoryBuffer *MemBound(GLenum target) {
+  Int slot = MemBindingSlot(target);
+  return slot >= 0 ? MemFindBuffer(MemState->bound[slot]) : nullptr;
+}
+
+void APIENTRY MemGenNames(GLsizei n, GLuint *names) {
+  for (GLsizei i = 0; i < n; i++) names[i] = ++MemState->next_name;
+}
+void APIENTRY MemGenBuffers(GLsizei n, GLuint *names) {
+  MemGenNames(n, names);
+  for (GLsizei i = 0; i < n; i++) MemState->buffers.New().name = names[i];
+}
+void APIENTRY MemDeleteBuffers(GLsizei n, const GLuint *names) {
+  for (GLsizei i = 0; i < n; i++)
+    for (Int j = 0; j < MemState->buffers.elms(); j++)
+      if (MemState->buffers[j].name == names[i]) {
+        MemState->buffers.remove(j);
+        break;
+      }
+}
+GLuint APIENTRY MemCreateObject(GLenum) { return ++MemState->next_name; }
+GLuint APIENTRY MemCreateProgram() { return ++MemState->next_name; }
+void APIENTRY MemBindBuffer(GLenum target, GLuint name) {
+  Int slot = MemBindingSlot(target);
+  if (slot >= 0) MemState->bound[slot] = name;
+}
+void APIENTRY MemBufferData(GLenum target, GLsizeiptr size, const void *data, GLenum) {
+  MemoryBuffer *b = MemBound(target);
+  if (!b || size < 0 || size > 0x7FFFFFFF) return;
+  b->bytes.setNumZero(Int(size));
+  if (data) b->bytes.copyFrom(data);
+}
+void APIENTRY MemBufferSubData(GLenum target, GLintptr offset, GLsizeiptr size, const void *data) {
+  MemoryBuffer *b = MemBound(target);
+  if (b && offset >= 0 && size >= 0 && offset + size <= b->bytes.elms()) std::memcpy(b->bytes.data() + offset, data, size_t(size));
+}
+void *APIENTRY MemMapBufferRange(GLenum target, GLintptr offset, GLsizeiptr size, GLbitfield) {
+  MemoryBuffer *b = MemBound(target);
+  if (!b || offset < 0 || size <= 0 || offset + size > b->bytes.elms()) return nullptr;
+  return b->bytes.data() + offset;
+}
+GLboolean APIENTRY MemUnmapBuffer(GLenum target) { return MemBound(target) ? GL_TRUE : GL_FALSE; }
+GLenum APIENTRY MemCheckFramebufferStatus(GLenum) { return GL_FRAMEBUFFER_COMPLETE; }
+// Shaders compile and programs link; their logs are empty.
+void APIENTRY MemGetStatus(GLuint, GLenum pname, GLint *value) {
+  *value = pname == GL_COMPILE_STATUS || pname == GL_LINK_STATUS ? GL_TRUE : 0;
+}
+GLsync APIENTRY MemFenceSync(GLenum, GLbitfield) { return reinterpret_cast<GLsync>(&MemState->next_name); }
+GLenum APIENTRY MemClientWaitSync(GLsync, GLbitfield, GLuint64) { return GL_ALREADY_SIGNALED; }
+const GLubyte *APIENTRY MemGetString(GLenum name) {
+  CChar8 *text = name == GL_VERSION ? "3.3 (Core Profile) Memory" : name == GL_RENDERER ? "Memory" : "";
+  return reinterpret_cast<const GLubyte *>(text);
+}
+
+GlCalls MakeMemActingTable() {
+  GlCalls calls;
+#define XN_GL_ZERO(type, name) calls.name = GlEntryOf<type>::Zero;
+  XN_GL_FUNCTIONS(XN_GL_ZERO, XN_GL_ZERO)
+#undef XN_GL_ZERO
+  calls.GenBuffers = MemGenBuffers;
+  calls.DeleteBuffers = MemDeleteBuffers;
+  calls.GenTextures = calls.GenFramebuffers = calls.GenSamplers = calls.GenVertexArrays = MemGenNames;
+  calls.CreateShader = MemCreateObject;
+  calls.CreateProgram = MemCreateProgram;
+  calls.BindBuffer = MemBindBuffer;
+  calls.BufferData = MemBufferData;
+  calls.BufferSubData = MemBufferSubData;
+  calls.MapBufferRange = MemMapBufferRange;
+  calls.UnmapBuffer = MemUnmapBuffer;
+  calls.CheckFramebufferStatus = MemCheckFramebufferStatus;
+  calls.GetShaderiv = calls.GetProgramiv = MemGetStatus;
+  calls.FenceSync = MemFenceSync;
+  calls.ClientWaitSync = MemClientWaitSync;
+  calls.GetString = MemGetString;
+  return calls;
+}
+const GlCalls MemActingTable = MakeMemActingTable();
+
+void MemRecordCall(Int index) { MemState->calls.add(GL_FUNCTION(index)); }
+const GlCalls &MemActing() { return MemActingTable; }
+
+const GlCalls MemRecordingTable = GlForwardingTable<MemRecordCall, MemActing>();
+}  // namespace
+
+GlCaps MemoryGl::Caps() {
+  GlCaps caps;
+  caps.major = 3;
+  caps.minor = 3;
+  caps.s3tc = true;
+  caps.maxTexSize = 16384;
+  caps.maxSamples = 8;
+  caps.maxDrawBuffers = 8;
+  caps.renderer = "Memory";
+  return caps;
+}
+
+MemoryGl::MemoryGl() {
+  if (MemState) ErrorExit(u"Only one memory device at a time");
+  MemState = new MemoryState;
+  previous_caps_ = GlCap;
+  GlCap = Caps();
+  previous_ = GlUse(&MemRecordingTable);
+}
+
+MemoryGl::~MemoryGl() {
+  GlUse(previous_);
+  GlCap = previous_caps_;
+  delete MemState;
+  MemState = nullptr;
+}
+
+const Memc<GL_FUNCTION> &MemoryGl::calls() const { return MemState->calls; }
+void MemoryGl::clearCalls() { MemState->calls.clear(); }
+const Memc<Byte> *MemoryGl::buffer(UInt name) const {
+  MemoryBuffer *b = MemFindBuffer(name);
+  return b ? &b->bytes : nullptr;
+}
+Int MemoryGl::buffers() const { return MemState->buffers.elms(); }
+}  // namespace XN

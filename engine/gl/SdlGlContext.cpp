@@ -1,0 +1,56 @@
+#include "gl/SdlGlContext.h"
+
+#include <SDL2/SDL.h>
+
+namespace XN {
+namespace {
+void *SdlProc(CChar8 *name) { return SDL_GL_GetProcAddress(name); }
+}  // namespace
+
+void SdlGlContext::WindowAttributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+}
+
+Bool SdlGlContext::create(SDL_Window *window) {
+  del();
+  error_ = "";
+  if (!window) {
+    error_ = "no window";
+    return false;
+  }
+  SDL_GLContext context = SDL_GL_CreateContext(window);
+  if (!context) {
+    error_ = SDL_GetError();
+    return false;
+  }
+  window_ = window;
+  context_ = context;
+  return true;
+}
+
+void SdlGlContext::del() {
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+  }
+  context_ = nullptr;
+  window_ = nullptr;
+}
+
+void SdlGlContext::drawableSize(Int &w, Int &h) const {
+  w = h = 0;
+  if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+
+Bool SdlGlContext::makeCurrent() { return context_ && SDL_GL_MakeCurrent(window_, context_) == 0; }
+void SdlGlContext::swap() {
+  if (context_) SDL_GL_SwapWindow(window_);
+}
+Bool SdlGlContext::swapInterval(Int interval) { return context_ && SDL_GL_SetSwapInterval(interval) == 0; }
+GlProcLoader SdlGlContext::loader() const { return SdlProc; }
+}  // namespace XN

@@ -1,0 +1,44 @@
+#pragma once
+// SdlGlContext: the GL context of an SDL window (the application's main window, or a test's
+// window under SDL's offscreen driver, which renders through EGL without a window system).
+// SDL reads the context attributes when the window is created: call WindowAttributes before
+// creating a window with SDL_WINDOW_OPENGL (core profile 3.3, double-buffered, no depth or
+// stencil in the window's own framebuffer: the device draws into framebuffer objects).
+//
+// create fails (false, the reason in error()) when the window is null, not made for GL, or
+// SDL cannot give it such a context. The window must outlive the context.
+// Threads: as GlContext.h.
+#include "gl/GlContext.h"
+#include "string/Str8.h"
+
+struct SDL_Window;
+
+namespace XN {
+class SdlGlContext : public GlContext {
+ public:
+  SdlGlContext() = default;
+  ~SdlGlContext() override { del(); }
+  SdlGlContext(const SdlGlContext &) = delete;
+  SdlGlContext &operator=(const SdlGlContext &) = delete;
+
+  static void WindowAttributes();
+
+  // Creates the context for window and makes it current on the calling thread.
+  Bool create(SDL_Window *window);
+  void del();
+  Bool created() const { return context_ != nullptr; }
+  const Str8 &error() const { return error_; }
+  // The size in pixels of the window's framebuffer.
+  void drawableSize(Int &w, Int &h) const;
+
+  Bool makeCurrent() override;
+  void swap() override;
+  Bool swapInterval(Int interval) override;
+  GlProcLoader loader() const override;
+
+ private:
+  SDL_Window *window_ = nullptr;
+  void *context_ = nullptr;
+  Str8 error_;
+};
+}  // namespace XN

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "gl/GlCounter.h"
+#include "gl/GlFence.h"
+#include "gl/GlImageDevice.h"
+#include "gl/GlStreamBuffer.h"
+#include "graphics/Display.h"
+#include "math/Color.h"
+#include "support/GlTest.h"
+#include "thread/Thread.h"
+
+using namespace XN;
+
+namespace {
+constexpr CChar8 TexturedPixel[] =
+    "#version 330 core\n"
+    "uniform sampler2D image;\n"
+    "in vec2 uv;\n"
+    "out vec4 color;\n"
+    "void main() { color = texture(image, uv); }\n";
+constexpr CChar8 WhitePixel[] =
+    "#version 330 core\n"
+    "out vec4 color;\n"
+    "void main() { color = vec4(1.0); }\n";
+}  // namespace
+
+class GlDrawTest : public XNTest::GlTest {
+ protected:
+  static constexpr Int W = 8, H = 8;
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped()) return;
+    target_ = device_.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(W, H, 1), 1, 1);
+    ASSERT_NE(target_, nullptr);
+    GlAttachments set;
+    set.color[0] = device_.attachment(*target_);
+    Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+    Gl->Viewport(0, 0, W, H);
+    Gl->ClearColor(0, 0, 0, 0);
+    Gl->Clear(GL_COLOR_BUFFER_BIT);
+  }
+  void TearDown() override {
+    if (target_) device_.release(target_);
+    GlTest::TearDown();
+  }
+  // The RGBA8 pixel at x, y (y = 0 the top row).
+  std::vector<Byte> pixel(Int x, Int y) {
+    std::vector<Byte> all = readPixels(W, H);
+    auto at = all.begin() + (y * W + x) * 4;
+    return std::vector<Byte>(at, at + 4);
+  }
+
+  GlImageDevice device_;
+  ImageHw *target_ = nullptr;
+};
+
+TEST_F(GlDrawTest, PointSampledTexelsLandInTheirCorners) {
+  // Texel row 0 is the top: v grows downward as on Direct3D.
+  ImageHw *hw = device_.create(IMAGE_MODE_TEXTURE, IMAGE_R8G8B8A8, VecI(2, 2, 1), 1, 1);
+  ASSERT_NE(hw, nullptr);
+  const Byte texels[16] = {255, 0, 0, 255, 0, 255, 0, 255,  // top: red, green
+                           0, 0, 255, 255, 255, 255, 0, 255};  // bottom: blue, yellow
+  ImageHwLock lock;
+  ASSERT_TRUE(device_.lock(*hw, 0, 0, false, lock));
+  std::memcpy(lock.data, texels, sizeof(texels));
+  device_.unlock(*hw, 0, 0);
+  GlProgram program;
+  this->program(program, TexturedPixel);
+  GlBuffer quad;
+  ASSERT_TRUE(quad.create(GPU_BUFFER_VERTEX, sizeof(XNTest::FullQuad), XNTest::FullQuad));
+  GlSamplerDesc point;
+  point.minFilter = point.magFilter = GL_NEAREST;
+  Gl->ActiveTexture(GL_TEXTURE0);
+  device_.texture(*hw);
+  Gl->BindSampler(0, GlSamplers.get(point));
+  Gl->UseProgram(program.glName());
+  drawTriangles(quad, 6);
+  struct Corner {
+    Int x, y, texel;
+  } corners[] = {{0, 0, 0}, {W - 1, 0, 1}, {0, H - 1, 2}, {W - 1, H - 1, 3}, {W / 2 - 1, H / 2 - 1, 0}, {W / 2, H / 2, 3}};
+  for (const Corner &c : corners)
+    EXPECT_EQ(pixel(c.x, c.y), std::vector<Byte>(texels + c.texel * 4, texels + c.texel * 4 + 4)) << c.x << "," << c.y;
+  device_.release(hw);
+}
+
+TEST_F(GlDrawTest, CullingKeepsDirect3DsFrontFaces) {
+  // Left: clockwise on screen (Direct3D's front face). Right: counter-clockwise.
+  const float triangles[6][4] = {{-1, -1, 0, 0}, {-1, 1, 0, 0}, {-0.1f, 1, 0, 0},
+                                 {0.1f, -1, 0, 0}, {1, -1, 0, 0}, {1, 1, 0, 0}};
+  GlProgram program;
+  this->program(program, WhitePixel);
+  GlBuffer buffer;
+  ASSERT_TRUE(buffer.create(GPU_BUFFER_VERTEX, sizeof(triangles), triangles));
+  Gl->Enable(GL_CULL_FACE);
+  Gl->CullFace(GL_BACK);
+  Gl->UseProgram(program.glName());
+  drawTriangles(buffer, 6);
+  Gl->Disable(GL_CULL_FACE);
+  EXPECT_EQ(pixel(0, 1)[0], 255) << "the clockwise triangle was culled";
+  EXPECT_EQ(pixel(W - 1, H - 2)[0], 0) << "the counter-clockwise triangle survived";
+}
+
+namespace {
+struct WorkerFill {
+  GlBuffer *buffer;
+  Bool done = false;
+};
+// Runs on a thread without any GL context: creates and fills the buffer's copy.
+Bool FillOnWorker(Thread &thread) {
+  WorkerFill &fill = *static_cast<WorkerFill *>(thread.user());
+  SyncLocker locker(D.lock);
+  fill.done = fill.buffer->create(GPU_BUFFER_VERTEX, sizeof(XNTest::FullQuad), XNTest::FullQuad);
+  return false;
+}
+}  // namespace
+
+TEST_F(GlDrawTest, BufferFilledOnAWorkerDrawsAfterTheUploadStep) {
+  GlBuffer buffer;
+  WorkerFill fill{&buffer};
+  {
+    Thread worker(FillOnWorker, &fill);
+    worker.wait();
+  }
+  ASSERT_TRUE(fill.done);
+  EXPECT_EQ(buffer.glName(), 0u);  // nothing in GL until the main thread uploads
+  EXPECT_EQ(GlUploadStep(1 << 20), 0);
+  EXPECT_NE(buffer.glName(), 0u);
+  GlProgram program;
+  this->program(program, WhitePixel);
+  Gl->UseProgram(program.glName());
+  {
+    GlCounter counter;
+    drawTriangles(buffer, 6);
+    EXPECT_EQ(counter.calls(GL_FN_BufferData), 0);  // uploaded already
+  }
+  for (Int y : {0, H - 1})
+    for (Int x : {0, W - 1}) EXPECT_EQ(pixel(x, y), std::vector<Byte>({255, 255, 255, 255}));
+}
+
+TEST_F(GlDrawTest, StreamBufferAppendsAndOrphans) {
+  GlStreamBuffer stream;
+  ASSERT_TRUE(stream.create(sizeof(XNTest::FullQuad) * 2));
+  EXPECT_EQ(stream.append(XNTest::FullQuad, sizeof(XNTest::FullQuad)), 0);
+  EXPECT_EQ(stream.append(XNTest::FullQuad, sizeof(XNTest::FullQuad)), Long(sizeof(XNTest::FullQuad)));
+  EXPECT_EQ(stream.append(XNTest::FullQuad, sizeof(XNTest::FullQuad)), 0);
+  EXPECT_EQ(stream.orphans(), 1);
+  EXPECT_EQ(stream.append(XNTest::FullQuad, 0), -1);
+  EXPECT_EQ(stream.append(XNTest::FullQuad, stream.capacity() + 1), -1);
+  // The last append draws.
+  GlProgram program;
+  this->program(program, WhitePixel);
+  Gl->UseProgram(program.glName());
+  if (!vao_) Gl->GenVertexArrays(1, &vao_);
+  Gl->BindVertexArray(vao_);
+  Gl->EnableVertexAttribArray(0);
+  Gl->VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+  Gl->DrawArrays(GL_TRIANGLES, 0, 6);
+  EXPECT_EQ(pixel(W - 1, H - 1)[0], 255);
+}
+
+TEST_F(GlDrawTest, CachesHandOutOneObjectPerKey) {
+  GlCounter counter;
+  GlSamplerDesc a, b;
+  b.wrap[0] = GL_CLAMP_TO_EDGE;
+  UInt sa = GlSamplers.get(a), sb = GlSamplers.get(b);
+  EXPECT_NE(sa, sb);
+  EXPECT_EQ(GlSamplers.get(a), sa);
+  EXPECT_EQ(GlSamplers.get(b), sb);
+  EXPECT_EQ(counter.calls(GL_FN_GenSamplers), 2);
+
+  ImageHw *other = device_.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(W, H, 1), 1, 1);
+  ASSERT_NE(other, nullptr);
+  GlAttachments one, two;
+  one.color[0] = device_.attachment(*target_);
+  two.color[0] = device_.attachment(*other);
+  Int before = GlFramebuffers.framebuffers();
+  counter.reset();
+  UInt f1 = GlFramebuffers.get(one), f2 = GlFramebuffers.get(two);
+  EXPECT_EQ(GlFramebuffers.get(one), f1);
+  EXPECT_EQ(GlFramebuffers.get(two), f2);
+  EXPECT_NE(f1, f2);
+  EXPECT_EQ(counter.calls(GL_FN_GenFramebuffers), 1);  // the first set was made in SetUp
+  // Deleting a texture deletes the framebuffers holding it.
+  device_.release(other);
+  counter.reset();
+  EXPECT_EQ(GlDeleteQueued(), 1);
+  EXPECT_EQ(counter.calls(GL_FN_DeleteFramebuffers), 1);
+  EXPECT_EQ(counter.calls(GL_FN_DeleteTextures), 1);
+  EXPECT_EQ(GlFramebuffers.framebuffers(), before);
+}
+
+TEST_F(GlDrawTest, ReadBackAndColorFillOfATarget) {
+  EXPECT_TRUE(device_.colorFill(*target_, Color(1, 2, 3, 4)));
+  ImageHw *copy = device_.create(IMAGE_MODE_SYSTEM_SURFACE, IMAGE_R8G8B8A8, VecI(W, H, 1), 1, 1);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_TRUE(device_.readBack(*target_, *copy));
+  ImageHwLock lock;
+  ASSERT_TRUE(device_.lock(*copy, 0, 0, true, lock));
+  for (Int i = 0; i < W * H * 4; i += 4) ASSERT_EQ(std::vector<Byte>(lock.data + i, lock.data + i + 4), std::vector<Byte>({1, 2, 3, 4}));
+  device_.unlock(*copy, 0, 0);
+  EXPECT_EQ(device_.texture(*copy), 0u);  // surfaces have no GL texture
+  device_.release(copy);
+}
+
+TEST_F(GlDrawTest, ProgramErrorsGiveFalseWithTheLog) {
+  GlProgram program;
+  EXPECT_FALSE(program.create("#version 330 core\nvoid main() { undefined(); }\n", WhitePixel));
+  EXPECT_GT(program.log().length(), 0);
+  EXPECT_FALSE(program.is());
+  EXPECT_FALSE(program.create(nullptr, WhitePixel));
+}
+
+TEST_F(GlDrawTest, FenceWaits) {
+  GlFence fence;
+  EXPECT_TRUE(fence.wait(0));  // no fence
+  Gl->Clear(GL_COLOR_BUFFER_BIT);
+  fence.insert();
+  EXPECT_TRUE(fence.is());
+  EXPECT_TRUE(fence.wait(5'000'000'000ULL));
+}
