@@ -25,6 +25,19 @@
   REQ(PFNGLREADPIXELSPROC, ReadPixels)                                       \
   REQ(PFNGLPIXELSTOREIPROC, PixelStorei)                                     \
   REQ(PFNGLFRONTFACEPROC, FrontFace)                                         \
+  REQ(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                         \
+  REQ(PFNGLBLENDEQUATIONPROC, BlendEquation)                                 \
+  REQ(PFNGLBLENDCOLORPROC, BlendColor)                                       \
+  REQ(PFNGLCOLORMASKIPROC, ColorMaski)                                       \
+  REQ(PFNGLDEPTHMASKPROC, DepthMask)                                         \
+  REQ(PFNGLDEPTHFUNCPROC, DepthFunc)                                         \
+  REQ(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                 \
+  REQ(PFNGLPOLYGONMODEPROC, PolygonMode)                                     \
+  REQ(PFNGLSTENCILFUNCSEPARATEPROC, StencilFuncSeparate)                     \
+  REQ(PFNGLSTENCILOPSEPARATEPROC, StencilOpSeparate)                         \
+  REQ(PFNGLSTENCILMASKPROC, StencilMask)                                     \
+  REQ(PFNGLGETFLOATVPROC, GetFloatv)                                         \
+  REQ(PFNGLGETBOOLEANI_VPROC, GetBooleani_v)                                 \
   REQ(PFNGLCULLFACEPROC, CullFace)                                           \
   REQ(PFNGLGENBUFFERSPROC, GenBuffers)                                       \
   REQ(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                 \
