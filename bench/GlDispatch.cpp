@@ -6,63 +6,12 @@
 // figures: compare them with --benchmark_repetitions=12 --benchmark_enable_random_interleaving.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
-#include "gl/EglSurfacelessContext.h"
-#include "gl/GlBuffer.h"
-#include "gl/GlFramebufferCache.h"
-#include "gl/GlImageDevice.h"
-#include "gl/GlProgram.h"
-#include "gl/GlSamplerCache.h"
-#include "gl/GlStart.h"
+#include "GlBenchScene.h"
 
 using namespace XN;
 
 namespace {
-struct Scene {
-  EglSurfacelessContext context;
-  GlImageDevice device;
-  ImageHw *target = nullptr;
-  GlProgram program;
-  GlBuffer vertices;
-  UInt vao = 0;
-  GlAttachments set;
-  GlSamplerDesc sampler;
-
-  Bool create() {
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-    if (!context.create()) return false;
-    GlStart(context);
-    target = device.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(4, 4, 1), 1, 1);
-    set.color[0] = device.attachment(*target);
-    const float triangle[3][2] = {{-1, -1}, {-1, 1}, {1, 1}};
-    if (!program.create("#version 330 core\nlayout(location = 0) in vec2 pos;\nvoid main() { gl_Position = vec4(pos, 0, 1); }\n",
-                        "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1); }\n"))
-      return false;
-    vertices.create(GPU_BUFFER_VERTEX, sizeof(triangle), triangle);
-    Gl->GenVertexArrays(1, &vao);
-    Gl->BindVertexArray(vao);
-    vertices.bind();
-    Gl->EnableVertexAttribArray(0);
-    Gl->VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
-    Gl->Viewport(0, 0, 4, 4);
-    return true;
-  }
-  ~Scene() {
-    if (!context.created()) return;
-    Gl->Finish();
-    Gl->DeleteVertexArrays(1, &vao);
-    program.del();
-    vertices.del();
-    device.release(target);
-    GlFramebuffers.clear();
-    GlSamplers.clear();
-    GlDeleteQueued();
-    GlStop();
-  }
-};
+using XNBench::Scene;
 
 void GlLayerDraws(benchmark::State &state) {
   Scene scene;

@@ -80,9 +80,11 @@ Byte GlRenderStates::alpha(Byte mode) {
   alphaMode = mode;
   if (mode >= ALPHA_NUM) return previous;
   const BlendRow &row = BlendRows[mode];
-  Toggle(GL_BLEND, mode != ALPHA_NONE);
+  if (force_ || (mode != ALPHA_NONE) != blendOn_) {
+    blendOn_ = mode != ALPHA_NONE;
+    Toggle(GL_BLEND, blendOn_);
+  }
   if (mode == ALPHA_NONE) return previous;
-  Gl->BlendEquation(GL_FUNC_ADD);
   Bool separate = row.srcAlpha || row.dstAlpha;
   Gl->BlendFuncSeparate(row.src, row.dst, separate ? row.srcAlpha : row.src, separate ? row.dstAlpha : row.dst);
   return previous;
@@ -244,6 +246,7 @@ void GlRenderStates::resetStates() {
   GlRenderStates copy = *this;
   Gl->Enable(GL_DITHER);
   Gl->FrontFace(GL_CW);
+  Gl->BlendEquation(GL_FUNC_ADD);  // every blend mode adds
   GlSamplerDesc vertex_textures;
   vertex_textures.minFilter = GL_LINEAR;
   for (Int unit = 16; unit < 20; unit++) Gl->BindSampler(unit, GlSamplers.get(vertex_textures));

@@ -95,6 +95,7 @@ class GlRenderStates {
   Bool notIntel = true;
 
  private:
-  Bool force_ = false;  // resetStates: every setter issues
+  Bool force_ = false;   // resetStates: every setter issues
+  Bool blendOn_ = true;  // the GL_BLEND state issued (modes above 15 leave it as it was)
 };
 }  // namespace XN
