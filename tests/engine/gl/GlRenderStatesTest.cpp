@@ -51,6 +51,18 @@ Int Integer(GLenum name) {
   return v[0];
 }
 
+// Makes a w x h RGBA8 target with a D24S8 depth-stencil buffer on device and binds their
+// framebuffer; color and depth stay null when they cannot be made.
+void BindTargetWithStencil(GlImageDevice &device, Int w, Int h, ImageHw *&color, ImageHw *&depth) {
+  color = device.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(w, h, 1), 1, 1);
+  depth = device.create(IMAGE_MODE_DEPTH_SURFACE, IMAGE_D24S8, VecI(w, h, 1), 1, 1);
+  if (!color || !depth) return;
+  GlAttachments set;
+  set.color[0] = device.attachment(*color);
+  set.depth = device.attachment(*depth);
+  Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+}
+
 RectI HalfScreen(const Rect &r) { return RectI{{Int(r.min.x * 2), Int(r.min.y * 2)}, {Int(r.max.x * 2), Int(r.max.y * 2)}}; }
 }  // namespace
 
@@ -59,13 +71,9 @@ using GlRenderStatesTest = XNTest::GlTest;
 TEST_F(GlRenderStatesTest, EverySetterSetsGlOnceAndSkipsRepeats) {
   // A target with stencil bits: GL clamps the reference it reports to them.
   GlImageDevice device;
-  ImageHw *color = device.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(64, 32, 1), 1, 1);
-  ImageHw *depth = device.create(IMAGE_MODE_DEPTH_SURFACE, IMAGE_D24S8, VecI(64, 32, 1), 1, 1);
+  ImageHw *color = nullptr, *depth = nullptr;
+  BindTargetWithStencil(device, 64, 32, color, depth);
   ASSERT_TRUE(color && depth);
-  GlAttachments set;
-  set.color[0] = device.attachment(*color);
-  set.depth = device.attachment(*depth);
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
   GlRenderStates states;
   states.screenToPixel = HalfScreen;
   states.targetSize = {64, 32};
@@ -296,4 +304,63 @@ TEST_F(GlRenderStatesTest, EveryAlphaModeBlendsByItsFactors) {
     }
   }
   device.release(target);
+}
+
+TEST_F(GlRenderStatesTest, StencilMarksAndDepthFunctionsDecidePixels) {
+  GlImageDevice device;
+  ImageHw *color = nullptr, *depth = nullptr;
+  BindTargetWithStencil(device, 4, 2, color, depth);
+  ASSERT_TRUE(color && depth);
+  // Vertices (x, y, depth, unused); the pixel shader writes its depth as red.
+  GlProgram program;
+  ASSERT_TRUE(program.create("#version 330 core\nlayout(location = 0) in vec2 pos;\nlayout(location = 1) in vec2 z;\n"
+                             "void main() { gl_Position = vec4(pos, z.x, 1.0); }\n",
+                             "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(gl_FragCoord.z, 0.0, 0.0, 1.0); }\n"))
+      << program.log();
+  auto quad = [](Flt x0, Flt x1, Flt z) {
+    return std::vector<float>{x0, 1, z, 0, x1, 1, z, 0, x0, -1, z, 0, x0, -1, z, 0, x1, 1, z, 0, x1, -1, z, 0};
+  };
+  auto draw = [this](const std::vector<float> &vertices) {
+    GlBuffer buffer;
+    ASSERT_TRUE(buffer.create(GPU_BUFFER_VERTEX, Long(vertices.size() * sizeof(float)), vertices.data()));
+    drawTriangles(buffer, 6);
+  };
+  auto reds = [this] {
+    std::vector<Byte> p = readPixels(4, 1);
+    return std::vector<Int>{p[0], p[4], p[8], p[12]};
+  };
+  GlRenderStates states;
+  states.targetSize = {4, 2};
+  states.resetStates();
+  states.alpha(ALPHA_NONE);
+  states.viewportSet(RectI{{0, 0}, {4, 2}});
+  Gl->UseProgram(program.glName());
+
+  // Stencil mode 3 marks the left half without drawing; mode 4 then draws only marked pixels.
+  states.stencil(1);
+  Gl->ClearColor(0, 0, 0, 1);
+  Gl->Clear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  states.depth(false);
+  states.stencilRef(64);
+  states.stencil(3);
+  states.colorWrite(0, 0);
+  draw(quad(-1, 0, 0.2f));
+  states.colorWrite(0x0F, 0);
+  states.stencil(4);
+  draw(quad(-1, 1, 0.6f));
+  EXPECT_EQ(reds(), (std::vector<Int>{153, 153, 0, 0}));
+
+  // Overlapping quads: a farther one stays hidden under LESSEQUAL and shows under GREATER.
+  states.stencil(0);
+  Gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  states.depth(true);
+  states.depthFunc(4);
+  draw(quad(-1, 1, 0.4f));
+  draw(quad(-1, 0, 0.8f));
+  EXPECT_EQ(reds(), (std::vector<Int>{102, 102, 102, 102}));
+  states.depthFunc(5);
+  draw(quad(-1, 0, 0.8f));
+  EXPECT_EQ(reds(), (std::vector<Int>{204, 204, 102, 102}));
+  device.release(color);
+  device.release(depth);
 }
