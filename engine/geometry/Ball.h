@@ -1,7 +1,7 @@
 #pragma once
 // The ball (sphere): its radius r, then its centre pos. Nothing enforces r >= 0. BallD is the
-// double-precision twin. Plain values that own nothing; any thread, except drawing
-// (graphics/BallDraw.cpp: main thread only, through VtxInd).
+// double-precision twin. Plain values that own nothing; any thread, except drawing (BallDraw.cpp of
+// the graphics folder: main thread only, through VtxInd).
 //
 // Tests and distances are in geometry/BallCuts.h, where lines and segments meet the sphere in
 // geometry/BallLine.h, the free arithmetic in geometry/BallMath.h. The ball of a mesh's vertex

@@ -12,8 +12,8 @@
 // p*matrix in the world. Its matrix axes are normally orthonormal, its scale living in the box.
 //
 // Arithmetic of boxes is in geometry/BoxMath.h, point and overlap tests in geometry/BoxCuts.h.
-// Drawing (graphics/BoxDraw.cpp, main thread only, through VtxInd): six quads, faces outward,
-// or the twelve edges as lines. The bounds of meshes (mesh/MeshBounds.cpp) and skeletons
+// Drawing (BoxDraw.cpp of the graphics folder, main thread only, through VtxInd): six quads, faces
+// outward, or the twelve edges as lines. The bounds of meshes (mesh/MeshBounds.cpp) and skeletons
 // (animation/SkeletonBounds.cpp) are defined with those types.
 #include "math/Matrix.h"
 #include "math/RawValue.h"

@@ -3,11 +3,11 @@
 // nothing. Their arithmetic is in geometry/EdgeOps.h, distances in geometry/EdgeDist.h, cuts,
 // clipping and sweeps in geometry/EdgeCuts.h.
 //
-// Drawing (graphics/EdgeDraw.cpp, main thread only, through VtxInd; when the vertex buffer has
-// no room nothing is queued and the drawing still ends): one line in one colour, one line with
-// a colour per end, or a line of the given width drawn as a strip of two triangles 2*width
-// thick. A 3-D wide line is projected to the screen first (its width in screen units): the part
-// in front of the near plane is drawn, nothing when it lies wholly behind it. The double forms
+// Drawing (EdgeDraw.cpp of the graphics folder, main thread only, through VtxInd; when the vertex
+// buffer has no room nothing is queued and the drawing still ends): one line in one colour, one
+// line with a colour per end, or a line of the given width drawn as a strip of two triangles
+// 2*width thick. A 3-D wide line is projected to the screen first (its width in screen units): the
+// part in front of the near plane is drawn, nothing when it lies wholly behind it. The double forms
 // draw their points converted to Flt.
 #include "math/RawValue.h"
 #include "math/Vec.h"

@@ -9,9 +9,10 @@
 // exact, component by component (a NaN is never equal). Relative orientations and rotation
 // deltas are in geometry/OrientRelative.h.
 //
-// The text form (file/OrientText.cpp) appends the nodes "Dir", "Perp" (and for OrientP "Pos"),
-// each the vector's text with precision -6. Drawing (graphics/OrientDraw.cpp, main thread only):
-// five 3-D lines, a thin triangle of height size along perp and an arrow head 0.3 size along dir.
+// The text form (file/OrientText.cpp) appends the nodes "Dir", "Perp" (and for OrientP "Pos"), each
+// the vector's text with precision -6. Drawing (OrientDraw.cpp of the graphics folder, main thread
+// only): five 3-D lines, a thin triangle of height size along perp and an arrow head 0.3 size along
+// dir.
 #include "math/RawValue.h"
 #include "math/Vec.h"
 

@@ -14,9 +14,9 @@ struct Color;
 struct Plane {
   Vec pos, normal;
 
-  // Debug drawing (graphics/PlaneDraw.cpp, main thread only, through VtxInd; when the vertex
-  // buffer has no room nothing is queued and the drawing still ends). The axes in the plane are
-  // those of Matrix3::setUp(normal).
+  // Debug drawing (PlaneDraw.cpp of the graphics folder, main thread only, through VtxInd; when the
+  // vertex buffer has no room nothing is queued and the drawing still ends). The axes in the plane
+  // are those of Matrix3::setUp(normal).
   // A square of half-size size around pos: with fill one filled quad, else a grid of lines of
   // resolution cells each way (16 when negative, at least 2).
   void draw(const Color &color, Flt size, Bool fill, Int resolution) const;

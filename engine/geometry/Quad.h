@@ -6,10 +6,10 @@
 // own nothing; any thread. Widening a Quad to a QuadD computes the normal again in double;
 // narrowing converts all fifteen values.
 //
-// The inside, distance and sweep tests are in geometry/QuadTests.h. Drawing
-// (graphics/QuadDraw.cpp, main thread only, through VtxInd): filled as a strip p0, p1, p3, p2,
-// or the outline as a line strip p0, p1, p2, p3, p0; nothing is queued when the vertex buffer
-// has no room, and the drawing still ends.
+// The inside, distance and sweep tests are in geometry/QuadTests.h. Drawing (QuadDraw.cpp of the
+// graphics folder, main thread only, through VtxInd): filled as a strip p0, p1, p3, p2, or the
+// outline as a line strip p0, p1, p2, p3, p0; nothing is queued when the vertex buffer has no room,
+// and the drawing still ends.
 #include "math/RawValue.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"

@@ -10,9 +10,10 @@
 // normal again in double from the widened corners.
 //
 // The inside, distance, cut and sweep tests are in geometry/TriInside.h, TriDist.h and
-// TriCuts.h, barycentric weights in geometry/TriBlend.h. Drawing (graphics/TriDraw.cpp, main thread only, through VtxInd): filled
-// as one triangle, or the outline as a line strip p0, p1, p2, p0; nothing is queued when the
-// vertex buffer has no room, and the drawing still ends. The double forms draw in Flt.
+// TriCuts.h, barycentric weights in geometry/TriBlend.h. Drawing (TriDraw.cpp of the graphics
+// folder, main thread only, through VtxInd): filled as one triangle, or the outline as a line
+// strip p0, p1, p2, p0; nothing is queued when the vertex buffer has no room, and the drawing
+// still ends. The double forms draw in Flt.
 #include "math/RawValue.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"
