@@ -153,6 +153,9 @@ struct Application {
   // The own window's opacity: 255 opaque, 0 clear; nothing for other windows.
   void windowAlpha(Byte alpha, SysWindow window);
 
+  // Renames the executable's file to dest (a file there is replaced; the move may cross file
+  // systems) and keeps dest as exe_path; false, with the path unchanged, when it fails.
+  Bool renameSelf(const Str &dest);
   // Marks the executable for deletion at the end of delete.
   void deleteSelfAtExit() { delete_self = true; }
   // The step of delete before the leak report: when marked, removes the executable's file
