@@ -7,6 +7,7 @@
 #include "math/ColorConstants.h"
 #include "math/Constants.h"
 #include "math/Vec2.h"
+#include "math/VecGeometry.h"
 
 using namespace XN;
 using XNTest::RecordingVtxInd;
