@@ -20,7 +20,8 @@ namespace XN {
 class File;
 
 // zlib stream (deflate with its header and checksum); the level is clamped to 1-9. 32 KiB
-// pieces in and out.
+// pieces in and out; decompression reads the pieces of a memory block in place and inflates
+// straight into an owned memory block while a whole piece fits there.
 Bool ZlibCompress(File &src, File &dest, Int level);
 Bool ZlibDecompress(File &src, File &dest, Long payload_size, Long size);
 

@@ -1,4 +1,5 @@
 // zlib: a deflate stream with the zlib header and checksum, streamed through 32 KiB pieces.
+#define ZLIB_CONST  // the input pointer may then point into a read-only memory block
 #include <zlib.h>
 
 #include "file/CompressMethods.h"
@@ -37,23 +38,35 @@ Bool ZlibCompress(File &src, File &dest, Int level) {
   return done;
 }
 
+// The next input piece: read in place from a memory block, otherwise into hold.
+static Bool ZlibTakeInput(z_stream &stream, File &src, Byte *hold) {
+  Int n = ZlibPieceOf(src, ZlibPiece);
+  if (!n) return false;  // the input ended before the stream did
+  if (const Byte *run = src.memRun(n)) {
+    stream.next_in = run;
+    stream.avail_in = UInt(n);
+    return src.pos(src.pos() + n);
+  }
+  stream.next_in = hold;
+  stream.avail_in = UInt(n);
+  return src.getRaw(hold, n);
+}
+
+// Each output piece goes straight into dest's memory when dest is an owned memory block with a
+// whole piece of room left, so those bytes are not copied again; the rest goes through out.
 static Bool ZlibInflate(z_stream &stream, File &src, File &dest, Long size) {
   Byte in[ZlibPiece], out[ZlibPiece];
   Long made = 0;
   for (;;) {
-    if (!stream.avail_in) {
-      Int n = ZlibPieceOf(src, ZlibPiece);
-      if (!n || !src.getRaw(in, n)) return false;  // the input ended before the stream did
-      stream.next_in = in;
-      stream.avail_in = UInt(n);
-    }
-    stream.next_out = out;
+    if (!stream.avail_in && !ZlibTakeInput(stream, src, in)) return false;
+    Byte *in_place = dest.memRoom(ZlibPiece);
+    stream.next_out = in_place ? in_place : out;
     stream.avail_out = ZlibPiece;
     int result = inflate(&stream, Z_NO_FLUSH);
     if (result == Z_NEED_DICT || result == Z_STREAM_ERROR || result == Z_DATA_ERROR || result == Z_MEM_ERROR) return false;
     Int produced = ZlibPiece - Int(stream.avail_out);
     made += produced;
-    if (made > size || !dest.put(out, produced)) return false;
+    if (made > size || !(in_place ? dest.pos(dest.pos() + produced) : dest.put(out, produced))) return false;
     if (result == Z_STREAM_END) return true;
   }
 }
