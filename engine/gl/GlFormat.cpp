@@ -60,7 +60,7 @@ const GlFormat GlFormats[] = {
   {0, 0, 0, {SwR, SwG, SwB, SwA}, 0, 1},                                                                                             // RAWZ
   {GL_DEPTH24_STENCIL8,                    GL_DEPTH_STENCIL,  GL_UNSIGNED_INT_24_8,              {SwR, SwG, SwB, SwA}, 0, 1},    // INTZ
   {GL_DEPTH_COMPONENT24,                   GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,                  {SwR, SwG, SwB, SwA}, 0, 1},    // DF24
-  {0, 0, 0, {SwR, SwG, SwB, SwA}, 0, 0},                                                                                             // NULL
+  {0, 0, 0, {SwR, SwG, SwB, SwA}, 1, 0},                                                                                             // NULL
 };
 // clang-format on
 static_assert(sizeof(GlFormats) / sizeof(GlFormats[0]) == IMAGE_ALL_TYPES);
@@ -69,12 +69,15 @@ const GlFormat &GlFormatOf(Int type) { return GlFormats[UInt(type) < IMAGE_ALL_T
 
 Bool GlFormatUsable(IMAGE_MODE mode, IMAGE_TYPE type, Int samples) {
   const GlFormat &row = GlFormatOf(type);
-  if (!row.internal || samples < 1) return false;
+  if (samples < 1 || samples > GlCap.maxSamples) return false;
+  // NULL: a colour target that is never stored; its framebuffers draw depth only.
+  if (type == IMAGE_NULL) return mode == IMAGE_RT;
+  if (!row.internal) return false;
   if (ImageTypeRow(type).compressed && !GlCap.s3tc) return false;
   if (Bool(row.depth) != ImageModeDepth(mode)) return false;
   Bool target = mode == IMAGE_RT || mode == IMAGE_MODE_CUBE_RT;
   if (target && !row.renderable) return false;
-  if (samples > 1 && ((mode != IMAGE_RT && mode != IMAGE_MODE_DEPTH_SURFACE) || samples > GlCap.maxSamples)) return false;
+  if (samples > 1 && mode != IMAGE_RT && mode != IMAGE_MODE_DEPTH_SURFACE) return false;
   return true;
 }
 }  // namespace XN

@@ -7,7 +7,9 @@
 //
 // Formats without a Direct3D device code in ImageTypeInfos (R8G8B8, F16_3, BC7, ETC, PVRTC ...)
 // have no row: the image device reports them unsupported and Image falls back as it does on a
-// Direct3D device. RAWZ and NULL have none either. BC1-BC3 need GlCap.s3tc.
+// Direct3D device. RAWZ has none either. NULL is a colour target without memory (no internal
+// format, render target mode only): it has no GL texture and attaches as no colour buffer, so
+// its framebuffers draw depth only. BC1-BC3 need GlCap.s3tc.
 // Constant data; GlFormatUsable reads GlCap and never calls GL.
 #include "base/Types.h"
 #include "image/ImageMode.h"

@@ -25,8 +25,10 @@ struct GlImageDevice::Object final : ImageHwLevels, GlPending {
       : ImageHwLevels(mode, type, size, mip_maps, samples, ImageModeLockable(mode)) {
     dirty.setNumZero(faces * mip_maps);
   }
+  // A GL texture stands behind the object: not for surfaces, nor for NULL targets.
+  Bool textured() const { return GlTexturedMode(mode) && type != IMAGE_NULL; }
   UInt target() const {
-    if (!GlTexturedMode(mode)) return 0;
+    if (!textured()) return 0;
     if (mode == IMAGE_MODE_VOLUME) return GL_TEXTURE_3D;
     if (faces == 6) return GL_TEXTURE_CUBE_MAP;
     return samples > 1 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
@@ -107,7 +109,7 @@ ImageHw *GlImageDevice::create(IMAGE_MODE mode, IMAGE_TYPE type, const VecI &siz
   if (UInt(mode) >= IMAGE_MODE_NUM || mode == IMAGE_MODE_MEMORY || !GlFormatUsable(mode, type, samples)) return nullptr;
   if (!ImageHwLevelsValid(mode, type, size, mip_maps) || std::max({size.x, size.y, size.z}) > GlCap.maxTexSize) return nullptr;
   Object *object = new Object(mode, type, size, mip_maps, samples);
-  if (GlTexturedMode(mode)) GlUploadQueue(*object);
+  if (object->textured()) GlUploadQueue(*object);
   return adopt(object);
 }
 
@@ -117,19 +119,19 @@ void GlImageDevice::unlock(ImageHw &hw, Int mip, Int face) {
   LevelImageDevice::unlock(hw, mip, face);
   // The lock does not say whether the processor wrote: the level counts as changed.
   o.dirty[face * o.mipMaps + mip] = true;
-  if (GlTexturedMode(o.mode)) GlUploadQueue(o);
+  if (o.textured()) GlUploadQueue(o);
 }
 
 void GlImageDevice::markDirty(ImageHw &hw, Int face) {
   Object &o = static_cast<Object &>(hw);
   if (UInt(face) >= UInt(o.faces)) return;
   for (Int mip = 0; mip < o.mipMaps; mip++) o.dirty[face * o.mipMaps + mip] = true;
-  if (GlTexturedMode(o.mode)) GlUploadQueue(o);
+  if (o.textured()) GlUploadQueue(o);
 }
 
 UInt GlImageDevice::texture(ImageHw &hw) {
   Object &o = static_cast<Object &>(hw);
-  if (!GlTexturedMode(o.mode)) return 0;
+  if (!o.textured()) return 0;
   SyncLocker locker(D.lock);
   GlUploadCancel(o);
   o.upload();
@@ -169,10 +171,10 @@ Bool GlImageDevice::colorFill(ImageHw &hw, const Color &color) {
   if (o.mode == IMAGE_MODE_TEXTURE || !GlTexturedMode(o.mode)) {
     if (!ImageColorFill(o.level(0, 0), o.levelBytes(0), o.type, color)) return false;
     o.dirty[0] = true;
-    if (GlTexturedMode(o.mode)) GlUploadQueue(o);
+    if (o.textured()) GlUploadQueue(o);
     return true;
   }
-  if (o.mode != IMAGE_RT) return false;
+  if (o.mode != IMAGE_RT || !o.textured()) return false;
   GlAttachments set;
   set.color[0] = attachment(o);
   UInt framebuffer = GlFramebuffers.get(set);

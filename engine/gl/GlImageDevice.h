@@ -5,7 +5,8 @@
 // and uploads the changed levels at its first use (texture) or in the upload step
 // (GlUploads.h). Scratch, system and device surfaces are staging memory only. Render targets,
 // cube targets and the depth modes are GL textures without staging (2-D multisample textures
-// when samples > 1, read in shaders with texelFetch).
+// when samples > 1, read in shaders with texelFetch). A NULL render target has no texture: it
+// attaches as no colour buffer.
 //
 // Formats come from GlFormat.h: a format, mode or sample count the context cannot make gives
 // null from create, never a GL error; sizes above GlCap.maxTexSize or with levels above

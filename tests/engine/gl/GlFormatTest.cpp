@@ -4,7 +4,9 @@
 
 #include "gl/GlCalls.h"
 #include "gl/GlFormat.h"
+#include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
+#include "gl/GlUploads.h"
 #include "graphics/Display.h"
 #include "image/Image.h"
 #include "support/GlTest.h"
@@ -226,4 +228,33 @@ TEST_F(GlFormatTest, ImageFallsBackFromFormatsWithoutADeviceCode) {
   }
   ImageDeviceUse(nullptr);
   EXPECT_EQ(device.objects(), 0);
+}
+
+TEST_F(GlFormatTest, NullTargetsHaveNoMemoryAndDrawDepthOnly) {
+  GlImageDevice device;
+  for (IMAGE_MODE mode : {IMAGE_MODE_TEXTURE, IMAGE_MODE_CUBE_RT, IMAGE_MODE_SYSTEM_SURFACE, IMAGE_MODE_DEPTH_SURFACE})
+    EXPECT_EQ(device.create(mode, IMAGE_NULL, VecI(8, 8, 1), 1, 1), nullptr) << mode;
+  ImageHw *null_rt = device.create(IMAGE_RT, IMAGE_NULL, VecI(8, 8, 1), 1, 1);
+  ImageHw *depth = device.create(IMAGE_MODE_DEPTH_SURFACE, IMAGE_D24S8, VecI(8, 8, 1), 1, 1);
+  ASSERT_NE(null_rt, nullptr);
+  ASSERT_NE(depth, nullptr);
+  EXPECT_EQ(device.texture(*null_rt), 0u);
+  EXPECT_EQ(device.attachment(*null_rt).texture, 0u);
+  EXPECT_FALSE(device.colorFill(*null_rt, Color(1, 2, 3, 4)));
+  // With the NULL target as colour 0 the framebuffer is complete and takes depth only.
+  GlAttachments set;
+  set.color[0] = device.attachment(*null_rt);
+  set.depth = device.attachment(*depth);
+  UInt framebuffer = GlFramebuffers.get(set);
+  ASSERT_NE(framebuffer, 0u);
+  Gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  const GLfloat cleared = 0.25f;
+  Gl->ClearBufferfv(GL_DEPTH, 0, &cleared);
+  Flt stored[64] = {};
+  Gl->ReadPixels(0, 0, 8, 8, GL_DEPTH_COMPONENT, GL_FLOAT, stored);
+  for (Flt v : stored) ASSERT_NEAR(v, 0.25f, 1e-6f);
+  Gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
+  device.release(null_rt);
+  device.release(depth);
+  GlDeleteQueued();
 }
