@@ -153,7 +153,7 @@ GlAttachment GlImageDevice::attachment(ImageHw &hw, Int face) {
 Bool GlImageDevice::readBack(const ImageHw &render_target, ImageHw &dest) {
   Object &src = const_cast<Object &>(static_cast<const Object &>(render_target));
   Object &dst = static_cast<Object &>(dest);
-  if (src.mode != IMAGE_RT || src.samples != 1 || (dst.mode != IMAGE_MODE_SCRATCH_SURFACE && dst.mode != IMAGE_MODE_SYSTEM_SURFACE))
+  if (src.mode != IMAGE_RT || !src.textured() || (dst.mode != IMAGE_MODE_SCRATCH_SURFACE && dst.mode != IMAGE_MODE_SYSTEM_SURFACE))
     return false;
   if (src.type != dst.type || src.size.x != dst.size.x || src.size.y != dst.size.y) return false;
   GlAttachments set;
@@ -161,9 +161,33 @@ Bool GlImageDevice::readBack(const ImageHw &render_target, ImageHw &dest) {
   UInt framebuffer = GlFramebuffers.get(set);
   if (!framebuffer) return false;
   const GlFormat &f = GlFormatOf(src.type);
-  Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-  Gl->ReadPixels(0, 0, src.size.x, src.size.y, f.format, f.type, dst.level(0, 0));
-  return true;
+  if (src.samples == 1) {
+    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    Gl->ReadPixels(0, 0, src.size.x, src.size.y, f.format, f.type, dst.level(0, 0));
+    return true;
+  }
+  // Multisampled pixels cannot be read: they are resolved into a single-sampled texture of
+  // the same format first, which lives only for this read.
+  GLint draw_binding = 0;
+  Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_binding);
+  UInt resolved = 0, resolve_framebuffer = 0;
+  Gl->GenTextures(1, &resolved);
+  Gl->BindTexture(GL_TEXTURE_2D, resolved);
+  Gl->TexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), src.size.x, src.size.y, 0, f.format, f.type, nullptr);
+  Gl->GenFramebuffers(1, &resolve_framebuffer);
+  Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_framebuffer);
+  Gl->FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolved, 0);
+  Bool complete = Gl->CheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    Gl->BlitFramebuffer(0, 0, src.size.x, src.size.y, 0, 0, src.size.x, src.size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, resolve_framebuffer);
+    Gl->ReadPixels(0, 0, src.size.x, src.size.y, f.format, f.type, dst.level(0, 0));
+  }
+  Gl->BindFramebuffer(GL_FRAMEBUFFER, UInt(draw_binding));
+  Gl->DeleteFramebuffers(1, &resolve_framebuffer);
+  Gl->DeleteTextures(1, &resolved);
+  return complete;
 }
 
 Bool GlImageDevice::colorFill(ImageHw &hw, const Color &color) {

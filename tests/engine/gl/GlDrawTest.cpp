@@ -5,6 +5,7 @@
 #include "gl/GlCounter.h"
 #include "gl/GlFence.h"
 #include "gl/GlImageDevice.h"
+#include "gl/GlStart.h"
 #include "gl/GlStreamBuffer.h"
 #include "graphics/Display.h"
 #include "math/Color.h"
@@ -202,6 +203,27 @@ TEST_F(GlDrawTest, ReadBackAndColorFillOfATarget) {
   device_.unlock(*copy, 0, 0);
   EXPECT_EQ(device_.texture(*copy), 0u);  // surfaces have no GL texture
   device_.release(copy);
+}
+
+TEST_F(GlDrawTest, MultisampledTargetsReadBackResolved) {
+  ASSERT_GE(GlCap.maxSamples, 4);
+  ImageHw *target = device_.create(IMAGE_RT, IMAGE_B8G8R8A8, VecI(W, H, 1), 1, 4);
+  ImageHw *copy = device_.create(IMAGE_MODE_SCRATCH_SURFACE, IMAGE_B8G8R8A8, VecI(W, H, 1), 1, 1);
+  ASSERT_NE(target, nullptr);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_TRUE(device_.colorFill(*target, Color(10, 20, 30, 40)));
+  GLint bound = 0, bound_after = 0;
+  Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  ASSERT_TRUE(device_.readBack(*target, *copy));
+  Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound_after);
+  EXPECT_EQ(bound_after, bound);
+  ImageHwLock lock;
+  ASSERT_TRUE(device_.lock(*copy, 0, 0, true, lock));
+  // B8G8R8A8 memory order: blue, green, red, alpha.
+  for (Int i = 0; i < W * H * 4; i += 4) ASSERT_EQ(std::vector<Byte>(lock.data + i, lock.data + i + 4), std::vector<Byte>({30, 20, 10, 40}));
+  device_.unlock(*copy, 0, 0);
+  device_.release(copy);
+  device_.release(target);
 }
 
 TEST_F(GlDrawTest, ProgramErrorsGiveFalseWithTheLog) {
