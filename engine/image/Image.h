@@ -188,9 +188,12 @@ class Image {
   // R8G8B8, L8A8 or R8G8B8A8 Image (palettes and transparency expanded, colour samples of 16
   // bits cut to 8, a file gamma corrected for 2.2); anything else, a picture wider or taller
   // than ImageFileMaxSide (ImageFileLimits.h), a bad signature or a failed read leaves the Image
-  // empty and answers false.
+  // empty and answers false. The path forms open the file themselves (ImageFilePath.h): a
+  // failed export deletes the file it began, a file that cannot be read empties the Image.
   Bool ExportPNG(File &f, Flt compression_level = -1) const;
+  Bool ExportPNG(const Str &name, Flt compression_level = -1) const;
   Bool ImportPNG(File &f);
+  Bool ImportPNG(const Str &name);
 
   // Windows bitmaps (ImageBMP.cpp), at the File's current position. ExportBMP writes 8-bit grey
   // with a grey palette for one-channel types, 32-bit for types with alpha (block types through
@@ -202,10 +205,12 @@ class Image {
   // ImportBMPBody reads an info header and rows that follow it (size given: an icon entry of
   // that size, whose palette entry 0 is transparent and which makes B8G8R8A8). Anything else,
   // including pictures beyond ImageFileMaxSide or rows the File does not hold, leaves the
-  // Image empty and answers false.
+  // Image empty and answers false. The path forms work as those of PNG.
   Bool ExportBMP(File &f) const;
+  Bool ExportBMP(const Str &name) const;
   Bool ExportBMPBody(File &f, Byte bytes_per_pixel, const VecI2 *size) const;
   Bool ImportBMP(File &f);
+  Bool ImportBMP(const Str &name);
   Bool ImportBMPBody(File &f, const VecI2 *size);
 
   // Pixel access. Every function here works on the locked level and face and takes no lock;

@@ -7,6 +7,7 @@
 #include "file/File.h"
 #include "image/ByteOrder.h"
 #include "image/Image.h"
+#include "image/ImageFilePath.h"
 #include "image/ImageFileLimits.h"
 #include "math/Rounding.h"
 #include "math/Vec2.h"
@@ -167,5 +168,13 @@ Bool Image::ImportBMP(File &f) {
   }
   del();
   return false;
+}
+
+Bool Image::ExportBMP(const Str &name) const {
+  return WriteImageFile(name, [&](File &f) { return ExportBMP(f); });
+}
+
+Bool Image::ImportBMP(const Str &name) {
+  return ReadImageFile(*this, name, [&](File &f) { return ImportBMP(f); });
 }
 }  // namespace XN

@@ -8,6 +8,7 @@
 
 #include "file/File.h"
 #include "image/Image.h"
+#include "image/ImageFilePath.h"
 #include "image/ImageFileLimits.h"
 #include "math/Rounding.h"
 
@@ -157,5 +158,12 @@ Bool Image::ImportPNG(File &f) {
     return false;
   }
   return true;
+}
+Bool Image::ExportPNG(const Str &name, Flt compression_level) const {
+  return WriteImageFile(name, [&](File &f) { return ExportPNG(f, compression_level); });
+}
+
+Bool Image::ImportPNG(const Str &name) {
+  return ReadImageFile(*this, name, [&](File &f) { return ImportPNG(f); });
 }
 }  // namespace XN

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/file/FileTestSupport.h"
+#include "engine/image/MemoryDeviceScope.h"
+#include "file/FileCalls.h"
+#include "image/Image.h"
+
+using namespace XN;
+
+namespace {
+struct PathFormat {
+  const char *file;
+  std::function<Bool(const Image &, const Str &)> exportTo;
+  std::function<Bool(Image &, const Str &)> importFrom;
+};
+
+const PathFormat PathFormats[] = {
+    {"a.png", [](const Image &i, const Str &n) { return i.ExportPNG(n); }, [](Image &i, const Str &n) { return i.ImportPNG(n); }},
+    {"a.bmp", [](const Image &i, const Str &n) { return i.ExportBMP(n); }, [](Image &i, const Str &n) { return i.ImportBMP(n); }},
+};
+
+// A 512 x 512 picture of noise whose file, even compressed, takes several descriptor writes.
+Byte Noise(Int x, Int y) { return Byte((UInt(x) * 73856093u ^ UInt(y) * 19349663u) >> 9); }
+void Picture(Image &image) {
+  ASSERT_TRUE(image.createTry(512, 512, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1));
+  for (Int y = 0; y < 512; y++)
+    for (Int x = 0; x < 512; x++) image.setColor(x, y, Color(Byte(x), Noise(x, y), Noise(y, x), 255));
+}
+}  // namespace
+
+TEST(ImageFilePath, RoundTripThroughTheDisk) {
+  XNTest::MemoryDeviceScope scope;
+  XNTest::TempFolder dir;
+  Image image, back;
+  Picture(image);
+  for (const PathFormat &format : PathFormats) {
+    SCOPED_TRACE(format.file);
+    Str name = XNTest::Name(dir / format.file);
+    ASSERT_TRUE(format.exportTo(image, name));
+    ASSERT_TRUE(format.importFrom(back, name));
+    ASSERT_EQ(back.size().x, 512);
+    ASSERT_EQ(back.size().y, 512);
+    EXPECT_EQ(back.color(300, 7).r, 300 & 255);
+    EXPECT_EQ(back.color(300, 7).g, Noise(300, 7));
+    EXPECT_EQ(back.color(300, 7).b, Noise(7, 300));
+  }
+}
+
+TEST(ImageFilePath, FailuresLeaveNoFileAndAnEmptyImage) {
+  XNTest::MemoryDeviceScope scope;
+  XNTest::TempFolder dir;
+  Image image, back, empty;
+  Picture(image);
+  for (const PathFormat &format : PathFormats) {
+    SCOPED_TRACE(format.file);
+    std::string path = dir / format.file;
+    Str name = XNTest::Name(path);
+    {
+      XNTest::CountingCalls calls;
+      calls.fail_write = 1;  // the second write, with the first already on the disk
+      FileCallsSet(&calls);
+      Bool ok = format.exportTo(image, name);
+      FileCallsSet(nullptr);
+      EXPECT_FALSE(ok);
+      EXPECT_GE(calls.writes, 2);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(format.exportTo(empty, name));  // nothing to write: the opened file goes too
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(format.exportTo(image, XNTest::Name(dir / "missing/a")));
+
+    ASSERT_TRUE(back.createTry(2, 2, 1, IMAGE_L8, IMAGE_MODE_MEMORY, 1));
+    EXPECT_FALSE(format.importFrom(back, name));  // no such file
+    EXPECT_EQ(back.type(), IMAGE_NONE);
+  }
+}
