@@ -213,6 +213,21 @@ class Image {
   Bool ImportBMP(const Str &name);
   Bool ImportBMPBody(File &f, const VecI2 *size);
 
+  // JPEG files through libjpeg-turbo (ImageJPG.cpp), at the File's current position. ExportJPG
+  // takes the rows of B8G8R8A8/X8, R8G8B8A8/X8, R8G8B8, B8G8R8, L8, A8 and I8 as they are (a
+  // fourth byte is dropped), any other type through an L8 (from I16) or R8G8B8 copy, a cube as
+  // a strip of its faces. quality 0..1 maps to 1..100 (negative: 80); sub_sample 0 keeps full
+  // chroma, 1 halves it across, anything else both ways (greyscale has none). False when the
+  // Image is empty, a conversion, lock or the library fails, or the File fails. ImportJPG makes
+  // a software L8 or R8G8B8 Image; a file cut short reads with its missing part filled in, and
+  // the File is left right behind the data the decoder used. Other colour spaces (CMYK), a
+  // picture beyond ImageFileMaxSide, an empty stream or a library error leave the Image empty
+  // and answer false. The path forms work as those of PNG.
+  Bool ExportJPG(File &f, Flt quality = -1, Int sub_sample = -1) const;
+  Bool ExportJPG(const Str &name, Flt quality = -1, Int sub_sample = -1) const;
+  Bool ImportJPG(File &f);
+  Bool ImportJPG(const Str &name);
+
   // Pixel access. Every function here works on the locked level and face and takes no lock;
   // it decodes and encodes by hwType. A pixel is inside when data is not null and
   // 0 <= x < lockedSize.x, 0 <= y < lockedSize.y (and 0 <= z < lockedSize.z), so negative

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "engine/file/FileTestSupport.h"
 #include "engine/image/MemoryDeviceScope.h"
@@ -20,6 +21,13 @@ struct PathFormat {
 const PathFormat PathFormats[] = {
     {"a.png", [](const Image &i, const Str &n) { return i.ExportPNG(n); }, [](Image &i, const Str &n) { return i.ImportPNG(n); }},
     {"a.bmp", [](const Image &i, const Str &n) { return i.ExportBMP(n); }, [](Image &i, const Str &n) { return i.ImportBMP(n); }},
+    {"a.jpg", [](const Image &i, const Str &n) { return i.ExportJPG(n, 1, 0); }, [](Image &i, const Str &n) { return i.ImportJPG(n); }},
+};
+
+// The first descriptor write goes to the disk, every later one fails.
+struct DiskFullAfterOneWrite : FileCalls {
+  int writes = 0;
+  Long write(int fd, CPtr data, Long n) override { return writes++ ? -1 : FileCalls::write(fd, data, n); }
 };
 
 // A 512 x 512 picture of noise whose file, even compressed, takes several descriptor writes.
@@ -43,9 +51,10 @@ TEST(ImageFilePath, RoundTripThroughTheDisk) {
     ASSERT_TRUE(format.importFrom(back, name));
     ASSERT_EQ(back.size().x, 512);
     ASSERT_EQ(back.size().y, 512);
-    EXPECT_EQ(back.color(300, 7).r, 300 & 255);
-    EXPECT_EQ(back.color(300, 7).g, Noise(300, 7));
-    EXPECT_EQ(back.color(300, 7).b, Noise(7, 300));
+    Int error = std::string(format.file) == "a.jpg" ? 40 : 0;  // JPEG loses some noise detail
+    EXPECT_NEAR(back.color(300, 7).r, 300 & 255, error);
+    EXPECT_NEAR(back.color(300, 7).g, Noise(300, 7), error);
+    EXPECT_NEAR(back.color(300, 7).b, Noise(7, 300), error);
   }
 }
 
@@ -59,8 +68,7 @@ TEST(ImageFilePath, FailuresLeaveNoFileAndAnEmptyImage) {
     std::string path = dir / format.file;
     Str name = XNTest::Name(path);
     {
-      XNTest::CountingCalls calls;
-      calls.fail_write = 1;  // the second write, with the first already on the disk
+      DiskFullAfterOneWrite calls;
       FileCallsSet(&calls);
       Bool ok = format.exportTo(image, name);
       FileCallsSet(nullptr);
