@@ -5,7 +5,7 @@
 #include <string>
 
 #include "diff/DiffText.h"
-#include "engine/diff/DiffPieces.h"
+#include "engine/diff/DiffTables.h"
 #include "support/StrText.h"
 
 using namespace XN;

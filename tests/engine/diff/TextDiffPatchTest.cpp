@@ -4,7 +4,7 @@
 
 #include "diff/DiffText.h"
 #include "diff/TextDiff.h"
-#include "engine/diff/DiffPieces.h"
+#include "engine/diff/DiffTables.h"
 #include "support/StrText.h"
 
 using namespace XN;

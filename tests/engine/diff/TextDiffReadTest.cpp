@@ -3,7 +3,7 @@
 #include <string>
 
 #include "diff/TextDiff.h"
-#include "engine/diff/DiffPieces.h"
+#include "engine/diff/DiffTables.h"
 #include "support/StrText.h"
 
 using namespace XN;

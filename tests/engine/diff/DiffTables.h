@@ -1,5 +1,5 @@
 #pragma once
-// Piece lists for the text diff tests: built from a table, and written as one readable string
+// Edit lists for the text diff tests: built from a table, and written as one readable string
 // ("=ab +123 =c": '-' deletion, '+' insertion, '=' equality; characters outside printable ASCII
 // as \uXXXX) so that expectations read like the lists they describe.
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "diff/TextDiff.h"
 
 namespace XNTest {
-// Short names of the three operations, for piece tables.
+// Short names of the three operations, for edit tables.
 constexpr XN::Int Del = XN::TextDiff::OP_DELETE, I = XN::TextDiff::OP_INSERT, E = XN::TextDiff::OP_EQUAL;
 
 inline XN::Memx<XN::TextDiff::Piece> Pieces(std::initializer_list<std::pair<XN::Int, const char16_t *>> list) {
