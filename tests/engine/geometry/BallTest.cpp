@@ -141,8 +141,12 @@ TEST(BallLine, Segments) {
   for (const Case &c : cases) {
     first = second = Vec(7, 7, 7);
     EXPECT_EQ(Cuts(Edge{{c.a, c.b}}, ball, &first, &second), c.hits) << c.a.x << " " << c.a.y;
-    if (c.hits >= 1) EXPECT_LE(MaxDifference(first, c.first), 1e-6f);
-    if (c.hits == 2) EXPECT_LE(MaxDifference(second, c.second), 1e-6f);
+    if (c.hits >= 1) {
+      EXPECT_LE(MaxDifference(first, c.first), 1e-6f);
+    }
+    if (c.hits == 2) {
+      EXPECT_LE(MaxDifference(second, c.second), 1e-6f);
+    }
     EXPECT_EQ(Cuts(Edge{{c.a, c.b}}, ball, nullptr, nullptr), c.hits);
   }
 }
