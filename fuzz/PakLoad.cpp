@@ -18,7 +18,8 @@ std::vector<uint8_t> ValidArchive() {
   u32(2);
   u32(6);
   for (char16_t c : u"d\0r\0f\0") out.push_back(uint8_t(c)), out.push_back(0);
-  out.resize(out.size() - 2);  // the literal's own terminator
+  out.pop_back();  // the literal's own terminator
+  out.pop_back();
   u32(3);
   struct Record {
     uint8_t flags;

@@ -67,7 +67,9 @@ TEST(ImageType, Direct3DCodes) {
   EXPECT_EQ(ImageTypeFromD3D(12345), IMAGE_NONE);
   // Every non-zero code names exactly its own row.
   for (Int type = 0; type < IMAGE_ALL_TYPES; type++)
-    if (UInt code = ImageTypeToD3D(type)) EXPECT_EQ(ImageTypeFromD3D(code), type);
+    if (UInt code = ImageTypeToD3D(type)) {
+      EXPECT_EQ(ImageTypeFromD3D(code), type);
+    }
 }
 
 TEST(ImageType, RowsAreConsistent) {
@@ -77,7 +79,9 @@ TEST(ImageType, RowsAreConsistent) {
     const ImageTypeInfo &row = ImageTypeInfos[type];
     SCOPED_TRACE(type);
     EXPECT_EQ(row.bytePP, row.bitPP / 8);
-    if (!row.compressed && !row.d) EXPECT_LE(row.r + row.g + row.b + row.a, row.bitPP);
+    if (!row.compressed && !row.d) {
+      EXPECT_LE(row.r + row.g + row.b + row.a, row.bitPP);
+    }
   }
   EXPECT_EQ(&ImageTypeRow(IMAGE_ALL_TYPES), &ImageTypeInfos[IMAGE_NONE]);
   EXPECT_EQ(&ImageTypeRow(-3), &ImageTypeInfos[IMAGE_NONE]);

@@ -15,7 +15,9 @@ TEST(Process, ListHoldsThisProcessInOrder) {
   Bool found = false;
   for (Int i = 0; i < ids.elms(); i++) {
     found |= ids[i] == UInt(getpid());
-    if (i) EXPECT_LT(ids[i - 1], ids[i]);
+    if (i) {
+      EXPECT_LT(ids[i - 1], ids[i]);
+    }
   }
   EXPECT_TRUE(found);
 }
