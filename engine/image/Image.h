@@ -213,6 +213,22 @@ class Image {
   Bool ImportBMP(const Str &name);
   Bool ImportBMPBody(File &f, const VecI2 *size);
 
+  // Windows icons (ImageICO.cpp), at the File's current position. ExportICO writes one or two
+  // 32-bit entries: pictures below 96 a side first as a bitmap body fitted into 48 x 48, then
+  // as a PNG stream (of half the size when the bitmap already showed the whole picture, left
+  // out below 16); larger pictures as a PNG stream followed by the 48 x 48 bitmap. False for an
+  // empty Image or when no entry could be made or the File fails. ImportICO reads icons and
+  // cursors: going through the entries, one wider or taller than the chosen one replaces it, as
+  // does one of its size that is deeper or, as deep, holds more data; the choice is read as a
+  // bitmap body (8, 24 or 32 bits) or a PNG stream, and the File is left behind the last
+  // entry's data. A bad
+  // directory, an entry reaching past the File, or an entry neither reader takes leaves the
+  // Image empty and answers false. The path forms work as those of PNG.
+  Bool ExportICO(File &f) const;
+  Bool ExportICO(const Str &name) const;
+  Bool ImportICO(File &f);
+  Bool ImportICO(const Str &name);
+
   // JPEG files through libjpeg-turbo (ImageJPG.cpp), at the File's current position. ExportJPG
   // takes the rows of B8G8R8A8/X8, R8G8B8A8/X8, R8G8B8, B8G8R8, L8, A8 and I8 as they are (a
   // fourth byte is dropped), any other type through an L8 (from I16) or R8G8B8 copy, a cube as

@@ -22,6 +22,7 @@ const PathFormat PathFormats[] = {
     {"a.png", [](const Image &i, const Str &n) { return i.ExportPNG(n); }, [](Image &i, const Str &n) { return i.ImportPNG(n); }},
     {"a.bmp", [](const Image &i, const Str &n) { return i.ExportBMP(n); }, [](Image &i, const Str &n) { return i.ImportBMP(n); }},
     {"a.jpg", [](const Image &i, const Str &n) { return i.ExportJPG(n, 1, 0); }, [](Image &i, const Str &n) { return i.ImportJPG(n); }},
+    {"a.ico", [](const Image &i, const Str &n) { return i.ExportICO(n); }, [](Image &i, const Str &n) { return i.ImportICO(n); }},
 };
 
 // The first descriptor write goes to the disk, every later one fails.
