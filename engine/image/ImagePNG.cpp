@@ -24,6 +24,11 @@ void PngFileWrite(png_structp png, png_bytep data, png_size_t length) {
   if (length > 0x7FFFFFFF || !f.put(data, Int(length))) png_error(png, "Write Error");
 }
 
+// Errors jump back into the armed frame without a message, warnings are dropped: the answer
+// alone reports a failure.
+void PngQuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngQuietWarning(png_structp, png_const_charp) {}
+
 // The PNG colour type and bit depth that store hw_type directly; false for the others.
 Bool PngLayout(Int hw_type, Int &color_type, Int &depth) {
   depth = 8;
@@ -44,7 +49,7 @@ struct PngWrite {
 };
 
 Bool WritePngStream(File &f, const PngWrite &w) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngQuietError, PngQuietWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {
@@ -81,7 +86,7 @@ Int PngImportType(Int color_type, Int channels, Int depth) {
 }
 
 Bool ReadPngStream(File &f, PngRead &r) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngQuietError, PngQuietWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {

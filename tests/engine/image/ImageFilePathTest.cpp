@@ -71,7 +71,9 @@ TEST(ImageFilePath, FailuresLeaveNoFileAndAnEmptyImage) {
     {
       DiskFullAfterOneWrite calls;
       FileCallsSet(&calls);
+      testing::internal::CaptureStderr();
       Bool ok = format.exportTo(image, name);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");  // failures show nothing
       FileCallsSet(nullptr);
       EXPECT_FALSE(ok);
       EXPECT_GE(calls.writes, 2);
