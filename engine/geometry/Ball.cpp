@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/Box.h"
+#include "geometry/Capsule.h"
 
 namespace XN {
 Ball &Ball::from(const Box &box) {
@@ -14,6 +15,12 @@ Ball &Ball::from(const Box &box) {
 Ball &Ball::from(const OBox &obox) {
   pos = obox.center();
   r = (obox.box.max - obox.box.min).length() * 0.5f;
+  return *this;
+}
+
+Ball &Ball::from(const Capsule &capsule) {
+  r = capsule.h * 0.5f;
+  pos = capsule.pos;
   return *this;
 }
 

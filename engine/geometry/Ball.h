@@ -12,6 +12,7 @@
 namespace XN {
 struct Box;
 struct OBox;
+struct Capsule;
 struct Matrix3;
 struct Matrix;
 struct MeshBase;
@@ -27,6 +28,7 @@ struct Ball {
 
   Ball &from(const Box &box);    // the box's centre, half its diagonal
   Ball &from(const OBox &obox);  // the local box's centre in the world, half its local diagonal (the matrix's scale does not enter)
+  Ball &from(const Capsule &capsule);  // its pos, half its whole height
   // The centre of the points' bounds and the largest distance from it to a point; false and the
   // zero ball (r 0 at the origin) without points or with a null pointer.
   Bool from(const Vec *point, Int points);

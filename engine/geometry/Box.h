@@ -13,7 +13,8 @@
 //
 // Arithmetic of boxes is in geometry/BoxMath.h, point and overlap tests in geometry/BoxCuts.h.
 // Drawing (BoxDraw.cpp of the graphics folder, main thread only, through VtxInd): six quads, faces
-// outward, or the twelve edges as lines. The bounds of meshes (mesh/MeshBounds.cpp) and skeletons
+// outward, or the twelve edges as lines. The bounds of the round shapes, pyramids, circles and
+// rectangles are in geometry/ShapeBounds.cpp. The bounds of meshes (mesh/MeshBounds.cpp) and skeletons
 // (animation/SkeletonBounds.cpp) are defined with those types.
 #include "math/Matrix.h"
 #include "math/RawValue.h"
@@ -31,6 +32,7 @@ struct Quad;
 struct QuadD;
 struct OBox;
 struct Ball;
+struct Capsule;
 struct MeshBase;
 struct MeshPart;
 struct Skeleton;
@@ -110,6 +112,9 @@ struct Box : BoxOps<Box, Vec> {
   Box &from(const Quad &quad);
   Box &from(const OBox &obox);  // exact: the bounds of its eight world corners
   Box &from(const Ball &ball);  // pos - r to pos + r
+  // The bounds of the inner segment's ends grown by r on every axis (with h < 2r the ends swap
+  // sides and still widen the box).
+  Box &from(const Capsule &capsule);
   Box &from(const BoxD &box);   // converted to Flt
   Box &from(const BoxI &box);
   Box &from(const MeshBase &mesh);  // the vertex positions; the zero box without vertices

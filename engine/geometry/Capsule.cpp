@@ -1,0 +1,26 @@
+#include "geometry/Capsule.h"
+
+namespace XN {
+Capsule &Capsule::from(Flt radius, const Vec &from, const Vec &to) {
+  r = radius;
+  pos = (from + to) * 0.5f;
+  up = to - from;
+  h = up.normalize() + 2 * radius;
+  return *this;
+}
+
+Capsule &Capsule::operator/=(const Matrix3 &m) {
+  pos.div(m, false);
+  return divAxis(m);
+}
+Capsule &Capsule::operator/=(const Matrix &m) {
+  pos.div(m, false);
+  return divAxis(m);
+}
+
+Vec Capsule::nearest(const Vec &normal) const {
+  Flt d = Dot(up, normal);
+  Flt side = d > 0 ? 1.0f : d < 0 ? -1.0f : 0.0f;
+  return pos - normal * r - up * ((h * 0.5f - r) * side);
+}
+}  // namespace XN
