@@ -19,6 +19,7 @@ constexpr LocaleLanguage Languages[] = {
     {"ro", 24}, {"ru", LANG_RUSSIAN},  {"hr", 26}, {"sr", 26}, {"bs", 26}, {"sk", 27},
     {"sq", 28}, {"sv", 29}, {"th", 30}, {"tr", 31}, {"ur", 32}, {"id", 33}, {"uk", 34},
     {"be", 35}, {"sl", 36}, {"et", 37}, {"lv", 38}, {"lt", 39}, {"fa", 41}, {"vi", 42},
+    {"lb", 110},
 };
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "graphics/DisplayModeError.h"
 #include "graphics/Renderer.h"
 #include "gui/GuiOverlay.h"
+#include "input/Mouse.h"
 #include "physics/Physics.h"
 #include "sound/Sound.h"
 #include "thread/SyncEvent.h"
@@ -107,6 +108,7 @@ Bool DrawState() {
   Physics.simulateSteps();
   D.fadeDraw();
   GuiDrawOverlay();
+  Mouse.draw();
   if (targets) {
     Renderer.endFrame();
     Renderer.releaseTargets();

@@ -8,6 +8,7 @@
 #include "base/Variant.h"
 #include "graphics/Display.h"
 #include "gui/GuiPointer.h"
+#include "input/InputEvents.h"
 #include "memory/Memc.h"
 #include "string/Utf8.h"
 
@@ -98,6 +99,7 @@ DeviceChangeCall DeviceChangeSet(DeviceChangeCall call) {
 }
 
 void WindowEvent(const SDL_Event &event) {
+  InputEvent(event);
   switch (event.type) {
     case SDL_WINDOWEVENT: WindowChange(event.window); return;
     case SDL_QUIT: CloseRequest(); return;

@@ -1,23 +1,27 @@
 #pragma once
-// The input devices as the application's frame reaches them: created at start-up, updated
-// before each frame's work and cleared after it, acquired and released with the application's
-// activation, deleted at shut-down. The keyboard, mouse, touch and joypads are not built yet,
-// so there is nothing to read or clear: create succeeds and the steps do nothing. Main thread
-// only.
+// InputDevices: the input hub. It drives the keyboard (Keyboard.h) and the mouse (Mouse.h)
+// through their create, per-frame update, end-of-frame clear, acquire and delete steps, which
+// the application's start-up, main loop, activation and shut-down call, and holds the history
+// of pushed inputs (InputCombo.h). Main thread only.
 #include "base/Types.h"
+#include "input/InputCombo.h"
 
 namespace XN {
 class InputDevicesClass {
  public:
-  // False when input cannot be started (start-up then stops with "Can't create DirectInput").
-  Bool create() { return true; }
+  InputCombo combo;
+
+  // Starts input: false when SDL's event system is not running (start-up then stops with
+  // "Can't create DirectInput"). Creates the keyboard and mouse and acquires them while the
+  // application is active.
+  Bool create();
   // Reads the devices' state for the coming frame.
-  void update() {}
-  // Clears the frame's pushed, released and double-click flags.
-  void clear() {}
-  // Takes the devices while the application is active, lets them go while it is not.
-  void acquire(Bool on) { (void)on; }
-  void del() {}
+  void update();
+  // Clears the frame's pushed, released, double-click and tap flags.
+  void clear();
+  // Takes the devices while on (the application is active), lets them go while not.
+  void acquire(Bool on);
+  void del();
 };
-inline InputDevicesClass InputDevices;
+extern InputDevicesClass InputDevices;
 }  // namespace XN

@@ -25,6 +25,7 @@ TEST(Language, FromPosixLocales) {
       {"sr_RS@latin", 26},            {"C", LANG_ENGLISH},        {"C.UTF-8", LANG_ENGLISH},
       {"POSIX", LANG_ENGLISH},        {"", LANG_ENGLISH},         {nullptr, LANG_ENGLISH},
       {"plx_PL", LANG_ENGLISH},       {"p", LANG_ENGLISH},        {"xx_YY", LANG_ENGLISH},
+      {"lb_LU.UTF-8", 110},
   };
   for (const Case &c : cases) EXPECT_EQ(LanguageForLocale(c.locale), c.language) << (c.locale ? c.locale : "null");
 }
