@@ -6,17 +6,10 @@
 #include "memory/Meml.h"
 #include "memory/Memt.h"
 #include "memory/Memx.h"
+#include "memory/SortCore.h"
 
 namespace XN {
 namespace {
-struct SortRange {
-  Int first, last;  // inclusive
-};
-
-// The sort runs over an element order that offers: compare(i, j) and comparePivot(i), three-way
-// results of the elements at positions i and j or of element i and the pivot; setPivot(i),
-// which takes element i as the pivot; exchange(i, j).
-
 // Elements whose bytes are exchanged (a plain array, the blocks of a Memb); the pivot is a copy.
 template <typename ElmAt> class ByteElms {
  public:
@@ -65,47 +58,8 @@ template <typename T> class ValueElms {
   T pivot_{};
 };
 
-constexpr Int ElmInsertionLimit = 16;
 constexpr Int ValueInsertionLimit = 48;
 
-template <typename Elms> void InsertionSort(Elms &e, Int first, Int last) {
-  for (Int k = first + 1; k <= last; k++)
-    for (Int j = k; j > first && e.compare(j - 1, j) > 0; j--) e.exchange(j - 1, j);
-}
-
-// Quicksort with an explicit stack of ranges: the median of the first, middle and last elements
-// is the pivot, and ranges up to the insertion limit (last - first) are finished by insertion.
-// Of the two parts of a partition the larger is pushed first, so the smaller is taken next and
-// the stack never holds more than about log2(elms) ranges.
-template <typename Elms> void QuickSort(Elms &e, Int elms, Int insertion_limit) {
-  if (elms < 2) return;
-  Memt<SortRange, 8192 * Int(sizeof(SortRange))> stack;
-  stack.New() = {0, elms - 1};
-  while (stack.elms()) {
-    SortRange r = stack.last();
-    stack.removeLast();
-    if (r.last - r.first <= insertion_limit) {
-      InsertionSort(e, r.first, r.last);
-      continue;
-    }
-    Int mid = Int((UInt(r.first) + UInt(r.last)) / 2);
-    if (e.compare(r.first, r.last) > 0) e.exchange(r.first, r.last);
-    if (e.compare(r.first, mid) > 0) e.exchange(r.first, mid);
-    if (e.compare(mid, r.last) > 0) e.exchange(mid, r.last);
-    e.setPivot(mid);
-    Int i = r.first, j = r.last;
-    while (i <= j) {
-      while (e.comparePivot(i) < 0) i++;
-      while (e.comparePivot(j) > 0) j--;
-      if (i <= j) e.exchange(i++, j--);
-    }
-    SortRange low{r.first, j}, high{i, r.last};
-    Bool has_low = r.first < j, has_high = i < r.last;
-    if (has_low && has_high && j - r.first < r.last - i) std::swap(low, high);
-    if (has_low) stack.New() = low;
-    if (has_high) stack.New() = high;
-  }
-}
 
 // Binary search over elms elements reached by elm(i).
 template <typename ElmAt> Bool Search(Int elms, ElmAt elm, CPtr value, Int &index, ElmCompare compare) {
