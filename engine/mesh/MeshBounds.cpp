@@ -6,7 +6,7 @@
 
 namespace XN {
 Box &Box::from(const MeshBase &mesh) {
-  from(mesh.pos, mesh.vtxs);
+  from(mesh.position, mesh.vertexCount);
   return *this;
 }
 
@@ -17,9 +17,9 @@ Box &Box::from(const MeshPart &part) {
 }
 
 Ball &Ball::from(const MeshBase &mesh) {
-  from(mesh.pos, mesh.vtxs);
+  from(mesh.position, mesh.vertexCount);
   return *this;
 }
 
-Bool MeshPart::getBox(Box &box) const { return box.from(base.pos, base.vtxs); }
+Bool MeshPart::getBox(Box &box) const { return box.from(base.position, base.vertexCount); }
 }  // namespace XN

@@ -7,7 +7,7 @@ namespace XN {
 struct Box;
 
 struct MeshPart {
-  MeshBase base;
+  MeshBase base;  // its geometry, owned
 
   // The bounds of the part's vertex positions; false and the zero box when it has none.
   Bool getBox(Box &box) const;

@@ -35,8 +35,8 @@ TEST(Ball, FromPointsAndShapes) {
   EXPECT_EQ(b.r, 0);
   EXPECT_EQ(b.pos, points[0]);
   MeshBase mesh;
-  mesh.vtxs = 3;
-  mesh.pos = const_cast<Vec *>(points);
+  mesh.create(3, 0, 0, 0, 0);
+  for (Int i = 0; i < 3; i++) mesh.position[i] = points[i];
   Ball from_mesh;
   from_mesh.from(mesh);
   ExpectBallNear(from_mesh, Ball(3, Vec(-1, 1, 2)));

@@ -14,16 +14,18 @@ TEST(MeshBounds, VertexPositions) {
   b.from(empty.base);
   EXPECT_EQ(b.min, Vec(0, 0, 0));
   EXPECT_EQ(b.max, Vec(0, 0, 0));
-  // A count without positions is no vertices either.
-  MeshBase broken;
-  broken.vtxs = 3;
-  b.from(broken);
+  // Vertices without positions are no vertices either.
+  MeshBase no_positions;
+  no_positions.create(3, 0, 0, 0, VERTEX_NORMAL);
+  no_positions.exclude(VERTEX_POSITION);
+  EXPECT_EQ(no_positions.vertexCount, 3);
+  b.from(no_positions);
   EXPECT_EQ(b.max, Vec(0, 0, 0));
 
-  Vec pos[] = {Vec(1, 2, 3), Vec(-1, 0, 5), Vec(0, 4, -2)};
+  const Vec pos[] = {Vec(1, 2, 3), Vec(-1, 0, 5), Vec(0, 4, -2)};
   MeshPart part;
-  part.base.vtxs = 3;
-  part.base.pos = pos;
+  part.base.create(3, 0, 0, 0, 0);
+  for (Int i = 0; i < 3; i++) part.base.position[i] = pos[i];
   EXPECT_TRUE(part.getBox(b));
   EXPECT_EQ(b.min, Vec(-1, 0, -2));
   EXPECT_EQ(b.max, Vec(1, 4, 5));

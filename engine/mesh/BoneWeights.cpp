@@ -1,0 +1,57 @@
+#include "mesh/BoneWeights.h"
+
+#include "memory/Memt.h"
+#include "memory/Sort.h"
+
+namespace XN {
+namespace {
+Int CompareHeavierFirst(const BoneWeight &a, const BoneWeight &b) { return a.weight > b.weight ? -1 : a.weight < b.weight ? 1 : 0; }
+
+// x*255 rounded half away from zero, its low byte.
+Int QuantizeWeight(Flt x) {
+  Flt v = x * 255;
+  return Int(Long(v >= 0 ? v + 0.5f : v - 0.5f)) & 0xFF;
+}
+}  // namespace
+
+void PackBoneWeights(const Memp<BoneWeight> &list, VecB4 &bones, VecB4 &weights) {
+  Memt<BoneWeight, 8192 * Int(sizeof(BoneWeight))> pairs;
+  pairs = list;
+  // Merge repeated bones into the earliest pair, each removal filled by the last pair.
+  for (Int i = pairs.elms() - 1; i > 0; i--)
+    for (Int j = i - 1; j >= 0; j--)
+      if (pairs[j].bone == pairs[i].bone) {
+        pairs[j].weight += pairs[i].weight;
+        pairs.remove(i);
+        break;
+      }
+  for (Int i = pairs.elms() - 1; i >= 0; i--)
+    if (!(pairs[i].weight > 0)) pairs.remove(i);
+  pairs.sort(CompareHeavierFirst);
+  Int n = pairs.elms() < 3 ? pairs.elms() : 3;
+  Flt sum = 0;
+  for (Int i = 0; i < n; i++) sum += pairs[i].weight;
+  bones = VecB4(0, 0, 0, 0);
+  weights = VecB4(255, 0, 0, 0);
+  if (n == 0 || sum == 0) return;
+  Int w[3] = {255, 0, 0};
+  if (n >= 2) {
+    w[0] = QuantizeWeight(pairs[0].weight / sum);
+    if (n == 2) {
+      w[1] = 255 - w[0];
+    } else {
+      w[1] = QuantizeWeight(pairs[1].weight / sum);
+      if (w[1] >= 255 - w[0])
+        w[1] = 255 - w[0];
+      else if (w[1] <= 0)
+        w[1] = 0;
+      w[2] = 255 - w[0] - w[1];
+    }
+  }
+  Byte *b = &bones.x, *wb = &weights.x;
+  for (Int i = 0; i < n; i++) {
+    wb[i] = Byte(w[i]);
+    b[i] = wb[i] ? Byte(pairs[i].bone) : 0;
+  }
+}
+}  // namespace XN

@@ -1,0 +1,27 @@
+#pragma once
+// The arrays of MeshBase as a table, so operations on whole groups are written once: each row
+// names an array by its flag bit, its group and its element size, and finds its pointer in a
+// record. Used by the mesh sources only.
+#include <cstddef>
+
+#include "mesh/MeshBase.h"
+
+namespace XN {
+enum class MeshGroup : Int { VERTEX, EDGE, TRI, QUAD };
+
+struct MeshArray {
+  UInt flag;
+  MeshGroup group;
+  Int elm_size;
+  size_t offset;  // of the array's pointer in MeshBase
+
+  Ptr &in(MeshBase &mesh) const { return *reinterpret_cast<Ptr *>(reinterpret_cast<Byte *>(&mesh) + offset); }
+  CPtr in(const MeshBase &mesh) const { return *reinterpret_cast<const Ptr *>(reinterpret_cast<const Byte *>(&mesh) + offset); }
+};
+
+// Every array in record order.
+extern const MeshArray MeshArrays[32];
+
+Int &MeshGroupCount(MeshBase &mesh, MeshGroup group);
+Int MeshGroupCount(const MeshBase &mesh, MeshGroup group);
+}  // namespace XN

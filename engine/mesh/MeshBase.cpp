@@ -1,0 +1,89 @@
+#include "mesh/MeshBase.h"
+
+#include "memory/Memory.h"
+#include "mesh/MeshArrays.h"
+
+namespace XN {
+#define XN_MESH_ARRAY(member, bit, group) {bit, MeshGroup::group, Int(sizeof(*MeshBase::member)), offsetof(MeshBase, member)}
+const MeshArray MeshArrays[32] = {
+    XN_MESH_ARRAY(position, VERTEX_POSITION, VERTEX),
+    XN_MESH_ARRAY(normal, VERTEX_NORMAL, VERTEX),
+    XN_MESH_ARRAY(tangent, VERTEX_TANGENT, VERTEX),
+    XN_MESH_ARRAY(binormal, VERTEX_BINORMAL, VERTEX),
+    XN_MESH_ARRAY(position2, VERTEX_POSITION2, VERTEX),
+    XN_MESH_ARRAY(uv0, VERTEX_UV0, VERTEX),
+    XN_MESH_ARRAY(uv1, VERTEX_UV1, VERTEX),
+    XN_MESH_ARRAY(uv2, VERTEX_UV2, VERTEX),
+    XN_MESH_ARRAY(color, VERTEX_COLOR, VERTEX),
+    XN_MESH_ARRAY(material, VERTEX_MATERIAL, VERTEX),
+    XN_MESH_ARRAY(bones, VERTEX_BONES, VERTEX),
+    XN_MESH_ARRAY(weights, VERTEX_WEIGHTS, VERTEX),
+    XN_MESH_ARRAY(size, VERTEX_SIZE, VERTEX),
+    XN_MESH_ARRAY(vertexFlag, VERTEX_FLAG, VERTEX),
+    XN_MESH_ARRAY(duplicate, VERTEX_DUPLICATE, VERTEX),
+    XN_MESH_ARRAY(edgeVertices, EDGE_VERTICES, EDGE),
+    XN_MESH_ARRAY(edgeFaces, EDGE_FACES, EDGE),
+    XN_MESH_ARRAY(edgeNormal, EDGE_NORMAL, EDGE),
+    XN_MESH_ARRAY(edgeFlag, EDGE_FLAG, EDGE),
+    XN_MESH_ARRAY(edgeId, EDGE_ID, EDGE),
+    XN_MESH_ARRAY(triVertices, TRI_VERTICES, TRI),
+    XN_MESH_ARRAY(triAdjFaces, TRI_ADJ_FACES, TRI),
+    XN_MESH_ARRAY(triAdjEdges, TRI_ADJ_EDGES, TRI),
+    XN_MESH_ARRAY(triNormal, TRI_NORMAL, TRI),
+    XN_MESH_ARRAY(triFlag, TRI_FLAG, TRI),
+    XN_MESH_ARRAY(triId, TRI_ID, TRI),
+    XN_MESH_ARRAY(quadVertices, QUAD_VERTICES, QUAD),
+    XN_MESH_ARRAY(quadAdjFaces, QUAD_ADJ_FACES, QUAD),
+    XN_MESH_ARRAY(quadAdjEdges, QUAD_ADJ_EDGES, QUAD),
+    XN_MESH_ARRAY(quadNormal, QUAD_NORMAL, QUAD),
+    XN_MESH_ARRAY(quadFlag, QUAD_FLAG, QUAD),
+    XN_MESH_ARRAY(quadId, QUAD_ID, QUAD),
+};
+#undef XN_MESH_ARRAY
+
+Int &MeshGroupCount(MeshBase &mesh, MeshGroup group) {
+  switch (group) {
+    case MeshGroup::VERTEX: return mesh.vertexCount;
+    case MeshGroup::EDGE: return mesh.edgeCount;
+    case MeshGroup::TRI: return mesh.triCount;
+    case MeshGroup::QUAD: break;
+  }
+  return mesh.quadCount;
+}
+Int MeshGroupCount(const MeshBase &mesh, MeshGroup group) { return MeshGroupCount(const_cast<MeshBase &>(mesh), group); }
+
+MeshBase &MeshBase::create(Int vtxs, Int edges, Int tris, Int quads, UInt flag) {
+  del();
+  vertexCount = vtxs;
+  edgeCount = edges;
+  triCount = tris;
+  quadCount = quads;
+  return include(flag | MESH_CORE);
+}
+
+MeshBase &MeshBase::include(UInt flag) {
+  for (const MeshArray &a : MeshArrays) {
+    Ptr &data = a.in(*this);
+    if ((flag & a.flag) && !data) data = Alloc(Int(CheckedBytes(MeshGroupCount(*this, a.group), a.elm_size)));
+  }
+  return *this;
+}
+
+MeshBase &MeshBase::exclude(UInt flag) {
+  for (const MeshArray &a : MeshArrays)
+    if (flag & a.flag) Free(a.in(*this));
+  UInt has = this->flag();
+  if (!(has & VERTEX_ALL)) vertexCount = 0;
+  if (!(has & EDGE_ALL)) edgeCount = 0;
+  if (!(has & TRI_ALL)) triCount = 0;
+  if (!(has & QUAD_ALL)) quadCount = 0;
+  return *this;
+}
+
+UInt MeshBase::flag() const {
+  UInt f = 0;
+  for (const MeshArray &a : MeshArrays)
+    if (a.in(*this)) f |= a.flag;
+  return f;
+}
+}  // namespace XN
