@@ -35,4 +35,12 @@ void SplitPoly(const Memp<MeshVertex> &poly, const Plane &plane, Memp<MeshVertex
 // One point gives itself; a negative count or a null array gives nothing. The work records stay
 // in the function's own buffer up to 4096 points.
 void ConvexHull2D(Memp<Vec> hull, const Vec *point, Int points);
+
+// Debug drawing (graphics/PolyDraw.cpp, main thread, through VtxInd): the closed outline in
+// edge_color and a square of half-size 0.007 at each vertex in vtx_color, each part skipped
+// when its colour's alpha is 0. DrawPoly2D uses the vertices' x and y as screen positions,
+// DrawPoly projects them through the current view (a vertex that does not project gets no
+// square).
+void DrawPoly2D(const Memp<Vec> &poly, const Color &edge_color, const Color &vtx_color);
+void DrawPoly(const Memp<Vec> &poly, const Color &edge_color, const Color &vtx_color);
 }  // namespace XN

@@ -8,6 +8,7 @@
 
 namespace XN {
 struct Color;
+struct Vec2;
 struct Vec;
 
 // Vertex layouts of VtxInd::setType; their records are those of graphics/VtxFormats.h.
@@ -47,6 +48,13 @@ class VtxIndDevice {
   // colour, first starting 3-D quads of positions when no layout is set; queues nothing when the
   // buffer cannot take four more vertices.
   virtual void quad3D(const Vec &a, const Vec &b, const Vec &c, const Vec &d) = 0;
+  // Queues a 2-D line of two screen positions in the current colour, first starting 2-D line
+  // lists of positions when no layout is set; nothing when the buffer cannot take two more.
+  virtual void line2D(const Vec2 &a, const Vec2 &b) = 0;
+  // Queues a filled square of half-size r around the screen position in the current colour as a
+  // quad, first starting 2-D quads of positions when no layout is set; nothing when the buffer
+  // cannot take four more vertices.
+  virtual void square2D(const Vec2 &pos, Flt r) = 0;
   // Draws what is queued and resets the immediate-mode state (layout, counts, colour, image,
   // technique).
   virtual void end() = 0;
@@ -64,6 +72,11 @@ class VtxInd {
   static void line3DColor(const Color &color, const Vec &a, const Vec &b);
   static void line3D(const Vec &a, const Vec &b);
   static void quad3D(const Vec &a, const Vec &b, const Vec &c, const Vec &d);
+  static void line2D(const Vec2 &a, const Vec2 &b);
+  static void square2D(const Vec2 &pos, Flt r);
+  // square2D at the screen position of pos through the current view; nothing when pos does not
+  // project (behind the near plane, or no projection installed).
+  static void square3D(const Vec &pos, Flt r);
   static void end();
 
  private:

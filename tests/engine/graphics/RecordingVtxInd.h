@@ -46,6 +46,14 @@ class RecordingVtxInd : public XN::VtxIndDevice {
     calls.push_back("quad3D");
     quads.push_back({a, b, c, d});
   }
+  void line2D(const XN::Vec2 &a, const XN::Vec2 &b) override {
+    calls.push_back("line2D");
+    lines2D.push_back({a, b});
+  }
+  void square2D(const XN::Vec2 &pos, XN::Flt r) override {
+    calls.push_back("square2D " + std::to_string(r));
+    squares.push_back(pos);
+  }
   void end() override {
     calls.push_back("end");
     flush();
@@ -61,6 +69,8 @@ class RecordingVtxInd : public XN::VtxIndDevice {
   std::vector<XN::Color> colors;  // the colours of the coloured vertices drawn so far, in order
   std::vector<std::vector<XN::Vec>> lines;  // the end points of line3DColor and line3D, in order
   std::vector<std::vector<XN::Vec>> quads;  // the corners of quad3D, in order
+  std::vector<std::vector<XN::Vec2>> lines2D;  // the end points of line2D, in order
+  std::vector<XN::Vec2> squares;              // the centres of square2D, in order
 
  private:
   size_t Stride() const {
