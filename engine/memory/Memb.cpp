@@ -88,12 +88,15 @@ void _Memb::resize(Int num, Bool zero) {
   }
   Int old = elms_;
   elms_ = num;
-  if (zero || new_)
-    for (Int i = old; i < num; i++) {
-      Ptr elm = (*this)[i];
-      if (zero) Zero(elm, elm_size_);
-      if (new_) new_(elm);
+  if (zero)  // block by block: a growing File adds bytes of one-byte elements
+    for (Int i = old; i < num;) {
+      Int run = block_elms_ - (i & (block_elms_ - 1));
+      if (run > num - i) run = num - i;
+      Zero((*this)[i], run * elm_size_);
+      i += run;
     }
+  if (new_)
+    for (Int i = old; i < num; i++) new_((*this)[i]);
 }
 
 Ptr _Memb::operator()(Int i) {
