@@ -1,7 +1,8 @@
 // JPEG files through libjpeg-turbo, at a File's current position, with a source and a
-// destination manager of our own that move the data in 4096-byte pieces. The library reports
-// errors by longjmp: the functions that arm the jump hold nothing with a destructor, so the
-// frames it skips own nothing; the Images and locks live in their callers.
+// destination manager of our own that move the data in 4096-byte pieces (a File in memory is
+// read in place). The library reports errors by longjmp: the functions that arm the jump hold
+// nothing with a destructor, so the frames it skips own nothing; the Images and locks live in
+// their callers.
 #include <cstdio>  // jpeglib.h needs size_t and FILE declared first
 #include <jpeglib.h>
 
@@ -70,6 +71,17 @@ void JpegSourceStart(j_decompress_ptr info) { reinterpret_cast<JpegFileSource *>
 // supplied, so a file cut short ends cleanly. Nothing at all suspends, which fails the header.
 boolean JpegSourceFill(j_decompress_ptr info) {
   JpegFileSource &s = *reinterpret_cast<JpegFileSource *>(info->src);
+  // A File in memory is handed over in place, all at once: no copy, and the decoder keeps
+  // enough bytes ahead to take its fast Huffman path.
+  Long left = s.file->left();
+  if (s.start_of_file && left > 0 && left <= 0x7FFFFFFF)
+    if (const Byte *run = s.file->memRun(left)) {
+      s.file->pos(s.file->pos() + left);
+      s.mgr.next_input_byte = run;
+      s.mgr.bytes_in_buffer = size_t(left);
+      s.start_of_file = false;
+      return TRUE;
+    }
   Int n = s.file->getBytes(s.buffer, JpegPiece);
   if (n <= 0) {
     if (s.start_of_file) return FALSE;
