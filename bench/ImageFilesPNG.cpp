@@ -1,34 +1,19 @@
 // PNG export and import against direct libpng calls with the same pixels and settings (8-bit
-// RGBA, the library's default compression level, a File in memory against a plain buffer), at
-// 65 x 65 and 1024 x 1024, side by side.
-#include <benchmark/benchmark.h>
+// RGBA, the library's default compression level, a plain byte buffer), at 65 x 65 and
+// 1024 x 1024, side by side.
 #include <png.h>
 
 #include <csetjmp>
-#include <cstring>
-#include <vector>
 
+#include "ImageFileBench.h"
 #include "../tests/engine/image/PlainPngIO.h"
-#include "file/File.h"
-#include "image/Image.h"
 
 using namespace XN;
+using namespace XNBench;  // BENCHMARK_CAPTURE names its function without a namespace
 
 namespace {
-const Image &Picture(Int side) {
-  static Image small, large;
-  Image &image = side == 65 ? small : large;
-  if (!image.type()) {
-    image.create(side, side, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY);
-    for (Int y = 0; y < side; y++)
-      for (Int x = 0; x < side; x++) image.setColor(x, y, Color(Byte(x * 3), Byte(y * 5), Byte((x ^ y) * 7), Byte(255 - x)));
-  }
-  return image;
-}
-
-// The same picture written with libpng alone.
-std::vector<Byte> DirectEncode(const Image &image) {
-  std::vector<Byte> out;
+XNBench::FileBytes DirectEncode(const Image &image) {
+  XNBench::FileBytes out;
   std::vector<png_bytep> rows(size_t(image.size().y));
   for (Int y = 0; y < image.size().y; y++) rows[size_t(y)] = image.data() + Long(y) * image.pitch();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -44,7 +29,7 @@ std::vector<Byte> DirectEncode(const Image &image) {
   return out;
 }
 
-void DirectDecode(const std::vector<Byte> &bytes, std::vector<Byte> &pixels) {
+void DirectDecode(const XNBench::FileBytes &bytes, XNBench::FileBytes &pixels) {
   XNTest::PngCursor cursor{bytes.data(), bytes.size()};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -62,38 +47,11 @@ void DirectDecode(const std::vector<Byte> &bytes, std::vector<Byte> &pixels) {
   png_destroy_read_struct(&png, &info, nullptr);
 }
 
-void BM_ExportPNG(benchmark::State &state) {
-  const Image &image = Picture(Int(state.range(0)));
-  for (auto _ : state) {
-    File f;
-    f.writeMem();
-    if (!image.ExportPNG(f, -1)) state.SkipWithError("export failed");
-    benchmark::DoNotOptimize(f.size());
-  }
-}
-void BM_DirectPNGWrite(benchmark::State &state) {
-  const Image &image = Picture(Int(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(DirectEncode(image).size());
-}
-void BM_ImportPNG(benchmark::State &state) {
-  std::vector<Byte> bytes = DirectEncode(Picture(Int(state.range(0))));
-  for (auto _ : state) {
-    File f(bytes.data(), Int(bytes.size()));
-    Image image;
-    if (!image.ImportPNG(f)) state.SkipWithError("import failed");
-    benchmark::DoNotOptimize(image.data());
-  }
-}
-void BM_DirectPNGRead(benchmark::State &state) {
-  std::vector<Byte> bytes = DirectEncode(Picture(Int(state.range(0)))), pixels;
-  for (auto _ : state) {
-    DirectDecode(bytes, pixels);
-    benchmark::DoNotOptimize(pixels.data());
-  }
-}
+Bool Export(const Image &image, File &f) { return image.ExportPNG(f, -1); }
+Bool Import(Image &image, File &f) { return image.ImportPNG(f); }
 }  // namespace
 
-BENCHMARK(BM_ExportPNG)->Arg(65)->Arg(1024);
-BENCHMARK(BM_DirectPNGWrite)->Arg(65)->Arg(1024);
-BENCHMARK(BM_ImportPNG)->Arg(65)->Arg(1024);
-BENCHMARK(BM_DirectPNGRead)->Arg(65)->Arg(1024);
+BENCHMARK_CAPTURE(ExportLoop, ExportPNG, Export)->Arg(65)->Arg(1024);
+BENCHMARK_CAPTURE(DirectWriteLoop, DirectPNGWrite, DirectEncode)->Arg(65)->Arg(1024);
+BENCHMARK_CAPTURE(ImportLoop, ImportPNG, DirectEncode, Import)->Arg(65)->Arg(1024);
+BENCHMARK_CAPTURE(DirectReadLoop, DirectPNGRead, DirectEncode, DirectDecode)->Arg(65)->Arg(1024);

@@ -9,6 +9,7 @@
 
 #include "engine/file/FileTestSupport.h"
 #include "engine/image/MemoryDeviceScope.h"
+#include "engine/image/PlainJpegIO.h"
 #include "file/File.h"
 #include "image/Image.h"
 
@@ -80,26 +81,8 @@ std::vector<UINT16> QualityTable(Int q) {
 
 // A 16 x 16 CMYK JPEG by plain libjpeg.
 std::vector<Byte> PlainCmyk() {
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char *buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = info.image_height = 16;
-  info.input_components = 4;
-  info.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&info);
-  jpeg_start_compress(&info, TRUE);
-  std::vector<Byte> row(64, 100);
-  JSAMPROW p = row.data();
-  while (info.next_scanline < 16) jpeg_write_scanlines(&info, &p, 1);
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<Byte> out(buffer, buffer + size);
-  std::free(buffer);
-  return out;
+  const std::vector<Byte> row(64, 100);
+  return XNTest::PlainJpegEncode({16, 16, 4, JCS_CMYK, row.data(), 0});
 }
 
 Bool ImportedJpg(Image &image, const std::vector<Byte> &bytes) {
