@@ -81,7 +81,7 @@ void GridWalk2D::start(const Vec2 &from, const Vec2 &to) {
 }
 
 void GridWalk2D::start(const VecI2 &from, const VecI2 &to) {
-  Begin(*this, from, to, Vec2(from.x + 0.5f, from.y + 0.5f), Vec2(Flt(to.x - from.x), Flt(to.y - from.y)));
+  Begin(*this, from, to, Vec2(from.x + 0.5f, from.y + 0.5f), Vec2(Flt(Long(to.x) - from.x), Flt(Long(to.y) - from.y)));
 }
 
 void GridWalk2D::step() {
@@ -126,7 +126,7 @@ void GridWalk3D::start(const Vec &from, const Vec &to) {
 
 void GridWalk3D::start(const VecI &from, const VecI &to) {
   Begin(*this, from, to, Vec(from.x + 0.5f, from.y + 0.5f, from.z + 0.5f),
-        Vec(Flt(to.x - from.x), Flt(to.y - from.y), Flt(to.z - from.z)));
+        Vec(Flt(Long(to.x) - from.x), Flt(Long(to.y) - from.y), Flt(Long(to.z) - from.z)));
 }
 
 void GridWalk3D::step() {
