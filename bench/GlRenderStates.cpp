@@ -1,6 +1,6 @@
-// A draw loop that sets its states through the render-state cache, most of them redundant
-// (blend mode alternating between two modes, the rest the same every draw), against a
-// hand-written loop issuing only the GL calls those changes need, side by side on llvmpipe.
+// A draw loop that sets its states through the display's render-state cache (D's setters),
+// most of them redundant (blend mode alternating between two modes, the rest the same every
+// draw), against a hand-written loop issuing only the GL calls those changes need, side by side on llvmpipe.
 // The cache's loop reports the GL calls it made per draw ("gl_calls_per_draw"). The machine's
 // load moves both figures: compare them with --benchmark_repetitions=12
 // --benchmark_enable_random_interleaving.
@@ -9,6 +9,7 @@
 #include "GlBenchScene.h"
 #include "gl/GlCounter.h"
 #include "gl/GlRenderStates.h"
+#include "graphics/Display.h"
 
 namespace {
 using XNBench::Scene;
@@ -17,7 +18,9 @@ using namespace XN;
 void RenderStateCacheDraws(benchmark::State &state) {
   Scene scene;
   if (!scene.create()) return state.SkipWithError("no GL context");
-  GlRenderStates states;
+  GlRenderStates gl;
+  RenderStates &states = D;
+  states.device = &gl;
   states.targetSize = {4, 4};
   states.resetStates();
   Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
@@ -39,6 +42,7 @@ void RenderStateCacheDraws(benchmark::State &state) {
   }
   state.counters["gl_calls_per_draw"] = Dbl(counter.total()) / Dbl(draws ? draws : 1);
   Gl->Finish();
+  states.device = nullptr;
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(RenderStateCacheDraws);

@@ -1,11 +1,8 @@
 #include "gl/GlRenderStates.h"
 
-#include <cctype>
-#include <cstring>
-#include <strings.h>
-
 #include "gl/GlCalls.h"
 #include "gl/GlSamplerCache.h"
+#include "gl/GlStart.h"
 
 namespace XN {
 namespace {
@@ -56,236 +53,101 @@ constexpr StencilRow StencilRows[] = {
     {31, 31, GL_ALWAYS, GL_INCR, GL_DECR, Keep, Keep},                  // 9
     {31, 31, GL_ALWAYS, Keep, Keep, GL_DECR, GL_INCR},                  // 10
 };
-constexpr Int StencilModes = sizeof(StencilRows) / sizeof(StencilRows[0]);
+static_assert(sizeof(StencilRows) / sizeof(StencilRows[0]) == STENCIL_MODES);
 
 // Depth-bias modes 0-3: Direct3D's DEPTHBIAS and SLOPESCALEDEPTHBIAS.
 struct BiasRow {
   Flt bias, slope;
 };
 constexpr BiasRow BiasRows[] = {{0, 0}, {0, 2.0f}, {-7e-8f, -1.0f}, {-1.4e-7f, -0.0036f}};
+static_assert(sizeof(BiasRows) / sizeof(BiasRows[0]) == DEPTH_BIAS_MODES);
 
 void Toggle(GLenum cap, Bool on) { on ? Gl->Enable(cap) : Gl->Disable(cap); }
 
-Bool SameRect(const Rect &a, const Rect &b) {
-  return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
-}
-Bool SameRectI(const RectI &a, const RectI &b) {
-  return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
+GLenum FilterOf(Int filter, Bool mips, Int mip_filter) {
+  Bool linear = filter != SAMPLE_POINT;  // anisotropic filtering samples linearly too
+  if (!mips) return linear ? GL_LINEAR : GL_NEAREST;
+  if (mip_filter == SAMPLE_POINT) return linear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+  return linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
 }
 }  // namespace
 
-Byte GlRenderStates::alpha(Byte mode) {
-  Byte previous = alphaMode;
-  if (!force_ && mode == alphaMode) return previous;
-  alphaMode = mode;
-  if (mode >= ALPHA_NUM) return previous;
-  const BlendRow &row = BlendRows[mode];
-  if (force_ || (mode != ALPHA_NONE) != blendOn_) {
-    blendOn_ = mode != ALPHA_NONE;
-    Toggle(GL_BLEND, blendOn_);
-  }
-  if (mode == ALPHA_NONE) return previous;
-  Bool separate = row.srcAlpha || row.dstAlpha;
-  Gl->BlendFuncSeparate(row.src, row.dst, separate ? row.srcAlpha : row.src, separate ? row.dstAlpha : row.dst);
-  return previous;
-}
-
-void GlRenderStates::alphaFactor(const Color &factor) {
-  if (!force_ && std::memcmp(&factor, &blendFactor, sizeof(Color)) == 0) return;
-  blendFactor = factor;
-  Gl->BlendColor(factor.r / 255.0f, factor.g / 255.0f, factor.b / 255.0f, factor.a / 255.0f);
-}
-
-void GlRenderStates::depthBias(Byte mode) {
-  if (!force_ && mode == depthBiasMode) return;
-  depthBiasMode = mode;
-  if (mode >= sizeof(BiasRows) / sizeof(BiasRows[0])) return;
-  Toggle(GL_POLYGON_OFFSET_FILL, mode != 0);
-  Gl->PolygonOffset(BiasRows[mode].slope, BiasRows[mode].bias * 16777216.0f);
-}
-
-void GlRenderStates::clip(const Rect *rect) {
-  Bool was = clipOn;
-  if (rect) {
-    if (clipOn && SameRect(*rect, clipRect)) return;
-    RectI p = screenToPixel ? screenToPixel(*rect)
-                            : RectI{{Int(rect->min.x), Int(rect->min.y)}, {Int(rect->max.x), Int(rect->max.y)}};
-    Bool inside = p.min.x > 0 || p.min.y > 0 || p.max.x < targetSize.x || p.max.y < targetSize.y;
-    if (inside) {
-      clipRect = *rect;
-      if (p.min.x >= p.max.x || p.min.y >= p.max.y) p = RectI{{targetSize.x + 1, targetSize.y + 1}, {targetSize.x + 1, targetSize.y + 1}};
-      scissorRect = p;
-      Gl->Scissor(p.min.x, p.min.y, p.max.x - p.min.x, p.max.y - p.min.y);
-    }
-    clipOn = inside;
-  } else {
-    clipOn = false;
-  }
-  if (clipOn != was) clipApply();
-}
-
-void GlRenderStates::clipAllow(Bool allow) {
-  if (!force_ && allow == clipAllowed) return;
-  clipAllowed = allow;
-  clipApply();
-  if (allow) Gl->Scissor(scissorRect.min.x, scissorRect.min.y, scissorRect.max.x - scissorRect.min.x, scissorRect.max.y - scissorRect.min.y);
-}
-
-void GlRenderStates::clipApply() {
-  Bool on = clipOn && clipAllowed;
-  if (!force_ && on == scissor) return;
-  scissor = on;
-  Toggle(GL_SCISSOR_TEST, on);
-}
-
-void GlRenderStates::colorWrite(Byte mask, Byte target) {
-  if (target > 3 || (!force_ && mask == colorWriteMask[target])) return;
-  colorWriteMask[target] = mask;
-  Gl->ColorMaski(target, (mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
-}
-
-void GlRenderStates::cull(Bool on) {
-  if (!force_ && on == cullOn) return;
-  cullOn = on;
-  Int value = on ? (cullValue ? cullValue() : 3) : 1;
-  Toggle(GL_CULL_FACE, value != 1);
-  if (value != 1) Gl->CullFace(value == 3 ? GL_BACK : GL_FRONT);
-}
-
-void GlRenderStates::depthDefaults() {
-  depthWrite(true);
-  depthLocked = false;
-  depthFunc(4);
-}
-
-void GlRenderStates::depthTestOnly(Bool less_equal) {
-  depth(true);
-  depthLocked = true;
-  depthWrite(false);
-  depthFunc(less_equal ? 4 : 5);
-}
-
-void GlRenderStates::depth(Bool on) {
-  if (depthLocked || (!force_ && on == depthOn)) return;
-  depthOn = on;
-  Toggle(GL_DEPTH_TEST, on);
-}
-
-void GlRenderStates::depthFunc(Int func) {
-  if (!force_ && func == depthFuncValue) return;
-  depthFuncValue = func;
-  if (func >= 1 && func <= 8) Gl->DepthFunc(GL_NEVER + GLenum(func - 1));
-}
-
-void GlRenderStates::depthLock(Bool on) {
-  depth(on);
-  depthLocked = true;
-}
-
-void GlRenderStates::depthUnlock() { depthLocked = false; }
-
-Bool GlRenderStates::depthWrite(Bool on) {
-  Bool previous = depthWriteOn;
-  if (!force_ && on == depthWriteOn) return previous;
-  depthWriteOn = on;
-  Gl->DepthMask(on ? GL_TRUE : GL_FALSE);
-  return previous;
-}
-
-Bool GlRenderStates::lineSmooth(Bool on) {
-  Bool previous = lineSmoothOn;
-  if (!force_ && on == lineSmoothOn) return previous;
-  lineSmoothOn = on;
-  if (notIntel) Toggle(GL_LINE_SMOOTH, on);
-  return previous;
-}
-
-void GlRenderStates::samplerLinearClamp() {
-  linearClampPreset = true;
-  GlSamplerDesc desc;
-  desc.wrap[0] = desc.wrap[1] = desc.wrap[2] = GL_CLAMP_TO_EDGE;
-  UInt sampler = GlSamplers.get(desc);
-  for (Int unit = 15; unit >= 0; unit--) Gl->BindSampler(unit, sampler);
-}
-
-void GlRenderStates::stencil(Byte mode) {
-  if (!force_ && mode == stencilMode) return;
-  stencilMode = mode;
-  Toggle(GL_STENCIL_TEST, mode != 0);
-  if (mode == 0 || mode >= StencilModes || (!force_ && mode == stencilConfigured)) return;
-  stencilConfigured = mode;
-  const StencilRow &row = StencilRows[mode];
-  Gl->StencilMask(row.writeMask);
-  Gl->StencilFuncSeparate(GL_FRONT_AND_BACK, row.func, stencilRefValue, row.mask);
-  Gl->StencilOpSeparate(GL_FRONT, GL_KEEP, row.zfailFront, row.passFront);
-  Gl->StencilOpSeparate(GL_BACK, GL_KEEP, row.zfailBack, row.passBack);
-}
-
-void GlRenderStates::stencilRef(Byte ref) {
-  if (!force_ && ref == stencilRefValue) return;
-  stencilRefValue = ref;
-  // GL keeps the reference with the function: the configured mode's function and mask again.
-  const StencilRow &row = StencilRows[stencilConfigured < StencilModes ? stencilConfigured : 0];
-  if (stencilConfigured) Gl->StencilFuncSeparate(GL_FRONT_AND_BACK, row.func, ref, row.mask);
-}
-
-void GlRenderStates::viewportSet(const RectI &rect) {
-  if (!force_ && SameRectI(rect, viewport)) return;
-  viewport = rect;
-  Gl->Viewport(rect.min.x, rect.min.y, rect.max.x - rect.min.x, rect.max.y - rect.min.y);
-}
-
-void GlRenderStates::wire(Bool on) {
-  if (!force_ && on == wireOn) return;
-  wireOn = on;
-  Gl->PolygonMode(GL_FRONT_AND_BACK, on ? GL_LINE : GL_FILL);
-}
-
-void GlRenderStates::resetStates() {
-  samplerLinearClamp();
-  GlRenderStates copy = *this;
+void GlRenderStates::fixedStates() {
   Gl->Enable(GL_DITHER);
   Gl->FrontFace(GL_CW);
   Gl->BlendEquation(GL_FUNC_ADD);  // every blend mode adds
   GlSamplerDesc vertex_textures;
   vertex_textures.minFilter = GL_LINEAR;
-  for (Int unit = 16; unit < 20; unit++) Gl->BindSampler(unit, GlSamplers.get(vertex_textures));
-
-  force_ = true;
-  depthLocked = false;
-  depth(copy.depthOn);
-  depthLocked = copy.depthLocked;
-  depthWrite(copy.depthWriteOn);
-  depthFunc(copy.depthFuncValue);
-  lineSmooth(copy.lineSmoothOn);
-  wire(copy.wireOn);
-  cull(copy.cullOn);
-  depthBias(copy.depthBiasMode);
-  alpha(copy.alphaMode);
-  alphaFactor(copy.blendFactor);
-  clipAllow(true);
-  clipOn = false;
-  clip(copy.clipOn ? &copy.clipRect : nullptr);
-  clipApply();
-  clipAllow(copy.clipAllowed);
-  for (Byte target = 0; target < 4; target++) colorWrite(copy.colorWriteMask[target], target);
-  viewportSet(copy.viewport);
-  stencil(1);
-  stencil(2);
-  stencil(copy.stencilMode);
-  stencilRef(copy.stencilRefValue);
-  force_ = false;
+  UInt sampler = GlSamplers.get(vertex_textures);
+  for (Int unit = 16; unit < 20; unit++) Gl->BindSampler(unit, sampler);
+  blendOn_ = -1;
 }
 
-void GlRenderStates::detectGpuVendor(CChar8 *renderer) {
-  notIntel = true;
-  if (!renderer) return;
-  for (const char *p = renderer; *p; p++) {
-    Bool starts = p == renderer || !std::isalnum(static_cast<unsigned char>(p[-1]));
-    if (starts && strncasecmp(p, "intel", 5) == 0 && !std::isalnum(static_cast<unsigned char>(p[5]))) {
-      notIntel = false;
-      return;
-    }
+void GlRenderStates::alpha(Byte mode) {
+  Int on = mode != ALPHA_NONE;
+  if (on != blendOn_) {
+    blendOn_ = on;
+    Toggle(GL_BLEND, on);
   }
+  if (!on) return;
+  const BlendRow &row = BlendRows[mode];
+  Bool separate = row.srcAlpha || row.dstAlpha;
+  Gl->BlendFuncSeparate(row.src, row.dst, separate ? row.srcAlpha : row.src, separate ? row.dstAlpha : row.dst);
 }
+
+void GlRenderStates::alphaFactor(const Color &factor) {
+  Gl->BlendColor(factor.r / 255.0f, factor.g / 255.0f, factor.b / 255.0f, factor.a / 255.0f);
+}
+
+void GlRenderStates::depthBias(Byte mode) {
+  Toggle(GL_POLYGON_OFFSET_FILL, mode != 0);
+  Gl->PolygonOffset(BiasRows[mode].slope, BiasRows[mode].bias * 16777216.0f);
+}
+
+void GlRenderStates::scissorRect(const RectI &r) { Gl->Scissor(r.min.x, r.min.y, r.max.x - r.min.x, r.max.y - r.min.y); }
+void GlRenderStates::scissorTest(Bool on) { Toggle(GL_SCISSOR_TEST, on); }
+
+void GlRenderStates::colorWrite(Byte mask, Byte target) {
+  Gl->ColorMaski(target, (mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+}
+
+void GlRenderStates::cull(Int value) {
+  Toggle(GL_CULL_FACE, value != 1);
+  if (value != 1) Gl->CullFace(value == 3 ? GL_BACK : GL_FRONT);
+}
+
+void GlRenderStates::depth(Bool on) { Toggle(GL_DEPTH_TEST, on); }
+void GlRenderStates::depthFunc(Int func) { Gl->DepthFunc(GL_NEVER + GLenum(func - 1)); }
+void GlRenderStates::depthWrite(Bool on) { Gl->DepthMask(on ? GL_TRUE : GL_FALSE); }
+void GlRenderStates::lineSmooth(Bool on) { Toggle(GL_LINE_SMOOTH, on); }
+
+void GlRenderStates::samplers(const SamplerPreset &preset) {
+  GlSamplerDesc desc;
+  desc.minFilter = FilterOf(preset.minFilter, true, preset.mipFilter);
+  desc.magFilter = preset.magFilter == SAMPLE_POINT ? GL_NEAREST : GL_LINEAR;
+  GLenum wrap = preset.address == ADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  desc.wrap[0] = desc.wrap[1] = desc.wrap[2] = wrap;
+  desc.anisotropy = Flt(preset.anisotropy) < GlCap.maxAnisotropy ? Flt(preset.anisotropy) : GlCap.maxAnisotropy;
+  UInt sampler = GlSamplers.get(desc);
+  for (Int unit = 15; unit >= 0; unit--) Gl->BindSampler(unit, sampler);
+}
+
+void GlRenderStates::stencil(Bool on) { Toggle(GL_STENCIL_TEST, on); }
+
+void GlRenderStates::stencilMode(Byte mode, Byte ref) {
+  const StencilRow &row = StencilRows[mode];
+  Gl->StencilMask(row.writeMask);
+  Gl->StencilFuncSeparate(GL_FRONT_AND_BACK, row.func, ref, row.mask);
+  Gl->StencilOpSeparate(GL_FRONT, GL_KEEP, row.zfailFront, row.passFront);
+  Gl->StencilOpSeparate(GL_BACK, GL_KEEP, row.zfailBack, row.passBack);
+}
+
+void GlRenderStates::stencilRef(Byte configured, Byte ref) {
+  // GL keeps the reference with the function: the configured mode's function and mask again.
+  if (configured > 0 && configured < STENCIL_MODES)
+    Gl->StencilFuncSeparate(GL_FRONT_AND_BACK, StencilRows[configured].func, ref, StencilRows[configured].mask);
+}
+
+void GlRenderStates::viewport(const RectI &r) { Gl->Viewport(r.min.x, r.min.y, r.max.x - r.min.x, r.max.y - r.min.y); }
+void GlRenderStates::wire(Bool on) { Gl->PolygonMode(GL_FRONT_AND_BACK, on ? GL_LINE : GL_FILL); }
 }  // namespace XN

@@ -3,7 +3,6 @@
 #include <SDL2/SDL_video.h>
 
 #include "application/Application.h"
-#include "graphics/DisplayModeError.h"
 
 namespace XN {
 Display D;
@@ -58,10 +57,6 @@ void Display::toggleFullScreen(Bool window_size) {
     return;
   }
   VecI2 size = fullScreen || window_size ? App.windowed_size : App.desktop_size;
-  mode(size.x, size.y, !fullScreen);
-}
-
-void Display::mode(Int w, Int h, Int full) {
-  if (Int result = driver_.used().mode(*this, w, h, full)) DisplayModeError(result, result);
+  modeSafe(size.x, size.y, !fullScreen);
 }
 }  // namespace XN

@@ -11,14 +11,23 @@
 // the display lock held, when the driver presents off the main thread.
 #include "base/Installed.h"
 #include "graphics/DisplayDriver.h"
+#include "graphics/RenderStates.h"
 #include "math/Matrix.h"
 #include "math/Vec2.h"
+#include "memory/Memc.h"
+#include "string/Str8.h"
 #include "thread/SyncLock.h"
 
 namespace XN {
 struct ImageHeader;
 
-class Display {
+enum SHADER_MODEL : Byte { SM_UNKNOWN, SM_GL_ES_2, SM_GL_ES_3, SM_GL, SM_2, SM_3, SM_4, SM_4_1, SM_5 };
+// A distinct desktop mode.
+struct DisplayMode {
+  Int w, h;
+};
+
+class Display : public RenderStates {
  public:
   SyncLock lock;  // the display lock
 
@@ -47,8 +56,59 @@ class Display {
   // Deletes the device (nothing without one); D is no longer ready.
   void del();
   Bool created() const { return created_; }
-  // Changes the mode (see DisplayDriver::mode); a failure stops the program (DisplayModeError).
+  // Changes the client size and full-screen mode: w or h of 0 or less keeps that axis, full
+  // below 0 keeps the flag. Nothing changed: RESET_OK. Without a device the values are stored
+  // and the render resolution recomputed; with one the driver applies them (DisplayDriver::mode).
+  // A RESET_RESULT.
+  Int modeTry(Int w, Int h, Int full);
+  // modeTry; a failure stops the program (DisplayModeError).
   void mode(Int w, Int h, Int full);
+  // modeTry; when that fails, the previous mode again; when that fails too, DisplayModeError
+  // naming both results.
+  void modeSafe(Int w, Int h, Int full);
+  // "OpenGL" on the GL device, "" without a device layer.
+  CChar8 *apiName() const { return driver_.used().apiName(); }
+  // "GL ES 2", "GL ES 3", "GL", "2", "3", "4", "4.1", "5"; "Unknown" for any other value.
+  static CChar8 *shaderModelName(Int model);
+
+  // Device facts the driver fills at create: the shader model, the adapter name, the largest
+  // multisample count, render targets drawn at once (1-255), the anisotropy limit (1-255), and
+  // whether render targets drawn together may differ in bit depth and blend.
+  Byte shaderModel = SM_UNKNOWN;
+  Str8 deviceName;
+  Int maxSamples = 1;
+  Byte maxRenderTargets = 1, maxAnisotropy = 1;
+  Bool mrtIndependentBitDepths = false, mrtBlend = false;
+  // Distinct desktop modes sorted by width, then height (filled at create).
+  Memc<DisplayMode> modes;
+  // Fits the client size to the device before a create or reset: a size reaching the desktop's
+  // in both axes means full screen; full screen snaps to a mode (FullScreenMode; false when
+  // there is none); a window is fitted to the monitor (WindowedResolution, with the sizes of
+  // App.monitorRects). Then the render resolution is recomputed.
+  Bool presentParams();
+  // The render resolution: each side of the client size times (density + 1) / 128, rounded,
+  // at least 1. With a known texture limit and a density above 127, a render side above the
+  // limit lowers the density until it fits.
+  Byte density = 127;
+  VecI2 renderRes{1, 1};
+  void renderResUpdate();
+  // The multisample count the device gives for a request: 1 for 0 or less, else the largest
+  // count up to min(request, 16) that maxSamples allows.
+  Byte samplesSupported(Int request) const;
+  Byte samples = 1;
+  // Gamma: 0 keeps the desktop's ramp; a ramp entry becomes round(pow(desktop / 65535, e) x
+  // 65535) with e = 1 - g / 2 for g <= 0, else 1 / (1 + g / 2). Without a device only stored.
+  Flt gamma = 0;
+  Bool gammaInUse = false;
+  UShort desktopRamp[3][256] = {};
+  void gammaSet(Flt g);
+  // The ramp gamma g gives from the desktop ramp.
+  void gammaRamp(Flt g, UShort (&ramp)[3][256]) const;
+  // Between the device's begin and end of a scene; while reset runs.
+  Bool inScene = false, resetting = false;
+  // Called by reset before the device is reset, and after a successful reset; false fails it.
+  Bool (*lost)() = nullptr;
+  Bool (*resetCallback)() = nullptr;
   Bool flip() { return driver_.used().flip(); }
   Int reset() { return driver_.used().reset(); }
   void finish() { driver_.used().finish(); }
@@ -99,6 +159,15 @@ class Display {
   static constexpr Matrix identity{Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)};
 };
 extern Display D;
+
+// Adds a mode to modes, keeping them distinct and sorted by width, then height.
+void DisplayModeAdd(Memc<DisplayMode> &modes, Int w, Int h);
+// The full-screen mode for res: the exact mode (searched from the end), else the mode whose
+// pixel count differs least (the later one on a tie). False, res unchanged, for no modes.
+Bool FullScreenMode(const Memc<DisplayMode> &modes, VecI2 &res);
+// A window's client size for res: reaching min(max_maximized, max_normal + 1) in both axes gives
+// max_maximized, otherwise each axis is limited to max_normal.
+VecI2 WindowedResolution(const VecI2 &res, const VecI2 &max_normal, const VecI2 &max_maximized);
 
 // Called by every engine thread just before it ends; the device keeps no per-thread state
 // that would need releasing, so it does nothing.

@@ -29,11 +29,15 @@ struct DisplayDriver {
   // Sets what the device needs of the main window before it is created (GL attributes) and
   // returns the SDL window flags it needs (SDL_WINDOW_OPENGL); the null display needs none.
   virtual UInt prepareWindow() { return 0; }
+  // The graphics interface's name ("OpenGL"); the null display has none.
+  virtual CChar8 *apiName() const { return ""; }
+  // Sends a gamma ramp (red, green, blue) to the screen; false when refused.
+  virtual Bool gammaRampSet(const UShort (&ramp)[3][256]) { return (void)ramp, false; }
   // Creates the device for the main window and fills d's size fields; false ends start-up.
   virtual Bool create(Display &d);
   virtual void del(Display &d);
   // Sets the client size (a size of 0 or less keeps that axis) and full-screen mode (negative
-  // keeps it); a RESET_RESULT.
+  // keeps it) on the created device; a RESET_RESULT.
   virtual Int mode(Display &d, Int w, Int h, Int full);
   // Presents the finished frame; false when the device was lost.
   virtual Bool flip() { return true; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "gl/GlCounter.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlRenderStates.h"
+#include "gl/GlStart.h"
 #include "support/GlTest.h"
 
 using namespace XN;
@@ -63,6 +65,12 @@ void BindTargetWithStencil(GlImageDevice &device, Int w, Int h, ImageHw *&color,
   Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
 }
 
+// The display's cache with the GL device behind it.
+struct GlStates : RenderStates {
+  GlRenderStates gl;
+  GlStates() { device = &gl; }
+};
+
 RectI HalfScreen(const Rect &r) { return RectI{{Int(r.min.x * 2), Int(r.min.y * 2)}, {Int(r.max.x * 2), Int(r.max.y * 2)}}; }
 }  // namespace
 
@@ -74,7 +82,7 @@ TEST_F(GlRenderStatesTest, EverySetterSetsGlOnceAndSkipsRepeats) {
   ImageHw *color = nullptr, *depth = nullptr;
   BindTargetWithStencil(device, 64, 32, color, depth);
   ASSERT_TRUE(color && depth);
-  GlRenderStates states;
+  GlStates states;
   states.screenToPixel = HalfScreen;
   states.targetSize = {64, 32};
   states.resetStates();
@@ -169,6 +177,14 @@ TEST_F(GlRenderStatesTest, EverySetterSetsGlOnceAndSkipsRepeats) {
                      EXPECT_FLOAT_EQ(c[0], 1.0f);
                      EXPECT_FLOAT_EQ(c[2], 0.2f);
                    }});
+  auto bound_sampler = [](Bool linear_clamp) {
+    GlSamplerDesc desc;
+    if (linear_clamp) desc.wrap[0] = desc.wrap[1] = desc.wrap[2] = GL_CLAMP_TO_EDGE;
+    desc.anisotropy = linear_clamp ? 1 : std::min(8.0f, GlCap.maxAnisotropy);
+    EXPECT_EQ(Integer(GL_SAMPLER_BINDING), Int(GlSamplers.get(desc)));
+  };
+  cases.push_back({"sampler default", [&states] { states.samplerDefault(); }, [&] { bound_sampler(false); }});
+  cases.push_back({"sampler linear clamp", [&states] { states.samplerLinearClamp(); }, [&] { bound_sampler(true); }});
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     c.set();
@@ -188,11 +204,11 @@ TEST_F(GlRenderStatesTest, IntelAdaptersNeverSmoothLines) {
   } cases[] = {{"Intel(R) UHD Graphics 620", false}, {"Mesa intel HD", false}, {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
                {"Intelligent GPU", true}, {"NotIntel", true}, {"", true}};
   for (const Case &c : cases) {
-    GlRenderStates states;
+    GlStates states;
     states.detectGpuVendor(c.renderer);
     EXPECT_EQ(states.notIntel, c.notIntel) << c.renderer;
   }
-  GlRenderStates states;
+  GlStates states;
   states.detectGpuVendor("Intel HD");
   EXPECT_FALSE(states.lineSmooth(true));
   EXPECT_TRUE(states.lineSmoothOn);
@@ -200,7 +216,7 @@ TEST_F(GlRenderStatesTest, IntelAdaptersNeverSmoothLines) {
 }
 
 TEST_F(GlRenderStatesTest, ResetRestoresEveryState) {
-  GlRenderStates states;
+  GlStates states;
   states.targetSize = {64, 32};
   states.resetStates();
   states.alpha(ALPHA_ADD_FACTOR);
@@ -280,7 +296,7 @@ TEST_F(GlRenderStatesTest, EveryAlphaModeBlendsByItsFactors) {
   this->program(program, "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(0.8, 0.4, 0.2, 0.6); }\n");
   GlBuffer quad;
   ASSERT_TRUE(quad.create(GPU_BUFFER_VERTEX, sizeof(XNTest::FullQuad), XNTest::FullQuad));
-  GlRenderStates states;
+  GlStates states;
   states.resetStates();
   states.viewportSet(RectI{{0, 0}, {2, 2}});
   states.alphaFactor(factor);
@@ -329,7 +345,7 @@ TEST_F(GlRenderStatesTest, StencilMarksAndDepthFunctionsDecidePixels) {
     std::vector<Byte> p = readPixels(4, 1);
     return std::vector<Int>{p[0], p[4], p[8], p[12]};
   };
-  GlRenderStates states;
+  GlStates states;
   states.targetSize = {4, 2};
   states.resetStates();
   states.alpha(ALPHA_NONE);

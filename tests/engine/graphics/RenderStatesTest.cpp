@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "graphics/RenderStates.h"
+
+using namespace XN;
+
+namespace {
+// A device that records each call by name.
+struct RecordingStateDevice : RenderStateDevice {
+  std::vector<std::string> calls;
+  SamplerPreset preset{};
+  void fixedStates() override { calls.push_back("fixed"); }
+  void alpha(Byte) override { calls.push_back("alpha"); }
+  void alphaFactor(const Color &) override { calls.push_back("alphaFactor"); }
+  void depthBias(Byte) override { calls.push_back("depthBias"); }
+  void scissorRect(const RectI &) override { calls.push_back("scissorRect"); }
+  void scissorTest(Bool) override { calls.push_back("scissorTest"); }
+  void colorWrite(Byte, Byte) override { calls.push_back("colorWrite"); }
+  void cull(Int) override { calls.push_back("cull"); }
+  void depth(Bool) override { calls.push_back("depth"); }
+  void depthFunc(Int) override { calls.push_back("depthFunc"); }
+  void depthWrite(Bool) override { calls.push_back("depthWrite"); }
+  void lineSmooth(Bool) override { calls.push_back("lineSmooth"); }
+  void samplers(const SamplerPreset &p) override { calls.push_back("samplers"), preset = p; }
+  void stencil(Bool) override { calls.push_back("stencil"); }
+  void stencilMode(Byte, Byte) override { calls.push_back("stencilMode"); }
+  void stencilRef(Byte, Byte) override { calls.push_back("stencilRef"); }
+  void viewport(const RectI &) override { calls.push_back("viewport"); }
+  void wire(Bool) override { calls.push_back("wire"); }
+};
+}  // namespace
+
+TEST(RenderStatesTest, WithoutDeviceSettersStoreAndResetIssuesThem) {
+  RenderStates states;
+  EXPECT_EQ(states.alpha(ALPHA_ADD), ALPHA_BLEND);
+  EXPECT_TRUE(states.depthWrite(false));
+  states.stencil(3);
+  states.depthBias(7);  // outside the table: stored
+  EXPECT_EQ(states.alphaMode, ALPHA_ADD);
+  EXPECT_EQ(states.stencilMode, 3);
+  EXPECT_EQ(states.depthBiasMode, 7);
+
+  RecordingStateDevice device;
+  states.device = &device;
+  states.resetStates();
+  // Every state once, in the reset's order; the depth-bias mode outside the table issues nothing.
+  const std::vector<std::string> expected = {
+      "samplers", "fixed", "depth", "depthWrite", "depthFunc", "lineSmooth", "wire", "cull", "alpha", "alphaFactor",
+      "scissorTest", "scissorRect", "scissorTest", "scissorTest", "scissorRect", "colorWrite", "colorWrite", "colorWrite",
+      "colorWrite", "viewport", "stencil", "stencilMode", "stencil", "stencilMode", "stencil", "stencilMode", "stencilRef"};
+  EXPECT_EQ(device.calls, expected);
+  EXPECT_EQ(states.alphaMode, ALPHA_ADD);
+  EXPECT_EQ(states.stencilMode, 3);
+  EXPECT_FALSE(states.depthWriteOn);
+  device.calls.clear();
+  states.alpha(ALPHA_ADD);
+  states.stencil(3);
+  states.depthWrite(false);
+  states.samplerLinearClamp();
+  EXPECT_TRUE(device.calls.empty());
+}
+
+TEST(RenderStatesTest, DefaultSamplerPresetFollowsTheSettings) {
+  struct Case {
+    Byte texFilter;
+    Bool mips;
+    SamplerPreset want;
+  } cases[] = {
+      {0, false, {SAMPLE_LINEAR, SAMPLE_POINT, SAMPLE_POINT, ADDRESS_WRAP, 1}},
+      {1, true, {SAMPLE_LINEAR, SAMPLE_LINEAR, SAMPLE_LINEAR, ADDRESS_WRAP, 1}},
+      {8, true, {SAMPLE_ANISOTROPIC, SAMPLE_LINEAR, SAMPLE_LINEAR, ADDRESS_WRAP, 8}},
+  };
+  for (const Case &c : cases) {
+    RecordingStateDevice device;
+    RenderStates states;
+    states.device = &device;
+    states.texFilter = c.texFilter;
+    states.texMipFilter = c.mips;
+    states.samplerDefault();
+    EXPECT_FALSE(states.linearClampPreset);
+    const SamplerPreset &got = device.preset;
+    EXPECT_EQ(std::vector<Int>({got.minFilter, got.magFilter, got.mipFilter, got.address, got.anisotropy}),
+              std::vector<Int>({c.want.minFilter, c.want.magFilter, c.want.mipFilter, c.want.address, c.want.anisotropy}))
+        << "texFilter " << Int(c.texFilter);
+  }
+}
