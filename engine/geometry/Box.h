@@ -33,6 +33,9 @@ struct QuadD;
 struct OBox;
 struct Ball;
 struct Capsule;
+struct Tube;
+struct Cone;
+struct Torus;
 struct MeshBase;
 struct MeshPart;
 struct Skeleton;
@@ -115,6 +118,12 @@ struct Box : BoxOps<Box, Vec> {
   // The bounds of the inner segment's ends grown by r on every axis (with h < 2r the ends swap
   // sides and still widen the box).
   Box &from(const Capsule &capsule);
+  // The bounds of the two end discs: the end centres widened by r*sqrt(1 - up_k^2) per axis.
+  Box &from(const Tube &tube);
+  // The lower disc at pos, then the upper disc at pos + up*h where it reaches further.
+  Box &from(const Cone &cone);
+  // pos widened by R*sqrt(1 - up_k^2) + r per axis.
+  Box &from(const Torus &torus);
   Box &from(const BoxD &box);   // converted to Flt
   Box &from(const BoxI &box);
   Box &from(const MeshBase &mesh);  // the vertex positions; the zero box without vertices

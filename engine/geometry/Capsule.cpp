@@ -2,21 +2,13 @@
 
 namespace XN {
 Capsule &Capsule::from(Flt radius, const Vec &from, const Vec &to) {
-  r = radius;
-  pos = (from + to) * 0.5f;
-  up = to - from;
-  h = up.normalize() + 2 * radius;
+  aroundSegment(radius, from, to);
+  h += 2 * radius;
   return *this;
 }
 
-Capsule &Capsule::operator/=(const Matrix3 &m) {
-  pos.div(m, false);
-  return divAxis(m);
-}
-Capsule &Capsule::operator/=(const Matrix &m) {
-  pos.div(m, false);
-  return divAxis(m);
-}
+Capsule &Capsule::operator/=(const Matrix3 &m) { return divAxis(m); }
+Capsule &Capsule::operator/=(const Matrix &m) { return divAxis(m); }
 
 Vec Capsule::nearest(const Vec &normal) const {
   Flt d = Dot(up, normal);

@@ -3,7 +3,8 @@
 // tip to tip (caps included), pos the centre and up the unit direction of the axis. Its inner
 // segment runs from pos - up*(h/2 - r) to pos + up*(h/2 - r); every test works on that segment
 // and r. A capsule is well formed when h >= 2r; nothing enforces it, and with h < 2r the segment's
-// ends swap sides. Plain values that own nothing; any thread.
+// ends swap sides. Plain values that own nothing; any thread, except drawing (CapsuleDraw.cpp of
+// the graphics folder: main thread only, through VtxInd).
 //
 // The transforms and their scale rules are those of geometry/AxialOps.h (shared with the tube);
 // the point test is in geometry/CapsuleCuts.h.
@@ -12,12 +13,10 @@
 #include "math/Vec.h"
 
 namespace XN {
-struct Capsule : AxialOps<Capsule> {
-  Flt r, h;
-  Vec pos, up;
+struct Color;
 
-  Capsule() = default;
-  constexpr Capsule(Flt r, Flt h, const Vec &pos, const Vec &up) : r(r), h(h), pos(pos), up(up) {}
+struct Capsule : AxialOps<Capsule> {
+  using AxialOps::AxialOps;
 
   // Around the segment from -> to: pos its middle, up its direction (zero for equal points),
   // h its length plus 2r.
@@ -37,6 +36,11 @@ struct Capsule : AxialOps<Capsule> {
   // along -normal (its middle when the axis is perpendicular to normal), moved by r along
   // -normal.
   Vec nearest(const Vec &normal) const;
+
+  // When h <= 2r + EPS: the ball of radius h/2 at pos. Otherwise the side as a tube of height
+  // h - 2r and the two caps as ball zones about up, with n segments around (negative: 24, below
+  // 3: 3) and n/3 along each cap (at least 3).
+  void draw(const Color &color, Bool fill, Int resolution) const;
 };
 
 inline Capsule operator/(Capsule c, const Matrix3 &m) { return c /= m; }

@@ -1,6 +1,7 @@
 // Debug drawing of balls, members of Ball defined here so the geometry folder does not depend on
 // the drawing layer.
 #include "geometry/Ball.h"
+#include "graphics/DrawResolution.h"
 #include "graphics/VtxInd.h"
 #include "math/Constants.h"
 #include "math/FaceMatrix.h"
@@ -10,9 +11,6 @@
 
 namespace XN {
 namespace {
-// A grid count: negative gives the default, anything below the least becomes the least.
-Int GridCount(Int n, Int default_count, Int least) { return n < 0 ? default_count : n < least ? least : n; }
-
 // The point of the unit sphere at a latitude and longitude, y the pole axis.
 Vec SpherePoint(Flt latitude, Flt longitude) {
   Flt s_lat, c_lat, s_lon, c_lon;
@@ -43,14 +41,14 @@ template <typename Point> void DrawSphereGrid(const Color &color, Bool fill, Int
 }  // namespace
 
 void Ball::draw(const Color &color, Bool fill, const VecI2 &resolution) const {
-  Int segments = GridCount(resolution.x, 24, 3), rings = GridCount(resolution.y, 24, 3);
+  Int segments = DrawResolution(resolution.x, 24, 3), rings = DrawResolution(resolution.y, 24, 3);
   DrawSphereGrid(color, fill, segments, rings, [&](Int k, Int j) {
     return pos + SpherePoint(k * PI / (rings - 1) - PI_2, j * PI2 / segments) * r;
   });
 }
 
 void Ball::drawAngle(const Color &color, Flt from, Flt to, const Vec &up, Bool fill, const VecI2 &resolution) const {
-  Int segments = GridCount(resolution.x, 24, 3), rings = GridCount(resolution.y, 24, 3);
+  Int segments = DrawResolution(resolution.x, 24, 3), rings = DrawResolution(resolution.y, 24, 3);
   Matrix frame;
   frame.setPosUp(Vec(0, 0, 0), up);
   frame.scale(r);
@@ -61,7 +59,7 @@ void Ball::drawAngle(const Color &color, Flt from, Flt to, const Vec &up, Bool f
 }
 
 void Ball::drawCube(const Color &color, Bool fill, Int resolution) const {
-  const Int n = GridCount(resolution, 12, 1);
+  const Int n = DrawResolution(resolution, 12, 1);
   const Flt half = n * 0.5f;
   VtxInd::color(color);
   for (Int f = 0; f < 6; f++) {
