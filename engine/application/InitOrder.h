@@ -9,6 +9,8 @@ namespace XN {
 constexpr int InitProcessStart = 101;
 // Free for initialisers that must see the process before any engine global exists.
 constexpr int InitBeforeGlobals = 102;
+// The global generator GlobalRandom, seeded before any global could draw from it.
+constexpr int InitRandom = 103;
 // The processor information, valid for every later initialiser.
 constexpr int InitProcessor = 105;
 // The archive set Paks, which every open by name reads first.

@@ -1,23 +1,109 @@
 #pragma once
-// The engine's pseudo-random generator: a 128-bit xorshift128+ state that copies bitwise.
+// Random: the engine's pseudo-random generator, a 128-bit xorshift128+ state (word 0, then
+// word 1; 16 bytes little-endian when saved) and the draws derived from its step. A plain value
+// that owns nothing and copies bitwise: a copy continues the same sequence on its own, and a
+// generator built from a fixed seed replays the same numbers (drawing code that wants the same
+// pattern every frame builds a local one from UIDZero before each use).
+//
+// The state is never all zero: every way of setting it ends with fix(), which turns the zero
+// state into (1, 0). Nothing fails and nothing locks; a generator, GlobalRandom included, is used
+// from one thread at a time. Not for secrets: the sequence follows from 16 bytes of state.
+//
+// The order in which an operation draws is part of its behaviour (it decides which number of
+// the sequence lands where) and is stated with each one. Points on and in shapes are drawn by the
+// samplers of geometry/RandomPoint*.cpp.
 #include "base/Types.h"
+#include "math/Vec.h"
+#include "math/Vec2.h"
 
 namespace XN {
+struct UID;
+struct Ball;
+
+// Curves that shape a draw: they take a Flt in [0, 1] and are expected to return one in [0, 1].
+using CurveFunc = Flt (*)(Flt x);
+using CurveUserFunc = Flt (*)(Flt x, Ptr user);
+
 struct Random {
   ULong state[2];
 
   Random() : Random(0, 0) {}
   Random(ULong w0, ULong w1) : state{w0, w1} { fix(); }
+  // word 0 = w0 + w1*2^32, word 1 = w2 + w3*2^32.
+  Random(UInt w0, UInt w1, UInt w2, UInt w3) : Random(w0 | ULong(w1) << 32, w2 | ULong(w3) << 32) {}
+  // The identifier's 16 bytes, byte for byte (UIDZero gives the state (1, 0)).
+  explicit Random(const UID &seed);
 
   void fix();        // a state of all zeros becomes (1, 0)
-  void randomize();  // fills the state from the operating system's random source
+  void randomize();  // the 16 bytes of a fresh random identifier (UID::randomize)
 
-  UInt next() { return UInt(next64()); }
-  ULong next64();
+  // Raw draws, one step each.
+  ULong next64();                          // the whole step output
+  UInt next() { return UInt(next64()); }   // its low 32 bits
+  Bool bit() { return next64() & 1; }      // its lowest bit
+
+  // next() modulo n; 0 without a step for n = 0.
   UInt below(UInt n) { return n ? next() % n : 0; }
+  // min + below(max - min + 1) in wrapping 32-bit arithmetic, so range(INT_MIN, INT_MAX), whose
+  // count wraps to 0, gives min without a step.
   Int range(Int min, Int max) { return Int(UInt(min) + below(UInt(max) - UInt(min) + 1)); }
+
+  // Uniform in [0, 1] with both ends: next() times the double nearest 1/4294967295, rounded once
+  // to Flt. next() = 0 gives 0; the 129 largest values give exactly 1.
+  Flt flt();
+  Flt flt(Flt max) { return flt() * max; }
+  Flt range(Flt min, Flt max) { return min + flt() * (max - min); }
+
+  // Through a curve: curve(flt()), times max, or placed between min and max.
+  Flt flt(CurveFunc curve) { return curve(flt()); }
+  Flt flt(CurveUserFunc curve, Ptr user) { return curve(flt(), user); }
+  Flt flt(Flt max, CurveFunc curve) { return flt(curve) * max; }
+  Flt flt(Flt max, CurveUserFunc curve, Ptr user) { return flt(curve, user) * max; }
+  Flt range(Flt min, Flt max, CurveFunc curve) { return min + flt(curve) * (max - min); }
+  Flt range(Flt min, Flt max, CurveUserFunc curve, Ptr user) { return min + flt(curve, user) * (max - min); }
+  // Integers through a curve: with the count c (n, or max - min + 1 wrapping), v = curve(flt())
+  // times c truncated; a curve value of 1 gives the last one. A count of 0 gives 0 (or min)
+  // without a draw. Curves that leave [0, 1] still give results inside the range: a product
+  // below 0 (or NaN) counts as 0, one reaching c as c - 1.
+  UInt below(UInt n, CurveFunc curve);
+  UInt below(UInt n, CurveUserFunc curve, Ptr user);
+  Int range(Int min, Int max, CurveFunc curve);
+  Int range(Int min, Int max, CurveUserFunc curve, Ptr user);
+
+  // The same through PowCurve with the given power.
+  Flt fltPow(Flt power);
+  Flt fltPow(Flt max, Flt power) { return fltPow(power) * max; }
+  Flt rangePow(Flt min, Flt max, Flt power) { return min + fltPow(power) * (max - min); }
+  UInt belowPow(UInt n, Flt power);
+  Int rangePow(Int min, Int max, Flt power);
+
+  // Vectors of flt() components: vec2() and vec() draw x first; the forms with max or with min
+  // and max draw the last component first (vec(1) puts the first number into z).
+  Vec2 vec2();
+  Vec2 vec2(Flt max);
+  Vec2 vec2(Flt min, Flt max);
+  Vec vec();
+  Vec vec(Flt max);
+  Vec vec(Flt min, Flt max);
+
+  // A direction at most angle radians from the unit dir (the two-angle form: between min_angle
+  // and max_angle). Draws the polar angle (uniform in angle, not in solid angle), then the
+  // azimuth. A dir that is not unit gives a result that is not unit either.
+  Vec dir(const Vec &dir, Flt angle);
+  Vec dir(const Vec &dir, Flt min_angle, Flt max_angle);
+
+  // A point of the ball's surface with the unit height y in [y_min, y_max] (the zone's heights
+  // on a ball of radius 1 at the origin): draws the azimuth, then y uniformly, so the point is
+  // uniform over the zone's area; -1 and 1 give the whole sphere.
+  Vec pointOnBall(const Ball &ball, Flt y_min, Flt y_max);
 };
 
-// The generator shared by everything that does not need a sequence of its own.
+// The curve of the power forms: Pow(x, power) for power >= 1 (leaning toward 0), otherwise
+// 1 - Pow(1 - x, 1/power) (leaning toward 1; a NaN power takes this branch too). Power 1 gives x.
+Flt PowCurve(Flt x, Flt power);
+
+// The generator shared by everything that does not need a sequence of its own, seeded from the
+// system's random source among the first static initialisers, before any engine global that
+// could draw from it and before the program's entry.
 extern Random GlobalRandom;
 }  // namespace XN
