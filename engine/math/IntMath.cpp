@@ -40,5 +40,19 @@ UInt SqrtNewton(UInt x, Int steps) {
   return r;
 }
 
-Int CeilLog2(UInt x) { return BitHi(x) + ((x & (x - 1)) ? 1 : 0); }
+Int CeilLog2(UInt x) { return BitHi(x) + (IsPow2(x) ? 0 : 1); }
+
+UInt FloorPow2(UInt x) { return x ? 1u << BitHi(x) : 0; }
+
+UInt NearestPow2(UInt x) {
+  UInt p = FloorPow2(x);
+  return p == 0x80000000u || p + p / 2 >= x ? p : p * 2;
+}
+
+Int WrapInt(Int value, Int min, Int max) {
+  Long n = Long(max) - min + 1;
+  if (!n) return min;
+  Long r = (Long(value) - min) % n;  // the sign of the dividend
+  return Int(r < 0 ? max + r + 1 : min + r);
+}
 }  // namespace XN

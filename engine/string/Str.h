@@ -19,5 +19,6 @@ class Str : public StrBase<Char, Str> {
   friend Str CaseUp(const Str &s);
   friend Str TextHex(CPtr data, Int size, Bool prefix);
   friend Str TextHex(File &file, Bool prefix);
+  friend Str DataToStr(CPtr data, Int size);
 };
 }  // namespace XN

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "math/IntMath.h"
@@ -51,4 +52,46 @@ TEST(IntMath, CeilLog2CountsTheBitsNeeded) {
     Int bits;
   } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {8, 3}, {9, 4}, {65536, 16}, {65537, 17}, {0x80000000u, 31}, {0x80000001u, 32}, {0xFFFFFFFFu, 32}};
   for (const Case &c : cases) EXPECT_EQ(CeilLog2(c.x), c.bits) << c.x;
+}
+
+TEST(IntMath, PowersOfTwo) {
+  struct Case {
+    UInt x, floor, nearest;
+    Bool pow2;
+  } cases[] = {
+      {0, 0, 0, true},   {1, 1, 1, true},   {2, 2, 2, true},    {3, 2, 2, false},
+      {5, 4, 4, false},  {6, 4, 4, false},  // 6 = 1.5 * 4 goes down
+      {7, 4, 8, false},  {12, 8, 8, false}, {13, 8, 16, false}, {0x80000000u, 0x80000000u, 0x80000000u, true},
+      {0xFFFFFFFFu, 0x80000000u, 0x80000000u, false},  // no higher power fits
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(FloorPow2(c.x), c.floor) << c.x;
+    EXPECT_EQ(NearestPow2(c.x), c.nearest) << c.x;
+    EXPECT_EQ(IsPow2(c.x), c.pow2) << c.x;
+  }
+}
+
+TEST(IntMath, WrapIntIsCyclic) {
+  struct Case {
+    Int value, min, max, expected;
+  } cases[] = {
+      {-1, 0, 9, 9},   {10, 0, 9, 0},    {5, 0, 9, 5},   {-10, 0, 9, 0},  {-11, 0, 9, 9}, {23, 0, 9, 3},
+      {0, 3, 5, 3},    {-7, -3, 2, -1},  {4, 4, 3, 4},  // an empty range gives min
+      {INT_MAX, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, 0, 9, 2},  // -2147483648 = -214748365 * 10 + 2
+  };
+  for (const Case &c : cases) EXPECT_EQ(WrapInt(c.value, c.min, c.max), c.expected) << c.value << " " << c.min << ".." << c.max;
+}
+
+TEST(IntMath, ShiftsBySignedCounts) {
+  const UInt v = 0x80000001u;
+  for (Int count = -33; count <= 33; count++) {
+    UInt left = count >= 0 && count <= 31 ? v << count : count < 0 && count >= -31 ? v >> -count : 0;
+    UInt right = count >= 0 && count <= 31 ? v >> count : count < 0 && count >= -31 ? v << -count : 0;
+    EXPECT_EQ(ShiftLeft(v, count), left) << count;
+    EXPECT_EQ(ShiftRight(v, count), right) << count;
+  }
+  EXPECT_EQ(ShiftRight(0x80000000u, 31), 1u);  // logical, not arithmetic
+  EXPECT_EQ(ShiftLeft(0x80000000u, -31), 1u);
+  EXPECT_EQ(ShiftLeft(1, 32), 0u);
+  EXPECT_EQ(ShiftLeft(1, -32), 0u);
 }
