@@ -12,6 +12,7 @@
 #include "NoisePerlin.h"
 #include "NoiseRidgedMulti.h"
 #include "support/ExactText.h"
+#include "support/ProgressLog.h"
 #include "support/NoiseEval.h"
 
 using namespace XN;
@@ -69,16 +70,6 @@ template <typename BASE> struct MixElement : BASE {
   }
 };
 using MixModule = DualSourceModule<MixElement>;
-
-// Keeps every count it is told.
-struct CountLog : ProgressCallback {
-  std::mutex lock;
-  std::vector<Int> counts;
-  void onProgress(Int n) override {
-    std::lock_guard<std::mutex> hold(lock);
-    counts.push_back(n);
-  }
-};
 
 // A builder with a destination of its own, set up for x by y values of m over bounds.
 struct SampleGrid {
@@ -243,7 +234,7 @@ TEST(NoiseBuildersThreaded, ProgressReportsEveryRowCountOnce) {
   PerlinModule perlin;
   perlin.setOctaveCount(2);
   SampleGrid g(&perlin, 16, 50, Rect{{0, 0}, {4, 4}}, 0, 8);
-  auto *log = new CountLog;
+  auto *log = new XNTest::ProgressLog;
   g.b.mCallback.reset(log);
   g.build();
   EXPECT_EQ(log->count, g.b.getRowCount());
