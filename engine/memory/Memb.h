@@ -63,6 +63,19 @@ class _Memb {
   Bool saveRaw(File &f) const;
   Bool loadRaw(File &f);
 
+ protected:
+  // operator[] of the typed layer: in the tutorial program an index outside the elements stops
+  // with "Element out of range" at the place. Every field is read ahead of the check, so that a
+  // loop keeps them in registers (a read after the stop would be reloaded on every element);
+  // the block table is read after it.
+  Ptr checkedAt(Int i, SourcePlace at) const {
+    Ptr *block = block_;
+    Int shift = shift_, mask = block_elms_ - 1, elm_size = elm_size_, elms = elms_;
+    if ((i < 0 || i >= elms) && ElementRangeChecked()) [[unlikely]]
+      ElementOutOfRange(at);
+    return static_cast<Byte *>(block[i >> shift]) + Long(i & mask) * elm_size;
+  }
+
  private:
   friend class _Memx;  // its move exchanges the slot storage
   void swapContents(_Memb &other);
@@ -94,11 +107,7 @@ template <typename T> class Memb : public _Memb {
     return *this;
   }
 
-  T &operator[](Int i) const {
-    if ((i < 0 || i >= elms()) && ElementRangeChecked()) [[unlikely]]
-      ElementOutOfRange(XN_AT("engine\\memory\\Memb"));
-    return *static_cast<T *>(_Memb::operator[](i));
-  }
+  T &operator[](Int i) const { return *static_cast<T *>(checkedAt(i, XN_AT("engine\\memory\\Memb"))); }
   T &operator()(Int i) { return *static_cast<T *>(_Memb::operator()(i)); }
   T &last() const { return *static_cast<T *>(_Memb::last()); }
   T &New() { return *static_cast<T *>(_Memb::New()); }

@@ -32,9 +32,14 @@ template <typename T> class Mems {
   Int elmSize() const { return Int(sizeof(T)); }
   T *data() const { return data_; }
   T &operator[](Int i) const {
-    if ((i < 0 || i >= elms_) && ElementRangeChecked()) [[unlikely]]
+    // Both fields are read ahead of the check, so that a loop keeps them in registers (a read
+    // after the stop would be reloaded on every element) and, in the editor program, the
+    // compiler can still vectorise the loop it splits off on the variant.
+    T *data = data_;
+    Int elms = elms_;
+    if ((i < 0 || i >= elms) && ElementRangeChecked()) [[unlikely]]
       ElementOutOfRange(XN_AT("engine\\memory\\Mems"));
-    return data_[i];
+    return data[i];
   }
   T &operator()(Int i) {
     if (i < 0) ErrorExit(u"i<0 inside 'Mems.operator()(Int i)'");
