@@ -44,6 +44,10 @@ void Conversion(benchmark::State &state, Int src_type, Int side, Int dest_type, 
   Image src, dest;
   Picture(src, src_type, Side);
   dest.create(side, side, 1, dest_type, IMAGE_MODE_MEMORY);
+  // One copy before timing, so that the first writes into the new level's pages (a page fault
+  // each, costly in a virtual machine) are not timed, as the references' zero-filled
+  // destinations are not.
+  src.copySoftware(dest, filter, true, false, false, 1);
   for (auto _ : state) src.copySoftware(dest, filter, true, false, false, 1);
   Check(state, dest.data(), dest.memUsage(), checksum);
 }
