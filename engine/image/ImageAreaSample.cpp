@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "image/AreaKernel.h"
+#include "image/ColorRows.h"
 #include "image/Image.h"
 #include "image/SampleAxis.h"
 #include "image/SampleWeights.h"
@@ -40,22 +41,24 @@ void AreaTaps(Flt pos, Flt radius, Int n, Bool clamp, const AreaKernel &kernel, 
 
 // The normalised weighted sum of the colours of nx columns by ny rows (rows outer).
 Vec4 AreaCombine(const Vec4 *colors, const Flt *us, Int nx, const Flt *vs, Int ny, Bool alpha_weight, const AreaKernel &kernel) {
-  Vec4 sum(0, 0, 0, 0);
-  Vec plain(0, 0, 0);
+  ColorWeightedSum sums;
   Flt total = 0;
   for (Int j = 0, n = 0; j < ny; j++)
     if (kernel.axis)
       for (Int i = 0; i < nx; i++, n++) {
         Flt weight = us[i] * vs[j];
-        ColorAddWeighted(sum, plain, colors[n], weight, alpha_weight);
+        sums.add(colors[n], weight, alpha_weight);
         total += weight;
       }
     else
       for (Int i = 0; i < nx; i++, n++) {
         Flt weight = kernel.radial(us[i] + vs[j]);
-        ColorAddWeighted(sum, plain, colors[n], weight, alpha_weight);
+        sums.add(colors[n], weight, alpha_weight);
         total += weight;
       }
+  Vec4 sum;
+  Vec plain;
+  sums.get(sum, plain);
   return ColorNormalizeWeighted(sum, plain, total, alpha_weight, kernel.min_alpha);
 }
 }  // namespace
@@ -80,27 +83,35 @@ void AreaGrid(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offs
   // The taps of every destination column, one after the other from first[x].
   Memc<Int> first, xs, ys;
   Memc<Flt> us, vs;
-  Memc<Vec4> colors;
+  Memc<Vec4> colors, line;
+  line.setNum(dw);
   first.setNum(dw + 1);
   for (Int x = 0; x < dw; x++) {
     first[x] = xs.elms();
     if (w > 0 && h > 0) AreaTaps(Flt(x) * scale.x + offset.x, rx, w, clamp, kernel, xs, us);
   }
   first[dw] = xs.elms();
+  ColorRows rows(src);
   for (Int y = dh - 1; y >= 0; y--) {
     ys.clear();
     vs.clear();
     if (w > 0 && h > 0) AreaTaps(Flt(y) * scale.y + offset.y, ry, h, clamp, kernel, ys, vs);
+    Bool held = ys.elms() && ColorRows::Fit(src, ys.elms());
+    if (held) rows.hold(ys.data(), ys.elms());
     for (Int x = dw - 1; x >= 0; x--) {
       Int columns = first[x + 1] - first[x];
       if (!ys.elms() || !columns) {
-        dest.setColorF(x, y, Vec4(0, 0, 0, 0));
+        line[x] = Vec4(0, 0, 0, 0);
         continue;
       }
       colors.setNum(columns * ys.elms());
-      src.gatherColorF(colors.data(), xs.data() + first[x], columns, ys.data(), ys.elms());
-      dest.setColorF(x, y, AreaCombine(colors.data(), us.data() + first[x], columns, vs.data(), ys.elms(), alpha_weight, kernel));
+      if (held)
+        rows.gather(colors.data(), xs.data() + first[x], columns, ys.data(), ys.elms());
+      else
+        src.gatherColorF(colors.data(), xs.data() + first[x], columns, ys.data(), ys.elms());
+      line[x] = AreaCombine(colors.data(), us.data() + first[x], columns, vs.data(), ys.elms(), alpha_weight, kernel);
     }
+    PutColorRow(dest, y, 0, line.data());
   }
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "image/ColorGrid.h"
+#include "image/ColorRows.h"
 #include "image/Image.h"
 #include "image/SampleAxis.h"
 #include "image/SampleWeights.h"
@@ -64,10 +65,10 @@ template <typename Axis, Int N> Taps<N> DistanceTaps(Flt p, Int n, Bool clamp) {
 
 // The N x N colours summed with the products of the x and y weights.
 template <Int N> void SeparableAdd(const Vec4 *c, const Taps<N> &x, const Taps<N> &y, Bool alpha_weight, Vec4 &sum, Vec &plain) {
-  sum = Vec4(0, 0, 0, 0);
-  plain = Vec(0, 0, 0);
+  ColorWeightedSum total;
   for (Int j = 0; j < N; j++)
-    for (Int i = 0; i < N; i++) ColorAddWeighted(sum, plain, c[j * N + i], x.part[i] * y.part[j], alpha_weight);
+    for (Int i = 0; i < N; i++) total.add(c[j * N + i], x.part[i] * y.part[j], alpha_weight);
+  total.get(sum, plain);
 }
 // Calls add(pixel, weight) for the pixels closer than the limit (squared distance below
 // limit2), weighted by weight of the squared distance; returns the weight sum.
@@ -125,9 +126,11 @@ template <typename Axis, Int Size, Int Limit2, Flt (*Weight)(Flt), Int MinAlphaM
   static constexpr Flt MinAlpha = Flt(MinAlphaMilli) / 1000;
   static Taps<N> taps(Flt p, Int n, Bool clamp) { return DistanceTaps<Axis, N>(p, n, clamp); }
   static Vec4 combine(const Vec4 *c, const Taps<N> &x, const Taps<N> &y, Bool alpha_weight) {
-    Vec4 sum(0, 0, 0, 0);
-    Vec plain(0, 0, 0);
-    Flt total = RadialAdd<N>(x, y, Flt(Limit2), Weight, [&](Int i, Flt w) { ColorAddWeighted(sum, plain, c[i], w, alpha_weight); });
+    ColorWeightedSum sums;
+    Flt total = RadialAdd<N>(x, y, Flt(Limit2), Weight, [&](Int i, Flt w) { sums.add(c[i], w, alpha_weight); });
+    Vec4 sum;
+    Vec plain;
+    sums.get(sum, plain);
     return ColorNormalizeWeighted(sum, plain, total, alpha_weight, MinAlpha);
   }
 };
@@ -146,23 +149,33 @@ template <typename Kind> Vec4 SampleColor(const Image &image, Flt x, Flt y, Bool
   return Kind::combine(c, tx, ty, alpha_weight);
 }
 
-// SampleColor over a grid, with each column's and row's taps made once.
+// SampleColor over a grid, with each column's and row's taps made once and each source row
+// converted once (ColorRows).
 template <typename Kind> void GridColor(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offset, Bool clamp, Bool alpha_weight) {
   constexpr Int N = Kind::N;
   const VecI &size = dest.lockedSize();
   Memc<Taps<N>> columns;
   columns.setNum(size.x);
   for (Int x = 0; x < size.x; x++) columns[x] = Kind::taps(Flt(x) * scale.x + offset.x, src.lockedSize().x, clamp);
+  ColorRows rows(src);
+  Bool held = !NoPixels(src) && ColorRows::Fit(src, N);
+  Memc<Vec4> line;
+  line.setNum(size.x);
   for (Int y = size.y - 1; y >= 0; y--) {
     Taps<N> row = Kind::taps(Flt(y) * scale.y + offset.y, src.lockedSize().y, clamp);
+    if (held) rows.hold(row.index, N);
     for (Int x = size.x - 1; x >= 0; x--) {
       Vec4 c[N * N], v(0, 0, 0, 0);
       if (!NoPixels(src)) {
-        src.gatherColorF(c, columns[x].index, N, row.index, N);
+        if (held)
+          rows.gather(c, columns[x].index, N, row.index, N);
+        else
+          src.gatherColorF(c, columns[x].index, N, row.index, N);
         v = Kind::combine(c, columns[x], row, alpha_weight);
       }
-      for (Int z = size.z - 1; z >= 0; z--) dest.setColorF3D(x, y, z, v);
+      line[x] = v;
     }
+    for (Int z = size.z - 1; z >= 0; z--) PutColorRow(dest, y, z, line.data());
   }
 }
 
