@@ -1,5 +1,6 @@
 #include "input/InputButton.h"
 
+#include "input/Joypad.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 
@@ -8,7 +9,8 @@ Byte InputButton::state() const {
   switch (type) {
     case INPUT_KEYBOARD: return Keyboard.keyState[button];
     case INPUT_MOUSE: return Mouse.state(button);
-    default: return 0;  // no joypads yet
+    case INPUT_JOYPAD: return device < Joypads.elms() && button < 32 ? Joypads[device].buttonState[button] : 0;
+    default: return 0;
   }
 }
 
@@ -21,6 +23,7 @@ Str InputButton::name() const {
   switch (type) {
     case INPUT_KEYBOARD: return Keyboard.keyName(button);
     case INPUT_MOUSE: return Mouse.buttonName(button);
+    case INPUT_JOYPAD: return device < Joypads.elms() ? JoypadButtonName(button) : Str();
     default: return Str();
   }
 }

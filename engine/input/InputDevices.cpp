@@ -5,8 +5,10 @@
 #include "application/Application.h"
 #include "application/Log.h"
 #include "base/Variant.h"
+#include "input/Joypad.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "input/Touch.h"
 
 namespace XN {
 InputDevicesClass InputDevices;
@@ -15,8 +17,12 @@ Bool InputDevicesClass::create() {
   LogStep("InputDevicesClass.create");
   LogStep("DirectInput8Create");
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+  // A finger is a pointer, never mouse input, and the mouse makes no touches.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   Keyboard.create();
   Mouse.create();
+  InitJoypads();
   if (App.active) acquire(true);
   return true;
 }
@@ -24,19 +30,25 @@ Bool InputDevicesClass::create() {
 void InputDevicesClass::update() {
   Keyboard.update();
   Mouse.update();
+  for (Int i = Joypads.elms() - 1; i >= 0; i--) Joypads[i].update();
+  TouchesUpdate();
 }
 
 void InputDevicesClass::clear() {
   Keyboard.clear();
   Mouse.clear();
+  for (Int i = Joypads.elms() - 1; i >= 0; i--) Joypads[i].clear();
+  TouchesClear();
 }
 
 void InputDevicesClass::acquire(Bool on) {
   Keyboard.acquire(EditorBuild() ? on : App.active);
   Mouse.acquire();
+  for (Int i = Joypads.elms() - 1; i >= 0; i--) Joypads[i].acquire();
 }
 
 void InputDevicesClass::del() {
+  JoypadsDel();
   Mouse.del();
   Keyboard.del();
 }

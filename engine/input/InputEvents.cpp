@@ -2,12 +2,16 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
+
 #include "application/Application.h"
 #include "application/Language.h"
 #include "base/Variant.h"
+#include "graphics/Display.h"
 #include "input/KeyCodes.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "input/Touch.h"
 #include "string/Utf8.h"
 
 namespace XN {
@@ -94,6 +98,12 @@ void WheelEvent(const SDL_MouseWheelEvent &e) {
   Ms.deviceWheel(e.preciseY * sign, e.preciseX * sign);
 }
 
+// SDL's finger positions run from 0 to 1 across the window.
+VecI2 FingerPixel(const SDL_TouchFingerEvent &e) {
+  auto axis = [](float v, Int extent) { return Int(std::lround(Dbl(v) * (extent > 1 ? extent - 1 : 0))); };
+  return {axis(e.x, D.windowW), axis(e.y, D.windowH)};
+}
+
 void WindowRow(const SDL_WindowEvent &e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_ENTER: Ms.deviceInside(true); break;
@@ -119,6 +129,9 @@ void InputEvent(const SDL_Event &event) {
     case SDL_MOUSEBUTTONUP: ButtonEvent(event.button, false); break;
     case SDL_MOUSEWHEEL: WheelEvent(event.wheel); break;
     case SDL_WINDOWEVENT: WindowRow(event.window); break;
+    case SDL_FINGERDOWN: TouchDown(ULong(event.tfinger.fingerId), FingerPixel(event.tfinger)); break;
+    case SDL_FINGERMOTION: TouchMove(ULong(event.tfinger.fingerId), FingerPixel(event.tfinger)); break;
+    case SDL_FINGERUP: TouchUp(ULong(event.tfinger.fingerId), FingerPixel(event.tfinger)); break;
   }
 }
 }  // namespace XN
