@@ -18,6 +18,10 @@ struct RendererCalls {
   virtual void endFrame() {}
   // Lets go of the frame's targets.
   virtual void releaseTargets() {}
+  // Makes the renderer's render targets after the device is created or reset (false: they
+  // cannot be made), and releases them before a reset or the device's deletion.
+  virtual Bool rtCreate() { return true; }
+  virtual void rtDel() {}
 };
 
 class RendererClass : public Installed<RendererCalls> {
@@ -31,6 +35,8 @@ class RendererClass : public Installed<RendererCalls> {
   void setTargets() { used().setTargets(); }
   void endFrame() { used().endFrame(); }
   void releaseTargets() { used().releaseTargets(); }
+  Bool rtCreate() { return used().rtCreate(); }
+  void rtDel() { used().rtDel(); }
 };
 extern RendererClass Renderer;
 }  // namespace XN

@@ -1,0 +1,225 @@
+#include "gl/GlDisplay.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "application/Application.h"
+#include "application/ErrorExit.h"
+#include "application/Time.h"
+#include "gl/GlCalls.h"
+#include "gl/GlFramebufferCache.h"
+#include "gl/GlSamplerCache.h"
+#include "gl/GlStart.h"
+#include "gl/GlUploads.h"
+#include "graphics/Display.h"
+#include "graphics/Renderer.h"
+#include "string/Str.h"
+
+namespace XN {
+namespace {
+constexpr ULong FinishTimeoutNs = 10'000'000'000ULL;
+
+void SaveDesktopGamma(Display &d) {
+  if (!App.window || SDL_GetWindowGammaRamp(App.window, d.desktopRamp[0], d.desktopRamp[1], d.desktopRamp[2]) != 0)
+    for (Int c = 0; c < 3; c++)
+      for (Int i = 0; i < 256; i++) d.desktopRamp[c][i] = UShort(i * 65535 / 255);
+  d.gammaInUse = std::fabs(d.gamma) > 0.01f;
+}
+
+void ListModes(Display &d) {
+  d.modes.clear();
+  for (Int i = 0, n = SDL_GetNumDisplayModes(0); i < n; i++) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(0, i, &m) == 0) DisplayModeAdd(d.modes, m.w, m.h);
+  }
+}
+}  // namespace
+
+UInt GlDisplay::prepareWindow() {
+  SdlGlContext::WindowAttributes();
+  return SDL_WINDOW_OPENGL;
+}
+
+Bool GlDisplay::backBufferCreate(Int w, Int h) {
+  backBufferDel();
+  w = std::max(w, 1), h = std::max(h, 1);
+  if (w > GlCap.maxTexSize || h > GlCap.maxTexSize) return false;
+  Gl->GenTextures(1, &texture_);
+  Gl->BindTexture(GL_TEXTURE_2D, texture_);
+  Gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  Gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  Gl->GenFramebuffers(1, &framebuffer_);
+  Gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  Gl->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+  if (Gl->CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    backBufferDel();
+    return false;
+  }
+  w_ = w, h_ = h;
+  return true;
+}
+
+void GlDisplay::backBufferDel() {
+  if (framebuffer_) {
+    Gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
+    Gl->DeleteFramebuffers(1, &framebuffer_);
+  }
+  if (texture_) Gl->DeleteTextures(1, &texture_);
+  framebuffer_ = texture_ = 0;
+  w_ = h_ = 0;
+}
+
+void GlDisplay::caps(Display &d) {
+  d.deviceName = GlCap.renderer;
+  d.shaderModel = SM_GL;
+  d.maxTexSize = GlCap.maxTexSize;
+  d.texPow2 = d.texPow2Volume = d.texPow2Cube = false;
+  d.nullReference = false;
+  d.maxRenderTargets = Byte(std::clamp(GlCap.maxDrawBuffers, 1, 255));
+  d.maxAnisotropy = Byte(std::clamp(Int(GlCap.maxAnisotropy), 1, 255));
+  d.maxSamples = std::max(GlCap.maxSamples, 1);
+  d.mrtIndependentBitDepths = d.mrtBlend = true;
+  d.renderResUpdate();
+  d.samples = d.samplesSupported(d.samples);
+}
+
+// After creation and every reset: the gamma in use again, the whole render state, the sizes.
+void GlDisplay::after(Display &d) {
+  if (d.gammaInUse) d.gammaSet(d.gamma);
+  d.targetSize = {w_, h_};
+  d.resetStates();
+  d.screenFromWindow();
+}
+
+Bool GlDisplay::create(Display &d) {
+  display_ = &d;
+  context_ = given_;
+  if (!context_) {
+    if (!window_context_.create(App.window)) ErrorExit(GlVersionErrorText() + "\n" + static_cast<CChar8 *>(window_context_.error()));
+    context_ = &window_context_;
+  }
+  GlStart(*context_);
+  if (context_ == &window_context_) {
+    window_context_.drawableSize(d.windowW, d.windowH);
+  } else {
+    d.windowW = std::max(d.resW, 1);
+    d.windowH = std::max(d.resH, 1);
+  }
+  ListModes(d);
+  SaveDesktopGamma(d);
+  caps(d);
+  d.texFilter = std::min(d.texFilter, d.maxAnisotropy);
+  if (!backBufferCreate(d.windowW, d.windowH)) {
+    del(d);
+    return false;
+  }
+  context_->swapInterval(d.sync ? 1 : 0);
+  if (!Renderer.rtCreate()) ErrorExit("Can't create Render Targets.");
+  d.device = &states_;
+  d.detectGpuVendor(d.deviceName);
+  after(d);
+  d.inScene = true;
+  d.ready = true;
+  return true;
+}
+
+void GlDisplay::del(Display &d) {
+  if (!context_) return;
+  if (d.gammaInUse) d.gammaSet(0);  // the desktop's ramp again
+  d.inScene = false;
+  Renderer.rtDel();
+  d.device = nullptr;
+  fence_.del();
+  backBufferDel();
+  GlUploadStep(1LL << 40);
+  GlFramebuffers.clear();
+  GlSamplers.clear();
+  GlDeleteQueued();
+  GlStop();
+  window_context_.del();
+  context_ = nullptr;
+  display_ = nullptr;
+  d.ready = false;
+}
+
+Int GlDisplay::mode(Display &d, Int w, Int h, Int full) {
+  Int old_w = d.windowW, old_h = d.windowH;
+  Bool old_full = d.fullScreen;
+  d.windowW = w, d.windowH = h, d.fullScreen = full != 0;
+  if (!d.presentParams()) return RESET_DEVICE_NOT_CREATED;
+  if (d.windowW == old_w && d.windowH == old_h && d.fullScreen == old_full) return RESET_OK;
+  if (App.window && context_ == &window_context_) {
+    if (d.fullScreen) {
+      SDL_DisplayMode m;
+      if (SDL_GetWindowDisplayMode(App.window, &m) == 0) {
+        m.w = d.windowW, m.h = d.windowH;
+        SDL_SetWindowDisplayMode(App.window, &m);
+      }
+      SDL_SetWindowFullscreen(App.window, SDL_WINDOW_FULLSCREEN);
+    } else {
+      SDL_SetWindowFullscreen(App.window, 0);
+      SDL_SetWindowSize(App.window, d.windowW, d.windowH);
+    }
+  }
+  return reset();
+}
+
+Bool GlDisplay::flip() {
+  if (!context_) return true;
+  Display &d = *display_;
+  d.inScene = false;
+  if (context_ == &window_context_) {
+    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (d.scissor) Gl->Disable(GL_SCISSOR_TEST);  // a blit is scissored
+    Gl->BlitFramebuffer(0, 0, w_, h_, 0, h_, w_, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (d.scissor) Gl->Enable(GL_SCISSOR_TEST);
+  }
+  context_->swap();
+  Gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  d.inScene = true;
+  return true;
+}
+
+Int GlDisplay::reset() {
+  if (!context_) return RESET_DEVICE_NOT_CREATED;
+  Display &d = *display_;
+  SyncLocker locker(d.lock);
+  struct Resetting {
+    Display &d;
+    ~Resetting() { d.resetting = false; }
+  } resetting{d};
+  d.resetting = true;
+  Bool was_in_scene = d.inScene;
+  d.inScene = false;
+  Renderer.rtDel();
+  fence_.del();
+  if (d.lost && !d.lost()) return RESET_CUSTOM_LOST_FAILED;
+  Bool ok = !App.flagged(APP_FULL_SCREEN_WINDOW) || d.changeScreenMode(App.active);
+  if (context_ == &window_context_) window_context_.drawableSize(d.windowW, d.windowH);
+  ok = ok && backBufferCreate(d.windowW, d.windowH);
+  if (ok) context_->swapInterval(d.sync ? 1 : 0);
+  caps(d);
+  if (!ok) return RESET_DEVICE_RESET_FAILED;
+  if (!Renderer.rtCreate()) return RESET_RENDER_TARGET_FAILED;
+  after(d);
+  d.inScene = true;
+  d.clearRenderTargetPool(1);
+  d.inScene = was_in_scene;
+  Time.skipUpdate(2);
+  if (d.resetCallback && !d.resetCallback()) return RESET_CUSTOM_RESET_FAILED;
+  return RESET_OK;
+}
+
+void GlDisplay::finish() {
+  if (!context_) return;
+  fence_.insert();
+  fence_.wait(FinishTimeoutNs);
+}
+
+Bool GlDisplay::gammaRampSet(const UShort (&ramp)[3][256]) {
+  return App.window && SDL_SetWindowGammaRamp(App.window, ramp[0], ramp[1], ramp[2]) == 0;
+}
+}  // namespace XN

@@ -1,0 +1,68 @@
+#pragma once
+// GlDisplay: the display driver on the GL layer, installed with D.use. create makes a GL context
+// on the application's main window (SdlGlContext; or draws on a context given with useContext,
+// such as an EGL surfaceless one in tests), starts GL on it (GlStart: an unusable context stops
+// the program), fills D's device facts from GlCap (adapter name = GL_RENDERER, shader model
+// SM_GL, texture size, draw buffers, anisotropy and multisample limits; no power-of-two needs;
+// render targets may differ in bit depth and blend together), lists the desktop modes, saves the
+// desktop gamma ramp (the identity ramp when SDL cannot read it), makes the back buffer and puts
+// GlRenderStates behind D's render-state cache, whose whole state it then issues.
+//
+// Back buffer: a framebuffer object of the device (RGBA8, no depth: the main depth is a render
+// target) at the client size, bound for drawing between flips. flip blits it into the window's
+// framebuffer turned upside down (GL counts window rows from the bottom, the device's from the
+// top) and swaps, waiting for the screen's refresh when D.sync is set; a context without a
+// window only swaps. finish waits on a fence. reset is the re-creation sequence of a mode, size,
+// sync or sample change: the back buffer is made again at the new size and the whole state
+// issued again; GL loses no device, so there is no retry while in the background. Mode changes
+// go to the window through SDL (size, full-screen display mode).
+//
+// Seams: the renderer's targets (Renderer.rtCreate / rtDel) are made and released around the
+// device through RendererCalls; the main shader, the immediate layer, palette and effect
+// settings and the GUI come with their own layers.
+//
+// Main thread only (GL's thread); mode, reset and gamma changes hold D.lock.
+#include "gl/GlFence.h"
+#include "gl/GlRenderStates.h"
+#include "gl/SdlGlContext.h"
+#include "graphics/DisplayDriver.h"
+
+namespace XN {
+class GlDisplay : public DisplayDriver {
+ public:
+  GlDisplay() = default;
+  GlDisplay(const GlDisplay &) = delete;
+  GlDisplay &operator=(const GlDisplay &) = delete;
+
+  // Draws on context instead of a context of the main window (null: the window's); the caller
+  // keeps it alive while the device exists. Without a window the client size is D.resW x
+  // D.resH (at least 1 x 1).
+  void useContext(GlContext *context) { given_ = context; }
+  // The back buffer's GL framebuffer (0 while no device exists).
+  UInt backBuffer() const { return framebuffer_; }
+
+  CChar8 *apiName() const override { return "OpenGL"; }
+  UInt prepareWindow() override;
+  Bool create(Display &d) override;
+  void del(Display &d) override;
+  Int mode(Display &d, Int w, Int h, Int full) override;
+  Bool flip() override;
+  Int reset() override;
+  void finish() override;
+  Bool gammaRampSet(const UShort (&ramp)[3][256]) override;
+
+ private:
+  Bool backBufferCreate(Int w, Int h);
+  void backBufferDel();
+  void caps(Display &d);
+  void after(Display &d);
+
+  Display *display_ = nullptr;
+  GlContext *given_ = nullptr, *context_ = nullptr;
+  SdlGlContext window_context_;
+  GlRenderStates states_;
+  GlFence fence_;
+  UInt texture_ = 0, framebuffer_ = 0;
+  Int w_ = 0, h_ = 0;
+};
+}  // namespace XN

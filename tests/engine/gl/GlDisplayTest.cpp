@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gl/EglSurfacelessContext.h"
+#include "gl/GlCalls.h"
+#include "gl/GlDisplay.h"
+#include "gl/GlStart.h"
+#include "graphics/Display.h"
+#include "support/AppWindow.h"
+
+using namespace XN;
+
+namespace {
+void DisplayGlErrorFails(CChar8 *message) { ADD_FAILURE() << "GL error: " << message; }
+
+// w x h RGBA8 pixels of the bound read framebuffer, in GL's row order.
+std::vector<Byte> DisplayPixels(Int w, Int h) {
+  std::vector<Byte> pixels(size_t(w) * h * 4);
+  Gl->ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+// A display object with the GL driver on an EGL surfaceless context.
+class GlDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!context_.create()) GTEST_SKIP() << "no GL context can be created: " << context_.error();
+    driver_.useContext(&context_);
+    d_.use(&driver_);
+    d_.resW = 8, d_.resH = 4;
+    ASSERT_TRUE(d_.create());
+    hook_ = GlErrorHookSet(DisplayGlErrorFails);
+  }
+  void TearDown() override {
+    if (!context_.created()) return;
+    GlErrorHookSet(hook_);
+    d_.del();
+    context_.del();
+  }
+  EglSurfacelessContext context_;
+  GlDisplay driver_;
+  Display d_;
+  GlErrorHook hook_ = nullptr;
+};
+}  // namespace
+
+TEST_F(GlDisplayTest, CreateClearAndFlipKeepTheBackBuffer) {
+  EXPECT_STREQ(d_.apiName(), "OpenGL");
+  EXPECT_EQ(d_.shaderModel, SM_GL);
+  EXPECT_STREQ(static_cast<CChar8 *>(d_.deviceName), static_cast<CChar8 *>(GlCap.renderer));
+  EXPECT_EQ(d_.maxTexSize, GlCap.maxTexSize);
+  EXPECT_EQ(d_.maxSamples, GlCap.maxSamples);
+  EXPECT_TRUE(d_.mrtIndependentBitDepths && d_.mrtBlend && !d_.texPow2);
+  EXPECT_TRUE(d_.ready && d_.inScene);
+  EXPECT_EQ(std::vector<Int>({d_.windowW, d_.windowH, d_.renderRes.x, d_.renderRes.y}), std::vector<Int>({8, 4, 8, 4}));
+  EXPECT_NE(driver_.backBuffer(), 0u);
+  Gl->ClearColor(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1);
+  Gl->Clear(GL_COLOR_BUFFER_BIT);
+  EXPECT_TRUE(d_.flip());
+  d_.finish();
+  Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, driver_.backBuffer());
+  std::vector<Byte> want;
+  for (Int i = 0; i < 8 * 4; i++) want.insert(want.end(), {10, 20, 30, 255});
+  EXPECT_EQ(DisplayPixels(8, 4), want);
+}
+
+TEST_F(GlDisplayTest, ResetAndModeChangesKeepEveryCachedState) {
+  d_.alpha(ALPHA_ADD);
+  d_.depth(true);
+  d_.depthFunc(7);
+  d_.stencil(5);
+  d_.stencilRef(9);
+  d_.wire(true);
+  d_.colorWrite(0x3, 1);
+  d_.viewportSet(RectI{{1, 1}, {5, 3}});
+  RenderStates before = d_;
+  auto same = [&before](const RenderStates &now) {
+    return now.alphaMode == before.alphaMode && now.depthOn == before.depthOn && now.depthFuncValue == before.depthFuncValue &&
+           now.stencilMode == before.stencilMode && now.stencilRefValue == before.stencilRefValue && now.wireOn == before.wireOn &&
+           now.colorWriteMask[1] == before.colorWriteMask[1] && now.viewport.max.x == before.viewport.max.x;
+  };
+  EXPECT_EQ(d_.reset(), RESET_OK);
+  EXPECT_TRUE(same(d_));
+  GLint v[4] = {};
+  Gl->GetIntegerv(GL_DEPTH_FUNC, v);
+  EXPECT_EQ(v[0], GL_GEQUAL);
+  Gl->GetIntegerv(GL_STENCIL_REF, v);
+  EXPECT_TRUE(Gl->IsEnabled(GL_STENCIL_TEST) && Gl->IsEnabled(GL_BLEND));
+  Gl->GetIntegerv(GL_VIEWPORT, v);
+  EXPECT_EQ(std::vector<GLint>(v, v + 4), std::vector<GLint>({1, 1, 4, 2}));
+
+  // A new size makes the back buffer again; the states stay.
+  EXPECT_EQ(d_.modeTry(16, 8, 0), RESET_OK);
+  EXPECT_EQ(std::vector<Int>({d_.windowW, d_.windowH, d_.targetSize.x, d_.targetSize.y}), std::vector<Int>({16, 8, 16, 8}));
+  EXPECT_TRUE(same(d_));
+  Gl->ClearColor(1, 0, 0, 1);
+  Gl->Clear(GL_COLOR_BUFFER_BIT);
+  Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, driver_.backBuffer());
+  EXPECT_EQ(DisplayPixels(16, 8).size(), size_t(16 * 8 * 4));
+  EXPECT_EQ(d_.modeTry(0, 0, -1), RESET_OK);
+
+  // The callbacks around the reset.
+  d_.lost = [] { return false; };
+  EXPECT_EQ(d_.reset(), RESET_CUSTOM_LOST_FAILED);
+  d_.lost = nullptr;
+  d_.resetCallback = [] { return false; };
+  EXPECT_EQ(d_.reset(), RESET_CUSTOM_RESET_FAILED);
+  d_.resetCallback = nullptr;
+  EXPECT_FALSE(d_.resetting);
+}
+
+// On an SDL window under an X server (Xvfb): a marker at the top of the back buffer is at the
+// top of the window after flip (GL reads the window's rows from the bottom). It runs with the
+// other X11 suites: a window context next to the surfaceless contexts of the GL tests in one
+// process leaves two blocks of Mesa's behind at exit.
+using GlDisplayWindowX11 = XNTest::AppWindowX11;
+TEST_F(GlDisplayWindowX11, FlipKeepsTheTopAtTheTop) {
+  GlDisplay driver;
+  struct Installed {
+    explicit Installed(DisplayDriver &driver) { D.use(&driver); }
+    ~Installed() {
+      D.del();
+      D.use(nullptr);
+    }
+  } installed(driver);
+  create(APP_HIDDEN);
+  SdlGlContext probe;
+  if (!probe.create(App.window)) GTEST_SKIP() << "no GL context on an SDL window: " << static_cast<CChar8 *>(probe.error());
+  probe.del();
+  ASSERT_TRUE(D.create());
+  Int w = D.windowW, h = D.windowH;
+  ASSERT_GT(h, 2);
+  Gl->ClearColor(0, 0, 0, 1);
+  Gl->Clear(GL_COLOR_BUFFER_BIT);
+  Gl->Enable(GL_SCISSOR_TEST);
+  Gl->Scissor(0, 0, w, 2);  // rows 0-1 of the back buffer: its top
+  Gl->ClearColor(1, 1, 1, 1);
+  Gl->Clear(GL_COLOR_BUFFER_BIT);
+  Gl->Disable(GL_SCISSOR_TEST);
+  EXPECT_TRUE(D.flip());
+  Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  Gl->ReadBuffer(GL_BACK);
+  Byte top[4] = {}, bottom[4] = {};
+  Gl->ReadPixels(0, h - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, top);
+  Gl->ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, bottom);
+  EXPECT_EQ(std::vector<Int>({top[0], bottom[0]}), std::vector<Int>({255, 0}));
+}
