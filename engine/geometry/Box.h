@@ -36,6 +36,9 @@ struct Capsule;
 struct Tube;
 struct Cone;
 struct Torus;
+struct Pyramid;
+struct Circle;
+struct Rect;
 struct MeshBase;
 struct MeshPart;
 struct Skeleton;
@@ -124,6 +127,9 @@ struct Box : BoxOps<Box, Vec> {
   Box &from(const Cone &cone);
   // pos widened by R*sqrt(1 - up_k^2) + r per axis.
   Box &from(const Torus &torus);
+  Box &from(const Pyramid &pyramid);  // its apex and four base corners
+  Box &from(const Circle &circle);    // (pos - r, 0) to (pos + r, 0)
+  Box &from(const Rect &rect);        // (min, 0) to (max, 0)
   Box &from(const BoxD &box);   // converted to Flt
   Box &from(const BoxI &box);
   Box &from(const MeshBase &mesh);  // the vertex positions; the zero box without vertices

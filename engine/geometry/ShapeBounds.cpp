@@ -1,7 +1,10 @@
 // Box::from of the capsule and the other shapes built on a centre or an apex.
 #include "geometry/Box.h"
 #include "geometry/Capsule.h"
+#include "geometry/Circle.h"
 #include "geometry/Cone.h"
+#include "geometry/Pyramid.h"
+#include "geometry/Rect.h"
 #include "geometry/Torus.h"
 #include "geometry/Tube.h"
 #include "math/ScalarMath.h"
@@ -36,4 +39,15 @@ Box &Box::from(const Torus &torus) {
   const Vec e = DiscExtent(torus.up) * torus.R + Vec(torus.r, torus.r, torus.r);
   return *this = Box(torus.pos - e, torus.pos + e);
 }
+
+Box &Box::from(const Pyramid &pyramid) {
+  Vec corner[5];
+  pyramid.toCorners(corner);
+  from(corner, 5);
+  return *this;
+}
+Box &Box::from(const Circle &circle) {
+  return *this = Box(Vec(circle.pos.x - circle.r, circle.pos.y - circle.r, 0), Vec(circle.pos.x + circle.r, circle.pos.y + circle.r, 0));
+}
+Box &Box::from(const Rect &rect) { return *this = Box(Vec(rect.min.x, rect.min.y, 0), Vec(rect.max.x, rect.max.y, 0)); }
 }  // namespace XN

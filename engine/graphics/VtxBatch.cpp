@@ -23,6 +23,15 @@ void DrawVertices(Int type, UInt flags, const void *vertices, Int count) {
   VtxInd::end();
 }
 
+void DrawIndexed(Int type, const void *vertices, Int count, VtxIndices buffer, Int indices) {
+  VtxInd::setType(type, 0);
+  if (Ptr room = VtxInd::addVtx(count)) {
+    std::memcpy(room, vertices, VtxSize(type) * size_t(count));
+    VtxInd::flushIndexed(buffer, indices);
+  }
+  VtxInd::clear();
+}
+
 void DrawPoints(const Color &color, UInt flags, const Vec2 *points, Int count) {
   VtxInd::color(color);
   DrawVertices(VTX_2D_FLAT, flags, points, count);

@@ -2,6 +2,7 @@
 
 #include "graphics/ScreenProjection.h"
 #include "math/Vec2.h"
+#include "geometry/Rect.h"
 
 namespace XN {
 VtxIndDevice *VtxInd::device = nullptr;
@@ -34,7 +35,25 @@ void VtxInd::square3D(const Vec &pos, Flt r) {
   Vec2 screen;
   if (device && PosToScreen(pos, screen)) device->square2D(screen, r);
 }
+void VtxInd::tri3D(const Vec &a, const Vec &b, const Vec &c) {
+  if (device) device->tri3D(a, b, c);
+}
+void VtxInd::tri2D(const Vec2 &a, const Vec2 &b, const Vec2 &c) {
+  if (device) device->tri2D(a, b, c);
+}
+void VtxInd::quad2D(const Vec2 &a, const Vec2 &b, const Vec2 &c, const Vec2 &d) {
+  if (device) device->quad2D(a, b, c, d);
+}
+void VtxInd::rect2D(const Rect &r) {
+  quad2D(Vec2(r.min.x, r.max.y), Vec2(r.max.x, r.max.y), Vec2(r.max.x, r.min.y), Vec2(r.min.x, r.min.y));
+}
+void VtxInd::flushIndexed(VtxIndices buffer, Int indices) {
+  if (device) device->flushIndexed(buffer, indices);
+}
 void VtxInd::end() {
   if (device) device->end();
+}
+void VtxInd::clear() {
+  if (device) device->clear();
 }
 }  // namespace XN

@@ -8,8 +8,9 @@
 
 namespace XN {
 struct Color;
-struct Vec2;
 struct Vec;
+struct Vec2;
+struct Rect;
 
 // Vertex layouts of VtxInd::setType; their records are those of graphics/VtxFormats.h.
 enum VtxType : Int {
@@ -25,6 +26,17 @@ enum VtxPrimitive : UInt {
   VTX_STRIP = 2,
   VTX_QUADS = 4,
 };
+
+// The index buffers that every device creates when immediate drawing starts, for drawing eight
+// vertices as a rectangle's frame: 0-3 its outer corners (min.x, min.y), (min.x, max.y),
+// (max.x, max.y), (max.x, min.y), 4-7 the same corners inset. VTX_INDICES_FRAME holds the first 24
+// of VtxFrameIndices (the frame's eight triangles), VTX_INDICES_FRAME_CENTRE all 30 (the frame and
+// the centre).
+enum VtxIndices : Int {
+  VTX_INDICES_FRAME,
+  VTX_INDICES_FRAME_CENTRE,
+};
+inline constexpr UShort VtxFrameIndices[30] = {0, 1, 4, 1, 5, 4, 1, 2, 5, 2, 6, 5, 2, 3, 6, 3, 7, 6, 3, 0, 7, 0, 4, 7, 4, 5, 6, 6, 7, 4};
 
 // What a graphics device implements for immediate drawing.
 class VtxIndDevice {
@@ -55,9 +67,23 @@ class VtxIndDevice {
   // quad, first starting 2-D quads of positions when no layout is set; nothing when the buffer
   // cannot take four more vertices.
   virtual void square2D(const Vec2 &pos, Flt r) = 0;
+  // Queues a filled 3-D triangle in the current colour, first starting 3-D triangle lists of
+  // positions when no layout is set; nothing when the buffer cannot take three more vertices.
+  virtual void tri3D(const Vec &a, const Vec &b, const Vec &c) = 0;
+  // The 2-D triangle and quad of 2-D positions (VTX_2D_FLAT) in the current colour, each first
+  // starting its primitive (triangle lists, quads) when no layout is set; nothing when the buffer
+  // has no room.
+  virtual void tri2D(const Vec2 &a, const Vec2 &b, const Vec2 &c) = 0;
+  virtual void quad2D(const Vec2 &a, const Vec2 &b, const Vec2 &c, const Vec2 &d) = 0;
+  // Draws the queued vertices as triangles through the first `indices` indices of a shared index
+  // buffer (the vertices stay queued until clear or end).
+  virtual void flushIndexed(VtxIndices buffer, Int indices) = 0;
   // Draws what is queued and resets the immediate-mode state (layout, counts, colour, image,
   // technique).
   virtual void end() = 0;
+  // Resets the immediate-mode state as end does, without drawing what is queued (after an indexed
+  // draw).
+  virtual void clear() = 0;
 };
 
 class VtxInd {
@@ -77,7 +103,14 @@ class VtxInd {
   // square2D at the screen position of pos through the current view; nothing when pos does not
   // project (behind the near plane, or no projection installed).
   static void square3D(const Vec &pos, Flt r);
+  static void tri3D(const Vec &a, const Vec &b, const Vec &c);
+  static void tri2D(const Vec2 &a, const Vec2 &b, const Vec2 &c);
+  static void quad2D(const Vec2 &a, const Vec2 &b, const Vec2 &c, const Vec2 &d);
+  // A filled rectangle as one quad2D: (min.x, max.y), (max.x, max.y), (max.x, min.y), (min.x, min.y).
+  static void rect2D(const Rect &rect);
+  static void flushIndexed(VtxIndices buffer, Int indices);
   static void end();
+  static void clear();
 
  private:
   static VtxIndDevice *device;

@@ -16,7 +16,7 @@ void ExpectCapsuleNear(const Capsule &a, const Capsule &b, Flt tol = 1e-5f) {
   EXPECT_LE(MaxDifference(a.pos, b.pos), tol) << "pos";
   EXPECT_LE(MaxDifference(a.up, b.up), tol) << "up";
 }
-const Capsule Upright(0.5f, 3, Vec(0, 0, 0), Vec(0, 1, 0));  // inner segment y -1 to 1
+const Capsule UprightCapsule(0.5f, 3, Vec(0, 0, 0), Vec(0, 1, 0));  // inner segment y -1 to 1
 }  // namespace
 
 TEST(Capsule, FromTwoPoints) {
@@ -74,21 +74,21 @@ TEST(Capsule, PointsOnTheSurfaceAreInside) {
   for (const Case &k : {Case{Vec(0.5f, 0.3f, 0), true}, Case{Vec(0, 0, -0.5f), true}, Case{Vec(0.501f, 0, 0), false},
                         Case{Vec(0, 1.5f, 0), true},  // beyond the segment end by r
                         Case{Vec(0, 1.501f, 0), false}, Case{Vec(0, -1.5f, 0), true}, Case{Vec(0, 0, 0), true}}) {
-    EXPECT_EQ(Cuts(k.point, Upright), k.inside) << k.point.x << " " << k.point.y << " " << k.point.z;
+    EXPECT_EQ(Cuts(k.point, UprightCapsule), k.inside) << k.point.x << " " << k.point.y << " " << k.point.z;
   }
 }
 
 TEST(Capsule, NearestTowardADirection) {
-  EXPECT_EQ(Upright.nearest(Vec(0, 1, 0)), Vec(0, -1.5f, 0));  // the bottom tip
-  EXPECT_EQ(Upright.nearest(Vec(0, -1, 0)), Vec(0, 1.5f, 0));
-  EXPECT_EQ(Upright.nearest(Vec(1, 0, 0)), Vec(-0.5f, 0, 0));  // across: the segment's middle
-  Vec n = Upright.nearest(Vec(0.6f, 0.8f, 0));
+  EXPECT_EQ(UprightCapsule.nearest(Vec(0, 1, 0)), Vec(0, -1.5f, 0));  // the bottom tip
+  EXPECT_EQ(UprightCapsule.nearest(Vec(0, -1, 0)), Vec(0, 1.5f, 0));
+  EXPECT_EQ(UprightCapsule.nearest(Vec(1, 0, 0)), Vec(-0.5f, 0, 0));  // across: the segment's middle
+  Vec n = UprightCapsule.nearest(Vec(0.6f, 0.8f, 0));
   EXPECT_LE(MaxDifference(n, Vec(-0.3f, -1.4f, 0)), 1e-6);
 }
 
 TEST(Capsule, BoundsAndBall) {
   Box box;
-  box.from(Upright);
+  box.from(UprightCapsule);
   EXPECT_EQ(box.min, Vec(-0.5f, -1.5f, -0.5f));
   EXPECT_EQ(box.max, Vec(0.5f, 1.5f, 0.5f));
   // h < 2r: the segment's ends swap sides and still widen the box.

@@ -15,7 +15,7 @@
 using namespace XN;
 
 namespace {
-const Tube Upright(1, 2, Vec(0, 0, 0), Vec(0, 1, 0));  // heights -1 to 1
+const Tube UprightTube(1, 2, Vec(0, 0, 0), Vec(0, 1, 0));  // heights -1 to 1
 
 void ExpectTubeNear(const Tube &a, const Tube &b) {
   EXPECT_NEAR(a.r, b.r, 1e-5f) << "r";
@@ -29,9 +29,9 @@ TEST(Tube, ConstructionAndScaleRules) {
   Tube t;
   ExpectTubeNear(t.from(0.5f, Vec(0, 0, 2), Vec(0, 0, -2)), Tube(0.5f, 4, Vec(0, 0, 0), Vec(0, 0, -1)));
   const Matrix3 twice(Vec(2, 0, 0), Vec(0, 2, 0), Vec(0, 0, 2));
-  ExpectTubeNear(Upright * twice, Tube(2, 4, Vec(0, 0, 0), Vec(0, 1, 0)));
-  ExpectTubeNear(Upright * Vec(2, 1, 1), Tube(1.5f, 2, Vec(0, 0, 0), Vec(0, 1, 0)));
-  ExpectTubeNear(Upright / Vec(2, 1, 1), Tube(0.75f, 2, Vec(0, 0, 0), Vec(0, 1, 0)));  // r times (1/2 + 1) / 2
+  ExpectTubeNear(UprightTube * twice, Tube(2, 4, Vec(0, 0, 0), Vec(0, 1, 0)));
+  ExpectTubeNear(UprightTube * Vec(2, 1, 1), Tube(1.5f, 2, Vec(0, 0, 0), Vec(0, 1, 0)));
+  ExpectTubeNear(UprightTube / Vec(2, 1, 1), Tube(0.75f, 2, Vec(0, 0, 0), Vec(0, 1, 0)));  // r times (1/2 + 1) / 2
   ExpectTubeNear(Tube(1, 2, Vec(1, 2, 3), Vec(0, 1, 0)) / 2.0f - Vec(0.5f, 0, 0), Tube(0.5f, 1, Vec(0, 1, 1.5f), Vec(0, 1, 0)));
 
   Torus ring = Torus(3, 1, Vec(1, 0, 0), Vec(0, 0, 1)) * twice;
@@ -53,7 +53,7 @@ TEST(TubeCuts, PointsOnTheSurfaceAreInside) {
   };
   for (const Case &k : {Case{Vec(1, 0.5f, 0), true}, Case{Vec(0, 1, 0), true}, Case{Vec(0.6f, -1, 0.8f), true},
                         Case{Vec(0, 1.001f, 0), false}, Case{Vec(0, -1.001f, 0), false}, Case{Vec(1.001f, 0, 0), false}}) {
-    EXPECT_EQ(Cuts(k.point, Upright), k.inside) << k.point.x << " " << k.point.y << " " << k.point.z;
+    EXPECT_EQ(Cuts(k.point, UprightTube), k.inside) << k.point.x << " " << k.point.y << " " << k.point.z;
   }
 }
 
@@ -73,7 +73,7 @@ TEST(TubeCuts, Segments) {
            Case{"past the rim", Edge{{Vec(3.5f, -2, 0), Vec(0.3f, 2, 0)}}, false},
            Case{"the same reversed", Edge{{Vec(0.3f, 2, 0), Vec(3.5f, -2, 0)}}, false},
        }) {
-    EXPECT_EQ(Cuts(k.edge, Upright), k.cuts) << k.name;
+    EXPECT_EQ(Cuts(k.edge, UprightTube), k.cuts) << k.name;
   }
 }
 
@@ -95,7 +95,7 @@ TEST(TubeCuts, PointSweeps) {
            Case{"not moving", Vec(0, 5, 0), Vec(0, 0, 0), false, 0, Vec()},
        }) {
     SCOPED_TRACE(k.name);
-    XNTest::ExpectSweep([&](Flt *frac, Vec *normal) { return Sweep(k.start, k.move, Upright, frac, normal); }, k.hit, k.frac, k.normal,
+    XNTest::ExpectSweep([&](Flt *frac, Vec *normal) { return Sweep(k.start, k.move, UprightTube, frac, normal); }, k.hit, k.frac, k.normal,
                         Vec(9, 9, 9));
   }
 }

@@ -2,7 +2,8 @@
 // A recording immediate-mode device for tests: it installs itself while it lives, keeps the
 // calls it receives as text, and when the queued vertices are drawn (at end, at a change of
 // layout, or when addVtx needs room) keeps those written into the room addVtx gave: 2-D
-// positions in drawn, 3-D ones in drawn3D, and the colours of the coloured layouts in colors.
+// positions in drawn, 3-D ones in drawn3D, and the colours of the coloured layouts in colors. An
+// indexed draw records the queued vertices in the order of the shared indices; clear drops them.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ class RecordingVtxInd : public XN::VtxIndDevice {
     calls.push_back("quad3D");
     quads.push_back({a, b, c, d});
   }
+  void tri3D(const XN::Vec &a, const XN::Vec &b, const XN::Vec &c) override {
+    calls.push_back("tri3D");
+    tris.push_back({a, b, c});
+  }
   void line2D(const XN::Vec2 &a, const XN::Vec2 &b) override {
     calls.push_back("line2D");
     lines2D.push_back({a, b});
@@ -54,9 +59,26 @@ class RecordingVtxInd : public XN::VtxIndDevice {
     calls.push_back("square2D " + std::to_string(r));
     squares.push_back(pos);
   }
+  void tri2D(const XN::Vec2 &a, const XN::Vec2 &b, const XN::Vec2 &c) override {
+    calls.push_back("tri2D");
+    tris2D.push_back({a, b, c});
+  }
+  void quad2D(const XN::Vec2 &a, const XN::Vec2 &b, const XN::Vec2 &c, const XN::Vec2 &d) override {
+    calls.push_back("quad2D");
+    quads2D.push_back({a, b, c, d});
+  }
+  void flushIndexed(XN::VtxIndices buffer, XN::Int indices) override {
+    calls.push_back("flushIndexed " + std::to_string(buffer) + " " + std::to_string(indices));
+    for (XN::Int i = 0; i < indices; i++)
+      if (XN::VtxFrameIndices[i] < used) record(XN::VtxFrameIndices[i]);
+  }
   void end() override {
     calls.push_back("end");
     flush();
+  }
+  void clear() override {
+    calls.push_back("clear");
+    used = 0;
   }
 
   static std::string Text(const XN::Color &c) {
@@ -69,8 +91,9 @@ class RecordingVtxInd : public XN::VtxIndDevice {
   std::vector<XN::Color> colors;  // the colours of the coloured vertices drawn so far, in order
   std::vector<std::vector<XN::Vec>> lines;  // the end points of line3DColor and line3D, in order
   std::vector<std::vector<XN::Vec>> quads;  // the corners of quad3D, in order
-  std::vector<std::vector<XN::Vec2>> lines2D;  // the end points of line2D, in order
-  std::vector<XN::Vec2> squares;              // the centres of square2D, in order
+  std::vector<std::vector<XN::Vec>> tris;   // the corners of tri3D, in order
+  std::vector<std::vector<XN::Vec2>> lines2D, tris2D, quads2D;  // the points of line2D, tri2D and quad2D
+  std::vector<XN::Vec2> squares;  // the centres of square2D, in order
 
  private:
   size_t Stride() const {
@@ -86,23 +109,26 @@ class RecordingVtxInd : public XN::VtxIndDevice {
     std::memcpy(&v, buffer.data() + size_t(i) * Stride(), sizeof(T));
     return v;
   }
-  void flush() {
-    for (XN::Int i = 0; i < used; i++) switch (type) {
-        case XN::VTX_2D_COLOR: {
-          auto v = Read<XN::Vtx2DColor>(i);
-          drawn.push_back(v.pos);
-          colors.push_back(v.color);
-          break;
-        }
-        case XN::VTX_3D_FLAT: drawn3D.push_back(Read<XN::Vec>(i)); break;
-        case XN::VTX_3D_COLOR: {
-          auto v = Read<XN::Vtx3DColor>(i);
-          drawn3D.push_back(v.pos);
-          colors.push_back(v.color);
-          break;
-        }
-        default: drawn.push_back(Read<XN::Vec2>(i));
+  void record(XN::Int i) {
+    switch (type) {
+      case XN::VTX_2D_COLOR: {
+        auto v = Read<XN::Vtx2DColor>(i);
+        drawn.push_back(v.pos);
+        colors.push_back(v.color);
+        break;
       }
+      case XN::VTX_3D_FLAT: drawn3D.push_back(Read<XN::Vec>(i)); break;
+      case XN::VTX_3D_COLOR: {
+        auto v = Read<XN::Vtx3DColor>(i);
+        drawn3D.push_back(v.pos);
+        colors.push_back(v.color);
+        break;
+      }
+      default: drawn.push_back(Read<XN::Vec2>(i));
+    }
+  }
+  void flush() {
+    for (XN::Int i = 0; i < used; i++) record(i);
     used = 0;
   }
 
