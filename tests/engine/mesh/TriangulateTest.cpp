@@ -46,7 +46,9 @@ TEST(Triangulate, SinglePolygonOrders) {
     Triangulate(c.poly, m, c.convex);
     EXPECT_EQ(TriangleCorners(m), c.corners) << c.what;
     EXPECT_EQ(m.vertexCount, c.poly.elms() >= 3 ? c.poly.elms() : 0) << c.what;
-    if (m.vertexCount) EXPECT_EQ(m.flag(), VERTEX_POSITION | TRI_VERTICES) << c.what;
+    if (m.vertexCount) {
+      EXPECT_EQ(m.flag(), VERTEX_POSITION | TRI_VERTICES) << c.what;
+    }
   }
 }
 
