@@ -1,5 +1,6 @@
 // Whole images through the BC1, BC2 and BC3 encoders, and BC1-BC3 and BC7 images decoded.
 #include "image/BC7Format.h"
+#include "image/BlockImageDecode.h"
 #include "image/BCCodec.h"
 #include "image/Image.h"
 
@@ -22,16 +23,6 @@ Vec4 BlockWeights(const Vec4 colors[16], Bool compression_flag) {
   return Vec4(w.x + 0.138125f, w.y + 0.46500996f, w.z + 0.046864998f, 1);
 }
 
-Bool EqualSizes(const Image &a, const Image &b) { return a.size().x == b.size().x && a.size().y == b.size().y && a.size().z == b.size().z; }
-
-// The decoder of one block format into R8G8B8A8 rows; BC7 texels that are not stored straight
-// are written as float colours (byte / 255), the others as 8-bit colours.
-struct BlockDecoder {
-  Int block_bytes;
-  void (*rows)(const Byte *block, Byte *dest, Int pitch);
-  Bool float_colors;
-};
-
 void BC7Rows(const Byte *block, Byte *dest, Int pitch) {
   Color colors[16];
   DecodeBC7Bytes(block, colors);
@@ -42,40 +33,6 @@ void BC7Rows(const Byte *block, Byte *dest, Int pitch) {
     p[2] = colors[i].b;
     p[3] = colors[i].a;
   }
-}
-
-Bool DecodeImage(const Image &src, Image &dest, const BlockDecoder &decoder) {
-  const VecI &size = src.size();
-  if (!dest.type() && !dest.createEx(size.x, size.y, size.z, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1, 1, IMAGE_NONE)) return false;
-  if (!EqualSizes(src, dest) || !dest.lock(LOCK_WRITE)) return false;
-  if (!src.lockRead()) {
-    dest.unlock();
-    return false;
-  }
-  Bool direct = dest.hwType() == IMAGE_R8G8B8A8;
-  Int whole_x = size.x / 4, whole_y = size.y / 4;
-  for (Int z = 0; z < size.z; z++)
-    for (Int by = 0; by < (size.y + 3) / 4; by++)
-      for (Int bx = 0; bx < (size.x + 3) / 4; bx++) {
-        const Byte *block = src.data() + Long(z) * src.pitch2() + Long(by) * src.pitch() + Long(bx) * decoder.block_bytes;
-        if (direct && bx < whole_x && by < whole_y) {
-          decoder.rows(block, dest.data() + Long(z) * dest.pitch2() + Long(4 * by) * dest.pitch() + Long(16) * bx, dest.pitch());
-          continue;
-        }
-        Byte texels[64];
-        decoder.rows(block, texels, 16);
-        for (Int i = 0; i < 16; i++) {
-          const Byte *t = texels + 4 * i;
-          Int x = 4 * bx + (i & 3), y = 4 * by + (i >> 2);
-          if (decoder.float_colors)
-            dest.setColorF3D(x, y, z, Vec4(t[0] / 255.0f, t[1] / 255.0f, t[2] / 255.0f, t[3] / 255.0f));
-          else
-            dest.setColor3D(x, y, z, Color(t[0], t[1], t[2], t[3]));
-        }
-      }
-  src.unlockRead();
-  dest.unlock();
-  return true;
 }
 }  // namespace
 
@@ -89,7 +46,7 @@ Bool CompressBC(const Image &src, Image &dest, Bool compression_flag) {
     default: return false;
   }
   // The source is read only inside its own size, which must be the destination's.
-  if (!EqualSizes(src, dest) || !src.lockRead()) return false;
+  if (!SameImageSize(src, dest) || !src.lockRead()) return false;
   if (!dest.lock(LOCK_WRITE)) {
     src.unlockRead();
     return false;
@@ -117,15 +74,15 @@ Bool CompressBC(const Image &src, Image &dest, Bool compression_flag) {
 Bool DecompressBC(const Image &src, Image &dest) {
   static constexpr BlockDecoder BC1{8, DecodeBC1, false}, BC2{16, DecodeBC2, false}, BC3{16, DecodeBC3, false};
   switch (src.hwType()) {
-    case IMAGE_BC1: return DecodeImage(src, dest, BC1);
-    case IMAGE_BC2: return DecodeImage(src, dest, BC2);
-    case IMAGE_BC3: return DecodeImage(src, dest, BC3);
+    case IMAGE_BC1: return DecodeBlockImage(src, dest, BC1);
+    case IMAGE_BC2: return DecodeBlockImage(src, dest, BC2);
+    case IMAGE_BC3: return DecodeBlockImage(src, dest, BC3);
     default: return false;
   }
 }
 
 Bool DecompressBC7(const Image &src, Image &dest) {
   static constexpr BlockDecoder BC7{16, BC7Rows, true};
-  return src.hwType() == IMAGE_BC7 && DecodeImage(src, dest, BC7);
+  return src.hwType() == IMAGE_BC7 && DecodeBlockImage(src, dest, BC7);
 }
 }  // namespace XN

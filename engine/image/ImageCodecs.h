@@ -1,8 +1,8 @@
 #pragma once
 // The block codecs that image copies reach through ImageCompress and ImageDecompress: the
 // whole-image encoders and decoders of the BC, ETC and PVRTC formats. The codec code sets its
-// entries (the BC entries start set); while an entry is null, converting into or out of its
-// formats fails cleanly (false, nothing written). The ETC2 family and PVRTC have decoders only.
+// entries (the BC entries, the ETC1 encoder and the ETC2 decoder start set); while an entry is
+// null, converting into or out of its formats fails cleanly (false, nothing written). The ETC2 family and PVRTC have decoders only.
 // Tests put fakes in; assigning {} restores the start.
 //
 // Encoders fill an existing destination of their format from a source of the same size.
@@ -10,6 +10,7 @@
 // fill an existing one of that size in its own format.
 #include "base/Types.h"
 #include "image/BCCodec.h"
+#include "image/ETCCodec.h"
 
 namespace XN {
 class Image;
@@ -17,11 +18,14 @@ class Image;
 struct ImageCodecTable {
   Bool (*compressBC)(const Image &src, Image &dest, Bool compression_flag) = CompressBC;  // BC1, BC2, BC3
   Bool (*compressBC7)(const Image &src, Image &dest) = CompressBC7;
-  Bool (*compressETC1)(const Image &src, Image &dest, Int quality, Bool flag) = nullptr;  // quality -1: default
+  // quality -1: default; the engine's ETC1 encoder has no settings and takes neither.
+  Bool (*compressETC1)(const Image &src, Image &dest, Int quality, Bool flag) = [](const Image &src, Image &dest, Int, Bool) {
+    return CompressETC1(src, dest);
+  };
   Bool (*decompressBC)(const Image &src, Image &dest) = DecompressBC;  // BC1, BC2, BC3
   Bool (*decompressBC7)(const Image &src, Image &dest) = DecompressBC7;
   Bool (*decompressETC1)(const Image &src, Image &dest) = nullptr;
-  Bool (*decompressETC2)(const Image &src, Image &dest) = nullptr;  // ETC2, ETC2_A1, ETC2_A8
+  Bool (*decompressETC2)(const Image &src, Image &dest) = DecompressETC2;  // ETC2, ETC2_A1, ETC2_A8
   Bool (*decompressPVRTC)(const Image &src, Image &dest) = nullptr;
 };
 inline constinit ImageCodecTable ImageCodecs;
