@@ -10,8 +10,7 @@
 // from one thread at a time. Not for secrets: the sequence follows from 16 bytes of state.
 //
 // The order in which an operation draws is part of its behaviour (it decides which number of
-// the sequence lands where) and is stated with each one. Points on and in shapes are drawn by the
-// samplers of geometry/RandomPoint*.cpp.
+// the sequence lands where) and is stated with each one.
 #include "base/Types.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"
@@ -19,6 +18,15 @@
 namespace XN {
 struct UID;
 struct Ball;
+struct Box;
+struct Capsule;
+struct OBox;
+struct Edge;
+struct Quad;
+struct Quad2;
+struct Rect;
+struct Tri;
+struct Tri2;
 
 // Curves that shape a draw: they take a Flt in [0, 1] and are expected to return one in [0, 1].
 using CurveFunc = Flt (*)(Flt x);
@@ -96,6 +104,40 @@ struct Random {
   // on a ball of radius 1 at the origin): draws the azimuth, then y uniformly, so the point is
   // uniform over the zone's area; -1 and 1 give the whole sphere.
   Vec pointOnBall(const Ball &ball, Flt y_min, Flt y_max);
+
+  // Points inside a shape (inside true: its area or volume) or on its outline or surface, drawn
+  // only through flt() in the order given (geometry/RandomPointFlat.cpp, RandomPointSolid.cpp).
+  // Degenerate shapes give degenerate points; an outline without length gives p[0].
+  //   Rect     inside: x, then y. Outline: one draw times the perimeter walked bottom, top,
+  //            left, right (a side takes t when t fits it; the right side takes the rest).
+  //   Tri2/Tri inside: two draws a, c (both replaced by 1 - a, 1 - c when a + c > 1) give
+  //            p0 + (p1 - p0)*a + (p2 - p0)*c. Outline: one draw times the perimeter walked
+  //            over the sides from p0; a side takes the rest when it is strictly longer.
+  //   Quad2/Quad inside: triangle (p0, p1, p3) when its area is at least the first draw times
+  //            the whole area, else (p1, p2, p3); then that triangle's interior point. Outline
+  //            as the triangle's, over four sides.
+  //   Edge     p0 + (p1 - p0)*flt().
+  //   Box      inside: x, y, z. Surface: one draw times the whole area picks the face in the
+  //            order x min, x max, y min, y max, z min (a face takes t up to its area), z max
+  //            taking the rest; then the face's later free axis, then its earlier one.
+  //   OBox     the Box point of its box, times its matrix.
+  //   Ball     the azimuth, the height 2*flt() - 1 (uniform over the sphere), then, inside
+  //            only, the distance Cbrt(flt())*r.
+  //   Capsule  one draw times the whole volume (area) picks the cylinder when it reaches the two
+  //            caps' share: then the azimuth, inside only the distance SqrtS(flt())*r, then the
+  //            axial place, uniform over the cylinder's height (never its end discs). Otherwise
+  //            the Ball point of radius r at the origin, moved to the cap on its side of the
+  //            middle (a capsule of h = 2r is all caps).
+  Vec2 point(const Rect &rect, Bool inside);
+  Vec2 point(const Tri2 &tri, Bool inside);
+  Vec2 point(const Quad2 &quad, Bool inside);
+  Vec point(const Edge &edge);
+  Vec point(const Tri &tri, Bool inside);
+  Vec point(const Quad &quad, Bool inside);
+  Vec point(const Box &box, Bool inside);
+  Vec point(const OBox &obox, Bool inside);
+  Vec point(const Ball &ball, Bool inside);
+  Vec point(const Capsule &capsule, Bool inside);
 };
 
 // The curve of the power forms: Pow(x, power) for power >= 1 (leaning toward 0), otherwise
