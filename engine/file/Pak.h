@@ -41,7 +41,12 @@
 
 namespace XN {
 struct Cipher;
+struct PakFileData;
+struct PakProgress;
 enum CopyMode : Int;
+enum COMPRESS_TYPE : Byte;
+template <typename T> class Memp;
+using PakFilter = Bool (*)(const Str &path);
 
 enum PAK_FILE_FLAG : Byte {
   PAK_FILE_COMPRESSED = 1,   // the stored bytes are a compressed stream naming data_size
@@ -115,6 +120,23 @@ class Pak : public std::enable_shared_from_this<Pak> {
   // Every root entry into the folder dest (made when missing), without a suffix.
   Bool extractAll(const Str &dest, CopyMode mode, Cipher *dest_cipher = nullptr) const;
 
+  // Creation (PakCreate.h): collects the entries, writes the archive name (a sibling renamed
+  // over it on success) and leaves this Pak describing it, also after a failure. Runs on the
+  // calling thread with a private pool of workers; false with a message in error on failure.
+  // From disk paths (files and whole folder trees, the archive set first); names not found and
+  // ".DS_Store" files are skipped, filter (may be null) refuses paths. An empty pak_name is
+  // made from the sources: one item X gives "X.pak", several items in folder F "F\<F's
+  // name>.pak". source_cipher deciphers the sources, cipher enciphers each entry of the archive.
+  Bool create(const Memp<Str> &files, const Str &pak_name, UInt flags, Cipher *cipher, Cipher *source_cipher,
+              COMPRESS_TYPE compression, Int level, PakFilter filter, Str *error, PakProgress *progress);
+  Bool create(const Str &file, const Str &pak_name, UInt flags, Cipher *cipher, Cipher *source_cipher,
+              COMPRESS_TYPE compression, Int level, PakFilter filter, Str *error, PakProgress *progress);
+  // From records applied in list order; pak_name is used as given.
+  Bool create(const Memp<PakFileData> &files, const Str &pak_name, UInt flags, Cipher *cipher, COMPRESS_TYPE compression,
+              Int level, Str *error, PakProgress *progress);
+  Bool create(const Memp<const PakFileData *> &files, const Str &pak_name, UInt flags, Cipher *cipher,
+              COMPRESS_TYPE compression, Int level, Str *error, PakProgress *progress);
+
   // Reads a names block (a UInt32 unit count, then the units) into the archive's names;
   // false, with the names empty, when the count runs past f's size or the read comes short.
   Bool loadNames(File &f);
@@ -137,6 +159,7 @@ class Pak : public std::enable_shared_from_this<Pak> {
 
  private:
   friend struct PakHeaderReader;
+  friend class PakCreator;
   Int root_count_ = 0;
   Long data_area_ = 0;
   Mems<Byte> nested_copy_;  // the bytes of an archive that lay in a processed entry
