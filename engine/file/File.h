@@ -70,6 +70,9 @@ class File {
   // marker, a damaged stream or a failed read of the archive fail. While open, the File holds
   // an archive shared by a PakSet alive.
   Bool readEntry(const PakFile &entry, const Pak &pak, Cipher *cipher = nullptr, Bool *processed = nullptr);
+  // The entry's stored bytes as they lie in the archive (still compressed when stored so),
+  // deciphered with the archive's cipher; a removal marker fails.
+  Bool readRaw(const PakFile &entry, const Pak &pak);
   // The entry of a path or identifier in one archive (Pak::find), or in a set: looked up under
   // the set's lock, opened after it is released.
   Bool read(const Str &name, const Pak &pak, Cipher *cipher = nullptr);

@@ -40,6 +40,12 @@ Bool File::openEntryWindow(const PakFile &entry, const Pak &pak) {
   return true;
 }
 
+Bool File::readRaw(const PakFile &entry, const Pak &pak) {
+  if (!(entry.flags & PAK_FILE_REMOVED) && openEntryWindow(entry, pak)) return true;
+  closeKeepingBuffer();
+  return false;
+}
+
 Bool File::readEntry(const PakFile &entry, const Pak &pak, Cipher *cipher, Bool *processed) {
   if (processed) *processed = false;
   Bool compressed = entry.flags & PAK_FILE_COMPRESSED, twice = cipher && pak.cipher();
