@@ -244,6 +244,21 @@ class Image {
   Bool ImportJPG(File &f);
   Bool ImportJPG(const Str &name);
 
+  // The file front-end (ImageImport.cpp). Export picks the writer by the path's extension,
+  // without regard to case: "bmp", "png" (compression_level), "jpg" (rgb_quality, sub_sample),
+  // "ico"; any other extension ("dds", "jpeg", "tiff" included) answers false. ImportTry tries
+  // the BMP, PNG, JPEG and ICO readers in that order from the File's position (restored before
+  // each), then converts the picture in place with copyTry (type, mode and mip_maps as there,
+  // -1 keeping what was read); when no reader takes the data or the conversion fails the Image
+  // is empty and the answer false. The path form opens the file (archives first); an empty path
+  // empties the Image and answers true. Import stops the program with "Can't import image" (the
+  // path form adding the quoted path; in Polish for a Polish user) where ImportTry fails.
+  Bool Export(const Str &path, Flt rgb_quality = -1, Flt alpha_quality = -1, Flt compression_level = -1, Int sub_sample = -1) const;
+  Bool ImportTry(File &f, Int type = -1, Int mode = -1, Int mip_maps = -1);
+  Bool ImportTry(const Str &path, Int type = -1, Int mode = -1, Int mip_maps = -1);
+  Image &Import(File &f, Int type = -1, Int mode = -1, Int mip_maps = -1);
+  Image &Import(const Str &path, Int type = -1, Int mode = -1, Int mip_maps = -1);
+
   // Pixel access. Every function here works on the locked level and face and takes no lock;
   // it decodes and encodes by hwType. A pixel is inside when data is not null and
   // 0 <= x < lockedSize.x, 0 <= y < lockedSize.y (and 0 <= z < lockedSize.z), so negative
