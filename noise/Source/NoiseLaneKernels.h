@@ -13,8 +13,9 @@
 //   gather<STRIDE>(base, i)    base[i * STRIDE] per lane;
 //   gradients(i, g)            the components x, y (and z, for three of them) of the gradient
 //                              table's rows i per lane;
-//   div, equal, either, any    division, equality, either mask, whether any lane is set;
+//   equal, either, any         equality, either mask, whether any lane is set;
 //   muli(a, b), andi(i, c), shri13    more 32-bit integer arithmetic;
+//   sqrt                       the correctly rounded square root, as std::sqrt;
 // and then includes this file within that namespace, so that every function here is compiled
 // for that unit's instruction set alone. No fused multiply-add is formed (-ffp-contract=off):
 // every lane gives the bits of the scalar code in NoiseLattice.h, NoiseOctaves.cpp,
@@ -135,7 +136,7 @@ template <XN::Int DIM> bool OctaveBatch(const OctaveRow &row, const XN::Dbl *x, 
 // whose coordinates times the frequency are all near. The lanes search the same cells centre
 // first; a cell is skipped when no lane could find a nearer seed point in it, and a lane that
 // could not takes it without effect (its distance exceeds the best, so nothing changes). The
-// last step, the value of the winner, is the scalar CellValue.
+// last step, the value of the winner, is CellValue's in lanes.
 inline D LaneHashValue(I n) {
   n = Lanes::andi(n, 0x7FFFFFFF);
   n = Lanes::xori(n, Lanes::shri13(n));
@@ -143,7 +144,8 @@ inline D LaneHashValue(I n) {
       Lanes::addi(Lanes::muli(n, Lanes::addi(Lanes::mulc(Lanes::muli(n, n), 60493u), Lanes::seti(19990303u))),
                   Lanes::seti(XN::UInt(0) - 771171059u)),
       0x7FFFFFFF);
-  return Lanes::sub(Lanes::set(1.0), Lanes::div(Lanes::toDouble(m), Lanes::set(1073741824.0)));
+  // m / 2^30 as m x 2^-30: a power of two's reciprocal is exact, so the product is the quotient.
+  return Lanes::sub(Lanes::set(1.0), Lanes::mul(Lanes::toDouble(m), Lanes::set(1.0 / 1073741824.0)));
 }
 
 constexpr XN::Int LaneCentreFirst[5] = {2, 1, 3, 0, 4};  // as CellSearch::nearest takes the cells
@@ -207,18 +209,22 @@ template <XN::Int DIM> bool CellBatch(const CellRow &row, const XN::Dbl *x, cons
     s.candidate[d] = Lanes::set(0.0);
   }
   s.template search<0>(Lanes::seti(0), Lanes::set(0.0), 0, nullptr);
-  XN::Dbl f[DIM][Lanes::N], candidate[DIM][Lanes::N];
+  // CellValue per lane. The seed points lie within 2^31 of the origin, so floor is the
+  // truncation less 1 where that is above the value, and the integer conversion is exact.
+  D t = Lanes::set(0.0);
+  if (row.distance) {
+    D dist = Lanes::mul(Lanes::sub(s.f[0], s.candidate[0]), Lanes::sub(s.f[0], s.candidate[0]));
+    for (XN::Int d = 1; d < DIM; d++)
+      dist = Lanes::add(dist, Lanes::mul(Lanes::sub(s.f[d], s.candidate[d]), Lanes::sub(s.f[d], s.candidate[d])));
+    const D root = Lanes::select(Lanes::lessEq(dist, Lanes::set(0.0)), Lanes::set(0.0), Lanes::sqrt(dist));
+    t = Lanes::sub(Lanes::mul(root, Lanes::set(DistanceFactor<DIM>)), Lanes::set(1.0));
+  }
+  I h = Lanes::seti(0);
   for (XN::Int d = 0; d < DIM; d++) {
-    Lanes::store(f[d], s.f[d]);
-    Lanes::store(candidate[d], s.candidate[d]);
+    const D whole = Lanes::toDouble(Lanes::truncate(s.candidate[d]));
+    const D below = Lanes::sub(whole, Lanes::mask(Lanes::greater(whole, s.candidate[d]), Lanes::set(1.0)));
+    h = Lanes::addi(h, Lanes::mulc(Lanes::truncate(below), lattice::HashAxis[d]));
   }
-  for (XN::Int i = 0; i < Lanes::N; i++) {
-    XN::Dbl fi[DIM], ci[DIM];
-    for (XN::Int d = 0; d < DIM; d++) {
-      fi[d] = f[d][i];
-      ci[d] = candidate[d][i];
-    }
-    out[i] = CellValue<DIM>(fi, ci, row.displacement, row.distance);
-  }
+  Lanes::store(out, Lanes::add(t, Lanes::mul(Lanes::set(row.displacement), LaneHashValue(h))));
   return true;
 }

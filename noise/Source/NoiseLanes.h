@@ -28,6 +28,10 @@ struct CellRow {
   bool distance;
 };
 
+// The distance term's factor, the square root of the dimension as the noise is defined with it
+// (the 2-D factor is one unit in the last place below the nearest double to the root of 2).
+template <XN::Int D> constexpr XN::Dbl DistanceFactor = D == 2 ? 1.414213562373095 : 1.7320508075688772;
+
 // The kernels of one instruction set. Each computes width samples at (x[i], rest[0]) in 2-D or
 // (x[i], rest[0], rest[1]) in 3-D into out; a kernel is null where the set's lanes are not faster
 // than the scalar fast path.
@@ -42,10 +46,6 @@ struct LaneSet {
   bool (*const cells2D)(const CellRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Dbl *out);
   bool (*const cells3D)(const CellRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Dbl *out);
 };
-// The end of the cell search of VoronoiValue: the value of the point f (the point times the
-// frequency) whose nearest seed point is candidate.
-template <XN::Int D>
-XN::Dbl CellValue(const XN::Dbl *f, const XN::Dbl *candidate, XN::Dbl displacement, bool distance);
 
 const LaneSet &LanesSSE2();
 const LaneSet &LanesAVX2();

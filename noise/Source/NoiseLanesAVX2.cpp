@@ -28,13 +28,13 @@ struct Lanes {
   static D add(D a, D b) { return _mm256_add_pd(a, b); }
   static D sub(D a, D b) { return _mm256_sub_pd(a, b); }
   static D mul(D a, D b) { return _mm256_mul_pd(a, b); }
+  static D sqrt(D v) { return _mm256_sqrt_pd(v); }
   static D abs(D v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
   static D lessEq(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LE_OQ); }
   static D greater(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
   static D less(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
   static D select(D mask, D a, D b) { return _mm256_blendv_pd(b, a, mask); }
   static D mask(D m, D v) { return _mm256_and_pd(m, v); }
-  static D div(D a, D b) { return _mm256_div_pd(a, b); }
   static D equal(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
   static D either(D a, D b) { return _mm256_or_pd(a, b); }
   static bool any(D m) { return _mm256_movemask_pd(m) != 0; }

@@ -20,13 +20,13 @@ struct Lanes {
   static D add(D a, D b) { return _mm_add_pd(a, b); }
   static D sub(D a, D b) { return _mm_sub_pd(a, b); }
   static D mul(D a, D b) { return _mm_mul_pd(a, b); }
+  static D sqrt(D v) { return _mm_sqrt_pd(v); }
   static D abs(D v) { return _mm_andnot_pd(_mm_set1_pd(-0.0), v); }
   static D lessEq(D a, D b) { return _mm_cmple_pd(a, b); }
   static D greater(D a, D b) { return _mm_cmpgt_pd(a, b); }
   static D less(D a, D b) { return _mm_cmplt_pd(a, b); }
   static D select(D mask, D a, D b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
   static D mask(D m, D v) { return _mm_and_pd(m, v); }
-  static D div(D a, D b) { return _mm_div_pd(a, b); }
   static D equal(D a, D b) { return _mm_cmpeq_pd(a, b); }
   static D either(D a, D b) { return _mm_or_pd(a, b); }
   static bool any(D m) { return _mm_movemask_pd(m) != 0; }

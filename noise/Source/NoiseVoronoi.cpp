@@ -31,10 +31,6 @@ template <Int D> Dbl SquaredDistance(const Dbl *a, const Dbl *b) {
   return sum;
 }
 
-// The distance term's factor, the square root of the dimension as the noise is defined with it
-// (the 2-D factor is one unit in the last place below the nearest double to the root of 2).
-template <Int D> constexpr Dbl DistanceFactor = D == 2 ? 1.414213562373095 : 1.7320508075688772;
-
 // The order in which the pruned search takes the five cells of an axis: the point's own first.
 constexpr Int CentreFirst[5] = {2, 1, 3, 0, 4};
 
@@ -117,6 +113,15 @@ template <Int D> struct CellSearch {
 
   Dbl gap_squared[D][5];  // per axis and cell, the square of the gap to the cell's seed points
 };
+
+// The end of the cell search: the value of the point f (the point times the frequency) whose
+// nearest seed point is candidate. The lane kernels compute the same in lanes.
+template <Int D> Dbl CellValue(const Dbl *f, const Dbl *candidate, Dbl displacement, bool distance) {
+  Dbl t = distance ? XN::SqrtS(SquaredDistance<D>(f, candidate)) * DistanceFactor<D> - 1.0 : 0.0;
+  UInt h = 0;  // the cell value: the seed point's floor position with seed 0
+  for (Int d = 0; d < D; d++) h += lattice::HashAxis[d] * UInt(TruncateToInt(std::floor(candidate[d])));
+  return t + displacement * HashValue(h);
+}
 }  // namespace
 
 template <Int D> Dbl VoronoiValue(const Dbl *p, Dbl frequency, Int seed, Dbl displacement, XN::Bool distance) {
@@ -137,15 +142,6 @@ template <Int D> Dbl VoronoiValue(const Dbl *p, Dbl frequency, Int seed, Dbl dis
   }
   return CellValue<D>(s.f, s.candidate, displacement, distance);
 }
-
-template <Int D> Dbl CellValue(const Dbl *f, const Dbl *candidate, Dbl displacement, bool distance) {
-  Dbl t = distance ? XN::SqrtS(SquaredDistance<D>(f, candidate)) * DistanceFactor<D> - 1.0 : 0.0;
-  UInt h = 0;  // the cell value: the seed point's floor position with seed 0
-  for (Int d = 0; d < D; d++) h += lattice::HashAxis[d] * UInt(TruncateToInt(std::floor(candidate[d])));
-  return t + displacement * HashValue(h);
-}
-template Dbl CellValue<2>(const Dbl *, const Dbl *, Dbl, bool);
-template Dbl CellValue<3>(const Dbl *, const Dbl *, Dbl, bool);
 
 template <Int D>
 XN::Bool VoronoiRow(Dbl frequency, Int seed, Dbl displacement, XN::Bool distance, const Dbl *x, const Dbl *rest, Int n,
