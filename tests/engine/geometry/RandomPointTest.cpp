@@ -117,10 +117,14 @@ TEST(RandomPoint, EveryPointInsideOrOnItsShape) {
     for (Bool inside : {true, false}) {
       Vec p = random.point(box, inside);
       ASSERT_TRUE(Cuts(p, box));
-      if (!inside) ASSERT_TRUE(p.x == -1 || p.x == 1 || p.y == -2 || p.y == 2 || p.z == 0 || p.z == 4);
+      if (!inside) {
+        ASSERT_TRUE(p.x == -1 || p.x == 1 || p.y == -2 || p.y == 2 || p.z == 0 || p.z == 4);
+      }
       p = random.point(ball, inside);
       ASSERT_TRUE(Cuts(p, grown));
-      if (!inside) ASSERT_FALSE(Cuts(p, shrunk));
+      if (!inside) {
+        ASSERT_FALSE(Cuts(p, shrunk));
+      }
       ASSERT_TRUE(CutsEps(random.point(tri2, inside), tri2));
       ASSERT_TRUE(CutsEps(random.point(quad2, inside), quad2));
       p = random.point(tri, inside);
@@ -129,7 +133,9 @@ TEST(RandomPoint, EveryPointInsideOrOnItsShape) {
       ASSERT_TRUE(CutsEps(random.point(quad, inside), quad, true));
       Vec2 r = random.point(rect, inside);
       ASSERT_TRUE(r.x >= -1 && r.x <= 3 && r.y >= -1 && r.y <= 1);
-      if (!inside) ASSERT_TRUE(r.x == -1 || r.x == 3 || r.y == -1 || r.y == 1);
+      if (!inside) {
+        ASSERT_TRUE(r.x == -1 || r.x == 3 || r.y == -1 || r.y == 1);
+      }
     }
   }
 }

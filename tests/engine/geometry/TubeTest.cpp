@@ -131,7 +131,9 @@ TEST(Cone, PointsMeasuresAndBadInputs) {
   for (const Cone &c : {Cone(-1, 1, 2, Vec(0, 0, 0), Vec(0, 1, 0)), Cone(1, 2, -1, Vec(0, 0, 0), Vec(0, 1, 0)),
                         Cone(1, 2, 0, Vec(0, 0, 0), Vec(0, 1, 0))}) {
     EXPECT_TRUE(std::isfinite(c.area()) && std::isfinite(c.volume()));
-    if (c.h <= 0) EXPECT_FALSE(Cuts(Vec(0, 0, 0), c));
+    if (c.h <= 0) {
+      EXPECT_FALSE(Cuts(Vec(0, 0, 0), c));
+    }
   }
 }
 

@@ -104,7 +104,9 @@ TEST(RectDraw, CellGrid) {
     grid.draw(k.grid_color, k.cell_color, k.groups);
     ASSERT_EQ(device.quads2D.size(), k.quads);
     ASSERT_EQ(device.lines2D.size(), k.lines);
-    if (k.quads) EXPECT_EQ(device.quads2D[1], (std::vector<Vec2>{Vec2(0, 1), Vec2(1, 1), Vec2(1, 0.5f), Vec2(0, 0.5f)}));  // cell (0, 1)
+    if (k.quads) {
+      EXPECT_EQ(device.quads2D[1], (std::vector<Vec2>{Vec2(0, 1), Vec2(1, 1), Vec2(1, 0.5f), Vec2(0, 0.5f)}));  // cell (0, 1)
+    }
     if (k.lines) {
       EXPECT_EQ(device.lines2D[0], (std::vector<Vec2>{Vec2(3, 0), Vec2(3, 1)}));  // from the last vertical line down
       EXPECT_EQ(device.lines2D.back(), (std::vector<Vec2>{Vec2(0, 0), Vec2(3, 0)}));

@@ -2,6 +2,7 @@
 // gatherColorF's, written rows setColorF3D's, the vector weighted sum ColorAddWeighted's bits.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +18,14 @@ using XNTest::NaN;
 
 namespace {
 bool SameVec4Bits(const Vec4 &a, const Vec4 &b) { return std::memcmp(&a, &b, sizeof(Vec4)) == 0; }
+// The same bits channel by channel, except that any two NaNs match: which NaN a sum carries
+// follows the operand order, which the compiler may swap.
+bool SameVec4BitsOrNaN(const Vec4 &a, const Vec4 &b) {
+  const Flt *x = &a.x, *y = &b.x;
+  for (Int i = 0; i < 4; i++)
+    if (!(std::isnan(x[i]) && std::isnan(y[i])) && std::memcmp(&x[i], &y[i], sizeof(Flt))) return false;
+  return true;
+}
 
 Flt RandomChannel(Random &random) { return Flt(random.next() % 4001) / 1000.0f - 1.5f; }
 
@@ -74,7 +83,7 @@ TEST(ColorRows, VectorWeightedSumHasTheScalarBits) {
         lanes.add(colors[i], weights[i], alpha_weight);
       }
       lanes.get(lanes_sum, lanes_plain);
-      EXPECT_TRUE(SameVec4Bits(lanes_sum, sum)) << alpha_weight << " " << first;
+      EXPECT_TRUE(SameVec4BitsOrNaN(lanes_sum, sum)) << alpha_weight << " " << first;
       if (alpha_weight) {
         EXPECT_EQ(std::memcmp(&lanes_plain, &plain, sizeof(Vec)), 0) << first;
       }
