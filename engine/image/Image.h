@@ -229,6 +229,15 @@ class Image {
   Bool ImportICO(File &f);
   Bool ImportICO(const Str &name);
 
+  // Apple icon files (ImageICNS.cpp), written only, at the File's current position: the
+  // picture made square at the power of two nearest its mean side (16 to 512; 64 becomes 128),
+  // then halved twice while at least 16 a side; sizes above 64 as PNG streams, 64 (written at
+  // 48), 32 and 16 as run-length coded colour channels with an alpha mask (IcnsRle.h). A size
+  // whose conversion fails is left out. False for an empty Image, a failed resize of the
+  // picture, no size written or a failed File. The path form works as that of PNG.
+  Bool ExportICNS(File &f) const;
+  Bool ExportICNS(const Str &name) const;
+
   // JPEG files through libjpeg-turbo (ImageJPG.cpp), at the File's current position. ExportJPG
   // takes the rows of B8G8R8A8/X8, R8G8B8A8/X8, R8G8B8, B8G8R8, L8, A8 and I8 as they are (a
   // fourth byte is dropped), any other type through an L8 (from I16) or R8G8B8 copy, a cube as

@@ -15,7 +15,7 @@ namespace {
 struct PathFormat {
   const char *file;
   std::function<Bool(const Image &, const Str &)> exportTo;
-  std::function<Bool(Image &, const Str &)> importFrom;
+  std::function<Bool(Image &, const Str &)> importFrom;  // empty for a format only written
 };
 
 const PathFormat PathFormats[] = {
@@ -23,6 +23,7 @@ const PathFormat PathFormats[] = {
     {"a.bmp", [](const Image &i, const Str &n) { return i.ExportBMP(n); }, [](Image &i, const Str &n) { return i.ImportBMP(n); }},
     {"a.jpg", [](const Image &i, const Str &n) { return i.ExportJPG(n, 1, 0); }, [](Image &i, const Str &n) { return i.ImportJPG(n); }},
     {"a.ico", [](const Image &i, const Str &n) { return i.ExportICO(n); }, [](Image &i, const Str &n) { return i.ImportICO(n); }},
+    {"a.icns", [](const Image &i, const Str &n) { return i.ExportICNS(n); }, nullptr},  // written only
 };
 
 // The first descriptor write goes to the disk, every later one fails.
@@ -49,6 +50,7 @@ TEST(ImageFilePath, RoundTripThroughTheDisk) {
     SCOPED_TRACE(format.file);
     Str name = XNTest::Name(dir / format.file);
     ASSERT_TRUE(format.exportTo(image, name));
+    if (!format.importFrom) continue;
     ASSERT_TRUE(format.importFrom(back, name));
     ASSERT_EQ(back.size().x, 512);
     ASSERT_EQ(back.size().y, 512);
@@ -82,6 +84,7 @@ TEST(ImageFilePath, FailuresLeaveNoFileAndAnEmptyImage) {
     EXPECT_FALSE(format.exportTo(empty, name));  // nothing to write: the opened file goes too
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(format.exportTo(image, XNTest::Name(dir / "missing/a")));
+    if (!format.importFrom) continue;
 
     ASSERT_TRUE(back.createTry(2, 2, 1, IMAGE_L8, IMAGE_MODE_MEMORY, 1));
     EXPECT_FALSE(format.importFrom(back, name));  // no such file
