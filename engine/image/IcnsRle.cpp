@@ -9,7 +9,7 @@ constexpr Int IcnsMaxLiteral = 128, IcnsMaxRun = 130;
 // The pending bytes of one channel: a literal of up to 128 bytes, or a run of one byte.
 struct IcnsPacker {
   File &f;
-  Byte pending[IcnsMaxLiteral];
+  Byte pending[IcnsMaxLiteral] = {};
   Int count = 0;
   Bool run = false;
 

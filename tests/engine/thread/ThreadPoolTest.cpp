@@ -94,10 +94,11 @@ TEST(ThreadPoolThreaded, IndexesStayDistinctAndBelowTheLimitWhileWorkersRunQueue
     EXPECT_EQ(job.bad_index, 0) << round;
     EXPECT_EQ(job.shared_index, 0) << round;
   }
+  // On a loaded machine the feeder may not have run yet: the queued calls must still come through.
+  while (queued_runs == 0) std::this_thread::yield();
   done = true;
   feeder.join();
   pool.wait();
-  EXPECT_GT(queued_runs, 0);
 }
 
 TEST(ThreadPoolThreaded, ElementJobsPassArrayAndContainerElements) {
