@@ -48,10 +48,12 @@ void PackBoneWeights(const Memp<BoneWeight> &list, VecB4 &bones, VecB4 &weights)
       w[2] = 255 - w[0] - w[1];
     }
   }
-  Byte *b = &bones.x, *wb = &weights.x;
+  Byte b[3] = {}, wb[3] = {};
   for (Int i = 0; i < n; i++) {
     wb[i] = Byte(w[i]);
     b[i] = wb[i] ? Byte(pairs[i].bone) : 0;
   }
+  bones = VecB4(b[0], b[1], b[2], 0);
+  weights = VecB4(wb[0], wb[1], wb[2], 0);
 }
 }  // namespace XN
