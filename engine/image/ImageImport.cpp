@@ -20,6 +20,7 @@ Bool Image::Export(const Str &path, Flt rgb_quality, Flt, Flt compression_level,
   if (IsExtension(ext, "png")) return ExportPNG(path, compression_level);
   if (IsExtension(ext, "jpg")) return ExportJPG(path, rgb_quality, sub_sample);
   if (IsExtension(ext, "ico")) return ExportICO(path);
+  if (IsExtension(ext, "icns")) return ExportICNS(path);
   return false;  // "dds" (read only), "jpeg", "tiff" and unknown extensions
 }
 

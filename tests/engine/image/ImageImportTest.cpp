@@ -25,9 +25,11 @@ Image Gradient8x6() {
 struct ExportCase {
   const char *file;
   XNTest::Bytes start;  // empty: Export answers false and leaves no file
+  bool readable = true;  // ImportTry reads the file back (there is no ICNS reader)
 };
 const ExportCase ExportCases[] = {
     {"a.PNG", {0x89, 'P', 'N', 'G'}}, {"a.bmp", {'B', 'M'}}, {"a.Jpg", {0xFF, 0xD8}}, {"a.ico", {0, 0, 1, 0}},
+    {"a.icns", {'i', 'c', 'n', 's'}, false},
     {"a.dds", {}},                    {"a.jpeg", {}},        {"a.tiff", {}},          {"noextension", {}},
 };
 }  // namespace
@@ -47,6 +49,7 @@ TEST(ImageImport, ExportByExtensionAndImportBack) {
     XNTest::Bytes bytes = XNTest::ReadBytes(path);
     ASSERT_GE(bytes.size(), w.start.size());
     EXPECT_EQ(XNTest::Bytes(bytes.begin(), bytes.begin() + Long(w.start.size())), w.start);
+    if (!w.readable) continue;
 
     // Read back from the middle of other data, converted to the asked type.
     XNTest::Bytes framed(3, 0x5A);
