@@ -1,8 +1,9 @@
-// Random points of boxes, balls and capsules: inside them or on their surfaces. Each draw is its own
+// Random points of boxes, oriented boxes, balls and capsules: inside them or on their surfaces. Each draw is its own
 // statement, so the order of the draws is fixed.
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
 #include "geometry/Capsule.h"
+#include "geometry/Tube.h"
 #include "math/Matrix.h"
 #include "math/Random.h"
 #include "math/ScalarMath.h"
@@ -45,27 +46,12 @@ Vec Random::point(const Ball &ball, Bool inside) {
   return ball.pos + Vec(s * cos_b, y, s * sin_b) * distance;
 }
 
-namespace {
-// The cylinder of radius r and height h centred on pos along the unit up: the azimuth, inside
-// only the distance from the axis, then the place along the axis (the end discs are never
-// chosen).
-Vec PointOfCylinder(Random &random, Flt r, Flt h, const Vec &pos, const Vec &up, Bool inside) {
-  Vec p = PerpN(up), q = Cross(up, p);
-  Flt b = random.flt() * PI2;
-  Flt distance = inside ? SqrtS(random.flt()) * r : r;
-  Flt e = random.flt() - 0.5f;
-  Flt sin_b, cos_b;
-  SinCos(sin_b, cos_b, b);
-  return pos + q * (distance * cos_b) + p * (distance * sin_b) + up * (h * e);
-}
-}  // namespace
-
 Vec Random::point(const Capsule &capsule, Bool inside) {
   Dbl r = capsule.r, h = capsule.h;
   // The whole volume (area) and the two caps' share, the products with pi in double.
   Flt whole = inside ? Flt(Dbl(capsule.h - capsule.r * 0.6666667f) * PID * r * r) : Flt(PID2 * r * h);
   Flt caps = inside ? Flt(4.1887902047863905 * r * r * r) : Flt(12.566370614359172 * r * r);
-  if (flt() * whole >= caps) return PointOfCylinder(*this, capsule.r, capsule.h - 2 * capsule.r, capsule.pos, capsule.up, inside);
+  if (flt() * whole >= caps) return point(Tube(capsule.r, capsule.h - 2 * capsule.r, capsule.pos, capsule.up), inside);
   Vec q = point(Ball(capsule.r, Vec(0, 0, 0)), inside);
   Flt side = Flt(Sign(Dot(q, capsule.up)));
   return capsule.pos + q + capsule.up * ((capsule.h * 0.5f - capsule.r) * side);

@@ -20,13 +20,18 @@ struct UID;
 struct Ball;
 struct Box;
 struct Capsule;
+struct Circle;
+struct Cone;
 struct OBox;
+struct Pyramid;
 struct Edge;
 struct Quad;
 struct Quad2;
 struct Rect;
 struct Tri;
 struct Tri2;
+struct Torus;
+struct Tube;
 
 // Curves that shape a draw: they take a Flt in [0, 1] and are expected to return one in [0, 1].
 using CurveFunc = Flt (*)(Flt x);
@@ -128,6 +133,18 @@ struct Random {
   //            axial place, uniform over the cylinder's height (never its end discs). Otherwise
   //            the Ball point of radius r at the origin, moved to the cap on its side of the
   //            middle (a capsule of h = 2r is all caps).
+  //   Circle   the angle, then, inside only, the distance SqrtS(flt())*r.
+  //   Tube     the azimuth, inside only the distance SqrtS(flt())*r, then the axial place
+  //            uniform over h (the surface is the side only, never the end discs).
+  //   Torus    the tube angle, inside only the distance SqrtS(flt())*r, then the angle around
+  //            the axis (both angles uniform: surface points are denser on the inner side).
+  //   Cone     inside: the height fraction (uniform over the volume), the angle, the distance.
+  //            Surface: one draw times the whole area picks the low disc, the high disc or the
+  //            side; a disc takes the angle and distance, the side its height fraction
+  //            (uniform over its area) and the angle.
+  //   Pyramid  inside: the depth Cbrt(flt())*h from the apex, then the base's two axes.
+  //            Surface: one draw times the whole area picks the base (reusing that draw for
+  //            one axis) or a side, chosen by next() % 4, and that side's interior point.
   Vec2 point(const Rect &rect, Bool inside);
   Vec2 point(const Tri2 &tri, Bool inside);
   Vec2 point(const Quad2 &quad, Bool inside);
@@ -138,6 +155,11 @@ struct Random {
   Vec point(const OBox &obox, Bool inside);
   Vec point(const Ball &ball, Bool inside);
   Vec point(const Capsule &capsule, Bool inside);
+  Vec2 point(const Circle &circle, Bool inside);
+  Vec point(const Tube &tube, Bool inside);
+  Vec point(const Torus &torus, Bool inside);
+  Vec point(const Cone &cone, Bool inside);
+  Vec point(const Pyramid &pyramid, Bool inside);
 };
 
 // The curve of the power forms: Pow(x, power) for power >= 1 (leaning toward 0), otherwise
