@@ -17,13 +17,7 @@
 using namespace XN;
 
 namespace {
-constexpr Int Side = 256;
-
-const Image &Picture(Int kind) {
-  static std::vector<Image> pictures(XNTest::PICTURE_NUM);
-  if (!pictures[kind].type()) XNTest::MakeBlockPicture(pictures[kind], kind, Side);
-  return pictures[kind];
-}
+constexpr Int Side = XNTest::SharedBlockPictureSide;
 
 void Report(benchmark::State &state, const Image &picture, const Image &encoded) {
   Image decoded;
@@ -38,7 +32,7 @@ IMAGE_TYPE BCType(Int format) { return format == 1 ? IMAGE_BC1 : IMAGE_BC3; }
 
 // range(0): picture, range(1): 1 for BC1, 3 for BC3.
 void BM_OurBC(benchmark::State &state) {
-  const Image &picture = Picture(Int(state.range(0)));
+  const Image &picture = XNTest::SharedBlockPicture(Int(state.range(0)));
   Image encoded;
   encoded.create(Side, Side, 1, BCType(Int(state.range(1))), IMAGE_MODE_MEMORY);
   for (auto _ : state) {
@@ -50,7 +44,7 @@ void BM_OurBC(benchmark::State &state) {
 
 // range(2): 0 range fit, 1 cluster fit.
 void BM_SquishBC(benchmark::State &state) {
-  const Image &picture = Picture(Int(state.range(0)));
+  const Image &picture = XNTest::SharedBlockPicture(Int(state.range(0)));
   Image encoded;
   encoded.create(Side, Side, 1, BCType(Int(state.range(1))), IMAGE_MODE_MEMORY);
   int flags = (state.range(1) == 1 ? squish::kDxt1 : squish::kDxt5) | (state.range(2) ? squish::kColourClusterFit : squish::kColourRangeFit);
@@ -63,7 +57,7 @@ void BM_SquishBC(benchmark::State &state) {
 
 // range(1): 0 the band encoder over the whole picture on this thread, 1 CompressBC7 on its pool.
 void BM_OurBC7(benchmark::State &state) {
-  const Image &picture = Picture(Int(state.range(0)));
+  const Image &picture = XNTest::SharedBlockPicture(Int(state.range(0)));
   Image encoded;
   encoded.create(Side, Side, 1, IMAGE_BC7, IMAGE_MODE_MEMORY);
   for (auto _ : state) {

@@ -15,13 +15,7 @@
 using namespace XN;
 
 namespace {
-constexpr Int EtcSide = 256;
-
-const Image &EtcPicture(Int kind) {
-  static std::vector<Image> pictures(XNTest::PICTURE_NUM);
-  if (!pictures[kind].type()) XNTest::MakeBlockPicture(pictures[kind], kind, EtcSide);
-  return pictures[kind];
-}
+constexpr Int EtcSide = XNTest::SharedBlockPictureSide;
 
 void EtcRate(benchmark::State &state) {
   state.counters["Mpix/s"] = benchmark::Counter(Dbl(EtcSide) * EtcSide / 1e6, benchmark::Counter::kIsIterationInvariantRate);
@@ -38,7 +32,7 @@ Dbl Etc1Psnr(const Image &picture, const Image &etc1) {
 }
 
 void BM_ETC1Encode(benchmark::State &state) {
-  const Image &picture = EtcPicture(Int(state.range(0)));
+  const Image &picture = XNTest::SharedBlockPicture(Int(state.range(0)));
   Image etc1;
   etc1.createTry(EtcSide, EtcSide, 1, IMAGE_ETC1, IMAGE_MODE_MEMORY);
   for (auto _ : state) benchmark::DoNotOptimize(CompressETC1(picture, etc1));
@@ -55,7 +49,7 @@ BENCHMARK(BM_ETC1Encode)->DenseRange(0, XNTest::PICTURE_NUM - 1)->Unit(benchmark
 // range(1): the type decoded; blocks from the ETC1 encoding of the picture (the alpha half of
 // ETC2_A8 from its bytes as well).
 void BM_ETC2Decode(benchmark::State &state) {
-  const Image &picture = EtcPicture(Int(state.range(0)));
+  const Image &picture = XNTest::SharedBlockPicture(Int(state.range(0)));
   Image etc1, src;
   etc1.createTry(EtcSide, EtcSide, 1, IMAGE_ETC1, IMAGE_MODE_MEMORY);
   CompressETC1(picture, etc1);

@@ -50,14 +50,12 @@ Vec ConePoint(const Cone &cone, const Matrix3 &frame, Flt l, Flt rho, Flt b) {
   return cone.pos + frame.y * (cone.h * l) + frame.x * (rho * cos_b) + frame.z * (rho * sin_b);
 }
 
-// A point of the disc of radius r at the cone's base, lifted by lift along its axis: the angle,
-// then the distance.
-Vec ConeDiscPoint(Random &random, const Cone &cone, const Matrix3 &frame, Flt r, Flt lift) {
+// A point of the cone's low (l = 0) or high (l = 1) disc of radius r: the angle, then the
+// distance.
+Vec ConeDiscPoint(Random &random, const Cone &cone, const Matrix3 &frame, Flt r, Flt l) {
   Flt b = random.flt() * PI2;
   Flt rho = SqrtS(random.flt()) * r;
-  Flt sin_b, cos_b;
-  SinCos(sin_b, cos_b, b);
-  return cone.pos + frame.y * lift + frame.x * (rho * cos_b) + frame.z * (rho * sin_b);
+  return ConePoint(cone, frame, l, rho, b);
 }
 }  // namespace
 
@@ -108,7 +106,7 @@ Vec Random::point(const Cone &cone, Bool inside) {
   Flt low_disc = Flt(PID * cone.r_low * cone.r_low), high_disc = Flt(PID * cone.r_high * cone.r_high);
   Flt t = flt() * cone.area();
   if (t <= low_disc) return ConeDiscPoint(*this, cone, frame, cone.r_low, 0);
-  if (high_disc >= t - low_disc) return ConeDiscPoint(*this, cone, frame, cone.r_high, cone.h);
+  if (high_disc >= t - low_disc) return ConeDiscPoint(*this, cone, frame, cone.r_high, 1);
   Flt l = ConeHeightFraction(*this, cone, false);
   Flt b = flt() * PI2;
   return ConePoint(cone, frame, l, radius(l), b);

@@ -4,58 +4,46 @@
 #include <vector>
 
 #include "engine/image/BlockPictures.h"
+#include "engine/image/BlockTexels.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "image/BCCodec.h"
 #include "image/Image.h"
 
 using namespace XN;
+using XNTest::BlockBytes;
+using XNTest::BlockTexels;
+using XNTest::ColorIs;
 
 namespace {
 constexpr UInt BCFlags = BC_DITHER_RGB | BC_DITHER_ALPHA;
 
-std::vector<Byte> BlockBytes(const Byte *p, Int n) { return std::vector<Byte>(p, p + n); }
-
-// Decodes one block with a whole-block decoder into 16 colours.
-template <void (*Decode)(const Byte *, Byte *, Int)> std::vector<Color> Texels(const Byte *block) {
-  Byte out[64];
-  Decode(block, out, 16);
-  std::vector<Color> texels;
-  for (Int i = 0; i < 16; i++) texels.emplace_back(out[4 * i], out[4 * i + 1], out[4 * i + 2], out[4 * i + 3]);
-  return texels;
-}
-
-testing::AssertionResult Is(const Color &c, Int r, Int g, Int b, Int a) {
-  if (c.r == r && c.g == g && c.b == b && c.a == a) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << Int(c.r) << ", " << Int(c.g) << ", " << Int(c.b) << ", " << Int(c.a) << ")";
-}
-
 TEST(BCDecode, ColorPalettes) {
   // Red and blue, four colours: the thirds round as (2 c0 + c1 + 1) / 3.
   const Byte four[8] = {0x00, 0xF8, 0x1F, 0x00, 0xE4, 0, 0, 0};
-  auto t = Texels<DecodeBC1>(four);
-  EXPECT_TRUE(Is(t[0], 255, 0, 0, 255));
-  EXPECT_TRUE(Is(t[1], 0, 0, 255, 255));
-  EXPECT_TRUE(Is(t[2], 170, 0, 85, 255));
-  EXPECT_TRUE(Is(t[3], 85, 0, 170, 255));
-  EXPECT_TRUE(Is(t[4], 255, 0, 0, 255));
+  auto t = BlockTexels(DecodeBC1, four);
+  EXPECT_TRUE(ColorIs(t[0], 255, 0, 0, 255));
+  EXPECT_TRUE(ColorIs(t[1], 0, 0, 255, 255));
+  EXPECT_TRUE(ColorIs(t[2], 170, 0, 85, 255));
+  EXPECT_TRUE(ColorIs(t[3], 85, 0, 170, 255));
+  EXPECT_TRUE(ColorIs(t[4], 255, 0, 0, 255));
   // Colour 0 <= colour 1: three colours, index 3 transparent black.
   const Byte three[8] = {0x1F, 0x00, 0x00, 0xF8, 0xE4, 0, 0, 0};
-  t = Texels<DecodeBC1>(three);
-  EXPECT_TRUE(Is(t[2], 128, 0, 128, 255));
-  EXPECT_TRUE(Is(t[3], 0, 0, 0, 0));
+  t = BlockTexels(DecodeBC1, three);
+  EXPECT_TRUE(ColorIs(t[2], 128, 0, 128, 255));
+  EXPECT_TRUE(ColorIs(t[3], 0, 0, 0, 0));
   // The 5-6-5 expansion truncates: green 32 of 63 gives 129.
   const Byte mid[8] = {0x00, 0x04, 0x00, 0x00, 0, 0, 0, 0};
-  EXPECT_TRUE(Is(Texels<DecodeBC1>(mid)[0], 0, 129, 0, 255));
+  EXPECT_TRUE(ColorIs(BlockTexels(DecodeBC1, mid)[0], 0, 129, 0, 255));
   // BC2 and BC3 read their colour block as four colours even when colour 0 <= colour 1.
   Byte bc2[16] = {};
   std::memcpy(bc2 + 8, three, 8);
-  EXPECT_TRUE(Is(Texels<DecodeBC2>(bc2)[3], 170, 0, 85, 0));
+  EXPECT_TRUE(ColorIs(BlockTexels(DecodeBC2, bc2)[3], 170, 0, 85, 0));
 }
 
 TEST(BCDecode, AlphaLevels) {
   Byte bc2[16] = {};
   for (Int i = 0; i < 16; i++) bc2[i / 2] |= Byte(i << ((i & 1) * 4));
-  auto t = Texels<DecodeBC2>(bc2);
+  auto t = BlockTexels(DecodeBC2, bc2);
   for (Int i = 0; i < 16; i++) EXPECT_EQ(t[i].a, 17 * i);
 
   struct Case {
@@ -72,7 +60,7 @@ TEST(BCDecode, AlphaLevels) {
     ULong indices = 0;
     for (Int i = 0; i < 16; i++) indices |= ULong(i & 7) << (3 * i);
     for (Int i = 0; i < 6; i++) bc3[2 + i] = Byte(indices >> (8 * i));
-    t = Texels<DecodeBC3>(bc3);
+    t = BlockTexels(DecodeBC3, bc3);
     for (Int i = 0; i < 16; i++) EXPECT_EQ(t[i].a, c.levels[i & 7]) << Int(c.a0) << " " << Int(c.a1) << " texel " << i;
   }
 }
@@ -82,16 +70,16 @@ TEST(BCDecode, TexelDecodersMatchBlockDecoders) {
   for (Int round = 0; round < 200; round++) {
     Byte block[16];
     for (Byte &b : block) b = Byte((seed = seed * 1664525u + 1013904223u) >> 24);
-    auto bc1 = Texels<DecodeBC1>(block), bc2 = Texels<DecodeBC2>(block), bc3 = Texels<DecodeBC3>(block);
+    auto bc1 = BlockTexels(DecodeBC1, block), bc2 = BlockTexels(DecodeBC2, block), bc3 = BlockTexels(DecodeBC3, block);
     Vec4 bc7[16];
     DecodeBC7(block, bc7);
     for (Int i = 0; i < 16; i++) {
       Int x = i & 3, y = i >> 2;
       Color c1 = DecodeBC1Texel(block, x, y), c2 = DecodeBC2Texel(block, x, y), c3 = DecodeBC3Texel(block, x, y), c7 = DecodeBC7Texel(block, x, y);
-      EXPECT_TRUE(Is(c1, bc1[i].r, bc1[i].g, bc1[i].b, bc1[i].a));
-      EXPECT_TRUE(Is(c2, bc2[i].r, bc2[i].g, bc2[i].b, bc2[i].a));
-      EXPECT_TRUE(Is(c3, bc3[i].r, bc3[i].g, bc3[i].b, bc3[i].a));
-      EXPECT_TRUE(Is(c7, Int(bc7[i].x * 255 + 0.5f), Int(bc7[i].y * 255 + 0.5f), Int(bc7[i].z * 255 + 0.5f), Int(bc7[i].w * 255 + 0.5f)));
+      EXPECT_TRUE(ColorIs(c1, bc1[i].r, bc1[i].g, bc1[i].b, bc1[i].a));
+      EXPECT_TRUE(ColorIs(c2, bc2[i].r, bc2[i].g, bc2[i].b, bc2[i].a));
+      EXPECT_TRUE(ColorIs(c3, bc3[i].r, bc3[i].g, bc3[i].b, bc3[i].a));
+      EXPECT_TRUE(ColorIs(c7, Int(bc7[i].x * 255 + 0.5f), Int(bc7[i].y * 255 + 0.5f), Int(bc7[i].z * 255 + 0.5f), Int(bc7[i].w * 255 + 0.5f)));
     }
   }
 }
@@ -110,7 +98,7 @@ TEST(BCEncode, BC1Transparency) {
   // Alphas of 0.4 round to 0 alone, but the diffused error lifts some of them to 1.
   FillBlock(colors, Vec4(0.3f, 0.6f, 0.9f, 0.4f));
   EncodeBC1(block, colors, nullptr, BCFlags);
-  auto t = Texels<DecodeBC1>(block);
+  auto t = BlockTexels(DecodeBC1, block);
   Int opaque = 0;
   for (const Color &c : t) opaque += c.a == 255;
   EXPECT_GT(opaque, 0);
@@ -138,11 +126,11 @@ TEST(BCEncode, BC2AndBC3Alpha) {
   colors[1].w = 0.5f;
   EncodeBC2(block, colors, nullptr, BCFlags);
   EXPECT_EQ(block[0] & 15, 15);
-  EXPECT_EQ(Texels<DecodeBC2>(block)[0].a, 255);
+  EXPECT_EQ(BlockTexels(DecodeBC2, block)[0].a, 255);
   colors[0].w = 0.5f;
   EncodeBC2(block, colors, nullptr, BCFlags);
   EXPECT_EQ(block[0] & 15, 8);  // truncation of 7.5 + 0.5
-  EXPECT_EQ(Texels<DecodeBC2>(block)[0].a, 136);
+  EXPECT_EQ(BlockTexels(DecodeBC2, block)[0].a, 136);
 
   // Opaque: alpha bytes FF FF and zero indices.
   FillBlock(colors, Vec4(0.2f, 0.4f, 0.6f, 1));
@@ -153,13 +141,13 @@ TEST(BCEncode, BC2AndBC3Alpha) {
   EncodeBC3(block, colors, nullptr, BCFlags);
   EXPECT_EQ(block[0], 255);
   EXPECT_EQ(block[1], 0);
-  auto t = Texels<DecodeBC3>(block);
+  auto t = BlockTexels(DecodeBC3, block);
   for (Int i = 0; i < 16; i++) EXPECT_EQ(t[i].a, colors[i].w ? 255 : 0) << i;
   // A ramp strictly inside 0..1 uses eight levels and stays close.
   for (Int i = 0; i < 16; i++) colors[i].w = 0.2f + 0.04f * Flt(i);
   EncodeBC3(block, colors, nullptr, BCFlags);
   EXPECT_GT(block[0], block[1]);
-  t = Texels<DecodeBC3>(block);
+  t = BlockTexels(DecodeBC3, block);
   for (Int i = 0; i < 16; i++) EXPECT_NEAR(t[i].a, colors[i].w * 255, 8) << i;
 }
 
@@ -221,13 +209,13 @@ TEST(BCImage, DecompressCreatesOrFillsTheDestination) {
   for (Int y = 0; y < 5; y++)
     for (Int x = 0; x < 5; x++) {
       Color want = src.color(x, y), got = dest.color(x, y);
-      EXPECT_TRUE(Is(got, want.r, want.g, want.b, want.a)) << x << " " << y;
+      EXPECT_TRUE(ColorIs(got, want.r, want.g, want.b, want.a)) << x << " " << y;
     }
   // Another format is written pixel by pixel in that format.
   Image bgr;
   ASSERT_TRUE(bgr.createTry(5, 5, 1, IMAGE_B8G8R8A8, IMAGE_MODE_MEMORY));
   ASSERT_TRUE(DecompressBC(src, bgr));
-  EXPECT_TRUE(Is(bgr.color(4, 4), src.color(4, 4).r, src.color(4, 4).g, src.color(4, 4).b, src.color(4, 4).a));
+  EXPECT_TRUE(ColorIs(bgr.color(4, 4), src.color(4, 4).r, src.color(4, 4).g, src.color(4, 4).b, src.color(4, 4).a));
   // Refused: another size, another source type.
   Image small, plain;
   ASSERT_TRUE(small.createTry(4, 5, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY));
@@ -257,6 +245,6 @@ TEST(BCImage, ImageCopyAndTexelReadsUseTheCodecs) {
   EXPECT_EQ(bc3.hwType(), IMAGE_BC3);
   ASSERT_TRUE(bc3.copyTry(back, -1, -1, -1, IMAGE_R8G8B8A8));
   EXPECT_GE(XNTest::PictureDifferencePSNR(picture, back), 28);
-  EXPECT_TRUE(Is(bc3.color(9, 3), back.color(9, 3).r, back.color(9, 3).g, back.color(9, 3).b, back.color(9, 3).a));
+  EXPECT_TRUE(ColorIs(bc3.color(9, 3), back.color(9, 3).r, back.color(9, 3).g, back.color(9, 3).b, back.color(9, 3).a));
 }
 }  // namespace

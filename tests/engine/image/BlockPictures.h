@@ -4,6 +4,7 @@
 // images, the same bytes on every run (a fixed linear congruential generator). Used by the
 // codec tests and the block codec benchmark.
 #include <cmath>
+#include <vector>
 
 #include "image/Image.h"
 
@@ -63,5 +64,13 @@ inline XN::Dbl PictureDifferencePSNR(const XN::Image &a, const XN::Image &b) {
     }
   Dbl mse = sum / (4.0 * a.size().x * a.size().y);
   return mse <= 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+// The picture of one kind at SharedBlockPictureSide a side, made on first use and kept (the
+// benchmarks' pictures).
+constexpr XN::Int SharedBlockPictureSide = 256;
+inline const XN::Image &SharedBlockPicture(XN::Int kind) {
+  static std::vector<XN::Image> pictures(PICTURE_NUM);
+  if (!pictures[kind].type()) MakeBlockPicture(pictures[kind], kind, SharedBlockPictureSide);
+  return pictures[kind];
 }
 }  // namespace XNTest

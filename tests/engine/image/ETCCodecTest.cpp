@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/image/BlockPictures.h"
+#include "engine/image/BlockTexels.h"
 #include "image/ETC1Encoder.h"
 #include "image/ETCCodec.h"
 #include "image/ETCFormat.h"
@@ -12,27 +13,14 @@
 #include "math/Random.h"
 
 using namespace XN;
+using XNTest::BlockBytes;
+using XNTest::BlockTexels;
+using XNTest::ColorIs;
 
 namespace {
-std::vector<Byte> EtcBytes(const Byte *p, Int n) { return std::vector<Byte>(p, p + n); }
-
-// One block through a whole-block decoder: 16 colours row by row.
-std::vector<Color> EtcTexels(void (*decode)(const Byte *, Byte *, Int), const Byte *block) {
-  Byte out[64];
-  decode(block, out, 16);
-  std::vector<Color> texels;
-  for (Int i = 0; i < 16; i++) texels.emplace_back(out[4 * i], out[4 * i + 1], out[4 * i + 2], out[4 * i + 3]);
-  return texels;
-}
-
-testing::AssertionResult EtcIs(const Color &c, Int r, Int g, Int b, Int a) {
-  if (c.r == r && c.g == g && c.b == b && c.a == a) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "(" << Int(c.r) << ", " << Int(c.g) << ", " << Int(c.b) << ", " << Int(c.a) << ")";
-}
-
 // The squared RGB error of a written block against its pixels, through the decoder.
 ULong DecodedError(const Byte block[8], const Color pixels[16]) {
-  std::vector<Color> t = EtcTexels(UnpackETC1Block, block);
+  std::vector<Color> t = BlockTexels(UnpackETC1Block, block);
   ULong err = 0;
   for (Int i = 0; i < 16; i++) {
     Int d[3] = {t[i].r - pixels[i].r, t[i].g - pixels[i].g, t[i].b - pixels[i].b};
@@ -64,7 +52,7 @@ TEST(ETC1Encode, SolidBlocks) {
     for (Color &p : pixels) p = c.color;
     Byte block[8];
     EXPECT_EQ(PackETC1Block(pixels, block), 0u) << c.what;
-    EXPECT_EQ(EtcBytes(block, 8), c.bytes) << c.what;
+    EXPECT_EQ(BlockBytes(block, 8), c.bytes) << c.what;
   }
   // Differing only in alpha: not one colour, so the searched trials run; every trial is exact,
   // and the first (flip 0, differential) stays.
@@ -131,7 +119,7 @@ TEST(ETC1Encode, ImagesRepeatTheirLastColumnAndRow) {
   ASSERT_TRUE(CompressETC1(src, a));
   ASSERT_TRUE(CompressETC1(padded, b));
   ASSERT_TRUE(a.lockRead() && b.lockRead());
-  EXPECT_EQ(EtcBytes(a.data(), 16), EtcBytes(b.data(), 16));
+  EXPECT_EQ(BlockBytes(a.data(), 16), BlockBytes(b.data(), 16));
   a.unlockRead();
   b.unlockRead();
 
@@ -160,27 +148,27 @@ TEST(ETCDecode, ETC1Modes) {
       indices |= ULong(y >> 1) << (16 + i) | ULong(y & 1) << i;
     }
   EtcWord(block, 0x142536ull << 40 | ULong(1 << 5 | 2 << 2) << 32 | indices);
-  std::vector<Color> t = EtcTexels(UnpackETC1Block, block);
-  EXPECT_TRUE(EtcIs(t[0], 17 + 5, 34 + 5, 51 + 5, 255));       // (0, 0): +small of table 1
-  EXPECT_TRUE(EtcIs(t[4], 17 + 17, 34 + 17, 51 + 17, 255));    // (0, 1): +large
-  EXPECT_TRUE(EtcIs(t[8], 17 - 5, 34 - 5, 51 - 5, 255));       // (0, 2): -small
-  EXPECT_TRUE(EtcIs(t[12], 0, 34 - 17, 51 - 17, 255));         // (0, 3): -large, clamped
-  EXPECT_TRUE(EtcIs(t[2], 68 + 9, 85 + 9, 102 + 9, 255));      // (2, 0): right half, table 2
+  std::vector<Color> t = BlockTexels(UnpackETC1Block, block);
+  EXPECT_TRUE(ColorIs(t[0], 17 + 5, 34 + 5, 51 + 5, 255));       // (0, 0): +small of table 1
+  EXPECT_TRUE(ColorIs(t[4], 17 + 17, 34 + 17, 51 + 17, 255));    // (0, 1): +large
+  EXPECT_TRUE(ColorIs(t[8], 17 - 5, 34 - 5, 51 - 5, 255));       // (0, 2): -small
+  EXPECT_TRUE(ColorIs(t[12], 0, 34 - 17, 51 - 17, 255));         // (0, 3): -large, clamped
+  EXPECT_TRUE(ColorIs(t[2], 68 + 9, 85 + 9, 102 + 9, 255));      // (2, 0): right half, table 2
   // Flip: the halves are the top and bottom rows.
   EtcWord(block, 0x142536ull << 40 | ULong(1 << 5 | 2 << 2 | 1) << 32 | indices);
-  t = EtcTexels(UnpackETC1Block, block);
-  EXPECT_TRUE(EtcIs(t[3], 17 + 5, 34 + 5, 51 + 5, 255));
-  EXPECT_TRUE(EtcIs(t[8], 68 - 9, 85 - 9, 102 - 9, 255));
+  t = BlockTexels(UnpackETC1Block, block);
+  EXPECT_TRUE(ColorIs(t[3], 17 + 5, 34 + 5, 51 + 5, 255));
+  EXPECT_TRUE(ColorIs(t[8], 68 - 9, 85 - 9, 102 - 9, 255));
 
   // Differential: first (16, 8, 4), second (16 + 3, 8 - 4, 4 + 0), table 0, every index 0.
   EtcWord(block, (ULong(16 << 3 | 3) << 56) | (ULong(8 << 3 | 4) << 48) | (ULong(4 << 3) << 40) | (2ull << 32) | EtcAllIndices(0));
-  t = EtcTexels(UnpackETC1Block, block);
-  EXPECT_TRUE(EtcIs(t[0], 132 + 2, 66 + 2, 33 + 2, 255));
-  EXPECT_TRUE(EtcIs(t[3], 156 + 2, 33 + 2, 33 + 2, 255));
+  t = BlockTexels(UnpackETC1Block, block);
+  EXPECT_TRUE(ColorIs(t[0], 132 + 2, 66 + 2, 33 + 2, 255));
+  EXPECT_TRUE(ColorIs(t[3], 156 + 2, 33 + 2, 33 + 2, 255));
   // Red 30 + 3 leaves the range: ETC1 clamps it to 31; ETC2 reads a T block.
   EtcWord(block, (ULong(30 << 3 | 3) << 56) | (2ull << 32) | EtcAllIndices(0));
-  t = EtcTexels(UnpackETC1Block, block);
-  EXPECT_TRUE(EtcIs(t[3], 255, 2, 2, 255));
+  t = BlockTexels(UnpackETC1Block, block);
+  EXPECT_TRUE(ColorIs(t[3], 255, 2, 2, 255));
 }
 
 TEST(ETCDecode, ETC2Modes) {
@@ -193,11 +181,11 @@ TEST(ETCDecode, ETC2Modes) {
   ULong idx = 0;
   for (Int x = 0; x < 4; x++) idx |= ULong(x >> 1) << (16 + 4 * x) | ULong(x & 1) << (4 * x);  // row 0: indices 0..3
   EtcWord(block, w | idx);
-  std::vector<Color> t = EtcTexels(DecodeETC2Block, block);
-  EXPECT_TRUE(EtcIs(t[0], 170, 51, 204, 255));
-  EXPECT_TRUE(EtcIs(t[1], 34 + 32, 68 + 32, 102 + 32, 255));
-  EXPECT_TRUE(EtcIs(t[2], 34, 68, 102, 255));
-  EXPECT_TRUE(EtcIs(t[3], 2, 68 - 32, 102 - 32, 255));
+  std::vector<Color> t = BlockTexels(DecodeETC2Block, block);
+  EXPECT_TRUE(ColorIs(t[0], 170, 51, 204, 255));
+  EXPECT_TRUE(ColorIs(t[1], 34 + 32, 68 + 32, 102 + 32, 255));
+  EXPECT_TRUE(ColorIs(t[2], 34, 68, 102, 255));
+  EXPECT_TRUE(ColorIs(t[3], 2, 68 - 32, 102 - 32, 255));
 
   // H: the differential green 30 + 2 overflows (bits 55..53 set), red 4 - 4 fits. Colour 1
   // (0x4, 0x9, 0x5), colour 2 (0x1, 0x2, 0x3); colour 1 is the larger, so the distance index is
@@ -205,11 +193,11 @@ TEST(ETCDecode, ETC2Modes) {
   w = (0x4ull << 59) | (0x4ull << 56) | (0x7ull << 53) | (1ull << 52) | (0x5ull << 47) | (0x1ull << 43) | (0x2ull << 39) |
       (0x3ull << 35) | (1ull << 33) | (1ull << 32);
   EtcWord(block, w | idx);
-  t = EtcTexels(DecodeETC2Block, block);
-  EXPECT_TRUE(EtcIs(t[0], 68 + 16, 153 + 16, 85 + 16, 255));
-  EXPECT_TRUE(EtcIs(t[1], 68 - 16, 153 - 16, 85 - 16, 255));
-  EXPECT_TRUE(EtcIs(t[2], 17 + 16, 34 + 16, 51 + 16, 255));
-  EXPECT_TRUE(EtcIs(t[3], 1, 34 - 16, 51 - 16, 255));
+  t = BlockTexels(DecodeETC2Block, block);
+  EXPECT_TRUE(ColorIs(t[0], 68 + 16, 153 + 16, 85 + 16, 255));
+  EXPECT_TRUE(ColorIs(t[1], 68 - 16, 153 - 16, 85 - 16, 255));
+  EXPECT_TRUE(ColorIs(t[2], 17 + 16, 34 + 16, 51 + 16, 255));
+  EXPECT_TRUE(ColorIs(t[3], 1, 34 - 16, 51 - 16, 255));
 
   // Planar: blue overflows. Origin, horizontal and vertical colours all (32, 64, 32) of 6, 7, 6
   // bits: every pixel (130, 129, 130).
@@ -218,8 +206,8 @@ TEST(ETCDecode, ETC2Modes) {
   w |= 1ull << 33;
   w |= 1ull << 42;  // the differential blue 0 - 4 overflows
   EtcWord(block, w);
-  t = EtcTexels(DecodeETC2Block, block);
-  for (Int i = 0; i < 16; i++) EXPECT_TRUE(EtcIs(t[i], 130, 129, 130, 255)) << i;
+  t = BlockTexels(DecodeETC2Block, block);
+  for (Int i = 0; i < 16; i++) EXPECT_TRUE(ColorIs(t[i], 130, 129, 130, 255)) << i;
 }
 
 TEST(ETCDecode, PunchThroughAndAlpha) {
@@ -229,16 +217,16 @@ TEST(ETCDecode, PunchThroughAndAlpha) {
   ULong idx = 0;
   for (Int x = 0; x < 4; x++) idx |= ULong(x >> 1) << (16 + 4 * x) | ULong(x & 1) << (4 * x);
   EtcWord(block, (ULong(16 << 3) << 56) | (ULong(16 << 3) << 48) | (ULong(16 << 3) << 40) | idx);
-  std::vector<Color> t = EtcTexels(DecodeETC2PunchBlock, block);
-  EXPECT_TRUE(EtcIs(t[0], 132, 132, 132, 255));
-  EXPECT_TRUE(EtcIs(t[1], 140, 140, 140, 255));
-  EXPECT_TRUE(EtcIs(t[2], 0, 0, 0, 0));
-  EXPECT_TRUE(EtcIs(t[3], 124, 124, 124, 255));
+  std::vector<Color> t = BlockTexels(DecodeETC2PunchBlock, block);
+  EXPECT_TRUE(ColorIs(t[0], 132, 132, 132, 255));
+  EXPECT_TRUE(ColorIs(t[1], 140, 140, 140, 255));
+  EXPECT_TRUE(ColorIs(t[2], 0, 0, 0, 0));
+  EXPECT_TRUE(ColorIs(t[3], 124, 124, 124, 255));
   // The opaque flag set: ETC1's modifiers, nothing transparent.
   EtcWord(block, (ULong(16 << 3) << 56) | (ULong(16 << 3) << 48) | (ULong(16 << 3) << 40) | (2ull << 32) | idx);
-  t = EtcTexels(DecodeETC2PunchBlock, block);
-  EXPECT_TRUE(EtcIs(t[0], 134, 134, 134, 255));
-  EXPECT_TRUE(EtcIs(t[2], 130, 130, 130, 255));
+  t = BlockTexels(DecodeETC2PunchBlock, block);
+  EXPECT_TRUE(ColorIs(t[0], 134, 134, 134, 255));
+  EXPECT_TRUE(ColorIs(t[2], 130, 130, 130, 255));
 
   // EAC: base 100, multiplier 3, table 13 ({-1, -2, -3, -10, 0, 1, 2, 9}); index k at pixel k
   // in column order.
@@ -247,12 +235,12 @@ TEST(ETCDecode, PunchThroughAndAlpha) {
   for (Int k = 0; k < 16; k++) eac |= ULong(k & 7) << (45 - 3 * k);
   EtcWord(rgba, eac);
   EtcWord(rgba + 8, EtcAllIndices(0));
-  t = EtcTexels(DecodeETC2A8Block, rgba);
+  t = BlockTexels(DecodeETC2A8Block, rgba);
   const Int mods[8] = {-1, -2, -3, -10, 0, 1, 2, 9};
   for (Int k = 0; k < 16; k++) EXPECT_EQ(t[(k >> 2) + 4 * (k & 3)].a, 100 + 3 * mods[k & 7]) << k;
   // Clamped at both ends.
   EtcWord(rgba, 250ull << 56 | 15ull << 52 | 13ull << 48 | (7ull << 45) | (3ull << 42));
-  t = EtcTexels(DecodeETC2A8Block, rgba);
+  t = BlockTexels(DecodeETC2A8Block, rgba);
   EXPECT_EQ(t[0].a, 255);
   EXPECT_EQ(t[4].a, 100);  // 250 - 150
 }
@@ -277,9 +265,9 @@ TEST(ETCDecode, WholeImages) {
   for (Int y = 0; y < 6; y++)
     for (Int x = 0; x < 6; x++) {
       Color a = plain.color(x, y), b = bgra.color(x, y);
-      EXPECT_TRUE(EtcIs(b, a.r, a.g, a.b, a.a)) << x << " " << y;
+      EXPECT_TRUE(ColorIs(b, a.r, a.g, a.b, a.a)) << x << " " << y;
     }
-  EXPECT_TRUE(EtcIs(plain.color(5, 5), 198 + 2, 2, 2, 255));
+  EXPECT_TRUE(ColorIs(plain.color(5, 5), 198 + 2, 2, 2, 255));
   plain.unlockRead();
   bgra.unlockRead();
 
@@ -291,7 +279,7 @@ TEST(ETCDecode, WholeImages) {
   other.unlock();
   EXPECT_FALSE(DecompressETC2(src, other));
   ASSERT_TRUE(other.lockRead());
-  EXPECT_TRUE(EtcIs(other.color(0, 0), 1, 2, 3, 4));
+  EXPECT_TRUE(ColorIs(other.color(0, 0), 1, 2, 3, 4));
   other.unlockRead();
   Image wrong;
   EXPECT_FALSE(DecompressETC2(other, wrong));
