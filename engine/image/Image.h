@@ -38,6 +38,8 @@
 
 namespace XN {
 class File;
+struct ImageFileHeader;
+struct ImageHeader;
 struct ImageHw;
 struct ImageHwDesc;
 struct Vec2;
@@ -253,6 +255,33 @@ class Image {
   Bool ImportJPG(File &f);
   Bool ImportJPG(const Str &name);
 
+  // The engine image file "GFX\0" (ImageFileWrite.cpp, ImageFileRead.cpp; layout in
+  // ImageFileFormat.h). saveData writes the version-4 header and every level and face, rows in
+  // the file's tight length (ETC2 and PVRTC pictures, which the engine cannot encode again, in
+  // hwType; others through a software copy of their type where hwType differs); false for modes
+  // above IMAGE_MODE_MEMORY, a failed copy or lock, or a failed File. save (File) puts the magic
+  // first; save (path) writes "path@new" and renames it over path only when all of it was
+  // written, so a failed save deletes only that sibling and keeps the previous file.
+  // loadData reads the version (0 to 4) and its header after the magic: with header_only the
+  // header alone (the Image untouched on success); otherwise the Image is created (type_fallback:
+  // B8G8R8A8 where the device lacks the format) and the levels are read, each straight into its
+  // level when format and size agree, else converted in through injectMipMap. A header out of
+  // range (ImageFileFormat.h) or whose body (in 64 bits) exceeds the bytes left is refused
+  // before anything is made. Versions 3 and 4 leave out top levels: as many as D.imageLoadShrink
+  // asks, then for device modes while the largest side exceeds D.maxTexSize, skipping them in
+  // the file; a single level that is too large is read and resized. Any failure, a short body
+  // included, leaves the Image empty (and header_only zeros) and answers false. load (File)
+  // checks the magic; load (path) opens the file from the archives or the disk; loadOrExit stops
+  // the program with "Can't load Image \"path\", possible reasons:" and four lines (in Polish
+  // for a Polish user) where load fails.
+  Bool save(File &f) const;
+  Bool save(const Str &path) const;
+  Bool saveData(File &f) const;
+  Bool load(File &f);
+  Bool load(const Str &path);
+  Bool loadData(File &f, Bool type_fallback = true, ImageHeader *header_only = nullptr);
+  Image &loadOrExit(const Str &path);
+
   // The file front-end (ImageImport.cpp). Export picks the writer by the path's extension,
   // without regard to case: "bmp", "png" (compression_level), "jpg" (rgb_quality, sub_sample),
   // "ico"; any other extension ("dds", "jpeg", "tiff" included) answers false. ImportTry tries
@@ -383,6 +412,9 @@ class Image {
   // The first byte of pixel (x, y, z) of the locked level, or null when it is outside.
   Byte *pixelAddress(Int x, Int y, Int z) const;
   Bool lockRenderTarget(Int lock_mode);
+  // Creates the Image for a file header read by loadData (levels dropped as loadData says) and
+  // reads the file's levels into it (ImageFileRead.cpp).
+  Bool readLevels(File &f, const ImageFileHeader &file, Bool type_fallback);
 
   Byte mip_maps_ = 0, samples_ = 0, locked_mip_ = 0, locked_face_ = 0, lock_mode_ = 0, byte_pp_ = 0;
   Bool partial_ = false;

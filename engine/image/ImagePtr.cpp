@@ -4,8 +4,7 @@
 
 namespace XN {
 namespace {
-// No image file can be read yet: the load fails and leaves the element empty.
-Bool LoadImageFile(Image &, const Str &) { return false; }
+Bool LoadImageFile(Image &image, const Str &path) { return image.load(path); }
 }  // namespace
 
 __attribute__((init_priority(InitCache(CACHE_IMAGE)))) Cache<Image> ImageCache = GlobalCache<Image>(CACHE_IMAGE, LoadImageFile);
