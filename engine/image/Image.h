@@ -283,19 +283,35 @@ class Image {
   Image &loadOrExit(const Str &path);
 
   // The file front-end (ImageImport.cpp). Export picks the writer by the path's extension,
-  // without regard to case: "bmp", "png" (compression_level), "jpg" (rgb_quality, sub_sample),
-  // "ico"; any other extension ("dds", "jpeg", "tiff" included) answers false. ImportTry tries
-  // the BMP, PNG, JPEG and ICO readers in that order from the File's position (restored before
-  // each), then converts the picture in place with copyTry (type, mode and mip_maps as there,
-  // -1 keeping what was read); when no reader takes the data or the conversion fails the Image
-  // is empty and the answer false. The path form opens the file (archives first); an empty path
-  // empties the Image and answers true. Import stops the program with "Can't import image" (the
-  // path form adding the quoted path; in Polish for a Polish user) where ImportTry fails.
+  // without regard to case: "gfx" (save), "bmp", "png" (compression_level), "jpg" (rgb_quality,
+  // sub_sample), "webp" (rgb_quality, alpha_quality), "tga", "tif" (compression_level), "ico",
+  // "icns"; any other extension ("dds", "jpeg", "tiff" included) answers false. ImportTry reads
+  // an engine image file at the File's position, else tries the BMP, PNG, JPEG, WebP, TIFF, DDS,
+  // PSD and ICO readers in that order (the position restored before each), then converts the
+  // picture in place with copyTry (type, mode and mip_maps as there, -1 keeping what was read);
+  // when no reader takes the data or the conversion fails the Image is empty and the answer
+  // false. The path form opens the file (archives first) and, for the extension "tga", tries the
+  // TGA reader from the file's start last; an empty path empties the Image and answers true.
+  // Import stops the program with "Can't import image" (the path form adding the quoted path; in
+  // Polish for a Polish user) where ImportTry fails.
   Bool Export(const Str &path, Flt rgb_quality = -1, Flt alpha_quality = -1, Flt compression_level = -1, Int sub_sample = -1) const;
   Bool ImportTry(File &f, Int type = -1, Int mode = -1, Int mip_maps = -1);
   Bool ImportTry(const Str &path, Int type = -1, Int mode = -1, Int mip_maps = -1);
   Image &Import(File &f, Int type = -1, Int mode = -1, Int mip_maps = -1);
   Image &Import(const Str &path, Int type = -1, Int mode = -1, Int mip_maps = -1);
+
+  // The readers and writers of formats the engine does not read or write yet
+  // (ImageUnbuiltFormats.cpp): DDS, WebP, TIFF, PSD and TGA. Each reader leaves the Image empty
+  // and answers false; each writer writes nothing and answers false. ImportDDS takes the
+  // caller's type, mode and mip count.
+  Bool ImportDDS(File &f, Int type, Int mode, Int mip_maps);
+  Bool ImportWEBP(File &f);
+  Bool ImportTIF(File &f);
+  Bool ImportPSD(File &f);
+  Bool ImportTGA(File &f);
+  Bool ExportWEBP(const Str &name, Flt rgb_quality, Flt alpha_quality) const;
+  Bool ExportTIF(const Str &name, Flt compression_level) const;
+  Bool ExportTGA(const Str &name) const;
 
   // Pixel access. Every function here works on the locked level and face and takes no lock;
   // it decodes and encodes by hwType. A pixel is inside when data is not null and

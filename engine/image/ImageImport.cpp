@@ -1,10 +1,11 @@
 // The image file front-end: the writer chosen by the path's extension, and the import that
-// tries every reader in turn at the File's position and converts what it read to the caller's
-// type, mode and levels.
+// reads an engine image file or tries every reader in turn at the File's position and converts
+// what it read to the caller's type, mode and levels.
 #include "application/ErrorExit.h"
 #include "application/Language.h"
 #include "file/File.h"
 #include "image/Image.h"
+#include "image/ImageFileFormat.h"
 #include "platform/PathSplit.h"
 #include "string/Str.h"
 #include "string/TextCompare.h"
@@ -12,27 +13,46 @@
 namespace XN {
 namespace {
 Bool IsExtension(const Str &ext, CChar8 *name) { return Compare(static_cast<CChar *>(ext), name, false) == 0; }
+
+// The picture just read, converted in place to what the caller asked; an Image that cannot be
+// converted is no import and is emptied.
+Bool ConvertImported(Image &image, Int type, Int mode, Int mip_maps) {
+  if (image.copyTry(image, -1, -1, -1, type, mode, mip_maps, FILTER_DEFAULT, true, false, false, false, true)) return true;
+  image.del();
+  return false;
+}
 }  // namespace
 
-Bool Image::Export(const Str &path, Flt rgb_quality, Flt, Flt compression_level, Int sub_sample) const {
+Bool Image::Export(const Str &path, Flt rgb_quality, Flt alpha_quality, Flt compression_level, Int sub_sample) const {
   Str ext = PathExtension(path);
+  if (IsExtension(ext, "gfx")) return save(path);
   if (IsExtension(ext, "bmp")) return ExportBMP(path);
   if (IsExtension(ext, "png")) return ExportPNG(path, compression_level);
   if (IsExtension(ext, "jpg")) return ExportJPG(path, rgb_quality, sub_sample);
+  if (IsExtension(ext, "webp")) return ExportWEBP(path, rgb_quality, alpha_quality);
+  if (IsExtension(ext, "tga")) return ExportTGA(path);
+  if (IsExtension(ext, "tif")) return ExportTIF(path, compression_level);
   if (IsExtension(ext, "ico")) return ExportICO(path);
   if (IsExtension(ext, "icns")) return ExportICNS(path);
   return false;  // "dds" (read only), "jpeg", "tiff" and unknown extensions
 }
 
 Bool Image::ImportTry(File &f, Int type, Int mode, Int mip_maps) {
-  using Reader = Bool (Image::*)(File &);
-  static constexpr Reader readers[] = {&Image::ImportBMP, &Image::ImportPNG, &Image::ImportJPG, &Image::ImportICO};
   const Long start = f.pos();
+  if (f.getUInt() == ImageFileMagic && f.ok() && loadData(f, true, nullptr)) return ConvertImported(*this, type, mode, mip_maps);
+  using Reader = Bool (*)(Image &, File &, Int, Int, Int);
+  static constexpr Reader readers[] = {
+      [](Image &image, File &file, Int, Int, Int) { return image.ImportBMP(file); },
+      [](Image &image, File &file, Int, Int, Int) { return image.ImportPNG(file); },
+      [](Image &image, File &file, Int, Int, Int) { return image.ImportJPG(file); },
+      [](Image &image, File &file, Int, Int, Int) { return image.ImportWEBP(file); },
+      [](Image &image, File &file, Int, Int, Int) { return image.ImportTIF(file); },
+      [](Image &image, File &file, Int t, Int m, Int mips) { return image.ImportDDS(file, t, m, mips); },
+      [](Image &image, File &file, Int, Int, Int) { return image.ImportPSD(file); },
+      [](Image &image, File &file, Int, Int, Int) { return image.ImportICO(file); },
+  };
   for (Reader read : readers)
-    if (f.pos(start) && (this->*read)(f)) {
-      if (copyTry(*this, -1, -1, -1, type, mode, mip_maps, FILTER_DEFAULT, true, false, false, false, true)) return true;
-      break;  // a picture that cannot be converted is no import either
-    }
+    if (f.pos(start) && read(*this, f, type, mode, mip_maps)) return ConvertImported(*this, type, mode, mip_maps);
   del();
   return false;
 }
@@ -43,7 +63,13 @@ Bool Image::ImportTry(const Str &path, Int type, Int mode, Int mip_maps) {
     del();
     return true;
   }
-  if (f.read(path)) return ImportTry(f, type, mode, mip_maps);
+  if (!f.read(path)) {
+    del();
+    return false;
+  }
+  if (ImportTry(f, type, mode, mip_maps)) return true;
+  // TGA files carry no signature: tried only by their extension, after every other reader.
+  if (IsExtension(PathExtension(path), "tga") && f.pos(0) && ImportTGA(f)) return ConvertImported(*this, type, mode, mip_maps);
   del();
   return false;
 }
