@@ -300,6 +300,23 @@ class Image {
   Image &Import(File &f, Int type = -1, Int mode = -1, Int mip_maps = -1);
   Image &Import(const Str &path, Int type = -1, Int mode = -1, Int mip_maps = -1);
 
+  // Cube textures from six pictures, faces +X, -X, +Y, -Y, +Z, -Z (ImageCubeImport.cpp).
+  // fromSixImages makes a cube whose side is the largest width or height among the pictures
+  // (the nearest power of two with resize_to_pow2; NearestPow2, IntMath.h), in type (0 or less:
+  // the first picture's type), with mip_maps levels; each picture is resized into its face with
+  // filter (an empty one leaves its face as created) and the lower levels are rebuilt. False,
+  // the Image empty, when the cube cannot be created or a picture cannot be written into its
+  // face. ImportCubeTry imports each path as a software picture (ImportTry) and builds the cube
+  // when at least one import succeeded; else the Image is empty and the answer false.
+  // ImportCube stops the program with "Can't import images as Cube Texture \"a\", \"b\", ...\""
+  // (in Polish for a Polish user) where ImportCubeTry fails.
+  Bool fromSixImages(const Image &right, const Image &left, const Image &up, const Image &down, const Image &forward, const Image &back, Int type,
+                     Int mip_maps, Bool resize_to_pow2, Int filter);
+  Bool ImportCubeTry(const Str &right, const Str &left, const Str &up, const Str &down, const Str &forward, const Str &back, Int type, Int mip_maps,
+                     Bool resize_to_pow2, Int filter);
+  Image &ImportCube(const Str &right, const Str &left, const Str &up, const Str &down, const Str &forward, const Str &back, Int type, Int mip_maps,
+                    Bool resize_to_pow2, Int filter);
+
   // The readers and writers of formats the engine does not read or write yet
   // (ImageUnbuiltFormats.cpp): DDS, WebP, TIFF, PSD and TGA. Each reader leaves the Image empty
   // and answers false; each writer writes nothing and answers false. ImportDDS takes the
