@@ -121,6 +121,10 @@ void Image::setUp(const ImageHwDesc &desc, ImageHw *object, Int w, Int h, Int d,
     mip_maps_ = std::max<Byte>(mip_maps_, 1);
     samples_ = std::max<Byte>(samples_, 1);
   }
+  setPartialFraction();
+}
+
+void Image::setPartialFraction() {
   partial_ = size_.x != hw_size_.x || size_.y != hw_size_.y || size_.z != hw_size_.z;
   partial_fraction_ = partial_ ? Vec(Flt(size_.x) / hw_size_.x, Flt(size_.y) / hw_size_.y, Flt(size_.z) / hw_size_.z) : Vec(1, 1, 1);
 }

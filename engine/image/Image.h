@@ -182,6 +182,29 @@ class Image {
   // of no size empties dest (ImageCrop.cpp).
   void crop(Image &dest, Int x, Int y, Int z, Int w, Int h, Int d) const;
 
+  // In-place operations (ImageEdit.h: a block-compressed image is decoded for the edit and
+  // encoded back, the lower levels are rebuilt, an empty image is left alone). They return this
+  // Image and report nothing: a failed conversion, creation or lock leaves the pixels as they
+  // were.
+  //
+  // Geometry (ImageResize.cpp, ImageMirror.cpp). clear zeroes every level and face of a
+  // lockable image (transparent black, 0.0); render targets and the modes above the device
+  // surface are left alone. resize and resize3D resample to the size (sides below 1 become 1;
+  // resize keeps the depth) with the type, mode and level count kept; the same size does
+  // nothing. setPartialSize makes the size (each side 1 to hwSize's) smaller than what is stored
+  // without moving a pixel (the partial fraction follows); only for images of one level.
+  // mirrorX and mirrorY flip the columns or the rows. tile blends the last range columns
+  // (horizontal) and rows (vertical) of slice 0 towards the first ones so that the image repeats
+  // without a seam: column w - 1 - i becomes (first part x (n - i) + itself x (i + 1) + (n + 2) /
+  // 2) / (n + 1) per channel, n = range limited to the smaller side.
+  Image &clear();
+  Image &resize(Int w, Int h, Int filter = FILTER_DEFAULT, Bool clamp = true, Bool alpha_weight = false, Bool keep_edges = false);
+  Image &resize3D(Int w, Int h, Int d, Int filter = FILTER_DEFAULT, Bool clamp = true, Bool alpha_weight = false, Bool keep_edges = false);
+  Image &setPartialSize(Int w, Int h, Int d);
+  Image &mirrorX();
+  Image &mirrorY();
+  Image &tile(Int range, Bool horizontal = true, Bool vertical = true);
+
   // PNG files through libpng (ImagePNG.cpp), at the File's current position. ExportPNG writes
   // R8G8B8A8, R8G8B8, L8 and A8 (as grey), L8A8 and I16 (16-bit grey) as they are and any other
   // type through an R8G8B8A8 copy, a cube as a strip of its six faces; compression_level 0..1
@@ -442,6 +465,8 @@ class Image {
   // taken from the description.
   void setUp(const ImageHwDesc &desc, ImageHw *object, Int w, Int h, Int d, Int type, Int mode);
   void clearLock();
+  // partial and partialFraction from size and hwSize.
+  void setPartialFraction();
   // The first byte of pixel (x, y, z) of the locked level, or null when it is outside.
   Byte *pixelAddress(Int x, Int y, Int z) const;
   Bool lockRenderTarget(Int lock_mode);

@@ -1,5 +1,6 @@
 #include "image/FilterType.h"
 #include "image/Image.h"
+#include "image/ImageEdit.h"
 
 namespace XN {
 void Image::crop(Image &dest, Int x, Int y, Int z, Int w, Int h, Int d) const {
@@ -11,12 +12,8 @@ void Image::crop(Image &dest, Int x, Int y, Int z, Int w, Int h, Int d) const {
 
   // Block formats are cut from their decoded pixels.
   Image decoded;
-  const Image *work = this;
-  if (ImageTypeRow(hw_type_).compressed) {
-    if (!copyTry(decoded, -1, -1, -1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1, FILTER_DEFAULT, true, false, false, false, true)) return;
-    work = &decoded;
-  }
-  if (!work->lockRead()) return;
+  const Image *work = ReadableForEdit(*this, decoded);
+  if (!work || !work->lockRead()) return;
   Int levels = mip_maps_ > 1 ? 0 : 1;
   Image cut;
   if (!cut.createTry(w, h, d, work->type_, work->mode_, levels, true) || !cut.lock(LOCK_WRITE)) {
@@ -39,7 +36,7 @@ void Image::crop(Image &dest, Int x, Int y, Int z, Int w, Int h, Int d) const {
       }
   cut.unlock();
   work->unlockRead();
-  cut.updateMipMaps(FILTER_DEFAULT, true, false, false, 0, 256);
+  RebuildEditedMipMaps(cut);
   cut.copyTry(cut, -1, -1, -1, type_, mode_, levels, FILTER_DEFAULT, true, false, false, false, true);
   Swap(dest, cut);
 }

@@ -6,6 +6,7 @@
 
 #include "application/Application.h"
 #include "application/Language.h"
+#include "engine/image/ImageLevels.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "engine/image/SameSize.h"
 #include "engine/math/ColorTesting.h"
@@ -15,29 +16,13 @@
 #include "support/ExactText.h"
 
 using namespace XN;
+using XNTest::FillLevels;
+using XNTest::LevelBytes;
 using XNTest::MemoryDeviceScope;
 using XNTest::SameColor;
 using XNTest::SameSize;
 
 namespace {
-std::vector<Byte> LevelBytes(const Image &image, Int level, Int face = 0) {
-  EXPECT_TRUE(image.lockRead(level, face));
-  std::vector<Byte> bytes(image.data(), image.data() + Long(image.pitch2()) * image.lockedSize().z);
-  image.unlockRead();
-  return bytes;
-}
-// Fills every level and face with bytes of its own.
-void FillLevels(Image &image, UInt seed) {
-  for (Int face = 0; face < ImageModeFaces(image.mode()); face++)
-    for (Int level = 0; level < image.mipMaps(); level++) {
-      ASSERT_TRUE(image.lock(LOCK_WRITE, level, face));
-      for (Long i = 0; i < Long(image.pitch2()) * image.lockedSize().z; i++) {
-        seed = seed * 1664525u + 1013904223u;
-        image.data()[i] = Byte(seed >> 24);
-      }
-      image.unlock();
-    }
-}
 void FillColor(Image &image, const Color &c, Int face = 0) {
   ASSERT_TRUE(image.lock(LOCK_WRITE, 0, face));
   for (Int y = 0; y < image.lockedSize().y; y++)
