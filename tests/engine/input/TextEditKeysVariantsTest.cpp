@@ -98,7 +98,9 @@ TEST_F(TextEditKeysVariants, Cases) {
     EXPECT_EQ(changed, c.changed) << c.what;
     EXPECT_EQ(XNTest::Text(ClipGet(false)), c.clipboard) << c.what;
     // The tutorial eats the whole keyboard, held keys too; the editor only what it used.
-    if (c.held & CTRL) EXPECT_EQ(ctrl_on_after, EditorBuild()) << c.what;
+    if (c.held & CTRL) {
+      EXPECT_EQ(ctrl_on_after, EditorBuild()) << c.what;
+    }
     key(SDL_SCANCODE_LCTRL, false);
     key(SDL_SCANCODE_LSHIFT, false);
     if (c.action == BACK_BUTTON) button(SDL_BUTTON_X2, false);
