@@ -1,6 +1,7 @@
 #include "net/Socket.h"
 
 #include "base/Installed.h"
+#include "net/NetworkAdapter.h"
 
 namespace XN {
 namespace {
@@ -9,7 +10,10 @@ constinit Installed<SocketCalls> SocketInstalled;
 
 void SocketCallsSet(SocketCalls *calls) { SocketInstalled.use(calls); }
 
-void InitSocket() { SocketInstalled.used().init(); }
+void InitSocket() {
+  NetworkAdapterRecord();
+  SocketInstalled.used().init();
+}
 void ShutSocket() { SocketInstalled.used().shut(); }
 void SQLiteVFSRegister() { SocketInstalled.used().sqliteRegister(); }
 }  // namespace XN

@@ -17,6 +17,7 @@ struct SocketCalls {
 // Installs the calls (null: none again); the caller keeps them alive while installed.
 void SocketCallsSet(SocketCalls *calls);
 
+// Records the network adapter's address (NetworkAdapter.h), then starts the installed calls.
 void InitSocket();
 void ShutSocket();
 void SQLiteVFSRegister();
