@@ -1,12 +1,13 @@
 // The XML reader over arbitrary text. The first byte picks the encoding the bytes are read in
 // and whether each byte stands for itself or for one piece of XML (so short random inputs still
-// reach nested elements, comments and entities). A loaded tree is written in both layouts and
-// looked up in; when every element has a name and every word some text, the written text must
-// read back to the same tree.
+// reach nested elements, comments and entities). A loaded tree is written in both layouts,
+// converted to text data and back, and looked up in; when every element has a name and every
+// word some text, the written text must read back to the same tree.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "file/TextData.h"
 #include "file/TextFile.h"
 #include "file/XmlData.h"
 #include "string/TextCompare.h"
@@ -97,6 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!xml.load(f)) return 0;
   CheckRoundTrip(xml, false);
   CheckRoundTrip(xml, true);
+  XmlData converted{TextData(xml)};
+  if (converted.nodes.elms() != xml.nodes.elms()) std::abort();
   for (XmlNode &node : xml.nodes) {
     XmlNode *found = FindNode(xml.nodes, node.name);
     if (!found || Compare(found->name, node.name)) std::abort();

@@ -28,6 +28,8 @@
 
 namespace XN {
 class TextFile;
+struct TextData;
+struct TextNode;
 struct UID;
 
 // Elements nested deeper than this fail a load.
@@ -44,6 +46,12 @@ struct XmlNode {
   Memc<Str> data;         // the element's text as words, entities decoded, in document order
   Memc<XmlNode> nodes;    // child elements in document order
 
+  XmlNode() = default;
+  // From a text-data node: a named child without children becomes an attribute, a named child
+  // with children an element (its own value dropped), and the children of each unnamed child
+  // give data words.
+  explicit XmlNode(const TextNode &text);
+
   // Reads one element whose '<' was read already; first is the character after it. depth is
   // how many elements enclose this one.
   Bool load(TextFile &f, Char first, Int depth = 0);
@@ -59,6 +67,9 @@ struct XmlNode {
 
 struct XmlData {
   Memc<XmlNode> nodes;  // the top-level elements (a document may hold several)
+
+  XmlData() = default;
+  explicit XmlData(const TextData &text);  // every top-level node converted as XmlNode does
 
   // Load by name goes through the archive set, then the disk; false (and no nodes) when the
   // file cannot be opened.

@@ -1,8 +1,9 @@
 #pragma once
-// What the XML tests share: text files over test strings, the bytes a file in memory holds as
-// a string, and one-line dumps of trees.
+// What the XML and text-data tests share: text files over test strings, the bytes a file in
+// memory holds as a string, and one-line dumps of both trees.
 #include <string>
 
+#include "file/TextData.h"
 #include "file/TextFile.h"
 #include "file/XmlData.h"
 #include "support/StrText.h"
@@ -58,6 +59,21 @@ inline void AppendDump(std::string &out, const XN::XmlNode &node) {
     out += '(';
     AppendJoined(out, node.nodes, ",", [](std::string &o, const XN::XmlNode &n) { AppendDump(o, n); });
     out += ')';
+  }
+}
+
+// name=value{child child}: an unnamed leaf shows as =value, a named node without value as its
+// name alone.
+inline void AppendDump(std::string &out, const XN::TextNode &node) {
+  out += TreeAscii(node.name);
+  if (node.value.length()) {
+    out += '=';
+    out += TreeAscii(node.value);
+  }
+  if (node.nodes.elms()) {
+    out += '{';
+    AppendJoined(out, node.nodes, " ", [](std::string &o, const XN::TextNode &n) { AppendDump(o, n); });
+    out += '}';
   }
 }
 
