@@ -238,6 +238,13 @@ TEST(TextData, Files) {
   Str yaml = dir.file("data.yaml", {'k', ':', ' ', 'v', '\n'});
   ASSERT_TRUE(back.loadYAML(yaml));
   EXPECT_EQ(DumpNodes(back.nodes), "k=v");
+  // Through a cipher: the file holds the enciphered bytes of the same text.
+  PositionCipher cipher;
+  Str secret = Name(dir / "secret.txt");
+  ASSERT_TRUE(data.save(secret, TEXT_UTF8, 0, &cipher));
+  EXPECT_EQ(ReadBytes(dir / "secret.txt"), cipher.encrypted(ReadBytes(dir / "data.txt")));
+  ASSERT_TRUE(back.load(secret, &cipher));
+  EXPECT_EQ(DumpNodes(back.nodes), "a{b=x y c}");
   EXPECT_FALSE(back.load(Name(dir / "missing.txt")));
   EXPECT_EQ(back.nodes.elms(), 0);
   EXPECT_FALSE(data.save(Name(dir / "no/such/data.txt"), TEXT_UTF8, 1));
