@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/BoxDist.h"
 #include "geometry/EdgeDist.h"
 #include "geometry/PlanePoint.h"
 #include "geometry/TriDist.h"
@@ -12,11 +13,6 @@ namespace {
 Flt Gap(Flt dist, Flt r) {
   Flt d = dist - r;
   return d < 0 ? 0 : d;
-}
-// The squared distance from c to the box, summed over the axes where c lies outside.
-Flt SquaredGapToBox(const Vec &c, const Box &box) {
-  auto axis = [](Flt c, Flt min, Flt max) { return c < min ? (c - min) * (c - min) : c > max ? (c - max) * (c - max) : 0.0f; };
-  return axis(c.x, box.min.x, box.max.x) + axis(c.y, box.min.y, box.max.y) + axis(c.z, box.min.z, box.max.z);
 }
 Ball InBoxFrame(const OBox &obox, const Ball &ball) {
   Ball local = ball;
@@ -35,7 +31,7 @@ Bool Cuts(const Box &box, const Ball &ball) {
   if (c.x < box.min.x - r || c.x > box.max.x + r) return false;
   if (c.y < box.min.y - r || c.y > box.max.y + r) return false;
   if (c.z < box.min.z - r || c.z > box.max.z + r) return false;
-  return SquaredGapToBox(c, box) <= r * r;
+  return Dist2(c, box) <= r * r;
 }
 Bool Cuts(const OBox &obox, const Ball &ball) { return Cuts(obox.box, InBoxFrame(obox, ball)); }
 
@@ -43,7 +39,7 @@ Flt Dist(const Vec &point, const Ball &ball) { return Gap(Dist(point, ball.pos),
 Flt Dist(const Ball &a, const Ball &b) { return Gap(Dist(a.pos, b.pos) - a.r, b.r); }
 Flt Dist(const Edge &edge, const Ball &ball) { return Gap(DistPointEdge(ball.pos, edge.p[0], edge.p[1]), ball.r); }
 Flt Dist(const Tri &tri, const Ball &ball) { return Gap(Dist(ball.pos, tri), ball.r); }
-Flt Dist(const Box &box, const Ball &ball) { return Gap(std::sqrt(SquaredGapToBox(ball.pos, box)), ball.r); }
+Flt Dist(const Box &box, const Ball &ball) { return Gap(std::sqrt(Dist2(ball.pos, box)), ball.r); }
 Flt Dist(const OBox &obox, const Ball &ball) { return Dist(obox.box, InBoxFrame(obox, ball)); }
 Flt Dist(const Ball &ball, const Vec &plane_pos, const Vec &plane_normal) { return DistPointPlane(ball.pos, plane_pos, plane_normal) - ball.r; }
 }  // namespace XN
