@@ -205,6 +205,32 @@ class Image {
   Image &mirrorY();
   Image &tile(Int range, Bool horizontal = true, Bool vertical = true);
 
+  // Neighbourhood filters (ImageBlur.cpp, ImageSharpen.cpp, ImageExtremes.cpp). A pass along one
+  // axis uses the 2 x range + 1 pixels centred on each pixel; with clamp the ones outside the
+  // image are left out (and not counted), otherwise coordinates wrap. The blur weights tap j
+  // (offset j - range) by BlendSmoothCube((j - range) / (range + 1)), for byte channels rounded
+  // to 0..255 (128, 255, 128 for range 1); the average weights all taps alike. High-precision
+  // types filter float colours, the others bytes with rounded integer sums; alpha is filtered
+  // too. Range 0, and an axis of one pixel, do nothing. blur and average run the X, Y and Z
+  // passes in turn; the lower levels are rebuilt with the pass's clamp.
+  Image &blur(Byte range, Bool clamp);
+  Image &blurX(Byte range, Bool clamp);
+  Image &blurY(Byte range, Bool clamp);
+  Image &blurZ(Byte range, Bool clamp);
+  Image &average(Byte range, Bool clamp);
+  Image &averageX(Byte range, Bool clamp);
+  Image &averageY(Byte range, Bool clamp);
+  Image &averageZ(Byte range, Bool clamp);
+  // Unsharp mask: every byte channel c becomes c + RoundInt((c - b) x power) within 0..255, b
+  // being the pixel of a copy blurred (blur) or averaged with range and clamp.
+  Image &sharpen(Flt power, Byte range, Bool clamp, Bool blur = true);
+  // Each channel of every pixel of slice 0 raised to the largest (maximum: bilinear samples) or
+  // lowered to the smallest (minimum: Mitchell samples) of its 8 neighbours sampled at distance
+  // pixels in their directions (diagonals too), within the image. distance above 1 counts as 1;
+  // one not above 0.0002 does nothing. A volume comes back with depth 1.
+  Image &maximum(Flt distance);
+  Image &minimum(Flt distance);
+
   // PNG files through libpng (ImagePNG.cpp), at the File's current position. ExportPNG writes
   // R8G8B8A8, R8G8B8, L8 and A8 (as grey), L8A8 and I16 (16-bit grey) as they are and any other
   // type through an R8G8B8A8 copy, a cube as a strip of its six faces; compression_level 0..1

@@ -3,7 +3,6 @@
 
 #include "image/FilterType.h"
 #include "image/Image.h"
-#include "image/MipMapBlur.h"
 
 namespace XN {
 namespace {
@@ -79,7 +78,7 @@ Image &Image::updateMipMaps(Int filter, Bool clamp, Bool alpha_weight, Bool comp
     extractMipMap(work, work_type, IMAGE_MODE_MEMORY, 0, face);
     for (Int level = 1; level < mip_maps_; level++) {
       work.downSample(filter, clamp, alpha_weight);
-      if (blur_range && MipMapBlur && std::min(work.size_.x, work.size_.y) <= blur_size_limit) MipMapBlur(work, Flt(blur_range), false);
+      if (blur_range && std::min(work.size_.x, work.size_.y) <= blur_size_limit) work.blur(blur_range, false);
       injectMipMap(work, level, face, FILTER_DEFAULT, clamp, compression_flag);
     }
   }

@@ -3,14 +3,15 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/image/ImageLevels.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "engine/image/SameSize.h"
 #include "engine/math/ColorTesting.h"
 #include "image/FilterType.h"
 #include "image/Image.h"
-#include "image/MipMapBlur.h"
 
 using namespace XN;
+using XNTest::LevelBytes;
 using XNTest::MemoryDeviceScope;
 using XNTest::SameColor;
 using XNTest::SameSize;
@@ -102,13 +103,6 @@ TEST(ImageMip, DownSample) {
   EXPECT_TRUE(SameSize(image.size(), 1, 1, 2));
 }
 
-std::vector<Int> BlurCalls;
-void RecordBlur(Image &image, Flt range, Bool clamp) {
-  EXPECT_FALSE(clamp);
-  EXPECT_EQ(range, 2);
-  BlurCalls.push_back(image.size().x);
-}
-
 TEST(ImageMip, UpdateMipMaps) {
   MemoryDeviceScope scope;
   Image image;
@@ -125,12 +119,15 @@ TEST(ImageMip, UpdateMipMaps) {
   EXPECT_TRUE(SameColor(image.color(0, 0), 105, 105, 60, 255));
   image.unlock();
 
-  // Levels up to the size limit are blurred through the blur filter when it exists.
-  BlurCalls.clear();
-  MipMapBlur = RecordBlur;
-  image.updateMipMaps(FILTER_DEFAULT, true, false, false, 2, 2);
-  MipMapBlur = nullptr;
-  EXPECT_EQ(BlurCalls, (std::vector<Int>{2, 1}));
+  // Levels up to the size limit are blurred (wrapping), larger ones are not.
+  std::vector<Byte> level1 = LevelBytes(image, 1), level2 = LevelBytes(image, 2);
+  image.updateMipMaps(FILTER_LINEAR, true, false, false, 1, 2);
+  EXPECT_EQ(LevelBytes(image, 1), level1);
+  Image halved;
+  ASSERT_TRUE(image.extractMipMap(halved, -1, IMAGE_MODE_MEMORY, 1));
+  halved.downSample(FILTER_LINEAR, true, false).blur(1, false);
+  EXPECT_NE(LevelBytes(image, 2), level2);
+  EXPECT_EQ(LevelBytes(image, 2), LevelBytes(halved, 0));
   Image single;
   ASSERT_TRUE(single.createTry(8, 8, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
   single.updateMipMaps();  // one level: nothing to do
