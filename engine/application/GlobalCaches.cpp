@@ -5,6 +5,7 @@
 #include "file/Enum.h"
 #include "image/ImagePtr.h"
 #include "mesh/MaterialPtr.h"
+#include "physics/PhysicsMaterial.h"
 
 namespace XN {
 namespace {
@@ -17,6 +18,7 @@ constexpr ExistingCache Existing[] = {
     {CACHE_ENUM, &Enums},
     {CACHE_IMAGE, &ImageCache},
     {CACHE_MATERIAL, &Materials},
+    {CACHE_PHYS_MATERIAL, &PhysMtrls},
 };
 
 constexpr _Cache *Find(GLOBAL_CACHE id) {

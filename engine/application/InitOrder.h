@@ -15,6 +15,9 @@ constexpr int InitRandom = 103;
 constexpr int InitProcessor = 105;
 // The archive set Paks, which every open by name reads first.
 constexpr int InitArchives = 108;
+// The physics object Physics: built before the caches, so the physics materials they hold can
+// still reach it when the caches are destroyed at exit.
+constexpr int InitPhysics = 109;
 // The named resource caches, from InitCaches on in their construction order (GlobalCaches.h):
 // every global without a priority that holds references into them is destroyed first.
 constexpr int InitCaches = 110;

@@ -1,0 +1,210 @@
+#include "physics/backend/Scene.h"
+
+#include "physics/backend/BackendErrors.h"
+#include "physics/backend/BackendLock.h"
+#include "physics/backend/BulletForms.h"
+#include "physics/backend/Material.h"
+#include "physics/backend/RigidActor.h"
+#include "physics/backend/SceneWorld.h"
+
+namespace XN::Backend {
+namespace {
+const Material *SurfaceOf(const btCollisionObject *object) {
+  RigidActor *actor = RigidActor::Of(object);
+  if (!actor) return nullptr;
+  if (actor->shape().material) return actor->shape().material;
+  return actor->scene().defaultMaterial();
+}
+
+// Bullet's own rules for bodies that are not the backend's (or have no material).
+btScalar CombinedFriction(const btCollisionObject *a, const btCollisionObject *b) {
+  const Material *ma = SurfaceOf(a), *mb = SurfaceOf(b);
+  if (ma && mb) return Material::CombinedFriction(*ma, *mb);
+  btScalar f = a->getFriction() * b->getFriction();
+  return f < -10 ? -10 : f > 10 ? 10 : f;
+}
+
+btScalar CombinedRestitution(const btCollisionObject *a, const btCollisionObject *b) {
+  const Material *ma = SurfaceOf(a), *mb = SurfaceOf(b);
+  if (ma && mb) return Material::CombinedRestitution(*ma, *mb);
+  return a->getRestitution() * b->getRestitution();
+}
+}  // namespace
+
+Scene::World::World(const SceneDesc &desc)
+    : filter(desc.filter), dispatcher(*this, &config), pair_filter(*this),
+      dynamics(&dispatcher, &broadphase, &solver, &config) {
+  dynamics.getPairCache()->setOverlapFilterCallback(&pair_filter);
+  dynamics.setGravity(ToBullet(desc.gravity));
+}
+
+Scene::World::~World() {
+  for (RigidActor *actor : actors) {
+    dynamics.removeRigidBody(actor->body_);
+    delete actor;
+  }
+}
+
+Scene *Scene::Create(const SceneDesc &desc) {
+  const Flt g[] = {desc.gravity.x, desc.gravity.y, desc.gravity.z};
+  if (!CheckFinite(g, 3, "Scene::create: gravity is not valid", __FILE__, __LINE__)) return nullptr;
+  SyncLocker lock(Lock());
+  gCalculateCombinedFrictionCallback = CombinedFriction;
+  gCalculateCombinedRestitutionCallback = CombinedRestitution;
+  Scene *scene = new Scene;
+  scene->desc_ = desc;
+  scene->world_ = new World(desc);
+  return scene;
+}
+
+Scene::~Scene() { delete world_; }
+
+void Scene::release() {
+  SyncLocker lock(Lock());
+  delete this;
+}
+
+void Scene::simulate(Flt dt) {
+  if (!CheckFinite(&dt, 1, "Scene::simulate: dt is not valid", __FILE__, __LINE__)) return;
+  if (!(dt > 0)) {
+    XN_BACKEND_ERROR(ERROR_INVALID_PARAMETER, "Scene::simulate: dt must be positive");
+    return;
+  }
+  SyncLocker lock(Lock());
+  world_->dynamics.stepSimulation(dt, 0);
+  world_->collectEvents();
+}
+
+void Scene::fetchResults() {
+  std::vector<ContactPoint> points;
+  for (;;) {
+    Lock().on();
+    World &w = *world_;
+    if (w.dispatched >= Int(w.events.size())) {
+      w.events.clear();
+      w.points.clear();
+      w.dispatched = 0;
+      Lock().off();
+      return;
+    }
+    World::Event e = w.events[w.dispatched++];
+    if (e.actor0) points.assign(w.points.begin() + e.first, w.points.begin() + e.first + e.count);
+    SceneEvents *sink = desc_.events;
+    Lock().off();
+    if (!e.actor0 || !sink) continue;  // an actor of the pair was released
+    if (e.state < 0)
+      sink->onContact(*e.actor0, *e.actor1, points.data(), e.count);
+    else
+      sink->onTrigger(*e.actor0, *e.actor1, e.state);
+  }
+}
+
+Vec Scene::gravity() const {
+  SyncLocker lock(Lock());
+  return FromBullet(world_->dynamics.getGravity());
+}
+
+void Scene::gravity(const Vec &g) {
+  const Flt values[] = {g.x, g.y, g.z};
+  if (!CheckFinite(values, 3, "Scene::setGravity: gravity is not valid", __FILE__, __LINE__)) return;
+  SyncLocker lock(Lock());
+  world_->dynamics.setGravity(ToBullet(g));
+}
+
+Int Scene::actors() const {
+  SyncLocker lock(Lock());
+  return Int(world_->actors.size());
+}
+
+void Scene::dominance(Int group_a, Int group_b, Flt dominance_a, Flt dominance_b) {
+  SyncLocker lock(Lock());
+  for (World::Dominance &d : world_->dominance)
+    if (d.a == group_a && d.b == group_b) {
+      d.da = dominance_a;
+      d.db = dominance_b;
+      return;
+    }
+  world_->dominance.push_back({group_a, group_b, dominance_a, dominance_b});
+}
+
+RigidActor *Scene::createActor(const ActorDesc &desc) {
+  const Pose &p = desc.pose;
+  const Vec &s = desc.shape.size;
+  const Flt values[] = {p.qx, p.qy, p.qz, p.qw, p.pos.x, p.pos.y, p.pos.z, s.x, s.y, s.z, desc.mass, desc.shape.contact_offset};
+  if (!CheckFinite(values, 12, "Scene::createActor: a value is not finite", __FILE__, __LINE__)) return nullptr;
+  Bool box = desc.shape.type == SHAPE_BOX;
+  if (!(s.x > 0) || (box && (!(s.y > 0) || !(s.z > 0)))) {
+    XN_BACKEND_ERROR(ERROR_INVALID_PARAMETER, "Scene::createActor: degenerate geometry");
+    return nullptr;
+  }
+  if (desc.dynamic && !(desc.mass > 0)) {
+    XN_BACKEND_ERROR(ERROR_INVALID_PARAMETER, "Scene::createActor: a dynamic actor needs a positive mass");
+    return nullptr;
+  }
+  SyncLocker lock(Lock());
+  RigidActor *actor = new RigidActor;
+  actor->scene_ = this;
+  actor->shape_ = desc.shape;
+  actor->dynamic_ = desc.dynamic;
+  if (box)
+    actor->collision_shape_ = new btBoxShape(ToBullet(s));
+  else
+    actor->collision_shape_ = new btSphereShape(s.x);
+  btScalar mass = desc.dynamic ? desc.mass : 0;
+  btVector3 inertia(0, 0, 0);
+  if (desc.dynamic) actor->collision_shape_->calculateLocalInertia(mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, actor->collision_shape_, inertia);
+  info.m_startWorldTransform = ToBullet(p);
+  actor->body_ = new btRigidBody(info);
+  actor->body_->setUserPointer(actor);
+  actor->body_->setUserIndex2(BackendBodyTag);
+  if (desc.shape.trigger) actor->body_->setCollisionFlags(actor->body_->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  world_->dynamics.addRigidBody(actor->body_);
+  world_->actors.push_back(actor);
+  return actor;
+}
+
+void Scene::releaseActor(RigidActor *actor) {
+  if (!actor) return;
+  SyncLocker lock(Lock());
+  std::vector<RigidActor *> &list = world_->actors;
+  for (size_t i = 0; i < list.size(); i++)
+    if (list[i] == actor) {
+      list[i] = list.back();
+      list.pop_back();
+      break;
+    }
+  world_->forget(actor);
+  world_->dynamics.removeRigidBody(actor->body_);
+  delete actor;
+}
+
+void Scene::refilter() {
+  SyncLocker lock(Lock());
+  for (RigidActor *actor : world_->actors) world_->dynamics.refreshBroadphaseProxy(actor->body_);
+}
+
+Bool Scene::raycast(const Vec &from, const Vec &dir, Flt length, UInt group_mask, RayHit &hit) const {
+  const Flt values[] = {from.x, from.y, from.z, dir.x, dir.y, dir.z, length};
+  if (!CheckFinite(values, 7, "Scene::raycast: a value is not finite", __FILE__, __LINE__)) return false;
+  struct Closest : btCollisionWorld::ClosestRayResultCallback {
+    UInt mask;
+    Closest(const btVector3 &a, const btVector3 &b, UInt mask) : ClosestRayResultCallback(a, b), mask(mask) {}
+    bool needsCollision(btBroadphaseProxy *proxy) const override {
+      RigidActor *actor = RigidActor::Of(static_cast<const btCollisionObject *>(proxy->m_clientObject));
+      UInt group = actor ? actor->shape().filter.word0 : 32;
+      return group < 32 && (mask >> group & 1);
+    }
+  };
+  btVector3 a = ToBullet(from), b = ToBullet(from + dir * length);
+  Closest ray(a, b, group_mask);
+  SyncLocker lock(Lock());
+  world_->dynamics.rayTest(a, b, ray);
+  if (!ray.hasHit()) return false;
+  hit.actor = RigidActor::Of(ray.m_collisionObject);
+  hit.pos = FromBullet(ray.m_hitPointWorld);
+  hit.normal = FromBullet(ray.m_hitNormalWorld);
+  hit.dist = ray.m_closestHitFraction * length;
+  return true;
+}
+}  // namespace XN::Backend

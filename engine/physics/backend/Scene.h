@@ -1,0 +1,79 @@
+#pragma once
+// Backend::Scene: the simulated world over Bullet (a discrete dynamics world). Stepping is
+// synchronous: simulate runs exactly one Bullet step of the given length, so results are always
+// ready; fetchResults then dispatches that step's contact and trigger events to the scene's
+// event sink on the calling thread, without the backend lock.
+//
+// The scene's filter rule decides every pair in the broadphase's pair filter and again at every
+// step before contacts are computed, so changed filter words or tables act at the next step
+// (refilter re-adds the pairs the broadphase refused earlier). Pairs with a trigger shape never
+// collide; the pairs whose flags ask for touch reports are followed from step to step.
+//
+// Events: a contact pair gives one event per step while touching (points when asked), and one
+// with no points when touch ends; a trigger pair gives state 0 when the overlap begins, 1 at
+// every later step, 2 when it ends. A released actor's events are dropped.
+//
+// Ownership: Create makes it, release frees it with its actors. Threads: every call takes the
+// backend lock; the sink is called without it.
+#include "physics/backend/BackendTypes.h"
+
+namespace XN::Backend {
+class JobPool;
+
+struct SceneEvents {
+  virtual ~SceneEvents() = default;
+  // actor1 is the pair's second actor; normals point from it towards actor0.
+  virtual void onContact(RigidActor &actor0, RigidActor &actor1, const ContactPoint *points, Int count) = 0;
+  // state: 0 entered, 1 stays, 2 left.
+  virtual void onTrigger(RigidActor &trigger, RigidActor &other, Int state) = 0;
+};
+
+struct SceneDesc {
+  Vec gravity{0, -9.8f, 0};
+  FilterRule filter = nullptr;   // null: every pair collides, nothing reported
+  SceneEvents *events = nullptr; // null: events are dropped
+  Material *default_material = nullptr;  // for shapes without one; null: friction 0.5, restitution 0
+  UInt flags = 0;                // stored, without effect
+  JobPool *dispatcher = nullptr; // stored; stepping is synchronous
+};
+
+class Scene {
+ public:
+  // Null when the world cannot be made.
+  static Scene *Create(const SceneDesc &desc);
+  void release();
+
+  // One step of dt seconds (dt 0 or less, or not finite: reported, code 4, and nothing runs).
+  void simulate(Flt dt);
+  Bool checkResults(Bool block) const { (void)block; return true; }  // steps are synchronous
+  void fetchResults();
+
+  Vec gravity() const;
+  void gravity(const Vec &g);  // non-finite values reported and ignored
+  Int actors() const;
+  // Dominance of two groups: stored, without effect on the simulation.
+  void dominance(Int group_a, Int group_b, Flt dominance_a, Flt dominance_b);
+  UInt flags() const { return desc_.flags; }
+  Material *defaultMaterial() const { return desc_.default_material; }
+  JobPool *dispatcher() const { return desc_.dispatcher; }
+
+  // Null on invalid values (reported): non-finite pose, degenerate shape, dynamic mass <= 0.
+  RigidActor *createActor(const ActorDesc &desc);
+  void releaseActor(RigidActor *actor);  // null does nothing
+  // Re-evaluates every pair at the next step (after filter tables changed).
+  void refilter();
+
+  // The closest shape hit along dir (unit length) within length whose group (word 0) bit is in
+  // group_mask.
+  Bool raycast(const Vec &from, const Vec &dir, Flt length, UInt group_mask, RayHit &hit) const;
+
+  struct World;  // the Bullet objects
+
+ private:
+  friend class RigidActor;
+  Scene() = default;
+  ~Scene();
+  SceneDesc desc_;
+  World *world_ = nullptr;
+};
+}  // namespace XN::Backend

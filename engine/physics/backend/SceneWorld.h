@@ -1,0 +1,71 @@
+#pragma once
+// The Bullet objects of a Scene and the pair tracking of its reports; the backend's own units
+// only.
+#include <btBulletDynamicsCommon.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "physics/backend/Scene.h"
+
+namespace XN::Backend {
+// The tag in a Bullet object's second user index that marks it as a RigidActor's body.
+constexpr int BackendBodyTag = 0x58424B44;
+
+// Asks the scene's filter rule about two bodies; false when it suppresses the pair.
+Bool PairAllowed(const Scene::World &world, const btCollisionObject *a, const btCollisionObject *b, UInt &pair_flags);
+
+struct Scene::World {
+  struct Dispatcher : btCollisionDispatcher {
+    World &world;
+    Dispatcher(World &world, btCollisionConfiguration *config) : btCollisionDispatcher(config), world(world) {}
+    bool needsCollision(const btCollisionObject *a, const btCollisionObject *b) override;
+  };
+  struct PairFilter : btOverlapFilterCallback {
+    World &world;
+    explicit PairFilter(World &world) : world(world) {}
+    bool needBroadphaseCollision(btBroadphaseProxy *a, btBroadphaseProxy *b) const override;
+  };
+  // A followed pair: the actors in report order and the flags of its last touching step.
+  struct Touch {
+    RigidActor *actor0, *actor1;
+    UInt flags;
+    Bool trigger;
+  };
+  struct Event {
+    RigidActor *actor0, *actor1;
+    Int state;        // triggers: 0, 1, 2; contacts: -1
+    Int first, count;  // contact points in points
+  };
+  using PairKey = std::pair<const RigidActor *, const RigidActor *>;
+  struct PairHash {
+    size_t operator()(const PairKey &k) const { return std::hash<const void *>()(k.first) * 31 ^ std::hash<const void *>()(k.second); }
+  };
+
+  explicit World(const SceneDesc &desc);
+  ~World();
+
+  // After a step: compares the touching pairs with the last step's and queues the events.
+  void collectEvents();
+  // Drops what refers to actor (before it is freed).
+  void forget(const RigidActor *actor);
+
+  FilterRule filter;
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  PairFilter pair_filter;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics;
+  std::vector<RigidActor *> actors;
+  std::unordered_map<PairKey, Touch, PairHash> touching;
+  std::vector<Event> events;
+  std::vector<ContactPoint> points;
+  Int dispatched = 0;  // events already handed out by the running fetch
+  struct Dominance {
+    Int a, b;
+    Flt da, db;
+  };
+  std::vector<Dominance> dominance;
+};
+}  // namespace XN::Backend

@@ -1,0 +1,5 @@
+#include "platform/LibraryLoadLock.h"
+
+namespace XN {
+ReadWriteLock LibraryLoadLock;
+}  // namespace XN
