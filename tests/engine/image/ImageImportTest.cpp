@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "application/Application.h"
+#include "application/Language.h"
 #include "engine/file/FileTestSupport.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "file/File.h"
@@ -89,14 +91,25 @@ TEST(ImageImport, FailuresLeaveAnEmptyImage) {
 
 using ImageImportDeathTest = ::testing::Test;
 
-TEST(ImageImportDeathTest, ImportStops) {
+TEST(ImageImportDeathTest, ImportStopsInEnglishAndPolish) {
+  auto from_file = [] {
+    XNTest::Bytes garbage(20, 1);
+    File f(garbage.data(), Int(garbage.size()));
+    Image().Import(f);
+  };
+  auto from_path = [] { Image().Import(Str("/nonexistent/x.png")); };
+  EXPECT_EXIT(from_file(), ::testing::ExitedWithCode(255), XNTest::ExactLine("Can't import image"));
+  EXPECT_EXIT(from_path(), ::testing::ExitedWithCode(255), XNTest::ExactLine("Can't import image \"/nonexistent/x.png\""));
   EXPECT_EXIT(
       {
-        XNTest::Bytes garbage(20, 1);
-        File f(garbage.data(), Int(garbage.size()));
-        Image().Import(f);
+        App.language = LANG_POLISH;
+        from_file();
       },
-      ::testing::ExitedWithCode(255), XNTest::ExactText("Can't import image"));
-  EXPECT_EXIT(Image().Import(Str("/nonexistent/x.png")), ::testing::ExitedWithCode(255),
-              XNTest::ExactText("Can't import image \"/nonexistent/x.png\""));
+      ::testing::ExitedWithCode(255), XNTest::ExactLine("Nie można zaimportować obrazu"));
+  EXPECT_EXIT(
+      {
+        App.language = LANG_POLISH;
+        from_path();
+      },
+      ::testing::ExitedWithCode(255), XNTest::ExactLine("Nie można zaimportować obrazu \"/nonexistent/x.png\""));
 }
