@@ -50,5 +50,7 @@ TEST(DeviceID, NetworkAdapterAddress) {
   EXPECT_EQ(a.b[7], 0);
   Int nonzero = 0;
   for (Int i = 0; i < 6; i++) nonzero += a.b[i] != 0;
-  if (!found) EXPECT_EQ(nonzero, 0);
+  if (!found) {
+    EXPECT_EQ(nonzero, 0);
+  }
 }

@@ -7,7 +7,7 @@
 using namespace XN;
 
 namespace {
-struct SweepCase {
+struct PlaneSweepCase {
   const char *what;
   Flt start, move;  // the start's distance to the plane and the change of distance over the move
   Bool two_sided, hit;
@@ -16,7 +16,7 @@ struct SweepCase {
 }  // namespace
 
 TEST(PlaneSweep, PointAgainstThePlaneOneAndTwoSided) {
-  const SweepCase cases[] = {
+  const PlaneSweepCase cases[] = {
       {"against the normal from in front", 1, -2, false, true, 0.5f},
       {"ending exactly on the plane", 1, -1, false, true, 1},
       {"ending still in front", 1, -0.5f, false, false, 0},
@@ -29,7 +29,7 @@ TEST(PlaneSweep, PointAgainstThePlaneOneAndTwoSided) {
       {"two-sided against the normal", 3, -4, true, true, 0.75f},
   };
   const Plane plane{Vec(5, 2, -1), Vec(0, 1, 0)};
-  for (const SweepCase &c : cases) {
+  for (const PlaneSweepCase &c : cases) {
     Vec start(1, 2 + c.start, 3), move(2, c.move, 0), hit_pos(-7, -7, -7);
     Flt frac = -7;
     EXPECT_EQ(Sweep(start, move, plane, &frac, &hit_pos, c.two_sided), c.hit) << c.what;
