@@ -50,11 +50,11 @@ class ShellFolders : public ::testing::Test {
 };
 using ShellFoldersVariants = ShellFolders;
 
-const char16_t *const App = u"/opt/My Tool/to\"ol$x`y 100%";
+const char16_t *const ToolProgram = u"/opt/My Tool/to\"ol$x`y 100%";
 }  // namespace
 
 TEST_F(ShellFolders, AssociateWritesValuesAndDesktopFiles) {
-  ASSERT_TRUE(AssociateFileType(u".txt", App, u"Tool", u"Text <file>", u"/opt/icons/t.png"));
+  ASSERT_TRUE(AssociateFileType(u".txt", ToolProgram, u"Tool", u"Text <file>", u"/opt/icons/t.png"));
   Str classes = u"Software/Classes/";
   EXPECT_EQ(XNTest::Text(RegGetString(RegLocalMachine, classes + u"Tool.txt/shell/open/command/")),
             u"\"\\opt\\My Tool\\to\"ol$x`y 100%\" \"%1\"");
@@ -73,12 +73,12 @@ TEST_F(ShellFolders, AssociateWritesValuesAndDesktopFiles) {
 
   // Again, with or without the point: every file stays as it was (none replaced).
   std::map<std::string, ino_t> before = files();
-  EXPECT_TRUE(AssociateFileType(u".txt", App, u"Tool", u"Text <file>", u"/opt/icons/t.png"));
-  EXPECT_TRUE(AssociateFileType(u"txt", App, u"Tool", u"Text <file>", u"/opt/icons/t.png"));
+  EXPECT_TRUE(AssociateFileType(u".txt", ToolProgram, u"Tool", u"Text <file>", u"/opt/icons/t.png"));
+  EXPECT_TRUE(AssociateFileType(u"txt", ToolProgram, u"Tool", u"Text <file>", u"/opt/icons/t.png"));
   EXPECT_EQ(files(), before);
 
   // A changed description rewrites only what holds it.
-  EXPECT_TRUE(AssociateFileType(u"txt", App, u"Tool", u"Plain", u"/opt/icons/t.png"));
+  EXPECT_TRUE(AssociateFileType(u"txt", ToolProgram, u"Tool", u"Plain", u"/opt/icons/t.png"));
   EXPECT_EQ(XNTest::Text(RegGetString(RegLocalMachine, classes + u"Tool.txt/")), u"Plain");
   std::map<std::string, ino_t> after = files();
   EXPECT_EQ(after[dir_ / "reg/machine/software/classes/.txt/@values"], before[dir_ / "reg/machine/software/classes/.txt/@values"]);
@@ -88,13 +88,13 @@ TEST_F(ShellFolders, AssociateWritesValuesAndDesktopFiles) {
 TEST_F(ShellFolders, AssociateRefusesBadNames) {
   struct Case {
     const char16_t *ext, *app, *name;
-  } cases[] = {{u"", App, u"Tool"}, {u".", App, u"Tool"}, {u"txt", u"", u"Tool"}, {u"txt", App, u""}, {u"txt", App, u".Tool"}};
+  } cases[] = {{u"", ToolProgram, u"Tool"}, {u".", ToolProgram, u"Tool"}, {u"txt", u"", u"Tool"}, {u"txt", ToolProgram, u""}, {u"txt", ToolProgram, u".Tool"}};
   for (const Case &c : cases) EXPECT_FALSE(AssociateFileType(c.ext, c.app, c.name, u"d", u""));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "reg"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "data"));
   // A registry that cannot be written fails (a file where the root folder would be).
   std::ofstream(dir_ / "reg") << "x";
-  EXPECT_FALSE(AssociateFileType(u"txt", App, u"Tool", u"d", u""));
+  EXPECT_FALSE(AssociateFileType(u"txt", ToolProgram, u"Tool", u"d", u""));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "data"));
 }
 
