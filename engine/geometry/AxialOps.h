@@ -11,6 +11,8 @@
 #include "math/Vec.h"
 
 namespace XN {
+class Str;
+
 // pos by the whole of m (a point: with m's position for a Matrix), up by m's axes only and then
 // normalised; returns up's old length, the scale m gives the axis. Every body placed by a centre
 // and an axis turns this way.
@@ -54,6 +56,9 @@ template <typename T> struct AxialOps {
     return self();
   }
   T &operator/=(Flt f) { return *this *= 1 / f; }
+  // The text form, each number with three decimals (see geometry/Shape.h): "Radius: " r ", Height: " h
+  // ", Pos: " pos ", Up: " up (ShapeText.cpp).
+  Str asText() const;
 
  protected:
   // r, pos and up of the segment from -> to (up zero for equal points); h its length.

@@ -16,6 +16,8 @@ struct Capsule;
 struct Matrix3;
 struct Matrix;
 struct MeshBase;
+struct Shape;
+class Str;
 struct Color;
 struct VecI2;
 
@@ -33,6 +35,9 @@ struct Ball {
   // zero ball (r 0 at the origin) without points or with a null pointer.
   Bool from(const Vec *point, Int points);
   Ball &from(const MeshBase &mesh);  // its vertex positions, as above
+  // A box, oriented box or capsule shape as above, a ball shape copied; any other kind leaves
+  // the ball as it was.
+  Ball &from(const Shape &shape);
   // A quick ball of a box placed by m (for the view test of drawn meshes): the box centre
   // transformed, 0.75 of the diagonal times the length of m's x axis.
   Ball &from(const Box &box, const Matrix &m);
@@ -48,6 +53,8 @@ struct Ball {
 
   // pos - dir*r: the surface point furthest along -dir (dir taken as a unit vector).
   Vec nearest(const Vec &dir) const { return pos - dir * r; }
+  // The text form, each number with three decimals (see geometry/Shape.h): "Radius: " r ", Pos: " pos.
+  Str asText() const;
 
   // A latitude and longitude grid, the y axis the pole axis: resolution.x segments around and
   // resolution.y rings from pole to pole (negative: 24; below 3: 3). Quads face outward; the

@@ -42,6 +42,8 @@ struct Rect;
 struct MeshBase;
 struct MeshPart;
 struct Skeleton;
+struct Shape;
+class Str;
 
 // Growth and intersection, the same for the three box types.
 template <typename B, typename V> struct BoxOps {
@@ -135,10 +137,13 @@ struct Box : BoxOps<Box, Vec> {
   Box &from(const MeshBase &mesh);  // the vertex positions; the zero box without vertices
   Box &from(const MeshPart &part);  // the part's own getBox
   Box &from(const Skeleton &skel);  // the bone positions; the zero box without bones
+  Box &from(const Shape &shape);    // the member's bounds; the zero box for a plane and none
 
   // The eight corners in the corner numbering.
   void toCorners(Vec (&corners)[8]) const;
   Flt area() const;  // 2*(dx*dy + dy*dz + dz*dx)
+  // The text form, each number with three decimals (see geometry/Shape.h): "Min: " min ", Max: " max.
+  Str asText() const;
   // The bounds of the eight corners transformed (a turned box grows; turning it back does not
   // shrink it again).
   Box &operator*=(const Matrix3 &m);
@@ -193,6 +198,7 @@ struct OBox {
   OBox &mirrorZ();
 
   Vec center() const;  // the local box's centre in the world
+  Str asText() const;  // the local box's text only: the matrix is not written
   void toCorners(Vec (&corners)[8]) const;  // in the world, in the corner numbering
   void draw(const Color &color, Bool fill) const;
 };

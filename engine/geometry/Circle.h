@@ -10,6 +10,7 @@
 
 namespace XN {
 struct Color;
+class Str;
 
 struct Circle {
   Flt r;
@@ -17,6 +18,8 @@ struct Circle {
 
   Circle() = default;
   constexpr Circle(Flt r, const Vec2 &pos) : r(r), pos(pos) {}
+  // The text form, each number with three decimals (see geometry/Shape.h): "Radius: " r ", Pos: " pos.
+  Str asText() const;
 
   // In 2-D screen coordinates, n steps around (negative: 96, below 3: 3): filled, a triangle from
   // the centre per step; else the rim's lines.

@@ -9,6 +9,7 @@
 
 namespace XN {
 struct Color;
+class Str;
 struct Matrix3;
 struct Matrix;
 
@@ -25,6 +26,9 @@ struct Cone {
   Cone &operator*=(const Matrix &m);
   Cone &operator*=(Flt f);  // the radii, h and pos; up kept
   Cone &operator/=(Flt f);  // times the reciprocal
+  // The text form, each number with three decimals (see geometry/Shape.h): "LowerRadius: " r_low
+  // ", HigherRadius: " r_high ", Height: " h ", Pos: " pos ", Up: " up.
+  Str asText() const;
 
   // The surface with both discs (pi taken in double precision); a pointed cone counts its base
   // once.

@@ -15,6 +15,7 @@
 
 namespace XN {
 struct Color;
+class Str;
 struct Matrix3;
 struct Matrix;
 
@@ -33,6 +34,8 @@ struct Edge {
   // The Matrix form subtracts the position first.
   Edge &div(const Matrix3 &m, Bool normalized);
   Edge &div(const Matrix &m, Bool normalized);
+  // The text form, each number with three decimals (see geometry/Shape.h): "Point0: " p[0] ", Point1: " p[1].
+  Str asText() const;
 
   void draw(const Color &color) const;
   void draw(const Color &color0, const Color &color1) const;

@@ -10,9 +10,13 @@
 
 namespace XN {
 struct Color;
+class Str;
 
 struct Plane {
   Vec pos, normal;
+
+  // The text form, each number with three decimals (see geometry/Shape.h): "Pos: " pos ", Normal: " normal.
+  Str asText() const;
 
   // Debug drawing (PlaneDraw.cpp of the graphics folder, main thread only, through VtxInd; when the
   // vertex buffer has no room nothing is queued and the drawing still ends). The axes in the plane

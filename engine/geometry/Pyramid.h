@@ -11,6 +11,8 @@
 #include "math/RawValue.h"
 
 namespace XN {
+class Str;
+
 struct Pyramid : OrientP {
   Flt scale, h;
 
@@ -23,6 +25,9 @@ struct Pyramid : OrientP {
   Pyramid &operator*=(const Matrix &m);
   Pyramid &operator*=(Flt f);  // pos and h; dir, perp and scale kept
   Pyramid &operator/=(Flt f);  // times the reciprocal
+  // The text form, each number with three decimals (see geometry/Shape.h): "Scale: " scale ", Height: " h
+  // ", Pos: " pos ", Dir: " dir (perp is not written).
+  Str asText() const;
 
   // 0 the apex, then the base corners c - right*f + perp*f, c + right*f + perp*f,
   // c + right*f - perp*f, c - right*f - perp*f, with f = scale*h and c the base centre.

@@ -16,6 +16,7 @@
 
 namespace XN {
 struct Color;
+class Str;
 
 // Growth and construction, the same for both rectangle types; every operation changes the
 // rectangle in place and returns it. All comparisons are strict: equal values change nothing.
@@ -71,6 +72,8 @@ struct Rect : RectOps<Rect, Vec2> {
 
   Rect() = default;
   constexpr Rect(const Vec2 &min, const Vec2 &max) : min(min), max(max) {}
+  // The text form, each number with three decimals (see geometry/Shape.h): "Min: " min ", Max: " max.
+  Str asText() const;
 
   void draw(const Color &color, Bool fill) const;
   void drawBorder(const Color &color, Flt border) const;

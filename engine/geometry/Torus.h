@@ -8,6 +8,7 @@
 
 namespace XN {
 struct Color;
+class Str;
 struct Matrix3;
 struct Matrix;
 
@@ -24,6 +25,9 @@ struct Torus {
   Torus &operator*=(const Matrix &m);
   Torus &operator*=(Flt f);  // both radii and pos; up kept
   Torus &operator/=(Flt f);  // times the reciprocal
+  // The text form, each number with three decimals (see geometry/Shape.h): "MainRadius: " R ", TubeRadius: " r
+  // ", Pos: " pos ", Up: " up.
+  Str asText() const;
 
   // main_resolution steps around the ring and tube_resolution around the tube (negative: 12,
   // below 3: 3), in the frame of Matrix3::setUp(up). Filled: one quad per cell; outline: per
