@@ -13,18 +13,16 @@
 #include "math/Angles.h"
 #include "math/Matrix.h"
 #include "math/Random.h"
+#include "RandomShapes.h"
 
 using namespace XN;
+using XNBench::RandomBox;
+using XNBench::RandomFlt;
+using XNBench::RandomVec;
 
 namespace {
 constexpr Int Count = 1000000;
 
-Flt RandomFlt(Random &rnd) { return Flt(rnd.next() / 4294967296.0 * 4 - 2); }
-Vec RandomVec(Random &rnd) { return Vec(RandomFlt(rnd), RandomFlt(rnd), RandomFlt(rnd)); }
-Box RandomBox(Random &rnd) {
-  Box b;
-  return b.from(RandomVec(rnd), RandomVec(rnd));
-}
 btVector3 Bt(const Vec &v) { return btVector3(v.x, v.y, v.z); }
 
 struct Cases {
