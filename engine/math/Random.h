@@ -24,6 +24,7 @@ struct Circle;
 struct Cone;
 struct OBox;
 struct Pyramid;
+struct Shape;
 struct Edge;
 struct Quad;
 struct Quad2;
@@ -160,6 +161,10 @@ struct Random {
   Vec point(const Torus &torus, Bool inside);
   Vec point(const Cone &cone, Bool inside);
   Vec point(const Pyramid &pyramid, Bool inside);
+  // The sampler of the shape's kind (rectangle and circle points at z 0; the edge ignores
+  // inside); a point shape is its own sample, and none, a plane or an unknown code give
+  // (0, 0, 0); those draw nothing (geometry/RandomPointShape.cpp).
+  Vec point(const Shape &shape, Bool inside);
 };
 
 // The curve of the power forms: Pow(x, power) for power >= 1 (leaning toward 0), otherwise
