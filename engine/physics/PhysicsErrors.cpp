@@ -1,6 +1,7 @@
+#include "physics/PhysicsErrors.h"
+
 #include "application/ErrorExit.h"
 #include "base/Variant.h"
-#include "physics/PhysicsEvents.h"
 #include "string/Str.h"
 #include "string/TextCompare.h"
 

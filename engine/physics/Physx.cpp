@@ -1,6 +1,7 @@
 #include "physics/Physx.h"
 
 #include "physics/Physics.h"
+#include "physics/PhysicsErrors.h"
 #include "physics/PhysicsEvents.h"
 #include "physics/backend/BackendMemory.h"
 #include "physics/backend/JobPool.h"

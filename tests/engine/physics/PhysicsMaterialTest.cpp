@@ -14,9 +14,12 @@ using XNTest::PhysicsWorld;
 namespace {
 // A "PHMT" file: magic, version, six floats, the two combine codes, the anisotropic flag.
 std::vector<Byte> PhmtBytes(unsigned version, const float (&v)[6], Byte bmode, Byte fmode, Byte aniso, int extra = 0) {
-  std::vector<Byte> b = {'P', 'H', 'M', 'T', Byte(version)};
+  std::vector<Byte> b;
+  b.reserve(64);
+  for (char c : {'P', 'H', 'M', 'T'}) b.push_back(Byte(c));
+  b.push_back(Byte(version));
   const Byte *raw = reinterpret_cast<const Byte *>(v);
-  b.insert(b.end(), raw, raw + 24);
+  for (int i = 0; i < 24; i++) b.push_back(raw[i]);
   b.push_back(bmode);
   b.push_back(fmode);
   b.push_back(aniso);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/Variant.h"
-#include "physics/PhysicsEvents.h"
+#include "physics/PhysicsErrors.h"
 #include "support/ExactText.h"
 #include "support/PhysicsWorld.h"
 
