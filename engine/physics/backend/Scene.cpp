@@ -71,6 +71,7 @@ void Scene::simulate(Flt dt) {
     return;
   }
   SyncLocker lock(Lock());
+  world_->reporting_pairs = 0;
   world_->dynamics.stepSimulation(dt, 0);
   world_->collectEvents();
 }

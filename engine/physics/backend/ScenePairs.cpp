@@ -14,7 +14,9 @@ Bool PairAllowed(const Scene::World &world, const btCollisionObject *a, const bt
 
 bool Scene::World::Dispatcher::needsCollision(const btCollisionObject *a, const btCollisionObject *b) {
   UInt flags;
-  return btCollisionDispatcher::needsCollision(a, b) && PairAllowed(world, a, b, flags);
+  if (!btCollisionDispatcher::needsCollision(a, b) || !PairAllowed(world, a, b, flags)) return false;
+  if (flags & PairTouchFlags) world.reporting_pairs++;
+  return true;
 }
 
 bool Scene::World::PairFilter::needBroadphaseCollision(btBroadphaseProxy *a, btBroadphaseProxy *b) const {
@@ -23,6 +25,7 @@ bool Scene::World::PairFilter::needBroadphaseCollision(btBroadphaseProxy *a, btB
 }
 
 void Scene::World::collectEvents() {
+  if (!reporting_pairs && touching.empty()) return;  // nothing to report, nothing followed
   std::unordered_map<PairKey, Touch, PairHash> now;
   for (int i = 0, n = dispatcher.getNumManifolds(); i < n; i++) {
     btPersistentManifold *m = dispatcher.getManifoldByIndexInternal(i);

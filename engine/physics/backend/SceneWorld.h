@@ -59,6 +59,7 @@ struct Scene::World {
   btDiscreteDynamicsWorld dynamics;
   std::vector<RigidActor *> actors;
   std::unordered_map<PairKey, Touch, PairHash> touching;
+  Int reporting_pairs = 0;  // pairs of the running step whose flags ask for touch reports
   std::vector<Event> events;
   std::vector<ContactPoint> points;
   Int dispatched = 0;  // events already handed out by the running fetch
