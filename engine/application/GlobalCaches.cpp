@@ -6,6 +6,7 @@
 #include "image/ImagePtr.h"
 #include "mesh/MaterialPtr.h"
 #include "physics/PhysicsMaterial.h"
+#include "shader/Shader.h"
 
 namespace XN {
 namespace {
@@ -17,6 +18,7 @@ struct ExistingCache {
 constexpr ExistingCache Existing[] = {
     {CACHE_ENUM, &Enums},
     {CACHE_IMAGE, &ImageCache},
+    {CACHE_SHADER, &Shaders},
     {CACHE_MATERIAL, &Materials},
     {CACHE_PHYS_MATERIAL, &PhysMtrls},
 };

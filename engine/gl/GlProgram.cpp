@@ -31,19 +31,18 @@ UInt GlCompileShader(UInt kind, CChar8 *source, Str8 &log) {
 }
 }  // namespace
 
-Bool GlProgram::create(CChar8 *vertex, CChar8 *pixel) {
-  del();
-  log_ = "";
+UInt GlLinkProgram(CChar8 *vertex, CChar8 *pixel, Str8 &log) {
+  log = "";
   if (!vertex || !pixel) {
-    log_ = "no shader text";
-    return false;
+    log = "no shader text";
+    return 0;
   }
-  UInt vs = GlCompileShader(GL_VERTEX_SHADER, vertex, log_);
-  if (!vs) return false;
-  UInt ps = GlCompileShader(GL_FRAGMENT_SHADER, pixel, log_);
+  UInt vs = GlCompileShader(GL_VERTEX_SHADER, vertex, log);
+  if (!vs) return 0;
+  UInt ps = GlCompileShader(GL_FRAGMENT_SHADER, pixel, log);
   if (!ps) {
     Gl->DeleteShader(vs);
-    return false;
+    return 0;
   }
   UInt program = Gl->CreateProgram();
   Gl->AttachShader(program, vs);
@@ -54,12 +53,17 @@ Bool GlProgram::create(CChar8 *vertex, CChar8 *pixel) {
   GLint ok = GL_FALSE;
   Gl->GetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
-    log_ = GlInfoLog(program, Gl->GetProgramiv, Gl->GetProgramInfoLog);
+    log = GlInfoLog(program, Gl->GetProgramiv, Gl->GetProgramInfoLog);
     Gl->DeleteProgram(program);
-    return false;
+    return 0;
   }
-  name_ = program;
-  return true;
+  return program;
+}
+
+Bool GlProgram::create(CChar8 *vertex, CChar8 *pixel) {
+  del();
+  name_ = GlLinkProgram(vertex, pixel, log_);
+  return name_ != 0;
 }
 
 void GlProgram::del() {

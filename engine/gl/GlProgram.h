@@ -7,6 +7,9 @@
 #include "string/Str8.h"
 
 namespace XN {
+// The name of a program linked from the two texts; 0 with the log on failure (nothing left).
+UInt GlLinkProgram(CChar8 *vertex, CChar8 *pixel, Str8 &log);
+
 class GlProgram {
  public:
   GlProgram() = default;

@@ -121,14 +121,17 @@ void GlRenderStates::depthFunc(Int func) { Gl->DepthFunc(GL_NEVER + GLenum(func 
 void GlRenderStates::depthWrite(Bool on) { Gl->DepthMask(on ? GL_TRUE : GL_FALSE); }
 void GlRenderStates::lineSmooth(Bool on) { Toggle(GL_LINE_SMOOTH, on); }
 
-void GlRenderStates::samplers(const SamplerPreset &preset) {
+UInt GlStageSampler(const StageSampler &states) {
   GlSamplerDesc desc;
-  desc.minFilter = FilterOf(preset.minFilter, true, preset.mipFilter);
-  desc.magFilter = preset.magFilter == SAMPLE_POINT ? GL_NEAREST : GL_LINEAR;
-  GLenum wrap = preset.address == ADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-  desc.wrap[0] = desc.wrap[1] = desc.wrap[2] = wrap;
-  desc.anisotropy = Flt(preset.anisotropy) < GlCap.maxAnisotropy ? Flt(preset.anisotropy) : GlCap.maxAnisotropy;
-  UInt sampler = GlSamplers.get(desc);
+  desc.minFilter = FilterOf(states.minFilter, true, states.mipFilter);
+  desc.magFilter = states.magFilter == SAMPLE_POINT ? GL_NEAREST : GL_LINEAR;
+  for (Int i = 0; i < 3; i++) desc.wrap[i] = states.address[i] == ADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+  desc.anisotropy = Flt(states.anisotropy) < GlCap.maxAnisotropy ? Flt(states.anisotropy) : GlCap.maxAnisotropy;
+  return GlSamplers.get(desc);
+}
+
+void GlRenderStates::samplers(const SamplerStates &preset) {
+  UInt sampler = GlStageSampler({preset.minFilter, preset.magFilter, preset.mipFilter, {preset.address, preset.address, preset.address}, preset.anisotropy});
   for (Int unit = 15; unit >= 0; unit--) Gl->BindSampler(unit, sampler);
 }
 

@@ -14,6 +14,7 @@
 //
 // Main thread only, with the table in use.
 #include "graphics/RenderStates.h"
+#include "graphics/ShaderDevice.h"
 
 namespace XN {
 class GlRenderStates : public RenderStateDevice {
@@ -30,7 +31,7 @@ class GlRenderStates : public RenderStateDevice {
   void depthFunc(Int func) override;
   void depthWrite(Bool on) override;
   void lineSmooth(Bool on) override;
-  void samplers(const SamplerPreset &preset) override;
+  void samplers(const SamplerStates &preset) override;
   void stencil(Bool on) override;
   void stencilMode(Byte mode, Byte ref) override;
   void stencilRef(Byte configured, Byte ref) override;
@@ -40,4 +41,8 @@ class GlRenderStates : public RenderStateDevice {
  private:
   Int blendOn_ = -1;  // the GL_BLEND state issued; -1: unknown
 };
+
+// The sampler object of one stage's states (filters, per-axis address modes, anisotropy clamped
+// to the context's limit).
+UInt GlStageSampler(const StageSampler &states);
 }  // namespace XN

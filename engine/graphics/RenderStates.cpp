@@ -4,6 +4,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "graphics/ShaderImage.h"
+
 namespace XN {
 namespace {
 Bool SameStateRect(const Rect &a, const Rect &b) {
@@ -12,7 +14,7 @@ Bool SameStateRect(const Rect &a, const Rect &b) {
 Bool SameStateRectI(const RectI &a, const RectI &b) {
   return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y;
 }
-Bool SamePreset(const SamplerPreset &a, const SamplerPreset &b) { return std::memcmp(&a, &b, sizeof(SamplerPreset)) == 0; }
+Bool SamePreset(const SamplerStates &a, const SamplerStates &b) { return std::memcmp(&a, &b, sizeof(SamplerStates)) == 0; }
 }  // namespace
 
 Byte RenderStates::alpha(Byte mode) {
@@ -131,7 +133,7 @@ Bool RenderStates::lineSmooth(Bool on) {
   return previous;
 }
 
-void RenderStates::samplerPreset(const SamplerPreset &preset) {
+void RenderStates::samplerPreset(const SamplerStates &preset) {
   if (!force_ && SamePreset(preset, sampler)) return;
   sampler = preset;
   if (device) device->samplers(preset);
@@ -176,6 +178,7 @@ void RenderStates::wire(Bool on) {
 }
 
 void RenderStates::resetStates() {
+  InvalidateTextureBindings();
   force_ = true;
   samplerLinearClamp();
   RenderStates copy = *this;

@@ -47,7 +47,7 @@ constexpr Int DEPTH_BIAS_MODES = 4;  // 0-3
 // Sampler filters and addressing as the cache keeps them.
 enum SAMPLER_FILTER : Int { SAMPLE_POINT = 1, SAMPLE_LINEAR = 2, SAMPLE_ANISOTROPIC = 3 };
 enum SAMPLER_ADDRESS : Int { ADDRESS_WRAP = 1, ADDRESS_CLAMP = 3 };
-struct SamplerPreset {
+struct SamplerStates {
   Int minFilter, magFilter, mipFilter, address;
   Int anisotropy;  // 1: off
 };
@@ -70,7 +70,7 @@ struct RenderStateDevice {
   virtual void depthFunc(Int func) = 0;  // 1 (NEVER) to 8 (ALWAYS)
   virtual void depthWrite(Bool on) = 0;
   virtual void lineSmooth(Bool on) = 0;
-  virtual void samplers(const SamplerPreset &preset) = 0;  // pixel stages 0-15
+  virtual void samplers(const SamplerStates &preset) = 0;  // pixel stages 0-15
   virtual void stencil(Bool on) = 0;
   // Masks, function and operations of stencil mode 1-10, with the reference.
   virtual void stencilMode(Byte mode, Byte ref) = 0;
@@ -126,7 +126,7 @@ class RenderStates {
   Byte colorWriteMask[4] = {0x0F, 0x0F, 0x0F, 0x0F};
   Byte stencilMode = 0, stencilRefValue = 0, depthBiasMode = 0;
   Int depthFuncValue = 4;  // LESSEQUAL
-  SamplerPreset sampler{SAMPLE_LINEAR, SAMPLE_LINEAR, SAMPLE_LINEAR, ADDRESS_CLAMP, 1};
+  SamplerStates sampler{SAMPLE_LINEAR, SAMPLE_LINEAR, SAMPLE_LINEAR, ADDRESS_CLAMP, 1};
   RectI viewport{{0, 0}, {0, 0}};
   Rect clipRect{{0, 0}, {0, 0}};
   Color blendFactor{0, 0, 0, 0};
@@ -138,7 +138,7 @@ class RenderStates {
   Bool texMipFilter = true;
 
  private:
-  void samplerPreset(const SamplerPreset &preset);
+  void samplerPreset(const SamplerStates &preset);
   Bool force_ = false;  // resetStates: every setter issues
 };
 }  // namespace XN

@@ -16,6 +16,12 @@ Ptr VtxInd::addVtx(Int num) { return device ? device->addVtx(num) : nullptr; }
 void VtxInd::color(const Color &color) {
   if (device) device->color(color);
 }
+void VtxInd::image(const Image *image) {
+  if (device) device->image(image);
+}
+void VtxInd::shader(ShaderTech *tech) {
+  if (device) device->shader(tech);
+}
 void VtxInd::line3DColor(const Color &color, const Vec &a, const Vec &b) {
   if (device) device->line3DColor(color, a, b);
 }

@@ -11,11 +11,14 @@ struct Color;
 struct Vec;
 struct Vec2;
 struct Rect;
+class Image;
+class ShaderTech;
 
 // Vertex layouts of VtxInd::setType; their records are those of graphics/VtxFormats.h.
 enum VtxType : Int {
   VTX_2D_FLAT = 1,   // a 2-D Flt position (a Vec2, 8 bytes)
   VTX_2D_COLOR = 2,  // a 2-D position and its colour (Vtx2DColor, 12 bytes)
+  VTX_2D_TEX = 3,    // a 2-D position and texture coordinates (Vtx2DTex, 16 bytes)
   VTX_3D_FLAT = 7,   // a 3-D position (a Vec, 12 bytes)
   VTX_3D_COLOR = 8,  // a 3-D position and its colour (Vtx3DColor, 16 bytes)
 };
@@ -75,6 +78,11 @@ class VtxIndDevice {
   // has no room.
   virtual void tri2D(const Vec2 &a, const Vec2 &b, const Vec2 &c) = 0;
   virtual void quad2D(const Vec2 &a, const Vec2 &b, const Vec2 &c, const Vec2 &d) = 0;
+  // The image the following vertices sample ("Col"); queued vertices are drawn first when it
+  // changes.
+  virtual void image(const Image *image) = 0;
+  // The technique the next draw uses in place of the layout's default (no flush).
+  virtual void shader(ShaderTech *tech) = 0;
   // Draws the queued vertices as triangles through the first `indices` indices of a shared index
   // buffer (the vertices stay queued until clear or end).
   virtual void flushIndexed(VtxIndices buffer, Int indices) = 0;
@@ -95,6 +103,8 @@ class VtxInd {
   static void setType(Int type, UInt flags);
   static Ptr addVtx(Int num);
   static void color(const Color &color);
+  static void image(const Image *image);
+  static void shader(ShaderTech *tech);
   static void line3DColor(const Color &color, const Vec &a, const Vec &b);
   static void line3D(const Vec &a, const Vec &b);
   static void quad3D(const Vec &a, const Vec &b, const Vec &c, const Vec &d);

@@ -150,7 +150,7 @@ Image &Image::del() {
   if (ImageDeviceUsed()) {
     if (type_ != IMAGE_NONE && mode_ != IMAGE_MODE_MEMORY && ImageBindingHooks.detachShaderImages) ImageBindingHooks.detachShaderImages(*this);
     if (hw_) {
-      if (ImageBindingHooks.unbindTexture) ImageBindingHooks.unbindTexture(*this);
+      if (ImageBindingHooks.unbindTexture) ImageBindingHooks.unbindTexture(hw_);
       SyncLocker locker(D.lock);
       if (ImageDevice *device = ImageDeviceUsed()) device->release(hw_);
     }

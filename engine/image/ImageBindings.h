@@ -5,14 +5,15 @@
 //
 // Image::del calls them only while a device is installed: detachShaderImages for a created
 // device Image (every binding that points to it becomes null; the hook holds the binding map's
-// lock while it walks it, last element first), then unbindTexture for an Image that holds a
-// device object, before the object is released.
+// lock while it walks it, last element first), then unbindTexture with the device object of an
+// Image that holds one, before the object is released.
 namespace XN {
 class Image;
+struct ImageHw;
 
 struct ImageBindings {
   void (*detachShaderImages)(const Image &image) = nullptr;
-  void (*unbindTexture)(const Image &image) = nullptr;
+  void (*unbindTexture)(const ImageHw *texture) = nullptr;
 };
 inline constinit ImageBindings ImageBindingHooks;
 }  // namespace XN

@@ -2,7 +2,8 @@
 // A recording immediate-mode device for tests: it installs itself while it lives, keeps the
 // calls it receives as text, and when the queued vertices are drawn (at end, at a change of
 // layout, or when addVtx needs room) keeps those written into the room addVtx gave: 2-D
-// positions in drawn, 3-D ones in drawn3D, and the colours of the coloured layouts in colors. An
+// positions in drawn, 3-D ones in drawn3D, the colours of the coloured layouts in colors and the
+// texture coordinates of the textured one in texCoords. An
 // indexed draw records the queued vertices in the order of the shared indices; clear drops them.
 #include <cstring>
 #include <string>
@@ -35,6 +36,14 @@ class RecordingVtxInd : public XN::VtxIndDevice {
     return room;
   }
   void color(const XN::Color &c) override { calls.push_back("color " + Text(c)); }
+  void image(const XN::Image *i) override {
+    calls.push_back("image");
+    image_ = i;
+  }
+  void shader(XN::ShaderTech *t) override {
+    calls.push_back("shader");
+    tech = t;
+  }
   void line3DColor(const XN::Color &c, const XN::Vec &a, const XN::Vec &b) override {
     calls.push_back("line3DColor " + Text(c));
     lines.push_back({a, b});
@@ -94,11 +103,15 @@ class RecordingVtxInd : public XN::VtxIndDevice {
   std::vector<std::vector<XN::Vec>> tris;   // the corners of tri3D, in order
   std::vector<std::vector<XN::Vec2>> lines2D, tris2D, quads2D;  // the points of line2D, tri2D and quad2D
   std::vector<XN::Vec2> squares;  // the centres of square2D, in order
+  std::vector<XN::Vec2> texCoords;  // the texture coordinates of the textured vertices drawn so far
+  const XN::Image *image_ = nullptr;  // the last image and technique given
+  XN::ShaderTech *tech = nullptr;
 
  private:
   size_t Stride() const {
     switch (type) {
       case XN::VTX_2D_COLOR: return sizeof(XN::Vtx2DColor);
+      case XN::VTX_2D_TEX: return sizeof(XN::Vtx2DTex);
       case XN::VTX_3D_FLAT: return sizeof(XN::Vec);
       case XN::VTX_3D_COLOR: return sizeof(XN::Vtx3DColor);
       default: return sizeof(XN::Vec2);
@@ -115,6 +128,12 @@ class RecordingVtxInd : public XN::VtxIndDevice {
         auto v = Read<XN::Vtx2DColor>(i);
         drawn.push_back(v.pos);
         colors.push_back(v.color);
+        break;
+      }
+      case XN::VTX_2D_TEX: {
+        auto v = Read<XN::Vtx2DTex>(i);
+        drawn.push_back(v.pos);
+        texCoords.push_back(v.tex);
         break;
       }
       case XN::VTX_3D_FLAT: drawn3D.push_back(Read<XN::Vec>(i)); break;

@@ -11,7 +11,7 @@ namespace {
 // A device that records each call by name.
 struct RecordingStateDevice : RenderStateDevice {
   std::vector<std::string> calls;
-  SamplerPreset preset{};
+  SamplerStates preset{};
   void fixedStates() override { calls.push_back("fixed"); }
   void alpha(Byte) override { calls.push_back("alpha"); }
   void alphaFactor(const Color &) override { calls.push_back("alphaFactor"); }
@@ -24,7 +24,7 @@ struct RecordingStateDevice : RenderStateDevice {
   void depthFunc(Int) override { calls.push_back("depthFunc"); }
   void depthWrite(Bool) override { calls.push_back("depthWrite"); }
   void lineSmooth(Bool) override { calls.push_back("lineSmooth"); }
-  void samplers(const SamplerPreset &p) override { calls.push_back("samplers"), preset = p; }
+  void samplers(const SamplerStates &p) override { calls.push_back("samplers"), preset = p; }
   void stencil(Bool) override { calls.push_back("stencil"); }
   void stencilMode(Byte, Byte) override { calls.push_back("stencilMode"); }
   void stencilRef(Byte, Byte) override { calls.push_back("stencilRef"); }
@@ -67,7 +67,7 @@ TEST(RenderStatesTest, DefaultSamplerPresetFollowsTheSettings) {
   struct Case {
     Byte texFilter;
     Bool mips;
-    SamplerPreset want;
+    SamplerStates want;
   } cases[] = {
       {0, false, {SAMPLE_LINEAR, SAMPLE_POINT, SAMPLE_POINT, ADDRESS_WRAP, 1}},
       {1, true, {SAMPLE_LINEAR, SAMPLE_LINEAR, SAMPLE_LINEAR, ADDRESS_WRAP, 1}},
@@ -81,7 +81,7 @@ TEST(RenderStatesTest, DefaultSamplerPresetFollowsTheSettings) {
     states.texMipFilter = c.mips;
     states.samplerDefault();
     EXPECT_FALSE(states.linearClampPreset);
-    const SamplerPreset &got = device.preset;
+    const SamplerStates &got = device.preset;
     EXPECT_EQ(std::vector<Int>({got.minFilter, got.magFilter, got.mipFilter, got.address, got.anisotropy}),
               std::vector<Int>({c.want.minFilter, c.want.magFilter, c.want.mipFilter, c.want.address, c.want.anisotropy}))
         << "texFilter " << Int(c.texFilter);

@@ -276,10 +276,11 @@ TEST(ImageCreate, SwapExchangesEverything) {
 struct BindingCalls {
   static inline std::string log;
   static void detach(const Image &image) { log.append("detach ").append(std::to_string(image.mode())).append(";"); }
-  static void unbind(const Image &image) { log.append("unbind ").append(std::to_string(image.hw() != nullptr)).append(";"); }
+  static void unbind(const ImageHw *texture) { log.append("unbind ").append(std::to_string(texture != nullptr)).append(";"); }
 };
 
 TEST(ImageCreate, DeleteTellsTheGraphicsLayer) {
+  ImageBindings installed = ImageBindingHooks;
   ImageBindingHooks = {BindingCalls::detach, BindingCalls::unbind};
   {
     MemoryDeviceScope scope;
@@ -300,7 +301,7 @@ TEST(ImageCreate, DeleteTellsTheGraphicsLayer) {
     EXPECT_EQ(BindingCalls::log, "");
     ExpectEmpty(texture);
   }
-  ImageBindingHooks = {};
+  ImageBindingHooks = installed;
 }
 
 TEST(ImageCreateDeathTest, CreationFailureStopsInEnglishAndPolish) {

@@ -1,0 +1,106 @@
+#include "gl/GlShaderDevice.h"
+
+#include <cstring>
+
+#include "gl/GlCalls.h"
+#include "gl/GlImageDevice.h"
+#include "gl/GlProgram.h"
+#include "gl/GlRenderStates.h"
+#include "memory/Memory.h"
+#include "platform/ThreadId.h"
+
+namespace XN {
+namespace {
+constexpr CChar8 *BlockNames[2] = {"VS_Regs", "PS_Regs"};
+constexpr Int BlockRegisters[2] = {VertexRegisters, PixelRegisters};
+}  // namespace
+
+Int GlStageUnit(Int stage) {
+  if (stage >= 0 && stage < 16) return stage;
+  if (stage >= 257 && stage < SamplerStages) return stage - 257 + 16;
+  return -1;
+}
+
+GlShaderDevice::GlShaderDevice(GlImageDevice &images) : images_(images), thread_(GetThreadId()) {
+  for (Int s = 0; s < 2; s++) {
+    Int bytes = BlockRegisters[s] * 16;
+    files_[s] = {static_cast<Byte *>(AllocZero(bytes)), bytes, bytes, 0, 0};
+  }
+}
+
+GlShaderDevice::~GlShaderDevice() {
+  for (RegisterFile &f : files_) {
+    if (f.buffer && Gl) Gl->DeleteBuffers(1, &f.buffer);
+    Free(f.copy);
+  }
+}
+
+Bool GlShaderDevice::ownsThread() const { return GetThreadId() == thread_; }
+
+UInt GlShaderDevice::program(CChar8 *vertex, CChar8 *pixel, const ProgramSampler *samplers, Int count, Str8 &log) {
+  UInt program = GlLinkProgram(vertex, pixel, log);
+  if (!program) return 0;
+  for (Int s = 0; s < 2; s++) {
+    UInt block = Gl->GetUniformBlockIndex(program, BlockNames[s]);
+    if (block != GL_INVALID_INDEX) Gl->UniformBlockBinding(program, block, s);
+  }
+  GLint previous = 0;
+  Gl->GetIntegerv(GL_CURRENT_PROGRAM, &previous);
+  Gl->UseProgram(program);
+  for (Int i = 0; i < count; i++) {
+    Int unit = GlStageUnit(samplers[i].stage);
+    GLint location = Gl->GetUniformLocation(program, samplers[i].name);
+    if (unit >= 0 && location >= 0) Gl->Uniform1i(location, unit);
+  }
+  Gl->UseProgram(UInt(previous));
+  return program;
+}
+
+void GlShaderDevice::programDel(UInt program) {
+  if (program && Gl) Gl->DeleteProgram(program);
+}
+void GlShaderDevice::programUse(UInt program) { Gl->UseProgram(program); }
+
+void GlShaderDevice::registers(SHADER_STAGE stage, Int first, CPtr data, Int count) {
+  RegisterFile &f = files_[stage];
+  Int begin = first * 16, end = begin + count * 16;
+  std::memcpy(f.copy + begin, data, size_t(count) * 16);
+  if (begin < f.dirtyMin) f.dirtyMin = begin;
+  if (end > f.dirtyMax) f.dirtyMax = end;
+}
+
+void GlShaderDevice::registersApply() {
+  for (Int s = 0; s < 2; s++) {
+    RegisterFile &f = files_[s];
+    if (f.dirtyMin >= f.dirtyMax) continue;
+    if (!f.buffer) {
+      Gl->GenBuffers(1, &f.buffer);
+      Gl->BindBuffer(GL_UNIFORM_BUFFER, f.buffer);
+      Gl->BufferData(GL_UNIFORM_BUFFER, f.bytes, f.copy, GL_DYNAMIC_DRAW);
+      Gl->BindBufferBase(GL_UNIFORM_BUFFER, s, f.buffer);
+      uploadedBytes += f.bytes;
+    } else {
+      Gl->BindBuffer(GL_UNIFORM_BUFFER, f.buffer);
+      Gl->BufferSubData(GL_UNIFORM_BUFFER, f.dirtyMin, f.dirtyMax - f.dirtyMin, f.copy + f.dirtyMin);
+      uploadedBytes += f.dirtyMax - f.dirtyMin;
+    }
+    f.dirtyMin = f.bytes;
+    f.dirtyMax = 0;
+  }
+}
+
+void GlShaderDevice::texture(Int stage, ImageHw *texture) {
+  Int unit = GlStageUnit(stage);
+  if (unit < 0) return;
+  Gl->ActiveTexture(GL_TEXTURE0 + unit);
+  if (texture)
+    images_.texture(*texture);
+  else
+    Gl->BindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlShaderDevice::sampler(Int stage, const StageSampler &states) {
+  Int unit = GlStageUnit(stage);
+  if (unit >= 0) Gl->BindSampler(unit, GlStageSampler(states));
+}
+}  // namespace XN

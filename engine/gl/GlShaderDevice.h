@@ -1,0 +1,54 @@
+#pragma once
+// GlShaderDevice: the shader system's device on GL (graphics/ShaderDevice.h).
+//
+// Direct3D 9's float4 constant registers become two std140 uniform blocks, "VS_Regs" of 256
+// vec4 at binding 0 and "PS_Regs" of 224 vec4 at binding 1, each with a processor-side copy: an
+// upload copies into the copy and widens its changed range, and registersApply sends each
+// changed range with one glBufferSubData. So register layouts and upload counts are those of
+// Direct3D 9, bit for bit; uploadedBytes counts what went to GL.
+//
+// Programs: linked from the GLSL texts, then each block bound to its binding and each sampler
+// (a uniform named as its shader image) to its unit: stages 0-15 are units 0-15, the vertex
+// stages 257-260 units 16-19 (stage 256 has none). Textures come from the image device's
+// objects (GlImageDevice::texture); sampler states are sampler objects per unit (GlSamplerCache).
+//
+// Threads: the thread that made the device owns it (ownsThread); every call but ownsThread runs
+// there with the context current. The blocks are made at the first apply and deleted with the
+// device.
+#include "graphics/ShaderDevice.h"
+
+namespace XN {
+class GlImageDevice;
+
+class GlShaderDevice : public ShaderDevice {
+ public:
+  explicit GlShaderDevice(GlImageDevice &images);
+  ~GlShaderDevice() override;
+  GlShaderDevice(const GlShaderDevice &) = delete;
+  GlShaderDevice &operator=(const GlShaderDevice &) = delete;
+
+  Bool ownsThread() const override;
+  UInt program(CChar8 *vertex, CChar8 *pixel, const ProgramSampler *samplers, Int count, Str8 &log) override;
+  void programDel(UInt program) override;
+  void programUse(UInt program) override;
+  void registers(SHADER_STAGE stage, Int first, CPtr data, Int count) override;
+  void registersApply() override;
+  void texture(Int stage, ImageHw *texture) override;
+  void sampler(Int stage, const StageSampler &states) override;
+
+  Long uploadedBytes = 0;  // register bytes sent to GL so far
+
+ private:
+  struct RegisterFile {
+    Byte *copy;
+    Int bytes, dirtyMin, dirtyMax;  // changed byte range, empty when min >= max
+    UInt buffer;
+  };
+  GlImageDevice &images_;
+  UInt thread_;
+  RegisterFile files_[2];
+};
+
+// The texture unit of a sampler stage; -1 for stages without one.
+Int GlStageUnit(Int stage);
+}  // namespace XN

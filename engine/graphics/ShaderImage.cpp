@@ -1,0 +1,68 @@
+#include "graphics/ShaderImage.h"
+
+#include <cstdint>
+
+#include "graphics/Display.h"
+#include "graphics/ShaderParam.h"
+#include "image/ImageBindings.h"
+
+namespace XN {
+namespace {
+Bool ShaderImageCreate(ShaderImage &image, const Str8 &name, Ptr) {
+  image.name = name;
+  return true;
+}
+
+ImageHw *const UnknownTexture = reinterpret_cast<ImageHw *>(~std::uintptr_t(0));
+
+// Image::del: no slot may keep pointing to the deleted image.
+void DetachShaderImages(const Image &image) {
+  ShaderImages.lock();
+  for (Int i = ShaderImages.elms() - 1; i >= 0; i--) {
+    ShaderImage &slot = *static_cast<ShaderImage *>(ShaderImages[i]);
+    if (slot.image == &image) slot.image = nullptr;
+  }
+  ShaderImages.unlock();
+}
+
+const Bool HooksSet = [] {
+  ImageBindingHooks.detachShaderImages = DetachShaderImages;
+  ImageBindingHooks.unbindTexture = UnbindTexture;
+  return true;
+}();
+}  // namespace
+
+Map<Str8, ShaderImage> ShaderImages(64, CompareShaderName, ShaderImageCreate);
+
+ImageHw *StageTextures[SamplerStages];
+SamplerRestoreStackType SamplerRestoreStack;
+
+void SamplerPreset::set(Int stage) const {
+  SamplerRestoreStack.stages[SamplerRestoreStack.count++] = UShort(stage);
+  const SamplerStates &display = D.sampler;
+  StageSampler states{minFilter, magFilter, display.mipFilter, {addressU, addressV, addressW}, minFilter == SAMPLE_ANISOTROPIC ? display.anisotropy : 1};
+  ShaderDev().sampler(stage, states);
+}
+
+void RestoreSamplerStates() {
+  const SamplerStates &display = D.sampler;
+  StageSampler states{display.minFilter, display.magFilter, display.mipFilter, {display.address, display.address, display.address}, display.anisotropy};
+  while (SamplerRestoreStack.count > 0) ShaderDev().sampler(SamplerRestoreStack.stages[--SamplerRestoreStack.count], states);
+}
+
+void StageTexture(Int stage, ImageHw *texture) {
+  if (StageTextures[stage] == texture) return;
+  StageTextures[stage] = texture;
+  ShaderDev().texture(stage, texture);
+}
+
+void InvalidateTextureBindings() {
+  for (ImageHw *&t : StageTextures) t = UnknownTexture;
+}
+
+void UnbindTexture(const ImageHw *texture) {
+  if (!texture) return;
+  for (ImageHw *&t : StageTextures)
+    if (t == texture) t = nullptr;
+}
+}  // namespace XN

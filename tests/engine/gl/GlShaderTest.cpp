@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "gl/GlCalls.h"
+#include "gl/GlImageDevice.h"
+#include "gl/GlShaderDevice.h"
+#include "math/Vec2.h"
+#include "math/Vec4.h"
+#include "support/GlTest.h"
+#include "support/ShaderFiles.h"
+
+using namespace XN;
+
+namespace {
+constexpr char RegsVertex[] =
+    "#version 330 core\n"
+    "layout(std140) uniform VS_Regs { vec4 vr[256]; };\n"
+    "layout(location = 0) in vec2 pos;\n"
+    "void main() { gl_Position = vec4(pos * vr[0].xy, 0.0, 1.0); }\n";
+constexpr char RegsPixel[] =
+    "#version 330 core\n"
+    "layout(std140) uniform PS_Regs { vec4 pr[224]; };\n"
+    "out vec4 color;\n"
+    "void main() { color = pr[3]; }\n";
+}  // namespace
+
+class GlShaderTest : public XNTest::GlTest {
+ protected:
+  static constexpr Int W = 4, H = 4;
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped()) return;
+    target_ = images_.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(W, H, 1), 1, 1);
+    ASSERT_NE(target_, nullptr);
+    GlAttachments set;
+    set.color[0] = images_.attachment(*target_);
+    Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+    Gl->Viewport(0, 0, W, H);
+    shaders_ = new GlShaderDevice(images_);
+    ShaderDeviceUse(shaders_);
+    XNTest::ForgetShaderParams({"Color[0]", "GlScale"});
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      shader_.del();
+      ShaderDeviceUse(nullptr);
+      delete shaders_;
+      images_.release(target_);
+      XNTest::ForgetShaderParams({"Color[0]", "GlScale"});
+    }
+    GlTest::TearDown();
+  }
+  std::vector<Byte> pixel(Int x, Int y) {
+    std::vector<Byte> all = readPixels(W, H);
+    return std::vector<Byte>(all.begin() + (y * W + x) * 4, all.begin() + (y * W + x) * 4 + 4);
+  }
+
+  GlImageDevice images_;
+  ImageHw *target_ = nullptr;
+  GlShaderDevice *shaders_ = nullptr;
+  Shader shader_;
+};
+
+TEST_F(GlShaderTest, ParametersReachTheProgramThroughTheRegisterBlocks) {
+  XNTest::ShaderTables tables;
+  tables.param("Color[0]", 16, 16, 0, {{0, 0, 16}});
+  tables.param("GlScale", 8, 16, 0, {{0, 0, 8}});
+  ASSERT_TRUE(tables.save("GlFile", {RegsVertex}, {RegsPixel}, {{"Fill", 0, 0, {}, {{"GlScale", 0, 1, 0}}, {{"Color[0]", 3, 1, 0}}}}));
+  ASSERT_TRUE(ShaderFile::load(shader_, u"GlFile"));
+  ShaderTech *fill = shader_.findTech(Str8("Fill"));
+  ASSERT_NE(fill, nullptr);
+  EXPECT_NE(fill->program, 0u);
+  ShaderParam *color = ShaderParams.find(Str8("Color[0]")), *scale = ShaderParams.find(Str8("GlScale"));
+  GlBuffer quad;
+  ASSERT_TRUE(quad.create(GPU_BUFFER_VERTEX, sizeof(XNTest::FullQuad), XNTest::FullQuad));
+
+  scale->set(Vec2(1, 1));
+  color->set(Vec4(1, 0, 0, 1));
+  fill->begin();
+  drawTriangles(quad, 6);
+  EXPECT_EQ(pixel(0, 0), std::vector<Byte>({255, 0, 0, 255}));
+  EXPECT_EQ(pixel(W - 1, H - 1), std::vector<Byte>({255, 0, 0, 255}));
+
+  // A second set and a commit send only the changed register.
+  Long before = shaders_->uploadedBytes;
+  color->set(Vec4(0, 0, 1, 1));
+  fill->commit();
+  EXPECT_EQ(shaders_->uploadedBytes - before, 16);
+  drawTriangles(quad, 6);
+  EXPECT_EQ(pixel(1, 2), std::vector<Byte>({0, 0, 255, 255}));
+
+  // The vertex stage's block: the quad shrunk to the middle leaves the corners as they were.
+  Gl->ClearColor(0, 0, 0, 0);
+  Gl->Clear(GL_COLOR_BUFFER_BIT);
+  scale->set(Vec2(0.5f, 0.5f));
+  fill->commit();
+  drawTriangles(quad, 6);
+  EXPECT_EQ(pixel(0, 0), std::vector<Byte>({0, 0, 0, 0}));
+  EXPECT_EQ(pixel(1, 1), std::vector<Byte>({0, 0, 255, 255}));
+}
+
+TEST_F(GlShaderTest, StagesMapToTextureUnits) {
+  const Int units[][2] = {{0, 0}, {15, 15}, {256, -1}, {257, 16}, {260, 19}, {261, -1}, {-1, -1}};
+  for (const auto &u : units) EXPECT_EQ(GlStageUnit(u[0]), u[1]) << u[0];
+}
