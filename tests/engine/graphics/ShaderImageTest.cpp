@@ -1,0 +1,31 @@
+#include "graphics/ShaderImage.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/image/MemoryDeviceScope.h"
+#include "image/Image.h"
+
+using namespace XN;
+
+TEST(ShaderImage, DeletingAnImageDetachesItsSlotsAndStages) {
+  XNTest::MemoryDeviceScope scope;
+  Image texture, other;
+  ASSERT_TRUE(texture.createTry(4, 4, 1, IMAGE_L8, IMAGE_MODE_TEXTURE));
+  ASSERT_TRUE(other.createTry(4, 4, 1, IMAGE_L8, IMAGE_MODE_TEXTURE));
+  ShaderImage &a = *ShaderImages.get(Str8("SiA")), &b = *ShaderImages.get(Str8("SiB"));
+  EXPECT_STREQ(static_cast<CChar8 *>(a.name), "SiA");
+  a.image = &texture;
+  b.image = &other;
+  StageTextures[3] = StageTextures[258] = texture.hw();
+  StageTextures[4] = other.hw();
+  texture.del();
+  EXPECT_EQ(a.image, nullptr);
+  EXPECT_EQ(b.image, &other);
+  EXPECT_EQ(StageTextures[3], nullptr);
+  EXPECT_EQ(StageTextures[258], nullptr);
+  EXPECT_EQ(StageTextures[4], other.hw());
+  b.image = nullptr;
+  InvalidateTextureBindings();
+  ShaderImages.removeKey(Str8("SiA"));
+  ShaderImages.removeKey(Str8("SiB"));
+}
