@@ -66,13 +66,13 @@ class ShellRunTest : public ::testing::Test {
   }
 };
 
-const char16_t *const Address = u"http://x.org/a b/\"q\"/$(touch RAN)/`touch RAN`;touch RAN&'s'";
+const char16_t *const RunAddress = u"http://x.org/a b/\"q\"/$(touch RAN)/`touch RAN`;touch RAN&'s'";
 }  // namespace
 
 // The address arrives as one argument, untouched, with the administrator flag too.
 TEST_F(ShellRunTest, AddressIsOneArgument) {
   for (bool admin : {false, true}) {
-    ASSERT_TRUE(XN::Run(Address, u"ignored params", false, admin));
+    ASSERT_TRUE(XN::Run(RunAddress, u"ignored params", false, admin));
     std::vector<std::string> got = recorded("xdg-open");
     ASSERT_EQ(got.size(), 2u) << admin;
     EXPECT_EQ(got[1], "http://x.org/a b/\"q\"/$(touch RAN)/`touch RAN`;touch RAN&'s'");
