@@ -43,4 +43,22 @@ void SplitCommandArgs(const Str &text, Memc<Str> &args) {
     }
   }
 }
+
+Bool AppendQuotedArg(Str &out, const Str &value) {
+  for (Int i = 0; i < value.length(); i++)
+    if (value[i] < 32) return false;
+  out += '"';
+  Int slashes = 0;
+  for (Int i = 0; i < value.length(); i++) {
+    Char c = value[i];
+    if (c == '"') {
+      for (Int k = 0; k <= slashes; k++) out += '\\';
+    }
+    slashes = c == '\\' ? slashes + 1 : 0;
+    out += c;
+  }
+  for (; slashes; slashes--) out += '\\';
+  out += '"';
+  return true;
+}
 }  // namespace XN
