@@ -2,7 +2,6 @@
 
 #include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "file/DataPath.h"
@@ -10,6 +9,7 @@
 #include "platform/AddressChecks.h"
 #include "platform/CommandArgs.h"
 #include "platform/PathSplit.h"
+#include "platform/SpawnSupport.h"
 #include "string/Concat.h"
 #include "string/PathFolders.h"
 #include "string/Utf8.h"
@@ -18,32 +18,23 @@ extern char **environ;
 
 namespace XN {
 namespace {
-// Programs started and not yet reaped.
-Memc<pid_t> RunChildren;
-
-void ReapRunChildren() {
-  for (Int i = RunChildren.elms() - 1; i >= 0; i--)
-    if (waitpid(RunChildren[i], nullptr, WNOHANG) != 0) RunChildren.remove(i);
-}
-
 // Starts argv[0] (looked up on PATH when it has no '/') in folder (none when empty).
 Bool Spawn(const Memc<Str8> &argv, const Str8 &folder) {
   Memc<Char8 *> pointers;
-  for (const Str8 &arg : argv) pointers.add(const_cast<Char8 *>(arg.length() ? static_cast<CChar8 *>(arg) : ""));
-  pointers.add(nullptr);
+  SpawnPointers(argv, pointers);
   posix_spawn_file_actions_t actions;
   if (posix_spawn_file_actions_init(&actions)) return false;
   Bool ok = !folder.length() || !posix_spawn_file_actions_addchdir_np(&actions, folder);
   pid_t pid;
   ok = ok && !posix_spawnp(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (ok) RunChildren.add(pid);
+  if (ok) ReapLater(pid);
   return ok;
 }
 }  // namespace
 
 Bool Run(const Str &target, const Str &params, Bool, Bool as_admin) {
-  ReapRunChildren();
+  ReapEnded();
   if (!target.length()) return true;
   Memc<Str8> argv;
   if (HasURLScheme(target)) {
