@@ -15,13 +15,6 @@ namespace XN {
 namespace {
 constexpr Int MaxFrames = 256;
 
-// Where every process and every thread begins: no caller's concern.
-Bool StartRoutine(CChar8 *name) {
-  for (CChar8 *start : {"_start", "__libc_start_main", "__libc_start_call_main", "start_thread", "clone", "clone3"})
-    if (!std::strcmp(name, start)) return true;
-  return false;
-}
-
 CChar8 *FileName(CChar8 *path) {
   CChar8 *slash = std::strrchr(path, '/');
   return slash ? slash + 1 : path;
@@ -37,7 +30,7 @@ Str FrameText(CPtr address) {
     return text;
   }
   if (info.dli_sname) {
-    if (StartRoutine(info.dli_sname)) return Str();
+    if (CallStackStartRoutine(info.dli_sname)) return Str();
     int status;
     char *demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
     text = FromUTF8(demangled ? demangled : info.dli_sname);
@@ -50,6 +43,12 @@ Str FrameText(CPtr address) {
   return text;
 }
 }  // namespace
+
+Bool CallStackStartRoutine(CChar8 *name) {
+  for (CChar8 *start : {"_start", "__libc_start_main", "__libc_start_call_main", "start_thread", "clone", "clone3"})
+    if (!std::strcmp(name, start)) return true;
+  return false;
+}
 
 __attribute__((noinline)) Bool GetCallStack(Str &stack) {
   stack.clear();

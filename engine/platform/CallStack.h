@@ -12,4 +12,7 @@ class Str;
 // addr2line reads. The process's and the threads' start routines are left out. False when no
 // frame could be read.
 Bool GetCallStack(Str &stack);
+// Where every process and every thread begins ("_start", "__libc_start_main", "start_thread",
+// "clone" ...): frames that are no caller's concern.
+Bool CallStackStartRoutine(CChar8 *name);
 }  // namespace XN
