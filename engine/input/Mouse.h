@@ -39,7 +39,7 @@ class MouseClass {
   CChar *buttonNames[8] = {u"Mouse1", u"Mouse2", u"Mouse3", u"Mouse4", u"Mouse5", u"Mouse6", u"Mouse7", u"Mouse8"};
   Byte buttonState[8] = {};
   Bool selecting = false, dragging = false, doubleArmed = false, detected = false, onClient = false;
-  Bool visible = true, clipFrame = false, clipRectSet = false, clipWindow = false;
+  Bool cursorVisible = true, clipFrame = false, clipRectSet = false, clipWindow = false;
   Bool exclusive = false, acquired = false, exclusiveOn = true, clipRequested = false, moved = false;
   Bool hardwareCursor = true, hasIcon = false;
   Int lastButton = -1;
@@ -85,7 +85,12 @@ class MouseClass {
   // The custom cursor image with its hotspot; hardware asks for a system cursor made from it.
   void cursor(const ImagePtr &image, const VecI2 &hotspot, Bool hardware = true);
   void cursorImage();
+  // Applies the system cursor again from the mouse's state (cursorVisible among it).
   void updateCursor();
+  // Shows or hides the cursor: stores the flag and applies the cursor again only when it changes.
+  MouseClass &visible(Bool show);
+  Bool visible() const { return cursorVisible; }
+  UInt cursorApplied = 0;  // how often updateCursor applied the system cursor
   // Draws the custom image when the engine draws the cursor (after the state's draw).
   void draw();
   void eat(Int button);

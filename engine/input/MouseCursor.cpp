@@ -49,10 +49,19 @@ void MouseClass::cursorImage() {
   updateCursor();
 }
 
+MouseClass &MouseClass::visible(Bool show) {
+  if (show != cursorVisible) {
+    cursorVisible = show;
+    updateCursor();
+  }
+  return *this;
+}
+
 void MouseClass::updateCursor() {
+  cursorApplied++;
   Bool held = EditorBuild() ? App.active : acquired;
   if (!held || !onClient) return ShowArrow();
-  if (!visible || (exclusive && !EditorBuild())) {
+  if (!cursorVisible || (exclusive && !EditorBuild())) {
     SDL_ShowCursor(SDL_DISABLE);
   } else if (icon_) {
     SDL_SetCursor(icon_);
@@ -66,7 +75,7 @@ void MouseClass::updateCursor() {
 
 void MouseClass::draw() {
   const Image *image = customCursor.get();
-  if (!image || !visible || hasIcon || !Drawer) return;
+  if (!image || !cursorVisible || hasIcon || !Drawer) return;
   Bool shown = EditorBuild() ? detected && onClient : exclusiveHeld() || onClient;
   if (!shown) return;
   VecI2 client{D.windowW, D.windowH};

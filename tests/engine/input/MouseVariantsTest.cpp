@@ -291,3 +291,19 @@ TEST(MouseClip, Rectangles) {
   EXPECT_EQ(out.min.x, 0);
   EXPECT_EQ(out.max.x, 1);
 }
+
+// The cursor is applied again only when its visible flag changes.
+TEST_F(MouseVariants, VisibleAppliesOnlyOnChange) {
+  start();
+  MouseClass mouse;
+  EXPECT_TRUE(mouse.visible());
+  EXPECT_EQ(&mouse.visible(true), &mouse);
+  EXPECT_EQ(mouse.cursorApplied, 0u);
+  mouse.visible(false);
+  EXPECT_FALSE(mouse.visible());
+  EXPECT_EQ(mouse.cursorApplied, 1u);
+  mouse.visible(false);
+  EXPECT_EQ(mouse.cursorApplied, 1u);
+  mouse.visible(true);
+  EXPECT_EQ(mouse.cursorApplied, 2u);
+}
