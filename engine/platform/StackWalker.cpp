@@ -169,8 +169,11 @@ void StackWalkerEx::reportEntry(CallstackEntryType, CallstackEntry &entry) {
 }
 }  // namespace StackWalker
 
+std::unique_ptr<StackWalker::StackWalkerEx> NewStackWalker() { return std::make_unique<StackWalker::StackWalkerEx>(); }
+
 __attribute__((noinline)) Bool GetCallStackFast(Str &out) {
-  static StackWalker::StackWalkerEx walker;
+  static std::unique_ptr<StackWalker::StackWalkerEx> holder = NewStackWalker();
+  StackWalker::StackWalkerEx &walker = *holder;
   walker.namesOnly = true;
   out.clear();
   walker.count = 0;

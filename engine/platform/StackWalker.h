@@ -12,6 +12,8 @@
 // time per walker; only the calling thread can be walked.
 #include <pthread.h>
 
+#include <memory>
+
 #include "base/Types.h"
 
 namespace XN {
@@ -97,8 +99,11 @@ class StackWalkerEx : public StackWalker {
 };
 }  // namespace StackWalker
 
-// The calling thread's functions through one process-wide StackWalkerEx (names only), made on
-// first use and kept, so the module list is read once. Not for two threads at once. Clears out;
+// A new StackWalkerEx, owned by the holder.
+std::unique_ptr<StackWalker::StackWalkerEx> NewStackWalker();
+
+// The calling thread's functions through one process-wide StackWalkerEx (names only), made by
+// NewStackWalker on first use and kept, so the module list is read once. Not for two threads at once. Clears out;
 // false when no frame was read.
 Bool GetCallStackFast(Str &out);
 }  // namespace XN

@@ -161,3 +161,16 @@ TEST_F(ConsoleProcessThreaded, FindKillAndNames) {
   ASSERT_TRUE(ProcessList(ids));
   EXPECT_TRUE(std::find(ids.begin(), ids.end(), UInt(getpid())) != ids.end());
 }
+
+// wait: true at once without a child, false at once while it runs, and after the child's end
+// with its exit code recorded.
+TEST_F(ConsoleProcessThreaded, WaitForTheChild) {
+  PipedProcess p;
+  EXPECT_TRUE(p.wait(0));
+  ASSERT_TRUE(p.run(script("one.sh", "sleep 1\nexit 4\n")));
+  EXPECT_FALSE(p.wait(0));
+  EXPECT_EQ(p.exitCode(), -1);
+  EXPECT_TRUE(p.wait(-1));
+  EXPECT_EQ(p.exitCode(), 4);
+  EXPECT_FALSE(p.active());
+}

@@ -128,3 +128,13 @@ TEST(StackWalker, OtherThreadsAreNotWalked) {
   other.join();
   EXPECT_TRUE(walker.entries.empty());
 }
+
+// NewStackWalker hands over a walker of its own that names the calling functions.
+TEST(StackWalker, NewWalkerOwnedByTheCaller) {
+  std::unique_ptr<StackWalker::StackWalkerEx> walker = NewStackWalker();
+  ASSERT_NE(walker, nullptr);
+  Str names;
+  walker->out = &names;
+  EXPECT_TRUE(walker->walk());
+  EXPECT_GT(walker->count, 2);
+}
