@@ -48,17 +48,21 @@ inline LaneAxis LaneFindAxis(D c) {
   return LaneAxis{c0, Lanes::truncate(c0), Lanes::sub(c, c0)};
 }
 
-// lattice::Coherent<DIM, Q, true> per lane.
-template <XN::Int DIM, typename Q> inline D LaneCoherent(const D (&c)[DIM], XN::Int seed) {
+// An axis of an octave's point per lane: the lattice axis, its weight, and the offset from the
+// upper lattice line, c - (c0 + 1), as lattice::Coherent computes them.
+struct LaneOctaveAxis {
+  LaneAxis lattice;
+  D weight, upper;
+};
+template <XN::Int W> inline LaneOctaveAxis LaneAxisAt(D c) {
+  const LaneAxis a = LaneFindAxis(c);
+  return LaneOctaveAxis{a, LaneWeight<W>(a.t), Lanes::sub(c, Lanes::add(a.c0, Lanes::set(1.0)))};
+}
+
+// lattice::Coherent<DIM, Q, true> per lane, from the point's axes and h0, the hash of the seed
+// and the lower lattice corner (wrap-around sums, so their order does not matter).
+template <XN::Int DIM, typename Q> inline D LaneCoherent(const LaneOctaveAxis (&axis)[DIM], I h0) {
   using namespace lattice;
-  LaneAxis axis[DIM];
-  D w[DIM];
-  I h0 = Lanes::seti(UInt(seed) * HashSeed);
-  for (Int d = 0; d < DIM; d++) {
-    axis[d] = LaneFindAxis(c[d]);
-    w[d] = LaneWeight<Q::weight>(axis[d].t);
-    h0 = Lanes::addi(h0, Lanes::mulc(axis[d].bits, HashAxis[d]));
-  }
   D n[1 << DIM];
   for (Int k = 0; k < (1 << DIM); k++) {
     UInt offset = 0;
@@ -69,9 +73,7 @@ template <XN::Int DIM, typename Q> inline D LaneCoherent(const D (&c)[DIM], XN::
     if constexpr (!Q::gradient) {
       n[k] = Lanes::template gather<1>(ValueTable, index);
     } else {
-      auto along = [&](Int d) {
-        return (k >> d & 1) ? Lanes::sub(c[d], Lanes::add(axis[d].c0, Lanes::set(1.0))) : axis[d].t;
-      };
+      auto along = [&](Int d) { return (k >> d & 1) ? axis[d].upper : axis[d].lattice.t; };
       D g[DIM];
       Lanes::gradients(index, g);
       D dot = Lanes::mul(g[0], along(0));
@@ -81,52 +83,77 @@ template <XN::Int DIM, typename Q> inline D LaneCoherent(const D (&c)[DIM], XN::
   }
   for (Int a = 0; a < DIM; a++)
     for (Int k = 0; k < (1 << (DIM - 1 - a)); k++)
-      n[k] = Lanes::add(n[2 * k], Lanes::mul(Lanes::sub(n[2 * k + 1], n[2 * k]), w[a]));
+      n[k] = Lanes::add(n[2 * k], Lanes::mul(Lanes::sub(n[2 * k + 1], n[2 * k]), axis[a].weight));
   return n[0];
 }
 
-// The octave sums of OctaveSum (Perlin, Billow) and RidgedOctaves::sum per lane, at points all
-// near (lattice::Near).
-template <XN::Int DIM, typename Q> D LaneOctaves(const OctaveRow &row, const D (&p)[DIM]) {
+// Whether every point of a chunk, times any frequency up to reach, is near (lattice::Near).
+template <XN::Int DIM> bool ChunkNear(const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl reach) {
+  bool near = true;
+  for (XN::Int i = 0; i < n; i++) {
+    const XN::Dbl point[3] = {x[i], rest[0], DIM == 3 ? rest[1] : 0.0};
+    near &= lattice::Near<DIM>(point, reach);
+  }
+  return near;
+}
+
+// The octave sums of OctaveSum (Perlin, Billow) and RidgedOctaves::sum per lane, for a chunk of
+// points all near (lattice::Near). The octaves run in the outer loop and the chunk's batches in
+// the inner one, each sample keeping its own running value in octave order, so that the axes
+// the points share (y, and z in 3-D) are found once per octave.
+template <XN::Int DIM, typename Q> void LaneOctaves(const OctaveRow &row, const XN::Dbl *x, const XN::Dbl *rest,
+                                                    XN::Int n, XN::Dbl *out) {
+  constexpr XN::Int MaxBatches = LaneChunk / Lanes::N;
+  const XN::Int batches = n / Lanes::N;
   const D scale = Lanes::set(row.scale);
-  D value = Lanes::set(row.kind == OctaveRow::BILLOW ? 0.5 : 0.0), weight = Lanes::set(1.0);
+  D value[MaxBatches], weight[MaxBatches];
+  for (XN::Int b = 0; b < batches; b++) {
+    value[b] = Lanes::set(row.kind == OctaveRow::BILLOW ? 0.5 : 0.0);
+    weight[b] = Lanes::set(1.0);
+  }
   for (XN::UInt i = 0; i < row.count; i++) {
     const OctaveEntry &octave = row.octaves[i];
-    D at[DIM];
-    for (XN::Int d = 0; d < DIM; d++) at[d] = Lanes::mul(p[d], Lanes::set(octave.frequency));
-    const D scaled = Lanes::mul(LaneCoherent<DIM, Q>(at, octave.seed), scale);
-    const D amplitude = Lanes::set(octave.amplitude);
-    switch (row.kind) {
-      case OctaveRow::PERLIN: value = Lanes::add(Lanes::mul(amplitude, scaled), value); break;
-      case OctaveRow::BILLOW:
-        value = Lanes::add(
-            Lanes::mul(Lanes::sub(Lanes::mul(Lanes::set(2.0), Lanes::abs(scaled)), Lanes::set(1.0)), amplitude), value);
-        break;
-      case OctaveRow::RIDGED: {
-        D signal = Lanes::sub(Lanes::set(row.offset), Lanes::abs(scaled));
-        signal = Lanes::mul(Lanes::mul(signal, signal), weight);
-        value = Lanes::add(value, Lanes::mul(amplitude, signal));
-        weight = Lanes::mul(Lanes::set(row.gain), signal);
-        weight = Lanes::select(Lanes::greater(weight, Lanes::set(1.0)), Lanes::set(1.0), weight);
-        weight = Lanes::select(Lanes::less(weight, Lanes::set(-1.0)), Lanes::set(-1.0), weight);
-        break;
+    const D frequency = Lanes::set(octave.frequency), amplitude = Lanes::set(octave.amplitude);
+    LaneOctaveAxis axis[DIM];
+    I shared = Lanes::seti(XN::UInt(octave.seed) * lattice::HashSeed);
+    for (XN::Int d = 1; d < DIM; d++) {
+      axis[d] = LaneAxisAt<Q::weight>(Lanes::set(rest[d - 1] * octave.frequency));
+      shared = Lanes::addi(shared, Lanes::mulc(axis[d].lattice.bits, lattice::HashAxis[d]));
+    }
+    for (XN::Int b = 0; b < batches; b++) {
+      axis[0] = LaneAxisAt<Q::weight>(Lanes::mul(Lanes::load(x + b * Lanes::N), frequency));
+      const I h0 = Lanes::addi(shared, Lanes::mulc(axis[0].lattice.bits, lattice::HashAxis[0]));
+      const D scaled = Lanes::mul(LaneCoherent<DIM, Q>(axis, h0), scale);
+      switch (row.kind) {
+        case OctaveRow::PERLIN: value[b] = Lanes::add(Lanes::mul(amplitude, scaled), value[b]); break;
+        case OctaveRow::BILLOW:
+          value[b] = Lanes::add(
+              Lanes::mul(Lanes::sub(Lanes::mul(Lanes::set(2.0), Lanes::abs(scaled)), Lanes::set(1.0)), amplitude),
+              value[b]);
+          break;
+        case OctaveRow::RIDGED: {
+          D signal = Lanes::sub(Lanes::set(row.offset), Lanes::abs(scaled));
+          signal = Lanes::mul(Lanes::mul(signal, signal), weight[b]);
+          value[b] = Lanes::add(value[b], Lanes::mul(amplitude, signal));
+          D w = Lanes::mul(Lanes::set(row.gain), signal);
+          w = Lanes::select(Lanes::greater(w, Lanes::set(1.0)), Lanes::set(1.0), w);
+          weight[b] = Lanes::select(Lanes::less(w, Lanes::set(-1.0)), Lanes::set(-1.0), w);
+          break;
+        }
       }
     }
   }
-  if (row.kind == OctaveRow::RIDGED) value = Lanes::sub(Lanes::mul(value, Lanes::set(1.25)), Lanes::set(1.0));
-  return value;
+  for (XN::Int b = 0; b < batches; b++) {
+    if (row.kind == OctaveRow::RIDGED) value[b] = Lanes::sub(Lanes::mul(value[b], Lanes::set(1.25)), Lanes::set(1.0));
+    Lanes::store(out + b * Lanes::N, value[b]);
+  }
 }
 
-template <XN::Int DIM> bool OctaveBatch(const OctaveRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Dbl *out) {
-  for (XN::Int i = 0; i < Lanes::N; i++) {
-    const XN::Dbl point[3] = {x[i], rest[0], DIM == 3 ? rest[1] : 0.0};
-    if (!lattice::Near<DIM>(point, row.reach)) return false;
-  }
-  D p[DIM];
-  p[0] = Lanes::load(x);
-  for (XN::Int d = 1; d < DIM; d++) p[d] = Lanes::set(rest[d - 1]);
+template <XN::Int DIM>
+bool OctaveChunk(const OctaveRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out) {
+  if (!ChunkNear<DIM>(x, rest, n, row.reach)) return false;
   lattice::WithQuality(row.quality, [&](auto q) {
-    Lanes::store(out, LaneOctaves<DIM, decltype(q)>(row, p));
+    LaneOctaves<DIM, decltype(q)>(row, x, rest, n, out);
     return 0.0;
   });
   return true;
@@ -184,12 +211,7 @@ template <XN::Int DIM> struct LaneCells {
   }
 };
 
-template <XN::Int DIM> bool CellBatch(const CellRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Dbl *out) {
-  const XN::Dbl reach = std::fabs(row.frequency);
-  for (XN::Int i = 0; i < Lanes::N; i++) {
-    const XN::Dbl point[3] = {x[i], rest[0], DIM == 3 ? rest[1] : 0.0};
-    if (!lattice::Near<DIM>(point, reach)) return false;
-  }
+template <XN::Int DIM> void CellBatch(const CellRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Dbl *out) {
   LaneCells<DIM> s;
   s.min_dist = Lanes::set(2147483647.0);
   s.found = Lanes::set(-1.0);
@@ -226,5 +248,11 @@ template <XN::Int DIM> bool CellBatch(const CellRow &row, const XN::Dbl *x, cons
     h = Lanes::addi(h, Lanes::mulc(Lanes::truncate(below), lattice::HashAxis[d]));
   }
   Lanes::store(out, Lanes::add(t, Lanes::mul(Lanes::set(row.displacement), LaneHashValue(h))));
+}
+
+template <XN::Int DIM>
+bool CellChunk(const CellRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out) {
+  if (!ChunkNear<DIM>(x, rest, n, std::fabs(row.frequency))) return false;
+  for (XN::Int i = 0; i < n; i += Lanes::N) CellBatch<DIM>(row, x + i, rest, out + i);
   return true;
 }

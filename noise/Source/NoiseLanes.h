@@ -32,19 +32,22 @@ struct CellRow {
 // (the 2-D factor is one unit in the last place below the nearest double to the root of 2).
 template <XN::Int D> constexpr XN::Dbl DistanceFactor = D == 2 ? 1.414213562373095 : 1.7320508075688772;
 
-// The kernels of one instruction set. Each computes width samples at (x[i], rest[0]) in 2-D or
-// (x[i], rest[0], rest[1]) in 3-D into out; a kernel is null where the set's lanes are not faster
-// than the scalar fast path.
+// Samples a kernel takes at most in one call.
+constexpr XN::Int LaneChunk = 64;
+
+// The kernels of one instruction set. Each computes the n samples (n a multiple of width, at
+// most LaneChunk) at (x[i], rest[0]) in 2-D or (x[i], rest[0], rest[1]) in 3-D into out; a
+// kernel is null where the set's lanes are not faster than the scalar fast path.
 struct LaneSet {
   XN::Int width;
   // false, with nothing written, when a sample's coordinates are not all near (lattice::Near):
   // such samples take the scalar loop.
-  bool (*const octaves2D)(const OctaveRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Dbl *out);
-  bool (*const octaves3D)(const OctaveRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Dbl *out);
+  bool (*const octaves2D)(const OctaveRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out);
+  bool (*const octaves3D)(const OctaveRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out);
   // The same for cell noise: false when a sample's coordinates times the frequency are not all
   // near.
-  bool (*const cells2D)(const CellRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Dbl *out);
-  bool (*const cells3D)(const CellRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Dbl *out);
+  bool (*const cells2D)(const CellRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out);
+  bool (*const cells3D)(const CellRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out);
 };
 
 const LaneSet &LanesSSE2();
@@ -59,12 +62,13 @@ inline const LaneSet *ActiveLanes() {
   }
 }
 
-// The values at the n points of a row, D = 2 or 3: whole batches of the lanes' width through the
-// kernel of the active path that member names, where it takes them, and one(p) for every other
-// sample, p its point. false, with nothing written, when the active path has no lanes or no
+// The values at the n points of a row, D = 2 or 3: chunks of whole batches of the lanes' width
+// through the kernel of the active path that member names, where it takes them, and one(p) for
+// every other sample, p its point. false, with nothing written, when the active path has no lanes or no
 // such kernel.
 template <XN::Int D, typename ROW, typename ONE>
-bool LaneRow(bool (*const LaneSet::*member)(const ROW &, const XN::Dbl *, const XN::Dbl *, XN::Dbl *), const ROW &row,
+bool LaneRow(bool (*const LaneSet::*member)(const ROW &, const XN::Dbl *, const XN::Dbl *, XN::Int, XN::Dbl *),
+             const ROW &row,
              const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out, ONE one) {
   static_assert(D == 2 || D == 3);
   const LaneSet *lanes = ActiveLanes();
@@ -74,9 +78,12 @@ bool LaneRow(bool (*const LaneSet::*member)(const ROW &, const XN::Dbl *, const 
     return one(p);
   };
   XN::Int i = 0;
-  for (; i + lanes->width <= n; i += lanes->width)
-    if (!(lanes->*member)(row, x + i, rest, out + i))
-      for (XN::Int k = i; k < i + lanes->width; k++) out[k] = single(k);
+  while (i + lanes->width <= n) {
+    const XN::Int whole = (n - i) / lanes->width * lanes->width, m = whole < LaneChunk ? whole : LaneChunk;
+    if (!(lanes->*member)(row, x + i, rest, m, out + i))
+      for (XN::Int k = i; k < i + m; k++) out[k] = single(k);
+    i += m;
+  }
   for (; i < n; i++) out[i] = single(i);
   return true;
 }

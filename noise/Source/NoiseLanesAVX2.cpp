@@ -86,8 +86,8 @@ struct Lanes {
 #endif
 
 const LaneSet &LanesAVX2() {
-  static const LaneSet set = {avx2::Lanes::N, avx2::OctaveBatch<2>, avx2::OctaveBatch<3>, avx2::CellBatch<2>,
-                              avx2::CellBatch<3>};
+  static const LaneSet set = {avx2::Lanes::N, avx2::OctaveChunk<2>, avx2::OctaveChunk<3>, avx2::CellChunk<2>,
+                              avx2::CellChunk<3>};
   return set;
 }
 }  // namespace noise

@@ -68,7 +68,7 @@ struct Lanes {
 const LaneSet &LanesSSE2() {
   // Two lanes gain only where the gradients come in pairs: for 3-D sums and for cell noise the
   // scalar fast paths are as fast.
-  static const LaneSet set = {sse2::Lanes::N, sse2::OctaveBatch<2>, nullptr, nullptr, nullptr};
+  static const LaneSet set = {sse2::Lanes::N, sse2::OctaveChunk<2>, nullptr, nullptr, nullptr};
   return set;
 }
 }  // namespace noise
