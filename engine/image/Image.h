@@ -231,6 +231,18 @@ class Image {
   Image &maximum(Flt distance);
   Image &minimum(Flt distance);
 
+  // Normal maps (ImageNormalMap.cpp): dest becomes the tangent-space normal map of this
+  // Image's heights (slice 0; block formats decoded): normalise(s (left - right), s (above -
+  // below), 2) with wrap-around neighbours, in R8G8B8A8 (128 + RoundInt(n x 127), alpha the
+  // scaled height x 255 within 0..255) or with high_precision in F32_4 (n and the height). The
+  // height is the first channel of high-precision types (s = scale, the height kept as it is),
+  // the raw value of one-channel types (s = scale / their largest value) and red otherwise (s =
+  // scale / 255); the map has this Image's mode and a full chain. dest may be this Image.
+  // Nothing changes when a lock or the creation fails.
+  void bumpToNormal(Image &dest, Flt scale, Bool high_precision) const;
+
+
+
   // PNG files through libpng (ImagePNG.cpp), at the File's current position. ExportPNG writes
   // R8G8B8A8, R8G8B8, L8 and A8 (as grey), L8A8 and I16 (16-bit grey) as they are and any other
   // type through an R8G8B8A8 copy, a cube as a strip of its six faces; compression_level 0..1
