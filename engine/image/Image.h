@@ -241,6 +241,29 @@ class Image {
   // Nothing changes when a lock or the creation fails.
   void bumpToNormal(Image &dest, Flt scale, Bool high_precision) const;
 
+  // Colour operations (ImageColorOps.cpp, ImageStats.cpp), on every slice of level 0.
+  // hsbToRgb and rgbToHsb convert the first three float channels (hue, saturation and
+  // brightness in red, green and blue, 0..1), alpha kept. alphaFromBrightness sets alpha to the
+  // largest of r, g and b (a type without alpha becomes R8G8B8A8 first, stopping the program
+  // like copy when that fails). colorKey makes pixels equal to key in all four bytes
+  // transparent black and every other one opaque (an image without alpha bits becomes
+  // R8G8B8A8 for good). divRgbByAlpha undoes premultiplied alpha: each colour byte becomes
+  // min(c x 255 / a, 255), truncated, where a is above 0; only for types with alpha. mulAdd sets
+  // every float colour to c x mul + add. normalize stretches each chosen channel that is not
+  // uniform onto 0..1. noise adds GlobalRandom.range(-k, k) to each channel (k its argument),
+  // within 0..255: four draws per pixel; L8 and L8A8 take one draw of max(red, green, blue) for
+  // their grey and one for alpha. stats gives per channel the least, largest and mean float
+  // value over every pixel (each output may be null; all are zero first): false for an image
+  // of no size or one that cannot be read, true without outputs.
+  Image &hsbToRgb();
+  Image &rgbToHsb();
+  Image &alphaFromBrightness();
+  Image &colorKey(const Color &key);
+  Image &divRgbByAlpha();
+  Image &mulAdd(const Vec4 &mul, const Vec4 &add);
+  Image &normalize(Bool red, Bool green, Bool blue, Bool alpha);
+  Image &noise(Byte red, Byte green, Byte blue, Byte alpha);
+  Bool stats(Vec4 *min, Vec4 *max, Vec4 *avg) const;
 
 
   // PNG files through libpng (ImagePNG.cpp), at the File's current position. ExportPNG writes

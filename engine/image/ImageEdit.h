@@ -42,12 +42,14 @@ template <typename Visit> void ForEachPixelBackwards(const VecI &size, Visit &&v
       for (Int x = size.x - 1; x >= 0; x--) visit(x, y, z);
 }
 
-// The whole cycle for operations that change level 0 in place: decode, lock level 0 for reading
-// and writing, work() on the locked image, unlock, rebuild the lower levels (clamp as given),
-// encode back. Empty images are left alone.
-template <typename Work> Image &EditInPlace(Image &image, Bool clamp, Work &&work) {
+// The whole cycle for operations that change level 0 in place: decode, prepare(type, mode,
+// mip_maps) (which may convert the image further and change the remembered format it is
+// encoded back into), lock level 0 for reading and writing, work() on the locked image, unlock,
+// rebuild the lower levels (clamp as given), encode back. Empty images are left alone.
+template <typename Prepare, typename Work> Image &EditInPlace(Image &image, Bool clamp, Prepare &&prepare, Work &&work) {
   Int type, mode, mip_maps;
   if (!DecompressForEdit(image, type, mode, mip_maps)) return image;
+  prepare(type, mode, mip_maps);
   if (image.lock(LOCK_READ_WRITE)) {
     work();
     image.unlock();
@@ -55,6 +57,9 @@ template <typename Work> Image &EditInPlace(Image &image, Bool clamp, Work &&wor
   }
   RecompressAfterEdit(image, type, mode, mip_maps);
   return image;
+}
+template <typename Work> Image &EditInPlace(Image &image, Bool clamp, Work &&work) {
+  return EditInPlace(image, clamp, [](Int &, Int &, Int &) {}, work);
 }
 // EditInPlace with a visit of every pixel of every slice of level 0, the last first.
 template <typename Visit> Image &EditPixels(Image &image, Visit &&visit) {
