@@ -22,12 +22,10 @@ void EtcRate(benchmark::State &state) {
   state.SetLabel(XNTest::BlockPictureName(Int(state.range(0))));
 }
 
-// The picture's blocks through ETC1 as ETC2 blocks (an ETC1 block is one), decoded.
+// The picture's ETC1 blocks decoded.
 Dbl Etc1Psnr(const Image &picture, const Image &etc1) {
-  Image as_etc2, decoded;
-  as_etc2.createTry(EtcSide, EtcSide, 1, IMAGE_ETC2, IMAGE_MODE_MEMORY);
-  for (Int i = 0; i < etc1.memUsage(); i++) as_etc2.data()[i] = etc1.data()[i];
-  DecompressETC2(as_etc2, decoded);
+  Image decoded;
+  DecompressETC1(etc1, decoded);
   return XNTest::PictureDifferencePSNR(picture, decoded);
 }
 

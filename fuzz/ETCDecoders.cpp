@@ -1,8 +1,8 @@
 // The ETC block decoders over arbitrary blocks: each 16 bytes of input go through the ETC1,
 // ETC2, punch-through and EAC decoders, which must leave alpha as their format has it (opaque
 // without alpha, 0 or 255 with punch-through, and the punch-through's transparent texels black).
-// The input is then decoded as an ETC2, ETC2_A1 and ETC2_A8 image through the whole-image
-// decoder.
+// The input is then decoded as an ETC1, ETC2, ETC2_A1 and ETC2_A8 image through the whole-image
+// decoders.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -40,12 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Int blocks = Int(size / 16), side = 1;
   while (side < 4 && (side + 1) * (side + 1) <= blocks) side++;
   if (blocks) {
-    for (IMAGE_TYPE type : {IMAGE_ETC2, IMAGE_ETC2_A1, IMAGE_ETC2_A8}) {
+    for (IMAGE_TYPE type : {IMAGE_ETC1, IMAGE_ETC2, IMAGE_ETC2_A1, IMAGE_ETC2_A8}) {
       Image src, dest;
       Int w = 4 * side - Int(data[0] % 4);
       if (!src.createTry(w, w, 1, type, IMAGE_MODE_MEMORY)) continue;
       std::memcpy(src.data(), data, size_t(src.memUsage()) <= size ? size_t(src.memUsage()) : size);
-      EtcCheck(DecompressETC2(src, dest));
+      EtcCheck(type == IMAGE_ETC1 ? DecompressETC1(src, dest) : DecompressETC2(src, dest));
       EtcCheck(dest.size().x == w && dest.hwType() == IMAGE_R8G8B8A8);
     }
   }

@@ -1,4 +1,4 @@
-// Whole images through the ETC1 encoder and the ETC2 decoders.
+// Whole images through the ETC1 encoder and the ETC1 and ETC2 decoders.
 #include "image/BlockImageDecode.h"
 #include "image/ETC1Encoder.h"
 #include "image/ETCCodec.h"
@@ -28,6 +28,25 @@ Bool CompressETC1(const Image &src, Image &dest) {
   dest.unlock();
   src.unlockRead();
   return true;
+}
+
+Bool DecompressETC1(const Image &src, Image &dest) {
+  if (src.hwType() != IMAGE_ETC1) return false;
+  const VecI &size = src.size();
+  Int blocks_x = (size.x + 3) / 4, blocks_y = (size.y + 3) / 4;
+  if (!dest.createTry(blocks_x * 4, blocks_y * 4, size.z, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1, true)) return false;
+  Bool ok = src.lockRead();
+  if (ok) {
+    for (Int z = 0; z < size.z; z++)
+      for (Int by = 0; by < blocks_y; by++)
+        for (Int bx = 0; bx < blocks_x; bx++)
+          UnpackETC1Block(src.data() + Long(z) * src.pitch2() + Long(by) * src.pitch() + Long(bx) * 8,
+                          dest.data() + Long(z) * dest.pitch2() + Long(by) * 4 * dest.pitch() + Long(bx) * 16, Int(dest.pitch()));
+    src.unlockRead();
+  }
+  // The rows and columns that whole blocks add stay hidden.
+  dest.setPartialSize(size.x, size.y, size.z);
+  return ok;
 }
 
 Bool DecompressETC2(const Image &src, Image &dest) {

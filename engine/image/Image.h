@@ -265,7 +265,6 @@ class Image {
   Image &noise(Byte red, Byte green, Byte blue, Byte alpha);
   Bool stats(Vec4 *min, Vec4 *max, Vec4 *avg) const;
 
-
   // PNG files through libpng (ImagePNG.cpp), at the File's current position. ExportPNG writes
   // R8G8B8A8, R8G8B8, L8 and A8 (as grey), L8A8 and I16 (16-bit grey) as they are and any other
   // type through an R8G8B8A8 copy, a cube as a strip of its six faces; compression_level 0..1

@@ -5,6 +5,7 @@
 
 #include "engine/image/BlockPictures.h"
 #include "engine/image/BlockTexels.h"
+#include "engine/image/SameSize.h"
 #include "image/ETC1Encoder.h"
 #include "image/ETCCodec.h"
 #include "image/ETCFormat.h"
@@ -16,6 +17,7 @@ using namespace XN;
 using XNTest::BlockBytes;
 using XNTest::BlockTexels;
 using XNTest::ColorIs;
+using XNTest::SameSize;
 
 namespace {
 // The squared RGB error of a written block against its pixels, through the decoder.
@@ -284,4 +286,39 @@ TEST(ETCDecode, WholeImages) {
   Image wrong;
   EXPECT_FALSE(DecompressETC2(other, wrong));
   EXPECT_EQ(wrong.type(), 0);
+}
+
+TEST(ETCDecode, ETC1ImagesShowTheirSize) {
+  // A 6 x 6 ETC1 image decodes into an 8 x 8 software image whose size is then 6 x 6.
+  Image picture(6, 6, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY), src;
+  for (Int y = 0; y < 6; y++)
+    for (Int x = 0; x < 6; x++) picture.setColor(x, y, Color(Byte(40 * x), Byte(40 * y), 90, 255));
+  ASSERT_TRUE(src.createTry(6, 6, 1, IMAGE_ETC1, IMAGE_MODE_MEMORY));
+  ASSERT_TRUE(CompressETC1(picture, src));
+  Image plain;
+  ASSERT_TRUE(DecompressETC1(src, plain));
+  EXPECT_EQ(plain.hwType(), IMAGE_R8G8B8A8);
+  EXPECT_EQ(plain.mode(), IMAGE_MODE_MEMORY);
+  EXPECT_TRUE(SameSize(plain.hwSize(), 8, 8, 1));
+  EXPECT_TRUE(SameSize(plain.size(), 6, 6, 1));
+  EXPECT_EQ(plain.partialFraction(), Vec(0.75f, 0.75f, 1));
+  for (Int by = 0; by < 2; by++)
+    for (Int bx = 0; bx < 2; bx++) {
+      std::vector<Color> t = BlockTexels(UnpackETC1Block, src.data() + by * src.pitch() + bx * 8);
+      for (Int i = 0; i < 16; i++) {
+        Int x = 4 * bx + i % 4, y = 4 * by + i / 4;
+        if (x < 6 && y < 6) {
+          EXPECT_TRUE(ColorIs(plain.color(x, y), t[i].r, t[i].g, t[i].b, 255)) << x << " " << y;
+        }
+      }
+    }
+  // Copies decode ETC1 now, to the source's size.
+  Image copy;
+  ASSERT_TRUE(src.copyTry(copy, -1, -1, -1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY));
+  EXPECT_TRUE(SameSize(copy.size(), 6, 6, 1));
+  EXPECT_TRUE(ColorIs(copy.color(5, 5), plain.color(5, 5).r, plain.color(5, 5).g, plain.color(5, 5).b, 255));
+
+  Image untouched(4, 4, 1, IMAGE_L8, IMAGE_MODE_MEMORY);
+  EXPECT_FALSE(DecompressETC1(picture, untouched));
+  EXPECT_EQ(untouched.type(), IMAGE_L8);
 }
