@@ -3,6 +3,7 @@
 #include <array>
 
 #include "file/Enum.h"
+#include "graphics/EnvironmentPtr.h"
 #include "image/ImagePtr.h"
 #include "mesh/MaterialPtr.h"
 #include "physics/PhysicsMaterial.h"
@@ -20,6 +21,7 @@ constexpr ExistingCache Existing[] = {
     {CACHE_IMAGE, &ImageCache},
     {CACHE_SHADER, &Shaders},
     {CACHE_MATERIAL, &Materials},
+    {CACHE_ENVIRONMENT, &Environments},
     {CACHE_PHYS_MATERIAL, &PhysMtrls},
 };
 

@@ -9,6 +9,7 @@
 #include "application/GlobalCaches.h"
 #include "application/Language.h"
 #include "application/Time.h"
+#include "graphics/EnvironmentPtr.h"
 #include "math/ColorConstants.h"
 #include "math/HalfConvert.h"
 #include "math/MathConstants.h"
@@ -123,6 +124,7 @@ TEST(GlobalCaches, BuiltBeforeTheCachesTheyReferToAreDestroyed) {
 
 TEST(GlobalCaches, ExistingCaches) {
   EXPECT_EQ(GlobalCacheObject(CACHE_MATERIAL), &Materials);
+  EXPECT_EQ(GlobalCacheObject(CACHE_ENVIRONMENT), &Environments);
 }
 
 namespace {
