@@ -1,0 +1,7 @@
+#include "sound/SoundVolume.h"
+
+namespace XN {
+SoundVolumeClass SoundVolume;
+
+SoundVolumeClass::SoundVolumeClass() : group{1, 1, 1, 1}, overall(1) {}
+}  // namespace XN
