@@ -51,6 +51,7 @@
   REQ(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                       \
   REQ(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                             \
   REQ(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)             \
+  REQ(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)           \
   REQ(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                     \
   REQ(PFNGLGENTEXTURESPROC, GenTextures)                                     \
   REQ(PFNGLDELETETEXTURESPROC, DeleteTextures)                               \
@@ -99,6 +100,7 @@
   REQ(PFNGLUNIFORMBLOCKBINDINGPROC, UniformBlockBinding)                     \
   REQ(PFNGLDRAWARRAYSPROC, DrawArrays)                                       \
   REQ(PFNGLDRAWELEMENTSPROC, DrawElements)                                   \
+  REQ(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)               \
   REQ(PFNGLFENCESYNCPROC, FenceSync)                                         \
   REQ(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                               \
   REQ(PFNGLDELETESYNCPROC, DeleteSync)                                       \

@@ -22,6 +22,8 @@
 #include "math/Color.h"
 
 namespace XN {
+class VtxDecl;
+
 enum ALPHA_MODE : Byte {
   ALPHA_NONE,
   ALPHA_BLEND,
@@ -114,6 +116,9 @@ class RenderStates {
   void stencilRef(Byte ref);
   void viewportSet(const RectI &rect);
   void wire(Bool on);
+  // The vertex declaration of the following draws (graphics/VtxDecl.h), cached by pointer; the
+  // device applies it with the vertex stream at the next draw.
+  void vtxDecl(const VtxDecl *decl) { vtxDeclCurrent = decl; }
   void resetStates();
   // Start-up step: line smoothing stays off on adapters whose name has the word "Intel"
   // (case-insensitive); null counts as empty.
@@ -133,6 +138,7 @@ class RenderStates {
   RectI scissorRect{{0, 0}, {0, 0}};
   Byte stencilConfigured = 0;
   Bool notIntel = true;
+  const VtxDecl *vtxDeclCurrent = nullptr;
   // Settings the default sampler preset reads: anisotropy level and linear mip filtering.
   Byte texFilter = 8;
   Bool texMipFilter = true;

@@ -1,0 +1,26 @@
+#pragma once
+// GpuBuffer: the device object behind a VertexBuffer or IndexBuffer (graphics/VertexBuffer.h,
+// graphics/IndexBuffer.h), made by the GL layer (gl/GlGpuBuffer.cpp). Two kinds:
+// - managed: a processor-side copy that any thread may create, lock and fill (holding D.lock);
+//   the main thread uploads the whole copy at the first bind after a writing unlock;
+// - dynamic: a GL buffer mapped directly for each lock, so main thread only: LOCK_WRITE maps it
+//   with invalidation (old contents discarded), LOCK_APPEND unsynchronised (the GPU may still
+//   read what was written before), LOCK_READ and LOCK_READ_WRITE map it for reading.
+//
+// Ownership: the caller owns what GpuBufferCreate gives and ends it with GpuBufferRelease
+// (unlocked first); the GL name is deleted by the main thread after the frame.
+// Failure: creation gives null when no device exists (D not created or no GL table in use) or
+// the size is outside 1 to 2^31 - 1; a lock gives null when the map fails.
+#include "base/Types.h"
+
+namespace XN {
+struct GpuBuffer;
+
+GpuBuffer *GpuBufferCreate(Bool index, Long bytes, Bool dynamic);
+void GpuBufferRelease(GpuBuffer *buffer);
+// One lock at a time (the callers count nested locks); mode is a LOCK_MODE.
+Byte *GpuBufferLock(GpuBuffer &buffer, Int mode);
+void GpuBufferUnlock(GpuBuffer &buffer);
+// Whether a device exists to create buffers on.
+Bool GpuDeviceExists();
+}  // namespace XN
