@@ -14,7 +14,9 @@
 #include "gl/GlStart.h"
 #include "gl/GlUploads.h"
 #include "graphics/Display.h"
+#include "graphics/GpuDraw.h"
 #include "graphics/Renderer.h"
+#include "graphics/VtxInd.h"
 #include "string/Str.h"
 
 namespace XN {
@@ -130,6 +132,7 @@ void GlDisplay::del(Display &d) {
   if (d.gammaInUse) d.gammaSet(0);  // the desktop's ramp again
   d.inScene = false;
   Renderer.rtDel();
+  GpuDrawDel();
   d.device = nullptr;
   fence_.del();
   backBufferDel();
@@ -195,6 +198,7 @@ Int GlDisplay::reset() {
   Bool was_in_scene = d.inScene;
   d.inScene = false;
   Renderer.rtDel();
+  VtxInd::lost();
   fence_.del();
   if (d.lost && !d.lost()) return RESET_CUSTOM_LOST_FAILED;
   Bool ok = !App.flagged(APP_FULL_SCREEN_WINDOW) || d.changeScreenMode(App.active);
@@ -204,6 +208,7 @@ Int GlDisplay::reset() {
   caps(d);
   if (!ok) return RESET_DEVICE_RESET_FAILED;
   if (!Renderer.rtCreate()) return RESET_RENDER_TARGET_FAILED;
+  VtxInd::createBuffer();
   after(d);
   d.inScene = true;
   d.clearRenderTargetPool(1);

@@ -18,7 +18,8 @@
 // go to the window through SDL (size, full-screen display mode).
 //
 // Seams: the renderer's targets (Renderer.rtCreate / rtDel) are made and released around the
-// device through RendererCalls; the main shader, the immediate layer, palette and effect
+// device through RendererCalls; the immediate drawing layer's dynamic buffer is made again after a
+// reset (D makes and deletes the layer itself); the main shader, the immediate layer, palette and effect
 // settings and the GUI come with their own layers.
 //
 // Main thread only (GL's thread); mode, reset and gamma changes hold D.lock.

@@ -79,6 +79,8 @@ void GpuBufferUnlock(GpuBuffer &buffer) {
   }
 }
 
+UInt GlGpuBufferName(const GpuBuffer &buffer) { return buffer.dynamic ? buffer.name : buffer.managed.glName(); }
+
 UInt GlGpuBufferBind(GpuBuffer &buffer, UInt target) {
   if (!buffer.dynamic) return buffer.managed.bind();
   Gl->BindBuffer(target, buffer.name);

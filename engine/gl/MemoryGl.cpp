@@ -4,6 +4,7 @@
 
 #include "application/ErrorExit.h"
 #include "gl/GlEntryTemplates.h"
+#include "math/HalfConvert.h"
 
 namespace XN {
 namespace {
@@ -11,8 +12,21 @@ struct MemoryBuffer {
   UInt name;
   Memc<Byte> bytes;
 };
+struct MemoryAttrib {
+  Bool enabled;
+  UInt buffer;
+  GLint size;
+  GLenum type;
+  GLboolean normalized;
+  GLsizei stride;
+  Long offset;
+};
 struct MemoryState {
   Memc<GL_FUNCTION> calls;
+  Memc<MemoryDraw> draws;
+  MemoryAttrib attribs[16] = {};
+  void (*watch)(const MemoryDraw &draw, Ptr user) = nullptr;
+  Ptr watch_user = nullptr;
   Memc<MemoryBuffer> buffers;
   UInt next_name = 0;
   UInt bound[3] = {};  // array, element array, uniform buffer bindings
@@ -86,6 +100,70 @@ const GLubyte *APIENTRY MemGetString(GLenum name) {
   return reinterpret_cast<const GLubyte *>(text);
 }
 
+void APIENTRY MemEnableAttrib(GLuint index) {
+  if (index < 16) MemState->attribs[index].enabled = true;
+}
+void APIENTRY MemDisableAttrib(GLuint index) {
+  if (index < 16) MemState->attribs[index].enabled = false;
+}
+void APIENTRY MemAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void *offset) {
+  if (index >= 16) return;
+  MemoryAttrib &a = MemState->attribs[index];
+  a = MemoryAttrib{a.enabled, MemState->bound[0], size, type, normalized, stride, Long(reinterpret_cast<uintptr_t>(offset))};
+}
+// The value vertex v gives attribute a (zeros when it lies outside its buffer).
+Vec4 MemAttribValue(const MemoryAttrib &a, Int v) {
+  Flt c[4] = {0, 0, 0, 1};
+  Int bytes = a.type == GL_FLOAT ? 4 : a.type == GL_HALF_FLOAT ? 2 : 1;
+  MemoryBuffer *b = MemFindBuffer(a.buffer);
+  Long at = a.offset + Long(v) * a.stride;
+  if (!b || v < 0 || at < 0 || at + Long(bytes) * a.size > b->bytes.elms()) return Vec4(0, 0, 0, 0);
+  const Byte *p = b->bytes.data() + at;
+  for (Int i = 0; i < a.size && i < 4; i++, p += bytes) {
+    if (a.type == GL_FLOAT) {
+      std::memcpy(&c[i], p, 4);
+    } else if (a.type == GL_HALF_FLOAT) {
+      Half h;
+      std::memcpy(&h, p, 2);
+      c[i] = F32From16(h);
+    } else {
+      c[i] = a.normalized ? *p / 255.0f : Flt(*p);
+    }
+  }
+  return Vec4(c[0], c[1], c[2], c[3]);
+}
+void MemRecordDraw(GLenum mode, const Int *indices, GLsizei count, Int first) {
+  MemoryDraw &d = MemState->draws.New();
+  d.mode = mode;
+  d.elementBuffer = indices ? MemState->bound[1] : 0;
+  d.vertices = count;
+  for (Int l = 0; l < 16; l++) d.sizes[l] = MemState->attribs[l].enabled ? Byte(MemState->attribs[l].size) : 0;
+  d.values.setNumZero(Int(count) * 16);
+  for (Int i = 0; i < count; i++) {
+    Int v = indices ? indices[i] + first : first + i;
+    for (Int l = 0; l < 16; l++)
+      if (MemState->attribs[l].enabled) d.values[i * 16 + l] = MemAttribValue(MemState->attribs[l], v);
+  }
+  if (MemState->watch) MemState->watch(d, MemState->watch_user);
+}
+void APIENTRY MemDrawArrays(GLenum mode, GLint first, GLsizei count) {
+  if (count > 0) MemRecordDraw(mode, nullptr, count, first);
+}
+void APIENTRY MemDrawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type, const void *offset, GLint base) {
+  MemoryBuffer *b = MemBound(GL_ELEMENT_ARRAY_BUFFER);
+  Int size = type == GL_UNSIGNED_SHORT ? 2 : 4;
+  Long start = Long(reinterpret_cast<uintptr_t>(offset));
+  if (!b || count <= 0 || start + Long(count) * size > b->bytes.elms()) return;
+  Memc<Int> indices;
+  indices.setNumZero(count);
+  for (Int i = 0; i < count; i++) {
+    UInt index = 0;
+    std::memcpy(&index, b->bytes.data() + start + Long(i) * size, size_t(size));
+    indices[i] = Int(index);
+  }
+  MemRecordDraw(mode, indices.data(), count, base);
+}
+
 GlCalls MakeMemActingTable() {
   GlCalls calls;
 #define XN_GL_ZERO(type, name) calls.name = GlEntryOf<type>::Zero;
@@ -102,6 +180,11 @@ GlCalls MakeMemActingTable() {
   calls.MapBufferRange = MemMapBufferRange;
   calls.UnmapBuffer = MemUnmapBuffer;
   calls.CheckFramebufferStatus = MemCheckFramebufferStatus;
+  calls.EnableVertexAttribArray = MemEnableAttrib;
+  calls.DisableVertexAttribArray = MemDisableAttrib;
+  calls.VertexAttribPointer = MemAttribPointer;
+  calls.DrawArrays = MemDrawArrays;
+  calls.DrawElementsBaseVertex = MemDrawElementsBaseVertex;
   calls.GetShaderiv = calls.GetProgramiv = MemGetStatus;
   calls.FenceSync = MemFenceSync;
   calls.ClientWaitSync = MemClientWaitSync;
@@ -144,7 +227,15 @@ MemoryGl::~MemoryGl() {
 }
 
 const Memc<GL_FUNCTION> &MemoryGl::calls() const { return MemState->calls; }
-void MemoryGl::clearCalls() { MemState->calls.clear(); }
+void MemoryGl::clearCalls() {
+  MemState->calls.clear();
+  MemState->draws.clear();
+}
+const Memc<MemoryDraw> &MemoryGl::draws() const { return MemState->draws; }
+void MemoryGl::watchDraws(void (*watch)(const MemoryDraw &draw, Ptr user), Ptr user) {
+  MemState->watch = watch;
+  MemState->watch_user = user;
+}
 const Memc<Byte> *MemoryGl::buffer(UInt name) const {
   MemoryBuffer *b = MemFindBuffer(name);
   return b ? &b->bytes : nullptr;

@@ -7,16 +7,32 @@
 //
 // What its calls do: names come from one counter; buffers keep their bytes (data, sub-data,
 // mapped ranges); framebuffers are complete, shaders compile, programs link, fences are
-// signalled; queries answer zero; every other call only records. GlCap is set to the fixed
+// signalled; queries answer zero; draws (DrawArrays, DrawElementsBaseVertex) are kept with the
+// values each drawn vertex gives the enabled attributes (vertex attribute pointers and the
+// element buffer are read at the draw, one vertex array for all); every other call only
+// records. GlCap is set to the fixed
 // set below (a test may change it afterwards to reach fallbacks).
 //
 // One memory device at a time, main thread only; the destructor puts the previous table and
 // capabilities back.
 #include "gl/GlCalls.h"
 #include "gl/GlStart.h"
+#include "math/Vec4.h"
 #include "memory/Memc.h"
 
 namespace XN {
+// One recorded draw: its GL mode, its index buffer, the component counts of the attributes and, per drawn vertex in draw order, 16 values (attribute
+// locations 0-15, each as four floats: bytes 0..255, normalised bytes 0..1, halves and floats
+// as they are; absent components 0, w 1; disabled locations all 0).
+struct MemoryDraw {
+  UInt mode;
+  UInt elementBuffer;  // the index buffer of an indexed draw, 0 for DrawArrays
+  Int vertices;
+  Byte sizes[16];      // components of each location, 0 when disabled
+  Memc<Vec4> values;  // vertices x 16
+  const Vec4 &value(Int vertex, Int location) const { return values[vertex * 16 + location]; }
+};
+
 class MemoryGl {
  public:
   MemoryGl();
@@ -35,6 +51,10 @@ class MemoryGl {
   const Memc<Byte> *buffer(UInt name) const;
   // Buffers alive.
   Int buffers() const;
+  // The draws since it started (or since clearCalls), in order.
+  const Memc<MemoryDraw> &draws() const;
+  // Calls watch with each draw as it is recorded (null: none).
+  void watchDraws(void (*watch)(const MemoryDraw &draw, Ptr user), Ptr user);
 
  private:
   const GlCalls *previous_;

@@ -3,6 +3,9 @@
 #include <SDL2/SDL_video.h>
 
 #include "application/Application.h"
+#include "graphics/GpuBuffer.h"
+#include "graphics/ObjectMatrices.h"
+#include "graphics/VtxInd.h"
 
 namespace XN {
 Display D;
@@ -27,10 +30,17 @@ Int DisplayDriver::mode(Display &d, Int w, Int h, Int full) {
   return RESET_OK;
 }
 
-Bool Display::create() { return created_ = driver_.used().create(*this); }
+Bool Display::create() {
+  created_ = driver_.used().create(*this);
+  if (!created_) return false;
+  if (GpuDeviceExists()) InitVtxInd();
+  SetOneMatrix(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)));
+  return true;
+}
 
 void Display::del() {
   if (!created_) return;
+  ShutVtxInd();
   driver_.used().del(*this);
   created_ = false;
   ready = false;

@@ -51,9 +51,12 @@ class Display : public RenderStates {
   // device only the flag changes.
   void toggleFullScreen(Bool window_size);
 
-  // The driver's create; the device exists once it succeeded.
+  // The driver's create; the device exists once it succeeded. With a GL device its last steps
+  // make the immediate drawing layer (InitVtxInd) and set the identity object matrix with no
+  // angular velocity.
   Bool create();
-  // Deletes the device (nothing without one); D is no longer ready.
+  // Deletes the device (nothing without one), the immediate drawing layer first; D is no longer
+  // ready.
   void del();
   Bool created() const { return created_; }
   // Changes the client size and full-screen mode: w or h of 0 or less keeps that axis, full
@@ -136,10 +139,12 @@ class Display : public RenderStates {
   // Called when an image file is loaded, with its header: how many top mip levels to drop.
   // Null: none are dropped.
   Int (*imageLoadShrink)(const ImageHeader &header) = nullptr;
-  // The matrix of the object being drawn (its local space to the world) and the view matrix
-  // (the world to the camera's space, z the depth in front of the camera). Both start as the
-  // identity.
-  Matrix objectMatrix = identity, viewMatrix = identity;
+  // The view matrix (the world to the camera's space, z the depth in front of the camera); it
+  // starts as the identity. The object being drawn has its matrix in ObjMatrix
+  // (graphics/ObjectMatrices.h).
+  Matrix viewMatrix = identity;
+  // Fur: the factor of an object's velocity and the downward pull in the force that bends fur.
+  Flt furVelScale = -0.75f, furGravity = -1;
   // The current level-of-detail factor, the one of the display's factors that the level-of-
   // detail selection made current for this kind of drawing; meshes scale their squared distances
   // by it. It starts at 1, the factor of the default view.

@@ -22,7 +22,7 @@ Edge ToFlt(const EdgeD &e) { return {{Vec(e.p[0]), Vec(e.p[1])}}; }
 }  // namespace
 
 void Edge2::draw(const Color &color) const { DrawPoints(color, VTX_LINES, p, 2); }
-void Edge2::draw(const Color &color0, const Color &color1) const { DrawColorLine<Vtx2DColor>(p[0], color0, p[1], color1); }
+void Edge2::draw(const Color &color0, const Color &color1) const { DrawColorLine<Vtx2DCol>(p[0], color0, p[1], color1); }
 // A strip of two triangles: both ends moved both ways by the perpendicular of the line set to
 // the width (a zero-length line gives a zero perpendicular).
 void Edge2::draw(const Color &color, Flt width) const {
@@ -33,7 +33,7 @@ void Edge2::draw(const Color &color, Flt width) const {
 }
 
 void Edge::draw(const Color &color) const { DrawPoints(color, VTX_LINES, p, 2); }
-void Edge::draw(const Color &color0, const Color &color1) const { DrawColorLine<Vtx3DColor>(p[0], color0, p[1], color1); }
+void Edge::draw(const Color &color0, const Color &color1) const { DrawColorLine<Vtx3DCol>(p[0], color0, p[1], color1); }
 // The part in front of the near plane, projected and drawn as a wide 2-D line from the end in
 // front (or p[0] when both are) to the other end or the point on the near plane.
 void Edge::draw(const Color &color, Flt width) const {

@@ -1,17 +1,124 @@
 #include "graphics/ObjectMatrices.h"
 
+#include <algorithm>
+
+#include "graphics/ActiveCamera.h"
+#include "graphics/Display.h"
+#include "graphics/Renderer.h"
 #include "graphics/ShaderParam.h"
-#include "math/Matrix.h"
 
 namespace XN {
+Matrix ObjMatrix{Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)};
+Int ObjMatrixNum = 1;
+GpuMatrix ObjMatrixes[ObjMatrixCapacity];
 Vec ObjVelocities[ObjMatrixCapacity];
+Matrix4 ProjMatrix;
+Vec2 ViewportPixelOffset(0, 0);
 
-void SetLocalVel(Byte slot, const Matrix &m, const Vec &vel) {
-  Vec local = vel;
-  local.div(static_cast<const Matrix3 &>(m), true);  // the axes only: a velocity has no position
+namespace {
+ShaderParam *Param(CChar8 *name) { return FindShaderParam(name); }
+// Lowers the upload size of param to registers (never above its whole size).
+void UploadSize(ShaderParam *param, Int registers) {
+  if (param && param->gpuSize) param->vec4s = std::min((param->gpuSize + 15) / 16, registers);
+}
+void UploadSizes(Int n) {
+  UploadSize(Param("MatrixOC"), 3 * n);
+  UploadSize(Param("MatrixVel"), n);
+}
+void SkinningFlag(Bool on) {
+  if (ShaderParam *p = Param("VtxSkinning")) p->setConditional(on ? 1.0f : 0.0f);
+}
+Vec ViewVelocity(const Vec &vel) { return (vel - ActiveCameraVel) * static_cast<const Matrix3 &>(D.viewMatrix); }
+void StoreVelocity(Byte slot, const Vec &v) {
+  ObjVelocities[slot] = v;
+  if (ShaderParam *p = Param("MatrixVel")) p->set(v, slot);
+}
+Bool VelocityModes() { return Renderer.mode == 2 || Renderer.mode == 9; }
+}  // namespace
+
+void SetMatrix(Byte slot, const Matrix &m) {
+  ObjMatrixes[slot].fromMul(m, D.viewMatrix);
+  if (ShaderParam *p = Param("MatrixOC")) p->set(ObjMatrixes[slot], slot);
+}
+
+void SetMatrixVel(Byte slot, const Matrix &m, const Vec &vel) {
+  SetMatrix(slot, m);
+  StoreVelocity(slot, ViewVelocity(vel));
+}
+
+void SetFurMatrixVel(Byte slot, const Matrix &m, const Vec &vel) {
+  Vec v = vel * D.furVelScale + Vec(0, D.furGravity, 0);
+  v.clampLength(0.92f);
   Flt scale = m.x.length();
-  local = scale > 0 ? local / scale : Vec(0, 0, 0);
-  ObjVelocities[slot] = local;
-  if (ShaderParam *param = FindShaderParam("MatrixVel")) param->set(local, slot);
+  v = scale > 0 ? Vec(Dot(v, m.x), Dot(v, m.y), Dot(v, m.z)) / scale : Vec(0, 0, 0);
+  SetMatrix(slot, m);
+  StoreVelocity(slot, v);
+}
+
+void SetOneMatrix(const Matrix &m) {
+  ObjMatrix = m;
+  SetAngVelShader(Vec(0, 0, 0));
+  SetMatrixVel(0, m, Vec(0, 0, 0));
+  ObjMatrixNum = 1;
+  SkinningFlag(false);
+  UploadSizes(1);
+}
+
+void SetDrawMatrix(const Matrix &m) {
+  SetFirstMatrix(m);
+  ObjMatrixNum = 1;
+  SkinningFlag(false);
+  UploadSizes(1);
+}
+
+void SetFirstMatrix(const Matrix &m) {
+  if (ShaderParam *p = Param("MatrixOC[0]")) p->set(m, D.viewMatrix);
+}
+
+void SetVelShader(const Vec &vel) {
+  if (ShaderParam *p = Param("MatrixVel[0]")) p->setConditional(ViewVelocity(vel));
+}
+
+void SetAngVelShader(const Vec &ang_vel) {
+  if (ShaderParam *p = Param("MatrixAngVel")) p->setConditional(ang_vel);
+}
+
+void SetMatrixCount(Int n) {
+  n = std::clamp(n, 0, ObjMatrixCapacity);
+  ObjMatrixNum = n;
+  SkinningFlag(n >= 2);
+  UploadSizes(n);
+}
+
+void UpdateMatrixCount(Int n) {
+  if (ObjMatrixNum != n) SetMatrixCount(n);
+}
+
+void UploadMatrixes() {
+  Int n = std::min(ObjMatrixNum, ObjMatrixUpload);
+  if (ShaderParam *p = Param("MatrixOC")) p->setArray(ObjMatrixes, n);
+  if (VelocityModes())
+    if (ShaderParam *p = Param("MatrixVel")) p->setArray(ObjVelocities, n);
+}
+
+void UploadMatrixesIndexed(const Byte *index, Int num) {
+  Byte last = ObjMatrixNum > 0 ? Byte(ObjMatrixNum - 1) : 0;
+  ShaderParam *oc = Param("MatrixOC"), *vel = VelocityModes() ? Param("MatrixVel") : nullptr;
+  for (Int i = num - 1; i >= 0; i--)
+    if (oc) oc->set(ObjMatrixes[std::min(index[i], last)], i);
+  for (Int i = num - 1; i >= 0; i--)
+    if (vel) vel->set(ObjVelocities[std::min(index[i], last)], i);
+}
+
+void SetProjMatrix(const Flt *extra_x) {
+  ShaderParam *p = Param("MatrixProj");
+  if (!p) return;
+  Matrix4 m = ProjMatrix;
+  Flt ox = ViewportPixelOffset.x + (extra_x ? *extra_x : 0), oy = ViewportPixelOffset.y;
+  for (Vec4 *row : {&m.x, &m.y, &m.z, &m.pos}) {
+    row->x += row->w * ox;
+    row->y += row->w * oy;
+  }
+  p->set(m);
 }
 }  // namespace XN

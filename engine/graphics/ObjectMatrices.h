@@ -1,20 +1,56 @@
 #pragma once
-// What skinned and instanced drawing keeps per object matrix (one per bone or instance) for the
-// shaders. So far: the velocity of each, which the velocity uploads send to the "MatrixVel"
-// shader parameter in the stages that draw motion effects. Main thread only.
+// The placement of the object being drawn, for the vertex shaders: the current object matrix,
+// the array of up to 256 object matrices of skinned and instanced drawing (each times the view
+// matrix, in the transposed three-row form the shaders take), one velocity per matrix for motion
+// effects, and the projection with the viewport's pixel-centre offset. They reach the main
+// shader's parameters "MatrixOC" (three registers per matrix), "MatrixOC[0]", "MatrixVel" (one
+// per matrix), "MatrixVel[0]", "MatrixAngVel", "VtxSkinning" and "MatrixProj"; a parameter no
+// shader defines is skipped. The functions that set a count also lower the parameters' upload
+// sizes (vec4s) to the matrices in use.
+//
+// The view matrix is D.viewMatrix; velocities are relative to the camera's (ActiveCameraVel).
+// Main thread only, no locks.
 #include "base/Types.h"
+#include "math/Matrix.h"
+#include "math/Matrix4.h"
 #include "math/Vec.h"
+#include "math/Vec2.h"
 
 namespace XN {
-constexpr Int ObjMatrixCapacity = 256;  // entries of the per-matrix arrays; a Byte slot reaches them all
+constexpr Int ObjMatrixCapacity = 256;  // a Byte slot reaches every entry
+// Matrices one draw uploads at most.
+constexpr Int ObjMatrixUpload = 60;
 
+extern Matrix ObjMatrix;
+extern Int ObjMatrixNum;
+extern GpuMatrix ObjMatrixes[ObjMatrixCapacity];
 extern Vec ObjVelocities[ObjMatrixCapacity];
+// The projection of the current view (set by the viewport) and the offset the viewport last
+// gave "PixelOffset" ((0, 0) on the GL device, whose pixel centres need no shift).
+extern Matrix4 ProjMatrix;
+extern Vec2 ViewportPixelOffset;
 
-struct Matrix;
-// Stores a velocity for the shaders' per-matrix array: vel expressed in m's axes (the dot
-// products with them) and divided by the length of m.x, so in the object's own space without
-// its scale. It goes into element slot of ObjVelocities and of the "MatrixVel" shader parameter
-// (when that exists and reaches so far). A frame whose x axis has length 0 shows no motion: the
-// velocity stored is zero.
-void SetLocalVel(Byte slot, const Matrix &m, const Vec &vel);
+// Single objects: ObjMatrix = m, no angular velocity, velocity 0 in slot 0, one matrix.
+void SetOneMatrix(const Matrix &m);
+// "MatrixOC[0]" = m times the view, one matrix; ObjMatrix and velocities untouched.
+void SetDrawMatrix(const Matrix &m);
+// "MatrixOC[0]" = m times the view only.
+void SetFirstMatrix(const Matrix &m);
+void SetMatrix(Byte slot, const Matrix &m);
+// As SetMatrix, with the velocity vel relative to the camera's, turned into view space.
+void SetMatrixVel(Byte slot, const Matrix &m, const Vec &vel);
+// As SetMatrix, with the fur force: vel times D.furVelScale plus (0, D.furGravity, 0), at most
+// 0.92 long, in m's axes divided by m's scale (the length of m.x; zero for a flat m).
+void SetFurMatrixVel(Byte slot, const Matrix &m, const Vec &vel);
+void SetVelShader(const Vec &vel);
+void SetAngVelShader(const Vec &ang_vel);
+// n (0 or more, at most 256) matrices in use; "VtxSkinning" 1 for two or more.
+void SetMatrixCount(Int n);
+void UpdateMatrixCount(Int n);
+// The first min(ObjMatrixNum, 60) matrices (and velocities in render modes 2 and 9).
+void UploadMatrixes();
+// Element i of the uploads = entry index[i], clamped to the last entry in use.
+void UploadMatrixesIndexed(const Byte *index, Int num);
+// "MatrixProj" = ProjMatrix shifted by the pixel offset (plus *extra_x in x when given).
+void SetProjMatrix(const Flt *extra_x);
 }  // namespace XN

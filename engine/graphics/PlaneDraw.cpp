@@ -7,6 +7,7 @@
 #include "geometry/Quad.h"
 #include "graphics/ActiveCamera.h"
 #include "graphics/Display.h"
+#include "graphics/ObjectMatrices.h"
 #include "graphics/VtxInd.h"
 #include "math/Matrix.h"
 #include "math/Rounding.h"
@@ -16,7 +17,7 @@ namespace {
 // The camera's position in the space of the current object matrix.
 Vec CameraInObjectSpace() {
   Vec c = ActiveCamera.pos;
-  c.div(D.objectMatrix, false);
+  c.div(ObjMatrix, false);
   return c;
 }
 

@@ -26,7 +26,7 @@ template <typename Vtx, typename Make> void FrameVertices(const Rect &r, Flt b, 
 // The four corners as a strip, top edge first: (min.x, max.y), (max.x, max.y), (min.x, min.y),
 // (max.x, min.y); colour_left_top applies to the vertices at min.x (by_x) or at max.y.
 void DrawGradient(const Rect &r, const Color &first, const Color &second, Bool by_x) {
-  const Vtx2DColor strip[4] = {{Vec2(r.min.x, r.max.y), first},
+  const Vtx2DCol strip[4] = {{Vec2(r.min.x, r.max.y), first},
                                {Vec2(r.max.x, r.max.y), by_x ? second : first},
                                {Vec2(r.min.x, r.min.y), by_x ? first : second},
                                {Vec2(r.max.x, r.min.y), second}};
@@ -51,13 +51,13 @@ void Rect::drawBorder(const Color &color, Flt border) const {
   Vec2 v[8];
   FrameVertices(*this, border, v, [](const Vec2 &p, Bool) { return p; });
   VtxInd::color(color);
-  DrawIndexed(VTX_2D_FLAT, v, 8, VTX_INDICES_FRAME, 24);
+  DrawIndexed(VTX_2D_FLAT, v, 8, RingIndexes, 24);
 }
 
 void Rect::drawShaded(const Color &inside, const Color &edge, Flt border) const {
-  Vtx2DColor v[8];
-  FrameVertices(*this, border, v, [&](const Vec2 &p, Bool inset) { return Vtx2DColor{p, inset ? inside : edge}; });
-  DrawIndexed(VTX_2D_COLOR, v, 8, VTX_INDICES_FRAME_CENTRE, 30);
+  Vtx2DCol v[8];
+  FrameVertices(*this, border, v, [&](const Vec2 &p, Bool inset) { return Vtx2DCol{p, inset ? inside : edge}; });
+  DrawIndexed(VTX_2D_COLOR, v, 8, RingFilledIndexes, 30);
 }
 
 void Rect::drawColorX(const Color &left, const Color &right) const { DrawGradient(*this, left, right, true); }
@@ -68,7 +68,7 @@ void CellGrid::draw(const Color &grid_color, const Color &cell_color, const Grou
     VtxInd::color(cell_color);
     for (Int y = 0; y < cells.y; y++)
       for (Int x = 0; x < cells.x; x++)
-        if (Int g = x + y * cells.x; g < groups->groups && groups->group[g].elms) VtxInd::rect2D(cellRect(VecI2(x, y)));
+        if (Int g = x + y * cells.x; g < groups->groups && groups->group[g].elms) VtxInd::rect(cellRect(VecI2(x, y)));
     VtxInd::end();
   }
   if (grid_color.a) {

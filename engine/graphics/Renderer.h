@@ -30,6 +30,9 @@ class RendererClass : public Installed<RendererCalls> {
   Bool measure = false;
   Int measuredFrames = 0;  // frames drawn while measuring
   Dbl gpuWait = 0;         // seconds spent presenting and waiting for the device while measuring
+  // The render mode being drawn (2 the solid stage, 9 the blend stage; 0 until the pipeline
+  // draws by modes).
+  Byte mode = 0;
 
   void update() { used().update(); }
   void setTargets() { used().setTargets(); }

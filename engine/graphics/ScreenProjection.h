@@ -10,7 +10,7 @@ struct Vec2;
 class ScreenProjector {
  public:
   virtual ~ScreenProjector() = default;
-  // Takes pos through the current object matrix and the view matrix (D.objectMatrix and
+  // Takes pos through the current object matrix and the view matrix (ObjMatrix and
   // D.viewMatrix), projects it (a perspective divide by the view-space depth, or the
   // orthographic scale in the orthographic view modes) and offsets it to screen coordinates,
   // which it always writes. True when the view-space depth is greater than the near-plane

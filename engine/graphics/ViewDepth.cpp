@@ -1,10 +1,11 @@
 #include "graphics/ViewDepth.h"
 
 #include "graphics/Display.h"
+#include "graphics/ObjectMatrices.h"
 
 namespace XN {
 Flt ViewDepth(const Vec &pos) {
   const Matrix &view = D.viewMatrix;
-  return Dot(pos * D.objectMatrix, Vec(view.x.z, view.y.z, view.z.z)) + view.pos.z;
+  return Dot(pos * ObjMatrix, Vec(view.x.z, view.y.z, view.z.z)) + view.pos.z;
 }
 }  // namespace XN

@@ -2,32 +2,20 @@
 
 #include <cstring>
 
-#include "graphics/VtxFormats.h"
 #include "graphics/VtxInd.h"
 
 namespace XN {
-namespace {
-size_t VtxSize(Int type) {
-  switch (type) {
-    case VTX_2D_COLOR: return sizeof(Vtx2DColor);
-    case VTX_3D_FLAT: return sizeof(Vec);
-    case VTX_3D_COLOR: return sizeof(Vtx3DColor);
-    default: return sizeof(Vec2);
-  }
-}
-}  // namespace
-
 void DrawVertices(Int type, UInt flags, const void *vertices, Int count) {
-  VtxInd::setType(type, flags);
-  if (Ptr room = VtxInd::addVtx(count)) std::memcpy(room, vertices, VtxSize(type) * size_t(count));
+  VtxInd::setType(Byte(type), Byte(flags));
+  if (Ptr room = VtxInd::addVtx(count)) std::memcpy(room, vertices, size_t(VtxTypeSize(Byte(type))) * size_t(count));
   VtxInd::end();
 }
 
-void DrawIndexed(Int type, const void *vertices, Int count, VtxIndices buffer, Int indices) {
-  VtxInd::setType(type, 0);
+void DrawIndexed(Int type, const void *vertices, Int count, const IndexBuffer &ib, Int indices) {
+  VtxInd::setType(Byte(type), 0);
   if (Ptr room = VtxInd::addVtx(count)) {
-    std::memcpy(room, vertices, VtxSize(type) * size_t(count));
-    VtxInd::flushIndexed(buffer, indices);
+    std::memcpy(room, vertices, size_t(VtxTypeSize(Byte(type))) * size_t(count));
+    VtxInd::flushIndexed(ib, indices);
   }
   VtxInd::clear();
 }

@@ -1,65 +1,263 @@
 #include "graphics/VtxInd.h"
 
-#include "graphics/ScreenProjection.h"
-#include "math/Vec2.h"
-#include "geometry/Rect.h"
+#include <algorithm>
+
+#include "application/ErrorExit.h"
+#include "graphics/Display.h"
+#include "graphics/GpuDraw.h"
+#include "graphics/LockMode.h"
+#include "graphics/MulAddSigned.h"
+#include "graphics/ShaderImage.h"
+#include "graphics/ShaderParam.h"
+#include "shader/ShaderTech.h"
 
 namespace XN {
-VtxIndDevice *VtxInd::device = nullptr;
+namespace {
+struct VtxTypeInfo {
+  Byte size;
+  CChar8 *tech;  // the default technique; null: none
+  Bool is3D;
+};
+// Types 1 to 16; types 9 and 10 add "AT" and "F" to their names for their variants.
+constexpr VtxTypeInfo VtxTypes[17] = {
+    {0, nullptr, false},          {8, "Draw2DFlat", false},  {12, "Draw2DCol", false},  {16, "Draw2DTex", false},
+    {20, "Draw2DTexCol", false},  {24, "DrawMask", false},   {20, "Font", false},       {12, "Draw3DFlat", true},
+    {16, "Draw3DCol", true},      {20, "Draw3DTex", true},   {24, "Draw3DTexCol", true}, {32, "Bilb", true},
+    {36, nullptr, true},          {24, nullptr, true},       {36, "Simple", true},      {52, "Simple", true},
+    {96, nullptr, true},
+};
+// The default techniques, looked up once by InitVtxInd: [type], with [9] and [10] four variants
+// (at x 2 + fog) and [17] type 3's colour technique "Draw2DTexC".
+ShaderTech *VtxIndDefault[18][4];
 
-void VtxInd::use(VtxIndDevice *new_device) { device = new_device; }
+constexpr Int VtxIndBufferBytes = 16384;
 
-void VtxInd::setType(Int type, UInt flags) {
-  if (device) device->setType(type, flags);
+Int Ceil(Int a, Int b) { return (a + b - 1) / b; }
+}  // namespace
+
+ShaderTech *(*VtxIndTechFinder)(CChar8 *name) = nullptr;
+
+Int VtxTypeSize(Byte t) { return t >= 1 && t <= 16 ? VtxTypes[t].size : 0; }
+
+Bool VtxInd::quads = false, VtxInd::savedDepthWrite = false;
+Byte VtxInd::type = 0, VtxInd::typeFlags = 0, VtxInd::flags = 0, VtxInd::primitive = PRIM_TRIANGLE_LIST;
+Int VtxInd::bufferBytes = 0, VtxInd::queued = 0, VtxInd::first = 0, VtxInd::usedBytes = 0, VtxInd::primVertices = 3, VtxInd::primExtra = 0;
+Color VtxInd::currentColor{0, 0, 0, 0};
+const Image *VtxInd::currentImage = nullptr;
+ShaderTech *VtxInd::technique = nullptr;
+Byte *VtxInd::mapped = nullptr;
+VtxDecl VtxInd::decls[17], VtxInd::declXYZW;
+VtxDecl *VtxInd::declNrm = nullptr, *VtxInd::declSkin = nullptr;
+VertexBuffer VtxInd::buffer;
+
+void VtxIndFindTechniques() {
+  for (auto &row : VtxIndDefault) std::fill(row, row + 4, nullptr);
+  if (!VtxIndTechFinder) return;
+  for (Int t = 1; t <= 16; t++) {
+    if (!VtxTypes[t].tech) continue;
+    if (t == VTX_3D_TEX || t == VTX_3D_TEX_COLOR) {
+      for (Int v = 0; v < 4; v++) {
+        Str8 name = VtxTypes[t].tech;
+        if (v & 2) name += "AT";
+        if (v & 1) name += "F";
+        VtxIndDefault[t][v] = VtxIndTechFinder(name);
+      }
+    } else {
+      VtxIndDefault[t][0] = VtxIndTechFinder(VtxTypes[t].tech);
+    }
+  }
+  VtxIndDefault[17][0] = VtxIndTechFinder("Draw2DTexC");
 }
-Ptr VtxInd::addVtx(Int num) { return device ? device->addVtx(num) : nullptr; }
-void VtxInd::color(const Color &color) {
-  if (device) device->color(color);
+
+void VtxInd::createBuffer() {
+  queued = first = usedBytes = 0;
+  buffer.del();
+  if (bufferBytes) {
+    SyncLocker locker(D.lock);
+    if (!buffer.createRaw(bufferBytes, true)) ErrorExit("Can't create Vertex/Index Buffer");
+  }
+  clear();
 }
-void VtxInd::image(const Image *image) {
-  if (device) device->image(image);
+
+void VtxInd::lost() {
+  mapped = nullptr;
+  buffer.del();
 }
-void VtxInd::shader(ShaderTech *tech) {
-  if (device) device->shader(tech);
+
+void VtxInd::del() {
+  lost();
+  for (VtxDecl &d : decls) d.del();
+  declXYZW.del();
+  declNrm = declSkin = nullptr;
+  bufferBytes = 0;
+  type = 0;
+  queued = first = usedBytes = 0;
+  GpuStream(nullptr, 0);
+  GpuIndices(nullptr);
 }
-void VtxInd::line3DColor(const Color &color, const Vec &a, const Vec &b) {
-  if (device) device->line3DColor(color, a, b);
+
+void VtxInd::setType(Byte t, Byte new_flags) {
+  type = t;
+  if (t < 1 || t > 16) return;
+  const VtxTypeInfo &info = VtxTypes[t];
+  D.depth(info.is3D);
+  D.cull(info.is3D && (flags & 1));
+  if (!technique) {
+    Int variant = t == VTX_3D_TEX || t == VTX_3D_TEX_COLOR ? (flags & 2 ? 2 : 0) : 0;  // fog variants wait for the fog
+    technique = t == VTX_2D_TEX && (new_flags & VTX_TEX_COLOR) ? VtxIndDefault[17][0] : VtxIndDefault[t][variant];
+  }
+  buffer.vtxSize = info.size;
+  buffer.vtxNum = std::min(bufferBytes / info.size, 65535);
+  first = Ceil(usedBytes, info.size);
+  typeFlags = new_flags;
+  quads = (new_flags & VTX_QUADS) != 0;
+  if (quads) GpuIndices(&QuadIndexes);
+  Bool lines = new_flags & VTX_LINES, strip = new_flags & VTX_STRIP;
+  primitive = lines ? (strip ? PRIM_LINE_STRIP : PRIM_LINE_LIST) : strip ? PRIM_TRIANGLE_STRIP : PRIM_TRIANGLE_LIST;
+  primVertices = lines ? (strip ? 1 : 2) : strip ? 1 : 3;
+  primExtra = lines ? (strip ? 1 : 0) : strip ? 2 : 0;
+  SetMulAddSigned(false);
+  GpuStream(&buffer, info.size);
+  D.vtxDecl(&decls[t == VTX_FULL ? 16 : t - 1]);
 }
-void VtxInd::line3D(const Vec &a, const Vec &b) {
-  if (device) device->line3D(a, b);
+
+void VtxInd::setTypeIfNone(Byte t, Byte new_flags) {
+  if (!type) setType(t, new_flags);
 }
-void VtxInd::quad3D(const Vec &a, const Vec &b, const Vec &c, const Vec &d) {
-  if (device) device->quad3D(a, b, c, d);
+
+Bool VtxInd::map() {
+  if (mapped) return true;
+  mapped = buffer.lock(first > 0 ? LOCK_APPEND : LOCK_WRITE);
+  return mapped != nullptr;
 }
-void VtxInd::line2D(const Vec2 &a, const Vec2 &b) {
-  if (device) device->line2D(a, b);
+
+void VtxInd::unmap() {
+  if (!mapped) return;
+  buffer.unlock();
+  mapped = nullptr;
 }
-void VtxInd::square2D(const Vec2 &pos, Flt r) {
-  if (device) device->square2D(pos, r);
+
+Ptr VtxInd::addVtx(Int n) {
+  if (!type || !buffer.vtxSize) return nullptr;
+  if (Long(first) + queued + n > buffer.vtxNum) {
+    flush();
+    unmap();
+    usedBytes = first = 0;
+    if (n > buffer.vtxNum) return nullptr;
+  }
+  if (n < 0 || !map()) return nullptr;
+  Byte *room = mapped + size_t(first + queued) * buffer.vtxSize;
+  queued += n;
+  return room;
 }
-void VtxInd::square3D(const Vec &pos, Flt r) {
-  Vec2 screen;
-  if (device && PosToScreen(pos, screen)) device->square2D(screen, r);
+
+namespace {
+void VtxIndAdvance() {
+  VtxInd::first += VtxInd::queued;
+  VtxInd::usedBytes = VtxInd::first * VtxInd::buffer.vtxSize;
+  RestoreSamplerStates();
 }
-void VtxInd::tri3D(const Vec &a, const Vec &b, const Vec &c) {
-  if (device) device->tri3D(a, b, c);
+}  // namespace
+
+void VtxInd::flush() {
+  if (queued <= 0) return;
+  unmap();
+  if (technique) {
+    Int p = quads ? queued / 4 : queued / primVertices - primExtra;
+    if (p >= 1) {
+      technique->begin();
+      if (quads) {
+        GpuIndices(&QuadIndexes);
+        GpuDrawIndexed(PRIM_TRIANGLE_LIST, first, p * 2);
+      } else {
+        GpuDrawPrimitive(primitive, first, p);
+      }
+      VtxIndAdvance();
+    }
+  }
+  queued = 0;
 }
-void VtxInd::tri2D(const Vec2 &a, const Vec2 &b, const Vec2 &c) {
-  if (device) device->tri2D(a, b, c);
+
+void VtxInd::flushIndexed(const IndexBuffer &ib, Int indices) {
+  if (queued <= 0) return;
+  unmap();
+  if (ib.indNum >= indices && technique) {
+    Int p = indices / primVertices;
+    if (p > 0) {
+      GpuIndices(&ib);
+      technique->begin();
+      GpuDrawIndexed(primitive, first, p);
+      VtxIndAdvance();
+    }
+  }
+  queued = 0;
 }
-void VtxInd::quad2D(const Vec2 &a, const Vec2 &b, const Vec2 &c, const Vec2 &d) {
-  if (device) device->quad2D(a, b, c, d);
-}
-void VtxInd::rect2D(const Rect &r) {
-  quad2D(Vec2(r.min.x, r.max.y), Vec2(r.max.x, r.max.y), Vec2(r.max.x, r.min.y), Vec2(r.min.x, r.min.y));
-}
-void VtxInd::flushIndexed(VtxIndices buffer, Int indices) {
-  if (device) device->flushIndexed(buffer, indices);
-}
+
 void VtxInd::end() {
-  if (device) device->end();
+  flush();
+  clear();
 }
+
 void VtxInd::clear() {
-  if (device) device->clear();
+  type = 0;
+  queued = 0;
+  currentImage = nullptr;
+  technique = nullptr;
+  if (flags & 16) D.depthWrite(savedDepthWrite);
+  if (flags & 8)
+    if (ShaderImage *col = ShaderImages.find(Str8("Col"))) col->sampler = nullptr;
+  flags = 0;
+  SetMulAddSigned(true);
+}
+
+void VtxInd::color(const Color &c) {
+  if (c.r != currentColor.r || c.g != currentColor.g || c.b != currentColor.b || c.a != currentColor.a) {
+    flush();
+    currentColor = c;
+  }
+  if (ShaderParam *p = FindShaderParam("Color[0]")) p->set(c);
+}
+
+void VtxInd::color2(const Color &c) {
+  if (ShaderParam *p = FindShaderParam("Color[1]")) p->set(c);
+}
+
+void VtxInd::image(const Image *i) {
+  if (i == currentImage) return;
+  flush();
+  currentImage = i;
+  ShaderImages.get(Str8("Col"))->image = i;
+  ShaderImages.get(Str8("ColMS"))->image = i;
+}
+
+void VtxInd::shader(ShaderTech *t) { technique = t; }
+
+void VtxInd::cull(Bool on) { flags = on ? flags | 1 : flags & ~1; }
+void VtxInd::flag1(Bool on) { flags = on ? flags | 2 : flags & ~2; }
+void VtxInd::fog(Bool on) { flags = on ? flags | 4 : flags & ~4; }
+
+void VtxInd::depthWrite(Bool on) {
+  if (!(flags & 16)) {
+    savedDepthWrite = D.depthWriteOn;
+    flags |= 16;
+  }
+  D.depthWrite(on);
+}
+
+void InitVtxInd() {
+  VtxIndFindTechniques();
+  VtxIndCreateDecls();
+  VtxInd::declNrm = VtxDeclMap.get(VtxFormatKey{VTX_POS | VTX_NRM, 0});
+  VtxInd::declSkin = VtxDeclMap.get(VtxFormatKey{VTX_POS | VTX_NRM | VTX_MATRIX | VTX_BLEND, 0});
+  VtxInd::bufferBytes = VtxIndBufferBytes;
+  VtxInd::createBuffer();
+  VtxIndCreateLists();
+}
+
+void ShutVtxInd() {
+  VtxIndDeleteLists();
+  VtxInd::del();
+  VtxDeclMap.del();
+  GpuDrawDel();
 }
 }  // namespace XN

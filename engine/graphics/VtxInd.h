@@ -1,128 +1,178 @@
 #pragma once
-// Immediate-mode drawing: vertices are queued in the graphics device's dynamic vertex buffer and
-// drawn in batches. VtxInd passes every call to the device installed with VtxInd::use; without
-// one (a program or test with no display) nothing is queued or drawn: addVtx gives null and the
-// other calls do nothing. All calls run on the main thread, between the start and the end of a
-// frame's drawing.
-#include "base/Types.h"
+// VtxInd: the immediate drawing layer. It collects vertices of one vertex type into one 16 KiB
+// dynamic vertex buffer and draws them with one technique in as few draw calls as it can: a
+// drawing operation sets the colour, image or technique, reserves room for n vertices with
+// addVtx, writes them, and the layer draws when the colour or image changes, when the buffer is
+// full, or when the caller ends the batch (end, flush, flushIndexed). The buffer fills front to
+// back across batches and types (appending without waiting for the GPU) and restarts with one
+// discarding lock only when a request does not fit.
+//
+// Each type has its declaration, its default technique (from the main shader through
+// VtxIndTechFinder; none for types 12, 13 and 16, which draw only with a technique given by
+// shader) and its depth and cull states. The six shared index lists serve quads (QuadIndexes)
+// and the frames, 3x3 grids and rectangle rings of image drawing and the GUI.
+//
+// Life: InitVtxInd at the display's creation, VtxInd::lost / createBuffer around a reset,
+// ShutVtxInd at its deletion. Before InitVtxInd (or without a device) addVtx gives null and every
+// primitive draws nothing. Main thread only. A dynamic buffer or index list that cannot be made
+// stops the program ("Can't create Vertex/Index Buffer", "Can't create Index Buffer").
+#include "graphics/IndexBuffer.h"
+#include "graphics/VertexBuffer.h"
+#include "graphics/VtxDecl.h"
+#include "math/Color.h"
 
 namespace XN {
-struct Color;
 struct Vec;
 struct Vec2;
 struct Rect;
+struct Tri;
+struct Tri2;
+struct Quad;
+struct Quad2;
 class Image;
 class ShaderTech;
 
-// Vertex layouts of VtxInd::setType; their records are those of graphics/VtxFormats.h.
-enum VtxType : Int {
-  VTX_2D_FLAT = 1,   // a 2-D Flt position (a Vec2, 8 bytes)
-  VTX_2D_COLOR = 2,  // a 2-D position and its colour (Vtx2DColor, 12 bytes)
-  VTX_2D_TEX = 3,    // a 2-D position and texture coordinates (Vtx2DTex, 16 bytes)
-  VTX_3D_FLAT = 7,   // a 3-D position (a Vec, 12 bytes)
-  VTX_3D_COLOR = 8,  // a 3-D position and its colour (Vtx3DColor, 16 bytes)
+// The vertex types (records in graphics/VtxFormats.h).
+enum VtxType : Byte {
+  VTX_2D_FLAT = 1,
+  VTX_2D_COLOR,
+  VTX_2D_TEX,
+  VTX_2D_TEX_COLOR,
+  VTX_2D_MASK,
+  VTX_2D_FONT,
+  VTX_3D_FLAT,
+  VTX_3D_COLOR,
+  VTX_3D_TEX,
+  VTX_3D_TEX_COLOR,
+  VTX_BILB,
+  VTX_BILB_FRAME,
+  VTX_3D_NRM,
+  VTX_3D_SIMPLE,
+  VTX_3D_TAN,
+  VTX_FULL,
 };
-// Primitive flags of VtxInd::setType: 0 triangle list, VTX_LINES line list, VTX_STRIP triangle
-// strip, both a line strip; VTX_QUADS quads.
-enum VtxPrimitive : UInt {
+// setType flags: VTX_LINES line lists, with VTX_STRIP line strips; VTX_STRIP triangle strips;
+// neither triangle lists; VTX_QUADS 4-vertex quads through QuadIndexes; VTX_TEX_COLOR the colour
+// technique of VTX_2D_TEX.
+enum VtxPrimitive : Byte {
   VTX_LINES = 1,
   VTX_STRIP = 2,
   VTX_QUADS = 4,
+  VTX_TEX_COLOR = 8,
 };
+// Device primitives.
+enum GPU_PRIMITIVE : Byte { PRIM_LINE_LIST, PRIM_LINE_STRIP, PRIM_TRIANGLE_LIST, PRIM_TRIANGLE_STRIP };
 
-// The index buffers that every device creates when immediate drawing starts, for drawing eight
-// vertices as a rectangle's frame: 0-3 its outer corners (min.x, min.y), (min.x, max.y),
-// (max.x, max.y), (max.x, min.y), 4-7 the same corners inset. VTX_INDICES_FRAME holds the first 24
-// of VtxFrameIndices (the frame's eight triangles), VTX_INDICES_FRAME_CENTRE all 30 (the frame and
-// the centre).
-enum VtxIndices : Int {
-  VTX_INDICES_FRAME,
-  VTX_INDICES_FRAME_CENTRE,
-};
-inline constexpr UShort VtxFrameIndices[30] = {0, 1, 4, 1, 5, 4, 1, 2, 5, 2, 6, 5, 2, 3, 6, 3, 7, 6, 3, 0, 7, 0, 4, 7, 4, 5, 6, 6, 7, 4};
+// The shared 16-bit index lists: QuadIndexes 16384 quads (4q, 4q+1, 4q+3, 4q+3, 4q+1, 4q+2);
+// FrameIndexes 24 over 10 vertices; Grid3x3Indexes and Grid3x3SplitIndexes 54 over a 4x4 grid
+// (16 vertices, row 0 at the top) and its split form (20), the centre cell last; RingIndexes 24
+// over a ring of outer corners 0-3 and inner corners 4-7, RingFilledIndexes 30 (the ring and the
+// inner rectangle).
+extern IndexBuffer QuadIndexes, FrameIndexes, Grid3x3Indexes, Grid3x3SplitIndexes, RingIndexes, RingFilledIndexes;
 
-// What a graphics device implements for immediate drawing.
-class VtxIndDevice {
- public:
-  virtual ~VtxIndDevice() = default;
-  // Selects the vertex layout and the primitive of the following vertices.
-  virtual void setType(Int type, UInt flags) = 0;
-  // Room for num vertices of the current layout; when they do not fit, the queued vertices are
-  // drawn and the buffer restarts. Null when num exceeds the buffer (the caller writes nothing).
-  virtual Ptr addVtx(Int num) = 0;
-  // The colour of the following vertices; queued vertices are drawn first when it changes.
-  virtual void color(const Color &color) = 0;
-  // Switches to coloured 3-D line lists (unless already there) and queues the two end points;
-  // queues nothing when the buffer cannot take two more vertices.
-  virtual void line3DColor(const Color &color, const Vec &a, const Vec &b) = 0;
-  // Queues a 3-D line of two positions in the current colour, first starting 3-D line lists of
-  // positions when no layout is set; queues nothing when the buffer cannot take two more
-  // vertices.
-  virtual void line3D(const Vec &a, const Vec &b) = 0;
-  // Queues a filled 3-D quad of four positions (corners in the order given) in the current
-  // colour, first starting 3-D quads of positions when no layout is set; queues nothing when the
-  // buffer cannot take four more vertices.
-  virtual void quad3D(const Vec &a, const Vec &b, const Vec &c, const Vec &d) = 0;
-  // Queues a 2-D line of two screen positions in the current colour, first starting 2-D line
-  // lists of positions when no layout is set; nothing when the buffer cannot take two more.
-  virtual void line2D(const Vec2 &a, const Vec2 &b) = 0;
-  // Queues a filled square of half-size r around the screen position in the current colour as a
-  // quad, first starting 2-D quads of positions when no layout is set; nothing when the buffer
-  // cannot take four more vertices.
-  virtual void square2D(const Vec2 &pos, Flt r) = 0;
-  // Queues a filled 3-D triangle in the current colour, first starting 3-D triangle lists of
-  // positions when no layout is set; nothing when the buffer cannot take three more vertices.
-  virtual void tri3D(const Vec &a, const Vec &b, const Vec &c) = 0;
-  // The 2-D triangle and quad of 2-D positions (VTX_2D_FLAT) in the current colour, each first
-  // starting its primitive (triangle lists, quads) when no layout is set; nothing when the buffer
-  // has no room.
-  virtual void tri2D(const Vec2 &a, const Vec2 &b, const Vec2 &c) = 0;
-  virtual void quad2D(const Vec2 &a, const Vec2 &b, const Vec2 &c, const Vec2 &d) = 0;
-  // The image the following vertices sample ("Col"); queued vertices are drawn first when it
-  // changes.
-  virtual void image(const Image *image) = 0;
-  // The technique the next draw uses in place of the layout's default (no flush).
-  virtual void shader(ShaderTech *tech) = 0;
-  // Draws the queued vertices as triangles through the first `indices` indices of a shared index
-  // buffer (the vertices stay queued until clear or end).
-  virtual void flushIndexed(VtxIndices buffer, Int indices) = 0;
-  // Draws what is queued and resets the immediate-mode state (layout, counts, colour, image,
-  // technique).
-  virtual void end() = 0;
-  // Resets the immediate-mode state as end does, without drawing what is queued (after an indexed
-  // draw).
-  virtual void clear() = 0;
-};
+// The main shader's technique of a name, null when it has none (the main shader installs it;
+// null: no default techniques).
+extern ShaderTech *(*VtxIndTechFinder)(CChar8 *name);
+
+// Bytes of a record of type (1-16; 0 for others).
+Int VtxTypeSize(Byte type);
+
+void InitVtxInd();
+void ShutVtxInd();
+// The steps of InitVtxInd and ShutVtxInd kept with the index lists (graphics/VtxIndLists.cpp):
+// the layer's declarations, and the six lists made (stopping the program when one cannot be)
+// and deleted.
+void VtxIndCreateDecls();
+void VtxIndCreateLists();
+void VtxIndDeleteLists();
 
 class VtxInd {
  public:
-  // Installs the device that receives the calls (null removes it); the caller keeps it alive
-  // while it is installed.
-  static void use(VtxIndDevice *device);
+  static void lost();
+  static void createBuffer();
+  // Deletes the buffer and the declarations and forgets the two map declarations.
+  static void del();
 
-  static void setType(Int type, UInt flags);
-  static Ptr addVtx(Int num);
-  static void color(const Color &color);
-  static void image(const Image *image);
-  static void shader(ShaderTech *tech);
-  static void line3DColor(const Color &color, const Vec &a, const Vec &b);
-  static void line3D(const Vec &a, const Vec &b);
-  static void quad3D(const Vec &a, const Vec &b, const Vec &c, const Vec &d);
-  static void line2D(const Vec2 &a, const Vec2 &b);
-  static void square2D(const Vec2 &pos, Flt r);
-  // square2D at the screen position of pos through the current view; nothing when pos does not
-  // project (behind the near plane, or no projection installed).
-  static void square3D(const Vec &pos, Flt r);
-  static void tri3D(const Vec &a, const Vec &b, const Vec &c);
-  static void tri2D(const Vec2 &a, const Vec2 &b, const Vec2 &c);
-  static void quad2D(const Vec2 &a, const Vec2 &b, const Vec2 &c, const Vec2 &d);
-  // A filled rectangle as one quad2D: (min.x, max.y), (max.x, max.y), (max.x, min.y), (min.x, min.y).
-  static void rect2D(const Rect &rect);
-  static void flushIndexed(VtxIndices buffer, Int indices);
+  static void setType(Byte type, Byte flags);
+  static void setTypeIfNone(Byte type, Byte flags);
+  // Room for n vertices of the current size; null when n exceeds the capacity (the queued
+  // vertices are drawn first) or the buffer cannot be locked.
+  static Ptr addVtx(Int n);
+  // What every primitive does: setTypeIfNone (type, flags), then addVtx (n).
+  static Ptr addVtxOfType(Byte type, Byte flags, Int n);
+  static void flush();
+  static void flushIndexed(const IndexBuffer &ib, Int indices);
   static void end();
   static void clear();
+  static Bool map();
+  static void unmap();
 
- private:
-  static VtxIndDevice *device;
+  static void color(const Color &c);
+  static void color2(const Color &c);
+  static void image(const Image *image);
+  static void shader(ShaderTech *tech);
+  static void cull(Bool on);
+  static void flag1(Bool on);
+  static void fog(Bool on);
+  static void depthWrite(Bool on);
+
+  static void square2D(const Vec2 &p, Flt r);
+  static void square2DColor(const Color &c, const Vec2 &p, Flt r);
+  static void square3D(const Vec &p, Flt r);
+  static void square3DColor(const Color &c, const Vec &p, Flt r);
+  static void line2D(const Vec2 &a, const Vec2 &b);
+  static void line2DColor(const Color &c, const Vec2 &a, const Vec2 &b);
+  static void line2DColor2(const Color &ca, const Color &cb, const Vec2 &a, const Vec2 &b);
+  static void line3D(const Vec &a, const Vec &b);
+  static void line3DColor(const Color &c, const Vec &a, const Vec &b);
+  static void line3DColor2(const Color &ca, const Color &cb, const Vec &a, const Vec &b);
+  static void lineThick2D(const Vec2 &a, const Vec2 &b, Flt w);
+  static void tri2D(const Vec2 &a, const Vec2 &b, const Vec2 &c);
+  static void tri2D(const Tri2 &t);
+  static void tri2DColor(const Color &c, const Vec2 &a, const Vec2 &b, const Vec2 &d);
+  static void tri2DColor3(const Color &ca, const Color &cb, const Color &cc, const Vec2 &a, const Vec2 &b, const Vec2 &c);
+  static void tri3D(const Vec &a, const Vec &b, const Vec &c);
+  static void tri3D(const Tri &t);
+  static void tri3DColor(const Color &c, const Vec &a, const Vec &b, const Vec &d);
+  static void tri3DColor3(const Color &ca, const Color &cb, const Color &cc, const Vec &a, const Vec &b, const Vec &c);
+  static void quad2D(const Vec2 &a, const Vec2 &b, const Vec2 &c, const Vec2 &d);
+  static void quad2D(const Quad2 &q);
+  static void quad2DColor(const Color &c, const Vec2 &a, const Vec2 &b, const Vec2 &d, const Vec2 &e);
+  static void quad2DColor(const Color &c, const Quad2 &q);
+  static void quad2DColor2(const Color &c0, const Color &c1, const Vec2 &a, const Vec2 &b, const Vec2 &c, const Vec2 &d);
+  static void quad3D(const Vec &a, const Vec &b, const Vec &c, const Vec &d);
+  static void quad3D(const Quad &q);
+  static void quad3DColor(const Color &c, const Vec &a, const Vec &b, const Vec &d, const Vec &e);
+  static void quad3DColor(const Color &c, const Quad &q);
+  static void quad3DColor2(const Color &c0, const Color &c1, const Vec &a, const Vec &b, const Vec &c, const Vec &d);
+  // Rectangles in screen units: corners (min.x, max.y), (max.x, max.y), (max.x, min.y), (min.x, min.y).
+  static void rect(const Rect &r);
+  static void rectColor(const Color &c, const Rect &r);
+  static void rectGradientX(const Color &left, const Color &right, const Rect &r);
+  static void rectGradientY(const Color &top, const Color &bottom, const Rect &r);
+  // Four lines through the pixel centres just inside r.
+  static void rectBorder(const Rect &r);
+  static void rectBorderColor(const Color &c, const Rect &r);
+  // The current image over r (its whole texture range, or tex), the colour technique of type 3.
+  static void imageRect(const Rect &r);
+  static void imagePart(const Rect &r, const Rect &tex);
+  static void fontQuad(const Rect &r, const Rect &tex);
+  // Vertex records of types 3, 4, 9, 10, 14, 15 or 16 copied in order (texture coordinates
+  // scaled for a partial image, except type 16).
+  static void faceQuad(Byte type, const void *a, const void *b, const void *c, const void *d);
+  static void faceTri(Byte type, const void *a, const void *b, const void *c);
+
+  // The state, read by tests and the device code.
+  static Bool quads, savedDepthWrite;
+  static Byte type, typeFlags, flags;
+  static Int bufferBytes, queued, first, usedBytes, primVertices, primExtra;
+  static Color currentColor;
+  static const Image *currentImage;
+  static ShaderTech *technique;
+  static Byte *mapped;
+  static VtxDecl decls[17], declXYZW;
+  static VtxDecl *declNrm, *declSkin;
+  static VertexBuffer buffer;
+  static Byte primitive;
 };
 }  // namespace XN

@@ -119,7 +119,6 @@ TEST(CircleDraw, DiscsAndSectors) {
   RecordingVtxInd filled;
   c.draw(RED, true, -1);
   ASSERT_EQ(filled.tris2D.size(), 96u);
-  EXPECT_EQ(filled.calls.back(), "end");
   for (const auto &t : filled.tris2D) {
     EXPECT_EQ(t[0], c.pos);
     EXPECT_NEAR(Dist(t[1], c.pos), 2, 1e-5f);

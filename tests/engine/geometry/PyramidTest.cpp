@@ -84,7 +84,6 @@ TEST(PyramidDraw, FacesAndEdges) {
   RecordingVtxInd filled;
   UnitPyramid.draw(RED, true);
   ASSERT_EQ(filled.tris.size(), 6u);
-  EXPECT_EQ(filled.calls.back(), "end");
   // The four sides face outward; the base is the triangles (1, 2, 4) and (4, 2, 3).
   for (size_t i = 0; i < 4; i++) {
     const auto &t = filled.tris[i];

@@ -33,7 +33,7 @@ class ThickArrow : public XNTest::PerspectiveView {
 TEST(ThinArrow, ShaftThenThreeSpokesToTheHeadsCircle) {
   RecordingVtxInd device;
   DrawArrow(ORANGE, Vec(0, 0, 0), Vec(0, 0, 10), 0.1f, 0.2f);
-  EXPECT_EQ(device.calls, (std::vector<std::string>{"color 255,128,0,255", "line3D", "line3D", "line3D", "line3D", "end"}));
+  EXPECT_EQ(device.batches, (std::vector<std::string>{"lines 8 255,128,0,255"}));
   ASSERT_EQ(device.lines.size(), 4u);
   EXPECT_EQ(device.lines[0], (std::vector<Vec>{Vec(0, 0, 0), Vec(0, 0, 10)}));
   // Spokes at 240, 120 and 0 degrees about the shaft, radius 1 around (0, 0, 8).
@@ -53,12 +53,9 @@ TEST(ThinArrow, ZeroLengthDrawsEverythingAsPointsAtTheEnd) {
 }
 
 TEST_F(ThickArrow, EachLineIsAScreenStripOfTwiceTheWidth) {
-  RecordingVtxInd device(64);
+  RecordingVtxInd device;
   DrawArrow(ORANGE, Vec(0, 0, 1), Vec(2, 0, 1), 1, 0.1f, 0.2f);
-  const std::vector<std::string> batch{"color 255,128,0,255", "setType 1 2", "addVtx 4", "end"};
-  std::vector<std::string> calls;
-  for (Int i = 0; i < 4; i++) calls.insert(calls.end(), batch.begin(), batch.end());
-  EXPECT_EQ(device.calls, calls);
+  EXPECT_EQ(device.batches, std::vector<std::string>(4, "strip 4 255,128,0,255"));
   ASSERT_EQ(device.drawn.size(), 16u);
   EXPECT_EQ(std::vector<Vec2>(device.drawn.begin(), device.drawn.begin() + 4),
             (std::vector<Vec2>{Vec2(0, 1), Vec2(2, 1), Vec2(0, -1), Vec2(2, -1)}));
@@ -77,15 +74,8 @@ TEST_F(ThickArrow, EachLineIsAScreenStripOfTwiceTheWidth) {
 }
 
 TEST_F(ThickArrow, LinesWhollyBehindTheNearPlaneDrawNothing) {
-  RecordingVtxInd device(64);
+  RecordingVtxInd device;
   DrawArrow(ORANGE, Vec(0, 0, -5), Vec(1, 0, -5), 1, 0.1f, 0.2f);
-  EXPECT_TRUE(device.calls.empty());
+  EXPECT_TRUE(device.batches.empty());
 }
 
-TEST_F(ThickArrow, NoRoomStillEndsEachBatch) {
-  RecordingVtxInd device(2);
-  DrawArrow(ORANGE, Vec(0, 0, 1), Vec(2, 0, 1), 1, 0.1f, 0.2f);
-  EXPECT_EQ(device.calls.size(), 16u);
-  EXPECT_EQ(device.calls.back(), "end");
-  EXPECT_TRUE(device.drawn.empty());
-}

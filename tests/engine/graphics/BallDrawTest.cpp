@@ -25,7 +25,6 @@ void ExpectOnSphere(const RecordingVtxInd &device) {
     EXPECT_GT(Dot(normal, (q[0] + q[1] + q[2] + q[3]) * 0.25f - Drawn.pos), 0);
   }
 }
-size_t Count(const std::vector<std::string> &calls, const std::string &call) { return size_t(std::count(calls.begin(), calls.end(), call)); }
 }  // namespace
 
 TEST(BallDraw, LatitudeLongitudeGrid) {
@@ -38,8 +37,7 @@ TEST(BallDraw, LatitudeLongitudeGrid) {
     {
       RecordingVtxInd device;
       Drawn.draw(ORANGE, true, c.asked);
-      EXPECT_EQ(Count(device.calls, "quad3D"), size_t(c.segments * (c.rings - 1)));
-      EXPECT_EQ(device.calls.back(), "end");
+      EXPECT_EQ(device.quads.size(), size_t(c.segments * (c.rings - 1)));
       ExpectOnSphere(device);
       // The first cell is at the top: its upper corners are the upper pole.
       EXPECT_NEAR(device.quads[0][0].y, Drawn.pos.y + Drawn.r, 1e-5f);
@@ -47,7 +45,7 @@ TEST(BallDraw, LatitudeLongitudeGrid) {
     RecordingVtxInd device;
     Drawn.draw(ORANGE, false, c.asked);
     // The meridians of every cell, the ring lines above the lower pole.
-    EXPECT_EQ(Count(device.calls, "line3D"), size_t(c.segments * (c.rings - 1) + c.segments * (c.rings - 2)));
+    EXPECT_EQ(device.lines.size(), size_t(c.segments * (c.rings - 1) + c.segments * (c.rings - 2)));
     ExpectOnSphere(device);
   }
 }
@@ -56,24 +54,24 @@ TEST(BallDraw, ZoneAboutAnAxis) {
   RecordingVtxInd device;
   // The upper half about x: latitudes 0 to pi/2, every point at x >= the centre's.
   Drawn.drawAngle(ORANGE, 0, PI_2, Vec(1, 0, 0), true, VecI2(8, 3));
-  EXPECT_EQ(Count(device.calls, "quad3D"), 16u);
+  EXPECT_EQ(device.quads.size(), 16u);
   ExpectOnSphere(device);
   for (const auto &q : device.quads)
     for (const Vec &p : q) EXPECT_GE(p.x, Drawn.pos.x - 1e-5f);
   RecordingVtxInd outline;
   Drawn.drawAngle(ORANGE, 0, -PI_2, Vec(0, 1, 0), false, VecI2(8, 3));
-  EXPECT_EQ(Count(outline.calls, "line3D"), 16u + 8u);
+  EXPECT_EQ(outline.lines.size(), 16u + 8u);
 }
 
 TEST(BallDraw, CubeOfFaceGrids) {
   for (const auto &[asked, n] : {std::pair{-1, 12}, std::pair{0, 1}, std::pair{3, 3}}) {
     RecordingVtxInd device;
     Drawn.drawCube(ORANGE, true, asked);
-    EXPECT_EQ(Count(device.calls, "quad3D"), size_t(6 * n * n));
+    EXPECT_EQ(device.quads.size(), size_t(6 * n * n));
     for (const auto &q : device.quads)
       for (const Vec &p : q) EXPECT_NEAR(Dist(p, Drawn.pos), Drawn.r, 1e-5f);
     RecordingVtxInd outline;
     Drawn.drawCube(ORANGE, false, asked);
-    EXPECT_EQ(Count(outline.calls, "line3D"), size_t(12 * n * n));
+    EXPECT_EQ(outline.lines.size(), size_t(12 * n * n));
   }
 }

@@ -9,12 +9,8 @@ using namespace XN;
 using XNTest::RecordingVtxInd;
 
 namespace {
-std::vector<std::string> ShapeDrawCalls(const char *call, Int count) {
-  std::vector<std::string> calls{"color 255,128,0,255"};
-  calls.insert(calls.end(), size_t(count), call);
-  calls.push_back("end");
-  return calls;
-}
+// One orange batch of the primitive kind with that many vertices.
+std::vector<std::string> ShapeBatch(const char *kind, Int vertices) { return {std::string(kind) + " " + std::to_string(vertices) + " 255,128,0,255"}; }
 // The axis a segment runs along (0, 1, 2), or -1 when it runs along none.
 Int EdgeAxis(const Vec &a, const Vec &b) {
   Vec d = b - a;
@@ -29,7 +25,7 @@ TEST(BoxDraw, FacesOutwardOrTwelveEdges) {
   {
     RecordingVtxInd device;
     b.draw(ORANGE, true);
-    EXPECT_EQ(device.calls, ShapeDrawCalls("quad3D", 6));
+    EXPECT_EQ(device.batches, ShapeBatch("quads", 24));
     ASSERT_EQ(device.quads.size(), 6u);
     Vec c[8];
     b.toCorners(c);
@@ -41,7 +37,7 @@ TEST(BoxDraw, FacesOutwardOrTwelveEdges) {
   }
   RecordingVtxInd device;
   b.draw(ORANGE, false);
-  EXPECT_EQ(device.calls, ShapeDrawCalls("line3D", 12));
+  EXPECT_EQ(device.batches, ShapeBatch("lines", 24));
   ASSERT_EQ(device.lines.size(), 12u);
   for (size_t i = 0; i < 12; i++) EXPECT_EQ(EdgeAxis(device.lines[i][0], device.lines[i][1]), Int(i / 4)) << i;
 }
@@ -53,13 +49,13 @@ TEST(BoxDraw, OrientedBoxWorldCorners) {
   {
     RecordingVtxInd device;
     o.draw(ORANGE, true);
-    EXPECT_EQ(device.calls, ShapeDrawCalls("quad3D", 6));
+    EXPECT_EQ(device.batches, ShapeBatch("quads", 24));
     EXPECT_EQ(device.quads[5], (std::vector<Vec>{c[0], c[1], c[5], c[4]}));
   }
   // The edges along the local z, then x, then y.
   RecordingVtxInd device;
   o.draw(ORANGE, false);
-  EXPECT_EQ(device.calls, ShapeDrawCalls("line3D", 12));
+  EXPECT_EQ(device.batches, ShapeBatch("lines", 24));
   EXPECT_EQ(device.lines[0], (std::vector<Vec>{c[3], c[7]}));
   EXPECT_EQ(device.lines[4], (std::vector<Vec>{c[6], c[7]}));
   EXPECT_EQ(device.lines[11], (std::vector<Vec>{c[0], c[2]}));
@@ -70,7 +66,7 @@ TEST(BoxDraw, OrientedBoxWorldCorners) {
 TEST(OrientDraw, UprightTriangleAndArrowHead) {
   RecordingVtxInd device;
   OrientP(Vec(0, 0, 1), Vec(0, 1, 0), Vec(1, 2, 3)).draw(ORANGE, 10);
-  EXPECT_EQ(device.calls, ShapeDrawCalls("line3D", 5));
+  EXPECT_EQ(device.batches, ShapeBatch("lines", 10));
   const Vec pos(1, 2, 3), up(1, 12, 3), fwd(1, 2, 6);
   const std::vector<std::vector<Vec>> want{{pos, up}, {Vec(1, 2, 2.2f), up}, {Vec(1, 2, 3.8f), up}, {Vec(2, 2, 3), fwd}, {Vec(0, 2, 3), fwd}};
   ASSERT_EQ(device.lines.size(), want.size());

@@ -15,10 +15,7 @@ using XNTest::RecordingVtxInd;
 namespace {
 using Calls = std::vector<std::string>;
 
-// The calls of one line of two vertices of the given layout, in one colour or a colour per end.
-Calls FlatLine(Int type) { return {"color 255,0,0,255", "setType " + std::to_string(type) + " 1", "addVtx 2", "end"}; }
-Calls ColorLine(Int type) { return {"setType " + std::to_string(type) + " 1", "addVtx 2", "end"}; }
-const Calls WideLine{"color 255,0,0,255", "setType 1 2", "addVtx 4", "end"};
+const Calls WideLine{"strip 4 255,0,0,255"};
 
 Bool SameColor(const Color &a, const Color &b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
@@ -33,19 +30,12 @@ TEST(EdgeDraw, ThinLinesInOneColourOrAColourPerEnd) {
   Edge{{Vec(1, 2, 3), Vec(4, 5, 6)}}.draw(RED);
   EdgeD{{VecD(7, 8, 9), VecD(0, 1, 2)}}.draw(RED);
   EXPECT_EQ(device.drawn3D, (std::vector<Vec>{Vec(1, 2, 3), Vec(4, 5, 6), Vec(7, 8, 9), Vec(0, 1, 2)}));
-  Calls expected;
-  for (Int type : {1, 1, 7, 7}) {
-    Calls line = FlatLine(type);
-    expected.insert(expected.end(), line.begin(), line.end());
-  }
-  EXPECT_EQ(device.calls, expected);
+  EXPECT_EQ(device.batches, Calls(4, "lines 2 255,0,0,255"));
 
   RecordingVtxInd coloured;
   Edge2{{Vec2(1, 2), Vec2(3, 4)}}.draw(RED, BLUE);
   EdgeD{{VecD(7, 8, 9), VecD(0, 1, 2)}}.draw(BLUE, RED);
-  Calls both = ColorLine(2), line3 = ColorLine(8);
-  both.insert(both.end(), line3.begin(), line3.end());
-  EXPECT_EQ(coloured.calls, both);
+  EXPECT_EQ(coloured.batches, Calls(2, "lines 2"));
   EXPECT_EQ(coloured.drawn, (std::vector<Vec2>{Vec2(1, 2), Vec2(3, 4)}));
   EXPECT_EQ(coloured.drawn3D, (std::vector<Vec>{Vec(7, 8, 9), Vec(0, 1, 2)}));
   ASSERT_EQ(coloured.colors.size(), 4u);
@@ -56,7 +46,7 @@ TEST(EdgeDraw, ThinLinesInOneColourOrAColourPerEnd) {
 TEST(EdgeDraw, WideLineIsAStripTwiceTheWidth) {
   RecordingVtxInd device;
   Edge2{{Vec2(0, 0), Vec2(2, 0)}}.draw(RED, 1);
-  EXPECT_EQ(device.calls, WideLine);
+  EXPECT_EQ(device.batches, WideLine);
   EXPECT_EQ(device.drawn, (std::vector<Vec2>{Vec2(0, 1), Vec2(2, 1), Vec2(0, -1), Vec2(2, -1)}));
   // A zero-length line gives four vertices at its point, no NaN.
   device.drawn.clear();
@@ -64,21 +54,11 @@ TEST(EdgeDraw, WideLineIsAStripTwiceTheWidth) {
   EXPECT_EQ(device.drawn, std::vector<Vec2>(4, Vec2(3, 3)));
 }
 
-TEST(EdgeDraw, RefusedRoomWritesNothingAndStillEnds) {
-  RecordingVtxInd device(1);
-  Edge2{{Vec2(1, 2), Vec2(3, 4)}}.draw(RED);
-  Edge{{Vec(1, 2, 3), Vec(4, 5, 6)}}.draw(RED, BLUE);
-  Edge2{{Vec2(0, 0), Vec2(2, 0)}}.draw(RED, 1);
-  EXPECT_EQ(device.calls.back(), "end");
-  EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "end"), 3);
-  EXPECT_TRUE(device.drawn.empty());
-  EXPECT_TRUE(device.drawn3D.empty());
-}
 
 TEST_F(WideEdge, ProjectedToTheScreen) {
   RecordingVtxInd device;
   Edge{{Vec(0, 0, 2), Vec(4, 0, 2)}}.draw(RED, 0.5f);  // screen (0, 0) to (2, 0)
-  EXPECT_EQ(device.calls, WideLine);
+  EXPECT_EQ(device.batches, WideLine);
   EXPECT_EQ(device.drawn, (std::vector<Vec2>{Vec2(0, 0.5f), Vec2(2, 0.5f), Vec2(0, -0.5f), Vec2(2, -0.5f)}));
   device.drawn.clear();
   EdgeD{{VecD(0, 0, 2), VecD(4, 0, 2)}}.draw(RED, 0.5f);
@@ -101,6 +81,6 @@ TEST_F(WideEdge, CutAtTheNearPlane) {
     RecordingVtxInd device;
     c.edge.draw(RED, 1);
     EXPECT_EQ(device.drawn, c.strip) << c.what;
-    EXPECT_EQ(device.calls, c.strip.empty() ? Calls{} : WideLine) << c.what;
+    EXPECT_EQ(device.batches, c.strip.empty() ? Calls{} : WideLine) << c.what;
   }
 }

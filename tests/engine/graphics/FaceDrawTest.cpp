@@ -12,21 +12,19 @@ using XNTest::RecordingVtxInd;
 
 namespace {
 using FaceCalls = std::vector<std::string>;
-FaceCalls Batch(const std::string &type_flags, Int count) {
-  return {"color 255,0,0,255", "setType " + type_flags, "addVtx " + std::to_string(count), "end"};
-}
+FaceCalls Batch(const std::string &primitive, Int count) { return {primitive + " " + std::to_string(count) + " 255,0,0,255"}; }
 }  // namespace
 
 TEST(FaceDraw, TrianglesFilledOrAsOutline) {
   const Tri2 flat(Vec2(0, 0), Vec2(1, 0), Vec2(0, 1));
   RecordingVtxInd filled;
   flat.draw(RED, true);
-  EXPECT_EQ(filled.calls, Batch("1 0", 3));
+  EXPECT_EQ(filled.batches, Batch("tris", 3));
   EXPECT_EQ(filled.drawn, (std::vector<Vec2>{Vec2(0, 0), Vec2(1, 0), Vec2(0, 1)}));
 
   RecordingVtxInd outline;
   TriD2(flat).draw(RED, false);
-  EXPECT_EQ(outline.calls, Batch("1 3", 4));
+  EXPECT_EQ(outline.batches, Batch("linestrip", 4));
   EXPECT_EQ(outline.drawn, (std::vector<Vec2>{Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(0, 0)}));  // closed at p0
 
   RecordingVtxInd spatial;
@@ -40,19 +38,12 @@ TEST(FaceDraw, QuadsFilledAsStripOrAsOutline) {
   const Quad2 flat{{Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}};
   RecordingVtxInd filled;
   flat.draw(RED, true);
-  EXPECT_EQ(filled.calls, Batch("1 2", 4));
+  EXPECT_EQ(filled.batches, Batch("strip", 4));
   EXPECT_EQ(filled.drawn, (std::vector<Vec2>{Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1)}));
 
   RecordingVtxInd outline;
   Quad().set(Vec(0, 0, 0), Vec(1, 0, 0), Vec(1, 1, 0), Vec(0, 1, 0)).draw(RED, false);
-  EXPECT_EQ(outline.calls, Batch("7 3", 5));
+  EXPECT_EQ(outline.batches, Batch("linestrip", 5));
   EXPECT_EQ(outline.drawn3D, (std::vector<Vec>{Vec(0, 0, 0), Vec(1, 0, 0), Vec(1, 1, 0), Vec(0, 1, 0), Vec(0, 0, 0)}));
 }
 
-TEST(FaceDraw, RefusedRoomWritesNothingAndStillEnds) {
-  RecordingVtxInd device(3);
-  Tri2(Vec2(0, 0), Vec2(1, 0), Vec2(0, 1)).draw(RED, false);
-  Quad2{{Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)}}.draw(RED, true);
-  EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "end"), 2);
-  EXPECT_TRUE(device.drawn.empty());
-}

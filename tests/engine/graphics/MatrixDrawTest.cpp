@@ -15,8 +15,7 @@ const Matrix3 Turned(Vec(0, 2, 0), Vec(-1, 0, 0), Vec(0, 0, 3));  // axes of len
 TEST(MatrixDraw, LinesFromPosToEachAxisEndInItsColour) {
   RecordingVtxInd device;
   Turned.draw(Vec(1, 1, 1), RED, GREEN, BLUE, false);
-  EXPECT_EQ(device.calls, (std::vector<std::string>{"line3DColor 255,0,0,255", "line3DColor 0,255,0,255",
-                                                     "line3DColor 0,0,255,255", "end"}));
+  EXPECT_EQ(device.batches, (std::vector<std::string>{"lines 6"}));  // one batch of coloured lines
   EXPECT_EQ(device.lines, (std::vector<std::vector<Vec>>{
                               {Vec(1, 1, 1), Vec(1, 3, 1)}, {Vec(1, 1, 1), Vec(0, 1, 1)}, {Vec(1, 1, 1), Vec(1, 1, 4)}}));
 }
@@ -26,10 +25,9 @@ TEST(MatrixDraw, ArrowsWithHeadsATenthOfTheAxis) {
   Turned.draw(Vec(1, 1, 1), RED, GREEN, BLUE, true);
   std::vector<std::string> calls;
   for (const char *color : {"255,0,0,255", "0,255,0,255", "0,0,255,255"}) {
-    calls.push_back(std::string("color ") + color);
-    calls.insert(calls.end(), {"line3D", "line3D", "line3D", "line3D", "end"});
+    calls.push_back(std::string("lines 8 ") + color);
   }
-  EXPECT_EQ(device.calls, calls);
+  EXPECT_EQ(device.batches, calls);
   ASSERT_EQ(device.lines.size(), 12u);
   EXPECT_EQ(device.lines[8], (std::vector<Vec>{Vec(1, 1, 1), Vec(1, 1, 4)}));  // the z shaft
   // The z arrow is 3 long: its head's circle has radius 0.3, 0.3 behind the tip.

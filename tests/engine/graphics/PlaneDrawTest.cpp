@@ -6,6 +6,7 @@
 #include "geometry/Plane.h"
 #include "graphics/ActiveCamera.h"
 #include "graphics/Display.h"
+#include "graphics/ObjectMatrices.h"
 #include "math/ColorConstants.h"
 #include "math/Matrix.h"
 #include "math/VecGeometry.h"
@@ -20,7 +21,7 @@ class PlaneDraw : public testing::Test {
  protected:
   void TearDown() override {
     ActiveCamera.identity();
-    D.objectMatrix.identity();
+    ObjMatrix.identity();
     D.view.range = 100;
   }
 
@@ -43,8 +44,7 @@ TEST_F(PlaneDraw, GridOfResolutionCellsEachWay) {
     RecordingVtxInd device;
     Plane{Vec(10, 0, 0), Vec(0, 1, 0)}.draw(RED, 2, false, c.resolution);
     ASSERT_EQ(device.lines.size(), 2 * c.lines_each_way) << c.resolution;
-    EXPECT_EQ(device.calls.front(), "color 255,0,0,255");
-    EXPECT_EQ(device.calls.back(), "end");
+    EXPECT_EQ(device.batches.front().substr(device.batches.front().rfind(' ') + 1), "255,0,0,255");
     // Every line spans the square of half-size 2 around (10, 0, 0), from edge to edge.
     for (const auto &line : device.lines) {
       EXPECT_EQ(Dist(line[0], line[1]), 4) << c.resolution;
@@ -67,13 +67,8 @@ TEST_F(PlaneDraw, GridOfResolutionCellsEachWay) {
 TEST_F(PlaneDraw, FilledSquareIsOneQuad) {
   RecordingVtxInd device;
   Floor.draw(RED, 2, true, -1);
-  EXPECT_EQ(device.calls, (std::vector<std::string>{"color 255,0,0,255", "setType 7 2", "addVtx 4", "end"}));
+  EXPECT_EQ(device.batches, (std::vector<std::string>{"strip 4 255,0,0,255"}));
   EXPECT_EQ(device.drawn3D, (std::vector<Vec>{Vec(2, 0, -2), Vec(-2, 0, -2), Vec(2, 0, 2), Vec(-2, 0, 2)}));
-
-  RecordingVtxInd refusing(3);
-  Floor.draw(RED, 2, true, -1);
-  EXPECT_EQ(refusing.calls.back(), "end");
-  EXPECT_TRUE(refusing.drawn3D.empty());
 }
 
 TEST_F(PlaneDraw, InfiniteGridIsCutToTheViewRange) {
@@ -90,9 +85,9 @@ TEST_F(PlaneDraw, InfiniteGridIsCutToTheViewRange) {
 }
 
 TEST_F(PlaneDraw, InfiniteGridFollowsTheCameraInObjectSpace) {
+  RecordingVtxInd device;  // its display starts with the identity object matrix
   ActiveCamera.pos = Vec(110, 5, 103);
-  D.objectMatrix.setPos(Vec(100, 0, 100));  // the camera lies at (10, 5, 3) of the plane's space
-  RecordingVtxInd device;
+  ObjMatrix.setPos(Vec(100, 0, 100));  // the camera lies at (10, 5, 3) of the plane's space
   Floor.drawInfinite(RED, -1);
   std::vector<Flt> at_x, at_z;
   Split(device, at_x, at_z);
@@ -124,6 +119,6 @@ TEST_F(PlaneDraw, InfiniteGridOfAGivenCellSize) {
   for (Flt cell : {0.0f, -1.0f, NAN}) {
     RecordingVtxInd device;
     Floor.drawInfinite(RED, cell);
-    EXPECT_TRUE(device.calls.empty()) << cell;
+    EXPECT_TRUE(device.batches.empty()) << cell;
   }
 }

@@ -3,9 +3,11 @@
 #include "engine/graphics/ProjectorFake.h"
 #include "engine/graphics/RecordingVtxInd.h"
 #include "graphics/Display.h"
+#include "graphics/ObjectMatrices.h"
 #include "graphics/ScreenProjection.h"
 #include "math/Color.h"
 #include "math/ColorConstants.h"
+#include "math/MathConstants.h"
 #include "math/Matrix.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"
@@ -15,14 +17,13 @@ using XNTest::PerspectiveProjector;
 using XNTest::RecordingVtxInd;
 
 namespace {
-const Matrix Identity(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
 
 class PointDraw : public testing::Test {
  protected:
   void SetUp() override { UseScreenProjector(&projector); }
   void TearDown() override {
     UseScreenProjector(nullptr);
-    D.objectMatrix = D.viewMatrix = Identity;
+    ObjMatrix = D.viewMatrix = MatrixIdentity;
   }
 
   // The four strip vertices of a square of half-size r around (x, y).
@@ -31,14 +32,14 @@ class PointDraw : public testing::Test {
   }
 
   PerspectiveProjector projector;
-  const std::vector<std::string> squareCalls{"color 255,128,0,255", "setType 1 2", "addVtx 4", "end"};
+  const std::vector<std::string> squareCalls{"strip 4 255,128,0,255"};
 };
 }  // namespace
 
 TEST_F(PointDraw, ScreenPointGivesFourStripVertices) {
   RecordingVtxInd device;
   Vec2(10, 20).draw(ORANGE, 2);
-  EXPECT_EQ(device.calls, squareCalls);
+  EXPECT_EQ(device.batches, squareCalls);
   EXPECT_EQ(device.drawn, Square(10, 20, 2));
 
   device.drawn.clear();
@@ -49,7 +50,7 @@ TEST_F(PointDraw, ScreenPointGivesFourStripVertices) {
 TEST_F(PointDraw, SpacePointIsDrawnAroundItsProjection) {
   RecordingVtxInd device;
   Vec(2, 4, 2).draw(ORANGE, 1);
-  EXPECT_EQ(device.calls, squareCalls);
+  EXPECT_EQ(device.batches, squareCalls);
   EXPECT_EQ(device.drawn, Square(1, 2, 1));
 
   device.drawn.clear();
@@ -64,32 +65,26 @@ TEST_F(PointDraw, PointBehindTheCameraQueuesNothing) {
   VecD(1, 1, -5).drawScaled(ORANGE, 1);
   D.viewMatrix.pos = Vec(0, 0, -10);  // the camera moved past the point
   Vec(0, 0, 5).draw(ORANGE, 1);
-  EXPECT_TRUE(device.calls.empty());
+  EXPECT_TRUE(device.batches.empty());
   EXPECT_TRUE(device.drawn.empty());
 }
 
 TEST_F(PointDraw, ScaledSizeIsDividedByViewDepth) {
   RecordingVtxInd device;
-  D.objectMatrix.pos = Vec(0, 0, 2);
+  ObjMatrix.pos = Vec(0, 0, 2);
   D.viewMatrix.pos = Vec(0, 0, 1);
   Vec(4, 8, 1).drawScaled(ORANGE, 2);  // view-space depth 1 + 2 + 1 = 4
-  EXPECT_EQ(device.calls, squareCalls);
+  EXPECT_EQ(device.batches, squareCalls);
   EXPECT_EQ(device.drawn, Square(1, 2, 0.5f));
 
   // The depth is the view-space z: here the view turns the object's x axis into depth.
   device.drawn.clear();
-  D.objectMatrix = Identity;
+  ObjMatrix = MatrixIdentity;
   D.viewMatrix = Matrix(Vec(0, 0, 1), Vec(0, 1, 0), Vec(-1, 0, 0), Vec(0, 0, 0));
   VecD(8, 0, 0).drawScaled(ORANGE, 4);
   EXPECT_EQ(device.drawn, Square(0, 0, 0.5f));
 }
 
-TEST_F(PointDraw, FullBufferStillEndsTheDrawing) {
-  RecordingVtxInd device(3);  // too small for four vertices
-  Vec2(0, 0).draw(ORANGE, 1);
-  EXPECT_EQ(device.calls, squareCalls);
-  EXPECT_TRUE(device.drawn.empty());
-}
 
 TEST_F(PointDraw, WithoutDeviceOrProjectorNothingHappens) {
   Vec2(1, 1).draw(RED, 1);
@@ -97,5 +92,5 @@ TEST_F(PointDraw, WithoutDeviceOrProjectorNothingHappens) {
   UseScreenProjector(nullptr);
   RecordingVtxInd device;
   Vec(0, 0, 5).draw(RED, 1);
-  EXPECT_TRUE(device.calls.empty());
+  EXPECT_TRUE(device.batches.empty());
 }

@@ -21,9 +21,8 @@ const Color EdgeColor(255, 0, 0, 255), VertexColor(0, 0, 255, 255), Clear(1, 2, 
 TEST(PolyDraw, OutlineThenMarkers) {
   RecordingVtxInd device;
   DrawPoly2D(DrawnTriangle(), EdgeColor, VertexColor);
-  const std::vector<std::string> calls = {"color 255,0,0,255", "line2D",   "line2D", "line2D", "end", "color 0,0,255,255",
-                                          "square2D 0.007000", "square2D 0.007000", "square2D 0.007000", "end"};
-  EXPECT_EQ(device.calls, calls);
+  EXPECT_EQ(device.batches, (std::vector<std::string>{"lines 6 255,0,0,255", "quads 12 0,0,255,255"}));
+  EXPECT_NEAR(device.quads2D[0][1].x - device.quads2D[0][0].x, 0.014f, 1e-6f);  // markers of half-size 0.007
   // 0 to 2, then 2 to 1 and 1 to 0; markers from the last vertex.
   const std::vector<std::vector<Vec2>> lines = {{Vec2(0, 0), Vec2(0, 1)}, {Vec2(0, 1), Vec2(1, 0)}, {Vec2(1, 0), Vec2(0, 0)}};
   EXPECT_EQ(device.lines2D, lines);
@@ -35,7 +34,7 @@ TEST(PolyDraw, OutlineThenMarkers) {
   single.add(Vec(4, 5, 6));
   DrawPoly2D(single, EdgeColor, Clear);
   DrawPoly2D(Memc<Vec>(), EdgeColor, VertexColor);
-  EXPECT_EQ(one.calls, (std::vector<std::string>{"color 255,0,0,255", "line2D", "end"}));
+  EXPECT_EQ(one.batches, (std::vector<std::string>{"lines 2 255,0,0,255"}));
   EXPECT_EQ(one.lines2D, (std::vector<std::vector<Vec2>>{{Vec2(4, 5), Vec2(4, 5)}}));
 }
 

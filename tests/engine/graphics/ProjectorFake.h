@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/Display.h"
+#include "graphics/ObjectMatrices.h"
 #include "graphics/ScreenProjection.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"
@@ -13,7 +14,7 @@ namespace XNTest {
 class PerspectiveProjector : public XN::ScreenProjector {
  public:
   XN::Bool posToScreen(const XN::Vec &pos, XN::Vec2 &screen) const override {
-    XN::Vec v = pos * XN::D.objectMatrix * XN::D.viewMatrix;
+    XN::Vec v = pos * XN::ObjMatrix * XN::D.viewMatrix;
     screen = XN::Vec2(v.x / v.z, v.y / v.z);
     return v.z > XN::D.view.from;
   }

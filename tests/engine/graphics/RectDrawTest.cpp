@@ -20,7 +20,7 @@ const Rect Square(Vec2(-1, -1), Vec2(1, 1));
 TEST(RectDraw, FilledAndOutline) {
   RecordingVtxInd filled;
   Square.draw(RED, true);
-  EXPECT_EQ(filled.calls, (std::vector<std::string>{"color 255,0,0,255", "setType 1 2", "addVtx 4", "end"}));
+  EXPECT_EQ(filled.batches, (std::vector<std::string>{"strip 4 255,0,0,255"}));
   EXPECT_EQ(filled.drawn, (std::vector<Vec2>{Vec2(-1, 1), Vec2(1, 1), Vec2(-1, -1), Vec2(1, -1)}));
 
   // 1000 pixels across 2 screen units: the outline runs through the outermost pixels' centres.
@@ -34,23 +34,18 @@ TEST(RectDraw, FilledAndOutline) {
   D.windowH = old_h;
   D.w = old_sw;
   D.h = old_sh;
-  EXPECT_EQ(outline.calls[1], "setType 1 3");
+  EXPECT_EQ(outline.batches, (std::vector<std::string>{"linestrip 5 255,0,0,255"}));
   ASSERT_EQ(outline.drawn.size(), 5u);
   EXPECT_NEAR(outline.drawn[0].x, -0.999f, 1e-6f);
   EXPECT_NEAR(outline.drawn[2].x, 0.999f, 1e-6f);
   EXPECT_NEAR(outline.drawn[2].y, 0.999f, 1e-6f);
   EXPECT_EQ(outline.drawn[4], outline.drawn[0]);
-
-  RecordingVtxInd none(2);  // no room: nothing drawn, the drawing still ends
-  Square.draw(RED, true);
-  EXPECT_TRUE(none.drawn.empty());
-  EXPECT_EQ(none.calls.back(), "end");
 }
 
 TEST(RectDraw, FramesThroughTheSharedIndices) {
   RecordingVtxInd border;
   Square.drawBorder(RED, 0.25f);
-  EXPECT_EQ(border.calls, (std::vector<std::string>{"color 255,0,0,255", "setType 1 0", "addVtx 8", "flushIndexed 0 24", "clear"}));
+  EXPECT_EQ(border.batches, (std::vector<std::string>{"tris 24 255,0,0,255"}));  // through RingIndexes
   ASSERT_EQ(border.drawn.size(), 24u);
   // The first triangle (0, 1, 4): two outer corners and an inset one.
   EXPECT_EQ(border.drawn[0], Vec2(-1, -1));
@@ -59,7 +54,7 @@ TEST(RectDraw, FramesThroughTheSharedIndices) {
 
   RecordingVtxInd shaded;
   Square.drawShaded(WHITE, BLACK, 0.25f);
-  EXPECT_EQ(shaded.calls, (std::vector<std::string>{"setType 2 0", "addVtx 8", "flushIndexed 1 30", "clear"}));
+  EXPECT_EQ(shaded.batches, (std::vector<std::string>{"tris 30"}));  // through RingFilledIndexes
   ASSERT_EQ(shaded.drawn.size(), 30u);
   // The centre's last triangle (6, 7, 4) is all inside colour; corner 0 has the edge colour.
   for (size_t i = 27; i < 30; i++) EXPECT_TRUE(XNTest::SameColor(shaded.colors[i], WHITE));
@@ -112,8 +107,8 @@ TEST(RectDraw, CellGrid) {
       EXPECT_EQ(device.lines2D.back(), (std::vector<Vec2>{Vec2(0, 0), Vec2(3, 0)}));
     }
     if (k.quads && k.lines) {  // the cells first, the lines on top
-      auto first_line = std::find(device.calls.begin(), device.calls.end(), "line2D");
-      EXPECT_EQ(std::find(first_line, device.calls.end(), "quad2D"), device.calls.end());
+      EXPECT_EQ(device.batches.front().rfind("quads", 0), 0u);
+      EXPECT_EQ(device.batches.back().rfind("lines", 0), 0u);
     }
   }
 }

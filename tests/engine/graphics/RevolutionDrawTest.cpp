@@ -16,9 +16,6 @@ using namespace XN;
 using XNTest::RecordingVtxInd;
 
 namespace {
-size_t CountCalls(const RecordingVtxInd &device, const std::string &call) {
-  return size_t(std::count(device.calls.begin(), device.calls.end(), call));
-}
 // Every recorded point lies on the surface: within the shape, and outside it when shrunk a little.
 template <typename Inside> void ExpectOnSurface(const RecordingVtxInd &device, Inside inside) {
   for (const auto &group : {device.lines, device.quads})
@@ -34,8 +31,7 @@ TEST(RevolutionDraw, TubeSegments) {
   for (const auto &[asked, n] : {std::pair{-1, 24}, std::pair{1, 3}, std::pair{5, 5}}) {
     RecordingVtxInd filled;
     tube.draw(RED, true, asked);
-    EXPECT_EQ(CountCalls(filled, "quad3D"), size_t(n));
-    EXPECT_EQ(filled.calls.back(), "end");
+    EXPECT_EQ(filled.quads.size(), size_t(n));
     ExpectOnSurface(filled, [&](const Vec &p) { return Cuts(p, grown) && !Cuts(p, shrunk); });
     // Quads face outward.
     for (const auto &q : filled.quads) {
@@ -44,7 +40,7 @@ TEST(RevolutionDraw, TubeSegments) {
     }
     RecordingVtxInd outline;
     tube.draw(RED, false, asked);
-    EXPECT_EQ(CountCalls(outline, "line3D"), size_t(3 * n));
+    EXPECT_EQ(outline.lines.size(), size_t(3 * n));
     ExpectOnSurface(outline, [&](const Vec &p) { return Cuts(p, grown) && !Cuts(p, shrunk); });
   }
 }
@@ -53,14 +49,14 @@ TEST(RevolutionDraw, ConeSegments) {
   const Cone cone(2, 0.5f, 3, Vec(0, 0, 0), Vec(1, 0, 0));
   RecordingVtxInd filled;
   cone.draw(RED, true, -1);
-  EXPECT_EQ(CountCalls(filled, "quad3D"), 24u);
+  EXPECT_EQ(filled.quads.size(), 24u);
   for (const auto &q : filled.quads) {
     for (const Vec &p : q) EXPECT_TRUE(Cuts(p, Cone(2.0001f, 0.5001f, 3.0002f, Vec(-0.0001f, 0, 0), Vec(1, 0, 0))));
     EXPECT_TRUE(q[0].x == 3 && q[1].x == 3 && q[2].x == 0 && q[3].x == 0);  // upper rim first
   }
   RecordingVtxInd outline;
   cone.draw(RED, false, 0);
-  EXPECT_EQ(CountCalls(outline, "line3D"), 9u);
+  EXPECT_EQ(outline.lines.size(), 9u);
 }
 
 TEST(RevolutionDraw, TorusGrid) {
@@ -71,11 +67,11 @@ TEST(RevolutionDraw, TorusGrid) {
   };
   RecordingVtxInd filled;
   torus.draw(RED, true, -1, -1);
-  EXPECT_EQ(CountCalls(filled, "quad3D"), 144u);  // 12 by 12
+  EXPECT_EQ(filled.quads.size(), 144u);  // 12 by 12
   ExpectOnSurface(filled, on_surface);
   RecordingVtxInd outline;
   torus.draw(RED, false, 4, 2);
-  EXPECT_EQ(CountCalls(outline, "line3D"), size_t(2 * 4 * 3));
+  EXPECT_EQ(outline.lines.size(), size_t(2 * 4 * 3));
   ExpectOnSurface(outline, on_surface);
 }
 
@@ -85,13 +81,13 @@ TEST(RevolutionDraw, CapsuleAsTubeAndCaps) {
   RecordingVtxInd filled;
   capsule.draw(RED, true, -1);
   // The side's 24 quads, then each cap's 24 segments by 8 rings.
-  EXPECT_EQ(CountCalls(filled, "quad3D"), size_t(24 + 2 * 24 * 7));
+  EXPECT_EQ(filled.quads.size(), size_t(24 + 2 * 24 * 7));
   ExpectOnSurface(filled, [&](const Vec &p) { return Cuts(p, grown) && !Cuts(p, shrunk); });
   // With h = 2r it is a ball of radius r: its resolution passed on for both counts.
   const Capsule round(1, 2, Vec(0, 0, 0), Vec(0, 1, 0));
   RecordingVtxInd ball;
   round.draw(RED, true, 4);
-  EXPECT_EQ(CountCalls(ball, "quad3D"), size_t(4 * 3));
+  EXPECT_EQ(ball.quads.size(), size_t(4 * 3));
   for (const auto &q : ball.quads)
     for (const Vec &p : q) EXPECT_NEAR(p.length(), 1, 1e-5f);
 }

@@ -4,6 +4,7 @@
 
 #include "graphics/ActiveCamera.h"
 #include "graphics/Display.h"
+#include "graphics/ObjectMatrices.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"
 
@@ -43,6 +44,6 @@ TEST(ScreenProjection, WithoutProjectorNoPointIsOnScreen) {
 
 TEST(ScreenProjection, CameraAndDrawingMatricesStartAsIdentity) {
   EXPECT_TRUE(IsIdentity(ActiveCamera));
-  EXPECT_TRUE(IsIdentity(D.objectMatrix));
+  EXPECT_TRUE(IsIdentity(ObjMatrix));
   EXPECT_TRUE(IsIdentity(D.viewMatrix));
 }

@@ -149,6 +149,8 @@ TEST_F(VertexBufferTest, NestedLocksFollowTheFirstMode) {
 }
 
 TEST_F(VertexBufferTest, CreateKeepsWhatItAlreadyIs) {
+  GlUploadStep(1 << 30);  // what the display made for itself
+  gl.clearCalls();
   VertexBuffer vb;
   ASSERT_TRUE(vb.create(32, 4, false));
   GpuBuffer *first = vb.buffer;

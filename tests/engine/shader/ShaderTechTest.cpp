@@ -190,8 +190,8 @@ TEST_F(ShaderTechTest, DrawCoversTheViewportOrTheRectWithinIt) {
     a.draw(nullptr, c.rect);
     EXPECT_EQ(layer.drawn, c.pos) << c.what;
     EXPECT_EQ(layer.texCoords, c.tex) << c.what;
-    if (c.pos.empty()) EXPECT_TRUE(layer.calls.empty()) << c.what;
-    else EXPECT_EQ(layer.tech, &a) << c.what;
+    if (c.pos.empty()) EXPECT_TRUE(layer.batches.empty()) << c.what;
+    else EXPECT_EQ(CurrentShaderTech, &a) << c.what;
   }
   {
     XNTest::RecordingVtxInd layer;

@@ -1,0 +1,107 @@
+#include "gl/GlCalls.h"
+#include "gl/GlGpuBuffer.h"
+#include "graphics/Display.h"
+#include "graphics/GpuDraw.h"
+#include "graphics/IndexBuffer.h"
+#include "graphics/VertexBuffer.h"
+#include "graphics/VtxDecl.h"
+#include "graphics/VtxInd.h"
+
+namespace XN {
+namespace {
+struct GlDrawStateRecord {
+  UInt vao = 0;
+  const VertexBuffer *stream = nullptr;
+  const IndexBuffer *indices = nullptr;
+  Int stride = 0;
+  // What the attribute formats were made from.
+  const VtxDecl *applied_decl = nullptr;
+  UInt applied_buffer = 0;
+  Int applied_stride = 0;
+  UInt enabled = 0;  // attribute locations enabled, one bit each
+};
+GlDrawStateRecord GlDrawNow;
+
+struct GlElementFormat {
+  GLint size;
+  GLenum type;
+  GLboolean normalized;
+};
+GlElementFormat GlFormatOfElement(Byte type) {
+  switch (type) {
+    case DECL_FLOAT1: return {1, GL_FLOAT, GL_FALSE};
+    case DECL_FLOAT2: return {2, GL_FLOAT, GL_FALSE};
+    case DECL_FLOAT3: return {3, GL_FLOAT, GL_FALSE};
+    case DECL_FLOAT4: return {4, GL_FLOAT, GL_FALSE};
+    case DECL_UBYTE4N: return {4, GL_UNSIGNED_BYTE, GL_TRUE};
+    case DECL_UBYTE4: return {4, GL_UNSIGNED_BYTE, GL_FALSE};
+    case DECL_FLOAT16_2: return {2, GL_HALF_FLOAT, GL_FALSE};
+    default: return {4, GL_HALF_FLOAT, GL_FALSE};
+  }
+}
+GLenum GlModeOfPrimitive(Byte primitive) {
+  static constexpr GLenum modes[] = {GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP};
+  return modes[primitive & 3];
+}
+Int GlVerticesOfPrimitives(Byte primitive, Int primitives) {
+  switch (primitive) {
+    case PRIM_LINE_LIST: return primitives * 2;
+    case PRIM_LINE_STRIP: return primitives + 1;
+    case PRIM_TRIANGLE_LIST: return primitives * 3;
+    default: return primitives + 2;
+  }
+}
+
+// Binds the vertex array object and makes the attribute formats follow stream, stride and
+// declaration; false when there is nothing to draw from.
+Bool GlDrawPrepare() {
+  const VtxDecl *decl = D.vtxDeclCurrent;
+  if (!Gl || !GlDrawNow.stream || !GlDrawNow.stream->buffer || !decl || !decl->is()) return false;
+  if (!GlDrawNow.vao) Gl->GenVertexArrays(1, &GlDrawNow.vao);
+  Gl->BindVertexArray(GlDrawNow.vao);
+  UInt name = GlGpuBufferBind(*GlDrawNow.stream->buffer, GL_ARRAY_BUFFER);
+  if (decl == GlDrawNow.applied_decl && name == GlDrawNow.applied_buffer && GlDrawNow.stride == GlDrawNow.applied_stride) return true;
+  UInt enabled = 0;
+  for (Int i = 0; i < decl->count; i++) {
+    const VtxElement &e = decl->elements[i];
+    Int location = VtxAttribLocation(e.usage, e.usageIndex);
+    GlElementFormat f = GlFormatOfElement(e.type);
+    if (!(GlDrawNow.enabled >> location & 1)) Gl->EnableVertexAttribArray(location);
+    Gl->VertexAttribPointer(location, f.size, f.type, f.normalized, GlDrawNow.stride, reinterpret_cast<void *>(uintptr_t(e.offset)));
+    enabled |= 1u << location;
+  }
+  for (Int location = 0; location < 32; location++)
+    if ((GlDrawNow.enabled & ~enabled) >> location & 1) Gl->DisableVertexAttribArray(location);
+  GlDrawNow.enabled = enabled;
+  GlDrawNow.applied_decl = decl;
+  GlDrawNow.applied_buffer = name;
+  GlDrawNow.applied_stride = GlDrawNow.stride;
+  return true;
+}
+}  // namespace
+
+void GpuStream(const VertexBuffer *vb, Int stride) {
+  if (vb != GlDrawNow.stream) GlDrawNow.applied_buffer = 0;  // a GL name may be reused after a deletion
+  GlDrawNow.stream = vb;
+  GlDrawNow.stride = stride;
+}
+
+void GpuIndices(const IndexBuffer *ib) { GlDrawNow.indices = ib; }
+
+void GpuDrawPrimitive(Byte primitive, Int first, Int primitives) {
+  if (primitives > 0 && GlDrawPrepare()) Gl->DrawArrays(GlModeOfPrimitive(primitive), first, GlVerticesOfPrimitives(primitive, primitives));
+}
+
+void GpuDrawIndexed(Byte primitive, Int base_vertex, Int primitives) {
+  const IndexBuffer *ib = GlDrawNow.indices;
+  if (primitives <= 0 || !ib || !ib->buffer || !GlDrawPrepare()) return;
+  GlGpuBufferBind(*ib->buffer, GL_ELEMENT_ARRAY_BUFFER);
+  Gl->DrawElementsBaseVertex(GlModeOfPrimitive(primitive), GlVerticesOfPrimitives(primitive, primitives), ib->bit16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                             nullptr, base_vertex);
+}
+
+void GpuDrawDel() {
+  if (GlDrawNow.vao && Gl) Gl->DeleteVertexArrays(1, &GlDrawNow.vao);
+  GlDrawNow = GlDrawStateRecord{};
+}
+}  // namespace XN
