@@ -40,7 +40,7 @@ void DrawTileFaces(const dtMeshTile &tile, Byte alpha, Flt lift) {
     const dtPolyDetail &detail = tile.detailMeshes[i];
     for (Int t = 0; t < detail.triCount; t++) {
       const Byte *tri = &tile.detailTris[(detail.triBase + t) * 4];
-      auto *v = static_cast<Vtx3DColor *>(VtxInd::addVtx(3));
+      auto *v = static_cast<Vtx3DCol *>(VtxInd::addVtx(3));
       if (!v) return;
       for (Int k = 0; k < 3; k++) v[k] = {DetailCorner(tile, poly, detail, tri[k], lift), color};
     }
@@ -67,6 +67,7 @@ void DrawTileEdges(const dtMeshTile &tile, Flt lift, const Color &outer, const C
       }
     }
   }
+  VtxInd::end();  // the lines are drawn before the next tile's faces change the primitive
 }
 }  // namespace
 

@@ -191,19 +191,22 @@ TEST_F(PathWorldTwoAreas, DrawRecordsArea1GreenAndNoObstacleArea) {
   PathObstacle obstacle;
   const Box block(Vec(10, -1, 6), Vec(14, 3, 26));
   ASSERT_TRUE(obstacle.set(Shape(block), &world));
-  XNTest::RecordingVtxInd device(4096);
+  XNTest::RecordingVtxInd device;
   world.draw(128, 0.5f, Color(255, 0, 0, 255), Color(0, 0, 255, 0));
-  ASSERT_GT(device.drawn3D.size(), 0u);
+  ASSERT_GT(device.tris.size(), 0u);
   ASSERT_EQ(device.colors.size(), device.drawn3D.size());
-  for (const Color &c : device.colors) EXPECT_EQ(XNTest::RecordingVtxInd::Text(c), "0,255,0,128");
-  for (size_t i = 0; i + 2 < device.drawn3D.size(); i += 3) {
-    const Vec centre = (device.drawn3D[i] + device.drawn3D[i + 1] + device.drawn3D[i + 2]) / 3;
+  // Faces green, edges in the outer colour: the inner colour's alpha is 0.
+  size_t green = 0, red = 0;
+  for (const Color &c : device.colors) {
+    green += XNTest::RecordingVtxInd::Text(c) == "0,255,0,128";
+    red += XNTest::RecordingVtxInd::Text(c) == "255,0,0,255";
+  }
+  EXPECT_EQ(green, 3 * device.tris.size());
+  EXPECT_EQ(red, 2 * device.lines.size());
+  for (const auto &t : device.tris) {
+    const Vec centre = (t[0] + t[1] + t[2]) / 3;
     EXPECT_NEAR(centre.y, 0.5f, 0.3f);
     EXPECT_FALSE(centre.x > 10.5f && centre.x < 13.5f && centre.z > 6.5f && centre.z < 25.5f) << centre.x << " " << centre.z;
   }
-  ASSERT_GT(device.lines.size(), 0u);  // outer edges only: the inner colour's alpha is 0
-  for (const std::string &call : device.calls)
-    if (call.rfind("line3DColor", 0) == 0) {
-      EXPECT_EQ(call, "line3DColor 255,0,0,255");
-    }
+  ASSERT_GT(device.lines.size(), 0u);
 }
