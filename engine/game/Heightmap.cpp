@@ -9,8 +9,6 @@
 
 namespace XN {
 namespace {
-Bool Inside(const Image &image, Int x, Int y) { return UInt(x) < UInt(image.size().x) && UInt(y) < UInt(image.size().y); }
-
 Byte WeightByte(Flt w, Flt sum) {
   if (!(sum != 0)) return 0;
   Flt v = std::round(w * 255 / sum);
@@ -18,7 +16,14 @@ Byte WeightByte(Flt w, Flt sum) {
 }
 
 const MaterialPtr NullMaterial;
+const Color White(255, 255, 255, 255);
 }  // namespace
+
+void Heightmap::CreateWhite(Image &image, Int R, IMAGE_TYPE type) {
+  image.create(R, R, 1, type, IMAGE_MODE_MEMORY, 1);
+  for (Int y = 0; y < R; y++)
+    for (Int x = 0; x < R; x++) image.setColorF(x, y, Vec4(1, 1, 1, 1));
+}
 
 Heightmap &Heightmap::del() {
   palette_.list.del();
@@ -36,18 +41,30 @@ void Heightmap::height(Int x, Int y, Flt h) {
   if (Inside(height_, x, y)) height_.setPixelF32(x, y, h);
 }
 
-Color Heightmap::color(Int x, Int y) const { return Inside(color_, x, y) ? color_.color(x, y) : Color(255, 255, 255, 255); }
+Flt Heightmap::heightLinear(Flt x, Flt y) const { return height_.pixelFLinear(x, y, true); }
+
+Color Heightmap::color(Int x, Int y) const { return Inside(color_, x, y) ? color_.color(x, y) : White; }
 
 void Heightmap::color(Int x, Int y, const Color &c) {
   if (!Inside(height_, x, y)) return;
   if (!hasColor()) {
     if (c.r == 255 && c.g == 255 && c.b == 255) return;
-    Int res = resolution();
-    color_.create(res, res, 1, IMAGE_R8G8B8, IMAGE_MODE_MEMORY, 1);
-    for (Int j = 0; j < res; j++)
-      for (Int i = 0; i < res; i++) color_.setColor(i, j, Color(255, 255, 255, 255));
+    CreateWhite(color_, resolution(), IMAGE_R8G8B8);
   }
   color_.setColor(x, y, c);
+}
+
+Vec Heightmap::colorF(Int x, Int y) const { return Inside(color_, x, y) ? Rgb(color_.colorF(x, y)) : Vec(1, 1, 1); }
+
+void Heightmap::colorF(Int x, Int y, const Vec &c) {
+  if (!Inside(height_, x, y)) return;
+  if (!hasColor()) {
+    if (c.x == 1 && c.y == 1 && c.z == 1) return;
+    CreateWhite(color_, resolution(), IMAGE_F32_3);
+  } else if (color_.type() != IMAGE_F32_3) {
+    color_.copy(color_, -1, -1, -1, IMAGE_F32_3);
+  }
+  color_.setColorF(x, y, Vec4(c, 1));
 }
 
 const MaterialPtr &Heightmap::material(Int index) const {
@@ -55,20 +72,30 @@ const MaterialPtr &Heightmap::material(Int index) const {
 }
 
 Bool Heightmap::getMaterialIndex(Int x, Int y, VecB &index, VecB &weights) const {
+  Vec w;
+  if (!getMaterialIndex(x, y, index, w)) {
+    weights = VecB(0, 0, 0);
+    return false;
+  }
+  if (material_weight_.type() == IMAGE_F32_3) {
+    Flt sum = w.x + w.y + w.z;
+    weights = VecB(WeightByte(w.x, sum), WeightByte(w.y, sum), WeightByte(w.z, sum));
+  } else {
+    Color b = material_weight_.color(x, y);
+    weights = VecB(b.r, b.g, b.b);
+  }
+  return true;
+}
+
+Bool Heightmap::getMaterialIndex(Int x, Int y, VecB &index, Vec &weights) const {
   if (!Inside(material_index_, x, y) || !Inside(material_weight_, x, y)) {
-    index = weights = VecB(0, 0, 0);
+    index = VecB(0, 0, 0);
+    weights = Vec(0, 0, 0);
     return false;
   }
   Color i = material_index_.color(x, y);
   index = VecB(i.r, i.g, i.b);
-  if (material_weight_.type() == IMAGE_F32_3) {
-    Vec4 w = material_weight_.colorF(x, y);
-    Flt sum = w.x + w.y + w.z;
-    weights = VecB(WeightByte(w.x, sum), WeightByte(w.y, sum), WeightByte(w.z, sum));
-  } else {
-    Color w = material_weight_.color(x, y);
-    weights = VecB(w.r, w.g, w.b);
-  }
+  weights = Rgb(material_weight_.colorF(x, y));  // bytes read as n x (1 / 255)
   return true;
 }
 
@@ -81,8 +108,17 @@ void Heightmap::copyBorderMaterial(const Heightmap &src, Int sx, Int sy, Int x, 
   VecB index, weights;
   src.getMaterialIndex(sx, sy, index, weights);
   // Every neighbour index byte names its own palette's entry; one beyond it names none.
-  for (Byte *slot : {&index.x, &index.y, &index.z}) *slot = Byte(PaletteIndex0(palette_, src.material(*slot)));
+  for (Byte *slot : {&index.x, &index.y, &index.z}) *slot = translate(src, *slot);
   setIndexBytes(x, y, index, weights);
+}
+
+void Heightmap::createImages(Int R) {
+  height_.create(R, R, 1, IMAGE_F32, IMAGE_MODE_MEMORY, 1);
+  material_index_.create(R, R, 1, IMAGE_R8G8B8, IMAGE_MODE_MEMORY, 1);
+  material_weight_.create(R, R, 1, IMAGE_R8G8B8, IMAGE_MODE_MEMORY, 1);
+  color_.del();
+  palette_.list.clear();
+  palette_.last = 0;
 }
 
 Heightmap &Heightmap::create(Int resolution, Flt height, const MaterialPtr &material, Bool smooth, const Heightmap *l,
@@ -90,13 +126,8 @@ Heightmap &Heightmap::create(Int resolution, Flt height, const MaterialPtr &mate
                              const Heightmap *rb, const Heightmap *rf) {
   if (resolution < 1) return del();
   const Int R = HeightmapResolution(resolution), C = R - 1;
-  height_.create(R, R, 1, IMAGE_F32, IMAGE_MODE_MEMORY, 1);
-  material_index_.create(R, R, 1, IMAGE_R8G8B8, IMAGE_MODE_MEMORY, 1);
-  material_weight_.create(R, R, 1, IMAGE_R8G8B8, IMAGE_MODE_MEMORY, 1);
-  color_.del();
-  palette_.list.clear();
-  palette_.last = 0;
-  const Byte m = Byte(PaletteIndex0(palette_, material));
+  createImages(R);
+  const Byte m = paletteIndex(material);
   const VecB index(m, 0, 0), weights(m ? 255 : 0, 0, 0);
   for (Int y = 0; y < R; y++)
     for (Int x = 0; x < R; x++) {

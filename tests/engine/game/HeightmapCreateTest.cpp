@@ -1,38 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <array>
-
-#include "game/Heightmap.h"
+#include "support/Heightmaps.h"
 
 using namespace XN;
+using namespace XNTest;
 
 namespace {
-Bool LoadAnyMaterial(Material &, const Str &, Ptr) { return true; }
-
-// Materials load from any name while a test runs.
 struct HeightmapCreateVariants : testing::Test {
-  HeightmapCreateVariants() {
-    Materials.del();
-    Materials.setLoadUser(LoadAnyMaterial, nullptr);
-  }
-  ~HeightmapCreateVariants() override {
-    Materials.del();
-    Materials.setLoadUser(nullptr, nullptr);
-  }
-  static Heightmap &Flat(Heightmap &h, Int res, Flt height, const MaterialPtr &m = nullptr) {
-    return h.create(res, height, m, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-  }
+  AnyMaterials materials;
 };
-
-std::array<int, 3> Of(const VecB &v) { return {v.x, v.y, v.z}; }
-std::array<int, 4> Of(const Color &c) { return {c.r, c.g, c.b, c.a}; }
-
-void ExpectIndex(const Heightmap &h, Int x, Int y, VecB index, VecB weights) {
-  VecB i, w;
-  EXPECT_TRUE(h.getMaterialIndex(x, y, i, w));
-  EXPECT_EQ(Of(i), Of(index)) << x << "," << y;
-  EXPECT_EQ(Of(w), Of(weights)) << x << "," << y;
-}
 }  // namespace
 
 TEST_F(HeightmapCreateVariants, ResolutionRuleAndEmpty) {
@@ -153,4 +129,26 @@ TEST_F(HeightmapCreateVariants, ColourAppearsOnlyForNonWhite) {
   EXPECT_EQ(Of(h.color(1, 1)), Of(Color(10, 20, 30, 255)));
   EXPECT_EQ(Of(h.color(0, 0)), Of(Color(255, 255, 255, 255)));
   EXPECT_EQ(Of(h.color(-1, 0)), Of(Color(255, 255, 255, 255)));
+}
+
+TEST_F(HeightmapCreateVariants, OnlyACornerNeighbourAtResolutionThree) {
+  Heightmap rf, h;
+  Flat(rf, 3, 9);
+  h.create(3, 0, nullptr, true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &rf);
+  EXPECT_EQ(h.height(2, 2), 9);
+  EXPECT_EQ(h.height(2, 1), 4.5f);
+  EXPECT_EQ(h.height(1, 2), 4.5f);
+  EXPECT_EQ(h.height(0, 1), 0);
+  EXPECT_EQ(h.height(1, 0), 0);
+  EXPECT_EQ(h.height(1, 1), (0 + 4.5f + 0 + 4.5f) / 4);  // all four weights are 1
+}
+
+TEST_F(HeightmapCreateVariants, FloatWeightsOfANeighbourArriveAsBytes) {
+  MaterialPtr rock(u"rock");
+  Heightmap l, h;
+  Flat(l, 3, 0, rock);
+  l.setMaterialIndex(2, 1, VecB(1, 0, 1), Vec(1, 1, 2));  // stored as (0.25, 0.25, 0.5)
+  h.create(3, 0, nullptr, false, &l, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  ExpectIndex(h, 0, 1, VecB(1, 0, 1), VecB(64, 64, 128));
+  ExpectIndex(h, 0, 0, VecB(1, 0, 0), VecB(255, 0, 0));
 }
