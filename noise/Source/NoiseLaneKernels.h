@@ -13,6 +13,8 @@
 //   gather<STRIDE>(base, i)    base[i * STRIDE] per lane;
 //   gradients(i, g)            the components x, y (and z, for three of them) of the gradient
 //                              table's rows i per lane;
+//   quads(base, i, g)          the four doubles at base + 2 * i per lane, g[j] holding the j-th
+//                              (base aligned to 16 bytes);
 //   equal, either, any         equality, either mask, whether any lane is set;
 //   muli(a, b), andi(i, c), shri13    more 32-bit integer arithmetic;
 //   sqrt                       the correctly rounded square root, as std::sqrt;
@@ -59,6 +61,22 @@ template <XN::Int W> inline LaneOctaveAxis LaneAxisAt(D c) {
   return LaneOctaveAxis{a, LaneWeight<W>(a.t), Lanes::sub(c, Lanes::add(a.c0, Lanes::set(1.0)))};
 }
 
+// The gradient term of corner k of lattice::Coherent, from the corner's gradient g.
+template <XN::Int DIM> inline D LaneCornerDot(const LaneOctaveAxis (&axis)[DIM], XN::Int k, const D *g) {
+  auto along = [&](XN::Int d) { return (k >> d & 1) ? axis[d].upper : axis[d].lattice.t; };
+  D dot = Lanes::mul(g[0], along(0));
+  for (XN::Int d = 1; d < DIM; d++) dot = Lanes::add(dot, Lanes::mul(g[d], along(d)));
+  return dot;
+}
+
+// The corner values n blended as lattice::Blend does; returns the one value left.
+template <XN::Int DIM> inline D LaneBlend(D (&n)[1 << DIM], const LaneOctaveAxis (&axis)[DIM]) {
+  for (XN::Int a = 0; a < DIM; a++)
+    for (XN::Int k = 0; k < (1 << (DIM - 1 - a)); k++)
+      n[k] = Lanes::add(n[2 * k], Lanes::mul(Lanes::sub(n[2 * k + 1], n[2 * k]), axis[a].weight));
+  return n[0];
+}
+
 // lattice::Coherent<DIM, Q, true> per lane, from the point's axes and h0, the hash of the seed
 // and the lower lattice corner (wrap-around sums, so their order does not matter).
 template <XN::Int DIM, typename Q> inline D LaneCoherent(const LaneOctaveAxis (&axis)[DIM], I h0) {
@@ -73,19 +91,57 @@ template <XN::Int DIM, typename Q> inline D LaneCoherent(const LaneOctaveAxis (&
     if constexpr (!Q::gradient) {
       n[k] = Lanes::template gather<1>(ValueTable, index);
     } else {
-      auto along = [&](Int d) { return (k >> d & 1) ? axis[d].upper : axis[d].lattice.t; };
       D g[DIM];
       Lanes::gradients(index, g);
-      D dot = Lanes::mul(g[0], along(0));
-      for (Int d = 1; d < DIM; d++) dot = Lanes::add(dot, Lanes::mul(g[d], along(d)));
-      n[k] = dot;
+      n[k] = LaneCornerDot<DIM>(axis, k, g);
     }
   }
-  for (Int a = 0; a < DIM; a++)
-    for (Int k = 0; k < (1 << (DIM - 1 - a)); k++)
-      n[k] = Lanes::add(n[2 * k], Lanes::mul(Lanes::sub(n[2 * k + 1], n[2 * k]), axis[a].weight));
-  return n[0];
+  return LaneBlend<DIM>(n, axis);
 }
+
+// The gradients of one 2-D octave along the lattice columns a chunk's cells span, all on the
+// chunk's one pair of y lines: for column first + j, the gradient (x, y) at the lower y line in
+// lower[2j], [2j + 1] and at the upper one in upper. A cell's two corners on a y line are then
+// one load of four doubles, found without hashing per lane (the hash of a corner is a
+// wrap-around sum, so the column's hash is the corner's).
+struct LaneColumns {
+  static constexpr XN::Int Max = 64;  // columns beyond the last one's right neighbour
+  alignas(32) XN::Dbl lower[2 * (Max + 1)], upper[2 * (Max + 1)];
+  XN::Int first;
+
+  // The columns of the cells of x times frequency for x from lo to hi (the cell is monotonic in
+  // the coordinate, whatever the frequency's sign); false when they are more than Max.
+  bool fill(const OctaveEntry &octave, XN::Dbl lo, XN::Dbl hi, XN::Dbl y) {
+    using namespace lattice;
+    const XN::Int a = Int(FindAxisNear(lo * octave.frequency).bits), b = Int(FindAxisNear(hi * octave.frequency).bits);
+    first = a < b ? a : b;
+    const XN::Int count = (a < b ? b : a) - first + 1;  // both within 2^29 of 0
+    if (count > Max) return false;
+    const UInt shared = UInt(octave.seed) * HashSeed + FindAxisNear(y * octave.frequency).bits * HashAxis[1];
+    for (XN::Int j = 0; j <= count; j++) {
+      const UInt h = shared + (UInt(first) + UInt(j)) * HashAxis[0];
+      const XN::Dbl *g = GradientTable[HashIndex(h)], *u = GradientTable[HashIndex(h + HashAxis[1])];
+      lower[2 * j] = g[0];
+      lower[2 * j + 1] = g[1];
+      upper[2 * j] = u[0];
+      upper[2 * j + 1] = u[1];
+    }
+    return true;
+  }
+
+  // LaneCoherent<2, Q> of gradient noise at the axes of a point of the chunk.
+  D coherent(const LaneOctaveAxis (&axis)[2]) const {
+    const I column = Lanes::addi(axis[0].lattice.bits, Lanes::seti(0u - XN::UInt(first)));
+    D below[4], above[4], n[4];
+    Lanes::quads(lower, column, below);
+    Lanes::quads(upper, column, above);
+    n[0] = LaneCornerDot<2>(axis, 0, below);
+    n[1] = LaneCornerDot<2>(axis, 1, below + 2);
+    n[2] = LaneCornerDot<2>(axis, 2, above);
+    n[3] = LaneCornerDot<2>(axis, 3, above + 2);
+    return LaneBlend<2>(n, axis);
+  }
+};
 
 // Whether every point of a chunk, times any frequency up to reach, is near (lattice::Near).
 template <XN::Int DIM> bool ChunkNear(const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl reach) {
@@ -111,8 +167,17 @@ template <XN::Int DIM, typename Q> void LaneOctaves(const OctaveRow &row, const 
     value[b] = Lanes::set(row.kind == OctaveRow::BILLOW ? 0.5 : 0.0);
     weight[b] = Lanes::set(1.0);
   }
+  constexpr bool by_columns = DIM == 2 && Q::gradient;
+  XN::Dbl lo = x[0], hi = x[0];
+  if constexpr (by_columns)
+    for (XN::Int k = 1; k < n; k++) {
+      lo = x[k] < lo ? x[k] : lo;
+      hi = x[k] > hi ? x[k] : hi;
+    }
+  LaneColumns columns;
   for (XN::UInt i = 0; i < row.count; i++) {
     const OctaveEntry &octave = row.octaves[i];
+    const bool columned = by_columns && columns.fill(octave, lo, hi, rest[0]);
     const D frequency = Lanes::set(octave.frequency), amplitude = Lanes::set(octave.amplitude);
     LaneOctaveAxis axis[DIM];
     I shared = Lanes::seti(XN::UInt(octave.seed) * lattice::HashSeed);
@@ -122,8 +187,12 @@ template <XN::Int DIM, typename Q> void LaneOctaves(const OctaveRow &row, const 
     }
     for (XN::Int b = 0; b < batches; b++) {
       axis[0] = LaneAxisAt<Q::weight>(Lanes::mul(Lanes::load(x + b * Lanes::N), frequency));
-      const I h0 = Lanes::addi(shared, Lanes::mulc(axis[0].lattice.bits, lattice::HashAxis[0]));
-      const D scaled = Lanes::mul(LaneCoherent<DIM, Q>(axis, h0), scale);
+      auto coherent = [&]() {
+        if constexpr (by_columns)
+          if (columned) return columns.coherent(axis);
+        return LaneCoherent<DIM, Q>(axis, Lanes::addi(shared, Lanes::mulc(axis[0].lattice.bits, lattice::HashAxis[0])));
+      };
+      const D scaled = Lanes::mul(coherent(), scale);
       switch (row.kind) {
         case OctaveRow::PERLIN: value[b] = Lanes::add(Lanes::mul(amplitude, scaled), value[b]); break;
         case OctaveRow::BILLOW:

@@ -68,6 +68,18 @@ struct Lanes {
       g[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
     }
   }
+  static void quads(const XN::Dbl *base, I index, D (&g)[4]) {
+    const D r0 = _mm256_loadu_pd(base + 2 * _mm_cvtsi128_si32(index)),
+            r1 = _mm256_loadu_pd(base + 2 * _mm_extract_epi32(index, 1)),
+            r2 = _mm256_loadu_pd(base + 2 * _mm_extract_epi32(index, 2)),
+            r3 = _mm256_loadu_pd(base + 2 * _mm_extract_epi32(index, 3));
+    const D t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
+    const D t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
+    g[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+    g[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
+    g[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
+    g[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+  }
   // Four loads: on many processors faster than the gather instruction.
   template <XN::Int STRIDE> static D gather(const XN::Dbl *base, I index) {
     const XN::Int i0 = _mm_cvtsi128_si32(index), i1 = _mm_extract_epi32(index, 1), i2 = _mm_extract_epi32(index, 2),

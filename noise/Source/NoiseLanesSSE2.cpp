@@ -55,6 +55,15 @@ struct Lanes {
     g[1] = _mm_unpackhi_pd(a, b);
     if constexpr (DIM == 3) g[2] = _mm_unpacklo_pd(_mm_load_pd(r0 + 2), _mm_load_pd(r1 + 2));
   }
+  static void quads(const XN::Dbl *base, I index, D (&g)[4]) {
+    const XN::Dbl *r0 = base + 2 * _mm_cvtsi128_si32(index),
+                  *r1 = base + 2 * _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1));
+    const D a = _mm_load_pd(r0), b = _mm_load_pd(r1), c = _mm_load_pd(r0 + 2), d = _mm_load_pd(r1 + 2);
+    g[0] = _mm_unpacklo_pd(a, b);
+    g[1] = _mm_unpackhi_pd(a, b);
+    g[2] = _mm_unpacklo_pd(c, d);
+    g[3] = _mm_unpackhi_pd(c, d);
+  }
   template <XN::Int STRIDE> static D gather(const XN::Dbl *base, I index) {
     const XN::Int i0 = _mm_cvtsi128_si32(index), i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1));
     return _mm_setr_pd(base[i0 * STRIDE], base[i1 * STRIDE]);

@@ -149,10 +149,15 @@ template <typename PIPE> void ExpectSameRows(Module &m, PathRandom &r, Dbl reach
   const ULong id = ElementIn(m, pipe);
   for (Int row = 0; row < 6; row++) {
     // Rows of ordinary coordinates fill whole batches of lanes; mixed rows exercise the
-    // fallback of a batch with one far sample.
+    // fallback of a batch with one far sample. Row 2 is evenly spaced, as a plane's rows are,
+    // so that its samples share lattice cells (the kernels then take the gradients by column).
     const bool mixed = row % 2;
     std::vector<Dbl> x(37);
     for (Dbl &v : x) v = mixed ? r.coordinate(reach) : r.uniform(-300, 300);
+    if (row == 2) {
+      const Dbl step = r.uniform(-0.05, 0.05);
+      for (Int i = 1; i < Int(x.size()); i++) x[i] = x[0] + step * i;
+    }
     const Dbl rest[2] = {row == 5 ? r.coordinate(reach) : r.uniform(-300, 300), r.coordinate(reach)};
     const std::vector<ULong> reference = RowBits(pipe, id, x, rest, NoisePath::Reference, false);
     EXPECT_EQ(RowBits(pipe, id, x, rest, NoisePath::Scalar, false), reference);
