@@ -24,4 +24,9 @@ extern const MeshArray MeshArrays[32];
 
 Int &MeshGroupCount(MeshBase &mesh, MeshGroup group);
 Int MeshGroupCount(const MeshBase &mesh, MeshGroup group);
+
+// Every array of one group that dest has, from src: the first min(counts) elements (zeros where
+// src lacks the array), or the src elements selected by is, packed.
+void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshGroup group);
+void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshGroup group, const Memp<Bool> &is);
 }  // namespace XN

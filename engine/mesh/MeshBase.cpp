@@ -1,5 +1,7 @@
 #include "mesh/MeshBase.h"
 
+#include <algorithm>
+
 #include "memory/Memory.h"
 #include "mesh/MeshArrays.h"
 
@@ -85,5 +87,44 @@ UInt MeshBase::flag() const {
   for (const MeshArray &a : MeshArrays)
     if (a.in(*this)) f |= a.flag;
   return f;
+}
+
+Long MeshBase::memUsage() const {
+  Long bytes = 0;
+  for (const MeshArray &a : MeshArrays)
+    if (a.in(*this)) bytes += Long(MeshGroupCount(*this, a.group)) * a.elm_size;
+  return bytes;
+}
+
+MeshBase &MeshBase::create(const MeshBase &src, UInt flag_and) {
+  if (&src == this) return keepOnly(flag_and);
+  create(src.vertexCount, src.edgeCount, src.triCount, src.quadCount, flag_and & src.flag());
+  return copyVtxs(src).copyEdges(src).copyTris(src).copyQuads(src);
+}
+
+void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshGroup group) {
+  Int n = std::min(MeshGroupCount(dest, group), MeshGroupCount(src, group));
+  for (const MeshArray &a : MeshArrays)
+    if (a.group == group) Copy(a.in(dest), a.in(src), Int(CheckedBytes(n, a.elm_size)));  // a null source zero-fills
+}
+
+void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshGroup group, const Memp<Bool> &is) {
+  for (const MeshArray &a : MeshArrays)
+    if (a.group == group) CopySelected(a.in(dest), a.in(src), is, a.elm_size);
+}
+
+MeshBase &MeshBase::copyVtxs(const MeshBase &src) { return CopyMeshGroup(*this, src, MeshGroup::VERTEX), *this; }
+MeshBase &MeshBase::copyEdges(const MeshBase &src) { return CopyMeshGroup(*this, src, MeshGroup::EDGE), *this; }
+MeshBase &MeshBase::copyTris(const MeshBase &src) { return CopyMeshGroup(*this, src, MeshGroup::TRI), *this; }
+MeshBase &MeshBase::copyQuads(const MeshBase &src) { return CopyMeshGroup(*this, src, MeshGroup::QUAD), *this; }
+MeshBase &MeshBase::copyVtxs(const MeshBase &src, const Memp<Bool> &is) { return CopyMeshGroup(*this, src, MeshGroup::VERTEX, is), *this; }
+MeshBase &MeshBase::copyEdges(const MeshBase &src, const Memp<Bool> &is) { return CopyMeshGroup(*this, src, MeshGroup::EDGE, is), *this; }
+MeshBase &MeshBase::copyTris(const MeshBase &src, const Memp<Bool> &is) { return CopyMeshGroup(*this, src, MeshGroup::TRI, is), *this; }
+MeshBase &MeshBase::copyQuads(const MeshBase &src, const Memp<Bool> &is) { return CopyMeshGroup(*this, src, MeshGroup::QUAD, is), *this; }
+
+MeshBase *NewMeshBase() { return new MeshBase; }
+void DeleteMeshBase(MeshBase *&mesh) {
+  delete mesh;
+  mesh = nullptr;
 }
 }  // namespace XN

@@ -1,19 +1,27 @@
 #pragma once
-// MeshBase: the CPU-side geometry of one mesh part, so far in the form the geometry code needs:
-// a vertex set and three element sets (edges, triangles, quads), each a count and a row of
-// optional parallel arrays. The flag bits below name the arrays; which arrays a record has is
-// told only by which pointers are set (flag()). A non-null array holds exactly its group's count
-// of elements; a group of count 0 (or less) has no arrays, whatever was asked.
+// MeshBase: the CPU-side geometry of one mesh part: a vertex set and three element sets (edges,
+// triangles, quads), each a count and a row of optional parallel arrays. The flag bits below name
+// the arrays; which arrays a record has is told only by which pointers are set (flag()). A
+// non-null array holds exactly its group's count of elements; a group of count 0 (or less) has
+// no arrays, whatever was asked. Vertex indices of edges and faces lie below vertexCount.
 //
 // The record owns its arrays (engine allocator) and frees them when destroyed; it is never
-// copied by assignment. Not shared between threads while it changes. Out of memory stops the
-// program as every allocation does.
+// copied by assignment (copies go through create from a source). Operations that build a new
+// record build it aside and swap it in, so a source may be the destination. Not shared between
+// threads while it changes. No operation reports failure: out of memory (also an element count
+// whose byte size does not fit an allocation) stops the program with the out-of-memory message
+// naming the size.
 #include "math/Color.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"
 #include "math/Vec4.h"
+#include "memory/Memp.h"
 
 namespace XN {
+struct Ball;
+struct Box;
+struct Rect;
+
 enum MeshFlag : UInt {
   VERTEX_POSITION = 0x1,
   VERTEX_NORMAL = 0x2,
@@ -99,6 +107,8 @@ struct MeshBase {
   Int *quadId = nullptr;
 
   MeshBase() = default;
+  MeshBase(Int vtxs, Int edges, Int tris, Int quads, UInt flag) { create(vtxs, edges, tris, quads, flag); }
+  MeshBase(const MeshBase &src, UInt flag_and) { create(src, flag_and); }
   MeshBase(const MeshBase &) = delete;
   MeshBase &operator=(const MeshBase &) = delete;
   ~MeshBase() { del(); }
@@ -111,8 +121,62 @@ struct MeshBase {
   MeshBase &include(UInt flag);
   // Frees the named arrays that are present; then a group left without arrays gets count 0.
   MeshBase &exclude(UInt flag);
+  MeshBase &keepOnly(UInt flag) { return exclude(~flag); }
   MeshBase &del() { return exclude(0xFFFFFFFF); }  // all zero again
-  UInt flag() const;  // the bits of the present arrays
+  UInt flag() const;    // the bits of the present arrays
+  Long memUsage() const;  // the bytes the present arrays hold
+
+  // A copy of src's arrays named by flag_and (and MESH_CORE: core arrays src lacks are zeroed).
+  // src being this record only drops the arrays outside flag_and and adds none.
+  MeshBase &create(const MeshBase &src, UInt flag_and);
+  // Copies the first min(counts) elements of every array of one group that this record has from
+  // src (zeros where src lacks the array).
+  MeshBase &copyVtxs(const MeshBase &src);
+  MeshBase &copyEdges(const MeshBase &src);
+  MeshBase &copyTris(const MeshBase &src);
+  MeshBase &copyQuads(const MeshBase &src);
+  // Copies, packed in index order, the src elements selected by is into every array both records
+  // have; this record already holds room for them, and is holds one entry per src element.
+  MeshBase &copyVtxs(const MeshBase &src, const Memp<Bool> &is);
+  MeshBase &copyEdges(const MeshBase &src, const Memp<Bool> &is);
+  MeshBase &copyTris(const MeshBase &src, const Memp<Bool> &is);
+  MeshBase &copyQuads(const MeshBase &src, const Memp<Bool> &is);
+  // The selected edges, triangles and quads with exactly the vertices they use (renumbered in
+  // their old order) into dest, with the arrays of flag_and & flag() but no adjacency or
+  // duplicate map. A selection holds one entry per element of its group, or is empty (nothing).
+  // Returns dest.
+  MeshBase &copyFace(MeshBase &dest, const Memp<Bool> &edge_is, const Memp<Bool> &tri_is, const Memp<Bool> &quad_is, UInt flag_and) const;
+
+  // The merge of num records in list order (null entries skipped, keeping their place for ids):
+  // the arrays of flag_and that any source has, without adjacency or duplicate maps; vertices a
+  // source gives no value get zero, or weights and material (255, 0, 0, 0) and colour white;
+  // element indices follow their source's vertices; with set_ids every element's id is its
+  // source's place in the list, else ids are copied. This record may be one of the sources.
+  MeshBase &create(const MeshBase *const src[], Int num, UInt flag_and, Bool set_ids);
+  MeshBase &create(const MeshBase src[], Int num, UInt flag_and, Bool set_ids);
+  // The merge of this record and src (nothing when src is empty).
+  MeshBase &add(const MeshBase &src, UInt flag_and);
+
+  // Appends one element, dropping the arrays that appending makes stale (the duplicate map for
+  // a vertex, adjacency for an edge or face). Other present arrays of the group grow by a zeroed
+  // element; a new edge gets edge flag 2 when the record has edge flags.
+  MeshBase &addVtx(const Vec &pos);
+  MeshBase &addEdge(const VecI2 &edge);
+  MeshBase &addTri(const VecI &tri);
+  MeshBase &addQuad(const VecI4 &quad);
+
+  // Measures of the positions and faces. Without positions: getBox false with the zero box,
+  // getBall and getRect false, area and volume 0.
+  Bool getBox(Box &box) const;
+  Bool getBall(Ball &ball) const;
+  Bool getRect(Rect &rect) const;  // x and y of the box
+  // The triangles' and quads' total area; center (when given) gets their area-weighted centre.
+  Flt area(Vec *center = nullptr) const;
+  // The tetrahedra of every face with the box centre added unsigned: exact for closed meshes
+  // star-shaped around that centre, more otherwise.
+  Flt volume() const;
+  Bool hasId(Int id) const;  // an edge, triangle or quad id equals id
+  Int maxId() const;         // the greatest of those ids, -1 without any
 
   // Merges vertices equal within pos_eps per position coordinate (inclusive) whose components
   // named in flag also agree: normals, tangents and binormals with a dot product of at least
@@ -127,4 +191,17 @@ struct MeshBase {
   // nothing.
   MeshBase &weldVtx(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
 };
+
+// A record on the heap, all zero, for holders that keep it by pointer; DeleteMeshBase frees its
+// arrays and the record and nulls the pointer (null does nothing).
+MeshBase *NewMeshBase();
+void DeleteMeshBase(MeshBase *&mesh);
+
+// 1 when (edge.x, edge.y) is a side of the face in its winding order (the last corner to the
+// first included), 0 when it is a side the other way, -1 when it is no side; the winding order
+// wins in a degenerate face.
+Int EdgeFaceSide(const VecI2 &edge, const VecI &tri);
+Int EdgeFaceSide(const VecI2 &edge, const VecI4 &quad);
+// The edge flag of the same edge with its vertices swapped: bits 0 and 1 exchanged.
+constexpr Int ReverseEdgeFlag(Int flag) { return (flag & ~3) | ((flag & 1) << 1) | ((flag >> 1) & 1); }
 }  // namespace XN

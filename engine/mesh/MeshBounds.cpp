@@ -2,6 +2,8 @@
 // the geometry folder does not depend on them.
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
+#include "geometry/Rect.h"
+#include "math/Vec2.h"
 #include "mesh/MeshPart.h"
 
 namespace XN {
@@ -21,5 +23,15 @@ Ball &Ball::from(const MeshBase &mesh) {
   return *this;
 }
 
-Bool MeshPart::getBox(Box &box) const { return box.from(base.position, base.vertexCount); }
+Bool MeshPart::getBox(Box &box) const { return base.getBox(box); }
+
+Bool MeshBase::getBox(Box &box) const { return box.from(position, vertexCount); }
+Bool MeshBase::getBall(Ball &ball) const { return ball.from(position, vertexCount); }
+
+Bool MeshBase::getRect(Rect &rect) const {
+  Box box;
+  Bool any = getBox(box);
+  rect = Rect(Vec2(box.min.x, box.min.y), Vec2(box.max.x, box.max.y));
+  return any;
+}
 }  // namespace XN

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "geometry/Ball.h"
 #include "geometry/Box.h"
+#include "geometry/Rect.h"
 #include "mesh/MeshPart.h"
 
 using namespace XN;
@@ -34,4 +36,67 @@ TEST(MeshBounds, VertexPositions) {
   EXPECT_EQ(whole.max, Vec(1, 4, 5));
   whole.from(part.base);
   EXPECT_EQ(whole.min, Vec(-1, 0, -2));
+}
+
+namespace {
+// The unit cube's 8 corners and its 12 triangles.
+void MeasureCube(MeshBase &m) {
+  m.create(8, 0, 12, 0, 0);
+  for (Int i = 0; i < 8; i++) m.position[i] = Vec(Flt(i & 1), Flt((i >> 1) & 1), Flt((i >> 2) & 1));
+  const VecI tris[] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                       {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+  for (Int i = 0; i < 12; i++) m.triVertices[i] = tris[i];
+}
+}  // namespace
+
+TEST(MeshBounds, AreaVolumeAndRect) {
+  const Vec square[] = {Vec(0, 0, 0), Vec(1, 0, 0), Vec(1, 1, 0), Vec(0, 1, 0)};
+  MeshBase quad(4, 0, 0, 1, 0), tris(4, 0, 2, 0, 0);
+  for (Int i = 0; i < 4; i++) quad.position[i] = tris.position[i] = square[i];
+  quad.quadVertices[0] = VecI4(0, 1, 2, 3);
+  tris.triVertices[0] = VecI(0, 1, 2);
+  tris.triVertices[1] = VecI(0, 2, 3);
+  for (const MeshBase *m : {&quad, &tris}) {
+    Vec center(9, 9, 9);
+    EXPECT_FLOAT_EQ(m->area(&center), 1);
+    EXPECT_NEAR(center.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(center.y, 0.5f, 1e-6f);
+    EXPECT_EQ(center.z, 0);
+  }
+  EXPECT_EQ(tris.volume(), 0);  // flat: the box centre lies in its plane
+
+  MeshBase cube;
+  MeasureCube(cube);
+  EXPECT_NEAR(cube.volume(), 1, 1e-6f);
+  EXPECT_NEAR(cube.area(), 6, 1e-5f);
+
+  MeshBase none;
+  Vec center(9, 9, 9);
+  EXPECT_EQ(none.area(&center), 0);
+  EXPECT_EQ(center, Vec(0, 0, 0));
+  EXPECT_EQ(none.volume(), 0);
+
+  MeshBase two(2, 0, 0, 0, 0);
+  two.position[0] = Vec(1, 2, 3);
+  two.position[1] = Vec(4, 5, 6);
+  Rect r;
+  EXPECT_TRUE(two.getRect(r));
+  EXPECT_EQ(r.min, Vec2(1, 2));
+  EXPECT_EQ(r.max, Vec2(4, 5));
+  EXPECT_FALSE(none.getRect(r));
+  Ball ball;
+  EXPECT_TRUE(two.getBall(ball));
+  EXPECT_EQ(ball.pos, Vec(2.5f, 3.5f, 4.5f));
+  EXPECT_FALSE(none.getBall(ball));
+}
+
+TEST(MeshBounds, Ids) {
+  MeshBase m(3, 2, 1, 1, EDGE_ID | QUAD_ID);
+  EXPECT_FALSE(MeshBase().hasId(0));
+  EXPECT_EQ(MeshBase().maxId(), -1);
+  m.edgeId[0] = 4, m.edgeId[1] = -3, m.quadId[0] = 11;
+  EXPECT_TRUE(m.hasId(-3));
+  EXPECT_TRUE(m.hasId(11));
+  EXPECT_FALSE(m.hasId(0));
+  EXPECT_EQ(m.maxId(), 11);
 }
