@@ -30,9 +30,12 @@ class RendererClass : public Installed<RendererCalls> {
   Bool measure = false;
   Int measuredFrames = 0;  // frames drawn while measuring
   Dbl gpuWait = 0;         // seconds spent presenting and waiting for the device while measuring
-  // The render mode being drawn (2 the solid stage, 9 the blend stage; 0 until the pipeline
-  // draws by modes).
+  // Pass state in least form until the pipeline comes: the render mode being drawn (2 the solid
+  // stage, 9 the blend stage; 0 until the pipeline draws by modes), which the material set
+  // operations also read, and the frame's glow flag (set when a glowing material is set,
+  // cleared by the renderer).
   Byte mode = 0;
+  Bool glow = false;
 
   void update() { used().update(); }
   void setTargets() { used().setTargets(); }

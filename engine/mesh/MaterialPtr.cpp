@@ -1,13 +1,12 @@
 #include "mesh/MaterialPtr.h"
 
 #include "application/GlobalCaches.h"
+#include "mesh/Material.h"
 
 namespace XN {
-// Placeholder until the mesh and material code brings the material and its load function (and
-// takes this definition over): an empty material that no file loads into, so the cache holds
-// only what its modes make without loading, or what a load function set with setLoadUser
-// gives.
-struct Material {};
+namespace {
+Bool LoadMaterialElement(Material &material, const Str &file) { return material.load(file); }
+}  // namespace
 
-__attribute__((init_priority(InitCache(CACHE_MATERIAL)))) Cache<Material> Materials = GlobalCache<Material>(CACHE_MATERIAL, nullptr);
+__attribute__((init_priority(InitCache(CACHE_MATERIAL)))) Cache<Material> Materials = GlobalCache<Material>(CACHE_MATERIAL, LoadMaterialElement);
 }  // namespace XN

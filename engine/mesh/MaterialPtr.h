@@ -5,7 +5,7 @@
 #include "cache/CachePtr.h"
 
 namespace XN {
-struct Material;  // the material itself belongs to the mesh and material code
+struct Material;  // mesh/Material.h; the cache loads elements with Material::load
 
 extern Cache<Material> Materials;
 using MaterialPtr = CachePtr<Material, Materials>;
