@@ -265,6 +265,33 @@ class Image {
   Image &noise(Byte red, Byte green, Byte blue, Byte alpha);
   Bool stats(Vec4 *min, Vec4 *max, Vec4 *avg) const;
 
+  // Masks and shadows (ImageShadow.cpp). createShadow makes this Image a software A8 mask of
+  // src's alpha (src may be this Image; a block-compressed src is read through an R8G8B8A8
+  // copy) with a margin m = range + border on every side (range below 0 counts as 0, opacity
+  // and spread are limited to 0..1): the alpha of src's colour at (x - m, y - m), outside src
+  // what its format reads there, blurred with range (as a byte) and clamped borders, then each
+  // value v scaled by the largest one M into f = v / M x opacity, times 1 / (1 - spread) (or
+  // any f above 0 made 1 when spread is 1), capped at opacity and stored as RoundInt(f x 255);
+  // an all-zero mask stays zero. A src without pixels and a margin of 0, or one that cannot be
+  // read, leaves this Image as it was. applyMask lays mask (raw values, low byte, at pos) over
+  // or under the image: a colour of alpha 0 or an empty image changes nothing; the result type
+  // is type, the hwType for a negative type, for 0 the hwType when it has alpha, else L8A8 for
+  // L8, I8, I16, I24 and I32 and R8G8B8A8 otherwise; a result type without alpha changes
+  // nothing. The image grows to hold both (the old pixel (0, 0) lands at (max(-pos.x, 0),
+  // max(-pos.y, 0))); each pixel's alpha B = (mask x color.a + 128) / 255, and with blend the
+  // pixel is the image's colour blended (Blend) over (color.rgb, B), otherwise its colour with
+  // alpha B. The result takes the former mode and level count. applyShadow, for opacity above
+  // 0, applies a black createShadow mask of the image itself at offset - m on both axes.
+  Image &createShadow(const Image &src, Int range, Flt opacity, Flt spread, Byte border);
+  Image &applyMask(const Image &mask, const Color &color, const VecI2 &pos, Int type, Bool blend);
+  Image &applyShadow(Int range, Flt opacity, Flt spread, Byte border, const VecI2 &offset, Int type, Bool blend);
+  // Gives every fully transparent pixel of level 0 that is 8-connected to a visible one the
+  // colour of the ring of pixels before it (ImageNeighborFill.cpp): ring n lies at Chebyshev
+  // distance n from the visible pixels, and each of its pixels takes the average of its
+  // neighbours in ring n - 1, weighted by (alpha + 1) and doubled along its row and column, with
+  // alpha 0 (TRANSPARENT where no weight came). Other pixels keep their colour.
+  Image &transparentToNeighbor();
+
   // PNG files through libpng (ImagePNG.cpp), at the File's current position. ExportPNG writes
   // R8G8B8A8, R8G8B8, L8 and A8 (as grey), L8A8 and I16 (16-bit grey) as they are and any other
   // type through an R8G8B8A8 copy, a cube as a strip of its six faces; compression_level 0..1
