@@ -42,8 +42,10 @@ struct ImageFileHeader;
 struct ImageHeader;
 struct ImageHw;
 struct ImageHwDesc;
+struct Matrix;
 struct Vec2;
 struct VecI2;
+template <typename T> class Memp;
 
 class Image {
  public:
@@ -291,6 +293,26 @@ class Image {
   // neighbours in ring n - 1, weighted by (alpha + 1) and doubled along its row and column, with
   // alpha 0 (TRANSPARENT where no weight came). Other pixels keep their colour.
   Image &transparentToNeighbor();
+
+  // Pixel regions (ImageRegions.cpp). Colours are equal when all four bytes of color are. The
+  // neighbours of a pixel are the four along its row and column, with diagonal the four
+  // diagonal ones too. floodFill sets color on the region of pixels equal to (x, y) and
+  // connected to it (the start pixel always; nothing for a start outside the image).
+  // getSameColorNeighbors empties pixels, then lists that region breadth first, starting with
+  // (x, y); false for a start outside the image or an image that cannot be read.
+  Image &floodFill(Int x, Int y, const Color &color, Bool diagonal);
+  Bool getSameColorNeighbors(Int x, Int y, Memp<VecI2> pixels, Bool diagonal) const;
+  // The segment start..start + move against level 0 read as a height field over the unit
+  // square (x 0..1 from column 0 to the last, y likewise over rows, the height the bilinear
+  // first channel; ImageRaycast.cpp), in image space or through image_matrix (whose inverse,
+  // undoing scale, takes the segment into image space). The part of the segment over the square
+  // is walked in K = RoundInt(length in pixels x precision) steps (at least 1); a step that
+  // crosses the surface is a hit, found by linear interpolation in it. hit_frac gets the
+  // fraction of move (along its largest component) and hit_pos start + move x that fraction.
+  // False (outputs untouched) when the segment misses the square, the image cannot be read or
+  // no step crosses.
+  Bool raycast(const Vec &start, const Vec &move, const Matrix *image_matrix = nullptr, Flt *hit_frac = nullptr, Vec *hit_pos = nullptr,
+               Flt precision = 1) const;
 
   // PNG files through libpng (ImagePNG.cpp), at the File's current position. ExportPNG writes
   // R8G8B8A8, R8G8B8, L8 and A8 (as grey), L8A8 and I16 (16-bit grey) as they are and any other
