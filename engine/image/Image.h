@@ -314,6 +314,15 @@ class Image {
   Bool raycast(const Vec &start, const Vec &move, const Matrix *image_matrix = nullptr, Flt *hit_frac = nullptr, Vec *hit_pos = nullptr,
                Flt precision = 1) const;
 
+  // Light through a volume (ImageVolumeLight.cpp): the image becomes L8A8 (alpha kept, in its
+  // mode or, when the device refuses, in software and back to its mode with one level at the
+  // end) and every texel's L the light that reaches it from the sides in directions (1 +x, 2 -x,
+  // 4 +y, 8 -y, 16 +z, 32 -z; at most one bit per axis and one of x or y at least): each ray
+  // starts with 255 and after every texel keeps 1 - Saturate(A x density / 255) of its light,
+  // the texel itself showing RoundInt of what reached it. Rays run along y when a y bit is set,
+  // else along x; the other axes wrap. 0 sets every L to 0, 63 to 255, any other set leaves L.
+  Image &volumeLight(Int directions, Flt density);
+
   // PNG files through libpng (ImagePNG.cpp), at the File's current position. ExportPNG writes
   // R8G8B8A8, R8G8B8, L8 and A8 (as grey), L8A8 and I16 (16-bit grey) as they are and any other
   // type through an R8G8B8A8 copy, a cube as a strip of its six faces; compression_level 0..1
