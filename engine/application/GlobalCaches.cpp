@@ -4,6 +4,7 @@
 
 #include "file/Enum.h"
 #include "graphics/EnvironmentPtr.h"
+#include "image/ImageAtlas.h"
 #include "image/ImagePtr.h"
 #include "mesh/MaterialPtr.h"
 #include "physics/PhysicsMaterial.h"
@@ -19,6 +20,7 @@ struct ExistingCache {
 constexpr ExistingCache Existing[] = {
     {CACHE_ENUM, &Enums},
     {CACHE_IMAGE, &ImageCache},
+    {CACHE_IMAGE_ATLAS, &ImageAtlases},
     {CACHE_SHADER, &Shaders},
     {CACHE_MATERIAL, &Materials},
     {CACHE_ENVIRONMENT, &Environments},
