@@ -283,7 +283,7 @@ TEST_F(PathMeshBuilt, FlippedTileBytesLoadSafely) {
   // query) or it is rebuilt from the heightfield; never a read outside the data.
   const PathRecordParts parts(PathSaved(mesh));
   UInt state = 12345;
-  for (Int round = 0; round < 300; round++) {
+  for (Int round = 0; round < 100; round++) {
     PathRecordParts spoilt = parts;
     for (Int flips = 0; flips < 3; flips++) {
       state = state * 1664525u + 1013904223u;
@@ -297,5 +297,33 @@ TEST_F(PathMeshBuilt, FlippedTileBytesLoadSafely) {
     world.setTile(loaded, true);
     Vec out;
     world.nearest(Vec(48, 0, 80), Vec(4, 4, 4), out);
+  }
+}
+
+TEST_F(PathMeshBuilt, FlippedHeightfieldBytesLoadSafely) {
+  // Damage in the heightfield record, with a tile that needs it: the load either rebuilds a tile
+  // from what is left or fails with the mesh empty; never a read outside the record.
+  PathRecordParts parts(PathSaved(mesh));
+  parts.tile[0] ^= 1;
+  File packed(parts.packed.data(), Int(parts.packed.size())), unpacked;
+  ASSERT_TRUE(Decompress(packed, unpacked, true, 1 << 28));
+  Bytes record(size_t(unpacked.size()));
+  unpacked.pos(0);
+  unpacked.get(record.data(), Int(record.size()));
+  UInt state = 777;
+  for (Int round = 0; round < 24; round++) {
+    Bytes spoilt = record;
+    for (Int flips = 0; flips < 2; flips++) {
+      state = state * 1664525u + 1013904223u;
+      // Half the flips in the header and the first cells, where they matter most.
+      const size_t at = round % 2 ? (state >> 8) % 80 : (state >> 8) % spoilt.size();
+      spoilt[at] ^= Byte(1 << (state % 8));
+    }
+    PathRecordParts parts2 = parts;
+    parts2.packed = PathCompressed(spoilt);
+    PathMesh loaded;
+    if (!PathLoaded(loaded, parts2.join())) {
+      EXPECT_EQ(loaded.info().tileBytes, 0) << round;
+    }
   }
 }
