@@ -5,7 +5,7 @@
 #include "gl/GlShaderDevice.h"
 #include "math/Vec2.h"
 #include "math/Vec4.h"
-#include "support/GlTest.h"
+#include "support/GlShaderTarget.h"
 #include "support/ShaderFiles.h"
 
 using namespace XN;
@@ -23,41 +23,18 @@ constexpr char RegsPixel[] =
     "void main() { color = pr[3]; }\n";
 }  // namespace
 
-class GlShaderTest : public XNTest::GlTest {
+class GlShaderTest : public XNTest::GlShaderTargetTest {
  protected:
   static constexpr Int W = 4, H = 4;
+  GlShaderTest() : GlShaderTargetTest(W, H) {}
   void SetUp() override {
-    GlTest::SetUp();
-    if (IsSkipped()) return;
-    target_ = images_.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(W, H, 1), 1, 1);
-    ASSERT_NE(target_, nullptr);
-    GlAttachments set;
-    set.color[0] = images_.attachment(*target_);
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
-    Gl->Viewport(0, 0, W, H);
-    shaders_ = new GlShaderDevice(images_);
-    ShaderDeviceUse(shaders_);
+    GlShaderTargetTest::SetUp();
     XNTest::ForgetShaderParams({"Color[0]", "GlScale"});
   }
   void TearDown() override {
-    if (!IsSkipped()) {
-      shader_.del();
-      ShaderDeviceUse(nullptr);
-      delete shaders_;
-      images_.release(target_);
-      XNTest::ForgetShaderParams({"Color[0]", "GlScale"});
-    }
-    GlTest::TearDown();
+    GlShaderTargetTest::TearDown();
+    XNTest::ForgetShaderParams({"Color[0]", "GlScale"});
   }
-  std::vector<Byte> pixel(Int x, Int y) {
-    std::vector<Byte> all = readPixels(W, H);
-    return std::vector<Byte>(all.begin() + (y * W + x) * 4, all.begin() + (y * W + x) * 4 + 4);
-  }
-
-  GlImageDevice images_;
-  ImageHw *target_ = nullptr;
-  GlShaderDevice *shaders_ = nullptr;
-  Shader shader_;
 };
 
 TEST_F(GlShaderTest, ParametersReachTheProgramThroughTheRegisterBlocks) {
