@@ -10,7 +10,7 @@
 #include "graphics/ShaderDevice.h"
 #include "graphics/ShaderImage.h"
 #include "graphics/ShaderParam.h"
-#include "graphics/VtxAttribs.h"
+#include "graphics/VtxDecl.h"
 #include "platform/PathSplit.h"
 #include "shader/Shader.h"
 #include "shader/ShaderDecl.h"
@@ -32,6 +32,18 @@ constexpr CChar8 *PlaceholderPixel =
     "// placeholder: magenta, which no drawing expects\n"
     "layout(location = 0) out vec4 XnColor;\n"
     "void main() { XnColor = vec4(1.0, 0.0, 1.0, 1.0); }\n";
+
+// The attribute names sources use, ATTR_ + name, at the location of their usage.
+struct AttribName {
+  CChar8 *name;
+  Byte usage, index;
+};
+constexpr AttribName AttribNames[] = {
+    {"POSITION", USAGE_POSITION, 0},   {"POSITION1", USAGE_POSITION, 1}, {"NORMAL", USAGE_NORMAL, 0},         {"TANGENT", USAGE_TANGENT, 0},
+    {"BINORMAL", USAGE_BINORMAL, 0},   {"TEXCOORD0", USAGE_TEXCOORD, 0}, {"TEXCOORD1", USAGE_TEXCOORD, 1},     {"TEXCOORD2", USAGE_TEXCOORD, 2},
+    {"BLENDINDICES", USAGE_BLENDINDICES, 0}, {"BLENDWEIGHT", USAGE_BLENDWEIGHT, 0}, {"PSIZE", USAGE_PSIZE, 0}, {"COLOR", USAGE_COLOR, 0},
+    {"COLOR1", USAGE_COLOR, 1},
+};
 
 struct StageOut {
   std::string text;
@@ -117,8 +129,8 @@ std::string Compiler::prelude(Bool vertex, const std::vector<ShaderDefine> &defi
   for (const ShaderDefine &d : defines)
     if (ids.count(d.name)) used[d.name] = d.value;
   for (const auto &d : used) s += "#define " + d.first + " " + d.second + "\n";
-  for (Int a = 0; a < VTX_ATTRIB_NUM; a++)
-    if (ids.count(std::string("ATTR_") + VtxAttribNames[a])) s += std::string("#define ATTR_") + VtxAttribNames[a] + " " + std::to_string(a) + "\n";
+  for (const AttribName &a : AttribNames)
+    if (ids.count(std::string("ATTR_") + a.name)) s += std::string("#define ATTR_") + a.name + " " + std::to_string(VtxAttribLocation(a.usage, a.index)) + "\n";
   if (ids.count("VARY")) s += vertex ? "#define VARY(n) layout(location = n) out\n" : "#define VARY(n) layout(location = n) in\n";
   CChar8 *regs = vertex ? "XnVR" : "XnPR";
   if (!out.params.empty())

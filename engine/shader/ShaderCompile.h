@@ -9,7 +9,8 @@
 // pixel stage with PS and PS_E, both with MODEL (SM_GL), the caller's macros and the
 // technique's defines; the section defines main() and its own inputs and outputs. The compiler
 // writes in front of each stage: the version line; the defines the stage's text names; the
-// attribute locations ATTR_POSITION ... (graphics/VtxAttribs.h); VARY(n), which declares a
+// attribute locations ATTR_POSITION, ATTR_COLOR, ATTR_TEXCOORD0 ... (the usage's location,
+// graphics/VtxDecl.h); VARY(n), which declares a
 // varying at location n ("out" in the vertex stage, "in" in the pixel stage, matched by
 // location as Direct3D matches TEXCOORDn); the register block of the stage ("VS_Regs", 256
 // vec4, or "PS_Regs", 224 vec4); for every parameter the stage uses a macro rebuilding it from
