@@ -36,8 +36,6 @@ Int CompareShaderName(const Str8 &a, const Str8 &b) {
 
 Map<Str8, ShaderParam> ShaderParams(64, CompareShaderName, ShaderParamCreate);
 
-ShaderParam *FindShaderParam(CChar8 *name) { return ShaderParams.find(Str8(name)); }
-
 void ShaderParam::define(Int cpu_size, Int gpu_size, Int element_count) {
   cpuSize = cpu_size;
   gpuSize = gpu_size;

@@ -121,6 +121,8 @@ Int CompareShaderName(const Str8 &a, const Str8 &b);
 // its name.
 extern Map<Str8, ShaderParam> ShaderParams;
 
-// The parameter of that name; null when the table has none. Never creates one.
+// The parameter of that name. A name base + "[" + i + "]..." the table lacks becomes the view of
+// element i of the array base (made in the table) when base has more than i elements; null in
+// every other case, and for a base name of 1024 characters or more (shader/ShaderLookup.cpp).
 ShaderParam *FindShaderParam(CChar8 *name);
 }  // namespace XN

@@ -31,3 +31,9 @@ struct ShaderCursor {
 // Whether text is a whole decimal integer (digits only) and its value (at most 9 digits).
 Bool ShaderDecimal(const std::string &text, Int &value);
 }  // namespace XN
+
+namespace XN {
+// Pieces of composed technique names: letter when on is not 0 (else nothing); the decimal number.
+inline std::string TechLetter(Int on, CChar8 *letter) { return on ? letter : ""; }
+inline std::string TechNumber(Int n) { return std::to_string(n); }
+}  // namespace XN
