@@ -11,6 +11,7 @@
 #include "gl/EglSurfacelessContext.h"
 #include "gl/GlBuffer.h"
 #include "gl/GlFramebufferCache.h"
+#include "gl/GlImageDevice.h"
 #include "gl/GlProgram.h"
 #include "gl/GlSamplerCache.h"
 #include "gl/GlStart.h"
@@ -59,6 +60,19 @@ class GlTest : public ::testing::Test {
     XN::Gl->VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void *>(0));
     XN::Gl->VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void *>(8));
     XN::Gl->DrawArrays(GL_TRIANGLES, 0, vertices);
+  }
+  // A w x h RGBA8 render target of device, bound for drawing with its viewport and cleared to
+  // zero (the caller releases it); null when it cannot be made.
+  static XN::ImageHw *drawTarget(XN::GlImageDevice &device, XN::Int w, XN::Int h) {
+    XN::ImageHw *target = device.create(XN::IMAGE_RT, XN::IMAGE_R8G8B8A8, XN::VecI(w, h, 1), 1, 1);
+    if (!target) return nullptr;
+    XN::GlAttachments set;
+    set.color[0] = device.attachment(*target);
+    XN::Gl->BindFramebuffer(GL_FRAMEBUFFER, XN::GlFramebuffers.get(set));
+    XN::Gl->Viewport(0, 0, w, h);
+    XN::Gl->ClearColor(0, 0, 0, 0);
+    XN::Gl->Clear(GL_COLOR_BUFFER_BIT);
+    return target;
   }
   // Reads w x h RGBA8 pixels (top row first) of the bound read framebuffer.
   static std::vector<XN::Byte> readPixels(XN::Int w, XN::Int h) {

@@ -33,14 +33,8 @@ class GlDrawTest : public XNTest::GlTest {
   void SetUp() override {
     GlTest::SetUp();
     if (IsSkipped()) return;
-    target_ = device_.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(W, H, 1), 1, 1);
+    target_ = drawTarget(device_, W, H);
     ASSERT_NE(target_, nullptr);
-    GlAttachments set;
-    set.color[0] = device_.attachment(*target_);
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
-    Gl->Viewport(0, 0, W, H);
-    Gl->ClearColor(0, 0, 0, 0);
-    Gl->Clear(GL_COLOR_BUFFER_BIT);
   }
   void TearDown() override {
     if (target_) device_.release(target_);

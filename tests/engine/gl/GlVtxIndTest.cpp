@@ -38,20 +38,15 @@ class GlVtxInd : public XNTest::GlTest {
     VtxIndTechFinder = [](CChar8 *) { return &GlVtxIndTech; };
     ASSERT_TRUE(D.create());
     ASSERT_TRUE(program_.create(VtxIndVertex, VtxIndPixel)) << program_.log();
-    target_ = device_.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(W, H, 1), 1, 1);
-    GlAttachments set;
-    set.color[0] = device_.attachment(*target_);
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
-    Gl->Viewport(0, 0, W, H);
-    Gl->ClearColor(0, 0, 0, 0);
-    Gl->Clear(GL_COLOR_BUFFER_BIT);
+    target_ = drawTarget(device_, W, H);
+    ASSERT_NE(target_, nullptr);
     Gl->UseProgram(program_.glName());
   }
   void TearDown() override {
     if (!IsSkipped()) {
       D.del();
       program_.del();
-      device_.release(target_);
+      if (target_) device_.release(target_);
     }
     VtxIndTechFinder = nullptr;
     GlTest::TearDown();
