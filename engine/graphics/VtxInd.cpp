@@ -9,6 +9,7 @@
 #include "graphics/MulAddSigned.h"
 #include "graphics/ShaderImage.h"
 #include "graphics/ShaderParam.h"
+#include "mesh/Material.h"
 #include "shader/ShaderTech.h"
 
 namespace XN {
@@ -203,6 +204,8 @@ void VtxInd::clear() {
   queued = 0;
   currentImage = nullptr;
   technique = nullptr;
+  MaterialCurrent = nullptr;  // the next material set applies its state again
+  MaterialMulti[0] = nullptr;
   if (flags & 16) D.depthWrite(savedDepthWrite);
   if (flags & 8)
     if (ShaderImage *col = ShaderImages.find(Str8("Col"))) col->sampler = nullptr;

@@ -11,6 +11,7 @@
 #include "graphics/VtxFormats.h"
 #include "image/Image.h"
 #include "math/ColorConstants.h"
+#include "mesh/Material.h"
 
 using namespace XN;
 using XNTest::RecordingVtxInd;
@@ -124,7 +125,12 @@ TEST(VtxInd, ClearRestoresDepthWriteAndResetsTheBatch) {
   EXPECT_FALSE(D.depthWriteOn);
   VtxInd::cull(true);
   VtxInd::setType(VTX_2D_FLAT, 0);
+  MaterialCurrent = &MaterialDefault;
+  MaterialMulti[0] = MaterialMulti[1] = &MaterialDefault;
   VtxInd::clear();
+  EXPECT_TRUE(MaterialCurrent == nullptr && MaterialMulti[0] == nullptr);
+  EXPECT_EQ(MaterialMulti[1], &MaterialDefault);  // only the first slot
+  MaterialMulti[1] = nullptr;
   EXPECT_TRUE(D.depthWriteOn);
   EXPECT_EQ(VtxInd::flags, 0);
   EXPECT_EQ(VtxInd::type, 0);
