@@ -1,0 +1,88 @@
+// Compressed MeshRender::createRaw of a 65 x 65 grid and of a mesh of a million vertices, beside
+// a plain loop that packs the same layout (position, packed normal, packed tangent, texture
+// coordinates) and the same indices into a buffer of its own. The goal: createRaw within 1.3x of
+// the loop.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "gl/GlUploads.h"
+#include "gl/MemoryGl.h"
+#include "graphics/Display.h"
+#include "graphics/VtxPack.h"
+#include "memory/Remap.h"
+#include "mesh/MeshBase.h"
+#include "mesh/MeshRender.h"
+
+using namespace XN;
+
+namespace {
+constexpr UInt BenchFlags = VERTEX_NORMAL | VERTEX_TANGENT | VERTEX_UV0;
+
+void BenchGrid(MeshBase &m, Int n) {
+  m.create(n * n, 0, 0, (n - 1) * (n - 1), BenchFlags);
+  for (Int i = 0; i < n * n; i++) {
+    Flt x = Flt(i % n), y = Flt(i / n);
+    m.position[i] = Vec(x, std::sin(x * 0.1f) * std::cos(y * 0.1f), y);
+    m.normal[i] = Vec(std::sin(x), std::cos(x), 0.3f);
+    m.normal[i].normalize();
+    m.tangent[i] = Vec(1, 0, 0);
+    m.uv0[i] = Vec2(x / n, y / n);
+  }
+  for (Int y = 0; y + 1 < n; y++)
+    for (Int x = 0; x + 1 < n; x++) m.quadVertices[y * (n - 1) + x] = VecI4(y * n + x, y * n + x + 1, (y + 1) * n + x + 1, (y + 1) * n + x);
+}
+
+// The display on the memory device for the whole program.
+struct BenchDisplay {
+  MemoryGl gl;
+  BenchDisplay() { D.create(); }
+  ~BenchDisplay() {
+    D.del();
+    GlUploadStep(1LL << 40);
+    GlDeleteQueued();
+  }
+};
+BenchDisplay &Display() {
+  static BenchDisplay display;
+  return display;
+}
+
+void BM_CreateRaw(benchmark::State &state) {
+  Display();
+  MeshBase m;
+  BenchGrid(m, Int(state.range(0)));
+  MeshRender r;
+  for (auto _ : state) {
+    r.createRaw(m, 0xFFFFFFFF, false, true);
+    benchmark::DoNotOptimize(r.vertexBuffer.buffer);
+  }
+  state.SetItemsProcessed(state.iterations() * m.vertexCount);
+}
+
+void BM_PlainPackingLoop(benchmark::State &state) {
+  MeshBase m;
+  BenchGrid(m, Int(state.range(0)));
+  std::vector<Byte> vertices, indices;
+  for (auto _ : state) {
+    vertices.resize(size_t(m.vertexCount) * 28);  // kept between rounds, as the render keeps its buffer
+    indices.resize(size_t(m.quadCount) * 6 * (m.vertexCount <= 65536 ? 2 : 4));
+    Byte *p = vertices.data();
+    for (Int i = 0; i < m.vertexCount; i++, p += 28) {
+      std::memcpy(p, &m.position[i], 12);
+      VecB4 n = PackNormalUnsigned(m.normal[i]), t = PackTangentUnsigned(&m.tangent[i], nullptr, &m.normal[i]);
+      std::memcpy(p + 12, &n, 4);
+      std::memcpy(p + 16, &t, 4);
+      std::memcpy(p + 20, &m.uv0[i], 8);
+    }
+    CopyTrisQuads(indices.data(), nullptr, 0, reinterpret_cast<const Int *>(m.quadVertices), m.quadCount, m.vertexCount <= 65536);
+    benchmark::DoNotOptimize(vertices.data());
+  }
+  state.SetItemsProcessed(state.iterations() * m.vertexCount);
+}
+}  // namespace
+
+BENCHMARK(BM_CreateRaw)->Arg(65)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainPackingLoop)->Arg(65)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,108 @@
+#pragma once
+// MeshRender: the GPU form of one piece of geometry: a vertex buffer in the packed layout of its
+// vertex flags (format: the MeshBase bits of the components each vertex holds, in the order and
+// forms of the mesh vertex table of graphics/VtxDecl.h, compressed with packed normals and one
+// packed tangent), a triangle-list index buffer (16-bit up to 65536 vertices), the shared vertex
+// declaration of (format, compression) from VtxDeclMap, and the bone splits of skinned geometry.
+//
+// Ownership: the record owns its buffers and its split array; the declaration belongs to the
+// display's map. Threads: one record is used by one thread at a time; buffers are built, locked
+// and read on any thread from their processor copies and uploaded by the main thread at their
+// first use (graphics/VertexBuffer.h). Failure: creation leaves either a complete record or an
+// empty one and says which; every operation that locks a buffer reports a lock that fails.
+// Not built yet: splitting by bones (create refuses bone values of 60 or more, leaving the record
+// empty) and vertex-cache ordering (optimize keeps the built order).
+#include "graphics/IndexBuffer.h"
+#include "graphics/VertexBuffer.h"
+#include "math/Vec.h"
+#include "math/Vec2.h"
+
+namespace XN {
+struct Box;
+struct MeshBase;
+class VtxDecl;
+
+enum MESH_STORAGE : Byte {
+  STORAGE_COMPRESSED = 1,   // normals and tangents packed into 4 bytes each
+  STORAGE_SIGNED = 2,       // packed with the signed encoding (data of old files, see upgradeLoaded)
+  STORAGE_LOCAL_BONES = 4,  // vertex bone bytes index their split's bone list
+};
+// The vertex flags a format can hold.
+constexpr UInt VERTEX_RENDERABLE = 0xB80001FF;
+// Bone values a draw takes without splits: below this.
+constexpr Int MeshRenderMaxBones = 60;
+
+// One bone split, 268 bytes in files: the mesh bone values of its local bones, then its counts.
+struct BoneSplit {
+  Byte bones[256];
+  Int vertexCount, triCount, boneCount;
+
+  // The highest local index below boneCount whose entry is bone: 0 (localBone) or -1 (findBone)
+  // when there is none.
+  Int localBone(Int bone) const;
+  Int findBone(Int bone) const;
+};
+static_assert(sizeof(BoneSplit) == 268);
+
+class MeshRender {
+ public:
+  VertexBuffer vertexBuffer;
+  IndexBuffer indexBuffer;
+  Byte storage = 0;  // MESH_STORAGE bits
+  Int triCount = 0, splitCount = 0;
+  UInt format = 0;
+  BoneSplit *splits = nullptr;
+  VtxDecl *declaration = nullptr;
+
+  MeshRender() = default;
+  MeshRender(const MeshRender &src) { create(src); }
+  MeshRender &operator=(const MeshRender &src) {
+    create(src);
+    return *this;
+  }
+  ~MeshRender() { del(); }
+
+  // Empty buffers for vtxs vertices of format and tris triangles; false (record empty) when the
+  // declaration or a buffer cannot be made.
+  Bool createBuffers(Int vtxs, Int tris, UInt format, Bool compress);
+  // The buffers from base without splits: the components of base.flag() & flag_and, the
+  // triangles, then every quad (a, b, c, d) as (a, b, d), (d, b, c). False with the record empty
+  // when the buffers cannot be made or locked.
+  Bool createRaw(const MeshBase &base, UInt flag_and = 0xFFFFFFFF, Bool optimize = false, Bool compress = false);
+  // createRaw; bone values of 60 or more (which need splits) give false with the record empty.
+  Bool create(const MeshBase &base, UInt flag_and = 0xFFFFFFFF, Bool optimize = false, Bool compress = false);
+  // A copy of src (its buffers, splits and shared declaration); false leaves the record empty.
+  Bool create(const MeshRender &src);
+  MeshRender &del();
+
+  // Vertex-cache ordering: keeps the built order until that ordering is built.
+  void optimize(Bool, Bool) {}
+  // Converts data of old files: signed packing to unsigned, split-wide bone values to local ones.
+  // False when the vertex buffer cannot be locked (nothing changed).
+  Bool upgradeLoaded();
+
+  // Offset in a vertex of the first component whose flag is in flag (the packed tangent answers
+  // to both tangent and binormal); -1 when none. vtxLocked: that component of vertex 0 in the
+  // locked vertex data, null while unlocked or when there is none.
+  Int vtxOfs(UInt flag) const;
+  Byte *vtxLocked(UInt flag) const;
+  Bool is16() const { return indexBuffer.bit16; }
+
+  // Bounds of the positions (false and the zero box without them or without a lock), and the
+  // triangles' area with its area-weighted centre (0 when nothing can be read).
+  Bool getBox(Box &box) const;
+  Flt area(Vec *center = nullptr) const;
+
+  // In-place edits of every vertex: positions and second positions times scale plus move; the
+  // texture coordinates of set uv_index (0 to 2) moved, scaled or rotated. False only when the
+  // vertex buffer cannot be locked; a component the format lacks changes nothing.
+  Bool scaleMove(const Vec &scale, const Vec &move);
+  Bool texMove(const Vec2 &move, Byte uv_index);
+  Bool texScale(const Vec2 &scale, Byte uv_index);
+  Bool texRotate(Flt angle, Byte uv_index);
+
+  Int vtxs() const { return vertexBuffer.vtxNum; }
+  Int vtxSize() const { return vertexBuffer.vtxSize; }
+  UInt compressMode() const;  // the VTX_COMPRESS bits of the storage
+};
+}  // namespace XN
