@@ -2,8 +2,6 @@
 // a new texture set makes; the globals of the material module.
 #include "mesh/Material.h"
 
-#include <cstdint>
-
 #include "file/Enum.h"
 #include "math/Rounding.h"
 #include "mesh/MaterialPtr.h"
@@ -26,24 +24,12 @@ constexpr UInt NrmTechs = TechBits({3, 7, 10});
 constexpr UInt Pos2Techs = TechBits({4, 8, 11});
 Bool TechIn(Int technique, UInt bits) { return UInt(technique) < UInt(MT_NUM) && (bits >> technique & 1); }
 
-Int CompareMaterialCombo(const MaterialCombo &a, const MaterialCombo &b) {
-  for (Int i = 0; i < 4; i++) {
-    uintptr_t x = reinterpret_cast<uintptr_t>(a.m[i]), y = reinterpret_cast<uintptr_t>(b.m[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return 0;
-}
-Bool CreateMaterialCombo(MaterialComboData &data, const MaterialCombo &key, Ptr) {
-  static_cast<MaterialCombo &>(data) = key;
-  return true;
-}
 }  // namespace
 
 Material MaterialDefault, MaterialDefaultNoCull;
 const Material *MaterialCurrent = nullptr;
 const Material *MaterialMulti[4] = {};
 const Enum *MaterialUserShaderEnum = nullptr, *MaterialUserTypeEnum = nullptr;
-Map<MaterialCombo, MaterialComboData> MultiMaterials(64, CompareMaterialCombo, CreateMaterialCombo);
 
 void MaterialClear() {
   MaterialCurrent = nullptr;
