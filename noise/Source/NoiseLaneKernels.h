@@ -5,7 +5,8 @@
 //   D, I                       a vector of N doubles and one of (at least) N 32-bit integers;
 //   set, load, store           broadcast, load and store N doubles;
 //   add, sub, mul, abs         per lane, exactly as the scalar operators and fabs;
-//   lessEq, greater, less      per-lane comparisons giving all-ones masks (false for NaN);
+//   lessEq, greater, less      per-lane comparisons giving masks (false for NaN): all-ones
+//                              lanes, or a bool with one lane;
 //   select(mask, a, b)         a where the mask is set, else b;
 //   mask(m, v)                 v where the mask is set, else 0.0;
 //   truncate(d), toDouble(i)   conversions truncating toward zero, as Int(d) and Dbl(i);

@@ -1,10 +1,11 @@
 #pragma once
 // Rows of generator values computed several samples at a time, one sample per lane of the
-// processor's vector registers (SSE2: two doubles, AVX2: four). Each lane does exactly the
-// scalar operations in the scalar order, without fused multiply-add, so every value is the very
-// value the scalar element gives. The kernels are compiled once per instruction set
-// (NoiseLanesSSE2.cpp, NoiseLanesAVX2.cpp, the latter with AVX2 enabled for its own functions
-// only) and chosen at run time by the active path (NoisePaths.h).
+// processor's vector registers (SSE2: two doubles, AVX2: four), or one plain double per lane
+// on the scalar path. Each lane does exactly the scalar operations in the scalar order, without
+// fused multiply-add, so every value is the very value the scalar element gives. The kernels
+// are compiled once per instruction set (NoiseLanesScalar.cpp, NoiseLanesSSE2.cpp,
+// NoiseLanesAVX2.cpp, the last with AVX2 enabled for its own functions only) and chosen at run
+// time by the active path (NoisePaths.h).
 #include "NoiseOctaves.h"
 #include "NoisePaths.h"
 
@@ -50,12 +51,14 @@ struct LaneSet {
   bool (*const cells3D)(const CellRow &row, const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out);
 };
 
+const LaneSet &LanesScalar();
 const LaneSet &LanesSSE2();
 const LaneSet &LanesAVX2();
 
 // The kernels of the active path; null when it has no lanes.
 inline const LaneSet *ActiveLanes() {
   switch (ActiveNoisePath()) {
+    case NoisePath::Scalar: return &LanesScalar();
     case NoisePath::SSE2: return &LanesSSE2();
     case NoisePath::AVX2: return &LanesAVX2();
     default: return nullptr;

@@ -5,7 +5,9 @@
 //   fits 32 bits, and cell noise searches all 5^D cells around the point.
 // - Scalar: an octave sum whose coordinates all stay well inside the range where the wrap
 //   changes nothing and lattice coordinates fit 32 bits runs without those tests (decided once
-//   per point); cell noise skips the cells that cannot hold a nearer seed point.
+//   per point); cell noise skips the cells that cannot hold a nearer seed point. The rows of the
+//   builders' 2-D octave sums go through the lane kernels with one plain double per lane, so
+//   that a row's samples share each octave's y axis and lattice-column gradients.
 // - SSE2, AVX2: as Scalar, and the rows of the builders are evaluated two or four samples at a
 //   time, one per lane of the processor's vector registers, every lane doing the scalar
 //   operations in the scalar order (no fused multiply-add).

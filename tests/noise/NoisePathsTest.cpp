@@ -33,7 +33,7 @@ struct PathUse {
 
 std::vector<NoisePath> LanePaths() {
   std::vector<NoisePath> paths;
-  for (NoisePath p : {NoisePath::SSE2, NoisePath::AVX2})
+  for (NoisePath p : {NoisePath::Scalar, NoisePath::SSE2, NoisePath::AVX2})
     if (p <= BestNoisePath()) paths.push_back(p);
   return paths;
 }
@@ -160,7 +160,6 @@ template <typename PIPE> void ExpectSameRows(Module &m, PathRandom &r, Dbl reach
     }
     const Dbl rest[2] = {row == 5 ? r.coordinate(reach) : r.uniform(-300, 300), r.coordinate(reach)};
     const std::vector<ULong> reference = RowBits(pipe, id, x, rest, NoisePath::Reference, false);
-    EXPECT_EQ(RowBits(pipe, id, x, rest, NoisePath::Scalar, false), reference);
     for (NoisePath path : LanePaths()) {
       SCOPED_TRACE(Int(path));
       EXPECT_EQ(RowBits(pipe, id, x, rest, path, false), reference);
