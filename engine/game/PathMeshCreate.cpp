@@ -2,7 +2,9 @@
 // base tile.
 #include <recastnavigation/Recast.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "application/ErrorExit.h"
@@ -11,7 +13,6 @@
 #include "game/PathMeshData.h"
 #include "game/PathSettings.h"
 #include "geometry/Box.h"
-#include "math/Rounding.h"
 #include "mesh/MeshBase.h"
 
 namespace XN {
@@ -24,53 +25,46 @@ Bool SpansLinked(const rcCompactSpan &a, const rcCompactSpan &b, Int walkable_he
   return top - bot >= walkable_height && std::abs(Int(b.y) - Int(a.y)) <= walkable_climb;
 }
 
-// Removes the spans of area 0: the kept spans are renumbered in their order, their links found
-// again, the cells' index and count rebuilt, the distances renumbered.
+// Removes the spans of area 0 in place: the kept spans move down in their order (with their
+// areas and distances), each cell's first index and count follow, then every kept span's links
+// are found again among the kept spans of its neighbour cells.
 void DropUnwalkableSpans(rcCompactHeightfield &chf) {
   Int kept = 0;
   for (Int i = 0; i < chf.spanCount; i++) kept += chf.areas[i] != RC_NULL_AREA;
   if (kept == chf.spanCount) return;
   const Int cells = chf.width * chf.height;
-  std::vector<rcCompactCell> new_cells(cells);
-  std::vector<rcCompactSpan> new_spans;
-  std::vector<Byte> new_areas;
-  std::vector<UShort> new_dist;
-  new_spans.reserve(kept);
+  UInt write = 0;
   for (Int c = 0; c < cells; c++) {
-    new_cells[c].index = UInt(new_spans.size());
-    UInt count = 0;
-    for (UInt i = chf.cells[c].index, end = i + chf.cells[c].count; i < end; i++)
+    const UInt first = chf.cells[c].index, end = first + chf.cells[c].count;
+    chf.cells[c].index = write;
+    for (UInt i = first; i < end; i++)
       if (chf.areas[i] != RC_NULL_AREA) {
-        new_spans.push_back(chf.spans[i]);
-        new_areas.push_back(chf.areas[i]);
-        if (chf.dist) new_dist.push_back(chf.dist[i]);
-        count++;
+        chf.spans[write] = chf.spans[i];
+        chf.areas[write] = chf.areas[i];
+        if (chf.dist) chf.dist[write] = chf.dist[i];
+        write++;
       }
-    new_cells[c].count = count;
+    chf.cells[c].count = write - chf.cells[c].index;
   }
+  chf.spanCount = kept;
   for (Int y = 0; y < chf.height; y++)
     for (Int x = 0; x < chf.width; x++) {
-      const rcCompactCell &c = new_cells[x + y * chf.width];
+      const rcCompactCell &c = chf.cells[x + y * chf.width];
       for (UInt i = c.index, end = c.index + c.count; i < end; i++)
         for (Int dir = 0; dir < 4; dir++) {
           Int link = RC_NOT_CONNECTED;
           const Int nx = x + rcGetDirOffsetX(dir), ny = y + rcGetDirOffsetY(dir);
           if (nx >= 0 && ny >= 0 && nx < chf.width && ny < chf.height) {
-            const rcCompactCell &n = new_cells[nx + ny * chf.width];
-            for (UInt k = 0; k < n.count; k++)
-              if (SpansLinked(new_spans[i], new_spans[n.index + k], chf.walkableHeight, chf.walkableClimb)) {
+            const rcCompactCell &n = chf.cells[nx + ny * chf.width];
+            for (UInt k = 0; k < n.count && k < UInt(RC_NOT_CONNECTED); k++)
+              if (SpansLinked(chf.spans[i], chf.spans[n.index + k], chf.walkableHeight, chf.walkableClimb)) {
                 link = Int(k);
                 break;
               }
           }
-          rcSetCon(new_spans[i], dir, link < RC_NOT_CONNECTED ? link : RC_NOT_CONNECTED);
+          rcSetCon(chf.spans[i], dir, link);
         }
     }
-  std::copy(new_cells.begin(), new_cells.end(), chf.cells);
-  std::copy(new_spans.begin(), new_spans.end(), chf.spans);
-  std::copy(new_areas.begin(), new_areas.end(), chf.areas);
-  if (chf.dist) std::copy(new_dist.begin(), new_dist.end(), chf.dist);
-  chf.spanCount = kept;
 }
 }  // namespace
 
