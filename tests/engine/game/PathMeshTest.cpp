@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "file/Compress.h"
 #include "file/File.h"
@@ -326,4 +329,58 @@ TEST_F(PathMeshBuilt, FlippedHeightfieldBytesLoadSafely) {
       EXPECT_EQ(loaded.info().tileBytes, 0) << round;
     }
   }
+}
+
+TEST(PathMeshTest, DroppedSpansAreRelinked) {
+  // After erosion drops spans, every link of the saved heightfield names the first kept span of
+  // the neighbour cell that leaves room (20 cells) and differs in floor by at most the climb (7).
+  MeshBase ground;
+  XNTest::PathArea(ground, VecI2(0, 0), 32, 18, [](Flt x, Flt z) { return x > 14 && x < 18 ? 6.f : z > 20 ? 0.4f : 0.f; });
+  PathMesh mesh;
+  ASSERT_TRUE(mesh.create(ground, VecI2(0, 0), PathSettings()));
+  const PathRecordParts parts(PathSaved(mesh));
+  File packed(parts.packed.data(), Int(parts.packed.size())), f;
+  ASSERT_TRUE(Decompress(packed, f, true, 1 << 28));
+  f.pos(0);
+  ASSERT_EQ(f.getVarUInt(), 0u);
+  const UInt w = f.getVarUInt(), h = f.getVarUInt(), spans = f.getVarUInt(), walk_h = f.getVarUInt(), climb = f.getVarUInt();
+  f.getVarUInt();
+  f.pos(f.pos() + 4 + 32);
+  std::vector<UInt> cells(w * h), span_y(spans), span_h(spans), links(spans);
+  for (UInt &c : cells) c = f.getUInt();
+  for (UInt i = 0; i < spans; i++) {
+    UShort y, reg;
+    f.get(y);
+    f.get(reg);
+    const UInt packed_span = f.getUInt();
+    span_y[i] = y;
+    span_h[i] = packed_span >> 24;
+    links[i] = packed_span & 0xFFFFFF;
+  }
+  for (UInt i = 0; i < spans; i++) EXPECT_NE(f.getByte(), 0) << i;  // no unwalkable span is left
+  ASSERT_TRUE(f.ok());
+  EXPECT_EQ(walk_h, 20u);
+  const Int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, 1, 0, -1};
+  Int checked = 0;
+  for (Int y = 0; y < Int(h); y++)
+    for (Int x = 0; x < Int(w); x++)
+      for (UInt i = cells[x + y * w] & 0xFFFFFF, end = i + (cells[x + y * w] >> 24); i < end; i++)
+        for (Int dir = 0; dir < 4; dir++) {
+          UInt expected = 0x3F;
+          const Int nx = x + dx[dir], ny = y + dy[dir];
+          if (nx >= 0 && ny >= 0 && nx < Int(w) && ny < Int(h)) {
+            const UInt n = cells[nx + ny * w];
+            for (UInt k = 0; k < (n >> 24); k++) {
+              const UInt j = (n & 0xFFFFFF) + k;
+              const Int bot = std::max(span_y[i], span_y[j]), top = std::min(span_y[i] + span_h[i], span_y[j] + span_h[j]);
+              if (top - bot >= Int(walk_h) && std::abs(Int(span_y[j]) - Int(span_y[i])) <= Int(climb)) {
+                expected = k;
+                break;
+              }
+            }
+          }
+          EXPECT_EQ(links[i] >> (dir * 6) & 0x3F, expected) << x << " " << y << " " << dir;
+          checked++;
+        }
+  EXPECT_GT(checked, 4 * 5000);
 }
