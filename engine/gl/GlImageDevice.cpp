@@ -1,7 +1,9 @@
 #include "gl/GlImageDevice.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "geometry/Rect.h"
 #include "gl/GlCalls.h"
 #include "gl/GlFormat.h"
 #include "gl/GlStart.h"
@@ -14,6 +16,68 @@ namespace XN {
 namespace {
 // Modes with a GL texture: all but the plain surfaces, which are processor memory only.
 Bool GlTexturedMode(Int mode) { return !(mode >= IMAGE_MODE_SCRATCH_SURFACE && mode <= IMAGE_MODE_DEVICE_SURFACE); }
+
+// Keeps the framebuffer bindings, the scissor test and box and the colour-write masks while a
+// device operation works on framebuffers of its own: the scissor test is off and every colour
+// channel written until the end of its life, which puts them back (the masks as the render
+// states hold them).
+class KeptStates {
+ public:
+  KeptStates() {
+    Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_);
+    Gl->GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_);
+    Gl->GetIntegerv(GL_SCISSOR_BOX, box_);
+    scissor_ = Gl->IsEnabled(GL_SCISSOR_TEST);
+    if (scissor_) Gl->Disable(GL_SCISSOR_TEST);
+    for (UInt i = 0; i < 4; i++) Gl->ColorMaski(i, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+  ~KeptStates() {
+    Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, UInt(draw_));
+    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, UInt(read_));
+    Gl->Scissor(box_[0], box_[1], box_[2], box_[3]);
+    if (scissor_) Gl->Enable(GL_SCISSOR_TEST);
+    else Gl->Disable(GL_SCISSOR_TEST);
+    for (UInt i = 0; i < 4; i++) {
+      Byte mask = D.colorWriteMask[i];
+      Gl->ColorMaski(i, (mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+    }
+  }
+  KeptStates(const KeptStates &) = delete;
+  KeptStates &operator=(const KeptStates &) = delete;
+
+ private:
+  GLint draw_ = 0, read_ = 0, box_[4] = {};
+  Bool scissor_ = false;
+};
+
+// A single-sampled copy of colour 0 of a multisampled framebuffer (w x h in format f), living
+// for one read; framebuffer() is 0 when GL could not make it.
+class ResolvedCopy {
+ public:
+  ResolvedCopy(UInt source, const GlFormat &f, Int w, Int h) {
+    Gl->GenTextures(1, &texture_);
+    Gl->BindTexture(GL_TEXTURE_2D, texture_);
+    Gl->TexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), w, h, 0, f.format, f.type, nullptr);
+    Gl->GenFramebuffers(1, &framebuffer_);
+    Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    Gl->FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    complete_ = Gl->CheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete_) return;
+    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    Gl->BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  ~ResolvedCopy() {
+    Gl->DeleteFramebuffers(1, &framebuffer_);
+    Gl->DeleteTextures(1, &texture_);
+  }
+  ResolvedCopy(const ResolvedCopy &) = delete;
+  ResolvedCopy &operator=(const ResolvedCopy &) = delete;
+  UInt framebuffer() const { return complete_ ? framebuffer_ : 0; }
+
+ private:
+  UInt texture_ = 0, framebuffer_ = 0;
+  Bool complete_ = false;
+};
 }  // namespace
 
 // Lockable modes keep their levels in processor memory (the staging copy of the texture).
@@ -100,6 +164,9 @@ GlImageDevice::~GlImageDevice() {
 
 void GlImageDevice::destroy(ImageHwLevels *object) {
   Object *o = static_cast<Object *>(object);
+  for (Object *&target : targets_)
+    if (target == o) target = nullptr;
+  if (depth_ == o) depth_ = nullptr;
   GlUploadCancel(*o);
   GlDeleteLater(GPU_OBJECT_TEXTURE, o->name);
   delete o;
@@ -150,44 +217,30 @@ GlAttachment GlImageDevice::attachment(ImageHw &hw, Int face) {
   return a;
 }
 
+UInt GlImageDevice::readFramebuffer(Object &target) {
+  GlAttachments set;
+  set.color[0] = attachment(target);
+  return set.color[0].texture ? GlFramebuffers.get(set) : 0;
+}
+
 Bool GlImageDevice::readBack(const ImageHw &render_target, ImageHw &dest) {
   Object &src = const_cast<Object &>(static_cast<const Object &>(render_target));
   Object &dst = static_cast<Object &>(dest);
   if (src.mode != IMAGE_RT || !src.textured() || (dst.mode != IMAGE_MODE_SCRATCH_SURFACE && dst.mode != IMAGE_MODE_SYSTEM_SURFACE))
     return false;
   if (src.type != dst.type || src.size.x != dst.size.x || src.size.y != dst.size.y) return false;
-  GlAttachments set;
-  set.color[0] = attachment(src);
-  UInt framebuffer = GlFramebuffers.get(set);
+  KeptStates kept;
+  UInt framebuffer = readFramebuffer(src);
   if (!framebuffer) return false;
   const GlFormat &f = GlFormatOf(src.type);
-  if (src.samples == 1) {
+  // Multisampled pixels cannot be read: they are resolved first.
+  std::optional<ResolvedCopy> resolved;
+  if (src.samples > 1) framebuffer = resolved.emplace(framebuffer, f, src.size.x, src.size.y).framebuffer();
+  if (framebuffer) {
     Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     Gl->ReadPixels(0, 0, src.size.x, src.size.y, f.format, f.type, dst.level(0, 0));
-    return true;
   }
-  // Multisampled pixels cannot be read: they are resolved into a single-sampled texture of
-  // the same format first, which lives only for this read.
-  GLint draw_binding = 0;
-  Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_binding);
-  UInt resolved = 0, resolve_framebuffer = 0;
-  Gl->GenTextures(1, &resolved);
-  Gl->BindTexture(GL_TEXTURE_2D, resolved);
-  Gl->TexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), src.size.x, src.size.y, 0, f.format, f.type, nullptr);
-  Gl->GenFramebuffers(1, &resolve_framebuffer);
-  Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_framebuffer);
-  Gl->FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolved, 0);
-  Bool complete = Gl->CheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (complete) {
-    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    Gl->BlitFramebuffer(0, 0, src.size.x, src.size.y, 0, 0, src.size.x, src.size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, resolve_framebuffer);
-    Gl->ReadPixels(0, 0, src.size.x, src.size.y, f.format, f.type, dst.level(0, 0));
-  }
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, UInt(draw_binding));
-  Gl->DeleteFramebuffers(1, &resolve_framebuffer);
-  Gl->DeleteTextures(1, &resolved);
-  return complete;
+  return framebuffer != 0;
 }
 
 Bool GlImageDevice::colorFill(ImageHw &hw, const Color &color) {
@@ -199,17 +252,75 @@ Bool GlImageDevice::colorFill(ImageHw &hw, const Color &color) {
     return true;
   }
   if (o.mode != IMAGE_RT || !o.textured()) return false;
-  GlAttachments set;
-  set.color[0] = attachment(o);
-  UInt framebuffer = GlFramebuffers.get(set);
+  KeptStates kept;
+  UInt framebuffer = readFramebuffer(o);
   if (!framebuffer) return false;
   const GLfloat value[4] = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
-  Bool scissor = Gl->IsEnabled(GL_SCISSOR_TEST);
-  if (scissor) Gl->Disable(GL_SCISSOR_TEST);
   Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
   Gl->ClearBufferfv(GL_COLOR, 0, value);
-  if (scissor) Gl->Enable(GL_SCISSOR_TEST);
   return true;
+}
+
+Bool GlImageDevice::setTargets(ImageHw *const (&color)[4], ImageHw *depth) {
+  GlAttachments set;
+  Object *objects[4] = {};
+  for (Int i = 0; i < 4; i++) {
+    if (!color[i]) continue;
+    objects[i] = static_cast<Object *>(color[i]);
+    if (objects[i]->mode != IMAGE_RT) return false;
+    set.color[i] = attachment(*objects[i]);  // empty for a NULL target: no colour buffer
+  }
+  Object *depth_object = static_cast<Object *>(depth);
+  if (depth_object) {
+    if (!ImageModeDepth(depth_object->mode)) return false;
+    set.depth = attachment(*depth_object);
+  }
+  UInt framebuffer = GlFramebuffers.get(set);
+  if (!framebuffer) return false;
+  Gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  for (Int i = 0; i < 4; i++) targets_[i] = objects[i];
+  depth_ = depth_object;
+  return true;
+}
+
+Bool GlImageDevice::clearTargets(const RectI &rect, const Color &color) {
+  GlAttachments set;
+  Bool any = false;
+  for (Int i = 0; i < 4; i++)
+    if (targets_[i]) {
+      set.color[i] = attachment(*targets_[i]);
+      any |= set.color[i].texture != 0;
+    }
+  if (!any) return false;
+  if (depth_) set.depth = attachment(*depth_);
+  KeptStates kept;
+  UInt framebuffer = GlFramebuffers.get(set);
+  if (!framebuffer) return false;
+  Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  Gl->Enable(GL_SCISSOR_TEST);
+  Gl->Scissor(rect.min.x, rect.min.y, rect.max.x - rect.min.x, rect.max.y - rect.min.y);
+  const GLfloat value[4] = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
+  for (Int i = 0; i < 4; i++)
+    if (set.color[i].texture) Gl->ClearBufferfv(GL_COLOR, i, value);
+  return true;
+}
+
+Bool GlImageDevice::stretchCopy(const ImageHw &src, const RectI &src_rect, ImageHw &dest, const RectI &dest_rect) {
+  Object &s = const_cast<Object &>(static_cast<const Object &>(src));
+  Object &d = static_cast<Object &>(dest);
+  if (s.mode != IMAGE_RT || d.mode != IMAGE_RT || !s.textured() || !d.textured() || d.samples > 1) return false;
+  KeptStates kept;
+  UInt read = readFramebuffer(s), draw = readFramebuffer(d);
+  if (!read || !draw) return false;
+  std::optional<ResolvedCopy> resolved;
+  if (s.samples > 1) read = resolved.emplace(read, GlFormatOf(s.type), s.size.x, s.size.y).framebuffer();
+  if (read) {
+    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+    Gl->BlitFramebuffer(src_rect.min.x, src_rect.min.y, src_rect.max.x, src_rect.max.y, dest_rect.min.x, dest_rect.min.y, dest_rect.max.x,
+                        dest_rect.max.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  return read != 0;
 }
 
 void GlImageDevice::setBackBuffer(Int w, Int h, IMAGE_TYPE type) {

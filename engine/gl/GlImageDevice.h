@@ -12,9 +12,16 @@
 // null from create, never a GL error; sizes above GlCap.maxTexSize or with levels above
 // 2^31 - 1 bytes too.
 //
+// Render targets: setTargets binds the framebuffer of the set (GlFramebufferCache.h); colour
+// fills, read-backs and stretch-copies work on framebuffers of their own and bind the set
+// targets again before they return; clears and fills ignore the scissor and colour-write
+// states and put them back. A multisampled source is resolved into a temporary texture before
+// it is read or stretched (GL blits from multisampled framebuffers only 1:1); a multisampled
+// destination cannot be stretched into.
+//
 // Threads: create, describe, lock, unlock, markDirty, backBuffer and release on any thread
 // holding D.lock (as Image calls them); texture, attachment, readBack, colorFill of render
-// targets and setBackBuffer call GL: main thread only (colorFill and readBack elsewhere would
+// targets, the target calls and setBackBuffer call GL: main thread only (elsewhere they would
 // be a programmer error). A released texture's GL name is deleted by GlDeleteQueued.
 // Ownership as ImageDevice.h says; the destructor (main thread) frees what is still alive.
 #include "gl/GlFramebufferCache.h"
@@ -44,9 +51,16 @@ class GlImageDevice : public LevelImageDevice {
   void markDirty(ImageHw &hw, Int face) override;
   Bool readBack(const ImageHw &render_target, ImageHw &dest) override;
   Bool colorFill(ImageHw &hw, const Color &color) override;
+  Bool setTargets(ImageHw *const (&color)[4], ImageHw *depth) override;
+  Bool clearTargets(const RectI &rect, const Color &color) override;
+  Bool stretchCopy(const ImageHw &src, const RectI &src_rect, ImageHw &dest, const RectI &dest_rect) override;
 
  private:
   struct Object;
   void destroy(ImageHwLevels *object) override;
+  // The framebuffer reading level 0 of a single-sampled render target.
+  UInt readFramebuffer(Object &target);
+
+  Object *targets_[4] = {}, *depth_ = nullptr;
 };
 }  // namespace XN

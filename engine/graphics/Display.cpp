@@ -6,6 +6,7 @@
 #include "graphics/GpuBuffer.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/VtxInd.h"
+#include "image/ImageDevice.h"
 
 namespace XN {
 Display D;
@@ -59,6 +60,15 @@ Vec2 Display::pixelToScreen(const VecI2 &pixel) const {
 
 Vec2 Display::pixelToScreenSize(const VecI2 &size) const {
   return {Flt(size.x) * 2 * w / Flt(windowW > 0 ? windowW : 1), Flt(size.y) * 2 * h / Flt(windowH > 0 ? windowH : 1)};
+}
+
+Rect Display::screenToUV(const Rect &screen) const {
+  return {{(screen.min.x + w) / (2 * w), (h - screen.max.y) / (2 * h)}, {(screen.max.x + w) / (2 * w), (h - screen.min.y) / (2 * h)}};
+}
+
+void Display::clearCol(const Color &color) {
+  SyncLocker locker(lock);
+  if (ImageDevice *device = ImageDeviceUsed()) device->clearTargets(viewport, color);
 }
 
 void Display::toggleFullScreen(Bool window_size) {

@@ -151,12 +151,21 @@ class Display : public RenderStates {
   Flt lodCurrent = 1;
   // The 3-D view: the near distance (a point nearer in view space lies behind the near plane),
   // the far distance (the view range; the programs set their own) and the field-of-view mode
-  // (0 to 2 perspective, 3 and above orthographic).
+  // (0 to 2 perspective, 3 and above orthographic); whether its viewport covers the whole
+  // render target, and otherwise its rectangle in screen units.
   struct View {
     Flt from = 0.05f;
     Flt range = 100;
     Int fovMode = 0;
+    Bool full = true;
+    Rect rect{{-1, -1}, {1, 1}};
   } view;
+  // A rectangle of screen units as fractions 0..1 of the render target, y downward:
+  // u = (x + w) / 2w, v = (h - y) / 2h (the rectangle's y edges trade places).
+  Rect screenToUV(const Rect &screen) const;
+  // Fills the current viewport of the colour targets bound now with the colour, whatever the
+  // render states (through the image device; nothing without one or without bound targets).
+  void clearCol(const Color &color);
 
  private:
   Installed<DisplayDriver> driver_;

@@ -42,7 +42,10 @@ struct ImageFileHeader;
 struct ImageHeader;
 struct ImageHw;
 struct ImageHwDesc;
+class ImageIcon;
 struct Matrix;
+struct Rect;
+struct RectI;
 struct Vec2;
 struct VecI2;
 template <typename T> class Memp;
@@ -183,6 +186,37 @@ class Image {
   // chain when this Image has several levels; the part outside this Image is all zero. A box
   // of no size empties dest (ImageCrop.cpp).
   void crop(Image &dest, Int x, Int y, Int z, Int w, Int h, Int d) const;
+
+  // Device copies and clears of render targets (ImageCopyHw.cpp), on the main thread while
+  // drawing; they report nothing: a missing surface or device, or an empty clipped rectangle,
+  // leaves the destination as it was. restore_targets binds the renderer's targets and viewport
+  // choice of before again afterwards (RendererClass::set).
+  // copyHw copies this Image into dest: nothing into itself; from the renderer's main colour
+  // target or a multisampled Image a device stretch-copy with linear filtering of src_rect
+  // (pixels of this Image; null: all) into dest_rect (pixels of dest; null: all), each clipped
+  // to its Image's size. Other sources draw one textured quad strip into dest through immediate
+  // drawing (VtxInd: this Image, VTX_2D_TEX), dest the only target with the whole target as
+  // viewport, blending off: clip-space corners of dest_rect (by dest's hwSize) and texture
+  // coordinates of src_rect (by this Image's hwSize), no half-pixel offset, nothing clipped;
+  // the layout's default technique draws it until the main shader gives its image technique.
+  // flag_out (when given) becomes false. copyHwRect copies the part of the screen that
+  // screen_rect covers (ImageFitRects).
+  void copyHw(Image &dest, Bool restore_targets, const RectI *src_rect = nullptr, const RectI *dest_rect = nullptr, Bool *flag_out = nullptr) const;
+  void copyHwRect(Image &dest, Bool restore_targets, const Rect &screen_rect) const;
+  // clearHw fills the whole Image with colour through the device's colour fill when every
+  // component lies in 0..1 (the bound targets untouched). clearViewport is clearHw when the 3-D
+  // view covers the whole target (D.view.full), else it binds this Image as the only target
+  // with the view's rectangle as viewport and clears that (Display::clearCol). Colours with a
+  // component outside 0..1 are drawn with the main shader's colour technique, which the
+  // graphics layer does not have yet: nothing happens for them so far. hwColorFill is the
+  // device's fill of the surface.
+  void clearHw(const Vec4 &colour, Bool restore_targets);
+  void clearViewport(const Vec4 &colour, Bool restore_targets);
+  void hwColorFill(const Color &colour);
+
+  // The window icon (hot_spot null) or the cursor with that hot spot made of this Image
+  // (ImageIcon.h); empty on failure.
+  ImageIcon createIcon(const VecI2 *hot_spot) const;
 
   // In-place operations (ImageEdit.h: a block-compressed image is decoded for the edit and
   // encoded back, the lower levels are rebuilt, an empty image is left alone). They return this
@@ -604,6 +638,11 @@ class Image {
   IMAGE_TYPE type_ = IMAGE_NONE, hw_type_ = IMAGE_NONE;
   IMAGE_MODE mode_ = IMAGE_MODE_TEXTURE;
 };
+
+// The pixel rectangles of src and dest that show the part of the render target screen_rect
+// covers (Display::screenToUV): edges rounded on whole pixels of the smaller Image per axis
+// (hwSize), scaled in integers to the larger one.
+void ImageFitRects(const Image &src, const Image &dest, RectI &src_rect, RectI &dest_rect, const Rect &screen_rect);
 
 // Copies whole levels without decoding: dest's levels (every face) from src's levels of the
 // same size, row by row; false when the hwTypes differ, dest is larger on any axis, no source

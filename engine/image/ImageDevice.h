@@ -23,6 +23,7 @@
 
 namespace XN {
 struct Color;
+struct RectI;
 
 // A device object. Each device derives its own and casts back the objects it is given.
 struct ImageHw {
@@ -72,6 +73,20 @@ class ImageDevice {
   virtual Bool colorFill(ImageHw &hw, const Color &color) = 0;
   // A new reference to the render target the display shows; null when there is none.
   virtual ImageHw *backBuffer() = 0;
+
+  // Render targets (main thread): makes colour targets 0-3 and the depth target (each null for
+  // none; colour objects of IMAGE_RT or the back buffer, a depth object of a depth mode) the
+  // targets of the following draws and clears. False, the previous targets kept, when the
+  // device cannot draw into that set.
+  virtual Bool setTargets(ImageHw *const (&color)[4], ImageHw *depth) = 0;
+  // Fills the part rect (pixels, min inclusive, max exclusive, inside target 0) of every colour
+  // target set now with the colour, whatever the render states; false when none is set.
+  virtual Bool clearTargets(const RectI &rect, const Color &color) = 0;
+  // Copies the part src_rect of render target src into the part dest_rect of render target
+  // dest, stretched with linear filtering (a multisampled source resolved first); both
+  // rectangles lie inside their objects and are not empty. The targets set stay set. False
+  // when the device cannot copy between the two.
+  virtual Bool stretchCopy(const ImageHw &src, const RectI &src_rect, ImageHw &dest, const RectI &dest_rect) = 0;
   // Gives back one reference; the object ends with its last one.
   virtual void release(ImageHw *hw) = 0;
 };

@@ -1,5 +1,8 @@
 #include "image/MemoryImageDevice.h"
 
+#include <algorithm>
+
+#include "geometry/Rect.h"
 #include "image/ImageColorFill.h"
 #include "math/Color.h"
 
@@ -55,5 +58,40 @@ Bool MemoryImageDevice::readBack(const ImageHw &render_target, ImageHw &dest) {
 Bool MemoryImageDevice::colorFill(ImageHw &hw, const Color &color) {
   Object &o = static_cast<Object &>(hw);
   return FillableMode(o.mode) && ImageColorFill(o.level(0, 0), o.levelBytes(0), o.type, color);
+}
+
+Bool MemoryImageDevice::setTargets(ImageHw *const (&color)[4], ImageHw *depth) {
+  ImageHwLevels *depth_object = static_cast<ImageHwLevels *>(depth);
+  if (depth_object && !ImageModeDepth(depth_object->mode)) return false;
+  Bool any = depth_object != nullptr;
+  for (ImageHw *c : color) {
+    if (c && static_cast<ImageHwLevels *>(c)->mode != IMAGE_RT) return false;
+    any |= c != nullptr;
+  }
+  if (!any) return false;
+  for (Int i = 0; i < 4; i++) targets_[i] = static_cast<ImageHwLevels *>(color[i]);
+  depth_ = depth_object;
+  return true;
+}
+
+Bool MemoryImageDevice::clearTargets(const RectI &rect, const Color &color) {
+  Bool any = false;
+  for (ImageHwLevels *o : targets_) {
+    if (!o || o->type == IMAGE_NULL) continue;
+    any = true;
+    Int x0 = std::max(rect.min.x, 0), x1 = std::min(rect.max.x, o->size.x), y0 = std::max(rect.min.y, 0), y1 = std::min(rect.max.y, o->size.y);
+    Long pitch = ImagePitch(o->size.x, o->size.y, 0, o->type), bpp = ImageTypeRow(o->type).bytePP;
+    for (Int y = y0; y < y1 && x0 < x1; y++) ImageColorFill(o->level(0, 0) + y * pitch + x0 * bpp, (x1 - x0) * bpp, o->type, color);
+  }
+  return any;
+}
+
+Bool MemoryImageDevice::stretchCopy(const ImageHw &, const RectI &, ImageHw &, const RectI &) { return false; }
+
+void MemoryImageDevice::destroy(ImageHwLevels *object) {
+  for (ImageHwLevels *&target : targets_)
+    if (target == object) target = nullptr;
+  if (depth_ == object) depth_ = nullptr;
+  LevelImageDevice::destroy(object);
 }
 }  // namespace XN

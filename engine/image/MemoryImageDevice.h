@@ -9,7 +9,8 @@
 // (rows with depth bits) only in the three depth modes, no block-compressed render or depth
 // targets, and levels whose bytes fit a 32-bit size. Tests refuse further formats with refuse
 // and set the capabilities images read on D. A colour fill encodes the colour as the pixel
-// code does (setColor of the format); block formats cannot be filled.
+// code does (setColor of the format); block formats cannot be filled. Render targets set with
+// setTargets are cleared in memory the same way; it has no stretch-copy (stretchCopy is false).
 //
 // Ownership and threads as ImageDevice.h says; its destructor frees the objects still alive.
 #include "image/LevelImageDevice.h"
@@ -33,10 +34,19 @@ class MemoryImageDevice : public LevelImageDevice {
   void markDirty(ImageHw &hw, Int face) override;
   Bool readBack(const ImageHw &render_target, ImageHw &dest) override;
   Bool colorFill(ImageHw &hw, const Color &color) override;
+  Bool setTargets(ImageHw *const (&color)[4], ImageHw *depth) override;
+  Bool clearTargets(const RectI &rect, const Color &color) override;
+  Bool stretchCopy(const ImageHw &src, const RectI &src_rect, ImageHw &dest, const RectI &dest_rect) override;
+  // The colour target i (0-3) and the depth target set now; null for none.
+  const ImageHw *target(Int i) const { return targets_[i]; }
+  const ImageHw *depthTarget() const { return depth_; }
 
  private:
   struct Object;
   Bool accepts(IMAGE_MODE mode, IMAGE_TYPE type, Int samples) const;
+  void destroy(ImageHwLevels *object) override;
+
+  ImageHwLevels *targets_[4] = {}, *depth_ = nullptr;
 
   Bool refused_[IMAGE_ALL_TYPES] = {};
 };

@@ -1,0 +1,28 @@
+#pragma once
+// The renderer's target record and the display's view and screen size as a test leaves them:
+// at the end the main targets are deleted, nothing is bound, the view covers the whole target
+// and the screen spans -1..1 on both axes. Declare it after the image device's scope, so the
+// main targets are deleted while the device is installed.
+#include "graphics/Display.h"
+#include "graphics/Renderer.h"
+
+namespace XNTest {
+struct RendererTargetsScope {
+  RendererTargetsScope() { Reset(); }
+  ~RendererTargetsScope() { Reset(); }
+  static void Reset() {
+    XN::Renderer.mainColor.del();
+    XN::Renderer.mainDepth.del();
+    for (XN::Image *&c : XN::Renderer.curColor) c = nullptr;
+    XN::Renderer.curDepth = nullptr;
+    XN::Renderer.viewportFull = true;
+    XN::Renderer.resolution = {0, 0};
+    XN::D.view.range = 100;
+    XN::D.view.full = true;
+    XN::D.view.rect = XN::Rect({-1, -1}, {1, 1});
+    XN::D.w = XN::D.h = 1;
+    XN::D.viewport = XN::RectI({0, 0}, {0, 0});
+    XN::D.targetSize = {0, 0};
+  }
+};
+}  // namespace XNTest
