@@ -10,6 +10,7 @@
 #include "graphics/ShaderImage.h"
 #include "graphics/ShaderParam.h"
 #include "mesh/Material.h"
+#include "shader/MainShader.h"
 #include "shader/ShaderTech.h"
 
 namespace XN {
@@ -246,6 +247,17 @@ void VtxInd::depthWrite(Bool on) {
   }
   D.depthWrite(on);
 }
+
+namespace {
+void VtxIndColSampler(const SamplerPreset &preset) {
+  ShaderImages.get(Str8("Col"))->sampler = &preset;
+  VtxInd::flags |= 8;
+}
+}  // namespace
+
+void VtxInd::wrap() { VtxIndColSampler(SamplerPresetWrap); }
+void VtxInd::wrapX() { VtxIndColSampler(SamplerPresetWrapU); }
+void VtxInd::clamp() { VtxIndColSampler(SamplerPresetClamp); }
 
 void InitVtxInd() {
   VtxIndFindTechniques();

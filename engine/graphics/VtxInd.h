@@ -115,6 +115,12 @@ class VtxInd {
   static void flag1(Bool on);
   static void fog(Bool on);
   static void depthWrite(Bool on);
+  // The shader image "Col" samples with the main shader's preset SamplerPresetWrap (wrap),
+  // SamplerPresetWrapU (wrapX: u wraps, v clamps) or SamplerPresetClamp (clamp) until the next
+  // clear, which takes the preset away again.
+  static void wrap();
+  static void wrapX();
+  static void clamp();
 
   static void square2D(const Vec2 &p, Flt r);
   static void square2DColor(const Color &c, const Vec2 &p, Flt r);

@@ -6,6 +6,7 @@
 #include "application/Log.h"
 #include "graphics/Display.h"
 #include "graphics/ShaderParam.h"
+#include "graphics/VtxInd.h"
 #include "shader/EffectShaders.h"
 #include "math/Vec2.h"
 #include "shader/Shader.h"
@@ -23,6 +24,9 @@ ShaderTech *MainReq(const std::string &name) { return MainShader.get(Str8(name.c
 ShaderTech *MainOpt(const std::string &name) { return MainShader.find(Str8(name.c_str())); }
 ShaderParam *MainParam(CChar8 *name) { return GetShaderParam(name); }
 ShaderImage *MainImage(CChar8 *name) { return ShaderImages.get(Str8(name)); }
+
+// The immediate drawing layer's default techniques come from here.
+ShaderTech *MainTechOfVtxInd(CChar8 *name) { return MainShader.find(Str8(name)); }
 
 // Required families of one letter index: base + ("" or letter).
 void MainPair(ShaderTech *(&t)[2], const std::string &base, CChar8 *letter, Bool required) {
@@ -47,10 +51,12 @@ void MainShaderClass::create() {
   MainFill(SamplerPresetClamp, 2, 3, 3);
   MainFill(SamplerPresetClouds, 2, 1, 1);
   MainFill(SamplerPresetShadow, 2, 3, 3);
+  VtxIndTechFinder = MainTechOfVtxInd;
 }
 
 void MainShaderClass::del() {
   shader = nullptr;
+  if (VtxIndTechFinder == MainTechOfVtxInd) VtxIndTechFinder = nullptr;
   EffectShadersForget();
   Shaders.del();
 }

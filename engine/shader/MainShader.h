@@ -11,9 +11,11 @@
 // create loads "Main" (a file that cannot be loaded stops the program through the cache), takes
 // every image (created when absent), parameter (absent: "Shader Param \"name\" not found.") and
 // technique (a required one absent: "Error accessing ShaderTech ..."; an optional one stays
-// null), binds "ShdMap" to the renderer's shadow map and fills the six sampler presets. del
-// forgets shader, empties the "Shader" cache and the effect shader sets (shader/EffectShaders.h);
-// the other pointers must not be used until the next create.
+// null), binds "ShdMap" to the renderer's shadow map, fills the six sampler presets and makes
+// itself the immediate drawing layer's source of default techniques (VtxIndTechFinder, read by
+// InitVtxInd, which therefore runs after create). del forgets shader and that source, empties
+// the "Shader" cache and the effect shader sets (shader/EffectShaders.h); the other pointers must
+// not be used until the next create.
 //
 // Names of the families: the base text, then per index in the order of the array's dimensions a
 // letter present for index 1, or a number; e.g. draw3DTex[at][f] is "Draw3DTex" + "AT" + "F".

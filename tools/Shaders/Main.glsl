@@ -13,7 +13,7 @@ layout(location = ATTR_TEXCOORD0) in vec2 vtxTex;
 layout(location = ATTR_TEXCOORD1) in vec2 vtxTex1;
 #endif
 #ifdef COL
-layout(location = ATTR_COLOR) in vec4 vtxColor;
+layout(location = ATTR_COLOR1) in vec4 vtxColor;
 #endif
 #if defined(FONT) || defined(CUBE) || defined(BILB)
 layout(location = ATTR_PSIZE) in float vtxSize;

@@ -12,6 +12,7 @@
 #include "image/Image.h"
 #include "math/ColorConstants.h"
 #include "mesh/Material.h"
+#include "shader/MainShader.h"
 
 using namespace XN;
 using XNTest::RecordingVtxInd;
@@ -143,6 +144,19 @@ TEST(VtxInd, ClearRestoresDepthWriteAndResetsTheBatch) {
   VtxInd::setType(VTX_2D_FLAT, 0);
   EXPECT_FALSE(D.cullOn || D.depthOn);
   VtxInd::clear();
+  // The "Col" sampler presets last until the next clear.
+  ShaderImage *col = ShaderImages.get(Str8("Col"));
+  const struct {
+    void (*set)();
+    const SamplerPreset *preset;
+  } presets[] = {{VtxInd::wrap, &SamplerPresetWrap}, {VtxInd::wrapX, &SamplerPresetWrapU}, {VtxInd::clamp, &SamplerPresetClamp}};
+  for (const auto &p : presets) {
+    p.set();
+    EXPECT_EQ(col->sampler, p.preset);
+    EXPECT_EQ(VtxInd::flags, 8);
+    VtxInd::clear();
+    EXPECT_EQ(col->sampler, nullptr);
+  }
 }
 
 TEST(VtxInd, PrimitivesWriteTheirCornersAndCoordinates) {

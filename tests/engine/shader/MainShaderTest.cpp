@@ -15,6 +15,7 @@
 #include "shader/EffectShaders.h"
 #include "shader/MainShader.h"
 #include "shader/ShaderCompile.h"
+#include "support/BuiltData.h"
 #include "support/ExactText.h"
 #include "support/GlShaderTarget.h"
 #include "support/ShaderFiles.h"
@@ -35,14 +36,12 @@ std::string MsRead(const std::string &path) {
 
 // The data folder holding the build's shader files while it lives; the main shader and every
 // loaded shader file are forgotten at its end.
-struct MsBuiltData {
-  MsBuiltData(const std::string &folder = XN_DATA_DIR) : old(DataPath()) { DataPathSet(XNTest::Name(folder)); }
+struct MsBuiltData : XNTest::BuiltData {
+  using BuiltData::BuiltData;
   ~MsBuiltData() {
     MainShader.del();
     MainShader.path = Str();
-    DataPathSet(old);
   }
-  Str old;
 };
 
 // Compiles manifest text (with an optional source) into folder/name; placeholders need no source.
@@ -298,7 +297,7 @@ TEST_F(MainShaderGlTest, TwoDimensionalTechniquesDrawTheirColours) {
   // Per-vertex colours: a triangle list of one colour per triangle.
   const MsVtx2DCol col[6] = {{-1, 1, {255, 0, 0, 255}}, {1, 1, {255, 0, 0, 255}},    {-1, -1, {255, 0, 0, 255}},
                              {-1, -1, {0, 0, 255, 255}}, {1, 1, {0, 0, 255, 255}}, {1, -1, {0, 0, 255, 255}}};
-  drawWith(*MainShader.draw2DCol, col, sizeof(col), 12, {pos2, {USAGE_COLOR, 0, 4, GL_UNSIGNED_BYTE, true, 8}});
+  drawWith(*MainShader.draw2DCol, col, sizeof(col), 12, {pos2, {USAGE_COLOR, 1, 4, GL_UNSIGNED_BYTE, true, 8}});
   EXPECT_EQ(pixel(0, 0), std::vector<Byte>({255, 0, 0, 255}));
   EXPECT_EQ(pixel(7, 7), std::vector<Byte>({0, 0, 255, 255}));
 
@@ -323,7 +322,7 @@ TEST_F(MainShaderGlTest, TwoDimensionalTechniquesDrawTheirColours) {
     Byte c[4];
   } tc[6];
   for (Int i = 0; i < 6; i++) tc[i] = {MsQuadTex[i].x, MsQuadTex[i].y, MsQuadTex[i].u, MsQuadTex[i].v, {255, 255, 0, 255}};
-  drawWith(*MainShader.draw2DTexCol, tc, sizeof(tc), 20, {pos2, tex, {USAGE_COLOR, 0, 4, GL_UNSIGNED_BYTE, true, 16}});
+  drawWith(*MainShader.draw2DTexCol, tc, sizeof(tc), 20, {pos2, tex, {USAGE_COLOR, 1, 4, GL_UNSIGNED_BYTE, true, 16}});
   EXPECT_EQ(pixel(6, 6), std::vector<Byte>({255, 255, 0, 128}));
   EXPECT_EQ(pixel(1, 6), std::vector<Byte>({0, 0, 0, 255}));
 

@@ -1,0 +1,111 @@
+// The immediate drawing layer and the full-target helpers with the built main shader's own
+// techniques on llvmpipe: the techniques the layer takes from the main shader, ShaderDrawColor
+// and ShaderTech::draw reach the pixels the tests compute, into an 8 x 8 target.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "geometry/Rect.h"
+#include "graphics/Display.h"
+#include "graphics/ShaderParam.h"
+#include "graphics/VtxInd.h"
+#include "image/Image.h"
+#include "image/ImageDevice.h"
+#include "math/ColorConstants.h"
+#include "math/Vec4.h"
+#include "shader/MainShader.h"
+#include "shader/ShaderTech.h"
+#include "support/BuiltData.h"
+#include "support/GlShaderTarget.h"
+
+using namespace XN;
+
+// The main shader and D (on the GL layer) made over the target; screen units are clip
+// coordinates (D.w = D.h = 1, "Coords" = (1, 1, 0, 0)) and rectangles of ShaderTech::draw are
+// pixels. Viewport and target size come back at the end.
+class GlMainShaderDraw : public XNTest::GlShaderTargetTest {
+ protected:
+  static constexpr Int W = 8, H = 8;
+  GlMainShaderDraw() : GlShaderTargetTest(W, H) {}
+  void SetUp() override {
+    GlShaderTargetTest::SetUp();
+    if (IsSkipped()) return;
+    ImageDeviceUse(&images_);
+    data_ = std::make_unique<XNTest::BuiltData>();
+    MainShader.create();
+    ASSERT_TRUE(D.create());
+    MainShader.coords->set(Vec4(1, 1, 0, 0));
+    old_viewport_ = D.viewport;
+    old_target_ = D.targetSize;
+    D.viewportSet(RectI{{0, 0}, {W, H}});
+    D.targetSize = {W, H};
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      D.del();
+      D.viewportSet(old_viewport_);
+      D.targetSize = old_target_;
+      texture_.del();
+      MainShader.del();
+      MainShader.path = Str();
+      data_.reset();
+      ImageDeviceUse(nullptr);
+    }
+    GlShaderTargetTest::TearDown();
+  }
+  // Whether each pixel has colour c as inside says, for every pixel of the target.
+  template <typename Inside> void ExpectPixels(const std::vector<Byte> &c, Inside inside) {
+    for (Int y = 0; y < H; y++)
+      for (Int x = 0; x < W; x++) EXPECT_EQ(pixel(x, y) == c, inside(x, y)) << x << " " << y;
+  }
+
+  std::unique_ptr<XNTest::BuiltData> data_;
+  Image texture_;
+  RectI old_viewport_;
+  VecI2 old_target_;
+};
+
+TEST_F(GlMainShaderDraw, RectColorThroughDraw2DColCoversItsPixelRectangle) {
+  // Clip x -0.5..0.25 over 8 pixels: columns 2 to 4; y 1..-0.5, top row 0: rows 0 to 5.
+  VtxInd::rectColor(RED, Rect{{-0.5f, -0.5f}, {0.25f, 1}});
+  EXPECT_EQ(VtxInd::technique, MainShader.draw2DCol);
+  VtxInd::end();
+  ExpectPixels({255, 0, 0, 255}, [](Int x, Int y) { return x >= 2 && x <= 4 && y <= 5; });
+}
+
+TEST_F(GlMainShaderDraw, ShaderDrawColorFillsItsRectangle) {
+  const Rect pixels{{2, 1}, {6, 3}};
+  ShaderDrawColor(Vec4(0, 1, 0, 1), &pixels);
+  ExpectPixels({0, 255, 0, 255}, [](Int x, Int y) { return x >= 2 && x <= 5 && y >= 1 && y <= 2; });
+}
+
+TEST_F(GlMainShaderDraw, InvertedRectangleDrawsThePictureMirroredWithTheSamplerPresets) {
+  // A 2 x 2 picture: red, green / blue, white with alpha 128.
+  ASSERT_TRUE(texture_.createTry(2, 2, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+  ASSERT_TRUE(texture_.lock(LOCK_WRITE));
+  texture_.setColor(0, 0, Color(255, 0, 0, 255));
+  texture_.setColor(1, 0, Color(0, 255, 0, 255));
+  texture_.setColor(0, 1, Color(0, 0, 255, 255));
+  texture_.setColor(1, 1, Color(255, 255, 255, 128));
+  texture_.unlock();
+  const Rect mirrored{{W, 0}, {0, H}};  // left and right exchanged
+
+  // Linear and clamped: each corner pixel is its texel alone, left and right exchanged.
+  VtxInd::clamp();
+  MainShader.draw->draw(&texture_, &mirrored);
+  EXPECT_EQ(MainShader.col->sampler, nullptr);  // the draw's end took the preset away
+  EXPECT_EQ(pixel(0, 0), std::vector<Byte>({0, 255, 0, 255}));
+  EXPECT_EQ(pixel(W - 1, 0), std::vector<Byte>({255, 0, 0, 255}));
+  EXPECT_EQ(pixel(0, H - 1), std::vector<Byte>({255, 255, 255, 128}));
+  EXPECT_EQ(pixel(W - 1, H - 1), std::vector<Byte>({0, 0, 255, 255}));
+
+  // u wrapping: the right column (u = 1/16) mixes 5/8 of red with 3/8 of green wrapped in from
+  // the other side; v still clamped, so the top row takes nothing of the bottom texels.
+  VtxInd::wrapX();
+  MainShader.draw->draw(&texture_, &mirrored);
+  std::vector<Byte> mixed = pixel(W - 1, 0);
+  EXPECT_NEAR(mixed[0], 159, 3);
+  EXPECT_NEAR(mixed[1], 96, 3);
+  EXPECT_EQ(mixed[2], 0);
+  EXPECT_EQ(mixed[3], 255);
+}
