@@ -119,6 +119,9 @@ Bool GlDisplay::create(Display &d) {
   }
   context_->swapInterval(d.sync ? 1 : 0);
   if (!Renderer.rtCreate()) ErrorExit("Can't create Render Targets.");
+  previous_shaders_ = ShaderDeviceInstalled() ? &ShaderDev() : nullptr;
+  shaders_ = std::make_unique<GlShaderDevice>(images_);
+  ShaderDeviceUse(shaders_.get());
   d.device = &states_;
   d.detectGpuVendor(d.deviceName);
   after(d);
@@ -133,6 +136,10 @@ void GlDisplay::del(Display &d) {
   d.inScene = false;
   Renderer.rtDel();
   GpuDrawDel();
+  if (shaders_) {
+    ShaderDeviceUse(previous_shaders_);
+    shaders_.reset();
+  }
   d.device = nullptr;
   fence_.del();
   backBufferDel();

@@ -17,14 +17,22 @@
 // issued again; GL loses no device, so there is no retry while in the background. Mode changes
 // go to the window through SDL (size, full-screen display mode).
 //
+// Shaders: create installs a GL shader device (GlShaderDevice, its textures through the
+// driver's GL image device) in place of the one installed before, which del puts back; so D
+// loads the main shader after create (runsShaders).
+//
 // Seams: the renderer's targets (Renderer.rtCreate / rtDel) are made and released around the
 // device through RendererCalls; the immediate drawing layer's dynamic buffer is made again after a
-// reset (D makes and deletes the layer itself); the main shader, the immediate layer, palette and effect
-// settings and the GUI come with their own layers.
+// reset (D makes and deletes the layer and the main shader itself); palette and effect settings
+// and the GUI come with their own layers.
 //
 // Main thread only (GL's thread); mode, reset and gamma changes hold D.lock.
+#include <memory>
+
 #include "gl/GlFence.h"
+#include "gl/GlImageDevice.h"
 #include "gl/GlRenderStates.h"
+#include "gl/GlShaderDevice.h"
 #include "gl/SdlGlContext.h"
 #include "graphics/DisplayDriver.h"
 
@@ -43,6 +51,7 @@ class GlDisplay : public DisplayDriver {
   UInt backBuffer() const { return framebuffer_; }
 
   CChar8 *apiName() const override { return "OpenGL"; }
+  Bool runsShaders() const override { return true; }
   UInt prepareWindow() override;
   Bool create(Display &d) override;
   void del(Display &d) override;
@@ -63,6 +72,9 @@ class GlDisplay : public DisplayDriver {
   SdlGlContext window_context_;
   GlRenderStates states_;
   GlFence fence_;
+  GlImageDevice images_;
+  std::unique_ptr<GlShaderDevice> shaders_;
+  ShaderDevice *previous_shaders_ = nullptr;
   UInt texture_ = 0, framebuffer_ = 0;
   Int w_ = 0, h_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "graphics/ObjectMatrices.h"
 #include "graphics/VtxInd.h"
 #include "image/ImageDevice.h"
+#include "shader/MainShader.h"
 
 namespace XN {
 Display D;
@@ -34,6 +35,7 @@ Int DisplayDriver::mode(Display &d, Int w, Int h, Int full) {
 Bool Display::create() {
   created_ = driver_.used().create(*this);
   if (!created_) return false;
+  if (driver_.used().runsShaders()) MainShader.create();
   if (GpuDeviceExists()) InitVtxInd();
   SetOneMatrix(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)));
   return true;
@@ -42,6 +44,7 @@ Bool Display::create() {
 void Display::del() {
   if (!created_) return;
   ShutVtxInd();
+  if (driver_.used().runsShaders()) MainShader.del();
   driver_.used().del(*this);
   created_ = false;
   ready = false;

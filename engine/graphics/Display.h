@@ -51,12 +51,13 @@ class Display : public RenderStates {
   // device only the flag changes.
   void toggleFullScreen(Bool window_size);
 
-  // The driver's create; the device exists once it succeeded. With a GL device its last steps
-  // make the immediate drawing layer (InitVtxInd) and set the identity object matrix with no
-  // angular velocity.
+  // The driver's create; the device exists once it succeeded. Then, with a driver that runs
+  // shaders, the main shader is loaded (MainShader.create: a missing or incomplete "Main" stops
+  // the program); with a GL device the immediate drawing layer is made (InitVtxInd, its default
+  // techniques from the main shader); last the identity object matrix with no angular velocity.
   Bool create();
-  // Deletes the device (nothing without one), the immediate drawing layer first; D is no longer
-  // ready.
+  // Deletes the device (nothing without one): the immediate drawing layer first, then the main
+  // shader (drivers that run shaders); D is no longer ready.
   void del();
   Bool created() const { return created_; }
   // Changes the client size and full-screen mode: w or h of 0 or less keeps that axis, full

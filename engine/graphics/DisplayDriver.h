@@ -33,6 +33,9 @@ struct DisplayDriver {
   virtual CChar8 *apiName() const { return ""; }
   // Sends a gamma ramp (red, green, blue) to the screen; false when refused.
   virtual Bool gammaRampSet(const UShort (&ramp)[3][256]) { return (void)ramp, false; }
+  // The device draws through shader programs (it installs a shader device at create): D then
+  // loads the main shader after the device's creation and forgets it at its deletion.
+  virtual Bool runsShaders() const { return false; }
   // Creates the device for the main window and fills d's size fields; false ends start-up.
   virtual Bool create(Display &d);
   virtual void del(Display &d);

@@ -37,6 +37,7 @@ Int CompareShaderName(const Str8 &a, const Str8 &b) {
 Map<Str8, ShaderParam> ShaderParams(64, CompareShaderName, ShaderParamCreate);
 
 void ShaderParam::define(Int cpu_size, Int gpu_size, Int element_count) {
+  del();  // a parameter defined again (or an element view made standalone) lets go of the old block
   cpuSize = cpu_size;
   gpuSize = gpu_size;
   elements = element_count;

@@ -7,7 +7,10 @@
 #include "gl/GlDisplay.h"
 #include "gl/GlStart.h"
 #include "graphics/Display.h"
+#include "graphics/ShaderDevice.h"
+#include "shader/MainShader.h"
 #include "support/AppWindow.h"
+#include "support/BuiltData.h"
 
 using namespace XN;
 
@@ -38,6 +41,7 @@ class GlDisplayTest : public ::testing::Test {
     d_.del();
     context_.del();
   }
+  XNTest::BuiltData data_;  // the display loads the built main shader
   EglSurfacelessContext context_;
   GlDisplay driver_;
   Display d_;
@@ -63,6 +67,13 @@ TEST_F(GlDisplayTest, CreateClearAndFlipKeepTheBackBuffer) {
   std::vector<Byte> want;
   for (Int i = 0; i < 8 * 4; i++) want.insert(want.end(), {10, 20, 30, 255});
   EXPECT_EQ(DisplayPixels(8, 4), want);
+
+  // The display loaded the main shader on the GL shader device; deleting it forgets both.
+  ASSERT_NE(MainShader.shader, nullptr);
+  EXPECT_TRUE(ShaderDeviceInstalled());
+  d_.del();
+  EXPECT_EQ(MainShader.shader, nullptr);
+  EXPECT_FALSE(ShaderDeviceInstalled());
 }
 
 TEST_F(GlDisplayTest, ResetAndModeChangesKeepEveryCachedState) {
@@ -116,6 +127,7 @@ TEST_F(GlDisplayTest, ResetAndModeChangesKeepEveryCachedState) {
 // process leaves two blocks of Mesa's behind at exit.
 using GlDisplayWindowX11 = XNTest::AppWindowX11;
 TEST_F(GlDisplayWindowX11, FlipKeepsTheTopAtTheTop) {
+  XNTest::BuiltData data;
   GlDisplay driver;
   struct Installed {
     explicit Installed(DisplayDriver &driver) { D.use(&driver); }
