@@ -1,0 +1,206 @@
+#include "graphics/Frustum.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/Ball.h"
+#include "geometry/Box.h"
+#include "geometry/Capsule.h"
+#include "geometry/Shape.h"
+#include "graphics/RenderViewport.h"
+
+namespace XN {
+FrustumClass Frustum, FrustumFull, FrustumGrass;
+
+namespace {
+constexpr Int FrustumPerspectiveEdges[8][2] = {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {2, 3}, {3, 4}, {4, 1}};
+constexpr Int FrustumBoxEdges[12][2] = {{0, 4}, {1, 5}, {2, 6}, {3, 7}, {0, 1}, {1, 2},
+                                        {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}};
+Vec FrustumAbs(const Vec &v) { return Vec(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
+// The extent towards n of a box with the half-extent axes a, b, c.
+Flt FrustumExtent(const Vec &n, const Vec &a, const Vec &b, const Vec &c) {
+  return std::fabs(Dot(n, a)) + std::fabs(Dot(n, b)) + std::fabs(Dot(n, c));
+}
+}  // namespace
+
+void FrustumClass::setFrom(const RenderViewport &viewport, const Matrix &camera, Flt far, const Plane *mirror,
+                           Flt eye_offset) {
+  perspective = !viewport.orthographic();
+  Plane local[6];
+  if (perspective) {
+    eyeOffset = eye_offset;
+    Flt cx = viewport.cosHalf.x, sx = viewport.sinHalf.x, cy = viewport.cosHalf.y, sy = viewport.sinHalf.y;
+    local[0] = {Vec(eyeOffset, 0, 0), Vec(cx, 0, -sx)};
+    local[1] = {Vec(-eyeOffset, 0, 0), Vec(-cx, 0, -sx)};
+    local[2] = {Vec(0, 0, 0), Vec(0, cy, -sy)};
+    local[3] = {Vec(0, 0, 0), Vec(0, -cy, -sy)};
+  } else {
+    eyeOffset = 0;
+    Vec2 size = viewport.fov;
+    local[0] = {Vec(size.x, 0, 0), Vec(1, 0, 0)};
+    local[1] = {Vec(-size.x, 0, 0), Vec(-1, 0, 0)};
+    local[2] = {Vec(0, size.y, 0), Vec(0, 1, 0)};
+    local[3] = {Vec(0, -size.y, 0), Vec(0, -1, 0)};
+  }
+  local[4] = {Vec(0, 0, far), Vec(0, 0, 1)};
+  local[5] = {Vec(0, 0, viewport.from), Vec(0, 0, -1)};
+  const Matrix3 &rot = camera;
+  for (Int i = 0; i < 6; i++) {
+    planes[i] = {local[i].pos * camera, local[i].normal * rot};
+    planeAbs[i] = FrustumAbs(planes[i].normal);
+  }
+  extraPlane = mirror != nullptr;
+  if (mirror) extra = {mirror->pos, -mirror->normal};
+  extraPlaneAbs = FrustumAbs(extra.normal);
+  range = far;
+  matrix = camera;
+  if (perspective) {
+    tanHalf = Vec2(viewport.tanHalf.x + eyeOffset, viewport.tanHalf.y);
+    cosHalf = viewport.cosHalf;
+    invCosHalf_ = Vec2(1 / cosHalf.x, 1 / cosHalf.y);
+    Flt x = tanHalf.x * far, y = tanHalf.y * far;
+    const Vec corners[5] = {Vec(0, 0, 0), Vec(-x, y, far), Vec(x, y, far), Vec(x, -y, far), Vec(-x, -y, far)};
+    pointCount = 5;
+    for (Int i = 0; i < 5; i++) points[i] = corners[i] * camera;
+    edgeCount = 8;
+    std::copy(&FrustumPerspectiveEdges[0][0], &FrustumPerspectiveEdges[0][0] + 16, &edges[0][0]);
+  } else {
+    orthoSize = Vec(viewport.fov.x, viewport.fov.y, far / 2);
+    matrix.pos += camera.z * (far / 2);
+    pointCount = 8;
+    for (Int i = 0; i < 8; i++) {
+      Vec c(i == 0 || i == 3 || i == 4 || i == 7 ? -orthoSize.x : orthoSize.x,
+            i % 4 < 2 ? orthoSize.y : -orthoSize.y, i < 4 ? -orthoSize.z : orthoSize.z);
+      points[i] = c * matrix;
+    }
+    edgeCount = 12;
+    std::copy(&FrustumBoxEdges[0][0], &FrustumBoxEdges[0][0] + 24, &edges[0][0]);
+  }
+}
+
+void FrustumClass::set(const RenderViewport &viewport, const Matrix &camera, Flt grass_range, Int render_mode,
+                       const Plane *mirror, Flt eye_offset) {
+  setFrom(viewport, camera, viewport.range, mirror, eye_offset);
+  if (render_mode == 10) return;  // shadow-map views keep the full view's frustum
+  FrustumFull = *this;
+  FrustumGrass = *this;
+  FrustumGrass.setFrom(viewport, camera, std::min(grass_range, viewport.range), mirror, eye_offset);
+}
+
+Bool FrustumClass::operator()(const Vec &point) const { return (*this)(Ball(0, point)); }
+
+Bool FrustumClass::operator()(const Ball &ball) const {
+  Vec d = ball.pos - matrix.pos;
+  Flt r = ball.r;
+  if (!perspective)
+    return !(std::fabs(Dot(d, matrix.y)) > orthoSize.y + r || std::fabs(Dot(d, matrix.x)) > orthoSize.x + r ||
+             std::fabs(Dot(d, matrix.z)) > orthoSize.z + r);
+  // All bounds are evaluated without early exits: on scattered shapes mispredicted branches cost
+  // more than the few products.
+  Flt z = Dot(d, matrix.z), zc = std::max(z, 0.0f);
+  Bool out = (z < -r) | (z > range + r) |
+             (std::fabs(Dot(d, matrix.x)) > r * invCosHalf_.x + tanHalf.x * zc + eyeOffset) |
+             (std::fabs(Dot(d, matrix.y)) > r * invCosHalf_.y + tanHalf.y * zc);
+  if (out) return false;
+  return !extraPlane || Dot(ball.pos - extra.pos, extra.normal) <= r;
+}
+
+template <typename Extent>
+Bool FrustumClass::boxTest(const Vec &c, const Extent &extent, Bool *fully_inside) const {
+  Vec d = c - matrix.pos;
+  Bool inside = true;
+  if (!perspective) {
+    const Flt dist[3] = {Dot(d, matrix.y), Dot(d, matrix.x), Dot(d, matrix.z)};
+    const Flt size[3] = {orthoSize.y, orthoSize.x, orthoSize.z};
+    const Int plane[3] = {2, 0, 4};  // the top, right and far normals are up, right and forward
+    for (Int i = 0; i < 3; i++) {
+      Flt e = extent(plane[i]);
+      if (std::fabs(dist[i]) > size[i] + e) return false;
+      if (std::fabs(dist[i]) > size[i] - e) inside = false;
+    }
+    if (fully_inside) *fully_inside = inside;
+    return true;
+  }
+  // Evaluated without early exits, as in the ball test.
+  Flt z = Dot(d, matrix.z), ez = extent(4), zc = std::max(z, 0.0f);
+  Flt x = Dot(d, matrix.x), ox = tanHalf.x * zc + eyeOffset;
+  Flt er = extent(0) * invCosHalf_.x, el = extent(1) * invCosHalf_.x;
+  Flt y = Dot(d, matrix.y), oy = tanHalf.y * zc;
+  Flt et = extent(2) * invCosHalf_.y, eb = extent(3) * invCosHalf_.y;
+  Bool out = (-z > ez) | (z - range > ez) | (x > er + ox) | (x < -ox - el) | (y > et + oy) | (y < -oy - eb);
+  if (out) return false;
+  inside = !((z < ez) | (z > range - ez) | (x > ox - er) | (x < el - ox) | (y > oy - et) | (y < eb - oy));
+  if (extraPlane) {
+    Flt dist = Dot(c - extra.pos, extra.normal), e = extent(-1);
+    if (dist > e) return false;
+    if (dist > -e) inside = false;
+  }
+  if (fully_inside) *fully_inside = inside;
+  return true;
+}
+
+Bool FrustumClass::operator()(const Box &box) const {
+  Vec e = (box.max - box.min) * 0.5f;
+  return boxTest((box.min + box.max) * 0.5f, [&](Int i) { return Dot(i < 0 ? extraPlaneAbs : planeAbs[i], e); },
+                 nullptr);
+}
+
+Bool FrustumClass::operator()(const Box &box, Bool &fully_inside) const {
+  Vec e = (box.max - box.min) * 0.5f;
+  return boxTest((box.min + box.max) * 0.5f, [&](Int i) { return Dot(i < 0 ? extraPlaneAbs : planeAbs[i], e); },
+                 &fully_inside);
+}
+
+Bool FrustumClass::operator()(const Box &box, const Matrix &m) const {
+  Vec e = (box.max - box.min) * 0.5f, ax = m.x * e.x, ay = m.y * e.y, az = m.z * e.z;
+  return boxTest((box.min + box.max) * 0.5f * m,
+                 [&](Int i) { return FrustumExtent(i < 0 ? extra.normal : planes[i].normal, ax, ay, az); }, nullptr);
+}
+
+Bool FrustumClass::operator()(const OBox &obox) const { return (*this)(obox.box, obox.matrix); }
+
+Bool FrustumClass::operator()(const Capsule &capsule) const {
+  Vec ends[2] = {capsule.segmentStart() - matrix.pos, capsule.segmentEnd() - matrix.pos};
+  Flt r = capsule.r;
+  Flt x[2], y[2], z[2];
+  for (Int i = 0; i < 2; i++) {
+    x[i] = Dot(ends[i], matrix.x);
+    y[i] = Dot(ends[i], matrix.y);
+    z[i] = Dot(ends[i], matrix.z);
+  }
+  // The swept ball is outside when both end balls lie beyond the same bound (each bound is convex).
+  auto both = [](auto outside) { return outside(0) && outside(1); };
+  if (!perspective) {
+    const Vec &s = orthoSize;
+    return !(both([&](Int i) { return y[i] > s.y + r; }) || both([&](Int i) { return y[i] < -s.y - r; }) ||
+             both([&](Int i) { return x[i] > s.x + r; }) || both([&](Int i) { return x[i] < -s.x - r; }) ||
+             both([&](Int i) { return z[i] > s.z + r; }) || both([&](Int i) { return z[i] < -s.z - r; }));
+  }
+  auto ox = [&](Int i) { return r * invCosHalf_.x + tanHalf.x * std::max(z[i], 0.0f) + eyeOffset; };
+  auto oy = [&](Int i) { return r * invCosHalf_.y + tanHalf.y * std::max(z[i], 0.0f); };
+  if (both([&](Int i) { return z[i] < -r; }) || both([&](Int i) { return z[i] > range + r; }) ||
+      both([&](Int i) { return x[i] > ox(i); }) || both([&](Int i) { return x[i] < -ox(i); }) ||
+      both([&](Int i) { return y[i] > oy(i); }) || both([&](Int i) { return y[i] < -oy(i); }))
+    return false;
+  if (!extraPlane) return true;
+  Vec base = matrix.pos - extra.pos;
+  return !both([&](Int i) { return Dot(ends[i] + base, extra.normal) > r; });
+}
+
+Bool FrustumClass::operator()(const Shape &shape) const {
+  switch (shape.type) {
+    case SHAPE_POINT: return (*this)(shape.point);
+    case SHAPE_BOX: return (*this)(shape.box);
+    case SHAPE_OBOX: return (*this)(shape.obox);
+    case SHAPE_BALL: return (*this)(shape.ball);
+    case SHAPE_CAPSULE: return (*this)(shape.capsule);
+    default: return false;
+  }
+}
+
+Bool FrustumClass::operator()(const Shape *shapes, Int count) const {
+  for (Int i = 0; i < count; i++)
+    if ((*this)(shapes[i])) return true;
+  return false;
+}
+}  // namespace XN

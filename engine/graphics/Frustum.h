@@ -1,0 +1,65 @@
+#pragma once
+// The view frustum: the world-space volume the current view can see, and whether a point, ball,
+// box, oriented box, capsule or tagged shape may be seen in it (true = possibly visible; a shape
+// that is visible is never rejected, one near the edges may be accepted). Rebuilt from a render
+// viewport and the camera matrix whenever either changes. Plain value; the globals are used on
+// the renderer's main thread only.
+#include "base/Types.h"
+#include "geometry/Plane.h"
+#include "math/Matrix.h"
+#include "math/Vec2.h"
+
+namespace XN {
+struct Ball;
+struct Box;
+struct OBox;
+struct Capsule;
+struct Shape;
+struct RenderViewport;
+
+struct FrustumClass {
+  Vec points[8];
+  Int pointCount = 0;
+  Int edges[12][2] = {};
+  Int edgeCount = 0;
+  Bool perspective = true, extraPlane = false;
+  Flt range = 0;
+  Flt eyeOffset = 0;  // widening of the side planes for stereo views
+  Vec2 tanHalf{0, 0}, cosHalf{1, 1};
+  Vec orthoSize{0, 0, 0};  // half sizes of the orthographic box: x, y and range / 2
+  Vec planeAbs[6];         // |normal| of each plane, for the extent of a box towards it
+  Vec extraPlaneAbs{0, 0, 0};
+  Plane planes[6];  // world space: right, left, top, bottom, far, near
+  Plane extra{};
+  Matrix matrix{};  // the camera matrix; orthographic: moved forward to the box's centre
+
+  // Builds the frustum of the viewport seen from camera with the far distance range. mirror, when
+  // given, is the surface of a water reflection view with its normal up (what lies below it is
+  // rejected); eye_offset widens the side planes for stereo views.
+  void setFrom(const RenderViewport &viewport, const Matrix &camera, Flt range, const Plane *mirror = nullptr,
+               Flt eye_offset = 0);
+  // setFrom with the viewport's own range; then, unless render_mode is 10 (shadow maps), copies
+  // the result to FrustumFull and builds FrustumGrass limited to min(grass_range, range).
+  void set(const RenderViewport &viewport, const Matrix &camera, Flt grass_range, Int render_mode,
+           const Plane *mirror = nullptr, Flt eye_offset = 0);
+
+  Bool operator()(const Vec &point) const;
+  Bool operator()(const Ball &ball) const;
+  Bool operator()(const Box &box) const;
+  // As the box test; fully_inside becomes false when the box crosses any plane.
+  Bool operator()(const Box &box, Bool &fully_inside) const;
+  Bool operator()(const Box &box, const Matrix &m) const;
+  Bool operator()(const OBox &obox) const;
+  Bool operator()(const Capsule &capsule) const;
+  // Types point, box, oriented box, ball and capsule; other types give false.
+  Bool operator()(const Shape &shape) const;
+  Bool operator()(const Shape *shapes, Int count) const;  // any visible
+
+ private:
+  Vec2 invCosHalf_{1, 1};
+  // The plane tests of a box of centre c (world); extent(n) gives its extent towards the unit
+  // direction n, extent(plane index) towards a plane's normal.
+  template <typename Extent> Bool boxTest(const Vec &c, const Extent &extent, Bool *fully_inside) const;
+};
+extern FrustumClass Frustum, FrustumFull, FrustumGrass;
+}  // namespace XN
