@@ -7,6 +7,7 @@
 #include "image/ImageAtlas.h"
 #include "image/ImagePtr.h"
 #include "mesh/MaterialPtr.h"
+#include "mesh/MeshPtr.h"
 #include "physics/PhysicsMaterial.h"
 #include "shader/Shader.h"
 
@@ -24,6 +25,7 @@ constexpr ExistingCache Existing[] = {
     {CACHE_SHADER, &Shaders},
     {CACHE_MATERIAL, &Materials},
     {CACHE_ENVIRONMENT, &Environments},
+    {CACHE_MESH, &Meshes},
     {CACHE_PHYS_MATERIAL, &PhysMtrls},
 };
 

@@ -23,8 +23,6 @@ Ball &Ball::from(const MeshBase &mesh) {
   return *this;
 }
 
-Bool MeshPart::getBox(Box &box) const { return base.getBox(box); }
-
 Bool MeshBase::getBox(Box &box) const { return box.from(position, vertexCount); }
 Bool MeshBase::getBall(Ball &ball) const { return ball.from(position, vertexCount); }
 

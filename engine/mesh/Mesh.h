@@ -1,0 +1,68 @@
+#pragma once
+// A drawable model: level 0 (the mesh's own MeshLod) and extra levels of detail, the box and
+// level-of-detail centre of level 0, the skeleton and draw-group enumeration it refers to
+// (borrowed, not counted) and its variation list. The mesh owns its levels and the variation
+// list. Meshes and levels move, they are never copied as bytes. Not shared between threads
+// while it changes; shared meshes live in the "Mesh" cache (mesh/MeshPtr.h).
+#include <vector>
+
+#include "geometry/Box.h"
+#include "mesh/MeshLod.h"
+
+namespace XN {
+struct Matrix;
+struct Skeleton;
+
+struct Mesh : MeshLod {  // level 0
+  std::vector<MeshLod> lods;  // levels 1 .. L-1, by increasing dist
+  Box box;                    // bounds of level 0, valid after setBox and the joining operations
+  Vec lodCenter;              // where level-of-detail distances are measured from
+  VariationList variations;
+
+  Mesh() { zeroBounds(); }
+  Mesh(Mesh &&) noexcept = default;
+  Mesh &operator=(Mesh &&) noexcept = default;
+  ~Mesh() { del(); }
+
+  Int lodCount() const { return 1 + Int(lods.size()); }
+  MeshLod &lod(Int i) { return i ? lods[size_t(i - 1)] : *this; }  // i < lodCount
+  const MeshLod &lod(Int i) const { return i ? lods[size_t(i - 1)] : *this; }
+
+  Mesh &del();
+  Mesh &create(Int parts);
+  Mesh &create(const Mesh &src, UInt flag_and = 0xFFFFFFFF);
+  // Level 0 of num meshes joined into one level, parts in order, box the union of those with
+  // vertices; null or num <= 0 empties the mesh. This mesh may be one of them.
+  Mesh &create(const Mesh *meshes, Int num, UInt flag_and = 0xFFFFFFFF);
+  void copyParams(const Mesh &src);
+
+  Mesh &add(const Mesh &src);
+  Mesh &add(const MeshBase &geometry);
+  Mesh &add(const MeshPart &part);
+  Mesh &remove(Int part, Bool set_box = true);  // a part of level 0
+
+  Mesh &setLods(Int n);  // n levels (new ones empty with dist 0); n <= 0 empties the mesh
+  MeshLod &newLod();
+  MeshLod &newLod(Int i);
+  Mesh &removeLod(Int i);
+  Flt lodQuality(Int lod, Int base_lod) const;  // 0 for an index outside the levels
+
+  Int getDrawLodIndex(const Matrix &matrix) const;
+  const MeshLod &getDrawLod(const Matrix &matrix) const { return lod(getDrawLodIndex(matrix)); }
+
+  Bool setBox();  // box and lodCenter from level 0; false and zero without positions
+  // Sets the enumeration and rebuilds every part's drawMask from its drawGroupId; a part whose
+  // id is not found gets mask 1 when reset, else keeps its mask.
+  Mesh &drawGroupEnum(const Enum *e, Bool reset = true);
+  const Enum *drawGroupEnum() const { return draw_group_enum_; }
+  Skeleton *skeleton() const { return skeleton_; }
+  void clearSkeleton() { skeleton_ = nullptr; }
+
+ private:
+  Skeleton *skeleton_ = nullptr;            // borrowed
+  const Enum *draw_group_enum_ = nullptr;   // borrowed
+
+  void zeroBounds();
+  void setCenter() { lodCenter = (box.min + box.max) * 0.5f; }
+};
+}  // namespace XN

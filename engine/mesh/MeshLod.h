@@ -1,0 +1,47 @@
+#pragma once
+// One level of detail of a mesh: its parts and the distance from which it is drawn. The level
+// owns its parts; parts move between slots by move construction, never as bytes. Not shared
+// between threads while it changes.
+#include <vector>
+
+#include "mesh/MeshPart.h"
+
+namespace XN {
+struct Mesh;
+
+struct MeshLod {
+  Flt dist = 0;  // squared level-of-detail measure from which this level is chosen
+  std::vector<MeshPart> parts;
+
+  MeshLod() = default;
+  MeshLod(MeshLod &&) noexcept = default;
+  MeshLod &operator=(MeshLod &&) noexcept = default;
+
+  Int partCount() const { return Int(parts.size()); }
+  MeshLod &del();
+  MeshLod &create(Int parts);  // that many default parts, dist 0
+  // A copy of src keeping the geometry arrays in flag_and; src being this level keeps only them.
+  MeshLod &create(const MeshLod &src, UInt flag_and = 0xFFFFFFFF);
+  void copyParams(const MeshLod &src);
+
+  MeshLod &add(const MeshBase &geometry);  // a part with a full copy of it, no buffers
+  MeshLod &add(const MeshPart &part);
+  // Copies of src's parts appended (src being this level duplicates its parts).
+  MeshLod &add(const MeshLod &src, const Mesh *src_mesh = nullptr, const Mesh *dest_mesh = nullptr);
+
+  MeshPart &New();
+  MeshPart &NewAt(Int i);  // i clamped to 0 .. partCount
+  MeshLod &remove(Int i);  // out-of-range indices do nothing
+
+  Bool getBox(Box &box) const;  // union of the parts' boxes; false and the zero box without any
+  Int vtxs() const;
+  Int tris() const;
+  Int trisTotal() const;
+  Int faces() const;
+  Int edges() const;
+  Int quads() const;
+  Long memUsage() const;
+  UInt flag() const;  // OR of the parts' flag bytes
+  Flt area(Vec *center = nullptr) const;
+};
+}  // namespace XN

@@ -1,0 +1,46 @@
+#pragma once
+// The variations of meshes: Variation, one alternative material of a part with the technique
+// chosen for it in each render mode, and VariationList, a mesh's variation ids and names.
+// Ownership: a Variation holds one counted reference to its material (copying takes another);
+// the techniques and technique sets are the display's, borrowed. A VariationList owns its block.
+// Threads: used by one thread at a time, like the mesh holding it.
+#include "memory/Mems.h"
+#include "mesh/MaterialPtr.h"
+
+namespace XN {
+class ShaderTech;
+struct ForwardSet;     // shader/ShaderSets.h
+struct BlendLightSet;
+
+constexpr Int RENDER_MODES = 11;  // render modes 0..10, one technique slot each
+
+struct Variation {
+  MaterialPtr material;                          // null draws with the default material
+  ShaderTech *technique[RENDER_MODES] = {};  // null: not drawn in that mode
+  ForwardSet *forwardSet = nullptr;
+  BlendLightSet *blendLightSet = nullptr;
+
+  // Releases the material and nulls every technique.
+  void del();
+  // Nulls the 13 technique pointers only.
+  void clearTechniques();
+  // The 13 technique pointers of src.
+  void copyTechniques(const Variation &src);
+};
+
+// The mesh's variations 1 .. count (variation 0, the default, has neither id nor name): one
+// block of count entries (UInt id, Int offset of the name from the start of the names) followed
+// by the zero-terminated 8-bit names. Copying copies the block.
+class VariationList {
+ public:
+  Int count() const { return count_; }
+  void del() {
+    count_ = 0;
+    data_.del();
+  }
+
+ private:
+  Int count_ = 0;
+  Mems<Byte> data_;
+};
+}  // namespace XN
