@@ -197,8 +197,9 @@ class Image {
   // to its Image's size. Other sources draw one textured quad strip into dest through immediate
   // drawing (VtxInd: this Image, VTX_2D_TEX), dest the only target with the whole target as
   // viewport, blending off: clip-space corners of dest_rect (by dest's hwSize) and texture
-  // coordinates of src_rect (by this Image's hwSize), no half-pixel offset, nothing clipped;
-  // the layout's default technique draws it until the main shader gives its image technique.
+  // coordinates of src_rect (by this Image's hwSize), no half-pixel offset, nothing clipped,
+  // drawn with the main shader's image technique ("Draw"; before the main shader exists, the
+  // vertex type's default technique).
   // flag_out (when given) becomes false. copyHwRect copies the part of the screen that
   // screen_rect covers (ImageFitRects).
   void copyHw(Image &dest, Bool restore_targets, const RectI *src_rect = nullptr, const RectI *dest_rect = nullptr, Bool *flag_out = nullptr) const;
@@ -206,10 +207,11 @@ class Image {
   // clearHw fills the whole Image with colour through the device's colour fill when every
   // component lies in 0..1 (the bound targets untouched). clearViewport is clearHw when the 3-D
   // view covers the whole target (D.view.full), else it binds this Image as the only target
-  // with the view's rectangle as viewport and clears that (Display::clearCol). Colours with a
-  // component outside 0..1 are drawn with the main shader's colour technique, which the
-  // graphics layer does not have yet: nothing happens for them so far. hwColorFill is the
-  // device's fill of the surface.
+  // with the view's rectangle as viewport and clears that (Display::clearCol). A colour with a
+  // component outside 0..1 (which a fill would clamp) is drawn instead: this Image the only
+  // target (clearHw: whole target as viewport), scissoring forbidden and blending off for the
+  // draw, ShaderDrawColor over the viewport; without the main shader nothing is drawn.
+  // hwColorFill is the device's fill of the surface.
   void clearHw(const Vec4 &colour, Bool restore_targets);
   void clearViewport(const Vec4 &colour, Bool restore_targets);
   void hwColorFill(const Color &colour);

@@ -8,6 +8,8 @@
 #include "image/Image.h"
 #include "image/ImageDevice.h"
 #include "math/Rounding.h"
+#include "math/Vec4.h"
+#include "shader/MainShader.h"
 
 namespace XN {
 namespace {
@@ -49,6 +51,19 @@ Bool InUnitRange(const Vec4 &c) {
   return true;
 }
 
+// Draws colour over the current viewport through the main shader ("SetCol"), with scissoring
+// forbidden and blending off for the draw; a colour a device fill cannot hold (outside 0..1)
+// reaches the target this way. Without the main shader nothing is drawn.
+void DrawColorOverViewport(const Vec4 &colour) {
+  if (!MainShader.shader) return;
+  Bool clip_allowed = D.clipAllowed;
+  D.clipAllow(false);
+  Byte alpha = D.alpha(ALPHA_NONE);
+  ShaderDrawColor(colour);
+  D.alpha(alpha);
+  D.clipAllow(clip_allowed);
+}
+
 // One axis of ImageFitRects: the edges of the uv range min..max on whole pixels of the smaller
 // size, scaled in integers to the larger one.
 void FitAxis(Int src_size, Int dest_size, Flt min, Flt max, Int &src0, Int &src1, Int &dest0, Int &dest1) {
@@ -86,6 +101,8 @@ void Image::copyHw(Image &dest, Bool restore_targets, const RectI *src_rect, con
   Renderer.set(&dest, nullptr, nullptr, nullptr, nullptr, false);
   Byte alpha = D.alpha(ALPHA_NONE);
   VtxInd::image(this);
+  // Without the main shader (its pointers are then stale): the vertex type's own technique.
+  VtxInd::shader(MainShader.shader ? MainShader.draw : nullptr);
   VtxInd::setType(VTX_2D_TEX, VTX_STRIP);
   if (Vtx2DTex *v = static_cast<Vtx2DTex *>(VtxInd::addVtx(4))) {
     Flt x0 = -1, x1 = 1, y0 = 1, y1 = -1, u0 = 0, u1 = 1, v0 = 0, v1 = 1;
@@ -118,8 +135,14 @@ void Image::hwColorFill(const Color &colour) {
   if (ImageDevice *device = ImageDeviceUsed()) device->colorFill(*hw_, colour);
 }
 
-void Image::clearHw(const Vec4 &colour, Bool) {
-  if (InUnitRange(colour)) hwColorFill(Color(colour));
+void Image::clearHw(const Vec4 &colour, Bool restore_targets) {
+  if (InUnitRange(colour)) {
+    hwColorFill(Color(colour));
+    return;
+  }
+  KeptTargets kept(restore_targets);
+  Renderer.set(this, nullptr, nullptr, nullptr, nullptr, false);
+  if (Renderer.curColor[0] == this) DrawColorOverViewport(colour);
 }
 
 void Image::clearViewport(const Vec4 &colour, Bool restore_targets) {
@@ -130,6 +153,9 @@ void Image::clearViewport(const Vec4 &colour, Bool restore_targets) {
   KeptTargets kept(restore_targets);
   Renderer.set(this, nullptr, nullptr, nullptr, nullptr, true);
   if (Renderer.curColor[0] != this) return;
-  if (InUnitRange(colour)) D.clearCol(Color(colour));
+  if (InUnitRange(colour))
+    D.clearCol(Color(colour));
+  else
+    DrawColorOverViewport(colour);
 }
 }  // namespace XN
