@@ -190,6 +190,17 @@ struct MeshBase {
   // duplicate map and no adjacency arrays. A pos_eps that is negative or not a number changes
   // nothing.
   MeshBase &weldVtx(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
+
+  // The duplicate map (included when missing, every entry rewritten): for each vertex the
+  // earliest-found equal vertex that is its own representative, or itself. Equal as for weldVtx
+  // (positions in x, y and z; in x and y only for setDuplicatesXY, for flat meshes); with
+  // material_overlap and materials present the two 32-bit material words must also share a bit.
+  // Candidates are searched in a grid of about one vertex per cell (at most 255 per axis) among
+  // the vertex's own cell and the neighbouring cells visited before it, so vertices further apart
+  // than a cell are not matched. A pos_eps that is negative or not a number maps every vertex to
+  // itself.
+  MeshBase &setDuplicates(UInt flag, Flt pos_eps, Flt nrm_cos, Bool material_overlap = false);
+  MeshBase &setDuplicatesXY(UInt flag, Flt pos_eps, Flt nrm_cos);
 };
 
 // A record on the heap, all zero, for holders that keep it by pointer; DeleteMeshBase frees its

@@ -8,45 +8,13 @@
 #include "memory/Memory.h"
 #include "mesh/MeshArrays.h"
 #include "mesh/MeshBase.h"
+#include "mesh/MeshVertexMatch.h"
 
 namespace XN {
 namespace {
-constexpr Flt WeldValueEps = 3.5e-5f;
-
-Bool WeldNear(const Vec &a, const Vec &b, Flt eps) {
-  return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
-}
-Bool WeldNear(const Vec2 &a, const Vec2 &b) { return std::fabs(a.x - b.x) <= WeldValueEps && std::fabs(a.y - b.y) <= WeldValueEps; }
-template <typename T> Bool WeldSame(const T *array, Int a, Int b) { return !array || EqualMem(&array[a], &array[b], Int(sizeof(T))); }
-Bool WeldDirections(const Vec *array, Int a, Int b, Flt cos) { return !array || Dot(array[a], array[b]) >= cos; }
-
-// Whether vertex a may stand for vertex b: positions within pos_eps, and the components the
-// mesh has among those named in flag alike.
-struct WeldTest {
-  const MeshBase &m;
-  UInt flag;
-  Flt pos_eps, nrm_cos;
-
-  template <typename T> const T *named(const T *array, UInt bit) const { return (flag & bit) ? array : nullptr; }
-
-  Bool operator()(Int a, Int b) const {
-    if (!WeldNear(m.position[a], m.position[b], pos_eps)) return false;
-    if (!WeldDirections(named(m.normal, VERTEX_NORMAL), a, b, nrm_cos)) return false;
-    if (!WeldDirections(named(m.tangent, VERTEX_TANGENT), a, b, nrm_cos)) return false;
-    if (!WeldDirections(named(m.binormal, VERTEX_BINORMAL), a, b, nrm_cos)) return false;
-    if (const Vec *p2 = named(m.position2, VERTEX_POSITION2); p2 && !WeldNear(p2[a], p2[b], WeldValueEps)) return false;
-    for (auto [uv, bit] : {std::pair{m.uv0, VERTEX_UV0}, std::pair{m.uv1, VERTEX_UV1}, std::pair{m.uv2, VERTEX_UV2}})
-      if (const Vec2 *u = named(uv, bit); u && !WeldNear(u[a], u[b])) return false;
-    if (const Flt *s = named(m.size, VERTEX_SIZE); s && !(std::fabs(s[a] - s[b]) <= WeldValueEps)) return false;
-    return WeldSame(named(m.color, VERTEX_COLOR), a, b) && WeldSame(named(m.material, VERTEX_MATERIAL), a, b) &&
-           WeldSame(named(m.bones, VERTEX_BONES), a, b) && WeldSame(named(m.weights, VERTEX_WEIGHTS), a, b) &&
-           WeldSame(named(m.vertexFlag, VERTEX_FLAG), a, b);
-  }
-};
-
 // For every vertex the earliest equal representative (itself when none). The candidates are
 // found among the vertices sorted by x; vertices without a finite x stand alone.
-void FindRepresentatives(const MeshBase &m, const WeldTest &equal, Memc<Int> &rep) {
+void FindRepresentatives(const MeshBase &m, const VertexMatch &equal, Memc<Int> &rep) {
   Int n = m.vertexCount;
   rep.setNum(n);
   Memc<Int> by_x;
@@ -89,7 +57,7 @@ Bool ThreeApart(Int a, Int b, Int c) { return a != b && b != c && a != c; }
 
 MeshBase &MeshBase::weldVtx(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate) {
   if (!(pos_eps >= 0) || !position) return *this;
-  WeldTest equal{*this, flag & 0xF80001FE & this->flag(), pos_eps, nrm_cos};
+  VertexMatch equal(*this, flag, pos_eps, nrm_cos);
   Memc<Int> rep, remap, kept_vtx;
   FindRepresentatives(*this, equal, rep);
   remap.setNum(vertexCount);

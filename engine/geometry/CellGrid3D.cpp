@@ -1,0 +1,67 @@
+// CellGrid3D: sizing a grid over a box and finding the cell of a point.
+#include "geometry/CellGrid3D.h"
+
+#include <algorithm>
+
+#include "math/Rounding.h"
+#include "math/ScalarMath.h"
+
+namespace XN {
+namespace {
+constexpr Int GridMaxCells = 255;
+
+// A wanted count of cells along one axis, rounded to nearest (halves away from zero) and limited
+// to 1 .. 255 before converting, so huge and non-numbers stay defined.
+Int GridAxisCells(Flt wanted) {
+  if (!(wanted >= 1)) return 1;
+  if (wanted >= GridMaxCells) return GridMaxCells;
+  return RoundInt(wanted);
+}
+}  // namespace
+
+CellGrid3D &CellGrid3D::set(const Box &b, const VecI &counts) {
+  box = b;
+  cells = VecI(std::max(counts.x, 1), std::max(counts.y, 1), std::max(counts.z, 1));
+  Vec size = b.max - b.min;
+  cell_size = Vec(size.x / cells.x, size.y / cells.y, size.z / cells.z);
+  return *this;
+}
+
+CellGrid3D &CellGrid3D::set(const Box &b, Int total) {
+  Vec size = b.max - b.min;
+  Flt s[3] = {size.x, size.y, size.z};
+  Flt sorted[3] = {s[0], s[1], s[2]};
+  std::sort(sorted, sorted + 3);
+  Flt small = sorted[0], middle = sorted[1], large = sorted[2];
+  VecI counts(1, 1, 1);
+  Int *c[3] = {&counts.x, &counts.y, &counts.z};
+  if (total <= 0) {
+  } else if (large >= small * 25) {
+    if (large >= middle * 25) {  // one axis dominates
+      for (Int a = 0; a < 3; a++)
+        if (s[a] > s[(a + 1) % 3] && s[a] > s[(a + 2) % 3]) *c[a] = std::min(total, GridMaxCells);
+    } else {  // two large axes and a thin one
+      Flt f = SqrtS(Flt(total) / (large * middle));
+      for (Int a = 0; a < 3; a++)
+        if (s[a] < s[(a + 1) % 3] && s[a] < s[(a + 2) % 3])
+          for (Int o = 1; o <= 2; o++) *c[(a + o) % 3] = GridAxisCells(f * s[(a + o) % 3]);
+    }
+  } else {
+    Flt f = Cbrt(Flt(total) / (size.x * size.y * size.z));
+    for (Int a = 0; a < 3; a++) *c[a] = GridAxisCells(f * s[a]);
+  }
+  return set(b, counts);
+}
+
+VecI CellGrid3D::cellOf(const Vec &pos) const {
+  auto axis = [](Flt p, Flt min, Flt size, Int count) {
+    if (size == 0) return 0;
+    Flt k = (p - min) / size;
+    if (!(k >= 0)) return 0;
+    if (k >= Flt(count - 1)) return count - 1;
+    return Int(k);
+  };
+  return VecI(axis(pos.x, box.min.x, cell_size.x, cells.x), axis(pos.y, box.min.y, cell_size.y, cells.y),
+              axis(pos.z, box.min.z, cell_size.z, cells.z));
+}
+}  // namespace XN

@@ -1,0 +1,33 @@
+#pragma once
+// A regular 3-D grid of equal cells over a box: cells counts them along x, y and z (at least 1
+// each after a set), cell_size is one cell's size and box the covered region, cell (0, 0, 0)
+// starting at box.min. Cells are numbered (z*cells.y + y)*cells.x + x. Used to keep searches
+// among points local. A plain value that owns nothing; any thread.
+#include "geometry/Box.h"
+#include "math/Vec.h"
+
+namespace XN {
+struct CellGrid3D {
+  VecI cells{1, 1, 1};
+  Vec cell_size{0, 0, 0};
+  Box box{};
+
+  CellGrid3D() = default;
+  // A grid for about one point per cell (set by a wanted total).
+  CellGrid3D(const Box &box, Int points) { set(box, points); }
+
+  // Counts below 2 become 1; cell_size = box size / cells per axis.
+  CellGrid3D &set(const Box &box, const VecI &cells);
+  // Counts from 1 to 255 per axis whose product is about total, in proportion to the box's
+  // extents: an axis at most 1/25 of the largest gets one cell, and when both other axes are
+  // that thin the largest gets min(total, 255) (a tie for largest gives 1, 1, 1). total <= 0 (or
+  // extents that are not numbers) gives 1, 1, 1.
+  CellGrid3D &set(const Box &box, Int total);
+
+  // The cell of a point, clamped into the grid; a coordinate that is not a number, or an axis of
+  // zero size, gives cell 0 on that axis.
+  VecI cellOf(const Vec &pos) const;
+  Int number(const VecI &cell) const { return (cell.z * cells.y + cell.y) * cells.x + cell.x; }
+  Int total() const { return cells.x * cells.y * cells.z; }
+};
+}  // namespace XN

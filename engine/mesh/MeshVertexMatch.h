@@ -1,0 +1,28 @@
+#pragma once
+// Whether one vertex of a mesh may stand for another: the test the duplicate map and the weld
+// share. Positions must agree within pos_eps per coordinate (x and y only when flat); of the
+// components named in flag that the mesh has (position and duplicate map never), normals,
+// tangents and binormals need a dot product of at least nrm_cos, second positions, texture
+// coordinates and sizes agree within 3.5e-5, colours, materials, bones, weights and vertex
+// flags exactly; with material_overlap and materials present, the two 32-bit material words
+// also share a set bit. Reads the mesh only; indices must be below its vertexCount.
+#include "mesh/MeshBase.h"
+
+namespace XN {
+struct VertexMatch {
+  const MeshBase &m;
+  UInt flag;  // the compared components the mesh has
+  Flt pos_eps, nrm_cos;
+  Bool flat, overlap;
+
+  VertexMatch(const MeshBase &mesh, UInt compare, Flt pos_eps, Flt nrm_cos, Bool flat = false, Bool material_overlap = false)
+      : m(mesh),
+        flag(compare & (VERTEX_ALL & ~(VERTEX_POSITION | VERTEX_DUPLICATE)) & mesh.flag()),
+        pos_eps(pos_eps),
+        nrm_cos(nrm_cos),
+        flat(flat),
+        overlap(material_overlap && mesh.material) {}
+
+  Bool operator()(Int a, Int b) const;
+};
+}  // namespace XN

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "math/Random.h"
+#include "mesh/MeshBase.h"
+
+using namespace XN;
+
+namespace {
+std::vector<Int> DupMap(const MeshBase &m) { return std::vector<Int>(m.duplicate, m.duplicate + m.vertexCount); }
+
+// Positions only, given one by one.
+void DupPoints(MeshBase &m, std::initializer_list<Vec> pos, UInt flag = 0) {
+  m.create(Int(pos.size()), 0, 0, 0, flag);
+  Int i = 0;
+  for (const Vec &p : pos) m.position[i++] = p;
+}
+}  // namespace
+
+TEST(MeshDuplicates, ComparedComponentsDecide) {
+  MeshBase m;
+  DupPoints(m, {Vec(1, 2, 3), Vec(1, 2, 3)}, VERTEX_UV0);
+  m.uv0[0] = Vec2(0, 0);
+  m.uv0[1] = Vec2(0.5f, 0);
+  EXPECT_EQ(DupMap(m.setDuplicates(0, 3.5e-5f, 0.999f)), (std::vector<Int>{0, 0}));
+  EXPECT_EQ(DupMap(m.setDuplicates(VERTEX_UV0, 3.5e-5f, 0.999f)), (std::vector<Int>{0, 1}));  // every entry rewritten
+
+  // Normals: a dot product at exactly nrm_cos matches, just below does not.
+  DupPoints(m, {Vec(0, 0, 0), Vec(0, 0, 0)}, VERTEX_NORMAL);
+  m.normal[0] = Vec(0, 0, 1);
+  m.normal[1] = Vec(0, 0.5f, 0.75f);
+  EXPECT_EQ(DupMap(m.setDuplicates(VERTEX_NORMAL, 0, 0.75f)), (std::vector<Int>{0, 0}));
+  EXPECT_EQ(DupMap(m.setDuplicates(VERTEX_NORMAL, 0, std::nextafter(0.75f, 1.f))), (std::vector<Int>{0, 1}));
+
+  // Flat and solid forms.
+  DupPoints(m, {Vec(0, 0, 0), Vec(0, 0, 5)});
+  EXPECT_EQ(DupMap(m.setDuplicatesXY(0, 3.5e-5f, 0.999f)), (std::vector<Int>{0, 0}));
+  EXPECT_EQ(DupMap(m.setDuplicates(0, 3.5e-5f, 0.999f)), (std::vector<Int>{0, 1}));
+
+  // Three equal vertices all name the first; no tolerance (negative or not a number) names none.
+  DupPoints(m, {Vec(1, 1, 1), Vec(1, 1, 1), Vec(1, 1, 1)});
+  EXPECT_EQ(DupMap(m.setDuplicates(0, 0, 0.999f)), (std::vector<Int>{0, 0, 0}));
+  EXPECT_EQ(DupMap(m.setDuplicates(0, -1, 0.999f)), (std::vector<Int>{0, 1, 2}));
+  EXPECT_EQ(DupMap(m.setDuplicatesXY(0, NAN, 0.999f)), (std::vector<Int>{0, 1, 2}));
+
+  MeshBase empty;
+  empty.setDuplicates(0, 1, 1);
+  EXPECT_EQ(empty.vertexCount, 0);
+}
+
+TEST(MeshDuplicates, MaterialOverlapNeedsACommonBit) {
+  struct Case {
+    VecB4 a, b;
+    Bool overlap;
+    Int second;
+  };
+  const Case cases[] = {
+      {VecB4(255, 0, 0, 0), VecB4(0, 255, 0, 0), true, 1},
+      {VecB4(255, 0, 0, 0), VecB4(240, 0, 0, 0), true, 0},
+      {VecB4(255, 0, 0, 0), VecB4(0, 255, 0, 0), false, 0},  // materials not compared
+  };
+  MeshBase m;
+  for (const Case &c : cases) {
+    DupPoints(m, {Vec(0, 0, 0), Vec(0, 0, 0)}, VERTEX_MATERIAL);
+    m.material[0] = c.a;
+    m.material[1] = c.b;
+    EXPECT_EQ(m.setDuplicates(0, 0, 1, c.overlap).duplicate[1], c.second);
+  }
+}
+
+// Over random clouds with repeated points, the map equals a plain search for the earliest equal
+// representative (nearby points are always in neighbouring cells when the tolerance is tiny),
+// in both forms.
+TEST(MeshDuplicates, MatchesAPlainSearch) {
+  Random random(7, 0);
+  for (Bool flat : {false, true})
+    for (Int round = 0; round < 4; round++) {
+      MeshBase m;
+      Int n = 300 + round * 500;
+      m.create(n, 0, 0, 0, 0);
+      for (Int i = 0; i < n; i++) {
+        Int from = Int(random.below(UInt(i + 1)));
+        m.position[i] = (from < i && random.below(3) == 0) ? m.position[from] : Vec(random.flt(10), random.flt(round ? 10 : 0.1f), random.flt(10));
+      }
+      flat ? m.setDuplicatesXY(0, 1e-6f, 1) : m.setDuplicates(0, 1e-6f, 1);
+      for (Int i = 0; i < n; i++) {
+        Int expect = i;
+        for (Int j = 0; j < i && expect == i; j++) {
+          const Vec &a = m.position[i], &b = m.position[j];
+          Bool same = std::fabs(a.x - b.x) <= 1e-6f && std::fabs(a.y - b.y) <= 1e-6f && (flat || std::fabs(a.z - b.z) <= 1e-6f);
+          if (same && m.duplicate[j] == j) expect = j;
+        }
+        ASSERT_EQ(m.duplicate[i], expect) << "vertex " << i << (flat ? " flat" : "");
+      }
+    }
+}
