@@ -19,6 +19,7 @@
 
 namespace XN {
 struct Ball;
+class GroupIndex;
 struct Box;
 struct Rect;
 
@@ -201,6 +202,24 @@ struct MeshBase {
   // itself.
   MeshBase &setDuplicates(UInt flag, Flt pos_eps, Flt nrm_cos, Bool material_overlap = false);
   MeshBase &setDuplicatesXY(UInt flag, Flt pos_eps, Flt nrm_cos);
+
+  // A vertex index as the neighbourhood operations read a corner: through the duplicate map when
+  // there is one, -1 when the index or its representative lies outside the vertices.
+  Int mappedCorner(Int c) const;
+  // One group per vertex: the faces using it (mapped corners), every triangle in ascending order
+  // and then every quad as its index with bit 31 set, a face listed once per corner that maps
+  // to the vertex; corners outside the vertices are left out.
+  void vtxFaces(GroupIndex &out) const;
+  // For every side of every triangle and quad (side k from corner k to k + 1, corners mapped)
+  // the face across it: with faces, TRI_ADJ_FACES and QUAD_ADJ_FACES (a triangle index, a quad
+  // index with bit 31 set, -1 for none); with edges, a new edge list (the old edges and all
+  // their arrays gone) of EDGE_VERTICES and EDGE_FACES (the face whose side runs from the first
+  // vertex to the second, then the face across, -1 on open sides) and TRI_ADJ_EDGES and
+  // QUAD_ADJ_EDGES naming each side's edge. Faces are neighbours across a side they run in
+  // opposite directions; where more than two faces share a side, the one met first turning
+  // around the side from the face's own opposite corner is taken. Faces with a corner outside
+  // the vertices get no neighbours and no edges (-1 throughout). Both false does nothing.
+  MeshBase &setAdjacencies(Bool faces, Bool edges);
 };
 
 // A record on the heap, all zero, for holders that keep it by pointer; DeleteMeshBase frees its
