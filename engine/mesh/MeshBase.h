@@ -203,6 +203,30 @@ struct MeshBase {
   MeshBase &setDuplicates(UInt flag, Flt pos_eps, Flt nrm_cos, Bool material_overlap = false);
   MeshBase &setDuplicatesXY(UInt flag, Flt pos_eps, Flt nrm_cos);
 
+  // Shading frames. Corners outside the vertices (or mapped outside) make a face add nothing.
+  // setNormals: smooth vertex normals, the sum of GetNormalU of the faces around each vertex (a
+  // quad as (0, 1, 3) and (1, 2, 3)), taken over duplicate groups when there is a duplicate map;
+  // a vertex no face reaches gets zero.
+  MeshBase &setNormals();
+  // The unit directions in which u (tangents) or v (binormals) of the first texture channel grow
+  // over the faces, unweighted, perpendicular to the vertex normals (made first when missing);
+  // faces with collinear texture coordinates add nothing, and a vertex left with none gets
+  // PerpN(normal) (a binormal Cross(normal, tangent) when there are tangents). Nothing without
+  // positions or first texture coordinates.
+  MeshBase &setTangents();
+  MeshBase &setBinormals();
+  // Both, then the binormals dropped when every one is within a dot product of 0.99 of
+  // Cross(normal, tangent).
+  MeshBase &setTanBin();
+  // Unit triangle normals and quad normals (of corners 0, 1, 3); frees the edge normals.
+  MeshBase &setFaceNormals();
+  // Flat edge meshes in the x-y plane: each edge's unit normal on the right of its direction,
+  // which with flag and edge flags is chosen by the flag's side bits (1 reversed, 2 as stored,
+  // 0 or 3 no normal); frees the face normals. setNormals2D adds them into vertex normals as
+  // setNormals does with faces.
+  MeshBase &setEdgeNormals(Bool flag);
+  MeshBase &setNormals2D(Bool flag);
+
   // A vertex index as the neighbourhood operations read a corner: through the duplicate map when
   // there is one, -1 when the index or its representative lies outside the vertices.
   Int mappedCorner(Int c) const;
