@@ -15,6 +15,18 @@ struct CellGrid {
   Vec2 cell_size;
   Rect rect;
 
+  // cells per axis as given (below 1 taken as 1), cell_size = the extent / cells
+  // (geometry/CellGrid.cpp).
+  CellGrid &create(const Rect &rect, const VecI2 &cells);
+  // About count cells of nearly square shape: a single row or column along the long axis when it
+  // is at least 25 times the short one, else cells in proportion to the extents; each axis limited
+  // to 1..255.
+  CellGrid &create(const Rect &rect, Int count);
+  // The cell holding p, truncated toward zero and clamped into the grid on each axis.
+  VecI2 cellOf(const Vec2 &p) const;
+  // The cells of r's two corners, each clamped.
+  RectI cellsOf(const Rect &r) const { return RectI(cellOf(r.min), cellOf(r.max)); }
+
   // The rectangle of a cell, computed the same way for cells outside the grid.
   Rect cellRect(const VecI2 &cell) const {
     Vec2 min(rect.min.x + cell_size.x * cell.x, rect.min.y + cell_size.y * cell.y);

@@ -2,33 +2,21 @@
 
 #include <cmath>
 
+#include "geometry/RectIncludes.h"
 #include "math/ScalarMath.h"
 #include "math/VecGeometry.h"
 
 namespace XN {
 namespace {
-// The squared distance from a point to the rectangle, 0 inside it.
-Flt Dist2PointRectOf(const Vec2 &p, const Rect &rect) {
-  Flt s = 0;
-  auto axis = [&s](Flt c, Flt min, Flt max) {
-    if (c < min)
-      s += (c - min) * (c - min);
-    else if (c > max)
-      s += (c - max) * (c - max);
-  };
-  axis(p.x, rect.min.x, rect.max.x);
-  axis(p.y, rect.min.y, rect.max.y);
-  return s;
-}
 Flt Gap(Flt distance) { return distance > 0 ? distance : 0; }
 }  // namespace
 
 Bool Cuts(const Vec2 &point, const Circle &circle) { return circle.r * circle.r >= Dist2(point, circle.pos); }
 Bool Cuts(const Circle &a, const Circle &b) { return (a.r + b.r) * (a.r + b.r) >= Dist2(a.pos, b.pos); }
-Bool Cuts(const Rect &rect, const Circle &circle) { return Dist2PointRectOf(circle.pos, rect) <= circle.r * circle.r; }
+Bool Cuts(const Rect &rect, const Circle &circle) { return Dist2PointRect(circle.pos, rect) <= circle.r * circle.r; }
 Flt Dist(const Vec2 &point, const Circle &circle) { return Gap(Dist(point, circle.pos) - circle.r); }
 Flt Dist(const Circle &a, const Circle &b) { return Gap(Dist(a.pos, b.pos) - a.r - b.r); }
-Flt Dist(const Rect &rect, const Circle &circle) { return Gap(std::sqrt(Dist2PointRectOf(circle.pos, rect)) - circle.r); }
+Flt Dist(const Rect &rect, const Circle &circle) { return Gap(std::sqrt(Dist2PointRect(circle.pos, rect)) - circle.r); }
 
 Int Cuts(const Vec2 &line_pos, const Vec2 &line_normal, const Circle &circle, Vec2 *first, Vec2 *second, Flt *half_chord) {
   const Flt d = DistPointPlane(line_pos, circle.pos, line_normal), e = std::fabs(d);

@@ -17,6 +17,11 @@
 namespace XN {
 struct Color;
 class Str;
+struct RectI;
+struct BoxI;
+struct Circle;
+struct Tri2;
+struct Quad2;
 
 // Growth and construction, the same for both rectangle types; every operation changes the
 // rectangle in place and returns it. All comparisons are strict: equal values change nothing.
@@ -51,6 +56,27 @@ template <typename R, typename V> struct RectOps {
   R &includeX(Comp a, Comp b) { return growRange(self().min.x, self().max.x, a, b); }
   R &includeY(Comp a, Comp b) { return growRange(self().min.y, self().max.y, a, b); }
 
+  // Clipping to r: each side of r inside this one moves it in. The result may be empty (min above
+  // max) and is left so.
+  R &intersect(const R &r) {
+    if (r.min.x > self().min.x) self().min.x = r.min.x;
+    if (r.max.x < self().max.x) self().max.x = r.max.x;
+    if (r.min.y > self().min.y) self().min.y = r.min.y;
+    if (r.max.y < self().max.y) self().max.y = r.max.y;
+    return self();
+  }
+  // turns & 3 quarter turns counter-clockwise about the origin; a sorted rectangle stays sorted.
+  R &rotate90(Int turns) {
+    const V min = self().min, max = self().max;
+    switch (turns & 3) {
+      case 1: self().min = V(-max.y, min.x), self().max = V(-min.y, max.x); break;
+      case 2: self().min = V(-max.x, -max.y), self().max = V(-min.x, -min.y); break;
+      case 3: self().min = V(min.y, -max.x), self().max = V(max.y, -min.x); break;
+      default: break;
+    }
+    return self();
+  }
+
  private:
   R &grow(Comp &min, Comp &max, Comp v) {
     if (v < min)
@@ -72,6 +98,18 @@ struct Rect : RectOps<Rect, Vec2> {
 
   Rect() = default;
   constexpr Rect(const Vec2 &min, const Vec2 &max) : min(min), max(max) {}
+  // Construction from other shapes (geometry/RectFrom.cpp): the converted corners, the circle's
+  // bounds, the bounds of the points, and r with each axis sorted.
+  Rect &fromRectI(const RectI &r);
+  Rect &fromCircle(const Circle &c);
+  Rect &fromTri2(const Tri2 &t);
+  Rect &fromQuad2(const Quad2 &q);
+  Rect &setSorted(const Rect &r);
+  using RectOps::intersect;
+  Rect &intersect(const RectI &r);
+  // Swap min and max on one axis.
+  Rect &flipX();
+  Rect &flipY();
   // The text form, each number with three decimals (see geometry/Shape.h): "Min: " min ", Max: " max.
   Str asText() const;
 
@@ -87,6 +125,8 @@ struct RectI : RectOps<RectI, VecI2> {
 
   RectI() = default;
   constexpr RectI(const VecI2 &min, const VecI2 &max) : min(min), max(max) {}
+  // The x and y of the box's corners.
+  RectI &fromBoxI(const BoxI &box);
 };
 
 static_assert(RawValueLayout<Rect, 16>);
