@@ -48,6 +48,8 @@ struct Rect;
 struct RectI;
 struct Vec2;
 struct VecI2;
+struct Rect;
+struct Color;
 template <typename T> class Memp;
 
 class Image {
@@ -610,6 +612,25 @@ class Image {
   Vec4 areaColorFCatmullRomRadial(const Vec2 &pos, const Vec2 &size, Bool clamp, Bool alpha_weight) const;
   Vec4 areaColorFSinc(const Vec2 &pos, const Vec2 &size, Bool clamp, Bool alpha_weight) const;
   Vec4 areaColorFSincRadial(const Vec2 &pos, const Vec2 &size, Bool clamp, Bool alpha_weight) const;
+
+  // Drawing in screen units through the immediate layer (ImageDraw.cpp; main thread only), each
+  // call one batch it ends itself. A rectangle's corners map to the picture's corners (top-left
+  // to texture (0, 0)); on a partial image the texture coordinates are scaled by partialFraction.
+  // The coloured forms set the layer's two colours and draw with the colour technique. tex_rect
+  // is a part in texture coordinates of the picture (0..1 over it); the Vertical forms turn the
+  // picture a quarter turn counter-clockwise. drawRotate puts the pivot (a fraction of size from
+  // the top-left corner, (0.5, 0.5) when null) at pos and turns about it by angle radians
+  // counter-clockwise.
+  void draw(const Rect &rect) const;
+  void drawColor2(const Color &color, const Color &color2, const Rect &rect) const;
+  void drawPart(const Rect &screen_rect, const Rect &tex_rect) const;
+  void drawPart(const Color &color, const Color &color2, const Rect &screen_rect, const Rect &tex_rect) const;
+  void drawPartVertical(const Rect &screen_rect, const Rect &tex_rect) const;
+  void drawPartVertical(const Color &color, const Color &color2, const Rect &screen_rect, const Rect &tex_rect) const;
+  void drawVertical(const Rect &rect) const;
+  void drawVertical(const Color &color, const Color &color2, const Rect &rect) const;
+  void drawRotate(const Vec2 &pos, const Vec2 &size, Flt angle, const Vec2 *pivot) const;
+  void drawRotate(const Color &color, const Color &color2, const Vec2 &pos, const Vec2 &size, Flt angle, const Vec2 *pivot) const;
 
   friend void Swap(Image &a, Image &b);
 

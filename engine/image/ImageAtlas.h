@@ -89,6 +89,12 @@ class ImageAtlas {
   Part *findPart(CChar *name) const;
   Int getPartIndex(CChar *name) const;
   Part *getPart(CChar *name) const;
+
+  // Draws part `part` so that its full, untrimmed picture is centred on pos, one pixel being
+  // scale screen units (ImageAtlasDraw.cpp; main thread only): the trimmed rectangle from the
+  // part's offset, a rotated part turned back. Nothing for an index out of range or a part
+  // without picture.
+  void draw(Int part, const Vec2 &pos, Flt scale) const;
 };
 
 // The global cache "ImageAtlas": atlases by file name, loaded with ImageAtlas::load.

@@ -1,0 +1,91 @@
+// The drawing of whole pictures, parts and turned pictures as one textured strip of the
+// immediate layer.
+#include <cmath>
+
+#include "geometry/Rect.h"
+#include "graphics/VtxFormats.h"
+#include "graphics/VtxInd.h"
+#include "image/Image.h"
+#include "math/Color.h"
+
+namespace XN {
+namespace {
+// The scale of texture coordinates: the picture's share of its texture.
+Vec2 TexScaleOf(const Image &image) {
+  return image.partial() ? Vec2(image.partialFraction().x, image.partialFraction().y) : Vec2(1, 1);
+}
+
+// One strip of four vertices with the picture; the colours (both or neither) select the colour
+// technique.
+void DrawImageStrip(const Image &image, const Color *color, const Color *color2, const Vec2 (&pos)[4], const Vec2 (&tex)[4]) {
+  if (color) {
+    VtxInd::color(*color);
+    VtxInd::color2(*color2);
+  }
+  VtxInd::image(&image);
+  VtxInd::setType(VTX_2D_TEX, Byte(VTX_STRIP | (color ? VTX_TEX_COLOR : 0)));
+  if (auto *v = static_cast<Vtx2DTex *>(VtxInd::addVtx(4)))
+    for (Int i = 0; i < 4; i++) v[i] = Vtx2DTex{pos[i], tex[i]};
+  VtxInd::end();
+}
+
+// The quad over r in strip order: top-left, top-right, bottom-left, bottom-right, with the
+// texture coordinates of those corners given in T's terms (scaled for a partial picture).
+void DrawImageQuad(const Image &image, const Color *color, const Color *color2, const Rect &r, const Rect &t) {
+  const Vec2 s = TexScaleOf(image);
+  const Vec2 pos[4] = {Vec2(r.min.x, r.max.y), Vec2(r.max.x, r.max.y), Vec2(r.min.x, r.min.y), Vec2(r.max.x, r.min.y)};
+  const Vec2 tex[4] = {Vec2(t.min.x * s.x, t.min.y * s.y), Vec2(t.max.x * s.x, t.min.y * s.y), Vec2(t.min.x * s.x, t.max.y * s.y),
+                       Vec2(t.max.x * s.x, t.max.y * s.y)};
+  DrawImageStrip(image, color, color2, pos, tex);
+}
+
+// The part turned a quarter turn counter-clockwise: corners bottom-left, top-left, bottom-right,
+// top-right, the picture's left edge along the rectangle's bottom.
+void DrawImageQuadVertical(const Image &image, const Color *color, const Color *color2, const Rect &r, const Rect &t) {
+  const Vec2 s = TexScaleOf(image);
+  const Vec2 pos[4] = {Vec2(r.min.x, r.min.y), Vec2(r.min.x, r.max.y), Vec2(r.max.x, r.min.y), Vec2(r.max.x, r.max.y)};
+  const Vec2 tex[4] = {Vec2(t.min.x * s.x, t.min.y * s.y), Vec2(t.max.x * s.x, t.min.y * s.y), Vec2(t.min.x * s.x, t.max.y * s.y),
+                       Vec2(t.max.x * s.x, t.max.y * s.y)};
+  DrawImageStrip(image, color, color2, pos, tex);
+}
+
+void DrawImageRotated(const Image &image, const Color *color, const Color *color2, const Vec2 &at, const Vec2 &size, Flt angle,
+                      const Vec2 *pivot) {
+  const Vec2 p = pivot ? *pivot : Vec2(0.5f, 0.5f);
+  const Flt c = std::cos(angle), s = std::sin(angle);
+  auto turn = [c, s](const Vec2 &v) { return Vec2(v.x * c - v.y * s, v.x * s + v.y * c); };
+  const Vec2 origin = at - turn(Vec2(size.x * p.x, -size.y * p.y));
+  const Vec2 pos[4] = {origin, origin + turn(Vec2(size.x, 0)), origin + turn(Vec2(0, -size.y)), origin + turn(Vec2(size.x, -size.y))};
+  const Vec2 ts = TexScaleOf(image);
+  const Vec2 tex[4] = {Vec2(0, 0), Vec2(ts.x, 0), Vec2(0, ts.y), ts};
+  DrawImageStrip(image, color, color2, pos, tex);
+}
+
+const Rect WholeTexture(Vec2(0, 0), Vec2(1, 1));
+}  // namespace
+
+void Image::draw(const Rect &rect) const { DrawImageQuad(*this, nullptr, nullptr, rect, WholeTexture); }
+void Image::drawColor2(const Color &color, const Color &color2, const Rect &rect) const {
+  DrawImageQuad(*this, &color, &color2, rect, WholeTexture);
+}
+void Image::drawPart(const Rect &screen_rect, const Rect &tex_rect) const { DrawImageQuad(*this, nullptr, nullptr, screen_rect, tex_rect); }
+void Image::drawPart(const Color &color, const Color &color2, const Rect &screen_rect, const Rect &tex_rect) const {
+  DrawImageQuad(*this, &color, &color2, screen_rect, tex_rect);
+}
+void Image::drawPartVertical(const Rect &screen_rect, const Rect &tex_rect) const {
+  DrawImageQuadVertical(*this, nullptr, nullptr, screen_rect, tex_rect);
+}
+void Image::drawPartVertical(const Color &color, const Color &color2, const Rect &screen_rect, const Rect &tex_rect) const {
+  DrawImageQuadVertical(*this, &color, &color2, screen_rect, tex_rect);
+}
+void Image::drawVertical(const Rect &rect) const { DrawImageQuadVertical(*this, nullptr, nullptr, rect, WholeTexture); }
+void Image::drawVertical(const Color &color, const Color &color2, const Rect &rect) const {
+  DrawImageQuadVertical(*this, &color, &color2, rect, WholeTexture);
+}
+void Image::drawRotate(const Vec2 &pos, const Vec2 &size, Flt angle, const Vec2 *pivot) const {
+  DrawImageRotated(*this, nullptr, nullptr, pos, size, angle, pivot);
+}
+void Image::drawRotate(const Color &color, const Color &color2, const Vec2 &pos, const Vec2 &size, Flt angle, const Vec2 *pivot) const {
+  DrawImageRotated(*this, &color, &color2, pos, size, angle, pivot);
+}
+}  // namespace XN
