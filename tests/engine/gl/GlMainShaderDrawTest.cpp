@@ -3,8 +3,6 @@
 // and ShaderTech::draw reach the pixels the tests compute, into an 8 x 8 target.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "geometry/Rect.h"
 #include "graphics/Display.h"
 #include "graphics/ShaderParam.h"
@@ -15,26 +13,19 @@
 #include "math/Vec4.h"
 #include "shader/MainShader.h"
 #include "shader/ShaderTech.h"
-#include "support/BuiltData.h"
-#include "support/GlShaderTarget.h"
+#include "support/MainShaderTarget.h"
 
 using namespace XN;
 
 // The main shader and D (on the GL layer) made over the target; screen units are clip
 // coordinates (D.w = D.h = 1, "Coords" = (1, 1, 0, 0)) and rectangles of ShaderTech::draw are
 // pixels. Viewport and target size come back at the end.
-class GlMainShaderDraw : public XNTest::GlShaderTargetTest {
+class GlMainShaderDraw : public XNTest::MainShaderTargetTest {
  protected:
-  static constexpr Int W = 8, H = 8;
-  GlMainShaderDraw() : GlShaderTargetTest(W, H) {}
   void SetUp() override {
-    GlShaderTargetTest::SetUp();
+    MainShaderTargetTest::SetUp();
     if (IsSkipped()) return;
-    ImageDeviceUse(&images_);
-    data_ = std::make_unique<XNTest::BuiltData>();
-    MainShader.create();
     ASSERT_TRUE(D.create());
-    MainShader.coords->set(Vec4(1, 1, 0, 0));
     old_viewport_ = D.viewport;
     old_target_ = D.targetSize;
     D.viewportSet(RectI{{0, 0}, {W, H}});
@@ -45,13 +36,8 @@ class GlMainShaderDraw : public XNTest::GlShaderTargetTest {
       D.del();
       D.viewportSet(old_viewport_);
       D.targetSize = old_target_;
-      texture_.del();
-      MainShader.del();
-      MainShader.path = Str();
-      data_.reset();
-      ImageDeviceUse(nullptr);
     }
-    GlShaderTargetTest::TearDown();
+    MainShaderTargetTest::TearDown();
   }
   // Whether each pixel has colour c as inside says, for every pixel of the target.
   template <typename Inside> void ExpectPixels(const std::vector<Byte> &c, Inside inside) {
@@ -59,8 +45,6 @@ class GlMainShaderDraw : public XNTest::GlShaderTargetTest {
       for (Int x = 0; x < W; x++) EXPECT_EQ(pixel(x, y) == c, inside(x, y)) << x << " " << y;
   }
 
-  std::unique_ptr<XNTest::BuiltData> data_;
-  Image texture_;
   RectI old_viewport_;
   VecI2 old_target_;
 };
@@ -81,13 +65,7 @@ TEST_F(GlMainShaderDraw, ShaderDrawColorFillsItsRectangle) {
 
 TEST_F(GlMainShaderDraw, InvertedRectangleDrawsThePictureMirroredWithTheSamplerPresets) {
   // A 2 x 2 picture: red, green / blue, white with alpha 128.
-  ASSERT_TRUE(texture_.createTry(2, 2, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
-  ASSERT_TRUE(texture_.lock(LOCK_WRITE));
-  texture_.setColor(0, 0, Color(255, 0, 0, 255));
-  texture_.setColor(1, 0, Color(0, 255, 0, 255));
-  texture_.setColor(0, 1, Color(0, 0, 255, 255));
-  texture_.setColor(1, 1, Color(255, 255, 255, 128));
-  texture_.unlock();
+  makeTexture();
   const Rect mirrored{{W, 0}, {0, H}};  // left and right exchanged
 
   // Linear and clamped: each corner pixel is its texel alone, left and right exchanged.

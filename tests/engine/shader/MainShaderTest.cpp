@@ -17,7 +17,7 @@
 #include "shader/ShaderCompile.h"
 #include "support/BuiltData.h"
 #include "support/ExactText.h"
-#include "support/GlShaderTarget.h"
+#include "support/MainShaderTarget.h"
 #include "support/ShaderFiles.h"
 #include "support/StrText.h"
 
@@ -214,26 +214,8 @@ TEST(EffectShadersDeathTest, MissingRequiredTechniqueStops) {
 }
 
 // The real techniques of the built "Main" on llvmpipe, drawn into an 8 x 8 target.
-class MainShaderGlTest : public XNTest::GlShaderTargetTest {
+class MainShaderGlTest : public XNTest::MainShaderTargetTest {
  protected:
-  static constexpr Int W = 8, H = 8;
-  MainShaderGlTest() : GlShaderTargetTest(W, H) {}
-  void SetUp() override {
-    GlShaderTargetTest::SetUp();
-    if (IsSkipped()) return;
-    ImageDeviceUse(&images_);
-    data_ = std::make_unique<MsBuiltData>();
-    MainShader.create();
-    MainShader.coords->set(Vec4(1, 1, 0, 0));  // display coordinates = clip space
-  }
-  void TearDown() override {
-    if (!IsSkipped()) {
-      texture_.del();
-      data_.reset();
-      ImageDeviceUse(nullptr);
-    }
-    GlShaderTargetTest::TearDown();
-  }
   struct Attrib {
     Byte usage, index;
     Int components;
@@ -258,21 +240,12 @@ class MainShaderGlTest : public XNTest::GlShaderTargetTest {
     Gl->DrawArrays(GL_TRIANGLES, 0, bytes / stride);
     RestoreSamplerStates();
   }
-  // A 2 x 2 texture: red, green / blue, white with alpha 128.
-  void makeTexture() {
-    ASSERT_TRUE(texture_.createTry(2, 2, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
-    ASSERT_TRUE(texture_.lock(LOCK_WRITE));
-    texture_.setColor(0, 0, Color(255, 0, 0, 255));
-    texture_.setColor(1, 0, Color(0, 255, 0, 255));
-    texture_.setColor(0, 1, Color(0, 0, 255, 255));
-    texture_.setColor(1, 1, Color(255, 255, 255, 128));
-    texture_.unlock();
+  // The fixture's 2 x 2 texture in "Col", point sampled.
+  void makeColTexture() {
+    makeTexture();
     MainShader.col->image = &texture_;
     MainShader.col->sampler = &SamplerPresetPoint;
   }
-
-  std::unique_ptr<MsBuiltData> data_;
-  Image texture_;
 };
 
 namespace {
@@ -302,7 +275,7 @@ TEST_F(MainShaderGlTest, TwoDimensionalTechniquesDrawTheirColours) {
   EXPECT_EQ(pixel(7, 7), std::vector<Byte>({0, 0, 255, 255}));
 
   // The 2 x 2 texture, point sampled: each quarter of the target one texel.
-  makeTexture();
+  makeColTexture();
   drawWith(*MainShader.draw2DTex, MsQuadTex, sizeof(MsQuadTex), 16, {pos2, tex});
   EXPECT_EQ(pixel(1, 1), std::vector<Byte>({255, 0, 0, 255}));
   EXPECT_EQ(pixel(6, 1), std::vector<Byte>({0, 255, 0, 255}));
