@@ -21,6 +21,11 @@ GlFramebufferCache::~GlFramebufferCache() { entries_.del(); }
 UInt GlFramebufferCache::get(const GlAttachments &set) {
   for (const Entry &e : entries_)
     if (!std::memcmp(&e.set, &set, sizeof(set))) return e.name;
+  // The new framebuffer is bound while it is made; the bindings of before come back after, so
+  // a set that cannot be made leaves the caller's targets bound.
+  GLint draw_before = 0, read_before = 0;
+  Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_before);
+  Gl->GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_before);
   UInt name = 0;
   Gl->GenFramebuffers(1, &name);
   Gl->BindFramebuffer(GL_FRAMEBUFFER, name);
@@ -45,8 +50,10 @@ UInt GlFramebufferCache::get(const GlAttachments &set) {
     Gl->DrawBuffers(1, &none);
     Gl->ReadBuffer(GL_NONE);
   }
-  if (Gl->CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
+  Bool complete = Gl->CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, UInt(draw_before));
+  Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, UInt(read_before));
+  if (!complete) {
     Gl->DeleteFramebuffers(1, &name);
     return 0;
   }

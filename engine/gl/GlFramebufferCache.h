@@ -4,7 +4,9 @@
 // set is asked for. Deleting a texture (GlDeleteQueued) makes the cache delete every
 // framebuffer holding it first.
 //
-// Main thread only. Failure: a set GL calls incomplete gives 0 and leaves nothing behind.
+// Main thread only. get leaves the framebuffer bindings as they were (the caller binds what it
+// gets). Failure: a set GL calls incomplete (no attachment at all, say) gives 0 and leaves
+// nothing behind.
 #include "base/Types.h"
 #include "memory/Memc.h"
 

@@ -177,6 +177,13 @@ TEST_F(GlDrawTest, CachesHandOutOneObjectPerKey) {
   EXPECT_EQ(GlFramebuffers.get(two), f2);
   EXPECT_NE(f1, f2);
   EXPECT_EQ(counter.calls(GL_FN_GenFramebuffers), 1);  // the first set was made in SetUp
+  // A set GL cannot make (nothing attached) gives 0 and keeps the bound framebuffer.
+  Gl->BindFramebuffer(GL_FRAMEBUFFER, f1);
+  EXPECT_EQ(GlFramebuffers.get(GlAttachments{}), 0u);
+  GLint draw = 0, read = 0;
+  Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+  Gl->GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  EXPECT_EQ(std::vector<GLint>({draw, read}), std::vector<GLint>({GLint(f1), GLint(f1)}));
   // Deleting a texture deletes the framebuffers holding it.
   device_.release(other);
   counter.reset();

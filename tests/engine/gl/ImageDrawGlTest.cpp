@@ -1,6 +1,8 @@
 // Device images drawn through the main shader on llvmpipe: clears of colours a device fill
-// cannot hold.
+// cannot hold, and the quad copy.
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "engine/file/FileTestSupport.h"
 #include "engine/image/RendererTargetsScope.h"
@@ -46,12 +48,19 @@ class ImageDrawGl : public XNTest::GlShaderTargetTest {
     }
     GlShaderTargetTest::TearDown();
   }
-  // Whether every pixel of image (read back) is expected(x, y).
+  // Whether every pixel of image (read back) is expected(x, y); a failure counts the wrong
+  // pixels and names the first.
   template <typename Expected> static void ExpectPixels(const Image &image, Expected expected) {
     ASSERT_TRUE(image.lockRead());
+    Int wrong = 0;
+    std::ostringstream first;
     for (Int y = 0; y < image.lockedSize().y; y++)
-      for (Int x = 0; x < image.lockedSize().x; x++) EXPECT_EQ(Rgba(image.color(x, y)), Rgba(expected(x, y))) << x << "," << y;
+      for (Int x = 0; x < image.lockedSize().x; x++) {
+        UInt got = Rgba(image.color(x, y)), want = Rgba(expected(x, y));
+        if (got != want && !wrong++) first << std::hex << "at " << std::dec << x << "," << y << std::hex << ": " << got << " for " << want;
+      }
     image.unlockRead();
+    EXPECT_EQ(wrong, 0) << first.str();
   }
 
   Str data_path_;
@@ -107,4 +116,35 @@ TEST_F(ImageDrawGl, ColoursOutsideTheUnitRangeAreDrawn) {
   D.view.full = true;
   other.clearViewport(Vec4(2, 0, 0, 1), false);
   ExpectPixels(other, [&](Int, Int) { return red; });
+}
+
+TEST_F(ImageDrawGl, QuadCopyLandsThePartOnItsPixels) {
+  // Each texel names its place: red x, green y, blue the x's high bits.
+  auto texel = [](Int x, Int y) { return Color(Byte(x), Byte(y), Byte(x >> 8), 255); };
+  const Color fill(7, 7, 7, 7), flat(1, 2, 3, 4);
+  Image src, dest, target_src;
+  ASSERT_TRUE(src.createTry(512, 256, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+  ASSERT_TRUE(dest.createTry(256, 128, 1, IMAGE_R8G8B8A8, IMAGE_RT, 1));
+  ASSERT_TRUE(target_src.createTry(512, 256, 1, IMAGE_R8G8B8A8, IMAGE_RT, 1));
+  ASSERT_TRUE(src.lock(LOCK_WRITE));
+  for (Int y = 0; y < 256; y++)
+    for (Int x = 0; x < 512; x++) src.setColor(x, y, texel(x, y));
+  src.unlock();
+  dest.hwColorFill(fill);
+  target_src.hwColorFill(flat);
+
+  // 100 x 50 texels onto as many pixels: every pixel centre falls on a texel centre, so the
+  // linear filter gives each texel alone. Nothing was bound before, so nothing can be bound
+  // again: dest stays bound, and the next copies still land.
+  const RectI part({0, 0}, {100, 50}), moved({10, 60}, {110, 110}), corner({200, 100}, {256, 128});
+  ASSERT_EQ(Renderer.curColor[0], nullptr);
+  src.copyHw(dest, true, &part, &part);
+  EXPECT_EQ(Renderer.curColor[0], &dest);
+  src.copyHw(dest, true, &part, &moved);
+  target_src.copyHw(dest, true, &part, &corner);  // a render target as the source, squeezed
+  ExpectPixels(dest, [&](Int x, Int y) {
+    if (x < 100 && y < 50) return texel(x, y);
+    if (x >= 10 && x < 110 && y >= 60 && y < 110) return texel(x - 10, y - 60);
+    return x >= 200 && y >= 100 ? flat : fill;
+  });
 }
