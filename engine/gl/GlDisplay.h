@@ -21,9 +21,9 @@
 // driver's GL image device) in place of the one installed before, which del puts back; so D
 // loads the main shader after create (runsShaders).
 //
-// Seams: the renderer's targets (Renderer.rtCreate / rtDel) are made and released around the
-// device through RendererCalls; the immediate drawing layer's dynamic buffer is made again after a
-// reset (D makes and deletes the layer and the main shader itself); palette and effect settings
+// The renderer's targets (Renderer.rtCreate / rtDel) are made and released around the device;
+// clearRenderTargetPool fills its luminance targets. Seams: the immediate drawing layer's dynamic
+// buffer is made again after a reset (D makes and deletes the layer and the main shader itself); palette and effect settings
 // and the GUI come with their own layers.
 //
 // Main thread only (GL's thread); mode, reset and gamma changes hold D.lock.
@@ -60,6 +60,8 @@ class GlDisplay : public DisplayDriver {
   Int reset() override;
   void finish() override;
   Bool gammaRampSet(const UShort (&ramp)[3][256]) override;
+  // The renderer's luminance targets (RendererClass::lumClear).
+  void clearRenderTargetPool(Flt grey) override;
 
  private:
   Bool backBufferCreate(Int w, Int h);

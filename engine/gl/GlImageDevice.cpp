@@ -280,6 +280,24 @@ Bool GlImageDevice::setTargets(ImageHw *const (&color)[4], ImageHw *depth) {
   Gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   for (Int i = 0; i < 4; i++) targets_[i] = objects[i];
   depth_ = depth_object;
+  target_face_ = 0;
+  return true;
+}
+
+Bool GlImageDevice::setCubeFaceTarget(ImageHw &cube, Int face, ImageHw *depth) {
+  Object &object = static_cast<Object &>(cube);
+  Object *depth_object = static_cast<Object *>(depth);
+  if (object.mode != IMAGE_MODE_CUBE_RT || UInt(face) > 5 || (depth_object && !ImageModeDepth(depth_object->mode))) return false;
+  GlAttachments set;
+  set.color[0] = attachment(object, face);
+  if (depth_object) set.depth = attachment(*depth_object);
+  UInt framebuffer = GlFramebuffers.get(set);
+  if (!framebuffer) return false;
+  Gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  targets_[0] = &object;
+  targets_[1] = targets_[2] = targets_[3] = nullptr;
+  depth_ = depth_object;
+  target_face_ = face;
   return true;
 }
 
@@ -288,7 +306,7 @@ Bool GlImageDevice::clearTargets(const RectI &rect, const Color &color) {
   Bool any = false;
   for (Int i = 0; i < 4; i++)
     if (targets_[i]) {
-      set.color[i] = attachment(*targets_[i]);
+      set.color[i] = attachment(*targets_[i], i ? 0 : target_face_);
       any |= set.color[i].texture != 0;
     }
   if (!any) return false;

@@ -52,6 +52,7 @@ class GlImageDevice : public LevelImageDevice {
   Bool readBack(const ImageHw &render_target, ImageHw &dest) override;
   Bool colorFill(ImageHw &hw, const Color &color) override;
   Bool setTargets(ImageHw *const (&color)[4], ImageHw *depth) override;
+  Bool setCubeFaceTarget(ImageHw &cube, Int face, ImageHw *depth) override;
   Bool clearTargets(const RectI &rect, const Color &color) override;
   Bool stretchCopy(const ImageHw &src, const RectI &src_rect, ImageHw &dest, const RectI &dest_rect) override;
 
@@ -62,5 +63,6 @@ class GlImageDevice : public LevelImageDevice {
   UInt readFramebuffer(Object &target);
 
   Object *targets_[4] = {}, *depth_ = nullptr;
+  Int target_face_ = 0;  // the face of colour target 0 when it is a cube
 };
 }  // namespace XN

@@ -79,6 +79,10 @@ class ImageDevice {
   // targets of the following draws and clears. False, the previous targets kept, when the
   // device cannot draw into that set.
   virtual Bool setTargets(ImageHw *const (&color)[4], ImageHw *depth) = 0;
+  // Makes face (0-5) of the cube render target cube (IMAGE_MODE_CUBE_RT) colour target 0, with no
+  // other colour target, and depth (null for none) the depth target; clears then fill that face.
+  // False, the previous targets kept, when the device cannot draw into it.
+  virtual Bool setCubeFaceTarget(ImageHw &cube, Int face, ImageHw *depth) = 0;
   // Fills the part rect (pixels, min inclusive, max exclusive, inside target 0) of every colour
   // target set now with the colour, whatever the render states; false when none is set.
   virtual Bool clearTargets(const RectI &rect, const Color &color) = 0;

@@ -71,17 +71,29 @@ Bool MemoryImageDevice::setTargets(ImageHw *const (&color)[4], ImageHw *depth) {
   if (!any) return false;
   for (Int i = 0; i < 4; i++) targets_[i] = static_cast<ImageHwLevels *>(color[i]);
   depth_ = depth_object;
+  target_face_ = 0;
+  return true;
+}
+
+Bool MemoryImageDevice::setCubeFaceTarget(ImageHw &cube, Int face, ImageHw *depth) {
+  ImageHwLevels &object = static_cast<ImageHwLevels &>(cube), *depth_object = static_cast<ImageHwLevels *>(depth);
+  if (object.mode != IMAGE_MODE_CUBE_RT || UInt(face) > 5 || (depth_object && !ImageModeDepth(depth_object->mode))) return false;
+  targets_[0] = &object;
+  targets_[1] = targets_[2] = targets_[3] = nullptr;
+  depth_ = depth_object;
+  target_face_ = face;
   return true;
 }
 
 Bool MemoryImageDevice::clearTargets(const RectI &rect, const Color &color) {
   Bool any = false;
-  for (ImageHwLevels *o : targets_) {
+  for (Int i = 0; i < 4; i++) {
+    ImageHwLevels *o = targets_[i];
     if (!o || o->type == IMAGE_NULL) continue;
     any = true;
     Int x0 = std::max(rect.min.x, 0), x1 = std::min(rect.max.x, o->size.x), y0 = std::max(rect.min.y, 0), y1 = std::min(rect.max.y, o->size.y);
     Long pitch = ImagePitch(o->size.x, o->size.y, 0, o->type), bpp = ImageTypeRow(o->type).bytePP;
-    for (Int y = y0; y < y1 && x0 < x1; y++) ImageColorFill(o->level(0, 0) + y * pitch + x0 * bpp, (x1 - x0) * bpp, o->type, color);
+    for (Int y = y0; y < y1 && x0 < x1; y++) ImageColorFill(o->level(0, i ? 0 : target_face_) + y * pitch + x0 * bpp, (x1 - x0) * bpp, o->type, color);
   }
   return any;
 }

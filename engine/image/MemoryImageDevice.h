@@ -10,7 +10,8 @@
 // targets, and levels whose bytes fit a 32-bit size. Tests refuse further formats with refuse
 // and set the capabilities images read on D. A colour fill encodes the colour as the pixel
 // code does (setColor of the format); block formats cannot be filled. Render targets set with
-// setTargets are cleared in memory the same way; it has no stretch-copy (stretchCopy is false).
+// setTargets (or a cube face set with setCubeFaceTarget) are cleared in memory the same way; it
+// has no stretch-copy (stretchCopy is false).
 //
 // Ownership and threads as ImageDevice.h says; its destructor frees the objects still alive.
 #include "image/LevelImageDevice.h"
@@ -35,6 +36,7 @@ class MemoryImageDevice : public LevelImageDevice {
   Bool readBack(const ImageHw &render_target, ImageHw &dest) override;
   Bool colorFill(ImageHw &hw, const Color &color) override;
   Bool setTargets(ImageHw *const (&color)[4], ImageHw *depth) override;
+  Bool setCubeFaceTarget(ImageHw &cube, Int face, ImageHw *depth) override;
   Bool clearTargets(const RectI &rect, const Color &color) override;
   Bool stretchCopy(const ImageHw &src, const RectI &src_rect, ImageHw &dest, const RectI &dest_rect) override;
   // The colour target i (0-3) and the depth target set now; null for none.
@@ -47,6 +49,7 @@ class MemoryImageDevice : public LevelImageDevice {
   void destroy(ImageHwLevels *object) override;
 
   ImageHwLevels *targets_[4] = {}, *depth_ = nullptr;
+  Int target_face_ = 0;  // the face of colour target 0 when it is a cube
 
   Bool refused_[IMAGE_ALL_TYPES] = {};
 };

@@ -77,6 +77,7 @@ TEST_F(ImageDrawGl, ColoursOutsideTheUnitRangeAreDrawn) {
   const Rect corner({-1, 0.5f}, {-0.5f, 1});  // a scissor over one pixel, which the draw ignores
   D.clip(&corner);
   D.alpha(ALPHA_ADD);
+  const Bool clip_allowed = D.clipAllowed, scissor = D.scissor;  // scissoring is the main colour's only
   {
     GlCounter counter;
     target.clearHw(Vec4(2, 0, 0, 1), true);
@@ -87,8 +88,8 @@ TEST_F(ImageDrawGl, ColoursOutsideTheUnitRangeAreDrawn) {
   ExpectPixels(bound, [&](Int, Int) { return none; });
   EXPECT_EQ(Renderer.curColor[0], &bound);
   EXPECT_EQ(D.alphaMode, ALPHA_ADD);
-  EXPECT_TRUE(D.clipAllowed);
-  EXPECT_TRUE(D.scissor);
+  EXPECT_EQ(D.clipAllowed, clip_allowed);
+  EXPECT_EQ(D.scissor, scissor);
   D.clip(nullptr);
   D.alpha(ALPHA_BLEND);
 

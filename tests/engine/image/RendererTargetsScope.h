@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's target record and the display's view and screen size as a test leaves them:
-// at the end the main targets are deleted, nothing is bound, the view covers the whole target
-// and the screen spans -1..1 on both axes. Declare it after the image device's scope, so the
+// at the end every renderer target is deleted (rtDel: the pool too), the candidate lists and
+// shadow settings are the defaults, nothing is bound, the view covers the whole target and the
+// screen spans -1..1 on both axes. Declare it after the image device's scope, so the
 // main targets are deleted while the device is installed.
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
@@ -11,12 +12,11 @@ struct RendererTargetsScope {
   RendererTargetsScope() { Reset(); }
   ~RendererTargetsScope() { Reset(); }
   static void Reset() {
-    XN::Renderer.mainColor.del();
-    XN::Renderer.mainDepth.del();
-    for (XN::Image *&c : XN::Renderer.curColor) c = nullptr;
-    XN::Renderer.curDepth = nullptr;
-    XN::Renderer.viewportFull = true;
-    XN::Renderer.resolution = {0, 0};
+    XN::Renderer.rtDel();
+    XN::Renderer.rtCandidatesReset();
+    XN::Renderer.shadowMapSize = 1024;
+    XN::Renderer.cloudsShadowMapSize = 80;
+    XN::Renderer.shadowMode = 1;
     XN::D.view.range = 100;
     XN::D.view.full = true;
     XN::D.view.rect = XN::Rect({-1, -1}, {1, 1});

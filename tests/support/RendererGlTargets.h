@@ -1,0 +1,47 @@
+#pragma once
+// A GL test fixture with the renderer's targets made on llvmpipe: the main shader fixture's GL
+// image device shows a W x H R8G8B8A8 back buffer, D reports the GL shader model, D.w = D.h = 1
+// (screen units are clip coordinates) and Renderer.rtCreate has wrapped the back buffer as the
+// main colour, made the main depth, shadow and luminance targets and bound the main targets.
+// mainPixels reads the main colour back (y = 0 the top row). Everything is deleted
+// and put back at the end.
+#include <vector>
+
+#include "engine/image/RendererTargetsScope.h"
+#include "graphics/Display.h"
+#include "graphics/Renderer.h"
+#include "support/MainShaderTarget.h"
+
+namespace XNTest {
+class RendererGlTargets : public MainShaderTargetTest {
+ protected:
+  void SetUp() override {
+    MainShaderTargetTest::SetUp();
+    if (IsSkipped()) return;
+    model_ = XN::D.shaderModel;
+    XN::D.shaderModel = XN::SM_GL;
+    images_.setBackBuffer(W, H, XN::IMAGE_R8G8B8A8);
+    ASSERT_TRUE(XN::Renderer.rtCreate());
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      RendererTargetsScope::Reset();
+      images_.setBackBuffer(0, 0, XN::IMAGE_R8G8B8A8);
+      XN::D.shaderModel = model_;
+    }
+    MainShaderTargetTest::TearDown();
+  }
+  // The main colour's pixels read back, row by row from the top; empty when it cannot be read.
+  static std::vector<XN::Color> mainPixels() {
+    XN::Image read;
+    std::vector<XN::Color> pixels;
+    if (!read.capture(XN::Renderer.mainColor) || !read.lockRead()) return pixels;
+    for (XN::Int y = 0; y < H; y++)
+      for (XN::Int x = 0; x < W; x++) pixels.push_back(read.color(x, y));
+    read.unlockRead();
+    return pixels;
+  }
+
+  XN::Byte model_ = 0;
+};
+}  // namespace XNTest
