@@ -23,6 +23,7 @@
 #include "base/Types.h"
 #include "geometry/Rect.h"
 #include "graphics/ImageRTPtr.h"
+#include "graphics/RendererDraw.h"
 #include "image/ImageRT.h"
 #include "memory/Memx.h"
 
@@ -40,7 +41,7 @@ struct RendererCalls {
   virtual void releaseTargets() {}
 };
 
-class RendererClass : public Installed<RendererCalls> {
+class RendererClass : public Installed<RendererCalls>, public RendererDraw {
  public:
   // Time measurement: the frame waits for the device before and after drawing, and counts.
   Bool measure = false;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "application/GlobalCaches.h"
+#include "file/File.h"
 #include "mesh/Material.h"
 
 namespace XN {
@@ -26,4 +27,20 @@ Bool CreateMaterialCombo(MaterialComboData &data, const MaterialCombo &key, Ptr)
 // materials leave their combinations when the cache or a global material is destroyed at exit.
 __attribute__((init_priority(InitCache(CACHE_MATERIAL)))) Map<MaterialCombo, MaterialComboData> MultiMaterials(64, CompareMaterialCombo, CreateMaterialCombo);
 __attribute__((init_priority(InitCache(CACHE_MATERIAL)))) Cache<Material> Materials = GlobalCache<Material>(CACHE_MATERIAL, LoadMaterialElement);
+
+Bool MaterialPtr::load(File &f, CChar *path) {
+  Str name;
+  f.getNameOrIDCompact(name);
+  require(name, path);
+  return f.ok();
+}
+
+Bool MaterialPtr::save(File &f, CChar *path) const {
+  UID id = this->id();
+  if (id.valid())
+    f.putIDCompact(id);
+  else
+    f.putNameOrIDCompact(name(path));  // null (not in the cache) writes 0
+  return f.ok();
+}
 }  // namespace XN

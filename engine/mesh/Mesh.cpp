@@ -15,7 +15,7 @@ Mesh &Mesh::del() {
   while (!lods.empty()) lods.pop_back();  // last level first
   lods.shrink_to_fit();
   MeshLod::del();
-  variations.del();
+  variationList.del();
   zeroBounds();
   skeleton_ = nullptr;
   draw_group_enum_ = nullptr;
@@ -34,7 +34,7 @@ void Mesh::copyParams(const Mesh &src) {
   lodCenter = src.lodCenter;
   skeleton_ = src.skeleton_;
   draw_group_enum_ = src.draw_group_enum_;
-  variations = src.variations;
+  variationList = src.variationList;
 }
 
 Mesh &Mesh::create(const Mesh &src, UInt flag_and) {
@@ -84,6 +84,7 @@ Mesh &Mesh::add(const Mesh &src) {
         lodCenter = src.lodCenter;
       }
     }
+    includeVariations(src);
   } else if (this != &src) {
     copyParams(src);
   }

@@ -17,7 +17,7 @@ struct Mesh : MeshLod {  // level 0
   std::vector<MeshLod> lods;  // levels 1 .. L-1, by increasing dist
   Box box;                    // bounds of level 0, valid after setBox and the joining operations
   Vec lodCenter;              // where level-of-detail distances are measured from
-  VariationList variations;
+  VariationList variationList;  // ids and names of variations 1 .. V-1
 
   Mesh() { zeroBounds(); }
   Mesh(Mesh &&) noexcept = default;
@@ -55,6 +55,32 @@ struct Mesh : MeshLod {  // level 0
   // id is not found gets mask 1 when reset, else keeps its mask.
   Mesh &drawGroupEnum(const Enum *e, Bool reset = true);
   const Enum *drawGroupEnum() const { return draw_group_enum_; }
+
+  // The variation list: V = count + 1 variations, variation 0 the default with neither id nor
+  // name. Indices outside 1 .. V-1 give 0 / null and change nothing.
+  Int variations() const { return variationList.count() + 1; }
+  // max(count, 1) variations: added ones get random ids and empty names; parts with more than
+  // count variations are cut, parts with fewer stay as they are.
+  Mesh &variations(Int count);
+  UInt variationID(Int i) const;
+  CChar8 *variationName(Int i) const;
+  Mesh &variationName(Int i, const Str8 &name);
+  // 0 for a null or empty name or the id 0; else the highest index with that name (without
+  // case) or id; -1 when none.
+  Int variationFind(CChar8 *name) const;
+  Int variationFind(UInt id) const;
+  // The list edit, and the same edit on every part of every level (each first given exactly V
+  // variations).
+  Mesh &variationRemove(Int i);
+  Mesh &variationMove(Int from, Int to);
+  Mesh &variationKeep(Int i);  // bakes variation i into every part; V becomes 1
+  // Appends, in src's order, a variation (random id) for each named variation of src whose name
+  // this mesh lacks.
+  Mesh &includeVariations(const Mesh &src);
+
+  // Techniques of every part of every level, each level with its own index.
+  Mesh &setShader();
+  Mesh &sortByMaterials();
   Skeleton *skeleton() const { return skeleton_; }
   void clearSkeleton() { skeleton_ = nullptr; }
 

@@ -1,6 +1,7 @@
 #include "mesh/MeshLod.h"
 
 #include "geometry/Box.h"
+#include "mesh/Mesh.h"
 
 namespace XN {
 MeshLod &MeshLod::del() {
@@ -45,10 +46,13 @@ MeshLod &MeshLod::add(const MeshPart &src) {
   return *this;
 }
 
-MeshLod &MeshLod::add(const MeshLod &src, const Mesh *, const Mesh *) {
+MeshLod &MeshLod::add(const MeshLod &src, const Mesh *src_mesh, const Mesh *dest_mesh) {
   // Built aside, so that src may be this level.
   std::vector<MeshPart> copies(src.parts.size());
-  for (size_t i = 0; i < copies.size(); i++) copies[i].create(src.parts[i]);
+  for (size_t i = 0; i < copies.size(); i++) {
+    copies[i].create(src.parts[i]);
+    if (this != &src && src_mesh && dest_mesh) copies[i].variationsRemap(*src_mesh, *dest_mesh);
+  }
   if (this != &src && parts.empty()) dist = src.dist;
   parts.reserve(parts.size() + copies.size());
   for (MeshPart &p : copies) parts.push_back(std::move(p));

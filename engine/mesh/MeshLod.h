@@ -29,6 +29,12 @@ struct MeshLod {
   // Copies of src's parts appended (src being this level duplicates its parts).
   MeshLod &add(const MeshLod &src, const Mesh *src_mesh = nullptr, const Mesh *dest_mesh = nullptr);
 
+  // Techniques of every part for the level index lod_index.
+  MeshLod &setShader(Int lod_index);
+  // Parts with several materials sort their slots by material name (descending, empty last);
+  // then the parts are chained so each next part shares the most materials with the one before.
+  MeshLod &sortByMaterials();
+
   MeshPart &New();
   MeshPart &NewAt(Int i);  // i clamped to 0 .. partCount
   MeshLod &remove(Int i);  // out-of-range indices do nothing

@@ -18,8 +18,8 @@ void MeshPart::swap(MeshPart &other) noexcept {
   std::swap(vtxHeightmap, other.vtxHeightmap);
   std::swap(drawMask, other.drawMask);
   std::swap(drawGroupId, other.drawGroupId);
-  std::swap(variation, other.variation);
-  std::swap(variations, other.variations);
+  std::swap(defaultVariation, other.defaultVariation);
+  std::swap(variationSlots, other.variationSlots);
   std::swap(material1, other.material1);
   std::swap(material2, other.material2);
   std::swap(material3, other.material3);
@@ -29,8 +29,8 @@ void MeshPart::swap(MeshPart &other) noexcept {
 MeshPart &MeshPart::del() {
   base.del();
   render.del();
-  variation.del();
-  variations.del();
+  defaultVariation.del();
+  variationSlots.del();
   material3.clear();
   material2.clear();
   material1.clear();
@@ -59,16 +59,16 @@ void MeshPart::copyParams(const MeshPart &src, Bool keep_techniques) {
   material3 = src.material3;
   material2 = src.material2;
   material1 = src.material1;
-  variation.material = src.variation.material;
-  variation.copyTechniques(src.variation);
-  variations.setNum(src.variations.elms());
-  for (Int i = 0; i < variations.elms(); i++) {
-    variations[i].material = src.variations[i].material;
-    variations[i].copyTechniques(src.variations[i]);
+  defaultVariation.material = src.defaultVariation.material;
+  defaultVariation.copyTechniques(src.defaultVariation);
+  variationSlots.setNum(src.variationSlots.elms());
+  for (Int i = 0; i < variationSlots.elms(); i++) {
+    variationSlots[i].material = src.variationSlots[i].material;
+    variationSlots[i].copyTechniques(src.variationSlots[i]);
   }
   if (!keep_techniques) {
-    variation.clearTechniques();
-    for (Variation &v : variations) v.clearTechniques();
+    defaultVariation.clearTechniques();
+    for (Variation &v : variationSlots) v.clearTechniques();
   }
 }
 
@@ -85,6 +85,7 @@ MeshPart &MeshPart::create(const MeshPart &src, UInt flag_and) {
   // Buffers with fewer components would come from a merge of src's buffers, which is not here
   // yet: they are rebuilt from the copied geometry instead.
   render.create(base, 0xFFFFFFFF, true, true);
+  setShader(0);
   return *this;
 }
 
@@ -97,6 +98,7 @@ MeshPart &MeshPart::keep(UInt flag_and) {
 
 MeshPart &MeshPart::setRender(Bool optimize, Bool compress) {
   render.create(base, 0xFFFFFFFF, optimize, compress);
+  setShader(0);
   return *this;
 }
 

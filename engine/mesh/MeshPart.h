@@ -11,6 +11,7 @@
 namespace XN {
 struct Box;
 class Enum;
+struct Mesh;
 struct MaterialComboData;
 
 enum PART_FLAG : Byte {
@@ -26,8 +27,10 @@ struct MeshPart {
   Flt vtxHeightmap = 0;  // heightmap value of a heightmap part, 0 for ordinary parts
   UInt drawMask = 1;     // draw-group bits
   UInt drawGroupId = 0;  // last UID word of the draw-group element, 0 none
-  Variation variation;   // variation 0
-  Mems<Variation> variations;  // variations 1 .. n-1
+  // The part's variations: variation 0 (the default) and variations 1 .. n-1 (the fields the
+  // variation operations below are named after).
+  Variation defaultVariation;
+  Mems<Variation> variationSlots;
   MaterialPtr material1, material2, material3;
   MaterialComboData *multiKey = nullptr;  // entry in MultiMaterials, null for one material
 
@@ -70,6 +73,44 @@ struct MeshPart {
   Bool getBox(Box &box) const;  // false and the zero box when neither has positions
   Flt area(Vec *center = nullptr) const;
   Long memUsage() const;
+
+  // Materials: slot 0 is the default variation's material, slots 1..3 material1..3 (a part
+  // whose slot 1 is null has one material). material(i) outside 0..3 is a shared null pointer.
+  MaterialPtr &material(Int i);
+  const MaterialPtr &material(Int i) const;
+  // Slot 0 = m and slots 3, 2, 1 released; then multiKey and the techniques for lod_index.
+  void setMaterial(const MaterialPtr &m, Int lod_index = 0);
+  void setMaterials(const MaterialPtr &m0, const MaterialPtr &m1, const MaterialPtr &m2, const MaterialPtr &m3, Int lod_index = 0);
+  // multiKey = the MultiMaterials entry of the four slots when slot 1 is set, else null.
+  void setMultiKey();
+  // Slot i takes old slot order[i]; the per-vertex material weights of base and of the vertex
+  // buffer are permuted the same way; multiKey follows. Techniques are not chosen again.
+  void remapMaterials(const Byte (&order)[4]);
+  // The same four slots, and in every variation the same material (a variation only one part has
+  // must use the default's).
+  Bool sameMaterials(const MeshPart &other) const;
+  // Chooses the techniques of every variation for level lod_index (GetShader family). With the
+  // material filter set, only a part holding that material in a slot chooses.
+  void setShader(Int lod_index);
+
+  // Variations: n = variationSlots.elms() + 1, variation 0 the default.
+  Int variations() const { return variationSlots.elms() + 1; }
+  // max(count, 1) variations; each added one takes the default's material and its techniques
+  // are chosen.
+  void variations(Int count);
+  // Variation i, or for i outside 0 .. n - 1 a shared empty record.
+  const Variation &variation(Int i) const;
+  // Variation i's material (i = 0: setMaterial); out-of-range i does nothing.
+  void variation(Int i, const MaterialPtr &m);
+  // The variation the renderer draws: its current variation index when below n, else the
+  // default.
+  const Variation &drawVariation() const;
+  void variationRemove(Int i);
+  void variationMove(Int from, Int to);
+  void variationKeep(Int i);
+  // The variations rebuilt for mesh to's list, each taken by name from the part's variations
+  // as numbered in mesh from (names from lacks take the default).
+  void variationsRemap(const Mesh &from, const Mesh &to);
 
   // Group 0..31 sets that single bit and the UID word of e's element group; other groups clear
   // both.

@@ -6,7 +6,14 @@
 
 namespace XN {
 struct Mesh;  // mesh/Mesh.h
+struct Material;
 
 extern Cache<Mesh> Meshes;
 using MeshPtr = CachePtr<Mesh, Meshes>;
+
+// The display's shader refresh over the cached meshes: with material set (the material filter,
+// ShaderChoice.materialFilter, for the call), only parts holding it in a slot choose again; null
+// re-chooses every technique. Every mesh runs Mesh::setShader under the cache's lock. Main
+// thread.
+void RefreshMeshShaders(const Material *material);
 }  // namespace XN

@@ -4,8 +4,10 @@
 // Ownership: a Variation holds one counted reference to its material (copying takes another);
 // the techniques and technique sets are the display's, borrowed. A VariationList owns its block.
 // Threads: used by one thread at a time, like the mesh holding it.
+#include "memory/Memc.h"
 #include "memory/Mems.h"
 #include "mesh/MaterialPtr.h"
+#include "string/Str8.h"
 
 namespace XN {
 class ShaderTech;
@@ -28,9 +30,17 @@ struct Variation {
   void copyTechniques(const Variation &src);
 };
 
+// A variation's id and name while a mesh's list is edited (record 0 is the default: id 0, no
+// name).
+struct VariationRecord {
+  UInt id = 0;
+  Str8 name;
+};
+
 // The mesh's variations 1 .. count (variation 0, the default, has neither id nor name): one
 // block of count entries (UInt id, Int offset of the name from the start of the names) followed
-// by the zero-terminated 8-bit names. Copying copies the block.
+// by the zero-terminated 8-bit names. Ids are never 0; names may be empty or repeat. Copying
+// copies the block.
 class VariationList {
  public:
   Int count() const { return count_; }
@@ -38,9 +48,24 @@ class VariationList {
     count_ = 0;
     data_.del();
   }
+  // Of entry i (0 .. count - 1, unchecked): the id and the name.
+  UInt id(Int i) const;
+  CChar8 *name(Int i) const;
+  // 0 when empty, else the last entry's name offset + its length + 1.
+  Int namesSize() const;
+
+  // V records: {0, ""} then each entry's {id, name}.
+  void toRecords(Memc<VariationRecord> &records) const;
+  // The list from records 1 ..; an id of 0 is replaced by a random non-zero one (GlobalRandom),
+  // written back into the record.
+  void fromRecords(Memc<VariationRecord> &records);
 
  private:
+  static constexpr Int EntrySize = 8;
   Int count_ = 0;
   Mems<Byte> data_;
 };
+
+// A random variation id, never 0 (GlobalRandom).
+UInt NewVariationId();
 }  // namespace XN

@@ -228,9 +228,9 @@ TEST(MeshPart, CopiesAndQueries) {
   src.flag = PART_MARKED;
   src.vtxHeightmap = 2;
   src.drawMask = 4;
-  src.variations.setNum(2);
-  src.variation.technique[3] = reinterpret_cast<ShaderTech *>(uintptr_t(0x10));
-  src.variations[1].technique[10] = reinterpret_cast<ShaderTech *>(uintptr_t(0x20));
+  src.variationSlots.setNum(2);
+  src.defaultVariation.technique[3] = reinterpret_cast<ShaderTech *>(uintptr_t(0x10));
+  src.variationSlots[1].technique[10] = reinterpret_cast<ShaderTech *>(uintptr_t(0x20));
   // A raw 32-byte name without a terminator is copied bounded and terminated.
   std::memset(src.name, 'x', sizeof(src.name));
 
@@ -240,19 +240,19 @@ TEST(MeshPart, CopiesAndQueries) {
   EXPECT_EQ(copy.flag, PART_MARKED);
   EXPECT_EQ(copy.vtxHeightmap, 2);
   EXPECT_EQ(copy.drawMask, 4u);
-  EXPECT_EQ(copy.variations.elms(), 2);
-  EXPECT_EQ(copy.variations[1].technique[10], src.variations[1].technique[10]);
+  EXPECT_EQ(copy.variationSlots.elms(), 2);
+  EXPECT_EQ(copy.variationSlots[1].technique[10], src.variationSlots[1].technique[10]);
   EXPECT_EQ(copy.base.vertexCount, 0);
   src.setName(copy.name);
   copy.copyParams(src, false);
-  EXPECT_EQ(copy.variation.technique[3], nullptr);
-  EXPECT_EQ(copy.variations[1].technique[10], nullptr);
+  EXPECT_EQ(copy.defaultVariation.technique[3], nullptr);
+  EXPECT_EQ(copy.variationSlots[1].technique[10], nullptr);
 
   // create from itself only drops arrays outside flag_and.
   src.create(src, VERTEX_POSITION | TRI_ALL);
   EXPECT_EQ(src.base.normal, nullptr);
   EXPECT_NE(src.base.position, nullptr);
-  EXPECT_EQ(src.variations.elms(), 2);
+  EXPECT_EQ(src.variationSlots.elms(), 2);
 
   // Queries from base: quads count twice in trisTotal.
   MeshPart q;
