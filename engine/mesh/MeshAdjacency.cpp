@@ -34,9 +34,9 @@ Int AdjCorners(const MeshBase &m, Int face, Int c[4]) {
 struct AdjBuilder {
   MeshBase &m;
   Bool faces, edges;
-  GroupIndex vtx_faces;
-  Memc<AdjCandidate> candidates;
-  Memc<AdjEdge> records;
+  GroupIndex vtx_faces{};
+  Memc<AdjCandidate> candidates{};
+  Memc<AdjEdge> records{};
 
   Int *sideFaces(Int face) { return face >= 0 ? &m.triAdjFaces[face].x : &m.quadAdjFaces[Int(UInt(face) & ~AdjQuadBit)].x; }
   Int *sideEdges(Int face) { return face >= 0 ? &m.triAdjEdges[face].x : &m.quadAdjEdges[Int(UInt(face) & ~AdjQuadBit)].x; }
