@@ -29,4 +29,6 @@ Int MeshGroupCount(const MeshBase &mesh, MeshGroup group);
 // src lacks the array), or the src elements selected by is, packed.
 void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshGroup group);
 void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshGroup group, const Memp<Bool> &is);
+// Exchanges one group's count and arrays between two records.
+void SwapMeshGroup(MeshBase &a, MeshBase &b, MeshGroup group);
 }  // namespace XN

@@ -1,6 +1,7 @@
 #include "mesh/MeshBase.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "memory/Memory.h"
 #include "mesh/MeshArrays.h"
@@ -109,8 +110,25 @@ void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshGroup group) {
 }
 
 void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshGroup group, const Memp<Bool> &is) {
-  for (const MeshArray &a : MeshArrays)
-    if (a.group == group) CopySelected(a.in(dest), a.in(src), is, a.elm_size);
+  Int selected = -1;
+  for (const MeshArray &a : MeshArrays) {
+    if (a.group != group || !a.in(dest)) continue;
+    if (a.in(src)) {
+      CopySelected(a.in(dest), a.in(src), is, a.elm_size);
+      continue;
+    }
+    if (selected < 0) {
+      selected = 0;
+      for (Int i = 0, n = is.elms(); i < n; i++) selected += *is[i] ? 1 : 0;
+    }
+    Zero(a.in(dest), Int(CheckedBytes(selected, a.elm_size)));
+  }
+}
+
+void SwapMeshGroup(MeshBase &a, MeshBase &b, MeshGroup group) {
+  for (const MeshArray &arr : MeshArrays)
+    if (arr.group == group) std::swap(arr.in(a), arr.in(b));
+  std::swap(MeshGroupCount(a, group), MeshGroupCount(b, group));
 }
 
 MeshBase &MeshBase::copyVtxs(const MeshBase &src) { return CopyMeshGroup(*this, src, MeshGroup::VERTEX), *this; }

@@ -136,8 +136,9 @@ struct MeshBase {
   MeshBase &copyEdges(const MeshBase &src);
   MeshBase &copyTris(const MeshBase &src);
   MeshBase &copyQuads(const MeshBase &src);
-  // Copies, packed in index order, the src elements selected by is into every array both records
-  // have; this record already holds room for them, and is holds one entry per src element.
+  // Copies, packed in index order, the src elements selected by is into every array of the group
+  // this record has (zeros where src lacks the array); this record already holds room for them,
+  // and is holds one entry per src element.
   MeshBase &copyVtxs(const MeshBase &src, const Memp<Bool> &is);
   MeshBase &copyEdges(const MeshBase &src, const Memp<Bool> &is);
   MeshBase &copyTris(const MeshBase &src, const Memp<Bool> &is);
@@ -178,6 +179,39 @@ struct MeshBase {
   Flt volume() const;
   Bool hasId(Int id) const;  // an edge, triangle or quad id equals id
   Int maxId() const;         // the greatest of those ids, -1 without any
+
+  // Removal. Selections hold one flag per element (elements without a flag go); the kept
+  // elements stay in their old order. Removing edges or faces drops the adjacency arrays (the
+  // duplicate map stays) unless nothing goes. keepVtxs always rebuilds the record without any
+  // adjacency array or duplicate map, dropping every edge and face with a corner not kept (or
+  // outside the vertices) and renumbering the others.
+  MeshBase &keepVtxs(const Memp<Bool> &is);
+  MeshBase &keepEdges(const Memp<Bool> &is);
+  MeshBase &keepTris(const Memp<Bool> &is);
+  MeshBase &keepQuads(const Memp<Bool> &is);
+  // By index or list; indices outside their group are ignored, an empty list does nothing. A
+  // face reference is a triangle index, or a quad index with bit 31 set. With remove_unused_vtxs
+  // the lists end in removeUnusedVtxs(true).
+  MeshBase &removeVtx(Int i);
+  MeshBase &removeVtxs(const Memp<Int> &vtxs);
+  MeshBase &removeEdge(Int i);
+  MeshBase &removeEdges(const Memp<Int> &edges, Bool remove_unused_vtxs);
+  MeshBase &removeTri(Int i);
+  MeshBase &removeQuad(Int i);
+  MeshBase &removeFace(Int face);
+  MeshBase &removeFaces(const Memp<Int> &faces, Bool remove_unused_vtxs);
+  // Drops the vertices no face corner (and, with edges_use_vtxs, no edge end) uses, renumbering
+  // the rest, and the duplicate map with them. When some go and edges do not count, every edge
+  // goes too (with the faces' edge adjacency, which would name them); face adjacency stays.
+  MeshBase &removeUnusedVtxs(Bool edges_use_vtxs);
+  // With edge flags: drops the edges solid on both sides (bits 0 and 1 set), then the unused
+  // vertices. Nothing without edge flags.
+  MeshBase &removeInnerEdges();
+  // Fills the face adjacency, then keeps an evenly spread keep_fraction of the faces without any
+  // neighbour: walking the triangles and then the quads from the last, a counter starting at
+  // 0.25 gains keep_fraction per such face, which stays when the counter reaches 1 (then less
+  // 1). 0 drops them all, 0.5 keeps every second one met, 1 keeps all.
+  MeshBase &thinIsolatedFaces(Flt keep_fraction);
 
   // Merges vertices equal within pos_eps per position coordinate (inclusive) whose components
   // named in flag also agree: normals, tangents and binormals with a dot product of at least
