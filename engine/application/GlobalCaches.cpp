@@ -4,6 +4,7 @@
 
 #include "file/Enum.h"
 #include "graphics/EnvironmentPtr.h"
+#include "gui/FontPtr.h"
 #include "image/ImageAtlas.h"
 #include "image/ImagePtr.h"
 #include "mesh/MaterialPtr.h"
@@ -23,6 +24,7 @@ constexpr ExistingCache Existing[] = {
     {CACHE_IMAGE, &ImageCache},
     {CACHE_IMAGE_ATLAS, &ImageAtlases},
     {CACHE_SHADER, &Shaders},
+    {CACHE_FONT, &Fonts},
     {CACHE_MATERIAL, &Materials},
     {CACHE_ENVIRONMENT, &Environments},
     {CACHE_MESH, &Meshes},

@@ -1,0 +1,12 @@
+#include "gui/FontPtr.h"
+
+#include "application/GlobalCaches.h"
+#include "gui/Font.h"
+
+namespace XN {
+namespace {
+Bool LoadFontElement(Font &font, const Str &file) { return font.load(file); }
+}  // namespace
+
+__attribute__((init_priority(InitCache(CACHE_FONT)))) Cache<Font> Fonts = GlobalCache<Font>(CACHE_FONT, LoadFontElement);
+}  // namespace XN
