@@ -5,6 +5,7 @@
 #include "file/Enum.h"
 #include "graphics/EnvironmentPtr.h"
 #include "gui/FontPtr.h"
+#include "gui/TextStylePtr.h"
 #include "image/ImageAtlas.h"
 #include "image/ImagePtr.h"
 #include "mesh/MaterialPtr.h"
@@ -25,6 +26,7 @@ constexpr ExistingCache Existing[] = {
     {CACHE_IMAGE_ATLAS, &ImageAtlases},
     {CACHE_SHADER, &Shaders},
     {CACHE_FONT, &Fonts},
+    {CACHE_TEXT_STYLE, &TextStyles},
     {CACHE_MATERIAL, &Materials},
     {CACHE_ENVIRONMENT, &Environments},
     {CACHE_MESH, &Meshes},

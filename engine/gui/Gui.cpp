@@ -1,0 +1,5 @@
+#include "gui/Gui.h"
+
+namespace XN {
+GuiClass GUI;
+}  // namespace XN
