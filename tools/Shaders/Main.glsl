@@ -150,12 +150,12 @@ void main() { outColor = drawColor(); }
 void main() { outColor = drawColor() * vec4(1.0, 1.0, 1.0, texture(Col1, uv1).a); }
 #endif
 
-// Glyph coverage in the font image's alpha, its shadow in green; the vertex's float shades it.
+// Glyph coverage in the font page's luminance, its shadow in alpha; the vertex's float shades it.
 #ifdef PS_Font
 void main() {
   vec4 t = texture(Col, uv);
-  float glyph = clamp((t.a - 0.5) * (1.0 + FontContrast) + 0.5, 0.0, 1.0);
-  float alpha = glyph + t.g * FontShadow * (1.0 - glyph);
+  float glyph = clamp((t.r - 0.5) * (1.0 + FontContrast) + 0.5, 0.0, 1.0);
+  float alpha = glyph + t.a * FontShadow * (1.0 - glyph);
   float lit = mix(1.0, shade, FontShade);
   outColor = vec4(Color[0].rgb * lit * glyph / max(alpha, 1.0 / 255.0), Color[0].a * alpha);
 }

@@ -1,0 +1,19 @@
+#pragma once
+// Text drawing without a style of its own, and the depth switch of all text drawing
+// (TextStyle::drawLine, TextDraw.cpp, does the drawing).
+//
+// DrawText draws one line at (x, y) with the GUI skin's default text style; nothing when there
+// is no skin or it has no default style. TextDepth switches depth-tested text on or off: while
+// on, text tests against the depth buffer without writing it, at the depth written to the text
+// shader's "FontDepth" when switching on.
+//
+// Main thread only, between the frame's begin and end like all drawing.
+#include "base/Types.h"
+
+namespace XN {
+void DrawText(Flt x, Flt y, CChar8 *text);
+void DrawText(Flt x, Flt y, CChar *text);
+void TextDepth(Bool on, Flt depth = 0);
+// Whether TextDepth is on.
+Bool TextDepthOn();
+}  // namespace XN
