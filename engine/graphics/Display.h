@@ -1,8 +1,8 @@
 #pragma once
 // The global display object D. So far it holds the display lock, taken by every thread that
 // calls the graphics device (caches and maps release it while they wait for their own lock), the
-// capabilities the image code reads, the current matrices of drawing, the current
-// level-of-detail factor and the 3-D view's near and far distances and projection mode, the
+// capabilities the image code reads, the current level-of-detail factor, the application's 3-D
+// view and the viewport last applied with what the screen projection reads of them, the
 // settings and sizes the application's frame reads, and the device calls of the frame, which go
 // to the installed DisplayDriver (DisplayDriver.h; without one the
 // null display serves).
@@ -12,6 +12,7 @@
 #include "base/Installed.h"
 #include "graphics/DisplayDriver.h"
 #include "graphics/RenderStates.h"
+#include "graphics/RenderViewport.h"
 #include "math/Matrix.h"
 #include "math/Vec2.h"
 #include "memory/Memc.h"
@@ -140,27 +141,29 @@ class Display : public RenderStates {
   // Called when an image file is loaded, with its header: how many top mip levels to drop.
   // Null: none are dropped.
   Int (*imageLoadShrink)(const ImageHeader &header) = nullptr;
-  // The view matrix (the world to the camera's space, z the depth in front of the camera); it
-  // starts as the identity. The object being drawn has its matrix in ObjMatrix
-  // (graphics/ObjectMatrices.h).
-  Matrix viewMatrix = identity;
   // Fur: the factor of an object's velocity and the downward pull in the force that bends fur.
   Flt furVelScale = -0.75f, furGravity = -1;
   // The current level-of-detail factor, the one of the display's factors that the level-of-
   // detail selection made current for this kind of drawing; meshes scale their squared distances
   // by it. It starts at 1, the factor of the default view.
   Flt lodCurrent = 1;
-  // The 3-D view: the near distance (a point nearer in view space lies behind the near plane),
-  // the far distance (the view range; the programs set their own) and the field-of-view mode
-  // (0 to 2 perspective, 3 and above orthographic); whether its viewport covers the whole
-  // render target, and otherwise its rectangle in screen units.
-  struct View {
-    Flt from = 0.05f;
-    Flt range = 100;
-    Int fovMode = 0;
-    Bool full = true;
-    Rect rect{{-1, -1}, {1, 1}};
-  } view;
+  // The application's 3-D view (near and far distance, field of view and its mode, its pixel
+  // rectangle; it covers the whole target until a view is set) and the viewport last applied to
+  // the bound target, which the view frustum is built from.
+  RenderViewport view{.full = true, .fov = {1.3089969f, 1.3089969f}}, viewApplied = view;
+  // The view as the screen projection reads it: its rectangle in screen units, that rectangle's
+  // centre, and the tangent of half the field of view per screen unit (the orthographic size per
+  // screen unit in orthographic views).
+  Rect viewRectScreen{{-1, -1}, {1, 1}};
+  Vec2 viewCenter{0, 0}, projScale{1, 1};
+  // The distance between the stereo eyes.
+  Flt eyeDistance() const { return eyeDistance_; }
+  Display &eyeDistance(Flt distance) {
+    eyeDistance_ = distance;
+    return *this;
+  }
+  // The range of grass drawing.
+  Flt grassRange() const { return grassRange_; }
   // A rectangle of screen units as fractions 0..1 of the render target, y downward:
   // u = (x + w) / 2w, v = (h - y) / 2h (the rectangle's y edges trade places).
   Rect screenToUV(const Rect &screen) const;
@@ -171,7 +174,7 @@ class Display : public RenderStates {
  private:
   Installed<DisplayDriver> driver_;
   Bool created_ = false;
-  static constexpr Matrix identity{Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)};
+  Flt eyeDistance_ = 0.064f, grassRange_ = 50;
 };
 extern Display D;
 

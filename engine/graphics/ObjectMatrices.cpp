@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "graphics/ActiveCamera.h"
+#include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShaderParam.h"
@@ -28,7 +28,7 @@ void UploadSizes(Int n) {
 void SkinningFlag(Bool on) {
   if (ShaderParam *p = Param("VtxSkinning")) p->setConditional(on ? 1.0f : 0.0f);
 }
-Vec ViewVelocity(const Vec &vel) { return (vel - ActiveCameraVel) * static_cast<const Matrix3 &>(D.viewMatrix); }
+Vec ViewVelocity(const Vec &vel) { return (vel - ActiveCamera.vel) * static_cast<const Matrix3 &>(ViewMatrix); }
 void StoreVelocity(Byte slot, const Vec &v) {
   ObjVelocities[slot] = v;
   if (ShaderParam *p = Param("MatrixVel")) p->set(v, slot);
@@ -37,7 +37,7 @@ Bool VelocityModes() { return Renderer.mode == 2 || Renderer.mode == 9; }
 }  // namespace
 
 void SetMatrix(Byte slot, const Matrix &m) {
-  ObjMatrixes[slot].fromMul(m, D.viewMatrix);
+  ObjMatrixes[slot].fromMul(m, ViewMatrix);
   if (ShaderParam *p = Param("MatrixOC")) p->set(ObjMatrixes[slot], slot);
 }
 
@@ -72,7 +72,7 @@ void SetDrawMatrix(const Matrix &m) {
 }
 
 void SetFirstMatrix(const Matrix &m) {
-  if (ShaderParam *p = Param("MatrixOC[0]")) p->set(m, D.viewMatrix);
+  if (ShaderParam *p = Param("MatrixOC[0]")) p->set(m, ViewMatrix);
 }
 
 void SetVelShader(const Vec &vel) {

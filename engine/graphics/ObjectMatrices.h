@@ -8,7 +8,7 @@
 // shader defines is skipped. The functions that set a count also lower the parameters' upload
 // sizes (vec4s) to the matrices in use.
 //
-// The view matrix is D.viewMatrix; velocities are relative to the camera's (ActiveCameraVel).
+// The view matrix is ViewMatrix (graphics/Camera.h); velocities are relative to the active camera's (ActiveCamera.vel).
 // Main thread only, no locks.
 #include "base/Types.h"
 #include "math/Matrix.h"

@@ -5,7 +5,7 @@
 #include "geometry/BallLine.h"
 #include "geometry/Plane.h"
 #include "geometry/Quad.h"
-#include "graphics/ActiveCamera.h"
+#include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/VtxInd.h"
@@ -16,7 +16,7 @@ namespace XN {
 namespace {
 // The camera's position in the space of the current object matrix.
 Vec CameraInObjectSpace() {
-  Vec c = ActiveCamera.pos;
+  Vec c = ActiveCamera.matrix.pos;
   c.div(ObjMatrix, false);
   return c;
 }

@@ -53,6 +53,9 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // cleared by the renderer).
   Byte mode = 0;
   Bool glow = false;
+  // Whether the view being drawn is the mirrored one of a water reflection (least form until the
+  // pipeline draws reflections: always false).
+  Bool mirror = false;
 
   void update() { used().update(); }
   void setTargets() { used().setTargets(); }

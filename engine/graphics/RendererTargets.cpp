@@ -35,7 +35,7 @@ void BoundTargetChanged(RendererClass &r, const Image *first, Bool view) {
   if (MainShader.rtSizeI) MainShader.rtSizeI->set(Vec2(Flt(r.resolution.x), Flt(r.resolution.y)));
   D.clipAllow(r.curColor[0] == &r.mainColor);
   r.viewportFull = !view || D.view.full;
-  D.viewportSet(r.viewportFull ? RectI({0, 0}, r.resolution) : r.screenToPixel(D.view.rect));
+  D.viewportSet(r.viewportFull ? RectI({0, 0}, r.resolution) : r.screenToPixel(D.viewRectScreen));
 }
 }  // namespace
 

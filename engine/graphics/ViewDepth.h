@@ -1,6 +1,6 @@
 #pragma once
 // The depth of a point in front of the camera: its z in view space after the current object
-// matrix and the view matrix (ObjMatrix, D.viewMatrix), the same transform that screen
+// matrix and the view matrix (ObjMatrix, ViewMatrix), the same transform that screen
 // projection applies.
 #include "base/Types.h"
 

@@ -108,7 +108,7 @@ TEST_F(ImageDrawGl, ColoursOutsideTheUnitRangeAreDrawn) {
   Image other;
   ASSERT_TRUE(other.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_RT, 1));
   D.view.full = false;
-  D.view.rect = Rect({-1, -1}, {0, 1});
+  D.viewRectScreen = Rect({-1, -1}, {0, 1});
   other.clearViewport(Vec4(2, 0, 0, 1), true);
   ExpectPixels(other, [&](Int x, Int) { return x < 2 ? red : none; });
   EXPECT_EQ(Renderer.curColor[0], &bound);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/graphics/ProjectorFake.h"
+#include "engine/graphics/PerspectiveView.h"
 #include "engine/graphics/RecordingVtxInd.h"
 #include "geometry/Edge.h"
 #include "graphics/Display.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "graphics/ActiveCamera.h"
+#include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShaderParam.h"
@@ -30,8 +30,8 @@ class ObjectMatrices : public testing::Test {
   void TearDown() override {
     XNTest::ForgetShaderParams({"MatrixOC", "MatrixOC[0]", "MatrixVel", "MatrixVel[0]", "MatrixAngVel", "VtxSkinning", "MatrixProj"});
     Renderer.mode = 0;
-    ActiveCameraVel = Vec(0, 0, 0);
-    D.viewMatrix = MatrixIdentity;
+    ActiveCamera.vel = Vec(0, 0, 0);
+    ViewMatrix = MatrixIdentity;
     ViewportPixelOffset = Vec2(0, 0);
   }
   static ShaderParam *Define(CChar8 *name, Int bytes) {
@@ -114,15 +114,15 @@ TEST_F(ObjectMatrices, UploadsLimitAndIndexedClamp) {
 }
 
 TEST_F(ObjectMatrices, VelocitiesRelativeToTheCameraAndFurForces) {
-  ActiveCameraVel = Vec(1, 2, 3);
+  ActiveCamera.vel = Vec(1, 2, 3);
   SetMatrixVel(7, MatrixIdentity, Vec(1, 2, 3));
   EXPECT_EQ(ObjVelocities[7], Vec(0, 0, 0));
   // Turned into view space by the view's axes.
-  D.viewMatrix = Matrix(Vec(0, 1, 0), Vec(-1, 0, 0), Vec(0, 0, 1), Vec(5, 5, 5));
+  ViewMatrix = Matrix(Vec(0, 1, 0), Vec(-1, 0, 0), Vec(0, 0, 1), Vec(5, 5, 5));
   SetMatrixVel(8, MatrixIdentity, Vec(2, 2, 3));
   EXPECT_EQ(Near(ObjVelocities[8]), Vec(0, 1, 0));
   EXPECT_EQ(At(vel, 8 * 4 + 1), 1);
-  D.viewMatrix = MatrixIdentity;
+  ViewMatrix = MatrixIdentity;
 
   const struct {
     const char *what;
@@ -156,7 +156,7 @@ TEST_F(ObjectMatrices, ProjectionShiftAndFirstMatrix) {
   SetProjMatrix(&eye);
   EXPECT_FLOAT_EQ(At(proj, 0), 1 + 2 * (0.5f - 1.0f / 800));
 
-  D.viewMatrix = Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 10));
+  ViewMatrix = Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 10));
   SetMatrixCount(4);
   SetDrawMatrix(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(1, 2, 3)));
   EXPECT_EQ(At(oc0, 11), 13);  // z of the position: 3 + 10

@@ -4,7 +4,7 @@
 
 #include "engine/graphics/RecordingVtxInd.h"
 #include "geometry/Plane.h"
-#include "graphics/ActiveCamera.h"
+#include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/ObjectMatrices.h"
 #include "math/ColorConstants.h"
@@ -20,7 +20,7 @@ const Plane Floor{Vec(0, 0, 0), Vec(0, 1, 0)};  // its axes: x (-1, 0, 0), z (0,
 class PlaneDraw : public testing::Test {
  protected:
   void TearDown() override {
-    ActiveCamera.identity();
+    ActiveCamera.matrix.identity();
     ObjMatrix.identity();
     D.view.range = 100;
   }
@@ -86,7 +86,7 @@ TEST_F(PlaneDraw, InfiniteGridIsCutToTheViewRange) {
 
 TEST_F(PlaneDraw, InfiniteGridFollowsTheCameraInObjectSpace) {
   RecordingVtxInd device;  // its display starts with the identity object matrix
-  ActiveCamera.pos = Vec(110, 5, 103);
+  ActiveCamera.matrix.pos = Vec(110, 5, 103);
   ObjMatrix.setPos(Vec(100, 0, 100));  // the camera lies at (10, 5, 3) of the plane's space
   Floor.drawInfinite(RED, -1);
   std::vector<Flt> at_x, at_z;

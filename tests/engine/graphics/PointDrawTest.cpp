@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/graphics/ProjectorFake.h"
+#include "engine/graphics/PerspectiveView.h"
 #include "engine/graphics/RecordingVtxInd.h"
 #include "graphics/Display.h"
 #include "graphics/ObjectMatrices.h"
@@ -13,25 +13,18 @@
 #include "math/Vec2.h"
 
 using namespace XN;
-using XNTest::PerspectiveProjector;
 using XNTest::RecordingVtxInd;
 
 namespace {
 
-class PointDraw : public testing::Test {
+class PointDraw : public XNTest::PerspectiveView {
  protected:
-  void SetUp() override { UseScreenProjector(&projector); }
-  void TearDown() override {
-    UseScreenProjector(nullptr);
-    ObjMatrix = D.viewMatrix = MatrixIdentity;
-  }
 
   // The four strip vertices of a square of half-size r around (x, y).
   static std::vector<Vec2> Square(Flt x, Flt y, Flt r) {
     return {Vec2(x - r, y + r), Vec2(x + r, y + r), Vec2(x - r, y - r), Vec2(x + r, y - r)};
   }
 
-  PerspectiveProjector projector;
   const std::vector<std::string> squareCalls{"strip 4 255,128,0,255"};
 };
 }  // namespace
@@ -63,7 +56,7 @@ TEST_F(PointDraw, PointBehindTheCameraQueuesNothing) {
   Vec(1, 1, -5).draw(ORANGE, 1);
   Vec(1, 1, 0.05f).draw(ORANGE, 1);  // before the near plane
   VecD(1, 1, -5).drawScaled(ORANGE, 1);
-  D.viewMatrix.pos = Vec(0, 0, -10);  // the camera moved past the point
+  ViewMatrix.pos = Vec(0, 0, -10);  // the camera moved past the point
   Vec(0, 0, 5).draw(ORANGE, 1);
   EXPECT_TRUE(device.batches.empty());
   EXPECT_TRUE(device.drawn.empty());
@@ -72,7 +65,7 @@ TEST_F(PointDraw, PointBehindTheCameraQueuesNothing) {
 TEST_F(PointDraw, ScaledSizeIsDividedByViewDepth) {
   RecordingVtxInd device;
   ObjMatrix.pos = Vec(0, 0, 2);
-  D.viewMatrix.pos = Vec(0, 0, 1);
+  ViewMatrix.pos = Vec(0, 0, 1);
   Vec(4, 8, 1).drawScaled(ORANGE, 2);  // view-space depth 1 + 2 + 1 = 4
   EXPECT_EQ(device.batches, squareCalls);
   EXPECT_EQ(device.drawn, Square(1, 2, 0.5f));
@@ -80,17 +73,13 @@ TEST_F(PointDraw, ScaledSizeIsDividedByViewDepth) {
   // The depth is the view-space z: here the view turns the object's x axis into depth.
   device.drawn.clear();
   ObjMatrix = MatrixIdentity;
-  D.viewMatrix = Matrix(Vec(0, 0, 1), Vec(0, 1, 0), Vec(-1, 0, 0), Vec(0, 0, 0));
+  ViewMatrix = Matrix(Vec(0, 0, 1), Vec(0, 1, 0), Vec(-1, 0, 0), Vec(0, 0, 0));
   VecD(8, 0, 0).drawScaled(ORANGE, 4);
   EXPECT_EQ(device.drawn, Square(0, 0, 0.5f));
 }
 
 
-TEST_F(PointDraw, WithoutDeviceOrProjectorNothingHappens) {
+TEST_F(PointDraw, WithoutDeviceNothingHappens) {
   Vec2(1, 1).draw(RED, 1);
   Vec(0, 0, 5).draw(RED, 1);
-  UseScreenProjector(nullptr);
-  RecordingVtxInd device;
-  Vec(0, 0, 5).draw(RED, 1);
-  EXPECT_TRUE(device.batches.empty());
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/graphics/ProjectorFake.h"
+#include "engine/graphics/PerspectiveView.h"
 #include "engine/graphics/RecordingVtxInd.h"
 #include "geometry/Poly.h"
 #include "geometry/PolyClip.h"

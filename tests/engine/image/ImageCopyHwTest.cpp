@@ -67,7 +67,7 @@ TEST(ImageCopyHw, SetBindsOnChangeAndSetsTheViewport) {
 
   // The view's rectangle: the right half of the screen.
   D.view.full = false;
-  D.view.rect = Rect({0, -1}, {1, 1});
+  D.viewRectScreen = Rect({0, -1}, {1, 1});
   Renderer.set(&a, &b, nullptr, nullptr, &depth, true);
   EXPECT_TRUE(SameRect(D.viewport, 4, 0, 8, 4));
   EXPECT_FALSE(Renderer.viewportFull);
@@ -89,7 +89,7 @@ TEST(ImageCopyHw, ClearViewportOfThePartialViewKeepsTheRest) {
   ASSERT_TRUE(target.createTry(4, 2, 1, IMAGE_R8G8B8A8, IMAGE_RT, 1));
   Renderer.set(&first, nullptr, nullptr, nullptr, nullptr, false);
   D.view.full = false;
-  D.view.rect = Rect({-1, -1}, {0, 1});  // the left half
+  D.viewRectScreen = Rect({-1, -1}, {0, 1});  // the left half
   target.clearViewport(Vec4(1, 0, 0, 1), true);
   ASSERT_TRUE(target.lockRead());
   for (Int y = 0; y < 2; y++)

@@ -19,7 +19,7 @@ struct RendererTargetsScope {
     XN::Renderer.shadowMode = 1;
     XN::D.view.range = 100;
     XN::D.view.full = true;
-    XN::D.view.rect = XN::Rect({-1, -1}, {1, 1});
+    XN::D.viewRectScreen = XN::Rect({-1, -1}, {1, 1});
     XN::D.w = XN::D.h = 1;
     XN::D.viewport = XN::RectI({0, 0}, {0, 0});
     XN::D.targetSize = {0, 0};

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "file/Enum.h"
-#include "graphics/ActiveCamera.h"
+#include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "math/Matrix.h"
 #include "support/MemoryDisplay.h"
@@ -47,7 +47,7 @@ TEST(Mesh, LevelSelectionByMeasure) {
   ThreeLevels(m);
   const Matrix identity(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
   m.lodCenter = Vec(1, 0, 0);  // at distance 1 from the camera: the measure is the factor
-  ActiveCamera.pos = Vec(0, 0, 0);
+  ActiveCamera.matrix.pos = Vec(0, 0, 0);
   const struct {
     Flt measure;
     Int level;

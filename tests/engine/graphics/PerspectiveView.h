@@ -1,0 +1,28 @@
+#pragma once
+// A test fixture that projects through the drawing matrices as a plain perspective camera
+// looking along z: the screen point of a point in view space is (x/z, y/z) (projection scale 1,
+// view centre 0), in front beyond the near plane at depth 1. TearDown restores the defaults and
+// the identity object and view matrices.
+#include <gtest/gtest.h>
+
+#include "graphics/Camera.h"
+#include "graphics/Display.h"
+#include "graphics/ObjectMatrices.h"
+#include "math/Vec2.h"
+
+namespace XNTest {
+class PerspectiveView : public testing::Test {
+ protected:
+  void SetUp() override {
+    XN::D.view.fovMode = XN::FOV_Y;
+    XN::D.view.from = 1;
+    XN::D.projScale = XN::Vec2(1, 1);
+    XN::D.viewCenter = XN::Vec2(0, 0);
+  }
+  void TearDown() override {
+    XN::D.view.from = 0.05f;
+    XN::ObjMatrix.identity();
+    XN::ViewMatrix.identity();
+  }
+};
+}  // namespace XNTest
