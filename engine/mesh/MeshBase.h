@@ -213,6 +213,22 @@ struct MeshBase {
   // 1). 0 drops them all, 0.5 keeps every second one met, 1 keeps all.
   MeshBase &thinIsolatedFaces(Flt keep_fraction);
 
+  // Faces without area go: triangles with a repeated corner or a corner within 3.5e-5 of the
+  // line through the other two (Tri::valid), and quads that are not Quad::valid, of which the
+  // valid triangles of the first fitting split stay ((X, Y, W) and (Y, Z, W), else (X, Y, Z)
+  // and (Z, W, X), else (Y, Z, W), else (Z, W, X)), appended after the kept triangles, the
+  // higher quads' first, with the quad's flag, id (0 without quad ids) and normal (GetNormal of
+  // the corners without quad normals); kept triangles get flag and id 0, and GetNormal, where
+  // these arrays are new. Faces with a corner outside the vertices cannot be measured and stay.
+  // Nothing degenerate: nothing changes, adjacency included; else the face and edge adjacency go.
+  MeshBase &removeDegenerateFaces();
+  // Faces on the same corners as another face go (corners compared through the duplicate map
+  // when there is one): of two such triangles, or two quads sharing three corners, the one whose
+  // unnormalised normal (a quad's of corners 0, 1, 3) has the greater y stays, on a tie the one
+  // met first walking from the last face; a triangle on three corners of a quad goes. Then, with
+  // remove_unused_vtxs, removeUnusedVtxs(true).
+  MeshBase &removeDuplicateFaces(Bool remove_unused_vtxs);
+
   // Merges vertices equal within pos_eps per position coordinate (inclusive) whose components
   // named in flag also agree: normals, tangents and binormals with a dot product of at least
   // nrm_cos, second positions, texture coordinates and sizes within 3.5e-5, colours, materials,

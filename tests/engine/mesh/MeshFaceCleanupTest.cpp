@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "geometry/Tri.h"
+#include "mesh/MeshBase.h"
+
+using namespace XN;
+
+namespace {
+void CleanupMesh(MeshBase &m, std::initializer_list<Vec> positions, std::initializer_list<VecI> tris, std::initializer_list<VecI4> quads, UInt flag) {
+  m.create(Int(positions.size()), 0, Int(tris.size()), Int(quads.size()), flag);
+  Int k = 0;
+  for (const Vec &p : positions) m.position[k++] = p;
+  k = 0;
+  for (const VecI &t : tris) {
+    if (m.triId) m.triId[k] = 20 + k;
+    m.triVertices[k++] = t;
+  }
+  k = 0;
+  for (const VecI4 &q : quads) {
+    if (m.quadId) m.quadId[k] = 30 + k;
+    m.quadVertices[k++] = q;
+  }
+}
+std::vector<Int> CleanupIds(const Int *ids, Int count) { return std::vector<Int>(ids, ids + (ids ? count : 0)); }
+std::vector<Int> CleanupCorners(const MeshBase &m) {
+  std::vector<Int> out;
+  for (Int t = 0; t < m.triCount; t++) out.insert(out.end(), {m.triVertices[t].x, m.triVertices[t].y, m.triVertices[t].z});
+  return out;
+}
+}  // namespace
+
+TEST(MeshFaceCleanup, DegenerateTrianglesGo) {
+  struct Case {
+    const char *what;
+    VecI tri;
+    Bool stays;
+  };
+  const Case cases[] = {
+      {"area", VecI(0, 1, 3), true},      {"repeated corner", VecI(0, 0, 1), false}, {"collinear", VecI(0, 1, 2), false},
+      {"same positions", VecI(0, 3, 4), false}, {"corner outside", VecI(0, 1, 9), true},
+  };
+  for (const Case &c : cases) {
+    MeshBase m;
+    CleanupMesh(m, {Vec(0, 0, 0), Vec(1, 0, 0), Vec(2, 0, 0), Vec(0, 1, 0), Vec(0, 0, 0)}, {c.tri}, {}, TRI_ADJ_FACES | VERTEX_DUPLICATE);
+    m.removeDegenerateFaces();
+    EXPECT_EQ(m.triCount, c.stays ? 1 : 0) << c.what;
+    EXPECT_EQ(m.triAdjFaces != nullptr, c.stays) << c.what;  // adjacency goes only with a change
+    EXPECT_NE(m.duplicate, nullptr) << c.what;
+  }
+}
+
+TEST(MeshFaceCleanup, DegenerateQuadsLeaveTheirValidTriangles) {
+  // W on the segment Z-X: (X, Y, W) and (Y, Z, W) stay, after the kept triangle.
+  const std::initializer_list<Vec> square = {Vec(0, 0, 0), Vec(2, 0, 0), Vec(2, 2, 0), Vec(1, 1, 0), Vec(0, 2, 0)};
+  MeshBase m;
+  CleanupMesh(m, square, {VecI(0, 2, 4)}, {VecI4(0, 1, 2, 3), VecI4(0, 1, 2, 4)}, TRI_ID | QUAD_ID | QUAD_FLAG | QUAD_NORMAL);
+  m.quadFlag[0] = 7;
+  m.quadNormal[0] = Vec(0, 0, 5);
+  m.removeDegenerateFaces();
+  EXPECT_EQ(CleanupIds(m.quadId, m.quadCount), (std::vector<Int>{31}));  // a valid quad stays
+  EXPECT_EQ(CleanupCorners(m), (std::vector<Int>{0, 2, 4, 0, 1, 3, 1, 2, 3}));
+  EXPECT_EQ(CleanupIds(m.triId, m.triCount), (std::vector<Int>{20, 30, 30}));
+  EXPECT_EQ(m.triFlag[0], 0);
+  EXPECT_EQ(m.triFlag[2], 7);
+  EXPECT_EQ(m.triNormal[0], GetNormal(Vec(0, 0, 0), Vec(2, 2, 0), Vec(0, 2, 0)));  // the kept one's own
+  EXPECT_EQ(m.triNormal[1], Vec(0, 0, 5));
+
+  // Without quad ids and normals: id 0 and the triangle's own normal; the higher quad's
+  // triangles come first.
+  CleanupMesh(m, square, {VecI(0, 2, 4)}, {VecI4(0, 1, 2, 3), VecI4(4, 0, 1, 1)}, TRI_ID | TRI_NORMAL);
+  m.removeDegenerateFaces();
+  EXPECT_EQ(m.quadCount, 0);
+  EXPECT_EQ(CleanupCorners(m), (std::vector<Int>{0, 2, 4, 4, 0, 1, 0, 1, 3, 1, 2, 3}));
+  EXPECT_EQ(CleanupIds(m.triId, m.triCount), (std::vector<Int>{20, 0, 0, 0}));
+  EXPECT_EQ(m.triNormal[2], GetNormal(Vec(0, 0, 0), Vec(2, 0, 0), Vec(1, 1, 0)));
+  // A quad with nothing valid in it goes whole.
+  CleanupMesh(m, {Vec(0, 0, 0), Vec(1, 0, 0), Vec(2, 0, 0), Vec(3, 0, 0)}, {}, {VecI4(0, 1, 2, 3)}, 0);
+  m.removeDegenerateFaces();
+  EXPECT_EQ(m.quadCount + m.triCount, 0);
+}
+
+TEST(MeshFaceCleanup, DuplicateFacesKeepTheOneFacingUp) {
+  // (0, 1, 2) faces -y, (2, 1, 0) faces +y.
+  const std::initializer_list<Vec> corner = {Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 0, 1), Vec(1, 0, 1), Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 0, 1)};
+  struct Case {
+    const char *what;
+    std::vector<VecI> tris;
+    std::vector<Int> kept;
+  };
+  const Case cases[] = {
+      {"opposite windings", {VecI(0, 1, 2), VecI(2, 1, 0)}, {21}},
+      {"opposite windings, the other order", {VecI(2, 1, 0), VecI(0, 1, 2)}, {20}},
+      {"same normal: the higher index", {VecI(0, 1, 2), VecI(1, 2, 0)}, {21}},
+      {"different corners", {VecI(0, 1, 2), VecI(1, 3, 2)}, {20, 21}},
+      {"copies without a duplicate map", {VecI(0, 1, 2), VecI(4, 5, 6)}, {20, 21}},
+  };
+  for (const Case &c : cases) {
+    MeshBase m;
+    m.create(7, 0, Int(c.tris.size()), 0, TRI_ID);
+    for (Int i = 0; i < 7; i++) m.position[i] = corner.begin()[i];
+    for (Int t = 0; t < m.triCount; t++) m.triVertices[t] = c.tris[t], m.triId[t] = 20 + t;
+    m.removeDuplicateFaces(false);
+    EXPECT_EQ(CleanupIds(m.triId, m.triCount), c.kept) << c.what;
+  }
+
+  // Copies count with the duplicate map; unused vertices go when asked.
+  MeshBase m;
+  CleanupMesh(m, corner, {VecI(0, 1, 2), VecI(4, 5, 6)}, {}, TRI_ID);
+  m.setDuplicates(0, 3.5e-5f, 0.999f);
+  m.removeDuplicateFaces(true);
+  EXPECT_EQ(CleanupIds(m.triId, m.triCount), (std::vector<Int>{21}));
+  EXPECT_EQ(m.vertexCount, 3);
+  EXPECT_EQ(CleanupCorners(m), (std::vector<Int>{0, 1, 2}));
+}
+
+TEST(MeshFaceCleanup, FacesOnQuadCorners) {
+  const std::initializer_list<Vec> flat = {Vec(0, 0, 0), Vec(1, 0, 0), Vec(1, 0, 1), Vec(0, 0, 1), Vec(2, 0, 0)};
+  MeshBase m;
+  // A triangle on three corners of a quad goes, whichever pass meets it.
+  CleanupMesh(m, flat, {VecI(0, 1, 2), VecI(1, 2, 4)}, {VecI4(0, 1, 2, 3)}, TRI_ID | QUAD_ID);
+  m.removeDuplicateFaces(false);
+  EXPECT_EQ(CleanupIds(m.triId, m.triCount), (std::vector<Int>{21}));
+  EXPECT_EQ(CleanupIds(m.quadId, m.quadCount), (std::vector<Int>{30}));
+  // Two quads sharing three corners: the one facing up stays.
+  CleanupMesh(m, flat, {}, {VecI4(3, 2, 1, 0), VecI4(0, 1, 2, 4), VecI4(0, 1, 4, 2)}, QUAD_ID);
+  m.removeDuplicateFaces(false);
+  EXPECT_EQ(CleanupIds(m.quadId, m.quadCount), (std::vector<Int>{30}));
+}
