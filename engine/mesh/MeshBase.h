@@ -229,6 +229,20 @@ struct MeshBase {
   // remove_unused_vtxs, removeUnusedVtxs(true).
   MeshBase &removeDuplicateFaces(Bool remove_unused_vtxs);
 
+  // Vertex i of this record into vertex dest_i of dest (either outside its vertices: nothing):
+  // every vertex array dest has gets this record's value, or where this record lacks the array
+  // zero, with weights (255, 0, 0, 0), colour white and duplicate entry dest_i. A duplicate
+  // entry copied from here still names a vertex of this record.
+  void copyVtx(Int i, MeshBase &dest, Int dest_i) const;
+  // Every edge end, triangle corner and quad corner gets a vertex of its own, in that order
+  // (edge 0's two ends first); the duplicate map goes, adjacency stays (element numbers do not
+  // change). A corner outside the vertices becomes -1, its new vertex holding the defaults above.
+  MeshBase &unweldVtx();
+  // Bone bytes (0 no bone, b > 0 bone b - 1) renumbered after the bones were reordered or
+  // removed: remap[b - 1] is the bone's new index, 255 for removed; a removed bone, or one
+  // beyond the remap, becomes 0. Weights stay.
+  MeshBase &boneRemap(const Memp<Byte> &remap);
+
   // Merges vertices equal within pos_eps per position coordinate (inclusive) whose components
   // named in flag also agree: normals, tangents and binormals with a dot product of at least
   // nrm_cos, second positions, texture coordinates and sizes within 3.5e-5, colours, materials,
