@@ -243,18 +243,26 @@ struct MeshBase {
   // beyond the remap, becomes 0. Weights stay.
   MeshBase &boneRemap(const Memp<Byte> &remap);
 
-  // Merges vertices equal within pos_eps per position coordinate (inclusive) whose components
-  // named in flag also agree: normals, tangents and binormals with a dot product of at least
-  // nrm_cos, second positions, texture coordinates and sizes within 3.5e-5, colours, materials,
-  // bones, weights and vertex flags exactly. The earliest vertex of each equal group stays with
-  // its data; edges and faces are renumbered to it. Triangles and edges whose corners merge are
-  // dropped; a quad with merged corners becomes the first of its corner triples (X, Y, W),
-  // (X, Y, Z), (Y, Z, W), (Z, W, X) that keeps three corners, carrying its normal, flag and id
-  // (-1 without quad ids), or is dropped. With remove_degenerate, triangles with no area (a
-  // corner within 3.5e-5 of the line through the others) are dropped too. The result has no
-  // duplicate map and no adjacency arrays. A pos_eps that is negative or not a number changes
-  // nothing.
+  // Merges the vertices that setDuplicates (setDuplicatesXY for weldVtxXY: z not compared)
+  // finds equal with these arguments: each representative stays with its data, in old order;
+  // edges and faces are renumbered to it (a corner outside the vertices becomes -1). Triangles
+  // and edges whose corners merge are dropped; a quad with merged corners becomes the first of
+  // its corner triples (X, Y, W), (X, Y, Z), (Y, Z, W), (Z, W, X) that keeps three corners,
+  // appended after the kept triangles with its normal, flag and id (zero normal, flag 0 and id
+  // -1 where the quad has none; kept triangles get zeros in such new arrays), or is dropped. Then,
+  // with remove_degenerate, removeDegenerateFaces. The result has no duplicate map and no
+  // adjacency arrays, even when nothing merged. A pos_eps that is negative or not a number
+  // changes nothing at all.
   MeshBase &weldVtx(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
+  MeshBase &weldVtxXY(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
+  MeshBase &weldVtxImpl(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate, Bool xy);
+  // Keeps every vertex but makes the vertices setDuplicates(0, pos_eps, nrm_cos) finds at one
+  // position share data, for the arrays of flag: positions take the representative's; normals,
+  // tangents and binormals the normalised sum of the group's; second positions, texture
+  // coordinates and sizes the group's mean; bones and weights (both named) the representative's.
+  // Colours, materials and vertex flags never change; the duplicate map stays. With positions
+  // in flag and remove_degenerate, removeDegenerateFaces follows.
+  MeshBase &weldVtxValues(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
 
   // The duplicate map (included when missing, every entry rewritten): for each vertex the
   // earliest-found equal vertex that is its own representative, or itself. Equal as for weldVtx
