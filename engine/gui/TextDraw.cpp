@@ -139,16 +139,18 @@ void TextStyle::drawLine(Flt x, Flt y, CChar8 *text8, CChar *text, Int count, co
     }
     Int glyph = f.glyphIndex(chars[0]);
     Vec2 page_scale(1, 1);
+    const FontGlyph *glyphs = f.glyphs.data();  // indexes come from the tables: below the count
+    const Image *pages = f.images.data();       // page indexes were checked at load
     for (Int i = 0; i < chars.n; i++) {
       const Char c = chars[i], c_next = chars[i + 1];
       const Int glyph_next = c_next ? f.glyphIndex(c_next) : -1;
       if (codes && !text8)
         while (next < code_count && codes[next].pos <= text + i) ApplyTextCode(*this, &codes[next++], sub_pixel);
       if (c != ' ' && glyph >= 0) {
-        const FontGlyph &fg = f.glyphs[glyph];
+        const FontGlyph &fg = glyphs[glyph];
         Flt gx = pen.x - (fixed ? fg.width * sx / 2 : 0), gy = pen.y - fg.offset_y * sy;
         if (snap_to_pixels) gx = grid.alignX(gx);
-        const Image &page = f.images[fg.image];
+        const Image &page = pages[fg.image];
         if (&page != VtxInd::currentImage) {
           VtxInd::image(&page);
           page_scale = page.partial() ? Vec2(page.partialFraction().x, page.partialFraction().y) : Vec2(1, 1);
@@ -158,7 +160,7 @@ void TextStyle::drawLine(Flt x, Flt y, CChar8 *text8, CChar *text, Int count, co
       if (i == cursor) cursor_x = pen.x, cursor_glyph = glyph, cursor_found = true;
       if (i == selection) selection_x = pen.x, selection_found = true;
       // Font::charWidth of (c, c_next) with the spacing mode as its count.
-      Int advance = spacing_mode == SPACING_WIDTH ? (glyph >= 0 ? f.glyphs[glyph].width : 0)
+      Int advance = spacing_mode == SPACING_WIDTH ? (glyph >= 0 ? glyphs[glyph].width : 0)
                     : spacing_mode == SPACING_KERNED ? f.pairWidth(glyph, glyph_next, c, c_next) : 0;
       pen.x += fixed ? g : advance * sx + g;
       glyph = glyph_next;
