@@ -25,6 +25,7 @@ using namespace noise;
 
 namespace {
 constexpr Int RowLength = 1024, Rows = 8;
+static_assert(RowLength % RowChunk == 0);
 
 // Processor time of the calling thread, in seconds.
 Dbl ThreadSeconds() {
@@ -33,22 +34,18 @@ Dbl ThreadSeconds() {
   return Dbl(t.tv_sec) + Dbl(t.tv_nsec) * 1e-9;
 }
 
-// The values of the rows on the active path: through the element's row form where it has one,
-// else point by point with a cleared cache, as the builder's row jobs do.
+// The values of the rows on the active path, through the element's row form RowChunk samples
+// at a time, as the builder's row jobs take them (the reference path has no lanes: its
+// generators evaluate their rows point by point).
 template <typename PIPE> void SampleRows(PIPE &pipe, ULong id, CacheEntry *cache, std::vector<Dbl> &out) {
-  const auto *element = pipe.getElement(id);
+  const auto &element = *pipe.getElement(id);
   Dbl x[RowLength];
   for (Int r = 0; r < Rows; r++) {
     const Dbl rest[2] = {-1.9627 + r * 0.7853, 0.3311 + r * 0.125};
     Dbl next = -2.0371;
     for (Int i = 0; i < RowLength; i++, next = next + 8.0784 / RowLength) x[i] = next;
     Dbl *row = &out[size_t(r) * RowLength];
-    if (element->getRow(x, rest, RowLength, row)) continue;
-    for (Int i = 0; i < RowLength; i++) {
-      const Dbl p[3] = {x[i], rest[0], rest[1]};
-      pipe.clearCache(cache);
-      row[i] = element->getValue(p, cache);
-    }
+    for (Int i = 0; i < RowLength; i += RowChunk) pipe.getRow(element, x + i, rest, RowChunk, row + i, cache);
   }
 }
 

@@ -5,7 +5,14 @@
 // Counters: items_per_second = samples per second; ms_per_area = milliseconds per plane;
 // efficiency = (one thread's time / threads) / this time. Every build's checksum is compared in
 // the same run with the single-threaded result of the same size; a mismatch fails the run.
+// BM_TerrainRowsAgainstPoints builds the 65 x 65 plane on one thread in the graph's row form
+// and then samples the same points one by one through the point form with a cleared cache (as
+// the builder did before rows went through the graph), in turn within every iteration, so that
+// both see the same load; times are the thread's processor time. Counters: rows_ms, points_ms
+// per area, speedup = points / rows. Differing values fail the run.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <bit>
 #include <chrono>
@@ -140,6 +147,58 @@ void BM_TerrainPlane(benchmark::State &state) {
   state.counters["checksum_low32"] = Dbl(sum & 0xFFFFFFFFu);
 }
 
+// Processor time of the calling thread, in seconds.
+Dbl TerrainThreadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return Dbl(t.tv_sec) + Dbl(t.tv_nsec) * 1e-9;
+}
+
+void BM_TerrainRowsAgainstPoints(benchmark::State &state) {
+  static const std::vector<Byte> file = TerrainFile();
+  constexpr Int Side = 65;
+  ModuleMap map;
+  File f(file.data(), Int(file.size()));
+  NoiseReader(f, map);
+  Module *terrain = map.find(Str("terrain"))->module;
+  std::vector<Dbl> rows(size_t(Side) * Side), points(rows.size());
+  PlaneBuilder2D builder;
+  builder.mModule = terrain;
+  builder.mDest = rows.data();
+  builder.mSize = VecI(Side, Side, 1);
+  builder.mThreads = 1;
+  builder.setBounds(Rect{Vec2(0, 0), Vec2(4, 4)});
+  Pipeline2D pipe;
+  const PipelineElement2D &top = *pipe.getElement(terrain->createElement2D(pipe));
+  CacheHolder cache(pipe.createCache());
+  const Dbl step = 4.0 / Side;  // the builder's steps and positions
+  Dbl on_rows = 0, on_points = 0;
+  for (auto _ : state) {
+    const Dbl start = TerrainThreadSeconds();
+    builder.build();
+    const Dbl middle = TerrainThreadSeconds();
+    Dbl y = 0;
+    for (Int r = 0; r < Side; r++, y = y + step) {
+      Dbl x = 0;
+      for (Int i = 0; i < Side; i++, x = x + step) {
+        const Dbl p[2] = {x, y};
+        pipe.clearCache(cache.get());
+        points[size_t(r) * Side + size_t(i)] = top.getValue(p, cache.get());
+      }
+    }
+    on_points += TerrainThreadSeconds() - middle;
+    on_rows += middle - start;
+    if (Checksum(rows) != Checksum(points)) {
+      state.SkipWithError("row and point forms differ");
+      break;
+    }
+  }
+  const Dbl n = Dbl(state.iterations());
+  state.counters["rows_ms"] = on_rows / n * 1000.0;
+  state.counters["points_ms"] = on_points / n * 1000.0;
+  state.counters["speedup"] = on_points / on_rows;
+}
+
 void SidesAndThreads(benchmark::internal::Benchmark *b) {
   for (Int side : {65, 1024})
     for (Int threads : {1, 2, 4, 8}) b->Args({side, threads});
@@ -147,3 +206,4 @@ void SidesAndThreads(benchmark::internal::Benchmark *b) {
 }  // namespace
 
 BENCHMARK(BM_TerrainPlane)->Apply(SidesAndThreads)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerrainRowsAgainstPoints)->Unit(benchmark::kMillisecond);

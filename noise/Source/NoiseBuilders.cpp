@@ -1,5 +1,6 @@
 #include "NoiseBuilders.h"
 
+#include "NoisePaths.h"
 #include "thread/Atomic.h"
 #include "thread/ParallelCall.h"
 #include "platform/CPU.h"
@@ -35,17 +36,20 @@ Int LineJob2D::nextChunk(Int start, Dbl &next, Dbl *x) const {
   return count;
 }
 
+void LineJob2D::sample(const Dbl *x, const Dbl *rest, Int count, Dbl *out, CacheEntry *cache) const {
+  if (ActiveNoisePath() != NoisePath::Reference) return mPipe.getRow(mElement, x, rest, count, out, cache);
+  for (Int i = 0; i < count; i++) {
+    const Dbl p[2] = {x[i], rest[0]};
+    mPipe.clearCache(cache);
+    out[i] = mElement.getValue(p, cache);
+  }
+}
+
 void ProgressLineJob2D::execute(CacheEntry *cache) {
   Dbl x[RowChunk], next = mPosition.x;
   for (Int start = 0; start < mCount; start += RowChunk) {
     const Int count = nextChunk(start, next, x);
-    Dbl *out = mDest + start;
-    if (mElement.getRow(x, &mPosition.y, count, out)) continue;
-    for (Int i = 0; i < count; i++) {
-      const Dbl p[2] = {x[i], mPosition.y};
-      mPipe.clearCache(cache);
-      out[i] = mElement.getValue(p, cache);
-    }
+    sample(x, &mPosition.y, count, mDest + start, cache);
   }
 }
 
@@ -56,20 +60,11 @@ void SeamlessPlaneLineJob2D::execute(CacheEntry *cache) {
   for (Int start = 0; start < mCount; start += RowChunk) {
     const Int count = nextChunk(start, next, x);
     for (Int i = 0; i < count; i++) shifted[i] = x[i] + mExtent.x;
-    // The four samples of every column, in rows where the element has them, else column by
-    // column: (x, y), (x + extent.x, y), (x, y + extent.y), both, with one cleared cache.
-    if (!(mElement.getRow(x, &y[0], count, s00) && mElement.getRow(shifted, &y[0], count, s10) &&
-          mElement.getRow(x, &y[1], count, s01) && mElement.getRow(shifted, &y[1], count, s11))) {
-      for (Int i = 0; i < count; i++) {
-        mPipe.clearCache(cache);
-        const Dbl p00[2] = {x[i], y[0]}, p10[2] = {shifted[i], y[0]};
-        const Dbl p01[2] = {x[i], y[1]}, p11[2] = {shifted[i], y[1]};
-        s00[i] = mElement.getValue(p00, cache);
-        s10[i] = mElement.getValue(p10, cache);
-        s01[i] = mElement.getValue(p01, cache);
-        s11[i] = mElement.getValue(p11, cache);
-      }
-    }
+    // The four samples of every column: (x, y), (x + extent.x, y), (x, y + extent.y), both.
+    sample(x, &y[0], count, s00, cache);
+    sample(shifted, &y[0], count, s10, cache);
+    sample(x, &y[1], count, s01, cache);
+    sample(shifted, &y[1], count, s11, cache);
     for (Int i = 0; i < count; i++) {
       Dbl t = 1.0 - (x[i] - x0) / mExtent.x;  // 1 at the row's start: the right-hand copy counts fully
       mDest[start + i] =

@@ -8,6 +8,7 @@
 // time by the active path (NoisePaths.h).
 #include "NoiseOctaves.h"
 #include "NoisePaths.h"
+#include "NoisePipeline.h"
 
 namespace noise {
 // An octave sum as an element holds it (NoiseOctaves.h, NoiseRidgedMulti.h).
@@ -65,29 +66,37 @@ inline const LaneSet *ActiveLanes() {
   }
 }
 
-// The values at the n points of a row, D = 2 or 3: chunks of whole batches of the lanes' width
-// through the kernel of the active path that member names, where it takes them, and one(p) for
-// every other sample, p its point. false, with nothing written, when the active path has no lanes or no
-// such kernel.
+// Counts a row that the lanes took (LaneRowsTaken).
+void CountLaneRow();
+
+// The values at the samples of mask of a row, D = 2 or 3: packed together, the last repeated up
+// to a whole batch of the lanes' width (every lane computes on its own, so the repeats change
+// no other lane), in chunks through the kernel of the active path that member names, and one(p)
+// for every sample of a chunk the kernel does not take, p its point. false, with nothing
+// written, when the active path has no lanes or no such kernel.
 template <XN::Int D, typename ROW, typename ONE>
 bool LaneRow(bool (*const LaneSet::*member)(const ROW &, const XN::Dbl *, const XN::Dbl *, XN::Int, XN::Dbl *),
-             const ROW &row,
-             const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out, ONE one) {
+             const ROW &row, const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out, ONE one) {
   static_assert(D == 2 || D == 3);
+  static_assert(LaneChunk % 4 == 0 && RowChunk % 4 == 0);  // whole batches of every width
   const LaneSet *lanes = ActiveLanes();
-  if (!lanes || !(lanes->*member)) return false;
-  auto single = [&](XN::Int i) {
-    const XN::Dbl p[3] = {x[i], rest[0], D == 3 ? rest[1] : 0.0};
-    return one(p);
-  };
-  XN::Int i = 0;
-  while (i + lanes->width <= n) {
-    const XN::Int whole = (n - i) / lanes->width * lanes->width, m = whole < LaneChunk ? whole : LaneChunk;
-    if (!(lanes->*member)(row, x + i, rest, m, out + i))
-      for (XN::Int k = i; k < i + m; k++) out[k] = single(k);
-    i += m;
+  if (!lanes || !(lanes->*member) || !mask) return false;
+  CountLaneRow();
+  XN::Dbl packed[RowChunk], values[RowChunk];
+  XN::Int n = 0;
+  ForRowSamples(mask, [&](XN::Int i) { packed[n++] = x[i]; });
+  const XN::Int whole = (n + lanes->width - 1) / lanes->width * lanes->width;
+  for (XN::Int k = n; k < whole; k++) packed[k] = packed[n - 1];
+  for (XN::Int start = 0; start < whole; start += LaneChunk) {
+    const XN::Int m = whole - start < LaneChunk ? whole - start : LaneChunk;
+    if ((lanes->*member)(row, packed + start, rest, m, values + start)) continue;
+    for (XN::Int k = start; k < start + m && k < n; k++) {
+      const XN::Dbl p[3] = {packed[k], rest[0], D == 3 ? rest[1] : 0.0};
+      values[k] = one(p);
+    }
   }
-  for (; i < n; i++) out[i] = single(i);
+  XN::Int k = 0;
+  ForRowSamples(mask, [&](XN::Int i) { out[i] = values[k++]; });
   return true;
 }
 }  // namespace noise

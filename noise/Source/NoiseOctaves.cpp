@@ -74,22 +74,22 @@ Dbl BillowSum(const OctaveEntry *octaves, UInt count, Int quality, Dbl scale, Db
 }
 template <Int D>
 Bool PerlinRow(const OctaveEntry *octaves, UInt count, Int quality, Dbl scale, Dbl reach, const Dbl *x,
-               const Dbl *rest, Int n, Dbl *out) {
+               const Dbl *rest, RowMask mask, Dbl *out) {
   const OctaveRow row{OctaveRow::PERLIN, octaves, count, quality, scale, reach, 0.0, 0.0};
-  return LaneRow<D>(D == 2 ? &LaneSet::octaves2D : &LaneSet::octaves3D, row, x, rest, n, out,
+  return LaneRow<D>(D == 2 ? &LaneSet::octaves2D : &LaneSet::octaves3D, row, x, rest, mask, out,
                     [&](const Dbl *p) { return PerlinSum<D>(octaves, count, quality, scale, reach, p); });
 }
 template <Int D>
 Bool BillowRow(const OctaveEntry *octaves, UInt count, Int quality, Dbl scale, Dbl reach, const Dbl *x,
-               const Dbl *rest, Int n, Dbl *out) {
+               const Dbl *rest, RowMask mask, Dbl *out) {
   const OctaveRow row{OctaveRow::BILLOW, octaves, count, quality, scale, reach, 0.0, 0.0};
-  return LaneRow<D>(D == 2 ? &LaneSet::octaves2D : &LaneSet::octaves3D, row, x, rest, n, out,
+  return LaneRow<D>(D == 2 ? &LaneSet::octaves2D : &LaneSet::octaves3D, row, x, rest, mask, out,
                     [&](const Dbl *p) { return BillowSum<D>(octaves, count, quality, scale, reach, p); });
 }
-template Bool PerlinRow<2>(const OctaveEntry *, UInt, Int, Dbl, Dbl, const Dbl *, const Dbl *, Int, Dbl *);
-template Bool PerlinRow<3>(const OctaveEntry *, UInt, Int, Dbl, Dbl, const Dbl *, const Dbl *, Int, Dbl *);
-template Bool BillowRow<2>(const OctaveEntry *, UInt, Int, Dbl, Dbl, const Dbl *, const Dbl *, Int, Dbl *);
-template Bool BillowRow<3>(const OctaveEntry *, UInt, Int, Dbl, Dbl, const Dbl *, const Dbl *, Int, Dbl *);
+template Bool PerlinRow<2>(const OctaveEntry *, UInt, Int, Dbl, Dbl, const Dbl *, const Dbl *, RowMask, Dbl *);
+template Bool PerlinRow<3>(const OctaveEntry *, UInt, Int, Dbl, Dbl, const Dbl *, const Dbl *, RowMask, Dbl *);
+template Bool BillowRow<2>(const OctaveEntry *, UInt, Int, Dbl, Dbl, const Dbl *, const Dbl *, RowMask, Dbl *);
+template Bool BillowRow<3>(const OctaveEntry *, UInt, Int, Dbl, Dbl, const Dbl *, const Dbl *, RowMask, Dbl *);
 template Dbl PerlinSum<1>(const OctaveEntry *, UInt, Int, Dbl, Dbl, const Dbl *);
 template Dbl PerlinSum<2>(const OctaveEntry *, UInt, Int, Dbl, Dbl, const Dbl *);
 template Dbl PerlinSum<3>(const OctaveEntry *, UInt, Int, Dbl, Dbl, const Dbl *);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "NoiseLanes.h"
 #include "platform/CPU.h"
 
 namespace noise {
@@ -10,7 +11,12 @@ std::atomic<XN::Int> &ActivePath() {
   static std::atomic<XN::Int> path{XN::Int(BestNoisePath())};
   return path;
 }
+
+std::atomic<XN::ULong> LaneRows{0};
 }  // namespace
+
+void CountLaneRow() { LaneRows.fetch_add(1, std::memory_order_relaxed); }
+XN::ULong LaneRowsTaken() { return LaneRows.load(std::memory_order_relaxed); }
 
 NoisePath BestNoisePath() {
   if (XN::Cpu.flags & XN::CPU_AVX2) return NoisePath::AVX2;

@@ -12,9 +12,48 @@ XN::Int CompareAddress(const Module *const &a, const Module *const &b) { return 
 XN::Dbl PipelineElement1D::getValue(XN::Dbl, CacheEntry *) const { return 0.0; }
 XN::Dbl PipelineElement2D::getValue(const XN::Dbl *, CacheEntry *) const { return 0.0; }
 XN::Dbl PipelineElement3D::getValue(const XN::Dbl *, CacheEntry *) const { return 0.0; }
-XN::Bool PipelineElement1D::getRow(const XN::Dbl *, const XN::Dbl *, XN::Int, XN::Dbl *) const { return false; }
-XN::Bool PipelineElement2D::getRow(const XN::Dbl *, const XN::Dbl *, XN::Int, XN::Dbl *) const { return false; }
-XN::Bool PipelineElement3D::getRow(const XN::Dbl *, const XN::Dbl *, XN::Int, XN::Dbl *) const { return false; }
+void PipelineElement1D::getRow(const XN::Dbl *x, const XN::Dbl *, RowMask mask, XN::Dbl *out,
+                               const RowCache &cache) const {
+  ForRowSamples(mask, [&](XN::Int i) {
+    cache.clearPoints();
+    out[i] = getValue(x[i], cache.points);
+  });
+}
+void PipelineElement2D::getRow(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out,
+                               const RowCache &cache) const {
+  ForRowSamples(mask, [&](XN::Int i) {
+    const XN::Dbl p[2] = {x[i], rest[0]};
+    cache.clearPoints();
+    out[i] = getValue(p, cache.points);
+  });
+}
+void PipelineElement3D::getRow(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out,
+                               const RowCache &cache) const {
+  ForRowSamples(mask, [&](XN::Int i) {
+    const XN::Dbl p[3] = {x[i], rest[0], rest[1]};
+    cache.clearPoints();
+    out[i] = getValue(p, cache.points);
+  });
+}
+
+// Layout of a cache of n elements: n point entries, then n rows of RowChunk values (whole
+// entries each), then the n rows' masks, rounded up to whole entries.
+namespace {
+constexpr XN::ULong RowEntries = RowChunk * sizeof(XN::Dbl) / sizeof(CacheEntry);
+static_assert(RowEntries * sizeof(CacheEntry) == RowChunk * sizeof(XN::Dbl));
+}  // namespace
+
+XN::ULong RowCache::CacheEntries(XN::ULong elements) {
+  constexpr XN::ULong masks = sizeof(CacheEntry) / sizeof(RowMask);  // per entry
+  return elements * (1 + RowEntries) + (elements + masks - 1) / masks;
+}
+
+RowCache::RowCache(CacheEntry *cache, XN::ULong count)
+    : points(cache), elements(count), rows(reinterpret_cast<XN::Dbl *>(cache + count)),
+      done(reinterpret_cast<RowMask *>(cache + count * (1 + RowEntries))) {}
+
+void RowCache::clearRows() const { std::memset(done, 0, elements * sizeof(RowMask)); }
+void RowCache::clearPoints() const { std::memset(static_cast<void *>(points), 0, sizeof(CacheEntry) * elements); }
 
 void PipelineJob::execute(CacheEntry *) {}
 void PipelineJob::reportProgress() {}
@@ -52,11 +91,22 @@ template <typename ELEMENT> ELEMENT *Pipeline<ELEMENT>::getElement(XN::ULong id)
 }
 
 template <typename ELEMENT> CacheEntry *Pipeline<ELEMENT>::createCache() const {
-  return new CacheEntry[size_t(mElements.elms())]();
+  return new CacheEntry[RowCache::CacheEntries(elements())]();
 }
 
 template <typename ELEMENT> void Pipeline<ELEMENT>::clearCache(CacheEntry *cache) const {
-  if (cache) std::memset(static_cast<void *>(cache), 0, sizeof(CacheEntry) * size_t(mElements.elms()));
+  if (!cache) return;
+  const RowCache rows = rowCache(cache);
+  rows.clearPoints();
+  rows.clearRows();
+}
+
+template <typename ELEMENT>
+void Pipeline<ELEMENT>::getRow(const ELEMENT &element, const XN::Dbl *x, const XN::Dbl *rest, XN::Int count,
+                               XN::Dbl *out, CacheEntry *cache) const {
+  const RowCache rows = rowCache(cache);
+  rows.clearRows();
+  element.getRow(x, rest, RowSamples(count), out, rows);
 }
 
 template <typename ELEMENT> void Pipeline<ELEMENT>::freeCache(CacheEntry *cache) { delete[] cache; }

@@ -66,13 +66,13 @@ template <Int D> Dbl RidgedOctaves::value(const Dbl *p) const {
     return near ? sum<D, decltype(q), true>(p) : sum<D, decltype(q), false>(p);
   });
 }
-template <Int D> Bool RidgedOctaves::row(const Dbl *x, const Dbl *rest, Int n, Dbl *out) const {
+template <Int D> Bool RidgedOctaves::row(const Dbl *x, const Dbl *rest, RowMask mask, Dbl *out) const {
   const OctaveRow octaves{OctaveRow::RIDGED, mOctaves.get(), mOctaveCount, mQuality, mScale, mReach, mOffset, mGain};
-  return LaneRow<D>(D == 2 ? &LaneSet::octaves2D : &LaneSet::octaves3D, octaves, x, rest, n, out,
+  return LaneRow<D>(D == 2 ? &LaneSet::octaves2D : &LaneSet::octaves3D, octaves, x, rest, mask, out,
                     [&](const Dbl *p) { return value<D>(p); });
 }
-template Bool RidgedOctaves::row<2>(const Dbl *, const Dbl *, Int, Dbl *) const;
-template Bool RidgedOctaves::row<3>(const Dbl *, const Dbl *, Int, Dbl *) const;
+template Bool RidgedOctaves::row<2>(const Dbl *, const Dbl *, RowMask, Dbl *) const;
+template Bool RidgedOctaves::row<3>(const Dbl *, const Dbl *, RowMask, Dbl *) const;
 template Dbl RidgedOctaves::value<1>(const Dbl *) const;
 template Dbl RidgedOctaves::value<2>(const Dbl *) const;
 template Dbl RidgedOctaves::value<3>(const Dbl *) const;

@@ -60,21 +60,43 @@ SelectElement<BASE>::SelectElement(const Pipeline<BASE> &pipe, const XN::ULong *
 }
 
 template <typename BASE> XN::Dbl SelectElement<BASE>::getValue(typename BASE::Point p, CacheEntry *cache) const {
-  XN::Dbl c = mControl.value(p, cache);
-  if (!(mFalloff > 0)) return mLower <= c && c <= mUpper ? mSource1.value(p, cache) : mSource0.value(p, cache);
-  if (c < mLowerMinus) return mSource0.value(p, cache);
-  if (c < mLowerPlus) return blend(mSource0, mSource1, (c - mLowerMinus) / mTwoFalloff, p, cache);
-  if (c < mUpperMinus) return mSource1.value(p, cache);
-  if (c < mUpperPlus) return blend(mSource1, mSource0, (c - mUpperMinus) / mTwoFalloff, p, cache);
-  return mSource0.value(p, cache);
+  return choose(
+      mControl.value(p, cache), [&] { return mSource0.value(p, cache); }, [&] { return mSource1.value(p, cache); });
 }
 
 template <typename BASE>
-XN::Dbl SelectElement<BASE>::blend(const ElementSource<BASE> &from, const ElementSource<BASE> &to, XN::Dbl t,
-                                   typename BASE::Point p, CacheEntry *cache) {
+void SelectElement<BASE>::getRow(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out,
+                                 const RowCache &cache) const {
+  const XN::Dbl *control = mControl.row(x, rest, mask, cache);
+  RowMask need0 = 0, need1 = 0;  // the samples that ask for each source
+  ForRowSamples(mask, [&](XN::Int i) {
+    const RowMask bit = RowMask(1) << i;
+    choose(control[i], [&] { return XN::Dbl(need0 |= bit); }, [&] { return XN::Dbl(need1 |= bit); });
+  });
+  const XN::Dbl *row0 = need0 ? mSource0.row(x, rest, need0, cache) : nullptr;
+  const XN::Dbl *row1 = need1 ? mSource1.row(x, rest, need1, cache) : nullptr;
+  ForRowSamples(mask, [&](XN::Int i) {
+    out[i] = choose(control[i], [&] { return row0[i]; }, [&] { return row1[i]; });
+  });
+}
+
+template <typename BASE>
+template <typename VALUE0, typename VALUE1>
+XN::Dbl SelectElement<BASE>::choose(XN::Dbl c, VALUE0 value0, VALUE1 value1) const {
+  if (!(mFalloff > 0)) return mLower <= c && c <= mUpper ? value1() : value0();
+  if (c < mLowerMinus) return value0();
+  if (c < mLowerPlus) return blend(value0, value1, (c - mLowerMinus) / mTwoFalloff);
+  if (c < mUpperMinus) return value1();
+  if (c < mUpperPlus) return blend(value1, value0, (c - mUpperMinus) / mTwoFalloff);
+  return value0();
+}
+
+template <typename BASE>
+template <typename FROM, typename TO>
+XN::Dbl SelectElement<BASE>::blend(FROM from, TO to, XN::Dbl t) {
   XN::Dbl s = (3.0 - 2.0 * t) * (t * t);
-  XN::Dbl a = from.value(p, cache);
-  XN::Dbl b = to.value(p, cache);
+  XN::Dbl a = from();
+  XN::Dbl b = to();
   return a + s * (b - a);
 }
 

@@ -52,7 +52,17 @@ TerraceElementBase<BASE>::TerraceElementBase(const Pipeline<BASE> &pipe, XN::ULo
 }
 
 template <typename BASE> XN::Dbl TerraceElementBase<BASE>::getValue(typename BASE::Point p, CacheEntry *cache) const {
-  XN::Dbl v = mSource.value(p, cache);
+  return map(mSource.value(p, cache));
+}
+
+template <typename BASE>
+void TerraceElementBase<BASE>::getRow(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out,
+                                      const RowCache &cache) const {
+  const XN::Dbl *values = mSource.row(x, rest, mask, cache);
+  ForRowSamples(mask, [&](XN::Int i) { out[i] = map(values[i]); });
+}
+
+template <typename BASE> XN::Dbl TerraceElementBase<BASE>::map(XN::Dbl v) const {
   XN::Int i = 0;
   while (i < mCount && !(v < mPoints[i])) i++;  // the first point above v (NaN finds none)
   XN::Int i0 = i - 1 < 0 ? 0 : i - 1;

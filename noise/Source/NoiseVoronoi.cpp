@@ -144,14 +144,14 @@ template <Int D> Dbl VoronoiValue(const Dbl *p, Dbl frequency, Int seed, Dbl dis
 }
 
 template <Int D>
-XN::Bool VoronoiRow(Dbl frequency, Int seed, Dbl displacement, XN::Bool distance, const Dbl *x, const Dbl *rest, Int n,
+XN::Bool VoronoiRow(Dbl frequency, Int seed, Dbl displacement, XN::Bool distance, const Dbl *x, const Dbl *rest, RowMask mask,
                     Dbl *out) {
   const CellRow row{frequency, seed, displacement, distance};
-  return LaneRow<D>(D == 2 ? &LaneSet::cells2D : &LaneSet::cells3D, row, x, rest, n, out,
+  return LaneRow<D>(D == 2 ? &LaneSet::cells2D : &LaneSet::cells3D, row, x, rest, mask, out,
                     [&](const Dbl *p) { return VoronoiValue<D>(p, frequency, seed, displacement, distance); });
 }
-template XN::Bool VoronoiRow<2>(Dbl, Int, Dbl, XN::Bool, const Dbl *, const Dbl *, Int, Dbl *);
-template XN::Bool VoronoiRow<3>(Dbl, Int, Dbl, XN::Bool, const Dbl *, const Dbl *, Int, Dbl *);
+template XN::Bool VoronoiRow<2>(Dbl, Int, Dbl, XN::Bool, const Dbl *, const Dbl *, RowMask, Dbl *);
+template XN::Bool VoronoiRow<3>(Dbl, Int, Dbl, XN::Bool, const Dbl *, const Dbl *, RowMask, Dbl *);
 
 template Dbl VoronoiValue<2>(const Dbl *, Dbl, Int, Dbl, XN::Bool);
 template Dbl VoronoiValue<3>(const Dbl *, Dbl, Int, Dbl, XN::Bool);

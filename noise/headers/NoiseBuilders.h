@@ -70,11 +70,11 @@ class LineJob2D : public PipelineJob {
   void reportProgress() override;
 
  protected:
-  // Rows are sampled this many columns at a time: through the element's getRow where it has a
-  // row form, else point by point.
-  static constexpr XN::Int RowChunk = 64;
+  // The values at the count (1 to RowChunk) points (x[i], rest[0]) into out: in the element's
+  // row form, or, on the reference path (NoisePaths.h), point by point with a cleared cache.
+  void sample(const XN::Dbl *x, const XN::Dbl *rest, XN::Int count, XN::Dbl *out, CacheEntry *cache) const;
 
-  // The x positions of the chunk of columns from start on into x, next being the position of
+  // Rows are sampled RowChunk columns at a time. The x positions of the chunk of columns from start on into x, next being the position of
   // column start (it moves on by the step for each column); the chunk's column count.
   XN::Int nextChunk(XN::Int start, XN::Dbl &next, XN::Dbl *x) const;
 

@@ -3,7 +3,7 @@
 // order, through the cache, and gives a function of their values. FN holds what the type
 // copies from its module when the element is built (made as FN(module)); a type without
 // parameters has a default-constructible FN. FN is called with the sources' values in slot
-// order.
+// order. The row form applies FN sample by sample to the sources' rows.
 #include <array>
 #include <type_traits>
 #include <utility>
@@ -21,6 +21,14 @@ template <typename BASE, typename FN, XN::Int SOURCES> class CombineElement : pu
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
       const std::array<XN::Dbl, SOURCES> values{mSources[I].value(p, cache)...};  // in slot order
       return mFn(values[I]...);
+    }(std::make_index_sequence<SOURCES>());
+  }
+  void getRow(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out,
+              const RowCache &cache) const override {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      [[maybe_unused]] const std::array<const XN::Dbl *, SOURCES> rows{
+          mSources[I].row(x, rest, mask, cache)...};  // in slot order
+      ForRowSamples(mask, [&](XN::Int i) { out[i] = mFn(rows[I][i]...); });
     }(std::make_index_sequence<SOURCES>());
   }
 

@@ -100,13 +100,18 @@ inline XN::ULong ElementIn(const Module &m, Pipeline1D &pipe) { return m.createE
 inline XN::ULong ElementIn(const Module &m, Pipeline2D &pipe) { return m.createElement2D(pipe); }
 inline XN::ULong ElementIn(const Module &m, Pipeline3D &pipe) { return m.createElement3D(pipe); }
 
-// One source of an element: the source element's id and pointer, read through the cache.
+// One source of an element: the source element's id and pointer, read through the cache (its
+// value at a point, or its row).
 template <typename ELEMENT> struct ElementSource {
   XN::ULong id;
   const ELEMENT *element;
 
   ElementSource(const Pipeline<ELEMENT> &pipe, XN::ULong source_id) : id(source_id), element(pipe.getElement(source_id)) {}
   XN::Dbl value(typename ELEMENT::Point p, CacheEntry *cache) const { return ElementValue(element, id, p, cache); }
+  // The source's row at the row an element's row form was asked for, the samples of mask in it.
+  const XN::Dbl *row(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, const RowCache &cache) const {
+    return ElementRow(element, id, x, rest, mask, cache);
+  }
 };
 
 // Slots 0 to 2 of every module type: M, deriving from BASE, whose element of each dimension is

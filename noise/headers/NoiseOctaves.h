@@ -2,7 +2,7 @@
 // The octave sums of the Perlin and Billow generators: fractal noise as a sum of lattice-noise
 // octaves at growing frequencies and falling amplitudes. An element prepares its octave table
 // and scale once when it is built and then evaluates points with these sums.
-#include "base/Types.h"
+#include "NoisePipeline.h"
 
 namespace noise {
 struct OctaveEntry {
@@ -43,11 +43,13 @@ template <XN::Int D>
 XN::Dbl BillowSum(const OctaveEntry *octaves, XN::UInt count, XN::Int quality, XN::Dbl scale, XN::Dbl reach,
                   const XN::Dbl *p);
 
-// The sums at the n points of a row, D = 2 or 3, as PipelineElement2D::getRow gives them.
+// The sums at the samples of mask of a row, D = 2 or 3, as PipelineElement2D::getRow gives
+// them, computed in the lanes of the active path (NoisePaths.h); false, with nothing written,
+// when the path has no lanes.
 template <XN::Int D>
 XN::Bool PerlinRow(const OctaveEntry *octaves, XN::UInt count, XN::Int quality, XN::Dbl scale, XN::Dbl reach,
-                   const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out);
+                   const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out);
 template <XN::Int D>
 XN::Bool BillowRow(const OctaveEntry *octaves, XN::UInt count, XN::Int quality, XN::Dbl scale, XN::Dbl reach,
-                   const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out);
+                   const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out);
 }  // namespace noise

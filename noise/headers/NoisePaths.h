@@ -11,6 +11,8 @@
 // - SSE2, AVX2: as Scalar, and the rows of the builders are evaluated two or four samples at a
 //   time, one per lane of the processor's vector registers, every lane doing the scalar
 //   operations in the scalar order (no fused multiply-add).
+// On every path but Reference the builders sample whole graphs in the elements' row form
+// (PipelineElement2D::getRow); on Reference they evaluate every sample point by point.
 // The path in use is the best the processor has unless a test or a benchmark forces another.
 // Any thread may read it; forcing it while others evaluate changes only their speed.
 #include "base/Types.h"
@@ -25,4 +27,8 @@ NoisePath ActiveNoisePath();
 // Evaluations take path from now on; a path beyond the processor's gives BestNoisePath. The
 // path now in use comes back.
 NoisePath ForceNoisePath(NoisePath path);
+
+// Generator rows handed to lane kernels since the program started, on every thread:
+// tests and benchmarks read it to see that the lanes did the work.
+XN::ULong LaneRowsTaken();
 }  // namespace noise

@@ -50,13 +50,14 @@ template <typename BASE> class PerlinElement : public OctaveElement<BASE> {
     return PerlinSum<BASE::Dimensions>(this->mOctaves.get(), this->mOctaveCount, this->mQuality, this->mScale,
                                        this->mReach, Coordinates(p));
   }
-  XN::Bool getRow(const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out) const override {
-    if constexpr (BASE::Dimensions == 1) {
-      return false;
-    } else {
-      return PerlinRow<BASE::Dimensions>(this->mOctaves.get(), this->mOctaveCount, this->mQuality, this->mScale,
-                                         this->mReach, x, rest, n, out);
+  void getRow(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out,
+              const RowCache &cache) const override {
+    if constexpr (BASE::Dimensions > 1) {
+      if (PerlinRow<BASE::Dimensions>(this->mOctaves.get(), this->mOctaveCount, this->mQuality, this->mScale,
+                                      this->mReach, x, rest, mask, out))
+        return;
     }
+    BASE::getRow(x, rest, mask, out, cache);  // point by point
   }
 };
 template <typename BASE> class BillowElement : public OctaveElement<BASE> {
@@ -66,13 +67,14 @@ template <typename BASE> class BillowElement : public OctaveElement<BASE> {
     return BillowSum<BASE::Dimensions>(this->mOctaves.get(), this->mOctaveCount, this->mQuality, this->mScale,
                                        this->mReach, Coordinates(p));
   }
-  XN::Bool getRow(const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out) const override {
-    if constexpr (BASE::Dimensions == 1) {
-      return false;
-    } else {
-      return BillowRow<BASE::Dimensions>(this->mOctaves.get(), this->mOctaveCount, this->mQuality, this->mScale,
-                                         this->mReach, x, rest, n, out);
+  void getRow(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out,
+              const RowCache &cache) const override {
+    if constexpr (BASE::Dimensions > 1) {
+      if (BillowRow<BASE::Dimensions>(this->mOctaves.get(), this->mOctaveCount, this->mQuality, this->mScale,
+                                      this->mReach, x, rest, mask, out))
+        return;
     }
+    BASE::getRow(x, rest, mask, out, cache);  // point by point
   }
 };
 using PerlinElement1D = PerlinElement<PipelineElement1D>;

@@ -5,9 +5,12 @@
 // that pipeline.
 //
 // An evaluation cache remembers, per element, the last value and the point it was computed
-// for, so an element reached along several paths of a graph is computed once per point.
+// for, so an element reached along several paths of a graph is computed once per point. It
+// also holds, per element, the values of the row being evaluated (RowCache), so that in the
+// row form an element reached along several paths is computed once per row.
 // Building happens on one thread; afterwards any number of threads may evaluate the same
 // elements at once, each with a cache of its own (the cache is the only state written).
+#include <bit>
 #include <memory>
 
 #include "NoiseFatal.h"
@@ -26,6 +29,49 @@ struct alignas(64) CacheEntry {
 };
 static_assert(sizeof(CacheEntry) == 64 && alignof(CacheEntry) == 64);
 
+// Samples a row form computes in one call at most.
+constexpr XN::Int RowChunk = 64;
+
+// The samples of a row that a row form is asked for: bit i for sample i.
+using RowMask = XN::ULong;
+static_assert(sizeof(RowMask) * 8 == RowChunk);
+
+// Samples 0 to count - 1 (count from 0 to RowChunk).
+constexpr RowMask RowSamples(XN::Int count) { return count >= RowChunk ? ~RowMask(0) : (RowMask(1) << count) - 1; }
+
+// fn(i) for every sample i of mask, in ascending order.
+template <typename FN> inline void ForRowSamples(RowMask mask, FN fn) {
+  if ((mask & (mask + 1)) == 0) {  // samples 0 to n - 1: a plain loop
+    const XN::Int n = std::popcount(mask);
+    for (XN::Int i = 0; i < n; i++) fn(i);
+  } else {
+    for (; mask; mask &= mask - 1) fn(XN::Int(std::countr_zero(mask)));
+  }
+}
+
+// The row part of an evaluation cache made by Pipeline::createCache: per element, the values
+// of the row being evaluated and which of them are there. A view: it owns nothing, and is made
+// by Pipeline::rowCache for the pipeline whose cache it is.
+//
+// One row evaluation (from one clear to the next) is of one row: a row form asks its sources
+// for samples of the very row it was asked for, so that the samples an element computed for
+// one caller serve every other. Points off the row go through the point form.
+struct RowCache {
+  CacheEntry *points;  // the cache's point entries
+  XN::ULong elements;  // entries, and rows
+  XN::Dbl *rows;       // element id's row: RowChunk values at rows + id * RowChunk
+  RowMask *done;       // element id's samples computed, or being computed
+
+  // Cache entries (point entries, rows and masks) for a cache of that many elements.
+  static XN::ULong CacheEntries(XN::ULong elements);
+  // The view of cache, made with CacheEntries(elements) entries.
+  RowCache(CacheEntry *cache, XN::ULong elements);
+  // Every row empty: before each row evaluation.
+  void clearRows() const;
+  // Every point entry invalid: before each sample that a row form evaluates point by point.
+  void clearPoints() const;
+};
+
 // Element bases of the three dimensions. A point is one coordinate in 1-D and a pointer to 2 or
 // 3 coordinates in 2-D and 3-D. getValue never changes the element; the bases give 0.0.
 class PipelineElement1D {
@@ -33,12 +79,14 @@ class PipelineElement1D {
   using Point = XN::Dbl;
   static constexpr XN::Int Dimensions = 1;
   virtual XN::Dbl getValue(XN::Dbl x, CacheEntry *cache) const;
-  // The values at count points of a row, (x[i]) in 1-D, (x[i], rest[0]) in 2-D and (x[i],
-  // rest[0], rest[1]) in 3-D, each the very value getValue gives there with a cleared cache,
-  // computed several at a time in the lanes of the active path (NoisePaths.h). false, with
-  // nothing written, when the element has no such form or the path no lanes: the caller then
-  // evaluates point by point. The bases give false.
-  virtual XN::Bool getRow(const XN::Dbl *x, const XN::Dbl *rest, XN::Int count, XN::Dbl *out) const;
+  // The row form: out[i] for every sample i of mask, the value at the point (x[i]) in 1-D,
+  // (x[i], rest[0]) in 2-D and (x[i], rest[0], rest[1]) in 3-D, the very value getValue gives
+  // there with a cleared cache; other samples of out stay as they are. Elements compute theirs
+  // from the samples of their sources' rows they need, read through ElementRow, and the
+  // generators several samples at a time in the lanes of the active path (NoisePaths.h). The
+  // bases evaluate getValue point by point, clearing the cache's point entries before each.
+  virtual void getRow(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out,
+                      const RowCache &cache) const;
   virtual ~PipelineElement1D() = default;
 };
 class PipelineElement2D {
@@ -47,7 +95,8 @@ class PipelineElement2D {
   static constexpr XN::Int Dimensions = 2;
   virtual XN::Dbl getValue(const XN::Dbl *p, CacheEntry *cache) const;
   // As PipelineElement1D::getRow.
-  virtual XN::Bool getRow(const XN::Dbl *x, const XN::Dbl *rest, XN::Int count, XN::Dbl *out) const;
+  virtual void getRow(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out,
+                      const RowCache &cache) const;
   virtual ~PipelineElement2D() = default;
 };
 class PipelineElement3D {
@@ -56,7 +105,8 @@ class PipelineElement3D {
   static constexpr XN::Int Dimensions = 3;
   virtual XN::Dbl getValue(const XN::Dbl *p, CacheEntry *cache) const;
   // As PipelineElement1D::getRow.
-  virtual XN::Bool getRow(const XN::Dbl *x, const XN::Dbl *rest, XN::Int count, XN::Dbl *out) const;
+  virtual void getRow(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out,
+                      const RowCache &cache) const;
   virtual ~PipelineElement3D() = default;
 };
 
@@ -70,7 +120,8 @@ class PipelineJob {
 
 // Cached evaluation of an element: the cached value when the entry holds one for exactly this
 // point (a NaN coordinate never matches), otherwise the point is stored first, then the value
-// is computed, stored and returned. Elements read their sources only through these.
+// is computed, stored and returned. Elements read their sources only through these, and
+// through ElementRow in the row form.
 inline XN::Dbl getElementValue1D(const PipelineElement1D *element, XN::ULong id, XN::Dbl x, CacheEntry *cache) {
   CacheEntry &e = cache[id];
   if (e.valid && e.x == x) return e.value;
@@ -106,6 +157,20 @@ inline XN::Dbl ElementValue(const PipelineElement3D *e, XN::ULong id, const XN::
   return getElementValue3D(e, id, p, cache);
 }
 
+// Cached row of an element: its row in the cache, where the samples of mask that this row
+// evaluation has not computed yet are computed first (and marked before that).
+template <typename ELEMENT>
+inline const XN::Dbl *ElementRow(const ELEMENT *element, XN::ULong id, const XN::Dbl *x, const XN::Dbl *rest,
+                                 RowMask mask, const RowCache &cache) {
+  XN::Dbl *row = cache.rows + id * RowChunk;
+  const RowMask missing = mask & ~cache.done[id];
+  if (missing) {
+    cache.done[id] |= missing;
+    element->getRow(x, rest, missing, row, cache);
+  }
+  return row;
+}
+
 // The coordinates of a point as an array, whatever the dimension.
 inline const XN::Dbl *Coordinates(const XN::Dbl &x) { return &x; }
 inline const XN::Dbl *Coordinates(const XN::Dbl *p) { return p; }
@@ -132,9 +197,17 @@ template <typename ELEMENT> class Pipeline {
   ELEMENT *getElement(XN::ULong id) const;
   XN::ULong elements() const { return XN::ULong(mElements.elms()); }
 
-  // A cache with one invalid entry per element present now: make caches after building.
+  // A cache with one invalid entry and one invalid row per element present now: make caches
+  // after building.
   CacheEntry *createCache() const;
+  // Every entry and row of the cache invalid.
   void clearCache(CacheEntry *cache) const;
+  // The row part of a cache made by createCache.
+  RowCache rowCache(CacheEntry *cache) const { return RowCache(cache, elements()); }
+  // The row form of element, an element of this pipeline, at the count (1 to RowChunk) points
+  // of a row into out, through the rows of cache, which are cleared first.
+  void getRow(const ELEMENT &element, const XN::Dbl *x, const XN::Dbl *rest, XN::Int count, XN::Dbl *out,
+              CacheEntry *cache) const;
   static void freeCache(CacheEntry *cache);
 
   XN::Int getSeedOffset() const { return mSeedOffset; }

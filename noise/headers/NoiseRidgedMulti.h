@@ -37,8 +37,10 @@ class RidgedOctaves {
 
   // The value at the point p of D coordinates: -1.0 without octaves.
   template <XN::Int D> XN::Dbl value(const XN::Dbl *p) const;
-  // The values at the n points of a row, D = 2 or 3, as PipelineElement2D::getRow gives them.
-  template <XN::Int D> XN::Bool row(const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out) const;
+  // The values at the samples of mask of a row, D = 2 or 3, as PipelineElement2D::getRow
+  // gives them, computed in the lanes of the active path (NoisePaths.h); false, with nothing
+  // written, when the path has no lanes.
+  template <XN::Int D> XN::Bool row(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out) const;
 
  private:
   template <XN::Int D, typename Q, bool NEAR> XN::Dbl sum(const XN::Dbl *p) const;
@@ -57,12 +59,12 @@ template <typename BASE> class RidgedMultiElement : public BASE {
   XN::Dbl getValue(typename BASE::Point p, CacheEntry *) const override {
     return mOctaves.template value<BASE::Dimensions>(Coordinates(p));
   }
-  XN::Bool getRow(const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out) const override {
-    if constexpr (BASE::Dimensions == 1) {
-      return false;
-    } else {
-      return mOctaves.template row<BASE::Dimensions>(x, rest, n, out);
+  void getRow(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out,
+              const RowCache &cache) const override {
+    if constexpr (BASE::Dimensions > 1) {
+      if (mOctaves.template row<BASE::Dimensions>(x, rest, mask, out)) return;
     }
+    BASE::getRow(x, rest, mask, out, cache);  // point by point
   }
 
  private:

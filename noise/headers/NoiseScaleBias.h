@@ -32,6 +32,11 @@ template <typename BASE> class ScaleBiasElement : public BASE {
   XN::Dbl getValue(typename BASE::Point p, CacheEntry *cache) const override {
     return mSource.value(p, cache) * mScale + mBias;
   }
+  void getRow(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out,
+              const RowCache &cache) const override {
+    const XN::Dbl *values = mSource.row(x, rest, mask, cache);
+    ForRowSamples(mask, [&](XN::Int i) { out[i] = values[i] * mScale + mBias; });
+  }
 
  private:
   ElementSource<BASE> mSource;

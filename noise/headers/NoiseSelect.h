@@ -48,11 +48,16 @@ template <typename BASE> class SelectElement : public BASE {
   SelectElement(const Pipeline<BASE> &pipe, const XN::ULong *ids, const SelectModule &m);
   // Evaluates only the sources that the control value chooses.
   XN::Dbl getValue(typename BASE::Point p, CacheEntry *cache) const override;
+  // Asks each source for the samples whose control values choose it.
+  void getRow(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out,
+              const RowCache &cache) const override;
 
  private:
-  // from's value moved towards to's by the smooth step (3 - 2t) t^2; from is evaluated first.
-  static XN::Dbl blend(const ElementSource<BASE> &from, const ElementSource<BASE> &to, XN::Dbl t,
-                       typename BASE::Point p, CacheEntry *cache);
+  // The value for control value c, from the values of source 0 and 1 as value0() and value1()
+  // give them, each asked only when the choice needs it.
+  template <typename VALUE0, typename VALUE1> XN::Dbl choose(XN::Dbl c, VALUE0 value0, VALUE1 value1) const;
+  // from's value moved towards to's by the smooth step (3 - 2t) t^2; from is asked first.
+  template <typename FROM, typename TO> static XN::Dbl blend(FROM from, TO to, XN::Dbl t);
 
   ElementSource<BASE> mSource0, mSource1, mControl;
   XN::Dbl mLower, mUpper;

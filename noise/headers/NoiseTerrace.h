@@ -46,8 +46,13 @@ template <typename BASE> class TerraceElementBase : public BASE {
   TerraceElementBase(const Pipeline<BASE> &pipe, XN::ULong source_id, std::unique_ptr<XN::Dbl[]> points, XN::Int count,
                      XN::Bool invert);
   XN::Dbl getValue(typename BASE::Point p, CacheEntry *cache) const override;
+  void getRow(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out,
+              const RowCache &cache) const override;
 
  private:
+  // The source value v mapped onto the terraces.
+  XN::Dbl map(XN::Dbl v) const;
+
   ElementSource<BASE> mSource;
   std::unique_ptr<XN::Dbl[]> mPoints;
   XN::Int mCount;

@@ -41,10 +41,12 @@ class VoronoiModule : public ModuleElements<SlotModule<0>, VoronoiElement, Voron
 // when distance is set.
 template <XN::Int D>
 XN::Dbl VoronoiValue(const XN::Dbl *p, XN::Dbl frequency, XN::Int seed, XN::Dbl displacement, XN::Bool distance);
-// The values at the n points of a row, D = 2 or 3, as PipelineElement2D::getRow gives them.
+// The values at the samples of mask of a row, D = 2 or 3, as PipelineElement2D::getRow gives
+// them, computed in the lanes of the active path (NoisePaths.h); false, with nothing written,
+// when the path has no lanes.
 template <XN::Int D>
 XN::Bool VoronoiRow(XN::Dbl frequency, XN::Int seed, XN::Dbl displacement, XN::Bool distance, const XN::Dbl *x,
-                    const XN::Dbl *rest, XN::Int n, XN::Dbl *out);
+                    const XN::Dbl *rest, RowMask mask, XN::Dbl *out);
 
 template <typename BASE> class VoronoiElement : public BASE {
  public:
@@ -56,8 +58,10 @@ template <typename BASE> class VoronoiElement : public BASE {
   XN::Dbl getValue(typename BASE::Point p, CacheEntry *) const override {
     return VoronoiValue<BASE::Dimensions>(p, mFrequency, mSeed, mDisplacement, mEnableDistance);
   }
-  XN::Bool getRow(const XN::Dbl *x, const XN::Dbl *rest, XN::Int n, XN::Dbl *out) const override {
-    return VoronoiRow<BASE::Dimensions>(mFrequency, mSeed, mDisplacement, mEnableDistance, x, rest, n, out);
+  void getRow(const XN::Dbl *x, const XN::Dbl *rest, RowMask mask, XN::Dbl *out,
+              const RowCache &cache) const override {
+    if (!VoronoiRow<BASE::Dimensions>(mFrequency, mSeed, mDisplacement, mEnableDistance, x, rest, mask, out))
+      BASE::getRow(x, rest, mask, out, cache);  // point by point
   }
 
  private:

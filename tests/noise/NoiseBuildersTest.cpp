@@ -179,9 +179,10 @@ TEST(NoiseBuilders, SeamlessSamplesFourPointsPerValue) {
   SampleGrid g(&probe, 2, 2, Rect{{0, 0}, {4, 2}}, 1, 1);
   Recorded::clear();
   const std::vector<Dbl> &dest = g.build();
+  // Per row of the grid, four rows of samples: the area's, the copy to the right, above, both.
   const std::vector<Point> expect = {
-      {0, 0}, {4, 0}, {0, 2}, {4, 2}, {2, 0}, {6, 0}, {2, 2}, {6, 2},
-      {0, 1}, {4, 1}, {0, 3}, {4, 3}, {2, 1}, {6, 1}, {2, 3}, {6, 3},
+      {0, 0}, {2, 0}, {4, 0}, {6, 0}, {0, 2}, {2, 2}, {4, 2}, {6, 2},
+      {0, 1}, {2, 1}, {4, 1}, {6, 1}, {0, 3}, {2, 3}, {4, 3}, {6, 3},
   };
   EXPECT_EQ(Recorded::points, expect);
   // Row 0 (y blend 1) takes the copy above, column 0 (t 1) the copy to the right.

@@ -9,6 +9,7 @@
 
 #include "NoisePerlin.h"
 #include "NoiseRidgedMulti.h"
+#include "noise/NoiseTestSources.h"
 #include "support/ExactText.h"
 #include "support/NoiseEval.h"
 #include "support/RecordedBoxes.h"
@@ -17,9 +18,10 @@ using namespace XN;
 using namespace noise;
 
 namespace {
-// An element that counts its evaluations and gives the sum of its sources plus its own value.
+// An element that counts its evaluations (points and rows) and gives the sum of its sources
+// plus its own value.
 template <typename BASE> struct CountingElement : BASE {
-  static inline Int evaluations = 0;
+  static inline Int evaluations = 0, rows = 0;
   std::vector<ElementSource<BASE>> sources;
   Dbl own;
   template <typename PIPE, typename MODULE> CountingElement(PIPE &pipe, const ULong *ids, const MODULE &m) : own(m.own) {
@@ -30,6 +32,14 @@ template <typename BASE> struct CountingElement : BASE {
     Dbl sum = own;
     for (const auto &s : sources) sum += s.value(p, cache);
     return sum;
+  }
+  void getRow(const Dbl *x, const Dbl *rest, RowMask mask, Dbl *out, const RowCache &cache) const override {
+    rows++;
+    ForRowSamples(mask, [&](Int i) { out[i] = own; });
+    for (const auto &s : sources) {
+      const Dbl *row = s.row(x, rest, mask, cache);
+      ForRowSamples(mask, [&](Int i) { out[i] += row[i]; });
+    }
   }
 };
 
@@ -127,6 +137,46 @@ TEST(NoiseModule, DiamondBuildsEachModuleOnce) {
   Dbl q[2] = {0, 1};
   getElementValue2D(pipe.getElement(top), top, q, cache.get());
   EXPECT_EQ(CountingElement<PipelineElement2D>::evaluations, 8);
+
+  // The row form: d's row is read twice but computed once per row evaluation.
+  const Dbl x[3] = {0, 0.5, -1}, y = 1;
+  Dbl out[3];
+  for (Int pass = 0; pass < 2; pass++) {
+    CountingElement<PipelineElement2D>::rows = 0;
+    pipe.getRow(*pipe.getElement(top), x, &y, 3, out, cache.get());
+    EXPECT_EQ(CountingElement<PipelineElement2D>::rows, 4);
+    for (Dbl v : out) EXPECT_EQ(v, 1112.0);
+  }
+}
+
+TEST(NoiseModule, RowFormWithoutOneOfItsOwnLoopsThePointForm) {
+  // Both slots read the leaf's row, which is computed once per row evaluation, point by point.
+  XNTest::LinearSource leaf(0.5, 2, 1);  // 0.5 + 2x + y
+  TestModule<2> sum(0);
+  ASSERT_TRUE(sum.setSourceModule(0, &leaf));
+  ASSERT_TRUE(sum.setSourceModule(1, &leaf));
+  Pipeline2D pipe;
+  const PipelineElement2D &top = *pipe.getElement(sum.createElement2D(pipe));
+  CacheHolder cache(pipe.createCache());
+  const Dbl x[5] = {0, 0.25, 0.5, 1, -1}, y = 0.5;
+  Dbl out[5];
+  for (Int pass = 0; pass < 2; pass++) {  // every row evaluation starts afresh
+    leaf.evaluations = 0;
+    pipe.getRow(top, x, &y, 5, out, cache.get());
+    EXPECT_EQ(leaf.evaluations, 5);
+    for (Int i = 0; i < 5; i++) EXPECT_EQ(out[i], 2 * (0.5 + 2 * x[i] + y));
+  }
+
+  // Asked for some samples, then for others, a row computes each sample once.
+  const RowCache rows = pipe.rowCache(cache.get());
+  rows.clearRows();
+  leaf.evaluations = 0;
+  const PipelineElement2D *element = pipe.getElement(0);  // sources first: the leaf is 0
+  ElementRow(element, 0, x, &y, 0b00101, rows);
+  EXPECT_EQ(leaf.evaluations, 2);
+  const Dbl *row = ElementRow(element, 0, x, &y, 0b10111, rows);
+  EXPECT_EQ(leaf.evaluations, 4);
+  for (Int i : {0, 1, 2, 4}) EXPECT_EQ(row[i], 0.5 + 2 * x[i] + y);
 }
 
 TEST(NoiseModule, DeepSharedChainLinksBuildsAndEvaluatesEachModuleOnce) {
