@@ -101,10 +101,12 @@ template <XN::Int DIM, typename Q> inline D LaneCoherent(const LaneOctaveAxis (&
 }
 
 // The gradients of one 2-D octave along the lattice columns a chunk's cells span, all on the
-// chunk's one pair of y lines: for column first + j, the gradient (x, y) at the lower y line in
-// lower[2j], [2j + 1] and at the upper one in upper. A cell's two corners on a y line are then
-// one load of four doubles, found without hashing per lane (the hash of a corner is a
-// wrap-around sum, so the column's hash is the corner's).
+// chunk's one pair of y lines: for column first + j, the gradient's x at the lower y line in
+// lower[2j] and its y term of the corner's dot product (the gradient's y times the point's
+// offset from that line, the very product the dot product forms) in lower[2j + 1]; the same
+// for the upper line in upper. A cell's two corners on a y line are then one load of four
+// doubles, found without hashing per lane (the hash of a corner is a wrap-around sum, so the
+// column's hash is the corner's).
 struct LaneColumns {
   static constexpr XN::Int Max = 64;  // columns beyond the last one's right neighbour
   alignas(32) XN::Dbl lower[2 * (Max + 1)], upper[2 * (Max + 1)];
@@ -118,14 +120,17 @@ struct LaneColumns {
     first = a < b ? a : b;
     const XN::Int count = (a < b ? b : a) - first + 1;  // both within 2^29 of 0
     if (count > Max) return false;
-    const UInt shared = UInt(octave.seed) * HashSeed + FindAxisNear(y * octave.frequency).bits * HashAxis[1];
+    const XN::Dbl c = y * octave.frequency;
+    const Axis along = FindAxisNear(c);
+    const XN::Dbl above = c - (along.c0 + 1.0);  // as LaneAxisAt finds t and the upper offset
+    const UInt shared = UInt(octave.seed) * HashSeed + along.bits * HashAxis[1];
     for (XN::Int j = 0; j <= count; j++) {
       const UInt h = shared + (UInt(first) + UInt(j)) * HashAxis[0];
       const XN::Dbl *g = GradientTable[HashIndex(h)], *u = GradientTable[HashIndex(h + HashAxis[1])];
       lower[2 * j] = g[0];
-      lower[2 * j + 1] = g[1];
+      lower[2 * j + 1] = g[1] * along.t;
       upper[2 * j] = u[0];
-      upper[2 * j + 1] = u[1];
+      upper[2 * j + 1] = u[1] * above;
     }
     return true;
   }
@@ -136,10 +141,11 @@ struct LaneColumns {
     D below[4], above[4], n[4];
     Lanes::quads(lower, column, below);
     Lanes::quads(upper, column, above);
-    n[0] = LaneCornerDot<2>(axis, 0, below);
-    n[1] = LaneCornerDot<2>(axis, 1, below + 2);
-    n[2] = LaneCornerDot<2>(axis, 2, above);
-    n[3] = LaneCornerDot<2>(axis, 3, above + 2);
+    // LaneCornerDot of corners 0 to 3 with the y terms from the table.
+    n[0] = Lanes::add(Lanes::mul(below[0], axis[0].lattice.t), below[1]);
+    n[1] = Lanes::add(Lanes::mul(below[2], axis[0].upper), below[3]);
+    n[2] = Lanes::add(Lanes::mul(above[0], axis[0].lattice.t), above[1]);
+    n[3] = Lanes::add(Lanes::mul(above[2], axis[0].upper), above[3]);
     return LaneBlend<2>(n, axis);
   }
 };

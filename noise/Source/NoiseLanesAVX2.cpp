@@ -68,7 +68,14 @@ struct Lanes {
       g[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
     }
   }
+  // Lanes of one index (a batch within one cell, as in the low octaves of a dense row) take the
+  // four values broadcast, without the transpose.
   static void quads(const XN::Dbl *base, I index, D (&g)[4]) {
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(index, _mm_shuffle_epi32(index, 0))) == 0xFFFF) {
+      const XN::Dbl *r = base + 2 * _mm_cvtsi128_si32(index);
+      for (XN::Int j = 0; j < 4; j++) g[j] = _mm256_broadcast_sd(r + j);
+      return;
+    }
     const D r0 = _mm256_loadu_pd(base + 2 * _mm_cvtsi128_si32(index)),
             r1 = _mm256_loadu_pd(base + 2 * _mm_extract_epi32(index, 1)),
             r2 = _mm256_loadu_pd(base + 2 * _mm_extract_epi32(index, 2)),
