@@ -1,7 +1,9 @@
 // MeshBase::setDuplicates and setDuplicatesXY: the duplicate map, found through a cell grid of
 // about one vertex per cell so every vertex is compared only with its neighbourhood.
+#include <cmath>
+
 #include "geometry/CellGrid3D.h"
-#include "memory/GroupIndex.h"
+#include "memory/Memc.h"
 #include "mesh/MeshBase.h"
 #include "mesh/MeshVertexMatch.h"
 
@@ -9,52 +11,71 @@ namespace XN {
 namespace {
 // Fills m.duplicate (present, one entry per vertex) visiting the cells x fastest, then y, then
 // z; a vertex looks at the earlier vertices of its own cell and at every vertex of the
-// neighbour cells visited before, last listed first, own cell last.
+// neighbour cells visited before, last listed first, own cell last. The vertices are listed by
+// cell with a counting sort (in index order within a cell), their positions copied beside them,
+// so a cell's candidates are one run of memory and most are turned down by position before the
+// full test.
 void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equal) {
-  Int n = m.vertexCount, *dup = m.duplicate;
-  GroupIndex lists;
-  lists.create(grid.total(), n);
-  for (Int i = 0; i < n; i++) {
-    Int cell = grid.number(grid.cellOf(m.position[i]));
-    lists.group_of_elm[i] = cell;
-    lists.group[cell].elms++;
+  Int n = m.vertexCount, *dup = m.duplicate, cells_total = grid.total();
+  Memc<Int> cell_of, end, listed;
+  Memc<Vec> at;
+  cell_of.setNum(n);
+  end.setNumZero(cells_total);  // counts, then each cell's end in the list
+  for (Int i = 0; i < n; i++) end[cell_of[i] = grid.number(grid.cellOf(m.position[i]))]++;
+  for (Int c = 0, sum = 0; c < cells_total; c++) sum = end[c] += sum;
+  listed.setNum(n);
+  at.setNum(n);
+  for (Int i = n - 1; i >= 0; i--) {  // from the last, each cell filled from its end
+    Int k = --end[cell_of[i]];
+    listed[k] = i;
+    at[k] = m.position[i];
   }
-  lists.set();
-  auto try_cell = [&](Int v, const IndexGroup &g, Int before) {
-    for (Int k = before - 1; k >= 0; k--)
-      if (Int c = g.elm[k]; dup[c] == c && equal(v, c)) {
+  for (Int c = 0; c < cells_total; c++) end[c] = c + 1 < cells_total ? end[c + 1] : n;  // starts become ends
+  auto begin_of = [&](Int c) { return c ? end[c - 1] : 0; };
+
+  Flt eps = equal.pos_eps;
+  Bool flat = equal.flat, positions_only = !equal.flag && !equal.overlap;
+  Memc<Bool> rep_at;  // per list entry: its vertex is a representative (set when it is visited)
+  rep_at.setNumZero(n);
+  // Looks at list entries [from, to) from the last for a representative equal to v. The position
+  // test here is the full test's own (a NaN fails it); the rest of the full test only when
+  // other components are compared.
+  auto try_run = [&](Int v, const Vec &p, Int from, Int to) {
+    for (Int k = to - 1; k >= from; k--) {
+      if (!rep_at[k]) continue;
+      if (!(std::fabs(at[k].x - p.x) <= eps && std::fabs(at[k].y - p.y) <= eps && (flat || std::fabs(at[k].z - p.z) <= eps))) continue;
+      if (Int c = listed[k]; positions_only || equal(v, c)) {
         dup[v] = c;
         return true;
       }
+    }
     return false;
   };
   const VecI &cells = grid.cells;
   for (Int z = 0; z < cells.z; z++)
     for (Int y = 0; y < cells.y; y++)
       for (Int x = 0; x < cells.x; x++) {
-        VecI near[13];
-        Int nears = 0;
+        Int own = grid.number(VecI(x, y, z)), own_begin = begin_of(own), own_end = end[own];
+        if (own_begin == own_end) continue;
+        Int near[13], nears = 0;
         auto row = [&](Int ny, Int nz) {
           for (Int nx = x + 1; nx >= x - 1; nx--)
-            if (nx >= 0 && nx < cells.x) near[nears++] = VecI(nx, ny, nz);
+            if (nx >= 0 && nx < cells.x) near[nears++] = grid.number(VecI(nx, ny, nz));
         };
-        if (x > 0) near[nears++] = VecI(x - 1, y, z);
+        if (x > 0) near[nears++] = own - 1;
         if (y > 0) row(y - 1, z);
         if (z > 0) {
           if (y < cells.y - 1) row(y + 1, z - 1);
           row(y, z - 1);
           if (y > 0) row(y - 1, z - 1);
         }
-        const IndexGroup &own = lists.group[grid.number(VecI(x, y, z))];
-        for (Int k = 0; k < own.elms; k++) {
-          Int v = own.elm[k];
+        for (Int k = own_begin; k < own_end; k++) {
+          Int v = listed[k];
           dup[v] = v;
           Bool found = false;
-          for (Int c = nears - 1; c >= 0 && !found; c--) {
-            const IndexGroup &g = lists.group[grid.number(near[c])];
-            found = try_cell(v, g, g.elms);
-          }
-          if (!found) try_cell(v, own, k);
+          for (Int c = nears - 1; c >= 0 && !found; c--) found = try_run(v, at[k], begin_of(near[c]), end[near[c]]);
+          if (!found) found = try_run(v, at[k], own_begin, k);
+          rep_at[k] = !found;
         }
       }
 }
