@@ -17,9 +17,9 @@ namespace {
 // full test.
 void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equal) {
   Int n = m.vertexCount, *dup = m.duplicate, cells_total = grid.total();
-  Memc<Int> cell_of, end, listed;
+  Memc<Int> end, listed;
   Memc<Vec> at;
-  cell_of.setNum(n);
+  Int *cell_of = dup;  // the map holds each vertex's cell until the walk writes its entry
   end.setNumZero(cells_total);  // counts, then each cell's end in the list
   for (Int i = 0; i < n; i++) end[cell_of[i] = grid.number(grid.cellOf(m.position[i]))]++;
   for (Int c = 0, sum = 0; c < cells_total; c++) sum = end[c] += sum;
