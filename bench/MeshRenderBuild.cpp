@@ -8,9 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gl/GlUploads.h"
-#include "gl/MemoryGl.h"
-#include "graphics/Display.h"
+#include "BenchMemoryDisplay.h"
 #include "graphics/VtxPack.h"
 #include "memory/Remap.h"
 #include "mesh/MeshBase.h"
@@ -35,23 +33,9 @@ void BenchGrid(MeshBase &m, Int n) {
     for (Int x = 0; x + 1 < n; x++) m.quadVertices[y * (n - 1) + x] = VecI4(y * n + x, y * n + x + 1, (y + 1) * n + x + 1, (y + 1) * n + x);
 }
 
-// The display on the memory device for the whole program.
-struct BenchDisplay {
-  MemoryGl gl;
-  BenchDisplay() { D.create(); }
-  ~BenchDisplay() {
-    D.del();
-    GlUploadStep(1LL << 40);
-    GlDeleteQueued();
-  }
-};
-BenchDisplay &Display() {
-  static BenchDisplay display;
-  return display;
-}
 
 void BM_CreateRaw(benchmark::State &state) {
-  Display();
+  MemoryDisplay();
   MeshBase m;
   BenchGrid(m, Int(state.range(0)));
   MeshRender r;

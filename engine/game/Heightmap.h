@@ -50,6 +50,8 @@
 namespace XN {
 class File;
 class WorldSettings;
+struct Mesh;
+template <typename T> class Mems;
 
 class Heightmap {
  public:
@@ -150,6 +152,22 @@ class Heightmap {
   // (and the one names are written relative to).
   Bool save(File &f, CChar *path) const;
   Bool load(File &f, CChar *path);
+
+  // The terrain mesh of this field (game/HeightmapMesh.h tells how it is built): mesh is
+  // replaced by levels of detail from lod (clamped to 0..2, finest vertex step 2^lod) with one
+  // part per material set, positions in the unit square (x along +X, y along +Z, heights as
+  // they are), packed normals, vertex colours (baked occlusion when ambient_occlusion, times the
+  // colour image when there is one) and blend weights in parts of several materials; tex_scale
+  // goes into every part's vtxHeightmap. Normals and occlusion read across the border from the
+  // neighbours (order as in create); a neighbour of another resolution counts as absent. Cells
+  // without material get triangles only with keep_empty. temp, when given, is the work buffer,
+  // resized to HeightmapMeshWorkBytes and kept by the caller (its content means nothing
+  // afterwards); else a private one is taken and freed. Without heights, or when a buffer
+  // cannot be made or locked, the mesh is left deleted. Any thread, one build per mesh and per
+  // temp at a time; the neighbours and this field are only read.
+  void build(Mesh &mesh, Int lod, Flt tex_scale, Bool ambient_occlusion, const Heightmap *l, const Heightmap *r, const Heightmap *b,
+             const Heightmap *f, const Heightmap *lb, const Heightmap *lf, const Heightmap *rb, const Heightmap *rf, Bool keep_empty,
+             Mems<Byte> *temp) const;
 
  private:
   static Bool Inside(const Image &image, Int x, Int y) { return UInt(x) < UInt(image.size().x) && UInt(y) < UInt(image.size().y); }

@@ -16,6 +16,7 @@
 
 namespace XN {
 static constinit Int FailNext = 0;
+static constinit thread_local Long ThreadTaken = 0;
 
 void FailNextAlloc() { AtomicSet(FailNext, 1); }
 
@@ -99,6 +100,7 @@ static Ptr Take(Long size, size_t align) {
   }
   if (!p) OutOfMemory(size);
   AtomicInc(App.live_allocs);
+  ThreadTaken++;
   return p;
 }
 
@@ -108,6 +110,8 @@ static void Release(Ptr p) {
     free(p);
   }
 }
+
+Long ThreadAllocCount() { return ThreadTaken; }
 
 Ptr Alloc(Int size) { return size > 0 ? Take(size, 0) : nullptr; }
 

@@ -1,0 +1,254 @@
+// Heightmap::build: the levels of detail of the terrain mesh, each counted, given its parts'
+// buffers and written straight into them (game/HeightmapMesh.h).
+#include <cstring>
+
+#include "game/Heightmap.h"
+#include "game/HeightmapMesh.h"
+#include "graphics/LockMode.h"
+#include "math/ColorArithmetic.h"
+#include "memory/Memory.h"
+#include "memory/Mems.h"
+#include "mesh/Mesh.h"
+
+namespace XN {
+namespace {
+constexpr Int CellRow = 128;  // row length of cellPart
+
+// One level of detail: its vertex step, the cells it covers (lo..hi in both directions) and the
+// spacing of its border vertices.
+struct TerrainLevel {
+  Int z, L, step, half, borderStep, cells, lo, hi;
+
+  TerrainLevel(const TerrainBuild &b, Int z) : z(z), L(b.lod + z), step(1 << L), half(L ? step / 2 : 0) {
+    borderStep = b.step0 << (z > 2 ? z - 2 : 0);
+    cells = b.C / step;
+    lo = z ? 1 : 0;
+    hi = z ? cells - 2 : cells - 1;
+  }
+};
+
+// Calls fn(family, slot, v0, v1, v2) for every stitching triangle of a further level in order:
+// the fans of each border segment (families 0-3: back, forward, left and right border) to the
+// nearest vertex of the inner ring, then the ring segments (families 4-7) to the border vertex
+// in their middle. Vertices are listed clockwise seen from +Y.
+template <typename Fn> void ForStitches(const TerrainBuild &b, const TerrainLevel &lv, Fn &&fn) {
+  Int C = b.C, step = lv.step;
+  for (Int p = 0, slot = 0; p < C; p += lv.borderStep, slot++) {
+    Int q = p + lv.borderStep, a = (p + lv.half) / step * step;
+    a = a < step ? step : a > C - step ? C - step : a;
+    fn(0, slot, b.vtx(q, 0), b.vtx(p, 0), b.vtx(a, step));
+    fn(1, slot, b.vtx(p, C), b.vtx(q, C), b.vtx(a, C - step));
+    fn(2, slot, b.vtx(0, p), b.vtx(0, q), b.vtx(step, a));
+    fn(3, slot, b.vtx(C, q), b.vtx(C, p), b.vtx(C - step, a));
+  }
+  for (Int k = 1; k <= lv.cells - 2; k++) {
+    Int s0 = k * step, s1 = s0 + step, m = (2 * k + 1) * lv.half;
+    fn(4, k, b.vtx(s0, step), b.vtx(s1, step), b.vtx(m, 0));
+    fn(5, k, b.vtx(s1, C - step), b.vtx(s0, C - step), b.vtx(m, C));
+    fn(6, k, b.vtx(step, s1), b.vtx(step, s0), b.vtx(0, m));
+    fn(7, k, b.vtx(C - step, s0), b.vtx(C - step, s1), b.vtx(C, m));
+  }
+}
+
+// Calls fn(cell x, cell y, v00, v10, v01, v11) for every covered cell, rows outer.
+template <typename Fn> void ForCells(const TerrainBuild &b, const TerrainLevel &lv, Fn &&fn) {
+  for (Int y = lv.lo; y <= lv.hi; y++)
+    for (Int x = lv.lo; x <= lv.hi; x++) {
+      Int x0 = x * lv.step, y0 = y * lv.step, x1 = x0 + lv.step, y1 = y0 + lv.step;
+      fn(x, y, b.vtx(x0, y0), b.vtx(x1, y0), b.vtx(x0, y1), b.vtx(x1, y1));
+    }
+}
+
+// Calls fn(x, y) for every grid vertex a level can use, from (C, C) down to (0, 0), rows outer:
+// the corners of its cells and, on the four borders, every vertex of the finest step.
+template <typename Fn> void ForLevelVertices(const TerrainBuild &b, const TerrainLevel &lv, Fn &&fn) {
+  Int C = b.C;
+  for (Int y = C; y >= 0; y -= b.step0) {
+    Int step = y == 0 || y == C ? b.step0 : y % lv.step ? C : lv.step;
+    for (Int x = C; x >= 0; x -= step) fn(x, y);
+  }
+}
+
+void CountLevel(TerrainBuild &b, const TerrainLevel &lv) {
+  ForLevelVertices(b, lv, [&b](Int x, Int y) { b.list(b.vtx(x, y))->part = TerrainListEnd; });
+  for (Int i = 0; i < b.parts.elms(); i++) b.parts[i].vertices = b.parts[i].triangles = 0;
+  ForCells(b, lv, [&](Int x, Int y, Int v00, Int v10, Int v01, Int v11) {
+    Int scan[4] = {v00, v10, v11, v01};
+    Int part = TerrainFindPart(b, TerrainMaterialKey(b, scan, 4));
+    for (Int v : {v00, v10, v01, v11}) TerrainRegister(b, v, part);
+    b.parts[part].triangles += 2;
+    b.cellPart[y * CellRow + x] = UShort(part);
+  });
+  if (!lv.z) return;
+  ForStitches(b, lv, [&](Int family, Int slot, Int v0, Int v1, Int v2) {
+    Int scan[3] = {v2, v1, v0};
+    Int part = TerrainFindPart(b, TerrainMaterialKey(b, scan, 3));
+    for (Int v : {v0, v1, v2}) TerrainRegister(b, v, part);
+    b.parts[part].triangles++;
+    b.borderPart[family * 128 + slot] = UShort(part);
+  });
+}
+
+// The level gets one part per record; each record with vertices gets buffers of its format,
+// locked for writing, and its component offsets. False when a buffer cannot be made or locked.
+Bool CreateBuffers(TerrainBuild &b, MeshLod &level) {
+  level.create(b.parts.elms());
+  for (Int i = 0; i < b.parts.elms(); i++) {
+    TerrainPartRecord &r = b.parts[i];
+    if (!r.material[0] && !b.keepEmpty) r.vertices = r.triangles = 0;
+    UInt format = VERTEX_POSITION | VERTEX_NORMAL | TRI_VERTICES;
+    if (b.occlusion || b.hasColor()) format |= VERTEX_COLOR;
+    if (r.material[1]) format |= VERTEX_MATERIAL;
+    MeshRender &render = level.parts[size_t(i)].render;
+    if (r.vertices && (!render.createBuffers(r.vertices, r.triangles, format, true) || !render.vertexBuffer.lock(LOCK_WRITE) ||
+                       !render.indexBuffer.lock(LOCK_WRITE)))
+      return false;
+    r.triangles = 0;
+    r.offset[OFS_POSITION] = SByte(render.vtxOfs(VERTEX_POSITION));
+    r.offset[OFS_NORMAL] = SByte(render.vtxOfs(VERTEX_NORMAL));
+    r.offset[OFS_COLOR] = SByte(render.vtxOfs(VERTEX_COLOR));
+    r.offset[OFS_WEIGHTS] = SByte(render.vtxOfs(VERTEX_MATERIAL));
+  }
+  return true;
+}
+
+void WriteVertices(const TerrainBuild &b, const TerrainLevel &lv, MeshLod &level) {
+  ForLevelVertices(b, lv, [&](Int x, Int y) {
+      Int v = b.vtx(x, y);
+      const TerrainVertexRef *list = b.list(v);
+      for (Int k = 0; k < HeightmapMeshVertexParts && list[k].part != TerrainListEnd; k++) {
+        const TerrainPartRecord &r = b.parts[list[k].part];
+        const VertexBuffer &vb = level.parts[list[k].part].render.vertexBuffer;
+        if (!vb.lockData) continue;
+        Byte *out = vb.lockData + Long(list[k].vertex) * vb.vtxSize;
+        Vec pos(b.tex[x], b.H(x, y), b.tex[y]);
+        std::memcpy(out + r.offset[OFS_POSITION], &pos, sizeof(pos));
+        std::memcpy(out + r.offset[OFS_NORMAL], &b.normal[v], 4);
+        if (r.offset[OFS_WEIGHTS] >= 0) {
+          UInt w = TerrainBlendWeights(b, v, r);
+          std::memcpy(out + r.offset[OFS_WEIGHTS], &w, 4);
+        }
+        if (r.offset[OFS_COLOR] >= 0) {
+          Color c;
+          if (!b.occlusion) c = b.color.color(x >> lv.L, y >> lv.L);
+          else if (b.hasColor()) c = ColorMulRGB(b.color.color(x >> lv.L, y >> lv.L), b.ao[v]);
+          else c = Color(b.ao[v], b.ao[v], b.ao[v], 255);
+          std::memcpy(out + r.offset[OFS_COLOR], &c, 4);
+        }
+      }
+  });
+}
+
+// Appends n triangles (3n vertex indices of the part) to its locked index buffer ib.
+void PutIndices(TerrainPartRecord &r, IndexBuffer &ib, const UInt *i, Int n) {
+  Long at = Long(r.triangles) * 3;
+  r.triangles = UShort(r.triangles + n);
+  if (ib.bit16) {
+    UShort s[6];
+    for (Int k = 0; k < n * 3; k++) s[k] = UShort(i[k]);
+    std::memcpy(ib.lockData + at * 2, s, size_t(n) * 6);
+  } else {
+    std::memcpy(ib.lockData + at * 4, i, size_t(n) * 12);
+  }
+}
+
+void WriteIndices(TerrainBuild &b, const TerrainLevel &lv, MeshLod &level) {
+  ForCells(b, lv, [&](Int x, Int y, Int v00, Int v10, Int v01, Int v11) {
+    Int part = b.cellPart[y * CellRow + x];
+    IndexBuffer &ib = level.parts[size_t(part)].render.indexBuffer;
+    if (!ib.lockData) return;
+    UInt c00 = TerrainLookup(b, v00, part), c10 = TerrainLookup(b, v10, part), c01 = TerrainLookup(b, v01, part),
+         c11 = TerrainLookup(b, v11, part);
+    Int x0 = x * lv.step, y0 = y * lv.step, x1 = x0 + lv.step, y1 = y0 + lv.step;
+    Flt d1 = b.H(x1, y0) - b.H(x0, y1), d0 = b.H(x0, y0) - b.H(x1, y1);
+    if ((d1 < 0 ? -d1 : d1) > (d0 < 0 ? -d0 : d0)) {  // cut along (x0, y0)-(x1, y1)
+      UInt t[6] = {c00, c01, c11, c11, c10, c00};
+      PutIndices(b.parts[part], ib, t, 2);
+    } else {
+      UInt t[6] = {c00, c01, c10, c10, c01, c11};
+      PutIndices(b.parts[part], ib, t, 2);
+    }
+  });
+  if (lv.z)
+    ForStitches(b, lv, [&](Int family, Int slot, Int v0, Int v1, Int v2) {
+      Int part = b.borderPart[family * 128 + slot];
+      IndexBuffer &ib = level.parts[size_t(part)].render.indexBuffer;
+      if (!ib.lockData) return;
+      UInt t[3] = {TerrainLookup(b, v0, part), TerrainLookup(b, v1, part), TerrainLookup(b, v2, part)};
+      PutIndices(b.parts[part], ib, t, 1);
+    });
+}
+
+// Unlocks the level's buffers, gives every part its texture scale and materials (with the
+// techniques of level z), and removes the parts left without geometry.
+void FinishLevel(const TerrainBuild &b, const Heightmap &field, MeshLod &level, Int z, Flt tex_scale) {
+  for (Int i = level.partCount() - 1; i >= 0; i--) {
+    MeshPart &part = level.parts[size_t(i)];
+    if (part.render.vertexBuffer.lockCount) part.render.vertexBuffer.unlock();
+    if (part.render.indexBuffer.lockCount) part.render.indexBuffer.unlock();
+    part.vtxHeightmap = tex_scale;
+    const TerrainPartRecord &r = b.parts[i];
+    part.setMaterials(field.material(r.material[0]), field.material(r.material[1]), field.material(r.material[2]), nullptr, z);
+    if (!part.render.vtxs() && !part.render.triCount) level.remove(i);
+  }
+}
+
+Bool BuildLevels(TerrainBuild &b, const Heightmap &field, Mesh &mesh, Flt tex_scale) {
+  Int levels = BitHi(UInt(b.C));
+  levels = (levels < 4 ? levels : 4) - b.lod;
+  levels = levels < 1 ? 1 : levels;
+  mesh.setLods(levels);
+  Flt k = TerrainDistanceFactor(b);
+  for (Int z = 0; z < levels; z++) {
+    TerrainLevel lv(b, z);
+    if (z && b.hasColor()) b.color.resize(b.color.size().x / 2 + 1, b.color.size().y / 2 + 1, FILTER_LINEAR, true, false, true);
+    CountLevel(b, lv);
+    MeshLod &level = mesh.lod(z);
+    Bool made = CreateBuffers(b, level);
+    Flt dist = Flt(1 << z) * (z == 3 ? 1.5f : 1.0f) * k;
+    level.dist = dist * dist;
+    if (!made) return false;
+    WriteVertices(b, lv, level);
+    WriteIndices(b, lv, level);
+    FinishLevel(b, field, level, z, tex_scale);
+  }
+  for (Int z = levels - 1; z >= 1; z--)
+    if (!mesh.lod(z).partCount()) mesh.removeLod(z);
+  mesh.sortByMaterials();
+  return true;
+}
+}  // namespace
+
+void Heightmap::build(Mesh &mesh, Int lod, Flt tex_scale, Bool ambient_occlusion, const Heightmap *l, const Heightmap *r,
+                      const Heightmap *b, const Heightmap *f, const Heightmap *lb, const Heightmap *lf, const Heightmap *rb,
+                      const Heightmap *rf, Bool keep_empty, Mems<Byte> *temp) const {
+  mesh.del();
+  if (!is()) return;
+  Mems<Byte> own;
+  Mems<Byte> &work = temp ? *temp : own;
+  work.setNum(HeightmapMeshWorkBytes);
+
+  TerrainBuild state;
+  state.R = resolution();
+  state.C = state.R - 1;
+  state.lod = lod < 0 ? 0 : lod > 2 ? 2 : lod;
+  state.step0 = 1 << state.lod;
+  state.heights = height_.data();
+  state.heightPitch = Int(height_.pitch());
+  const Heightmap *sides[SIDE_NUM] = {l, r, b, f, lb, lf, rb, rf};
+  for (Int i = 0; i < SIDE_NUM; i++) state.side[i] = sides[i] && sides[i]->resolution() == state.R ? sides[i] : nullptr;
+  state.occlusion = ambient_occlusion;
+  state.keepEmpty = keep_empty;
+  state.lists = reinterpret_cast<TerrainVertexRef *>(work.data());
+
+  TerrainPrepass(state, *this, material_index_, material_weight_);
+  mesh.box = Box(Vec(0, state.minY, 0), Vec(1, state.maxY, 1));
+  mesh.lodCenter = Vec(0.5f, (state.minY + state.maxY) / 2, 0.5f);
+  if (hasColor()) {
+    color_.copy(state.color);
+    for (Int i = 0; i < state.lod; i++)
+      state.color.resize(state.color.size().x / 2 + 1, state.color.size().y / 2 + 1, FILTER_LINEAR, true, false, true);
+  }
+  if (!BuildLevels(state, *this, mesh, tex_scale)) mesh.del();
+}
+}  // namespace XN
