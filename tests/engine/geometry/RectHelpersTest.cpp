@@ -30,7 +30,7 @@ TEST(RectHelpers, BuildClipTurnAndFit) {
     Rect got;
     Vec2 min, max;
   };
-  Rect r;
+  Rect r{};
   const Rect square(Vec2(-1, -1), Vec2(1, 1)), flipped(Vec2(1, -1), Vec2(-1, 1));
   const Rect tall(Vec2(1, 2), Vec2(3, 7));
   for (const Case &k : {
