@@ -631,6 +631,42 @@ class Image {
   void drawVertical(const Color &color, const Color &color2, const Rect &rect) const;
   void drawRotate(const Vec2 &pos, const Vec2 &size, Flt angle, const Vec2 *pivot) const;
   void drawRotate(const Color &color, const Color &color2, const Vec2 &pos, const Vec2 &size, Flt angle, const Vec2 *pivot) const;
+  // draw (or drawColor2), except that a destination larger than the picture in pixels of the
+  // bound target (Renderer.screenToPixelSize, rounded) is drawn with the high-quality
+  // magnification technique ("DrawTexHQ", "DrawTexHQC") with "ImgSize" set from the hardware size.
+  void drawFilter(const Rect &rect) const;
+  void drawFilter(const Color &color, const Color &color2, const Rect &rect) const;
+  // The picture over the whole screen (-D.w..D.w, -D.h..D.h) at its own aspect, placed with
+  // FitRect's fit_mode; drawFilter when filter is not 0 (the plain form with white and no
+  // added colour), else draw.
+  void drawFs(Int fit_mode, Int filter) const;
+  void drawFs(const Color &color, const Color &color2, Int fit_mode, Int filter) const;
+  // The picture repeated over rect with wrapping: one repetition 1/scale screen units wide, at
+  // the picture's aspect (the partial scale is not applied).
+  void drawTile(const Rect &rect, Flt scale) const;
+  void drawTile(const Color &color, const Color &color2, const Rect &rect, Flt scale) const;
+  // The picture in rect with the mask picture (shader image "Col1") placed in mask_rect,
+  // technique "DrawMask", only over their overlap; nothing at all when they do not even touch.
+  void drawMask(const Color &color, const Color &color2, const Rect &rect, const Image &mask, const Rect &mask_rect) const;
+  // The picture as a 3x3 grid over rect (ImageDrawGrid.cpp): corners of border screen units
+  // (clamped to half the rectangle, signed as its extent) taking tex_border of the picture,
+  // stretched edges and centre; Frame leaves the centre out, Vertical turns the picture a
+  // quarter turn.
+  void draw3x3(const Color &color, const Color &color2, const Rect &rect, Flt border, Flt tex_border) const;
+  void draw3x3Frame(const Color &color, const Color &color2, const Rect &rect, Flt border, Flt tex_border) const;
+  void draw3x3Vertical(const Color &color, const Color &color2, const Rect &rect, Flt border, Flt tex_border) const;
+  // A band thickness wide along the inside of rect, the picture's height across it and its width
+  // repeated along it (u wraps, v clamps); u scaled by tex_scale and moved by tex_offset. continuous:
+  // one closed strip with u running clockwise around from the top-left corner; else four sides.
+  void drawFrame(const Rect &rect, Flt thickness, Flt tex_scale, Flt tex_offset, Bool continuous) const;
+  void drawFrame(const Color &color, const Color &color2, const Rect &rect, Flt thickness, Flt tex_scale, Flt tex_offset,
+                 Bool continuous) const;
+  // Face 0-5 (+X, -X, +Y, -Y, +Z, -Z; others draw nothing) of this cube picture flat over rect
+  // (shader image "Rfl", technique "DrawCubeFace"), faces laid out as a Direct3D cube's.
+  void drawCubeFace(const Color &color, const Color &color2, const Rect &rect, Int face) const;
+  // The picture as a billboard of size at pos: "PixSize" = the partial scale, blend mode
+  // alpha_mode (left set), four vertices carrying param in their fourth half float.
+  void drawBillboard(const Color &color, Flt size, Flt param, const Vec &pos, Int alpha_mode) const;
 
   friend void Swap(Image &a, Image &b);
 
