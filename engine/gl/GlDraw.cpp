@@ -100,6 +100,16 @@ void GpuDrawIndexed(Byte primitive, Int base_vertex, Int primitives) {
                              nullptr, base_vertex);
 }
 
+void GpuDrawIndexedRange(Byte primitive, Int min_index, Int vertices, Int start, Int primitives) {
+  const IndexBuffer *ib = GlDrawNow.indices;
+  if (primitives <= 0 || vertices <= 0 || !ib || !ib->buffer || !GlDrawPrepare()) return;
+  GlGpuBufferBind(*ib->buffer, GL_ELEMENT_ARRAY_BUFFER);
+  uintptr_t offset = uintptr_t(start) * (ib->bit16 ? 2 : 4);
+  Gl->DrawRangeElements(GlModeOfPrimitive(primitive), GLuint(min_index), GLuint(min_index + vertices - 1),
+                        GlVerticesOfPrimitives(primitive, primitives), ib->bit16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                        reinterpret_cast<const void *>(offset));
+}
+
 void GpuDrawDel() {
   if (GlDrawNow.vao && Gl) Gl->DeleteVertexArrays(1, &GlDrawNow.vao);
   GlDrawNow = GlDrawStateRecord{};

@@ -101,6 +101,7 @@
   REQ(PFNGLDRAWARRAYSPROC, DrawArrays)                                       \
   REQ(PFNGLDRAWELEMENTSPROC, DrawElements)                                   \
   REQ(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)               \
+  REQ(PFNGLDRAWRANGEELEMENTSPROC, DrawRangeElements)                         \
   REQ(PFNGLFENCESYNCPROC, FenceSync)                                         \
   REQ(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                               \
   REQ(PFNGLDELETESYNCPROC, DeleteSync)                                       \

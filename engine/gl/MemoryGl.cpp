@@ -149,11 +149,12 @@ void MemRecordDraw(GLenum mode, const Int *indices, GLsizei count, Int first) {
 void APIENTRY MemDrawArrays(GLenum mode, GLint first, GLsizei count) {
   if (count > 0) MemRecordDraw(mode, nullptr, count, first);
 }
-void APIENTRY MemDrawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type, const void *offset, GLint base) {
+// The indexed draw; false (nothing recorded) when the indices lie outside the bound buffer.
+MemoryDraw *MemDrawIndexed(GLenum mode, GLsizei count, GLenum type, const void *offset, GLint base) {
   MemoryBuffer *b = MemBound(GL_ELEMENT_ARRAY_BUFFER);
   Int size = type == GL_UNSIGNED_SHORT ? 2 : 4;
   Long start = Long(reinterpret_cast<uintptr_t>(offset));
-  if (!b || count <= 0 || start + Long(count) * size > b->bytes.elms()) return;
+  if (!b || count <= 0 || start + Long(count) * size > b->bytes.elms()) return nullptr;
   Memc<Int> indices;
   indices.setNumZero(count);
   for (Int i = 0; i < count; i++) {
@@ -162,6 +163,18 @@ void APIENTRY MemDrawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type,
     indices[i] = Int(index);
   }
   MemRecordDraw(mode, indices.data(), count, base);
+  MemoryDraw &d = MemState->draws.last();
+  d.indexOffset = start;
+  return &d;
+}
+void APIENTRY MemDrawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type, const void *offset, GLint base) {
+  MemDrawIndexed(mode, count, type, offset, base);
+}
+void APIENTRY MemDrawRangeElements(GLenum mode, GLuint first, GLuint end, GLsizei count, GLenum type, const void *offset) {
+  if (MemoryDraw *d = MemDrawIndexed(mode, count, type, offset, 0)) {
+    d->rangeStart = first;
+    d->rangeEnd = end;
+  }
 }
 
 GlCalls MakeMemActingTable() {
@@ -185,6 +198,7 @@ GlCalls MakeMemActingTable() {
   calls.VertexAttribPointer = MemAttribPointer;
   calls.DrawArrays = MemDrawArrays;
   calls.DrawElementsBaseVertex = MemDrawElementsBaseVertex;
+  calls.DrawRangeElements = MemDrawRangeElements;
   calls.GetShaderiv = calls.GetProgramiv = MemGetStatus;
   calls.FenceSync = MemFenceSync;
   calls.ClientWaitSync = MemClientWaitSync;

@@ -30,6 +30,9 @@ struct MemoryDraw {
   Int vertices;
   Byte sizes[16];      // components of each location, 0 when disabled
   Memc<Vec4> values;  // vertices x 16
+  // Of an indexed draw: the first index's offset in bytes; of a range draw its index range.
+  Long indexOffset = 0;
+  UInt rangeStart = 0, rangeEnd = 0;
   const Vec4 &value(Int vertex, Int location) const { return values[vertex * 16 + location]; }
 };
 

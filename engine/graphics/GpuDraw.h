@@ -16,6 +16,9 @@ void GpuIndices(const IndexBuffer *ib);
 void GpuDrawPrimitive(Byte primitive, Int first, Int primitives);
 // Primitives through the index list from its start, each index added to base_vertex.
 void GpuDrawIndexed(Byte primitive, Int base_vertex, Int primitives);
+// Primitives through the index list from index start, whose values lie in min_index ..
+// min_index + vertices - 1 (the range hint the device may use).
+void GpuDrawIndexedRange(Byte primitive, Int min_index, Int vertices, Int start, Int primitives);
 // Forgets the vertex array object and the applied formats (at the device's deletion).
 void GpuDrawDel();
 }  // namespace XN

@@ -33,6 +33,7 @@ struct RendererDraw {
   Bool sortBlend = false;       // blended records get their depth key
   Vec cameraPos{0, 0, 0}, cameraDir{0, 0, 1};  // the plane of the depth key
   UInt variationIndex = 0xFFFFFFFF;  // the current variation minus 1 (SetVariation)
+  Bool directionalLight = true;      // the current light is directional (stencil shadows)
   Bool fur = false;                  // set when a fur record is queued
 };
 

@@ -50,6 +50,14 @@ struct Mesh : MeshLod {  // level 0
   Int getDrawLodIndex(const Matrix &matrix) const;
   const MeshLod &getDrawLod(const Matrix &matrix) const { return lod(getDrawLodIndex(matrix)); }
 
+  // Drawing of the level getDrawLod picks for matrix; the immediate forms make matrix the
+  // single object matrix first.
+  void draw(const Matrix &matrix, const Vec &vel = Vec(0, 0, 0), const Vec &ang_vel = Vec(0, 0, 0), Bool early_z = false) const;
+  void drawPlain(const Matrix &matrix) const;
+  void drawShadow(const Matrix &matrix) const;
+  void drawBehind(const Color &visible, const Color &behind, const Matrix &matrix) const;
+  void drawBlend(const Matrix &matrix, const Vec4 *color = nullptr) const;
+
   Bool setBox();  // box and lodCenter from level 0; false and zero without positions
   // Sets the enumeration and rebuilds every part's drawMask from its drawGroupId; a part whose
   // id is not found gets mask 1 when reset, else keeps its mask.

@@ -35,6 +35,14 @@ struct MeshLod {
   // then the parts are chained so each next part shares the most materials with the one before.
   MeshLod &sortByMaterials();
 
+  // The part draws over every part (shadows from the last part to the first); see MeshPart.
+  void draw(const Matrix &matrix, const Vec &vel = Vec(0, 0, 0), const Vec &ang_vel = Vec(0, 0, 0), Bool early_z = false) const;
+  void drawPlain(const Matrix &matrix) const;
+  void drawShadow(const Matrix &matrix) const;
+  void drawBehind(const Color &visible, const Color &behind) const;
+  void drawBlend(const Vec4 *color = nullptr) const;
+  void drawStencilShadow(Bool inside) const;
+
   MeshPart &New();
   MeshPart &NewAt(Int i);  // i clamped to 0 .. partCount
   MeshLod &remove(Int i);  // out-of-range indices do nothing

@@ -11,6 +11,9 @@
 namespace XN {
 struct Box;
 class Enum;
+class Image;
+struct Matrix;
+struct Vec4;
 struct Mesh;
 struct MaterialComboData;
 
@@ -111,6 +114,27 @@ struct MeshPart {
   // The variations rebuilt for mesh to's list, each taken by name from the part's variations
   // as numbered in mesh from (names from lacks take the default).
   void variationsRemap(const Mesh &from, const Mesh &to);
+
+  // Drawing, main thread (the level and mesh forms run these for their parts). A part whose
+  // drawMask shares no bit with the renderer's draw mask draws nothing. Queued: draw files the
+  // part into the draw lists of the renderer's phase (first_early_z: whether the call's first
+  // part drawn in the early-Z pre-pass is still to come; it sets the first object matrix);
+  // drawPlain into the plain lists; drawShadow into the shadow lists, drawing at once with the
+  // renderer's shared shadow technique. Immediate, with the matrices already set: drawBehind,
+  // drawBlend, drawTattoo (render mode 5 only) and drawStencilShadow.
+  void draw(const Matrix &matrix, const Vec &vel = Vec(0, 0, 0), const Vec &ang_vel = Vec(0, 0, 0), Bool early_z = false) const;
+  void draw(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bool early_z, Bool &first_early_z) const;
+  void drawPlain(const Matrix &matrix) const;
+  void drawShadow(const Matrix &matrix) const;
+  void drawShadow(const Matrix &matrix, Bool &first) const;
+  void drawBehind(const Color &visible, const Color &behind) const;
+  // Colour given: the material's colour times it reaches "Material" (also for techniques that
+  // are not blend techniques, with alpha 1).
+  void drawBlend(const Vec4 *color = nullptr) const;
+  void drawTattoo(const Image &image, const Color &color) const;
+  // Stencil mode 9 and a full draw, or with the camera inside and unskinned buffers mode 10
+  // skipping the first vertex-count indices; the main shader's stencil technique of the light.
+  void drawStencilShadow(Bool inside) const;
 
   // Group 0..31 sets that single bit and the UID word of e's element group; other groups clear
   // both.

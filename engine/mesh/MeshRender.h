@@ -101,6 +101,16 @@ class MeshRender {
   Bool texScale(const Vec2 &scale, Byte uv_index);
   Bool texRotate(Flt angle, Byte uv_index);
 
+  // Drawing (main thread): set makes the buffers and the declaration current; drawRaw draws
+  // every triangle at once; draw does the same without splits, and with splits draws each
+  // split's triangles with its bones' object matrices uploaded and the current technique
+  // committed, then uploads the first matrices again. drawBoneHighlight draws with "BoneHighlight"
+  // (when the shaders declare it) naming bone + 1 in the numbering the buffers use.
+  void set() const;
+  void drawRaw() const;
+  void draw() const;
+  void drawBoneHighlight(Int bone) const;
+
   Int vtxs() const { return vertexBuffer.vtxNum; }
   Int vtxSize() const { return vertexBuffer.vtxSize; }
   UInt compressMode() const;  // the VTX_COMPRESS bits of the storage

@@ -1,0 +1,283 @@
+// Mesh drawing: parts queued into the draw lists per render phase, shadows, and the immediate
+// draws of a part (behind, blend, tattoo, stencil shadows).
+#include "graphics/Display.h"
+#include "graphics/GpuDraw.h"
+#include "graphics/ObjectMatrices.h"
+#include "graphics/Renderer.h"
+#include "graphics/ShaderImage.h"
+#include "graphics/ShaderParam.h"
+#include "graphics/VtxInd.h"
+#include "mesh/DrawLists.h"
+#include "mesh/Material.h"
+#include "mesh/Mesh.h"
+#include "shader/MainShader.h"
+#include "shader/ShaderSets.h"
+#include "shader/ShaderTech.h"
+
+namespace XN {
+namespace {
+const Material &DrawMaterial(const Variation &v) { return v.material ? *v.material : MaterialDefault; }
+
+Bool Visible(const MeshPart &p) { return (p.drawMask & Renderer.drawMask) != 0; }
+
+// The early-Z pre-pass of one part: drawn at once when its slot-1 technique is the renderer's
+// shared one; the first such part of the call sets the first object matrix and commits.
+void EarlyZ(const MeshPart &p, const Variation &v, const Matrix &matrix, Bool &first) {
+  ShaderTech *tech = v.technique[1];
+  if (!tech || tech != Renderer.earlyZTech) return;
+  if (first) {
+    SetFirstMatrix(matrix);
+    tech->commit();
+    first = false;
+  }
+  D.cull(DrawMaterial(v).cull);
+  p.render.set();
+  p.render.drawRaw();
+}
+
+DrawInstance &SolidInstance(const MeshPart &p, const Variation &v, Int slot, const void *tech, Bool by_combo, const Matrix &matrix) {
+  DrawInstance &i = by_combo && p.multiKey ? DrawListAdd(*p.multiKey, tech) : DrawListAdd(DrawMaterial(v), slot, tech);
+  i.stencil = Renderer.solidStencil;
+  i.highlight = Renderer.highlight;
+  i.part = &p;
+  i.matrix = matrix;
+  i.vel = i.angVel = Vec(0, 0, 0);
+  i.changes = Renderer.linkedChanges;
+  return i;
+}
+
+void BlendInstance(const MeshPart &p, const Variation &v, Int kind, const void *tech, const Matrix &matrix, const Vec &vel) {
+  BlendRecord &r = DrawListAddBlend(kind, DrawMaterial(v));
+  if (Renderer.sortBlend) r.key = Dot(matrix.pos - Renderer.cameraPos, Renderer.cameraDir);
+  r.part = &p;
+  r.matrix = matrix;
+  r.tech = tech;
+  if (kind == 3) {
+    r.vel = vel;
+    Renderer.fur = true;
+  } else {
+    r.stencil = Renderer.blendStencil;
+    r.highlight = Renderer.highlight;
+    r.changes = Renderer.linkedChanges;
+  }
+}
+
+// The blended record of a part without a solid technique: blend, else blend with light.
+void BlendOrLight(const MeshPart &p, const Variation &v, const Matrix &matrix) {
+  if (v.technique[9])
+    BlendInstance(p, v, 0, v.technique[9], matrix, Vec(0, 0, 0));
+  else if (v.blendLightSet)
+    BlendInstance(p, v, 1, v.blendLightSet, matrix, Vec(0, 0, 0));
+}
+
+// The forward set unless the forward lights leave out marked (unlit) sets.
+const ForwardSet *ForwardOf(const Variation &v) {
+  const ForwardSet *set = v.forwardSet;
+  return set && !(Renderer.forwardSwitch && set->unlit) ? set : nullptr;
+}
+
+// Begin, buffers, the draw and the end with technique tech.
+void DrawWith(ShaderTech &tech, const MeshRender &render) {
+  tech.begin();
+  render.set();
+  render.draw();
+  RestoreSamplerStates();
+}
+}  // namespace
+
+void MeshPart::draw(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bool early_z, Bool &first_early_z) const {
+  if (!Visible(*this)) return;
+  const Variation &v = drawVariation();
+  switch (Renderer.phase) {
+    case 0: {
+      if (early_z && !Renderer.reflectionPass) EarlyZ(*this, v, matrix, first_early_z);
+      if (ShaderTech *ambient = v.technique[4]) SolidInstance(*this, v, DRAW_LIST_AMBIENT, ambient, false, matrix);
+      if (ShaderTech *deferred = v.technique[Renderer.deferredSlot & 3]) {
+        DrawInstance &i = SolidInstance(*this, v, DRAW_LIST_SOLID, deferred, true, matrix);
+        i.vel = vel;
+        // The angular velocity in the matrix's own frame, per unit of its scale.
+        if (ang_vel.x || ang_vel.y || ang_vel.z) {
+          Flt scale2 = Dot(matrix.x, matrix.x);
+          Vec local(Dot(ang_vel, matrix.x), Dot(ang_vel, matrix.y), Dot(ang_vel, matrix.z));
+          if (scale2) i.angVel = local / scale2;
+        }
+      } else {
+        BlendOrLight(*this, v, matrix);
+      }
+      if (ShaderTech *fur = v.technique[8]) BlendInstance(*this, v, 3, fur, matrix, vel);
+    } break;
+    case 1: {
+      if (early_z && !Renderer.reflectionPass && !Renderer.forwardSwitch) EarlyZ(*this, v, matrix, first_early_z);
+      if (const ForwardSet *set = ForwardOf(v))
+        SolidInstance(*this, v, DRAW_LIST_SOLID, set, true, matrix);
+      else if (!v.forwardSet && !Renderer.forwardSwitch)
+        BlendOrLight(*this, v, matrix);
+    } break;
+    default: {
+      if (ShaderTech *simple = v.technique[0])
+        SolidInstance(*this, v, DRAW_LIST_SOLID, simple, true, matrix);
+      else
+        BlendOrLight(*this, v, matrix);
+    } break;
+  }
+}
+
+void MeshPart::draw(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bool early_z) const {
+  Bool first = true;
+  draw(matrix, vel, ang_vel, early_z, first);
+}
+
+void MeshPart::drawShadow(const Matrix &matrix) const {
+  Bool first = true;
+  drawShadow(matrix, first);
+}
+
+void MeshPart::drawPlain(const Matrix &matrix) const {
+  if (!Visible(*this)) return;
+  const Variation &v = drawVariation();
+  const void *tech = nullptr;
+  if (Renderer.phase == 1) {
+    tech = ForwardOf(v);
+    if (!tech && (v.forwardSet || Renderer.forwardSwitch)) return;
+  } else {
+    tech = v.technique[Renderer.deferredSlot & 3];
+  }
+  if (tech) {
+    DrawPlainInstance &i = DrawListAddPlain(DrawMaterial(v), tech);
+    i.part = this;
+    i.matrix = matrix;
+  } else {
+    BlendOrLight(*this, v, matrix);
+  }
+}
+
+void MeshPart::drawShadow(const Matrix &matrix, Bool &first) const {
+  if (!Visible(*this)) return;
+  const Variation &v = drawVariation();
+  ShaderTech *tech = v.technique[10];
+  if (!tech) return;
+  if (tech == Renderer.shadowTech) {
+    if (first) {
+      SetFirstMatrix(matrix);
+      tech->commit();
+      first = false;
+    }
+    D.cull(DrawMaterial(v).cull);
+    render.set();
+    render.drawRaw();
+    return;
+  }
+  ShadowItem &item = DrawListAddShadow(DrawMaterial(v), tech);
+  item.render = &render;
+  item.matrix = matrix;
+}
+
+void MeshPart::drawBehind(const Color &visible, const Color &behind) const {
+  if (!Visible(*this)) return;
+  const Variation &v = drawVariation();
+  ShaderTech *tech = v.technique[7];
+  if (!tech) return;
+  const Material &m = DrawMaterial(v);
+  D.cull(m.cull);
+  m.setBehind();
+  MainShader.color[0]->set(visible);
+  MainShader.color[1]->set(behind);
+  DrawWith(*tech, render);
+}
+
+void MeshPart::drawBlend(const Vec4 *color) const {
+  if (!Visible(*this)) return;
+  const Variation &v = drawVariation();
+  ShaderTech *tech = v.technique[9];
+  if (!tech && v.blendLightSet) tech = v.blendLightSet->techs[Renderer.blendLightOffset % 7];
+  if (!tech) return;
+  const Material &m = DrawMaterial(v);
+  D.cull(m.cull);
+  D.depth(true);
+  D.depthWrite(m.depth_write);
+  D.alpha(Renderer.blendMode);
+  D.stencil(Renderer.blendStencil);
+  m.setSolid();
+  if (color || !m.isBlend()) {
+    Vec4 c = m.color;
+    if (!m.isBlend()) c.w = 1;
+    if (color) c = Vec4(c.x * color->x, c.y * color->y, c.z * color->z, c.w * color->w);
+    MainShader.material->set(c);
+    MaterialClear();
+  }
+  DrawWith(*tech, render);
+  D.stencil(0);
+}
+
+void MeshPart::drawTattoo(const Image &image, const Color &color) const {
+  if (Renderer.mode != 5 || !Visible(*this)) return;
+  ShaderTech *tech = drawVariation().technique[5];
+  if (!tech) return;
+  D.alphaFactor(Color(0, 0, 0, 0));
+  D.depth(true);
+  D.cull(true);
+  MainShader.color[0]->set(color);
+  MainShader.col->image = const_cast<Image *>(&image);
+  DrawWith(*tech, render);
+  MaterialClear();
+}
+
+void MeshPart::drawStencilShadow(Bool inside) const {
+  if (!render.triCount) return;
+  Bool skinned = (render.format & (VERTEX_BONES | VERTEX_WEIGHTS)) != 0, full = !(inside && !skinned);
+  D.stencil(full ? 9 : 10);
+  ShaderTech *tech = Renderer.directionalLight ? (skinned ? MainShader.shdStencilDirS : MainShader.shdStencilDir)
+                                               : (skinned ? MainShader.shdStencilPntS : MainShader.shdStencilPnt);
+  if (!tech) return;
+  tech->begin();
+  render.set();
+  if (full) {
+    render.draw();
+  } else {
+    // The first vertex-count indices are skipped.
+    Int n = render.vtxs();
+    GpuDrawIndexedRange(PRIM_TRIANGLE_LIST, 0, n, n, render.triCount - n / 3);
+  }
+  RestoreSamplerStates();
+}
+
+void MeshLod::draw(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bool early_z) const {
+  Bool first = true;
+  for (const MeshPart &p : parts) p.draw(matrix, vel, ang_vel, early_z, first);
+}
+
+void MeshLod::drawPlain(const Matrix &matrix) const {
+  for (const MeshPart &p : parts) p.drawPlain(matrix);
+}
+
+void MeshLod::drawShadow(const Matrix &matrix) const {
+  Bool first = true;
+  for (Int i = partCount() - 1; i >= 0; i--) parts[size_t(i)].drawShadow(matrix, first);
+}
+
+void MeshLod::drawBehind(const Color &visible, const Color &behind) const {
+  for (const MeshPart &p : parts) p.drawBehind(visible, behind);
+}
+
+void MeshLod::drawBlend(const Vec4 *color) const {
+  for (const MeshPart &p : parts) p.drawBlend(color);
+}
+
+void MeshLod::drawStencilShadow(Bool inside) const {
+  for (Int i = partCount() - 1; i >= 0; i--) parts[size_t(i)].drawStencilShadow(inside);
+}
+
+void Mesh::draw(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bool early_z) const {
+  getDrawLod(matrix).draw(matrix, vel, ang_vel, early_z);
+}
+void Mesh::drawPlain(const Matrix &matrix) const { getDrawLod(matrix).drawPlain(matrix); }
+void Mesh::drawShadow(const Matrix &matrix) const { getDrawLod(matrix).drawShadow(matrix); }
+void Mesh::drawBehind(const Color &visible, const Color &behind, const Matrix &matrix) const {
+  SetOneMatrix(matrix);
+  getDrawLod(matrix).drawBehind(visible, behind);
+}
+void Mesh::drawBlend(const Matrix &matrix, const Vec4 *color) const {
+  SetOneMatrix(matrix);
+  getDrawLod(matrix).drawBlend(color);
+}
+}  // namespace XN

@@ -1,0 +1,217 @@
+// Mesh drawing on the memory device: the draw calls of buffers with and without bone splits,
+// what each render phase queues into the draw lists, shadows, and the immediate draws' states.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "graphics/ObjectMatrices.h"
+#include "graphics/Renderer.h"
+#include "mesh/DrawLists.h"
+#include "mesh/Material.h"
+#include "mesh/Mesh.h"
+#include "shader/MainShader.h"
+#include "shader/ShaderTech.h"
+#include "support/MemoryDisplay.h"
+
+using namespace XN;
+
+namespace {
+ShaderTech *FakeTech(Int n) { return reinterpret_cast<ShaderTech *>(uintptr_t(0x100 * n)); }
+
+// A part of tris triangles over vtxs vertices (a fan), its buffers built.
+MeshPart &FanPart(MeshLod &lod, Int vtxs, Int tris) {
+  MeshPart &p = lod.New();
+  p.base.create(vtxs, 0, tris, 0, VERTEX_POSITION);
+  for (Int i = 0; i < vtxs; i++) p.base.position[i] = Vec(Flt(i), Flt(i % 7), 0);
+  for (Int t = 0; t < tris; t++) p.base.triVertices[t] = VecI(0, (t + 1) % vtxs, (t + 2) % vtxs);
+  p.setRender(false, true);
+  return p;
+}
+
+// Renderer drawing state and lists put back after each test.
+class MeshDrawing : public XNTest::MemoryDisplay {
+ protected:
+  // No technique is current: split draws commit the current one.
+  void SetUp() override {
+    XNTest::MemoryDisplay::SetUp();
+    CurrentShaderTech = nullptr;
+  }
+  void TearDown() override {
+    DrawListsClear();
+    static_cast<RendererDraw &>(Renderer) = RendererDraw();
+    Renderer.mode = 0;
+    XNTest::MemoryDisplay::TearDown();
+  }
+  Int instancesIn(const Memc<MaterialGroup> &list, const Material &m) const {
+    Int n = 0;
+    for (const MaterialGroup &g : list)
+      if (g.material == &m)
+        for (const TechGroup &t : g.techs)
+          for (Int i = t.first; i >= 0; i = DrawInstances[i].next) n++;
+    return n;
+  }
+  Matrix identity{Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)};
+};
+}  // namespace
+
+TEST_F(MeshDrawing, SplitRangesAndWholeDraws) {
+  MeshLod lod;
+  MeshPart &p = FanPart(lod, 170, 70);
+  ASSERT_TRUE(p.hasRender());
+  p.render.set();
+  gl.clearCalls();
+  p.render.draw();  // no splits: one draw of everything
+  ASSERT_EQ(gl.draws().elms(), 1);
+  EXPECT_EQ(gl.draws()[0].vertices, 210);
+  EXPECT_EQ(gl.draws()[0].rangeStart, 0u);
+  EXPECT_EQ(gl.draws()[0].rangeEnd, 169u);
+
+  // Splits of (100, 50, 20) vertices and (40, 20, 10) triangles.
+  const Int vtxs[3] = {100, 50, 20}, tris[3] = {40, 20, 10};
+  p.render.splitCount = 3;
+  p.render.splits = Alloc<BoneSplit>(3);
+  for (Int i = 0; i < 3; i++) {
+    p.render.splits[i] = BoneSplit{};
+    p.render.splits[i].vertexCount = vtxs[i];
+    p.render.splits[i].triCount = tris[i];
+    p.render.splits[i].boneCount = 1;
+  }
+  gl.clearCalls();
+  p.render.draw();
+  const struct {
+    UInt min, vertices;
+    Long start;
+    Int primitives;
+  } expected[] = {{0, 100, 0, 40}, {100, 50, 120, 20}, {150, 20, 180, 10}};
+  ASSERT_EQ(gl.draws().elms(), 3);
+  for (Int i = 0; i < 3; i++) {
+    const MemoryDraw &d = gl.draws()[i];
+    EXPECT_EQ(d.rangeStart, expected[i].min) << i;
+    EXPECT_EQ(d.rangeEnd - d.rangeStart + 1, expected[i].vertices) << i;
+    EXPECT_EQ(d.indexOffset, expected[i].start * (p.render.is16() ? 2 : 4)) << i;
+    EXPECT_EQ(d.vertices, expected[i].primitives * 3) << i;
+  }
+}
+
+TEST_F(MeshDrawing, PhasesQueueUnderTheirKeys) {
+  Material a;
+  MeshLod lod;
+  MeshPart &p = FanPart(lod, 3, 1);
+  p.setMaterial(MaterialPtr(&a));
+  Variation &v = p.defaultVariation;
+  v.technique[2] = FakeTech(2);  // deferred
+  v.technique[4] = FakeTech(4);  // ambient
+  v.technique[8] = FakeTech(8);  // fur
+
+  // A draw-mask mismatch queues nothing.
+  Renderer.drawMask = 2;
+  lod.draw(identity);
+  EXPECT_EQ(DrawInstances.elms() + DrawListBlend.elms(), 0);
+  Renderer.drawMask = 1;
+
+  Renderer.phase = 0;
+  lod.draw(identity, Vec(1, 0, 0), Vec(0, 0, 0));
+  EXPECT_EQ(instancesIn(DrawListSolid, a), 1);
+  EXPECT_EQ(instancesIn(DrawListAmbient, a), 1);
+  ASSERT_EQ(DrawListBlend.elms(), 1);  // the fur record
+  EXPECT_EQ(DrawListBlend[0].kind, 3);
+  EXPECT_EQ(DrawListBlend[0].vel, Vec(1, 0, 0));
+  EXPECT_TRUE(Renderer.fur);
+  EXPECT_EQ(a.draw_uses, 1);
+  EXPECT_EQ(a.draw_list[DRAW_LIST_SOLID], 0);
+
+  // Without the deferred technique: a blended record of kind 0, else 1 with a blend-light set.
+  v.technique[2] = nullptr;
+  v.technique[8] = nullptr;
+  v.technique[9] = FakeTech(9);
+  lod.draw(identity);
+  EXPECT_EQ(DrawListBlend.last().kind, 0);
+  v.technique[9] = nullptr;
+  v.blendLightSet = reinterpret_cast<BlendLightSet *>(uintptr_t(0x99));
+  lod.draw(identity);
+  EXPECT_EQ(DrawListBlend.last().kind, 1);
+
+  // A variation without a material queues under MaterialDefault (simple phase).
+  p.variations(2);
+  p.variationSlots[0].material = nullptr;
+  p.variationSlots[0].technique[0] = FakeTech(1);
+  SetVariation(1);
+  Renderer.phase = 2;
+  lod.draw(identity);
+  EXPECT_EQ(instancesIn(DrawListSolid, MaterialDefault), 1);
+  SetVariation(0);
+
+  DrawListsClear();
+  EXPECT_EQ(a.draw_uses, 0);
+  EXPECT_EQ(a.draw_list[DRAW_LIST_SOLID], -1);
+  EXPECT_EQ(MaterialDefault.draw_list[DRAW_LIST_SOLID], -1);
+}
+
+TEST_F(MeshDrawing, EarlyZMatrixOncePerCallAndSharedShadow) {
+  Material a;
+  MeshLod lod;
+  for (Int i = 0; i < 2; i++) {
+    MeshPart &p = FanPart(lod, 3, 1);
+    p.setMaterial(MaterialPtr(&a));
+    p.defaultVariation.technique[1] = FakeTech(1);
+    p.defaultVariation.technique[10] = FakeTech(10);
+  }
+  ShaderTech early;
+  Renderer.earlyZTech = &early;
+  for (MeshPart &p : lod.parts) p.defaultVariation.technique[1] = &early;
+  gl.clearCalls();
+  lod.draw(Matrix(Vec(2, 0, 0), Vec(0, 2, 0), Vec(0, 0, 2), Vec(0, 0, 0)), Vec(0, 0, 0), Vec(0, 0, 0), true);
+  EXPECT_EQ(gl.draws().elms(), 2);  // each part drawn at once
+  // The shared shadow technique draws at once too; another one queues under the material.
+  Renderer.shadowTech = &early;
+  lod.parts[0].defaultVariation.technique[10] = &early;
+  gl.clearCalls();
+  lod.drawShadow(identity);
+  EXPECT_EQ(gl.draws().elms(), 1);
+  ASSERT_EQ(DrawListShadowGroups.elms(), 1);
+  EXPECT_EQ(DrawListShadowGroups[0].material, &a);
+  EXPECT_EQ(DrawListShadowGroups[0].techs[0].items.elms(), 1);
+}
+
+TEST_F(MeshDrawing, StencilShadowModesAndTattooMode) {
+  MeshLod lod;
+  MeshPart &p = FanPart(lod, 6, 4);
+  // Camera inside and unskinned: mode 10, the first vertex-count (6) indices skipped, 4 - 6 / 3
+  // triangles drawn; skinned or outside: mode 9 and the whole draw.
+  const struct {
+    Bool inside;
+    UInt format_extra;
+    Byte mode;
+    Int indices;
+    Long offset;
+  } cases[] = {{true, 0, 10, 6, 6}, {false, 0, 9, 12, 0}, {true, VERTEX_BONES, 9, 12, 0}};
+  // The main shader's four stencil techniques stand in as one empty technique.
+  ShaderTech stencil;
+  ShaderTech **techs[4] = {&MainShader.shdStencilDir, &MainShader.shdStencilDirS, &MainShader.shdStencilPnt, &MainShader.shdStencilPntS};
+  ShaderTech *saved[4];
+  for (Int i = 0; i < 4; i++) {
+    saved[i] = *techs[i];
+    *techs[i] = &stencil;
+  }
+  for (const auto &c : cases) {
+    UInt keep = p.render.format;
+    p.render.format |= c.format_extra;
+    gl.clearCalls();
+    p.drawStencilShadow(c.inside);
+    EXPECT_EQ(D.stencilMode, c.mode) << c.inside << c.format_extra;
+    ASSERT_EQ(gl.draws().elms(), 1);
+    EXPECT_EQ(gl.draws()[0].vertices, c.indices) << c.inside << c.format_extra;
+    EXPECT_EQ(gl.draws()[0].indexOffset, c.offset * (p.render.is16() ? 2 : 4)) << c.inside << c.format_extra;
+    p.render.format = keep;
+  }
+  for (Int i = 0; i < 4; i++) *techs[i] = saved[i];
+  CurrentShaderTech = nullptr;
+  D.stencil(0);
+  gl.clearCalls();
+  // A tattoo outside render mode 5 does nothing.
+  Image image;
+  p.defaultVariation.technique[5] = FakeTech(5);
+  Renderer.mode = 4;
+  p.drawTattoo(image, Color(1, 2, 3, 4));
+  EXPECT_EQ(gl.draws().elms(), 0);
+}
