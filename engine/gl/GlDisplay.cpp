@@ -30,6 +30,14 @@ void SaveDesktopGamma(Display &d) {
   d.gammaInUse = std::fabs(d.gamma) > 0.01f;
 }
 
+// Lets go of the main colour's wrapper of the back buffer and forgets it where it is bound, so
+// that binding it again after a new back buffer is made issues.
+void MainColorRelease() {
+  for (Image *&c : Renderer.curColor)
+    if (c == &Renderer.mainColor) c = nullptr;
+  Renderer.mainColor.del();
+}
+
 void ListModes(Display &d) {
   d.modes.clear();
   for (Int i = 0, n = SDL_GetNumDisplayModes(0); i < n; i++) {
@@ -47,15 +55,12 @@ UInt GlDisplay::prepareWindow() {
 Bool GlDisplay::backBufferCreate(Int w, Int h) {
   backBufferDel();
   w = std::max(w, 1), h = std::max(h, 1);
-  if (w > GlCap.maxTexSize || h > GlCap.maxTexSize) return false;
-  Gl->GenTextures(1, &texture_);
-  Gl->BindTexture(GL_TEXTURE_2D, texture_);
-  Gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  Gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  Gl->GenFramebuffers(1, &framebuffer_);
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  Gl->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-  if (Gl->CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  images_.setBackBuffer(w, h, IMAGE_R8G8B8A8);  // null when the size is beyond the context
+  if (!Renderer.mainColor.createFromBackBuffer()) return false;
+  GlAttachments set;
+  set.color[0] = images_.attachment(*Renderer.mainColor.hw());
+  framebuffer_ = set.color[0].texture ? GlFramebuffers.get(set) : 0;
+  if (!framebuffer_) {
     backBufferDel();
     return false;
   }
@@ -64,12 +69,10 @@ Bool GlDisplay::backBufferCreate(Int w, Int h) {
 }
 
 void GlDisplay::backBufferDel() {
-  if (framebuffer_) {
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
-    Gl->DeleteFramebuffers(1, &framebuffer_);
-  }
-  if (texture_) Gl->DeleteTextures(1, &texture_);
-  framebuffer_ = texture_ = 0;
+  MainColorRelease();
+  images_.setBackBuffer(0, 0, IMAGE_NONE);
+  GlDeleteQueued();  // its texture and the framebuffers holding it
+  framebuffer_ = 0;
   w_ = h_ = 0;
 }
 
@@ -87,9 +90,14 @@ void GlDisplay::caps(Display &d) {
   d.samples = d.samplesSupported(d.samples);
 }
 
-// After creation and every reset: the gamma in use again, the whole render state, the sizes.
-void GlDisplay::after(Display &d) {
+// After creation and every reset: the gamma in use again, the back buffer bound as colour target
+// 0 (as a device leaves it), the whole render state, the sizes. keep_viewport: the viewport
+// cached before stays (a reset); else it becomes the whole back buffer.
+void GlDisplay::after(Display &d, Bool keep_viewport) {
   if (d.gammaInUse) d.gammaSet(d.gamma);
+  RectI viewport = d.viewport;
+  Renderer.set(&Renderer.mainColor, nullptr, nullptr, nullptr, nullptr, false);
+  d.viewport = keep_viewport ? viewport : RectI({0, 0}, {w_, h_});
   d.targetSize = {w_, h_};
   d.resetStates();
   d.screenFromWindow();
@@ -113,6 +121,8 @@ Bool GlDisplay::create(Display &d) {
   SaveDesktopGamma(d);
   caps(d);
   d.texFilter = std::min(d.texFilter, d.maxAnisotropy);
+  previous_images_ = ImageDeviceUsed();
+  ImageDeviceUse(&images_);
   if (!backBufferCreate(d.windowW, d.windowH)) {
     del(d);
     return false;
@@ -124,7 +134,7 @@ Bool GlDisplay::create(Display &d) {
   ShaderDeviceUse(shaders_.get());
   d.device = &states_;
   d.detectGpuVendor(d.deviceName);
-  after(d);
+  after(d, false);
   d.inScene = true;
   d.ready = true;
   return true;
@@ -143,6 +153,8 @@ void GlDisplay::del(Display &d) {
   d.device = nullptr;
   fence_.del();
   backBufferDel();
+  ImageDeviceUse(previous_images_);
+  previous_images_ = nullptr;
   GlUploadStep(1LL << 40);
   GlFramebuffers.clear();
   GlSamplers.clear();
@@ -181,14 +193,18 @@ Bool GlDisplay::flip() {
   Display &d = *display_;
   d.inScene = false;
   if (context_ == &window_context_) {
+    GLint draw = 0, read = 0;  // the renderer's targets, bound again after the blit
+    Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    Gl->GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
     Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     if (d.scissor) Gl->Disable(GL_SCISSOR_TEST);  // a blit is scissored
     Gl->BlitFramebuffer(0, 0, w_, h_, 0, h_, w_, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     if (d.scissor) Gl->Enable(GL_SCISSOR_TEST);
+    Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, UInt(draw));
+    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, UInt(read));
   }
   context_->swap();
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   d.inScene = true;
   return true;
 }
@@ -216,7 +232,7 @@ Int GlDisplay::reset() {
   if (!ok) return RESET_DEVICE_RESET_FAILED;
   if (!Renderer.rtCreate()) return RESET_RENDER_TARGET_FAILED;
   VtxInd::createBuffer();
-  after(d);
+  after(d, true);
   d.inScene = true;
   d.clearRenderTargetPool(1);
   d.inScene = was_in_scene;

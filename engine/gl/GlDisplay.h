@@ -8,11 +8,14 @@
 // desktop gamma ramp (the identity ramp when SDL cannot read it), makes the back buffer and puts
 // GlRenderStates behind D's render-state cache, whose whole state it then issues.
 //
-// Back buffer: a framebuffer object of the device (RGBA8, no depth: the main depth is a render
-// target) at the client size, bound for drawing between flips. flip blits it into the window's
-// framebuffer turned upside down (GL counts window rows from the bottom, the device's from the
-// top) and swaps, waiting for the screen's refresh when D.sync is set; a context without a
-// window only swaps. finish waits on a fence. reset is the re-creation sequence of a mode, size,
+// Images: create installs the driver's GL image device (GlImageDevice) in place of the one
+// installed before, which del puts back. Back buffer: a render target of that device (R8G8B8A8,
+// no depth: the main depth is a render target) at the client size, wrapped as Renderer.mainColor
+// and bound as colour target 0 after creation and every reset (through Renderer.set); the
+// viewport becomes the whole back buffer at creation and keeps its cached value across a reset.
+// flip blits it into the window's framebuffer turned upside down (GL counts window rows from
+// the bottom, the device's from the top), keeps the bound targets and swaps, waiting for the
+// screen's refresh when D.sync is set; a context without a window only swaps. finish waits on a fence. reset is the re-creation sequence of a mode, size,
 // sync or sample change: the back buffer is made again at the new size and the whole state
 // issued again; GL loses no device, so there is no retry while in the background. Mode changes
 // go to the window through SDL (size, full-screen display mode).
@@ -47,7 +50,7 @@ class GlDisplay : public DisplayDriver {
   // keeps it alive while the device exists. Without a window the client size is D.resW x
   // D.resH (at least 1 x 1).
   void useContext(GlContext *context) { given_ = context; }
-  // The back buffer's GL framebuffer (0 while no device exists).
+  // The back buffer's GL framebuffer (0 while no device exists; the framebuffer cache owns it).
   UInt backBuffer() const { return framebuffer_; }
 
   CChar8 *apiName() const override { return "OpenGL"; }
@@ -67,7 +70,7 @@ class GlDisplay : public DisplayDriver {
   Bool backBufferCreate(Int w, Int h);
   void backBufferDel();
   void caps(Display &d);
-  void after(Display &d);
+  void after(Display &d, Bool keep_viewport);
 
   Display *display_ = nullptr;
   GlContext *given_ = nullptr, *context_ = nullptr;
@@ -77,7 +80,8 @@ class GlDisplay : public DisplayDriver {
   GlImageDevice images_;
   std::unique_ptr<GlShaderDevice> shaders_;
   ShaderDevice *previous_shaders_ = nullptr;
-  UInt texture_ = 0, framebuffer_ = 0;
+  ImageDevice *previous_images_ = nullptr;
+  UInt framebuffer_ = 0;
   Int w_ = 0, h_ = 0;
 };
 }  // namespace XN

@@ -7,10 +7,14 @@
 #include "gl/GlDisplay.h"
 #include "gl/GlStart.h"
 #include "graphics/Display.h"
+#include "graphics/Renderer.h"
 #include "graphics/ShaderDevice.h"
+#include "image/ImageDevice.h"
+#include "math/Vec4.h"
 #include "shader/MainShader.h"
 #include "support/AppWindow.h"
 #include "support/BuiltData.h"
+#include "support/ColorWord.h"
 
 using namespace XN;
 
@@ -59,14 +63,30 @@ TEST_F(GlDisplayTest, CreateClearAndFlipKeepTheBackBuffer) {
   EXPECT_TRUE(d_.ready && d_.inScene);
   EXPECT_EQ(std::vector<Int>({d_.windowW, d_.windowH, d_.renderRes.x, d_.renderRes.y}), std::vector<Int>({8, 4, 8, 4}));
   EXPECT_NE(driver_.backBuffer(), 0u);
-  Gl->ClearColor(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1);
-  Gl->Clear(GL_COLOR_BUFFER_BIT);
+  // The back buffer is the main colour target of the driver's image device, bound as target 0.
+  ASSERT_NE(ImageDeviceUsed(), nullptr);
+  ASSERT_TRUE(Renderer.mainColor.hasSurface());
+  EXPECT_EQ(std::vector<Int>({Renderer.mainColor.size().x, Renderer.mainColor.size().y, Renderer.resolution.x, Renderer.resolution.y}),
+            std::vector<Int>({8, 4, 8, 4}));
+  EXPECT_EQ(Renderer.curColor[0], &Renderer.mainColor);
+  GLint v[4] = {};
+  Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, v);
+  EXPECT_EQ(UInt(v[0]), driver_.backBuffer());
+  Gl->GetIntegerv(GL_VIEWPORT, v);
+  EXPECT_EQ(std::vector<GLint>(v, v + 4), std::vector<GLint>({0, 0, 8, 4}));
+  Renderer.mainColor.clearHw(Vec4(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1), false);
   EXPECT_TRUE(d_.flip());
   d_.finish();
   Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, driver_.backBuffer());
   std::vector<Byte> want;
   for (Int i = 0; i < 8 * 4; i++) want.insert(want.end(), {10, 20, 30, 255});
   EXPECT_EQ(DisplayPixels(8, 4), want);
+  Image shot;  // the back buffer through the image device
+  ASSERT_TRUE(shot.capture(Renderer.mainColor));
+  ASSERT_TRUE(shot.lockRead());
+  EXPECT_EQ(XNTest::Rgba(shot.color(7, 3)), XNTest::Rgba(Color(10, 20, 30, 255)));
+  shot.unlockRead();
+  shot.del();
 
   // The display loaded the main shader on the GL shader device; deleting it forgets both.
   ASSERT_NE(MainShader.shader, nullptr);
@@ -74,6 +94,10 @@ TEST_F(GlDisplayTest, CreateClearAndFlipKeepTheBackBuffer) {
   d_.del();
   EXPECT_EQ(MainShader.shader, nullptr);
   EXPECT_FALSE(ShaderDeviceInstalled());
+  // ... and the image device and the back buffer's wrapper, which nothing holds bound.
+  EXPECT_EQ(ImageDeviceUsed(), nullptr);
+  EXPECT_FALSE(Renderer.mainColor.hasSurface());
+  EXPECT_EQ(Renderer.curColor[0], nullptr);
 }
 
 TEST_F(GlDisplayTest, ResetAndModeChangesKeepEveryCachedState) {
@@ -101,9 +125,13 @@ TEST_F(GlDisplayTest, ResetAndModeChangesKeepEveryCachedState) {
   Gl->GetIntegerv(GL_VIEWPORT, v);
   EXPECT_EQ(std::vector<GLint>(v, v + 4), std::vector<GLint>({1, 1, 4, 2}));
 
-  // A new size makes the back buffer again; the states stay.
+  // A new size makes the back buffer again, bound as target 0; the states stay.
   EXPECT_EQ(d_.modeTry(16, 8, 0), RESET_OK);
   EXPECT_EQ(std::vector<Int>({d_.windowW, d_.windowH, d_.targetSize.x, d_.targetSize.y}), std::vector<Int>({16, 8, 16, 8}));
+  EXPECT_EQ(std::vector<Int>({Renderer.mainColor.size().x, Renderer.mainColor.size().y}), std::vector<Int>({16, 8}));
+  EXPECT_EQ(Renderer.curColor[0], &Renderer.mainColor);
+  Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, v);
+  EXPECT_EQ(UInt(v[0]), driver_.backBuffer());
   EXPECT_TRUE(same(d_));
   Gl->ClearColor(1, 0, 0, 1);
   Gl->Clear(GL_COLOR_BUFFER_BIT);
