@@ -153,4 +153,11 @@ void GlRenderStates::stencilRef(Byte configured, Byte ref) {
 
 void GlRenderStates::viewport(const RectI &r) { Gl->Viewport(r.min.x, r.min.y, r.max.x - r.min.x, r.max.y - r.min.y); }
 void GlRenderStates::wire(Bool on) { Gl->PolygonMode(GL_FRONT_AND_BACK, on ? GL_LINE : GL_FILL); }
+
+void GlRenderStates::clipPlaneEnable(Byte mask) {
+  if (mask & 1)
+    Gl->Enable(GL_CLIP_DISTANCE0);
+  else
+    Gl->Disable(GL_CLIP_DISTANCE0);
+}
 }  // namespace XN

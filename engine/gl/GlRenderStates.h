@@ -10,7 +10,8 @@
 // glPolygonOffset(slope, bias x 2^24); wireframe through glPolygonMode; scissor and viewport
 // rectangles in top-left pixels unchanged (the clip origin is the top-left); colour writes per
 // target with glColorMaski; sampler presets as sampler objects (GlSamplerCache) on units 0-15,
-// linear/wrap on the vertex-texture units 16-19.
+// linear/wrap on the vertex-texture units 16-19; user clip plane 0 as GL_CLIP_DISTANCE0, which
+// every vertex stage of our shaders writes from "ClipPlane".
 //
 // Main thread only, with the table in use.
 #include "graphics/RenderStates.h"
@@ -37,6 +38,7 @@ class GlRenderStates : public RenderStateDevice {
   void stencilRef(Byte configured, Byte ref) override;
   void viewport(const RectI &rect) override;
   void wire(Bool on) override;
+  void clipPlaneEnable(Byte mask) override;
 
  private:
   Int blendOn_ = -1;  // the GL_BLEND state issued; -1: unknown

@@ -15,12 +15,14 @@
 #include "graphics/RenderViewport.h"
 #include "math/Matrix.h"
 #include "math/Vec2.h"
+#include "math/Vec4.h"
 #include "memory/Memc.h"
 #include "string/Str8.h"
 #include "thread/SyncLock.h"
 
 namespace XN {
 struct ImageHeader;
+struct Plane;
 
 enum SHADER_MODEL : Byte { SM_UNKNOWN, SM_GL_ES_2, SM_GL_ES_3, SM_GL, SM_2, SM_3, SM_4, SM_4_1, SM_5 };
 // A distinct desktop mode.
@@ -141,6 +143,19 @@ class Display : public RenderStates {
   // Called when an image file is loaded, with its header: how many top mip levels to drop.
   // Null: none are dropped.
   Int (*imageLoadShrink)(const ImageHeader &header) = nullptr;
+  // User clip plane 0. clipPlane keeps the world-space plane (a point on it, its normal) in clip
+  // space: the plane (n, -dot(n, point)) taken through the inverse of ViewMatrix (graphics/Camera.h)
+  // times ProjMatrix (graphics/ObjectMatrices.h), so that a vertex's clip distance dot(clip position, plane)
+  // equals dot(n, vertex - point) and geometry on the normal's side stays (a singular view times
+  // projection gives a plane that means nothing). clipPlaneEnable turns plane 0 on with bit 0 of
+  // mask (the other bits name planes nothing sets) and is issued every time (not cached, not part
+  // of a reset). The main shader's "ClipPlane" parameter holds the plane while it is on and
+  // (0, 0, 0, 0), which clips nothing, while it is off: every vertex stage writes its distance,
+  // and a driver may clip by a written distance whose plane is disabled (llvmpipe does).
+  void clipPlane(const Plane &plane);
+  void clipPlaneEnable(Byte mask);
+  Vec4 clipPlaneValue{0, 0, 0, 0};  // in clip space
+  Bool clipPlaneOn = false;
   // Fur: the factor of an object's velocity and the downward pull in the force that bends fur.
   Flt furVelScale = -0.75f, furGravity = -1;
   // The current level-of-detail factor, the one of the display's factors that the level-of-

@@ -80,6 +80,8 @@ struct RenderStateDevice {
   virtual void stencilRef(Byte configured, Byte ref) = 0;
   virtual void viewport(const RectI &rect) = 0;
   virtual void wire(Bool on) = 0;
+  // User clip plane 0 on (bit 0 of mask) or off; the other bits name planes no shader writes.
+  virtual void clipPlaneEnable(Byte mask) = 0;
 };
 
 class RenderStates {

@@ -1,10 +1,15 @@
 // The immediate drawing layer and the full-target helpers with the built main shader's own
-// techniques on llvmpipe: the techniques the layer takes from the main shader, ShaderDrawColor
-// and ShaderTech::draw reach the pixels the tests compute, into an 8 x 8 target.
+// techniques on llvmpipe: the techniques the layer takes from the main shader, ShaderDrawColor,
+// ShaderTech::draw and the user clip plane reach the pixels the tests compute, into an 8 x 8
+// target.
 #include <gtest/gtest.h>
 
+#include "geometry/Plane.h"
 #include "geometry/Rect.h"
+#include "gl/GlRenderStates.h"
+#include "graphics/Camera.h"
 #include "graphics/Display.h"
+#include "graphics/ObjectMatrices.h"
 #include "graphics/ShaderParam.h"
 #include "graphics/VtxInd.h"
 #include "image/Image.h"
@@ -86,4 +91,44 @@ TEST_F(GlMainShaderDraw, InvertedRectangleDrawsThePictureMirroredWithTheSamplerP
   EXPECT_NEAR(mixed[1], 96, 3);
   EXPECT_EQ(mixed[2], 0);
   EXPECT_EQ(mixed[3], 255);
+}
+
+TEST_F(GlMainShaderDraw, ClipPlaneKeepsTheNormalsSideOfTheWorldWhereTheViewPutsIt) {
+  GlRenderStates states;
+  D.device = &states;
+  D.resetStates();
+  const Matrix4 proj_before = ProjMatrix;
+  const Matrix view_before = ViewMatrix;
+  // The camera 0.5 to the right of the world's origin and no projection: clip x = world x - 0.5.
+  ViewMatrix = Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(-0.5f, 0, 0));
+  ProjMatrix.identity();
+  MainShader.matrixCam->set(ViewMatrix);
+  MainShader.matrixProj->set(ProjMatrix);
+  // World x -0.5..1.5 covers the target. Kept: world x <= 0.25, clip x <= -0.25, the columns
+  // whose centres are -0.875, -0.625 and -0.375.
+  auto draw = [] {
+    VtxInd::quad3DColor(RED, Vec(-0.5f, 1, 0.5f), Vec(1.5f, 1, 0.5f), Vec(1.5f, -1, 0.5f), Vec(-0.5f, -1, 0.5f));
+    VtxInd::end();
+  };
+  D.clipPlane(Plane{Vec(0.25f, 0, 0), Vec(-1, 0, 0)});
+  D.clipPlaneEnable(1);
+  EXPECT_TRUE(Gl->IsEnabled(GL_CLIP_DISTANCE0));
+  draw();
+  ExpectPixels({255, 0, 0, 255}, [](Int x, Int) { return x <= 2; });
+
+  // Off: the whole quad.
+  D.clipPlaneEnable(0);
+  EXPECT_FALSE(Gl->IsEnabled(GL_CLIP_DISTANCE0));
+  draw();
+  ExpectPixels({255, 0, 0, 255}, [](Int, Int) { return true; });
+  // On again: the plane set before is still in force.
+  Gl->Clear(GL_COLOR_BUFFER_BIT);
+  D.clipPlaneEnable(1);
+  draw();
+  ExpectPixels({255, 0, 0, 255}, [](Int x, Int) { return x <= 2; });
+  D.clipPlaneEnable(0);
+  D.device = nullptr;
+  ViewMatrix = view_before;
+  D.clipPlaneValue = Vec4(0, 0, 0, 0);
+  ProjMatrix = proj_before;
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "graphics/Display.h"
 #include "graphics/RenderStates.h"
 
 using namespace XN;
@@ -30,6 +32,7 @@ struct RecordingStateDevice : RenderStateDevice {
   void stencilRef(Byte, Byte) override { calls.push_back("stencilRef"); }
   void viewport(const RectI &) override { calls.push_back("viewport"); }
   void wire(Bool) override { calls.push_back("wire"); }
+  void clipPlaneEnable(Byte) override { calls.push_back("clipPlaneEnable"); }
 };
 }  // namespace
 
@@ -61,6 +64,21 @@ TEST(RenderStatesTest, WithoutDeviceSettersStoreAndResetIssuesThem) {
   states.depthWrite(false);
   states.samplerLinearClamp();
   EXPECT_TRUE(device.calls.empty());
+}
+
+TEST(RenderStatesTest, ClipPlaneEnableIssuesEveryTimeAndIsNoPartOfAReset) {
+  Display states;
+  states.clipPlaneEnable(1);  // no device: nothing issued
+  RecordingStateDevice device;
+  states.device = &device;
+  states.resetStates();
+  EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "clipPlaneEnable"), 0);
+  device.calls.clear();
+  states.clipPlaneEnable(1);
+  states.clipPlaneEnable(1);
+  states.clipPlaneEnable(0);
+  EXPECT_EQ(device.calls, std::vector<std::string>(3, "clipPlaneEnable"));
+  states.device = nullptr;
 }
 
 TEST(RenderStatesTest, DefaultSamplerPresetFollowsTheSettings) {
