@@ -30,14 +30,6 @@ void SaveDesktopGamma(Display &d) {
   d.gammaInUse = std::fabs(d.gamma) > 0.01f;
 }
 
-// Lets go of the main colour's wrapper of the back buffer and forgets it where it is bound, so
-// that binding it again after a new back buffer is made issues.
-void MainColorRelease() {
-  for (Image *&c : Renderer.curColor)
-    if (c == &Renderer.mainColor) c = nullptr;
-  Renderer.mainColor.del();
-}
-
 void ListModes(Display &d) {
   d.modes.clear();
   for (Int i = 0, n = SDL_GetNumDisplayModes(0); i < n; i++) {
@@ -56,7 +48,7 @@ Bool GlDisplay::backBufferCreate(Int w, Int h) {
   backBufferDel();
   w = std::max(w, 1), h = std::max(h, 1);
   images_.setBackBuffer(w, h, IMAGE_R8G8B8A8);  // null when the size is beyond the context
-  if (!Renderer.mainColor.createFromBackBuffer()) return false;
+  if (!Renderer.mainColorWrap()) return false;
   GlAttachments set;
   set.color[0] = images_.attachment(*Renderer.mainColor.hw());
   framebuffer_ = set.color[0].texture ? GlFramebuffers.get(set) : 0;
@@ -69,7 +61,7 @@ Bool GlDisplay::backBufferCreate(Int w, Int h) {
 }
 
 void GlDisplay::backBufferDel() {
-  MainColorRelease();
+  Renderer.mainColorRelease();
   images_.setBackBuffer(0, 0, IMAGE_NONE);
   GlDeleteQueued();  // its texture and the framebuffers holding it
   framebuffer_ = 0;
@@ -90,14 +82,12 @@ void GlDisplay::caps(Display &d) {
   d.samples = d.samplesSupported(d.samples);
 }
 
-// After creation and every reset: the gamma in use again, the back buffer bound as colour target
-// 0 (as a device leaves it), the whole render state, the sizes. keep_viewport: the viewport
-// cached before stays (a reset); else it becomes the whole back buffer.
-void GlDisplay::after(Display &d, Bool keep_viewport) {
+// After creation and every reset (the renderer's targets made and bound by Renderer.rtCreate):
+// the gamma in use again, the viewport (the whole back buffer after creation, the one cached
+// before a reset), the whole render state, the sizes.
+void GlDisplay::after(Display &d, const RectI &viewport) {
   if (d.gammaInUse) d.gammaSet(d.gamma);
-  RectI viewport = d.viewport;
-  Renderer.set(&Renderer.mainColor, nullptr, nullptr, nullptr, nullptr, false);
-  d.viewport = keep_viewport ? viewport : RectI({0, 0}, {w_, h_});
+  d.viewport = viewport;
   d.targetSize = {w_, h_};
   d.resetStates();
   d.screenFromWindow();
@@ -134,7 +124,7 @@ Bool GlDisplay::create(Display &d) {
   ShaderDeviceUse(shaders_.get());
   d.device = &states_;
   d.detectGpuVendor(d.deviceName);
-  after(d, false);
+  after(d, RectI({0, 0}, {w_, h_}));
   d.inScene = true;
   d.ready = true;
   return true;
@@ -219,6 +209,7 @@ Int GlDisplay::reset() {
   } resetting{d};
   d.resetting = true;
   Bool was_in_scene = d.inScene;
+  const RectI viewport = d.viewport;
   d.inScene = false;
   Renderer.rtDel();
   VtxInd::lost();
@@ -232,7 +223,7 @@ Int GlDisplay::reset() {
   if (!ok) return RESET_DEVICE_RESET_FAILED;
   if (!Renderer.rtCreate()) return RESET_RENDER_TARGET_FAILED;
   VtxInd::createBuffer();
-  after(d, true);
+  after(d, viewport);
   d.inScene = true;
   d.clearRenderTargetPool(1);
   d.inScene = was_in_scene;

@@ -11,8 +11,8 @@
 // Images: create installs the driver's GL image device (GlImageDevice) in place of the one
 // installed before, which del puts back. Back buffer: a render target of that device (R8G8B8A8,
 // no depth: the main depth is a render target) at the client size, wrapped as Renderer.mainColor
-// and bound as colour target 0 after creation and every reset (through Renderer.set); the
-// viewport becomes the whole back buffer at creation and keeps its cached value across a reset.
+// (Renderer.mainColorWrap; Renderer.rtCreate binds it with the main depth); the viewport becomes
+// the whole back buffer at creation and keeps its cached value across a reset.
 // flip blits it into the window's framebuffer turned upside down (GL counts window rows from
 // the bottom, the device's from the top), keeps the bound targets and swaps, waiting for the
 // screen's refresh when D.sync is set; a context without a window only swaps. finish waits on a fence. reset is the re-creation sequence of a mode, size,
@@ -70,7 +70,7 @@ class GlDisplay : public DisplayDriver {
   Bool backBufferCreate(Int w, Int h);
   void backBufferDel();
   void caps(Display &d);
-  void after(Display &d, Bool keep_viewport);
+  void after(Display &d, const RectI &viewport);
 
   Display *display_ = nullptr;
   GlContext *given_ = nullptr, *context_ = nullptr;

@@ -70,8 +70,6 @@ TEST_F(GlDisplayTest, CreateClearAndFlipKeepTheBackBuffer) {
             std::vector<Int>({8, 4, 8, 4}));
   EXPECT_EQ(Renderer.curColor[0], &Renderer.mainColor);
   GLint v[4] = {};
-  Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, v);
-  EXPECT_EQ(UInt(v[0]), driver_.backBuffer());
   Gl->GetIntegerv(GL_VIEWPORT, v);
   EXPECT_EQ(std::vector<GLint>(v, v + 4), std::vector<GLint>({0, 0, 8, 4}));
   Renderer.mainColor.clearHw(Vec4(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1), false);
@@ -130,8 +128,6 @@ TEST_F(GlDisplayTest, ResetAndModeChangesKeepEveryCachedState) {
   EXPECT_EQ(std::vector<Int>({d_.windowW, d_.windowH, d_.targetSize.x, d_.targetSize.y}), std::vector<Int>({16, 8, 16, 8}));
   EXPECT_EQ(std::vector<Int>({Renderer.mainColor.size().x, Renderer.mainColor.size().y}), std::vector<Int>({16, 8}));
   EXPECT_EQ(Renderer.curColor[0], &Renderer.mainColor);
-  Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, v);
-  EXPECT_EQ(UInt(v[0]), driver_.backBuffer());
   EXPECT_TRUE(same(d_));
   Gl->ClearColor(1, 0, 0, 1);
   Gl->Clear(GL_COLOR_BUFFER_BIT);
