@@ -90,7 +90,7 @@ void GlDisplay::after(Display &d, const RectI &viewport) {
   d.viewport = viewport;
   d.targetSize = {w_, h_};
   d.resetStates();
-  d.screenFromWindow();
+  d.aspectUpdate();
 }
 
 Bool GlDisplay::create(Display &d) {

@@ -22,6 +22,8 @@
   REQ(PFNGLCLEARDEPTHPROC, ClearDepth)                                       \
   REQ(PFNGLCLEARPROC, Clear)                                                 \
   REQ(PFNGLCLEARBUFFERFVPROC, ClearBufferfv)                                 \
+  REQ(PFNGLCLEARBUFFERIVPROC, ClearBufferiv)                                 \
+  REQ(PFNGLCLEARBUFFERFIPROC, ClearBufferfi)                                 \
   REQ(PFNGLREADPIXELSPROC, ReadPixels)                                       \
   REQ(PFNGLPIXELSTOREIPROC, PixelStorei)                                     \
   REQ(PFNGLFRONTFACEPROC, FrontFace)                                         \

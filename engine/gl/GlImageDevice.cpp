@@ -301,25 +301,56 @@ Bool GlImageDevice::setCubeFaceTarget(ImageHw &cube, Int face, ImageHw *depth) {
   return true;
 }
 
-Bool GlImageDevice::clearTargets(const RectI &rect, const Color &color) {
+GlAttachments GlImageDevice::boundSet() {
   GlAttachments set;
-  Bool any = false;
   for (Int i = 0; i < 4; i++)
-    if (targets_[i]) {
-      set.color[i] = attachment(*targets_[i], i ? 0 : target_face_);
-      any |= set.color[i].texture != 0;
-    }
-  if (!any) return false;
+    if (targets_[i]) set.color[i] = attachment(*targets_[i], i ? 0 : target_face_);
   if (depth_) set.depth = attachment(*depth_);
-  KeptStates kept;
+  return set;
+}
+
+Bool GlImageDevice::bindForClear(const GlAttachments &set, const RectI &rect) {
   UInt framebuffer = GlFramebuffers.get(set);
   if (!framebuffer) return false;
   Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
   Gl->Enable(GL_SCISSOR_TEST);
   Gl->Scissor(rect.min.x, rect.min.y, rect.max.x - rect.min.x, rect.max.y - rect.min.y);
+  return true;
+}
+
+Bool GlImageDevice::clearTargets(const RectI &rect, const Color &color) {
+  GlAttachments set = boundSet();
+  Bool any = false;
+  for (Int i = 0; i < 4; i++) any |= set.color[i].texture != 0;
+  if (!any) return false;
+  KeptStates kept;
+  if (!bindForClear(set, rect)) return false;
   const GLfloat value[4] = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
   for (Int i = 0; i < 4; i++)
     if (set.color[i].texture) Gl->ClearBufferfv(GL_COLOR, i, value);
+  return true;
+}
+
+Bool GlImageDevice::clearDepthStencil(const RectI &rect, Bool depth, Bool stencil, Byte value) {
+  if (!depth_ || (!depth && !stencil)) return false;
+  GlAttachments set = boundSet();
+  KeptStates kept;
+  if (!bindForClear(set, rect)) return false;
+  GLint depth_mask = GL_TRUE, stencil_mask = 0xFF;
+  Gl->GetIntegerv(GL_DEPTH_WRITEMASK, &depth_mask);
+  Gl->GetIntegerv(GL_STENCIL_WRITEMASK, &stencil_mask);
+  Gl->DepthMask(GL_TRUE);
+  Gl->StencilMask(0xFF);
+  const GLfloat one = 1;
+  const GLint stencil_value = value;
+  if (depth && stencil)
+    Gl->ClearBufferfi(GL_DEPTH_STENCIL, 0, one, stencil_value);
+  else if (depth)
+    Gl->ClearBufferfv(GL_DEPTH, 0, &one);
+  else
+    Gl->ClearBufferiv(GL_STENCIL, 0, &stencil_value);
+  Gl->DepthMask(GLboolean(depth_mask));
+  Gl->StencilMask(GLuint(stencil_mask));
   return true;
 }
 

@@ -45,6 +45,10 @@ class GlImageDevice : public LevelImageDevice {
   UInt target(const ImageHw &hw) const;
   // Main thread: hw (level 0; face of a cube) as a framebuffer attachment; empty for surfaces.
   GlAttachment attachment(ImageHw &hw, Int face = 0);
+  // The attachments of the targets set now, and their framebuffer bound for drawing with the
+  // scissor on rect (false when GL cannot make it).
+  GlAttachments boundSet();
+  Bool bindForClear(const GlAttachments &set, const RectI &rect);
 
   ImageHw *create(IMAGE_MODE mode, IMAGE_TYPE type, const VecI &size, Int mip_maps, Int samples) override;
   void unlock(ImageHw &hw, Int mip, Int face) override;
@@ -54,6 +58,7 @@ class GlImageDevice : public LevelImageDevice {
   Bool setTargets(ImageHw *const (&color)[4], ImageHw *depth) override;
   Bool setCubeFaceTarget(ImageHw &cube, Int face, ImageHw *depth) override;
   Bool clearTargets(const RectI &rect, const Color &color) override;
+  Bool clearDepthStencil(const RectI &rect, Bool depth, Bool stencil, Byte value) override;
   Bool stretchCopy(const ImageHw &src, const RectI &src_rect, ImageHw &dest, const RectI &dest_rect) override;
 
  private:

@@ -21,7 +21,7 @@ Camera &Camera::transformByMouse(Flt dist_min, Flt dist_max, UInt flags) {
     pitch += Mouse.delta.y;
   }
   if (flags & (4 | 8)) {
-    Flt k = 1 / D.scale;
+    Flt k = 1 / D.scale();
     Bool perspective = !D.view.orthographic();
     Vec2 d = Mouse.delta * k * D.projScale;
     if (flags & 4) {

@@ -17,7 +17,7 @@ void ThreadEndGpuUse() {}
 Bool DisplayDriver::create(Display &d) {
   d.windowW = d.windowH = 0;
   if (App.window) SDL_GetWindowSizeInPixels(App.window, &d.windowW, &d.windowH);
-  d.screenFromWindow();
+  d.aspectUpdate();
   d.ready = true;
   return true;
 }
@@ -28,7 +28,7 @@ Int DisplayDriver::mode(Display &d, Int w, Int h, Int full) {
   if (w > 0) d.windowW = w;
   if (h > 0) d.windowH = h;
   if (full >= 0) d.fullScreen = full != 0;
-  d.screenFromWindow();
+  d.aspectUpdate();
   return RESET_OK;
 }
 
@@ -38,6 +38,8 @@ Bool Display::create() {
   if (driver_.used().runsShaders()) MainShader.create();
   if (GpuDeviceExists()) InitVtxInd();
   SetOneMatrix(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)));
+  writeShaderParams();
+  view.rect = RectI({0, 0}, {-1, -1});  // the next viewRect applies the view to the device
   return true;
 }
 
@@ -48,30 +50,6 @@ void Display::del() {
   driver_.used().del(*this);
   created_ = false;
   ready = false;
-}
-
-void Display::screenFromWindow() {
-  Flt width = Flt(windowW > 0 ? windowW : 1), height = Flt(windowH > 0 ? windowH : 1);
-  h = 1 / scale;
-  w = width / height / scale;
-}
-
-Vec2 Display::pixelToScreen(const VecI2 &pixel) const {
-  Vec2 size = pixelToScreenSize(pixel);
-  return {size.x - w, h - size.y};
-}
-
-Vec2 Display::pixelToScreenSize(const VecI2 &size) const {
-  return {Flt(size.x) * 2 * w / Flt(windowW > 0 ? windowW : 1), Flt(size.y) * 2 * h / Flt(windowH > 0 ? windowH : 1)};
-}
-
-Rect Display::screenToUV(const Rect &screen) const {
-  return {{(screen.min.x + w) / (2 * w), (h - screen.max.y) / (2 * h)}, {(screen.max.x + w) / (2 * w), (h - screen.min.y) / (2 * h)}};
-}
-
-void Display::clearCol(const Color &color) {
-  SyncLocker locker(lock);
-  if (ImageDevice *device = ImageDeviceUsed()) device->clearTargets(viewport, color);
 }
 
 void Display::toggleFullScreen(Bool window_size) {

@@ -10,12 +10,15 @@
 // Threads: the main thread calls the device; only flip may run on the frame-sync thread, with
 // the display lock held, when the driver presents off the main thread.
 #include "base/Installed.h"
+#include "geometry/Rect.h"
 #include "graphics/DisplayDriver.h"
+#include "graphics/DisplaySettings.h"
 #include "graphics/RenderStates.h"
 #include "graphics/RenderViewport.h"
 #include "math/Matrix.h"
 #include "math/Vec2.h"
 #include "math/Vec4.h"
+#include "image/ImageRT.h"
 #include "memory/Memc.h"
 #include "string/Str8.h"
 #include "thread/SyncLock.h"
@@ -30,7 +33,7 @@ struct DisplayMode {
   Int w, h;
 };
 
-class Display : public RenderStates {
+class Display : public RenderStates, public DisplaySettings {
  public:
   SyncLock lock;  // the display lock
 
@@ -40,15 +43,53 @@ class Display : public RenderStates {
   Int resW = 0, resH = 0;   // the requested resolution (0: not given), written by window creation
   Int windowW = 0, windowH = 0;  // the main window's client size in pixels
   // Screen units: the client area spans x from -w to w and y from h at the top to -h at the
-  // bottom. Without a device driver that sets its own, h = 1 / scale and w = the client's width
-  // over its height / scale (screenFromWindow).
-  Flt w = 1, h = 1, scale = 1;
-  // Recomputes w and h from the window's client size (a size of 0 counts as 1 pixel).
-  void screenFromWindow();
-  // The screen position of a client pixel (x from -w, y from h downward).
+  // bottom: w = size.x / scale, h = size.y / scale, with size chosen by the aspect mode from the
+  // aspect a in use and the client's aspect (aspectUpdate). w2, h2, pixelSize (screen units per
+  // pixel), pixelSizeHalf and pixelsPerUnit follow them and the client size (resolution(), a
+  // size of 0 counting as 1 pixel). The conversions below read w, h and the client size.
+  Flt w = 1, h = 1, w2 = 2, h2 = 2;
+  Vec2 size{1, 1}, pixelSize{1, 1}, pixelSizeHalf{0.5f, 0.5f}, pixelsPerUnit{1, 1};
+  VecI2 resolution() const;
+  // The aspect: aspectRatio 0 (or up to 0.0002) follows the desktop's (4/3 when its size is
+  // unknown); mode 0 keeps the height 1, mode 1 the width 1, mode 2 the shorter side 1. Full
+  // screen: r = a, windowed: r = the client's aspect x a / the desktop's. Without a device the
+  // values are only stored; the device's create and mode changes apply them (aspectUpdate).
+  Flt aspectRatio() const { return aspectRatio_; }
+  void aspectRatio(Flt x);
+  Int aspectMode() const { return aspectMode_; }
+  void aspectMode(Int mode);  // clamped to 0..2
+  void aspectUpdate();
+  Flt aspectInUse = 0, sizeAspect = 1, pixelAspect = 1;
+  // The screen scale: values not above 0, infinite or NaN are refused (the scale stays).
+  Flt scale() const { return scale_; }
+  void scale(Flt s);
+  // After w and h changed: the per-pixel sizes, the full view re-applied, then
+  // sizeChangedCallback(old_w, old_h) when both old sizes were above 0.
+  void sizeChanged(Flt old_w, Flt old_h);
+  void (*sizeChangedCallback)(Flt old_w, Flt old_h) = nullptr;
+  // Conversions: pixels (y downward from the client's top) and screen units; rounded forms round
+  // half away from zero after subtracting 0.0001; texture coordinates u = (x + w) / 2w, v = (h -
+  // y) / 2h (a rectangle's y edges trade places).
+  Vec2 pixelToScreen(const Vec2 &pixel) const;
   Vec2 pixelToScreen(const VecI2 &pixel) const;
-  // A size in pixels as a size in screen units.
+  Rect pixelToScreenRect(const Rect &pixels) const;
+  Rect pixelToScreenRect(const RectI &pixels) const;
+  Vec2 pixelToScreenSize(const Vec2 &size) const;
   Vec2 pixelToScreenSize(const VecI2 &size) const;
+  Vec2 screenToPixel(const Vec2 &screen) const;
+  Rect screenToPixelRect(const Rect &screen) const;
+  VecI2 screenToPixelI(const Vec2 &screen) const;
+  RectI screenToPixelI(const Rect &screen) const;
+  Vec2 screenToPixelSize(const Vec2 &size) const;
+  Vec2 screenToUV(const Vec2 &screen) const;
+  Rect screenToUV(const Rect &screen) const;
+  Vec2 uvToScreen(const Vec2 &uv) const;
+  // Moved to the nearest pixel boundary; the Rect form moves the whole rectangle so that min.x
+  // and max.y lie on boundaries.
+  Vec2 screenAlignedToPixel(const Vec2 &screen) const;
+  void screenAlignToPixel(Vec2 &screen) const;
+  void screenAlignToPixelX(Flt &x) const;
+  void screenAlignToPixel(Rect &rect) const;
   // Switches between full-screen and windowed mode: windowed at the application's windowed
   // size; full screen at that size when window_size is true, else at the desktop's. Without a
   // device only the flag changes.
@@ -57,7 +98,9 @@ class Display : public RenderStates {
   // The driver's create; the device exists once it succeeded. Then, with a driver that runs
   // shaders, the main shader is loaded (MainShader.create: a missing or incomplete "Main" stops
   // the program); with a GL device the immediate drawing layer is made (InitVtxInd, its default
-  // techniques from the main shader); last the identity object matrix with no angular velocity.
+  // techniques from the main shader); then the identity object matrix with no angular velocity,
+  // every setting's shader parameter (writeShaderParams), and the view is marked for the next
+  // viewRect to apply it to the device.
   Bool create();
   // Deletes the device (nothing without one): the immediate drawing layer first, then the main
   // shader (drivers that run shaders); D is no longer ready.
@@ -163,33 +206,84 @@ class Display : public RenderStates {
   // by it. It starts at 1, the factor of the default view.
   Flt lodCurrent = 1;
   // The application's 3-D view (near and far distance, field of view and its mode, its pixel
-  // rectangle; it covers the whole target until a view is set) and the viewport last applied to
-  // the bound target, which the view frustum is built from.
+  // rectangle; it covers the whole target until a view is set) and the copy last applied to the
+  // device, which the view frustum is built from.
   RenderViewport view{.full = true, .fov = {1.3089969f, 1.3089969f}}, viewApplied = view;
-  // The view as the screen projection reads it: its rectangle in screen units, that rectangle's
-  // centre, and the tangent of half the field of view per screen unit (the orthographic size per
-  // screen unit in orthographic views).
-  Rect viewRectScreen{{-1, -1}, {1, 1}};
+  // Derived by viewApply: the given field-of-view value (x in modes 1 and 4, else y), the view's
+  // rectangle in screen units, its centre and its two halves (stereo eyes), and the tangent of
+  // half the field of view per screen unit (the orthographic size per unit in orthographic views).
+  Flt viewFovValue = 1.3089969f;
+  Rect viewRectScreen{{-1, -1}, {1, 1}}, viewEyeRect[2] = {{{-1, -1}, {0, 1}}, {{0, -1}, {1, 1}}};
   Vec2 viewCenter{0, 0}, projScale{1, 1};
-  // The distance between the stereo eyes.
-  Flt eyeDistance() const { return eyeDistance_; }
-  Display &eyeDistance(Flt distance) {
-    eyeDistance_ = distance;
-    return *this;
-  }
-  // The range of grass drawing.
-  Flt grassRange() const { return grassRange_; }
-  // A rectangle of screen units as fractions 0..1 of the render target, y downward:
-  // u = (x + w) / 2w, v = (h - y) / 2h (the rectangle's y edges trade places).
-  Rect screenToUV(const Rect &screen) const;
-  // Fills the current viewport of the colour targets bound now with the colour, whatever the
-  // render states (through the image device; nothing without one or without bound targets).
+  // The view operations; each applies the view again when something changed (floats within
+  // 0.000035 count as unchanged). setView takes the rectangle in screen units (converted to
+  // pixels) or pixels; viewRect null means the whole client; viewFov sets both axes with the
+  // mode, viewFovXY both axes in mode 2.
+  void setView(const Rect &screen_rect, Flt from, Flt range, const Vec2 *fov = nullptr, Int fov_mode = FOV_Y);
+  void setView(const RectI &rect, Flt from, Flt range, const Vec2 *fov = nullptr, Int fov_mode = FOV_Y);
+  void viewRect(const Rect &screen_rect);
+  void viewFrom(Flt from);
+  void viewRange(Flt range);
+  void viewFov(Flt fov, Int fov_mode = FOV_Y);
+  void viewFovXY(const Vec2 &fov);
+  Flt viewFromActual() const;  // 0 in orthographic views, else the near distance
+  // Whether the view's aspect ignores pixelAspect.
+  Bool squarePixels() const { return squarePixels_; }
+  void squarePixels(Bool on);
+  // With a device: viewApplied = view, the device viewport, "Viewport", the projection and the
+  // view frustum from it; then the derived values above, "Coords" and the level-of-detail factors.
+  void viewApply();
+
+  // Level of detail: the factors a, b, c (each at least 0; defaults 1, 2, 2) give the squares
+  // a², (c a)², (a b)², (c a b)², times (tan(fov / 2) x 1.3032254)² (orthographic: (fov x 1.4)²)
+  // of the view's field of view; lodCurrent is the one of the mirror flag (+1) and the shadow-
+  // map pass (+2) of the renderer.
+  void lodFactors(Flt a, Flt b, Flt c);
+  void lodFactor(Flt a) { lodFactors(a, lodB_, lodC_); }
+  void lodFactorB(Flt b) { lodFactors(lodA_, b, lodC_); }
+  void lodFactorC(Flt c) { lodFactors(lodA_, lodB_, c); }
+  Flt lodFactor() const { return lodA_; }
+  Flt lodFactorB() const { return lodB_; }
+  Flt lodFactorC() const { return lodC_; }
+  void lodUpdate();
+  void lodSelect();
+  Flt lodFactorsCurrent[4] = {1, 4, 4, 16};
+
+  // The screen fade: setFade(t, now) starts one of t seconds (t not above 0 stops it), copying
+  // the main colour target at once (now) or at the next fadeDraw; fadeUpdate advances it by the
+  // frame time and ends it at 1; fadeDraw draws the copy at 1 - progress, then takes a pending
+  // copy. The copy is a render target of its own (no target pool yet). Takes the display lock.
+  void fadeClear();
+  Bool fading() const { return fadeImage.hw() || fadePending; }
+  ImageRT fadeImage;
+  Bool fadePending = false;
+  Flt fadeDuration = 0, fadeProgress = 0;
+
+  // Clears over the current viewport of the targets bound now, whatever the render states
+  // (through the image device; nothing without one or without bound targets): clearCol the
+  // colour targets; clear the colour, the depth to 1 and the stencil to 0 when the bound depth
+  // target has them; clearDepth the depth; clearDepthStencil the depth and the stencil (when
+  // its type has stencil bits); clearStencil the stencil.
   void clearCol(const Color &color);
+  void clear(const Color &color);
+  void clearDepth();
+  void clearDepthStencil(Byte stencil);
+  void clearStencil(Byte stencil);
 
  private:
   Installed<DisplayDriver> driver_;
   Bool created_ = false;
-  Flt eyeDistance_ = 0.064f, grassRange_ = 50;
+  friend struct DisplayDriver;
+  Bool fadeCapture(const VecI2 &size);
+  Flt scale_ = 1, aspectRatio_ = 0;
+  Int aspectMode_ = 0;
+  Bool squarePixels_ = false;
+  Flt lodA_ = 1, lodB_ = 2, lodC_ = 2, lodSquares_[4] = {1, 4, 4, 16};
+  Flt desktopAspect() const;
+  Flt aspectWanted() const;
+  Vec2 unitsPerPixel() const;
+  Vec2 pixelsPerUnitNow() const;
+
 };
 extern Display D;
 
@@ -201,6 +295,13 @@ Bool FullScreenMode(const Memc<DisplayMode> &modes, VecI2 &res);
 // A window's client size for res: reaching min(max_maximized, max_normal + 1) in both axes gives
 // max_maximized, otherwise each axis is limited to max_normal.
 VecI2 WindowedResolution(const VecI2 &res, const VecI2 &max_normal, const VecI2 &max_maximized);
+
+// The size of the desktop (0 when unknown).
+Int DesktopWidth();
+Int DesktopHeight();
+// The screen size of an aspect mode for the aspect r: mode 0 (r, 1), mode 1 (1, 1 / r), mode 2
+// (r, 1) for r of 1 or more, else (1, 1 / r).
+Vec2 AspectSize(Int mode, Flt r);
 
 // Called by every engine thread just before it ends; the device keeps no per-thread state
 // that would need releasing, so it does nothing.

@@ -48,13 +48,14 @@ struct DisplayDriver {
   virtual Int reset() { return RESET_OK; }
   // Waits until the device has finished the work given to it.
   virtual void finish() {}
-  virtual void fadeUpdate() {}
-  virtual void fadeDraw() {}
-  // Starts a screen fade of time seconds (0 or less stops it); capture_now copies the main
-  // colour target at once, else the fade image is taken at the next fade draw.
-  virtual void setFade(Flt time, Bool capture_now) { (void)time, (void)capture_now; }
-  // Limits drawing to the rectangle in pixels; null: the whole target.
-  virtual void viewRect(const RectI *rect) { (void)rect; }
+  // The screen fade and the view's rectangle of the display D (graphics/Display.h; the bases in
+  // DisplayFade.cpp and DisplayView.cpp do the work): a fade of time seconds (0 or less stops
+  // it), capture_now copying the main colour target at once, else at the next fade draw; the
+  // view's rectangle in pixels, null the whole client.
+  virtual void fadeUpdate();
+  virtual void fadeDraw();
+  virtual void setFade(Flt time, Bool capture_now);
+  virtual void viewRect(const RectI *rect);
   // Sets the full-screen mode while the application is active, the desktop mode otherwise.
   virtual Bool changeScreenMode(Bool active) { return (void)active, true; }
   // Clears every pooled render target to grey in all four channels.

@@ -41,7 +41,7 @@ void RenderStates::clip(const Rect *rect) {
   Bool was = clipOn;
   if (rect) {
     if (clipOn && SameStateRect(*rect, clipRect)) return;
-    RectI p = screenToPixel ? screenToPixel(*rect)
+    RectI p = screenToTargetPixels ? screenToTargetPixels(*rect)
                             : RectI{{Int(rect->min.x), Int(rect->min.y)}, {Int(rect->max.x), Int(rect->max.y)}};
     Bool inside = p.min.x > 0 || p.min.y > 0 || p.max.x < targetSize.x || p.max.y < targetSize.y;
     if (inside) {

@@ -9,7 +9,7 @@
 //
 // The device is the installed RenderStateDevice (the GL layer's GlRenderStates); without one
 // (no device) the setters only store, so settings made before the device exists take effect at
-// its reset. Seams filled by later layers: screenToPixel (the renderer's conversion of a screen
+// its reset. Seams filled by later layers: screenToTargetPixels (the renderer's conversion of a screen
 // rectangle to pixels of the current target; null: screen units are pixels), targetSize (the
 // current render target's size), cullValue (the renderer's cull table value for "cull on":
 // CULL_NONE 1, CULL_CW 2, CULL_CCW 3; null: CULL_CCW).
@@ -88,7 +88,7 @@ class RenderStates {
  public:
   RenderStateDevice *device = nullptr;  // null: no device, setters only store
   // Seams (see above).
-  RectI (*screenToPixel)(const Rect &screen) = nullptr;
+  RectI (*screenToTargetPixels)(const Rect &screen) = nullptr;
   VecI2 targetSize{0, 0};
   Int (*cullValue)() = nullptr;
 

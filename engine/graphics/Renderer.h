@@ -109,7 +109,7 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // samples (INTZ, RAWZ, DF24 as depth textures, then D24S8, D24X8 as depth-stencil surfaces;
   // none: false); both are bound, then the shadow targets, the luminance targets (both deleted
   // when either fails) and the main shader's shadow map image. True also without a device. It
-  // fills D.screenToPixel with screenToPixel (rtDel empties it). Under the display lock.
+  // fills D.screenToTargetPixels with screenToPixel (rtDel empties it). Under the display lock.
   Bool rtCreate();
   // Releases the frame slots but the main colour and depth references, the fade capture and the
   // two screen-effect targets.
@@ -117,7 +117,7 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // rtRelease, then deletes every pool entry without users. Under the display lock.
   void rtClean();
   // Releases every slot and the back buffer's wrapper, forgets the bound targets, deletes the
-  // main depth, shadow and luminance targets and empties the pool; D.screenToPixel becomes null
+  // main depth, shadow and luminance targets and empties the pool; D.screenToTargetPixels becomes null
   // (screen units are pixels again). Under the display lock.
   void rtDel();
   // The shadow targets for the shader model (D.shaderModel) and the sizes above (see

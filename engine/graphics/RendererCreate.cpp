@@ -55,7 +55,7 @@ Bool RendererClass::rtCreate() {
   SyncLocker locker(D.lock);
   rtDel();
   rtCandidatesReset();
-  D.screenToPixel = RendererScreenToPixel;
+  D.screenToTargetPixels = RendererScreenToPixel;
   resolution = D.renderRes;
   if (!ImageDeviceUsed()) return true;
   if (!mainColorWrap()) return false;
@@ -146,7 +146,7 @@ void RendererClass::rtDel() {
   lum[0].del();
   lum[1].del();
   rtPool().clear();
-  D.screenToPixel = nullptr;
+  D.screenToTargetPixels = nullptr;
   resolution = {0, 0};
   viewportFull = true;
 }

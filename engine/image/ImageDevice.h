@@ -86,6 +86,10 @@ class ImageDevice {
   // Fills the part rect (pixels, min inclusive, max exclusive, inside target 0) of every colour
   // target set now with the colour, whatever the render states; false when none is set.
   virtual Bool clearTargets(const RectI &rect, const Color &color) = 0;
+  // Fills the part rect of the depth target set now: its depth with 1 when depth is set, its
+  // stencil with value when stencil is set, whatever the render states; false when no depth
+  // target is set or the device cannot clear it.
+  virtual Bool clearDepthStencil(const RectI &rect, Bool depth, Bool stencil, Byte value) = 0;
   // Copies the part src_rect of render target src into the part dest_rect of render target
   // dest, stretched with linear filtering (a multisampled source resolved first); both
   // rectangles lie inside their objects and are not empty. The targets set stay set. False

@@ -38,6 +38,8 @@ class MemoryImageDevice : public LevelImageDevice {
   Bool setTargets(ImageHw *const (&color)[4], ImageHw *depth) override;
   Bool setCubeFaceTarget(ImageHw &cube, Int face, ImageHw *depth) override;
   Bool clearTargets(const RectI &rect, const Color &color) override;
+  // Depth objects hold no depth values in memory: false.
+  Bool clearDepthStencil(const RectI &, Bool, Bool, Byte) override { return false; }
   Bool stretchCopy(const ImageHw &src, const RectI &src_rect, ImageHw &dest, const RectI &dest_rect) override;
   // The colour target i (0-3) and the depth target set now; null for none.
   const ImageHw *target(Int i) const { return targets_[i]; }

@@ -229,7 +229,7 @@ void MouseClass::update() {
 void MouseClass::selection() {
   if (lastButton >= 0 && lastButton < 8 && (buttonState[lastButton] & 0x01)) {
     Vec2 d = pos - pushPos;
-    if ((d.x * d.x + d.y * d.y) * D.scale * D.scale >= SelectDistance2) selecting = true;
+    if ((d.x * d.x + d.y * d.y) * D.scale() * D.scale() >= SelectDistance2) selecting = true;
     if (selecting && Time.frameTime.load() - pushTime >= Time.delta + DragTime) dragging = true;
   } else if (!(lastButton >= 0 && lastButton < 8 && (buttonState[lastButton] & 0x04))) {
     selecting = dragging = false;

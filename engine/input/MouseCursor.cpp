@@ -84,7 +84,7 @@ void MouseClass::draw() {
   VecI2 at = MouseScreenToPixel(pos, client, half);
   at = {at.x - hotspot.x, at.y - hotspot.y};
   Vec2 corner = MousePixelToScreen(at, client, half);
-  Vec2 size = D.pixelToScreenSize({image->size().x, image->size().y});
+  Vec2 size = D.pixelToScreenSize(VecI2(image->size().x, image->size().y));
   Drawer(*image, Rect{{corner.x, corner.y - size.y}, {corner.x + size.x, corner.y}});
 }
 }  // namespace XN

@@ -120,7 +120,7 @@ void Fling(Touch &t) {
 
 void DoubleTap(Touch &t) {
   Dbl now = Now(), limit = Time.delta + DoubleTapTime;
-  Flt scale2 = D.scale * D.scale;
+  Flt scale2 = D.scale() * D.scale();
   for (Int i = TouchTaps.elms() - 1; i >= 0; i--) {
     TouchTap &tap = TouchTaps[i];
     if (now - tap.time > limit) {
@@ -137,7 +137,7 @@ void DoubleTap(Touch &t) {
 }
 
 void UpdateTouch(Touch &t) {
-  Flt dt = Flt(Time.delta), scale = D.scale;
+  Flt dt = Flt(Time.delta), scale = D.scale();
   Dbl now = Now();
   t.delta = t.pos - t.prevPos;
   t.prevPos = t.pos;

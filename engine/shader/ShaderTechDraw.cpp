@@ -28,7 +28,7 @@ void Corners(Vec2 (&v)[4], Flt left, Flt top, Flt right, Flt bottom) {
 // The positions of rect (screen units) over the viewport, with p its pixel rectangle ordered
 // min to max; false when it misses the viewport.
 Bool RectPositions(const Rect &rect, DrawQuad &quad, Rect &p) {
-  p = D.screenToPixel ? Pixels(D.screenToPixel(rect)) : rect;
+  p = D.screenToTargetPixels ? Pixels(D.screenToTargetPixels(rect)) : rect;
   Bool swap_x = p.max.x < p.min.x, swap_y = p.max.y < p.min.y;
   if (swap_x) std::swap(p.min.x, p.max.x);
   if (swap_y) std::swap(p.min.y, p.max.y);

@@ -208,7 +208,7 @@ TEST_F(WindowEventsVariants, DroppedFiles) {
   EXPECT_EQ(DropObjects[0], TheObject);
   int x, y;
   SDL_GetMouseState(&x, &y);
-  Vec2 expected = D.pixelToScreen({x, y});
+  Vec2 expected = D.pixelToScreen(VecI2(x, y));
   EXPECT_EQ(DropPositions[0].x, expected.x);
   EXPECT_EQ(DropPositions[0].y, expected.y);
   GuiObjFinderSet(saved);

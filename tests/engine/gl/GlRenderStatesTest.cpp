@@ -83,7 +83,7 @@ TEST_F(GlRenderStatesTest, EverySetterSetsGlOnceAndSkipsRepeats) {
   BindTargetWithStencil(device, 64, 32, color, depth);
   ASSERT_TRUE(color && depth);
   GlStates states;
-  states.screenToPixel = HalfScreen;
+  states.screenToTargetPixels = HalfScreen;
   states.targetSize = {64, 32};
   states.resetStates();
   const Rect inner{{2, 3}, {10, 8}}, whole{{0, 0}, {32, 16}}, empty{{5, 5}, {5, 9}};

@@ -47,7 +47,7 @@ class CameraState : public testing::Test {
     Mouse.delta = Vec2(0, 0);
     Time.delta = 0;
     D.projScale = Vec2(1, 1);
-    D.scale = 1;
+    D.scale(1);
     Camera().set();
     CameraMatrix.identity();
     ViewMatrix.identity();
@@ -189,7 +189,7 @@ TEST_F(CameraState, MouseTurnsPansAndMoves) {
   // Pan: along the active camera's axes, scaled by 1 / scale, the active dist and projScale.
   Camera active;
   active.setSpherical(Vec(0, 0, 0), 0, 0, 0, 4).set();
-  D.scale = 2;
+  D.scale(2);
   D.projScale = Vec2(0.5f, 1);
   Camera pan;
   pan.transformByMouse(0.01f, 50, 4 | 0x10 | 0x20);

@@ -5,6 +5,9 @@
 // the identity object and view matrices.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/graphics/RecordingVtxInd.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/ObjectMatrices.h"
@@ -14,6 +17,9 @@ namespace XNTest {
 class PerspectiveView : public testing::Test {
  protected:
   void SetUp() override {
+    // The recording layer creates the display, which applies its own view: set the projection
+    // inputs after it exists (the tests' own recorders join this session).
+    session_ = std::make_unique<RecordingVtxInd>();
     XN::D.view.fovMode = XN::FOV_Y;
     XN::D.view.from = 1;
     XN::D.projScale = XN::Vec2(1, 1);
@@ -23,6 +29,10 @@ class PerspectiveView : public testing::Test {
     XN::D.view.from = 0.05f;
     XN::ObjMatrix.identity();
     XN::ViewMatrix.identity();
+    session_.reset();
   }
+
+ private:
+  std::unique_ptr<RecordingVtxInd> session_;
 };
 }  // namespace XNTest

@@ -19,6 +19,7 @@ const Plane Floor{Vec(0, 0, 0), Vec(0, 1, 0)};  // its axes: x (-1, 0, 0), z (0,
 
 class PlaneDraw : public testing::Test {
  protected:
+  void SetUp() override { ActiveCamera.matrix.identity(); }
   void TearDown() override {
     ActiveCamera.matrix.identity();
     ObjMatrix.identity();

@@ -79,7 +79,7 @@ TEST_F(PointDraw, ScaledSizeIsDividedByViewDepth) {
 }
 
 
-TEST_F(PointDraw, WithoutDeviceNothingHappens) {
+TEST(PointDrawNoDevice, NothingHappens) {
   Vec2(1, 1).draw(RED, 1);
   Vec(0, 0, 5).draw(RED, 1);
 }

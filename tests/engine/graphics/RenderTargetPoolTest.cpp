@@ -220,8 +220,8 @@ TEST(RenderTargetPool, CreateMakesTheMainShadowAndLuminanceTargets) {
   EXPECT_EQ(Renderer.lum[0].type(), IMAGE_F32);
   EXPECT_EQ(Renderer.lum[1].size().x, 1);
   // The conversion seam of the render states is the renderer's.
-  ASSERT_TRUE(D.screenToPixel);
-  EXPECT_TRUE(SameRectI(D.screenToPixel(Rect({-1, -1}, {1, 1})), RectI({0, 0}, {40, 30})));
+  ASSERT_TRUE(D.screenToTargetPixels);
+  EXPECT_TRUE(SameRectI(D.screenToTargetPixels(Rect({-1, -1}, {1, 1})), RectI({0, 0}, {40, 30})));
 
   // Shader model 3: an atlas of 2 x 3 depth maps with a NULL colour target beside it.
   D.shaderModel = SM_3;

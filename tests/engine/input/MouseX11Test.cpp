@@ -51,7 +51,7 @@ TEST_F(MouseX11, WarpMovesPositionAndPixel) {
   Ms.setPos(target);
   ASSERT_TRUE(framesUntil([&] { return Ms.pixel.x == expected.x && Ms.pixel.y == expected.y; }))
       << Ms.pixel.x << ',' << Ms.pixel.y << " for " << expected.x << ',' << expected.y;
-  Vec2 unit = D.pixelToScreenSize({1, 1});
+  Vec2 unit = D.pixelToScreenSize(VecI2(1, 1));
   EXPECT_NEAR(Ms.pos.x, target.x, unit.x);
   EXPECT_NEAR(Ms.pos.y, target.y, unit.y);
   EXPECT_TRUE(Ms.onClient);

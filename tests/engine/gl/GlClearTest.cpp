@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "geometry/Rect.h"
+#include "gl/GlImageDevice.h"
+#include "image/ImageMode.h"
+#include "image/ImageType.h"
+#include "support/GlTest.h"
+
+using namespace XN;
+
+namespace {
+// The depth (24 bits) and stencil (8 bits) of pixel (x, y) of the bound depth-stencil target.
+UInt DepthStencilAt(GlImageDevice &device, ImageHw &color, ImageHw &depth, Int x, Int y) {
+  GlAttachments set;
+  set.color[0] = device.attachment(color);
+  set.depth = device.attachment(depth);
+  Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, GlFramebuffers.get(set));
+  GLuint v = 0;
+  Gl->ReadPixels(x, y, 1, 1, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, &v);
+  return v;
+}
+}  // namespace
+
+using GlClear = XNTest::GlTest;
+
+TEST_F(GlClear, DepthAndStencilClearsKeepTheOtherAndTheRectangle) {
+  GlImageDevice device;
+  ImageHw *color = device.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(8, 8, 1), 1, 1);
+  ImageHw *depth = device.create(IMAGE_MODE_DEPTH_SURFACE, IMAGE_D24S8, VecI(8, 8, 1), 1, 1);
+  ASSERT_TRUE(color && depth);
+  ImageHw *colors[4] = {color, nullptr, nullptr, nullptr};
+  ASSERT_TRUE(device.setTargets(colors, depth));
+  Gl->DepthMask(GL_FALSE);  // clears ignore the write masks
+  Gl->StencilMask(0);
+  const RectI all({0, 0}, {8, 8});
+  EXPECT_TRUE(device.clearDepthStencil(all, true, true, 7));
+  EXPECT_EQ(DepthStencilAt(device, *color, *depth, 3, 3), 0xFFFFFF07u);
+  EXPECT_TRUE(device.clearDepthStencil(RectI({0, 0}, {4, 8}), false, true, 3));
+  EXPECT_EQ(DepthStencilAt(device, *color, *depth, 1, 1), 0xFFFFFF03u);
+  EXPECT_EQ(DepthStencilAt(device, *color, *depth, 6, 1), 0xFFFFFF07u);  // outside the rectangle
+  GLint mask = 1;
+  Gl->GetIntegerv(GL_DEPTH_WRITEMASK, &mask);
+  EXPECT_EQ(mask, GL_FALSE);
+  Gl->GetIntegerv(GL_STENCIL_WRITEMASK, &mask);
+  EXPECT_EQ(mask, 0);
+  ImageHw *none[4] = {color, nullptr, nullptr, nullptr};
+  ASSERT_TRUE(device.setTargets(none, nullptr));
+  EXPECT_FALSE(device.clearDepthStencil(all, true, true, 0));
+  device.release(color);
+  device.release(depth);
+}
