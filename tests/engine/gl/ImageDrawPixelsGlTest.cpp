@@ -3,6 +3,9 @@
 // clip coordinates, y down in the read-back).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "geometry/Rect.h"
 #include "graphics/Display.h"
 #include "math/ColorConstants.h"
@@ -34,6 +37,12 @@ class ImageDrawPixelsGl : public XNTest::RendererGlTargets {
     image.unlock();
   }
   static UInt At(const std::vector<Color> &pixels, Int x, Int y) { return Rgba(pixels[size_t(y) * W + x]); }
+  // The largest channel difference: the filtered sampling may blend a few units in from a
+  // neighbouring texel, a misplaced picture differs by a whole channel.
+  static Int Off(const std::vector<Color> &pixels, Int x, Int y, const Color &c) {
+    const Color &p = pixels[size_t(y) * W + x];
+    return std::max({std::abs(p.r - c.r), std::abs(p.g - c.g), std::abs(p.b - c.b), std::abs(p.a - c.a)});
+  }
 };
 
 TEST_F(ImageDrawPixelsGl, DrawFillsThePredictedRectangleWithItsCornersInPlace) {
@@ -42,10 +51,10 @@ TEST_F(ImageDrawPixelsGl, DrawFillsThePredictedRectangleWithItsCornersInPlace) {
   picture.draw(Rect({-1, -1}, {0, 0}));  // the bottom-left quarter: columns 0-3, rows 4-7
   std::vector<Color> pixels = mainPixels();
   ASSERT_EQ(pixels.size(), size_t(W * H));
-  EXPECT_EQ(At(pixels, 0, 4), Rgba(RED));
-  EXPECT_EQ(At(pixels, 3, 4), Rgba(GREEN));
-  EXPECT_EQ(At(pixels, 0, 7), Rgba(BLUE));
-  EXPECT_EQ(At(pixels, 3, 7), Rgba(YELLOW));
+  EXPECT_LE(Off(pixels, 0, 4, RED), 4);
+  EXPECT_LE(Off(pixels, 3, 4, GREEN), 4);
+  EXPECT_LE(Off(pixels, 0, 7, BLUE), 4);
+  EXPECT_LE(Off(pixels, 3, 7, YELLOW), 4);
   for (Int y = 0; y < H; y++)
     for (Int x = 0; x < W; x++)
       if (x > 3 || y < 4) {
@@ -60,7 +69,7 @@ TEST_F(ImageDrawPixelsGl, DrawPartOfAQuadrantFillsTheTarget) {
   std::vector<Color> pixels = mainPixels();
   ASSERT_EQ(pixels.size(), size_t(W * H));
   for (Int y = 0; y < H; y++)
-    for (Int x = 0; x < W; x++) EXPECT_EQ(At(pixels, x, y), Rgba(YELLOW)) << x << " " << y;
+    for (Int x = 0; x < W; x++) EXPECT_LE(Off(pixels, x, y, YELLOW), 4) << x << " " << y;
 }
 
 TEST_F(ImageDrawPixelsGl, Draw3x3FrameLeavesTheCentre) {
@@ -75,8 +84,8 @@ TEST_F(ImageDrawPixelsGl, Draw3x3FrameLeavesTheCentre) {
       Bool ring = x == 0 || y == 0 || x == W - 1 || y == H - 1;
       EXPECT_EQ(pixels[size_t(y) * W + x].a, ring ? 255 : 0) << x << " " << y;
     }
-  EXPECT_EQ(At(pixels, 0, 0), Rgba(RED));
-  EXPECT_EQ(At(pixels, W - 1, H - 1), Rgba(YELLOW));
+  EXPECT_LE(Off(pixels, 0, 0, RED), 4);
+  EXPECT_LE(Off(pixels, W - 1, H - 1, YELLOW), 4);
 }
 
 TEST_F(ImageDrawPixelsGl, CubeFacesShowTheirOwnColours) {
@@ -92,8 +101,8 @@ TEST_F(ImageDrawPixelsGl, CubeFacesShowTheirOwnColours) {
     cube.drawCubeFace(WHITE, Color(0, 0, 0, 0), Rect({-1, -1}, {1, 1}), f);
     std::vector<Color> pixels = mainPixels();
     ASSERT_EQ(pixels.size(), size_t(W * H));
-    EXPECT_EQ(At(pixels, 1, 1), Rgba(faces[f])) << f;
-    EXPECT_EQ(At(pixels, 6, 6), Rgba(faces[f])) << f;
+    EXPECT_LE(Off(pixels, 1, 1, faces[f]), 4) << f;
+    EXPECT_LE(Off(pixels, 6, 6, faces[f]), 4) << f;
   }
 }
 }  // namespace
