@@ -3,6 +3,7 @@
 #include <SDL2/SDL_video.h>
 
 #include "application/Application.h"
+#include "application/GlobalCaches.h"
 #include "graphics/GpuBuffer.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/VtxInd.h"
@@ -45,6 +46,9 @@ Bool Display::create() {
 
 void Display::del() {
   if (!created_) return;
+  // Text styles hold fonts, and fonts hold page textures of this device.
+  for (GLOBAL_CACHE id : {CACHE_TEXT_STYLE, CACHE_FONT})
+    if (_Cache *cache = GlobalCacheObject(id)) cache->del();
   ShutVtxInd();
   if (driver_.used().runsShaders()) MainShader.del();
   driver_.used().del(*this);

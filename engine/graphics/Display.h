@@ -102,8 +102,10 @@ class Display : public RenderStates, public DisplaySettings {
   // every setting's shader parameter (writeShaderParams), and the view is marked for the next
   // viewRect to apply it to the device.
   Bool create();
-  // Deletes the device (nothing without one): the immediate drawing layer first, then the main
-  // shader (drivers that run shaders); D is no longer ready.
+  // Deletes the device (nothing without one): the "Text Style" and "Font" caches are emptied
+  // (fonts hold page textures of the device; FontPtr and TextStylePtr must not outlive this),
+  // the immediate drawing layer, then the main shader (drivers that run shaders); D is no longer
+  // ready.
   void del();
   Bool created() const { return created_; }
   // Changes the client size and full-screen mode: w or h of 0 or less keeps that axis, full

@@ -8,6 +8,7 @@
 #include "engine/math/ColorTesting.h"
 #include "file/File.h"
 #include "file/FileCalls.h"
+#include "graphics/Display.h"
 #include "gui/Font.h"
 #include "gui/FontPtr.h"
 #include "support/TestFont.h"
@@ -184,12 +185,18 @@ TEST(FontFile, SaveByNameKeepsThePreviousFileAndTheCacheLoads) {
   ExpectFontEmpty(back);
 
   EXPECT_EQ(GlobalCacheObject(CACHE_FONT), &Fonts);
+  Fonts.delayRemove(60);  // the font stays cached after its last pointer
   {
     FontPtr cached(name);
     ASSERT_NE(cached.get(), nullptr);
     EXPECT_EQ(cached->charWidth(Char('A')), 4);
   }
-  Fonts.delayRemoveNow();
+  // Deleting the display empties the cache: fonts hold page textures of its device.
+  ASSERT_GT(Fonts.elms(), 0);
+  ASSERT_TRUE(D.create());
+  D.del();
+  EXPECT_EQ(Fonts.elms(), 0);
+  Fonts.delayRemove(0);
 }
 
 TEST(FontFileDeathTest, MustLoadStopsWithTheFontText) {
