@@ -16,8 +16,8 @@
 
 namespace XN {
 namespace {
-// The directions of each face's corners (top-left, top-right, bottom-left, bottom-right), laid
-// out as the faces of a Direct3D cube.
+// The directions of each face's corners (top-left, top-right, bottom-left, bottom-right), faces
+// in cube-map order +x, -x, +y, -y, +z, -z.
 constexpr Flt CubeFaceDirs[6][4][3] = {
     {{1, 1, 1}, {1, 1, -1}, {1, -1, 1}, {1, -1, -1}},     {{-1, 1, -1}, {-1, 1, 1}, {-1, -1, -1}, {-1, -1, 1}},
     {{-1, 1, -1}, {1, 1, -1}, {-1, 1, 1}, {1, 1, 1}},     {{-1, -1, 1}, {1, -1, 1}, {-1, -1, -1}, {1, -1, -1}},

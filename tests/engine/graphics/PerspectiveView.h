@@ -1,8 +1,8 @@
 #pragma once
 // A test fixture that projects through the drawing matrices as a plain perspective camera
 // looking along z: the screen point of a point in view space is (x/z, y/z) (projection scale 1,
-// view centre 0), in front beyond the near plane at depth 1. TearDown restores the defaults and
-// the identity object and view matrices.
+// view centre 0), in front beyond the near plane at depth 1. TearDown puts back the near plane
+// it found and the identity object and view matrices.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,13 +20,14 @@ class PerspectiveView : public testing::Test {
     // The recording layer creates the display, which applies its own view: set the projection
     // inputs after it exists (the tests' own recorders join this session).
     session_ = std::make_unique<RecordingVtxInd>();
+    near_ = XN::D.view.from;
     XN::D.view.fovMode = XN::FOV_Y;
     XN::D.view.from = 1;
     XN::D.projScale = XN::Vec2(1, 1);
     XN::D.viewCenter = XN::Vec2(0, 0);
   }
   void TearDown() override {
-    XN::D.view.from = 0.05f;
+    XN::D.view.from = near_;
     XN::ObjMatrix.identity();
     XN::ViewMatrix.identity();
     session_.reset();
@@ -34,5 +35,6 @@ class PerspectiveView : public testing::Test {
 
  private:
   std::unique_ptr<RecordingVtxInd> session_;
+  XN::Flt near_ = 0;
 };
 }  // namespace XNTest
