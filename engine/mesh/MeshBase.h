@@ -19,8 +19,14 @@
 
 namespace XN {
 struct Ball;
-class GroupIndex;
+struct BoneSplit;
 struct Box;
+class GroupIndex;
+class IndexBuffer;
+struct Mesh;
+struct MeshLod;
+struct MeshPart;
+class MeshRender;
 struct Rect;
 
 enum MeshFlag : UInt {
@@ -110,6 +116,9 @@ struct MeshBase {
   MeshBase() = default;
   MeshBase(Int vtxs, Int edges, Int tris, Int quads, UInt flag) { create(vtxs, edges, tris, quads, flag); }
   MeshBase(const MeshBase &src, UInt flag_and) { create(src, flag_and); }
+  explicit MeshBase(const MeshRender &src, UInt flag_and = 0xFFFFFFFF) { create(src, flag_and); }
+  explicit MeshBase(const MeshPart &src, UInt flag_and = 0xFFFFFFFF) { create(src, flag_and); }
+  explicit MeshBase(const MeshLod &src, UInt flag_and = 0xFFFFFFFF) { createAllParts(src, flag_and, false); }
   MeshBase(const MeshBase &) = delete;
   MeshBase &operator=(const MeshBase &) = delete;
   ~MeshBase() { del(); }
@@ -158,6 +167,38 @@ struct MeshBase {
   MeshBase &create(const MeshBase src[], Int num, UInt flag_and, Bool set_ids);
   // The merge of this record and src (nothing when src is empty).
   MeshBase &add(const MeshBase &src, UInt flag_and);
+
+  // Conversions from the holders of GPU buffers (mesh/MeshFromRender.cpp, MeshFromParts.cpp).
+  // From a render: its vertices (the components of format & flag_and), then, when those could be
+  // read, its triangles. A buffer that cannot be locked, or whose vertex size is not the one of
+  // its format, leaves the record without vertices (or without triangles) and reports false
+  // through readVertexBuffer / readIndexBuffer; create itself reports nothing.
+  MeshBase &create(const MeshRender &render, UInt flag_and = 0xFFFFFFFF);
+  // Frees every vertex array, then reads render's vertex buffer as packed in format and storage
+  // (MESH_STORAGE bits): packed normals and tangents unpacked and normalised (the binormal of a
+  // packed tangent Cross(normal, tangent) times its sign, or PerpN(tangent) without normals);
+  // with STORAGE_LOCAL_BONES and splits the bone bytes mapped through each split's table, the
+  // splits' vertex counts clamped to the vertices there. True for a buffer without vertices.
+  Bool readVertexBuffer(const MeshRender &render, UInt format, Byte storage, const BoneSplit *splits, Int split_count, UInt flag_and);
+  // Frees the triangle and quad arrays and the edges' faces, then takes index count / 3
+  // triangles (16-bit indices widened). True when there is no triangle; false when the lock fails.
+  Bool readIndexBuffer(const IndexBuffer &ib);
+  // From a part: its base when it has anything, else its render (empty when neither has data).
+  MeshBase &create(const MeshPart &part, UInt flag_and = 0xFFFFFFFF);
+  // The merge of every part of lod, in part order; with set_ids each element's id is its part's
+  // index. create(lod) merges only the parts without PART_HIDDEN: with hidden parts, the visible
+  // parts from the last to the first, and with set_part_ids only triangles and quads get ids.
+  MeshBase &createAllParts(const MeshLod &lod, UInt flag_and, Bool set_ids);
+  MeshBase &create(const MeshLod &lod, UInt flag_and, Bool set_part_ids);
+  // The merge of this record and the part's or the render's geometry (nothing when that is empty).
+  MeshBase &add(const MeshPart &part, UInt flag_and);
+  MeshBase &add(const MeshRender &render, UInt flag_and);
+  // The edges, triangles and quads whose id is id (a group without ids gives none) with the
+  // vertices they use, into dest (copyFace); returns dest.
+  MeshBase &copyId(MeshBase &dest, Int id, UInt flag_and) const;
+  // mesh emptied, then given maxId() + 1 parts in its first level, part k holding the elements of
+  // id k (copyId); the parts get no buffers; then the mesh's box.
+  void copyToMesh(Mesh &mesh, UInt flag_and) const;
 
   // Appends one element, dropping the arrays that appending makes stale (the duplicate map for
   // a vertex, adjacency for an edge or face). Other present arrays of the group grow by a zeroed

@@ -12,34 +12,12 @@
 #include "graphics/VtxDecl.h"
 #include "mesh/MeshBase.h"
 #include "support/MemoryDisplay.h"
+#include "support/RenderGrid.h"
 
 using namespace XN;
 
 namespace {
 constexpr UInt RenderAllArrays = VERTEX_RENDERABLE;
-
-// A grid of n x n vertices with every renderable array filled from the vertex index.
-void RenderGrid(MeshBase &m, Int n, UInt flag) {
-  m.create(n * n, 0, 0, (n - 1) * (n - 1), flag);
-  for (Int i = 0; i < n * n; i++) {
-    Flt x = Flt(i % n), y = Flt(i / n);
-    m.position[i] = Vec(x, y, 0);
-    if (m.normal) m.normal[i] = Vec(0, std::sin(x), std::cos(x));
-    if (m.tangent) m.tangent[i] = Vec(1, 0, 0);
-    if (m.binormal) m.binormal[i] = Vec(0, std::cos(x), -std::sin(x));
-    if (m.position2) m.position2[i] = Vec(x, y, 1);
-    if (m.uv0) m.uv0[i] = Vec2(x / n, y / n);
-    if (m.uv1) m.uv1[i] = Vec2(y, x);
-    if (m.uv2) m.uv2[i] = Vec2(-x, -y);
-    if (m.bones) m.bones[i] = VecB4(1, 2, 3, Byte(i % 50));
-    if (m.weights) m.weights[i] = VecB4(200, 55, 0, 0);
-    if (m.size) m.size[i] = x * y;
-    if (m.material) m.material[i] = VecB4(255, 0, 0, 0);
-    if (m.color) m.color[i] = Color(Byte(i), 2, 3, 4);
-  }
-  for (Int y = 0; y + 1 < n; y++)
-    for (Int x = 0; x + 1 < n; x++) m.quadVertices[y * (n - 1) + x] = VecI4(y * n + x, y * n + x + 1, (y + 1) * n + x + 1, (y + 1) * n + x);
-}
 
 std::vector<Byte> VertexBytes(const MeshRender &r) {
   const Byte *v = r.vertexBuffer.lockRead();
@@ -78,7 +56,7 @@ TEST_F(MeshRenderTest, LayoutSizesAndOffsets) {
   };
   for (const Case &c : cases) {
     MeshBase m;
-    RenderGrid(m, 2, c.flag);
+    XNTest::RenderGrid(m, 2, c.flag);
     MeshRender r;
     ASSERT_TRUE(r.create(m, 0xFFFFFFFF, false, c.compress)) << c.what;
     EXPECT_EQ(r.vtxSize(), c.size) << c.what;
@@ -99,7 +77,7 @@ TEST_F(MeshRenderTest, LayoutSizesAndOffsets) {
   };
   for (const OfsCase &c : ofs) {
     MeshBase m;
-    RenderGrid(m, 2, c.flag);
+    XNTest::RenderGrid(m, 2, c.flag);
     MeshRender r;
     ASSERT_TRUE(r.create(m, 0xFFFFFFFF, false, c.compress));
     EXPECT_EQ(r.vtxOfs(c.asked), c.offset) << c.asked << " " << c.compress;
@@ -137,7 +115,7 @@ TEST_F(MeshRenderTest, IndicesAndPacking) {
 
   // Bone values that need splits are refused; the record is left empty.
   MeshBase skinned;
-  RenderGrid(skinned, 3, VERTEX_BONES | VERTEX_WEIGHTS);
+  XNTest::RenderGrid(skinned, 3, VERTEX_BONES | VERTEX_WEIGHTS);
   EXPECT_TRUE(r.create(skinned));
   skinned.bones[4].z = 60;
   EXPECT_FALSE(r.create(skinned));
@@ -148,7 +126,7 @@ TEST_F(MeshRenderTest, IndicesAndPacking) {
 
 TEST_F(MeshRenderTest, UpgradeAndEdits) {
   MeshBase m;
-  RenderGrid(m, 2, VERTEX_NORMAL | VERTEX_BONES | VERTEX_UV0);
+  XNTest::RenderGrid(m, 2, VERTEX_NORMAL | VERTEX_BONES | VERTEX_UV0);
   MeshRender r;
   ASSERT_TRUE(r.create(m, 0xFFFFFFFF, false, true));
   // As loaded from an old file: signed packing, split-wide bones.
@@ -220,7 +198,7 @@ TEST_F(MeshRenderTest, UpgradeAndEdits) {
 
 TEST_F(MeshRenderTest, OneDeclarationPerKey) {
   MeshBase m;
-  RenderGrid(m, 2, VERTEX_NORMAL | VERTEX_COLOR | VERTEX_UV2);
+  XNTest::RenderGrid(m, 2, VERTEX_NORMAL | VERTEX_COLOR | VERTEX_UV2);
   Int before = VtxDeclMap.elms();
   MeshRender a, b, c;
   ASSERT_TRUE(a.create(m, 0xFFFFFFFF, false, true));
@@ -236,7 +214,7 @@ class MeshRenderThreadedTest : public XNTest::MemoryDisplay {};
 
 TEST_F(MeshRenderThreadedTest, GridBuiltOnAWorkerThreadReadsBackEqual) {
   MeshBase m;
-  RenderGrid(m, 65, RenderAllArrays & ~UInt(VERTEX_BINORMAL));
+  XNTest::RenderGrid(m, 65, RenderAllArrays & ~UInt(VERTEX_BINORMAL));
   MeshRender here, there;
   ASSERT_TRUE(here.create(m, 0xFFFFFFFF, false, true));
   Bool built = false;
