@@ -27,7 +27,11 @@ struct Mesh;
 struct MeshLod;
 struct MeshPart;
 class MeshRender;
+struct Matrix;
+struct Matrix3;
+struct Plane;
 struct Rect;
+struct Tube;
 
 enum MeshFlag : UInt {
   VERTEX_POSITION = 0x1,
@@ -269,6 +273,54 @@ struct MeshBase {
   // met first walking from the last face; a triangle on three corners of a quad goes. Then, with
   // remove_unused_vtxs, removeUnusedVtxs(true).
   MeshBase &removeDuplicateFaces(Bool remove_unused_vtxs);
+
+  // Transforms in place (mesh/MeshTransform.cpp); the topology stays and absent arrays are
+  // skipped. move, scale and scaleMove change only positions and second positions (directions
+  // stay, also under a non-uniform scale). fit scales and moves the positions' box onto box; an
+  // axis on which the positions span less than 3.5e-5 collapses onto box.min.
+  MeshBase &move(const Vec &move);
+  MeshBase &scale(const Vec &scale);
+  MeshBase &scaleMove(const Vec &scale, const Vec &move);
+  MeshBase &fit(const Box &box);
+  // Positions by the matrix; every direction array (vertex normals, tangents, binormals, edge,
+  // triangle and quad normals) by its axes each divided by its squared length, then normalised:
+  // normals stay perpendicular under non-uniform scale. Windings never change.
+  MeshBase &transform(const Matrix3 &matrix);
+  MeshBase &transform(const Matrix &matrix);
+  // One coordinate of every position and direction negated ((x, y, z) to (-x, z, -y) for
+  // mirrorXSwapYZ), then the windings reversed; tangents without binormals gain binormals.
+  MeshBase &mirrorX();
+  MeshBase &mirrorY();
+  MeshBase &mirrorZ();
+  MeshBase &mirrorXSwapYZ();
+  // Inside out: vertex, triangle and quad normals negated (edge normals too unless the record has
+  // edge flags), windings reversed; tangents without binormals gain binormals.
+  MeshBase &reverse();
+  // One face reference (a triangle index, or a quad index with bit 31 set) turned with its face
+  // normal negated; anything outside the faces changes nothing.
+  MeshBase &reverse(Int face);
+  // A skinned pose baked in: every vertex moved by the weighted matrices of its bones (bone byte
+  // b selects matrices[b], matrix 0 for b beyond the list). The weights are bytes 0 to 2 over 255
+  // and 1 less their sum (the fourth byte is never read). Nothing without matrices, bones or
+  // weights.
+  MeshBase &animate(const Memp<Matrix> &matrices);
+
+  // Texture coordinates (mesh/MeshTexMap.cpp). The texMap forms write channel uv_index (0 to 2,
+  // included when absent) of every vertex from its position: planar in x and y (u = x·scale,
+  // v = 1 - y·scale), by a matrix (x and y of position·matrix), on a plane (the plane's
+  // Matrix3::setDir axes), around a ball (u the turn about y over (-0.5, 0.5], v 0 at +y to 1 at
+  // -y) and around a tube (u the turn about its axis, v 0.25 at its top to 0.75 at its foot).
+  // Nothing for uv_index 3 or more or without positions.
+  MeshBase &texMap(Flt scale, Byte uv_index);
+  MeshBase &texMap(const Matrix &matrix, Byte uv_index);
+  MeshBase &texMap(const Plane &plane, Byte uv_index);
+  MeshBase &texMap(const Ball &ball, Byte uv_index);
+  MeshBase &texMap(const Tube &tube, Byte uv_index);
+  // Channel uv_index (0, 1, else 2; nothing for 3 or more or an absent channel) moved, scaled per
+  // component, or rotated about the origin.
+  MeshBase &texMove(const Vec2 &move, Byte uv_index);
+  MeshBase &texScale(const Vec2 &scale, Byte uv_index);
+  MeshBase &texRotate(Flt angle, Byte uv_index);
 
   // Vertex i of this record into vertex dest_i of dest (either outside its vertices: nothing):
   // every vertex array dest has gets this record's value, or where this record lacks the array
