@@ -53,15 +53,4 @@ CellGrid3D &CellGrid3D::set(const Box &b, Int total) {
   return set(b, counts);
 }
 
-VecI CellGrid3D::cellOf(const Vec &pos) const {
-  auto axis = [](Flt p, Flt min, Flt size, Int count) {
-    if (size == 0) return 0;
-    Flt k = (p - min) / size;
-    if (!(k >= 0)) return 0;
-    if (k >= Flt(count - 1)) return count - 1;
-    return Int(k);
-  };
-  return VecI(axis(pos.x, box.min.x, cell_size.x, cells.x), axis(pos.y, box.min.y, cell_size.y, cells.y),
-              axis(pos.z, box.min.z, cell_size.z, cells.z));
-}
 }  // namespace XN

@@ -25,9 +25,22 @@ struct CellGrid3D {
   CellGrid3D &set(const Box &box, Int total);
 
   // The cell of a point, clamped into the grid; a coordinate that is not a number, or an axis of
-  // zero size, gives cell 0 on that axis.
-  VecI cellOf(const Vec &pos) const;
+  // zero size, gives cell 0 on that axis. Along an axis of positive cell size the cell never
+  // decreases as the coordinate grows. Inline: point searches call it per point.
+  VecI cellOf(const Vec &pos) const {
+    return VecI(axisCell(pos.x, box.min.x, cell_size.x, cells.x), axisCell(pos.y, box.min.y, cell_size.y, cells.y),
+                axisCell(pos.z, box.min.z, cell_size.z, cells.z));
+  }
   Int number(const VecI &cell) const { return (cell.z * cells.y + cell.y) * cells.x + cell.x; }
   Int total() const { return cells.x * cells.y * cells.z; }
+
+ private:
+  static Int axisCell(Flt p, Flt min, Flt size, Int count) {
+    if (size == 0) return 0;
+    Flt k = (p - min) / size;
+    if (!(k >= 0)) return 0;
+    if (k >= Flt(count - 1)) return count - 1;
+    return Int(k);
+  }
 };
 }  // namespace XN

@@ -1,5 +1,6 @@
 // MeshBase::setDuplicates and setDuplicatesXY: the duplicate map, found through a cell grid of
 // about one vertex per cell so every vertex is compared only with its neighbourhood.
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/CellGrid3D.h"
@@ -9,12 +10,40 @@
 
 namespace XN {
 namespace {
+// The cells (lo to hi per axis) that can hold a point within eps of p: the cells of p -+ eps
+// widened by 2^-20 of |p| + eps, well past the rounding of the subtraction in the position
+// test. A reach that is not a number (an infinite position) spans the whole grid; z spans it
+// when flat.
+void Reach(const CellGrid3D &grid, const Vec &p, Flt eps, Bool flat, VecI &lo, VecI &hi) {
+  auto end_at = [&](Flt sign) {
+    auto widen = [&](Flt c) { return c + sign * (eps + (std::fabs(c) + eps) * (1.f / 1048576)); };
+    return Vec(widen(p.x), widen(p.y), widen(p.z));
+  };
+  Vec a = end_at(-1), b = end_at(1);
+  VecI ca = grid.cellOf(a), cb = grid.cellOf(b);
+  const VecI &cells = grid.cells;
+  auto axis = [](Flt ea, Flt eb, Int ka, Int kb, Int count, Int &l, Int &h) {
+    if (std::isnan(ea) || std::isnan(eb)) {
+      l = 0;
+      h = count - 1;
+    } else {
+      l = std::min(ka, kb);
+      h = std::max(ka, kb);
+    }
+  };
+  axis(a.x, b.x, ca.x, cb.x, cells.x, lo.x, hi.x);
+  axis(a.y, b.y, ca.y, cb.y, cells.y, lo.y, hi.y);
+  axis(flat ? NAN : a.z, b.z, ca.z, cb.z, cells.z, lo.z, hi.z);
+}
+
 // Fills m.duplicate (present, one entry per vertex) visiting the cells x fastest, then y, then
 // z; a vertex looks at the earlier vertices of its own cell and at every vertex of the
 // neighbour cells visited before, last listed first, own cell last. The vertices are listed by
 // cell with a counting sort (in index order within a cell), their positions copied beside them,
 // so a cell's candidates are one run of memory and most are turned down by position before the
-// full test.
+// full test. A neighbour cell is searched only when the vertex's reach (its position +- pos_eps,
+// widened past rounding) touches it: the cell of a point grows with each coordinate, so a
+// neighbour outside the cells of the reach's ends holds no vertex near enough.
 void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equal) {
   Int n = m.vertexCount, *dup = m.duplicate, cells_total = grid.total();
   Memc<Int> end, listed;
@@ -58,22 +87,35 @@ void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equa
         Int own = grid.number(VecI(x, y, z)), own_begin = begin_of(own), own_end = end[own];
         if (own_begin == own_end) continue;
         Int near[13], nears = 0;
-        auto row = [&](Int ny, Int nz) {
-          for (Int nx = x + 1; nx >= x - 1; nx--)
-            if (nx >= 0 && nx < cells.x) near[nears++] = grid.number(VecI(nx, ny, nz));
+        VecI step[13];  // each near cell's offset from this one
+        auto add = [&](Int nx, Int ny, Int nz) {  // empty cells left out
+          if (!(nx >= 0 && nx < cells.x && ny >= 0 && ny < cells.y && nz >= 0 && nz < cells.z)) return;
+          Int c = grid.number(VecI(nx, ny, nz));
+          if (begin_of(c) == end[c]) return;
+          step[nears] = VecI(nx - x, ny - y, nz - z);
+          near[nears++] = c;
         };
-        if (x > 0) near[nears++] = own - 1;
-        if (y > 0) row(y - 1, z);
-        if (z > 0) {
-          if (y < cells.y - 1) row(y + 1, z - 1);
-          row(y, z - 1);
-          if (y > 0) row(y - 1, z - 1);
-        }
+        auto row = [&](Int ny, Int nz) {
+          for (Int nx = x + 1; nx >= x - 1; nx--) add(nx, ny, nz);
+        };
+        add(x - 1, y, z);
+        row(y - 1, z);
+        row(y + 1, z - 1);
+        row(y, z - 1);
+        row(y - 1, z - 1);
         for (Int k = own_begin; k < own_end; k++) {
           Int v = listed[k];
           dup[v] = v;
           Bool found = false;
-          for (Int c = nears - 1; c >= 0 && !found; c--) found = try_run(v, at[k], begin_of(near[c]), end[near[c]]);
+          if (nears) {
+            VecI lo, hi;
+            Reach(grid, at[k], eps, flat, lo, hi);
+            lo -= VecI(x, y, z);
+            hi -= VecI(x, y, z);
+            for (Int c = nears - 1; c >= 0 && !found; c--)
+              if (step[c].x >= lo.x && step[c].x <= hi.x && step[c].y >= lo.y && step[c].y <= hi.y && step[c].z >= lo.z && step[c].z <= hi.z)
+                found = try_run(v, at[k], begin_of(near[c]), end[near[c]]);
+          }
           if (!found) found = try_run(v, at[k], own_begin, k);
           rep_at[k] = !found;
         }

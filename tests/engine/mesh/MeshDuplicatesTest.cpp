@@ -96,3 +96,36 @@ TEST(MeshDuplicates, MatchesAPlainSearch) {
       }
     }
 }
+
+// With a tolerance wider than rounding, clusters straddle cell borders and matches cross cells:
+// every vertex names a representative within the tolerance, and no two representatives are
+// within it of each other (either would have found the other), in both forms.
+TEST(MeshDuplicates, RepresentativesCoverAndStayApartAcrossCells) {
+  Random random(3, 9);
+  const Flt eps = 0.1f;
+  for (Bool flat : {false, true})
+    for (Int round = 0; round < 3; round++) {
+      MeshBase m;
+      Int n = 600 + round * 700;
+      m.create(n, 0, 0, 0, 0);
+      Vec centre;
+      for (Int i = 0; i < n; i++) {
+        if (random.below(4) == 0 || !i) centre = Vec(random.flt(10), random.flt(10), random.flt(round ? 10 : 0.5f));
+        m.position[i] = centre + Vec(random.range(-0.06f, 0.06f), random.range(-0.06f, 0.06f), random.range(-0.06f, 0.06f));
+      }
+      flat ? m.setDuplicatesXY(0, eps, 1) : m.setDuplicates(0, eps, 1);
+      auto near = [&](Int a, Int b) {
+        const Vec &p = m.position[a], &q = m.position[b];
+        return std::fabs(p.x - q.x) <= eps && std::fabs(p.y - q.y) <= eps && (flat || std::fabs(p.z - q.z) <= eps);
+      };
+      std::vector<Int> reps;
+      for (Int i = 0; i < n; i++) {
+        Int r = m.duplicate[i];
+        ASSERT_TRUE(r >= 0 && r < n && m.duplicate[r] == r && near(i, r)) << "vertex " << i << (flat ? " flat" : "");
+        if (r == i) reps.push_back(i);
+      }
+      EXPECT_GT(reps.size(), size_t(n / 8));
+      for (size_t a = 0; a < reps.size(); a++)
+        for (size_t b = a + 1; b < reps.size(); b++) ASSERT_FALSE(near(reps[a], reps[b])) << reps[a] << " and " << reps[b] << (flat ? " flat" : "");
+    }
+}
