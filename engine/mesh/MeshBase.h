@@ -21,6 +21,8 @@ namespace XN {
 struct Ball;
 struct BoneSplit;
 struct Box;
+struct Capsule;
+struct Cone;
 class GroupIndex;
 class IndexBuffer;
 struct Mesh;
@@ -29,8 +31,11 @@ struct MeshPart;
 class MeshRender;
 struct Matrix;
 struct Matrix3;
+struct OBox;
 struct Plane;
 struct Rect;
+struct Shape;
+struct Torus;
 struct Tube;
 
 enum MeshFlag : UInt {
@@ -321,6 +326,28 @@ struct MeshBase {
   MeshBase &texMove(const Vec2 &move, Byte uv_index);
   MeshBase &texScale(const Vec2 &scale, Byte uv_index);
   MeshBase &texRotate(Flt angle, Byte uv_index);
+
+  // Solids from shapes (mesh/MeshShape*.cpp): each replaces the whole record with closed
+  // geometry whose faces are clockwise seen from outside, the arrays of flag that the builder
+  // makes (normals, tangents, binormals and the first texture channel; the capsule makes normals
+  // and tangents afterwards) and seam columns of repeated positions where a texture wraps. A
+  // negative resolution takes the builder's default (12; 5 for capsule stacks; 8 for the
+  // cube-face ball and the half ball), smaller ones the minimum (3, 2 for stacks and the cube
+  // faces). The latitude-longitude ball has poles of their own rows; the cube-face ball joins its
+  // faces when no texture channel is asked; a capsule no taller than its width has a flat band; a
+  // cone with both radii at most 3.5e-5 and a shape kind without a solid give an empty record.
+  MeshBase &createSphere(const Ball &ball, UInt flag, Int slices, Int stacks);
+  MeshBase &create(const Ball &ball, UInt flag, Int resolution);
+  MeshBase &createHemisphere(const Ball &ball, UInt flag, Int resolution);
+  MeshBase &create(const Box &box, UInt flag, Int resolution);
+  MeshBase &create(const OBox &obox, UInt flag, Int resolution);
+  MeshBase &create(const Capsule &capsule, UInt flag, Int slices, Int stacks);
+  MeshBase &create(const Tube &tube, UInt flag, Int resolution);
+  MeshBase &create(const Cone &cone, UInt flag, Int resolution);
+  MeshBase &create(const Torus &torus, UInt flag, Int ring_resolution, Int tube_resolution);
+  MeshBase &create(const Shape &shape, UInt flag, Int resolution, Int resolution2);
+  // A flat grid of max(x, 2) by max(y, 2) vertices over the unit square at z = 0, facing -z.
+  MeshBase &createGrid(Int x, Int y, UInt flag);
 
   // Vertex i of this record into vertex dest_i of dest (either outside its vertices: nothing):
   // every vertex array dest has gets this record's value, or where this record lacks the array
