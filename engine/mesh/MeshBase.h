@@ -349,6 +349,18 @@ struct MeshBase {
   // A flat grid of max(x, 2) by max(y, 2) vertices over the unit square at z = 0, facing -z.
   MeshBase &createGrid(Int x, Int y, UInt flag);
 
+  // Face kinds (mesh/MeshQuads.cpp, MeshEdgeFins.cpp). quadToTri splits the quads whose halves
+  // (a, b, d) and (d, b, c) bend more than cos allows (every quad for cos above 1, none for -1 or
+  // less) into those two triangles, appended after the triangles with the quad's normal, flag
+  // and id. triToQuad joins pairs of neighbouring triangles within cos of each other whose quad
+  // is convex, longest shared side first, into quads that split back into the same two
+  // triangles; the faces are left with corner indices only. createEdgeFins replaces the record
+  // by separate flat-shaded triangles (3 vertices each, with bones and weights kept) followed by
+  // one zero-area quad per edge shared by two triangles after a position weld.
+  MeshBase &quadToTri(Flt cos);
+  MeshBase &triToQuad(Flt cos);
+  MeshBase &createEdgeFins();
+
   // Vertex i of this record into vertex dest_i of dest (either outside its vertices: nothing):
   // every vertex array dest has gets this record's value, or where this record lacks the array
   // zero, with weights (255, 0, 0, 0), colour white and duplicate entry dest_i. A duplicate
