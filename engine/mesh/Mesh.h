@@ -11,6 +11,7 @@
 
 namespace XN {
 struct Matrix;
+struct Matrix3;
 struct Skeleton;
 
 struct Mesh : MeshLod {  // level 0
@@ -85,6 +86,22 @@ struct Mesh : MeshLod {  // level 0
   // Appends, in src's order, a variation (random id) for each named variation of src whose name
   // this mesh lacks.
   Mesh &includeVariations(const Mesh &src);
+
+  // The level forms run on every level, the last first, and box and lodCenter follow
+  // (mesh/MeshLodTransform.cpp): moved, scaled per component (a negative component leaves min
+  // above max), transformed (the box of the eight transformed corners), recomputed from level 0
+  // after animate. fit scales and moves the mesh so that its box becomes box; an axis on which
+  // the box spans less than 3.5e-5 is pressed onto box.min.
+  Mesh &move(const Vec &move);
+  Mesh &scale(const Vec &scale);
+  Mesh &scaleMove(const Vec &scale, const Vec &move);
+  Mesh &texMove(const Vec2 &move, Byte uv_index);
+  Mesh &texScale(const Vec2 &scale, Byte uv_index);
+  Mesh &texRotate(Flt angle, Byte uv_index);
+  Mesh &transform(const Matrix3 &matrix);
+  Mesh &transform(const Matrix &matrix);
+  Mesh &animate(const Memp<Matrix> &matrices);
+  Mesh &fit(const Box &box);
 
   // Techniques of every part of every level, each level with its own index.
   Mesh &setShader();

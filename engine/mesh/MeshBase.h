@@ -450,6 +450,10 @@ struct MeshBase {
   MeshBase &setAdjacencies(Bool faces, Bool edges);
 };
 
+// Per axis the scale that stretches from's extent onto to's, 0 on an axis where from spans less
+// than 3.5e-5 (fit presses it onto to.min there).
+Vec BoxFitScale(const Box &from, const Box &to);
+
 // A record on the heap, all zero, for holders that keep it by pointer; DeleteMeshBase frees its
 // arrays and the record and nulls the pointer (null does nothing).
 MeshBase *NewMeshBase();

@@ -35,6 +35,22 @@ struct MeshLod {
   // then the parts are chained so each next part shares the most materials with the one before.
   MeshLod &sortByMaterials();
 
+  // The part forms of mesh/MeshPartTransform.cpp run on every part, the last first
+  // (mesh/MeshLodTransform.cpp). The transforms also multiply dist, a squared distance, by the
+  // square of their scale (the scale vector's largest absolute component, the matrix's
+  // Matrix3::maxScale, the first matrix's for animate); scaleDist does only that.
+  MeshLod &move(const Vec &move);
+  MeshLod &scale(const Vec &scale);
+  MeshLod &scaleMove(const Vec &scale, const Vec &move);
+  MeshLod &texMove(const Vec2 &move, Byte uv_index);
+  MeshLod &texScale(const Vec2 &scale, Byte uv_index);
+  MeshLod &texRotate(Flt angle, Byte uv_index);
+  MeshLod &transform(const Matrix3 &matrix);
+  MeshLod &transform(const Matrix &matrix);
+  MeshLod &animate(const Memp<Matrix> &matrices);
+  MeshLod &boneRemap(const Memp<Byte> &remap);
+  MeshLod &scaleDist(Flt scale);
+
   // The part draws over every part (shadows from the last part to the first); see MeshPart.
   void draw(const Matrix &matrix, const Vec &vel = Vec(0, 0, 0), const Vec &ang_vel = Vec(0, 0, 0), Bool early_z = false) const;
   void drawPlain(const Matrix &matrix) const;

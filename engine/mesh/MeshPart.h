@@ -13,6 +13,7 @@ struct Box;
 class Enum;
 class Image;
 struct Matrix;
+struct Matrix3;
 struct Vec4;
 struct Mesh;
 struct MaterialComboData;
@@ -136,9 +137,33 @@ struct MeshPart {
   // skipping the first vertex-count indices; the main shader's stencil technique of the light.
   void drawStencilShadow(Bool inside) const;
 
+  // Geometry edits that keep the buffers in step (mesh/MeshPartTransform.cpp). Direct: the
+  // MeshBase operation on base and the same edit in place on the vertex buffer; a buffer that
+  // cannot be locked is rebuilt from base (or left as it is without base). scale and scaleMove
+  // divide vtxHeightmap by the scale's largest absolute component (not when it is 0).
+  MeshPart &move(const Vec &move);
+  MeshPart &scale(const Vec &scale);
+  MeshPart &scaleMove(const Vec &scale, const Vec &move);
+  MeshPart &texMove(const Vec2 &move, Byte uv_index);
+  MeshPart &texScale(const Vec2 &scale, Byte uv_index);
+  MeshPart &texRotate(Flt angle, Byte uv_index);
+  // Through base: a part holding only buffers gets a temporary base read back from them (freed
+  // again after), the operation runs on base and buffers that existed are rebuilt from it
+  // (optimised, compressed; techniques kept). The transforms divide vtxHeightmap by the matrix's
+  // Matrix3::maxScale (of the first matrix for animate; not when it is 0). An empty matrix list
+  // changes nothing.
+  MeshPart &transform(const Matrix3 &matrix);
+  MeshPart &transform(const Matrix &matrix);
+  MeshPart &animate(const Memp<Matrix> &matrices);
+  MeshPart &boneRemap(const Memp<Byte> &remap);
+
   // Group 0..31 sets that single bit and the UID word of e's element group; other groups clear
   // both.
   MeshPart &drawGroup(Int group, const Enum *e);
   Int drawGroup() const;  // highest set bit of drawMask, -1 for none
 };
+
+// The scale factor of a scale vector for heightmap values and level distances: its largest
+// absolute component.
+Flt MeshScaleFactor(const Vec &scale);
 }  // namespace XN

@@ -39,14 +39,9 @@ template <typename F> void ForEachVector(MeshBase &m, F f) {
   ForEach(dir, f);
 }
 
-// Per axis the scale that stretches from's extent onto to's, 0 where from spans less than 3.5e-5.
 Flt FitAxis(Flt from_min, Flt from_max, Flt to_min, Flt to_max) {
   Flt size = from_max - from_min;
   return size >= 3.5e-5f ? (to_max - to_min) / size : 0;
-}
-Vec FitScale(const Box &from, const Box &to) {
-  return Vec(FitAxis(from.min.x, from.max.x, to.min.x, to.max.x), FitAxis(from.min.y, from.max.y, to.min.y, to.max.y),
-             FitAxis(from.min.z, from.max.z, to.min.z, to.max.z));
 }
 
 void ReverseWindings(MeshBase &m) {
@@ -84,6 +79,11 @@ template <typename M> void TransformRecord(MeshBase &mesh, const M &matrix) {
 }
 }  // namespace
 
+Vec BoxFitScale(const Box &from, const Box &to) {
+  return Vec(FitAxis(from.min.x, from.max.x, to.min.x, to.max.x), FitAxis(from.min.y, from.max.y, to.min.y, to.max.y),
+             FitAxis(from.min.z, from.max.z, to.min.z, to.max.z));
+}
+
 MeshBase &MeshBase::move(const Vec &move) { return scaleMove(Vec(1, 1, 1), move); }
 MeshBase &MeshBase::scale(const Vec &scale) { return scaleMove(scale, Vec(0, 0, 0)); }
 
@@ -97,7 +97,7 @@ MeshBase &MeshBase::scaleMove(const Vec &scale, const Vec &move) {
 MeshBase &MeshBase::fit(const Box &box) {
   Box b;
   getBox(b);
-  Vec s = FitScale(b, box);
+  Vec s = BoxFitScale(b, box);
   return scaleMove(s, box.min - s * b.min);
 }
 
