@@ -4,11 +4,11 @@
 // the loop.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "BenchMemoryDisplay.h"
+#include "BenchMeshGrid.h"
 #include "graphics/VtxPack.h"
 #include "memory/Remap.h"
 #include "mesh/MeshBase.h"
@@ -17,23 +17,6 @@
 using namespace XN;
 
 namespace {
-constexpr UInt BenchFlags = VERTEX_NORMAL | VERTEX_TANGENT | VERTEX_UV0;
-
-void BenchGrid(MeshBase &m, Int n) {
-  m.create(n * n, 0, 0, (n - 1) * (n - 1), BenchFlags);
-  for (Int i = 0; i < n * n; i++) {
-    Flt x = Flt(i % n), y = Flt(i / n);
-    m.position[i] = Vec(x, std::sin(x * 0.1f) * std::cos(y * 0.1f), y);
-    m.normal[i] = Vec(std::sin(x), std::cos(x), 0.3f);
-    m.normal[i].normalize();
-    m.tangent[i] = Vec(1, 0, 0);
-    m.uv0[i] = Vec2(x / n, y / n);
-  }
-  for (Int y = 0; y + 1 < n; y++)
-    for (Int x = 0; x + 1 < n; x++) m.quadVertices[y * (n - 1) + x] = VecI4(y * n + x, y * n + x + 1, (y + 1) * n + x + 1, (y + 1) * n + x);
-}
-
-
 void BM_CreateRaw(benchmark::State &state) {
   MemoryDisplay();
   MeshBase m;
