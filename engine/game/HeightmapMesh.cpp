@@ -70,7 +70,7 @@ template <typename Fn> void ForLevelVertices(const TerrainBuild &b, const Terrai
 }
 
 void CountLevel(TerrainBuild &b, const TerrainLevel &lv) {
-  ForLevelVertices(b, lv, [&b](Int x, Int y) { b.list(b.vtx(x, y))->part = TerrainListEnd; });
+  ForLevelVertices(b, lv, [&b](Int x, Int y) { b.ref(b.vtx(x, y), 0).part = TerrainListEnd; });
   for (Int i = 0; i < b.parts.elms(); i++) b.parts[i].vertices = b.parts[i].triangles = 0;
   ForCells(b, lv, [&](Int x, Int y, Int v00, Int v10, Int v01, Int v11) {
     Int scan[4] = {v00, v10, v11, v01};
@@ -115,12 +115,12 @@ Bool CreateBuffers(TerrainBuild &b, MeshLod &level) {
 void WriteVertices(const TerrainBuild &b, const TerrainLevel &lv, MeshLod &level) {
   ForLevelVertices(b, lv, [&](Int x, Int y) {
       Int v = b.vtx(x, y);
-      const TerrainVertexRef *list = b.list(v);
-      for (Int k = 0; k < HeightmapMeshVertexParts && list[k].part != TerrainListEnd; k++) {
-        const TerrainPartRecord &r = b.parts[list[k].part];
-        const VertexBuffer &vb = level.parts[list[k].part].render.vertexBuffer;
+      for (Int k = 0; k < HeightmapMeshVertexParts && b.ref(v, k).part != TerrainListEnd; k++) {
+        const TerrainVertexRef &ref = b.ref(v, k);
+        const TerrainPartRecord &r = b.parts[ref.part];
+        const VertexBuffer &vb = level.parts[ref.part].render.vertexBuffer;
         if (!vb.lockData) continue;
-        Byte *out = vb.lockData + Long(list[k].vertex) * vb.vtxSize;
+        Byte *out = vb.lockData + Long(ref.vertex) * vb.vtxSize;
         Vec pos(b.tex[x], b.H(x, y), b.tex[y]);
         std::memcpy(out + r.offset[OFS_POSITION], &pos, sizeof(pos));
         std::memcpy(out + r.offset[OFS_NORMAL], &b.normal[v], 4);

@@ -10,12 +10,14 @@
 // each cell and stitching triangle a part by its material set, counts vertices and triangles,
 // creates and locks each part's buffers and writes vertices and indices straight into them.
 //
-// Ownership: the state lives on the builder's stack (about 300 KB) and holds everything but the
+// Ownership: the state lives on the builder's stack (about 320 KB) and holds everything but the
 // mesh and the work buffer, so a build allocates nothing per vertex or triangle. The work buffer
 // (the caller's or the build's own) maps each grid vertex to its vertex in every part that uses
 // it. Threads: one build per state, mesh and work buffer; builds run on any thread at once.
 // Failure: a vertex in more than 16 parts, or one missing from its list when indices are
 // written, is an inconsistency of the builder and stops the program with "VMC".
+#include <bit>
+
 #include "base/Types.h"
 #include "geometry/Box.h"
 #include "image/Image.h"
@@ -68,13 +70,16 @@ struct TerrainBuild {
   Byte ao[HeightmapMeshGrid * HeightmapMeshGrid];
   Flt tex[HeightmapMeshGrid];
   UInt normal[HeightmapMeshGrid * HeightmapMeshGrid];  // packed, as bytes in memory order
-  Byte index[HeightmapMeshGrid * HeightmapMeshGrid * 3], weights[HeightmapMeshGrid * HeightmapMeshGrid * 3];
+  // Per grid vertex its material bytes: index slots 0-2 in bytes 0-2, their weights in bytes
+  // 4-6 (byte k of the word is bits 8k..8k+7), the rest zero, so two vertices' bytes compare as
+  // one word.
+  ULong material[HeightmapMeshGrid * HeightmapMeshGrid];
   Memt<TerrainPartRecord, 5461 * Int(sizeof(TerrainPartRecord))> parts;
   UInt lastKey = 0;
   Int lastPart = -1;
-  // The key of the last cell or triangle whose vertices all carried the same index and weight
-  // bytes (a shortcut: such a set's key depends only on those bytes and the vertex count).
-  Byte uniformBytes[6] = {};
+  // The key of the last cell or triangle whose vertices all carried the same material bytes (a
+  // shortcut: such a set's key depends only on those bytes and the vertex count).
+  ULong uniformMaterial = 0;
   Int uniformCount = 0;  // 0: none yet
   UInt uniformKey = 0;
   Image color;  // the colour source of the current level, when the field has colours
@@ -89,8 +94,16 @@ struct TerrainBuild {
     return h;
   }
   Int vtx(Int x, Int y) const { return y * R + x; }
+  const Byte *index(Int v) const {
+    static_assert(std::endian::native == std::endian::little, "byte k of a material word is its bits 8k..8k+7");
+    return reinterpret_cast<const Byte *>(&material[v]);
+  }
+  const Byte *weights(Int v) const { return index(v) + 4; }
   Bool hasColor() const { return color.type() != IMAGE_NONE; }
-  TerrainVertexRef *list(Int v) const { return lists + Long(v) * HeightmapMeshVertexParts; }
+  // Pair k of grid vertex v's list. The work buffer holds pair 0 of every grid vertex, then
+  // pair 1 of every one, and so on: most vertices have one part, so the pairs a build touches
+  // lie together.
+  TerrainVertexRef &ref(Int v, Int k) const { return lists[Long(k) * HeightmapMeshGrid * HeightmapMeshGrid + v]; }
 };
 
 // The pre-pass (tex, weights, index bytes, heights' range, curvature, normals, occlusion) over
@@ -100,30 +113,40 @@ void TerrainPrepass(TerrainBuild &b, const Heightmap &field, const Image &index,
 Flt TerrainDistanceFactor(const TerrainBuild &b);
 
 // The material-set key (3 palette indices, descending) of the vertices given in scan order,
-// by the histogram rule; 0 when one of them has no material.
-UInt TerrainMaterialKey(TerrainBuild &b, const Int *vertices, Int count);
-// The record of key (found from the last, or appended).
-Int TerrainFindPart(TerrainBuild &b, UInt key);
+// by the histogram rule; 0 when one of them has no material. Inline: the set of a run of cells
+// with the same material bytes is the last one's.
+UInt TerrainMaterialKeyOf(TerrainBuild &b, const Int *vertices, Int count);
+inline UInt TerrainMaterialKey(TerrainBuild &b, const Int *vertices, Int count) {
+  ULong bytes = b.material[vertices[0]];
+  if (count == b.uniformCount && bytes == b.uniformMaterial) {
+    Bool uniform = true;
+    for (Int k = 1; k < count; k++) uniform &= b.material[vertices[k]] == bytes;
+    if (uniform) return b.uniformKey;
+  }
+  return TerrainMaterialKeyOf(b, vertices, count);
+}
+// The record of key (found from the last, or appended); inline when it is the last one's.
+Int TerrainFindPartOf(TerrainBuild &b, UInt key);
+inline Int TerrainFindPart(TerrainBuild &b, UInt key) { return b.lastPart >= 0 && b.lastKey == key ? b.lastPart : TerrainFindPartOf(b, key); }
 // The stop of an inconsistent vertex list: "VMC".
 [[noreturn]] void TerrainInconsistent();
 // The vertex of grid vertex v in part, added to the part's vertices when new.
 inline UShort TerrainRegister(TerrainBuild &b, Int v, Int part) {
-  TerrainVertexRef *l = b.list(v);
   for (Int k = 0; k < HeightmapMeshVertexParts; k++) {
-    if (l[k].part == part) return l[k].vertex;
-    if (l[k].part == TerrainListEnd) {
-      l[k] = {UShort(part), b.parts[part].vertices++};
-      if (k + 1 < HeightmapMeshVertexParts) l[k + 1].part = TerrainListEnd;
-      return l[k].vertex;
+    TerrainVertexRef &r = b.ref(v, k);
+    if (r.part == part) return r.vertex;
+    if (r.part == TerrainListEnd) {
+      r = {UShort(part), b.parts[part].vertices++};
+      if (k + 1 < HeightmapMeshVertexParts) b.ref(v, k + 1).part = TerrainListEnd;
+      return r.vertex;
     }
   }
   TerrainInconsistent();
 }
 // The vertex of grid vertex v in part, which must be there.
 inline UShort TerrainLookup(const TerrainBuild &b, Int v, Int part) {
-  const TerrainVertexRef *l = b.list(v);
-  for (Int k = 0; k < HeightmapMeshVertexParts && l[k].part != TerrainListEnd; k++)
-    if (l[k].part == part) return l[k].vertex;
+  for (Int k = 0; k < HeightmapMeshVertexParts && b.ref(v, k).part != TerrainListEnd; k++)
+    if (b.ref(v, k).part == part) return b.ref(v, k).vertex;
   TerrainInconsistent();
 }
 // The four blend-weight bytes of grid vertex v for the record's materials.

@@ -14,26 +14,21 @@ struct RankedMaterial {
 };
 
 
-Bool Same3(const Byte *a, const Byte *b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
-
-// Whether the vertices all carry the bytes of the first; into bytes (index, then weights).
-Bool UniformBytes(const TerrainBuild &b, const Int *vertices, Int count, Byte (&bytes)[6]) {
-  const Byte *index = b.index + vertices[0] * 3, *weights = b.weights + vertices[0] * 3;
-  std::memcpy(bytes, index, 3);
-  std::memcpy(bytes + 3, weights, 3);
+// Whether the vertices all carry the material bytes of the first.
+Bool UniformMaterial(const TerrainBuild &b, const Int *vertices, Int count) {
   for (Int k = 1; k < count; k++)
-    if (!Same3(index, b.index + vertices[k] * 3) || !Same3(weights, b.weights + vertices[k] * 3)) return false;
+    if (b.material[vertices[k]] != b.material[vertices[0]]) return false;
   return true;
 }
 
 // The histogram rule itself.
 UInt MaterialSetKey(TerrainBuild &b, const Int *vertices, Int count) {
   for (Int k = 0; k < count; k++) {
-    const Byte *i = b.index + vertices[k] * 3;
+    const Byte *i = b.index(vertices[k]);
     if (!(i[0] | i[1] | i[2])) return 0;
   }
   for (Int k = 0; k < count; k++) {
-    const Byte *i = b.index + vertices[k] * 3, *w = b.weights + vertices[k] * 3;
+    const Byte *i = b.index(vertices[k]), *w = b.weights(vertices[k]);
     b.histogram[i[0]] += w[0], b.histogram[i[1]] += w[1], b.histogram[i[2]] += w[2];
   }
   // Each index once, in the scan order (slots 2, 1, 0 of each vertex in turn), into a list
@@ -41,7 +36,7 @@ UInt MaterialSetKey(TerrainBuild &b, const Int *vertices, Int count) {
   RankedMaterial top[3];
   Int kept = 0;
   for (Int k = 0; k < count; k++) {
-    const Byte *i = b.index + vertices[k] * 3;
+    const Byte *i = b.index(vertices[k]);
     for (Int s = 2; s >= 0; s--) {
       Int m = i[s], total = b.histogram[m];
       if (!total) continue;
@@ -69,13 +64,10 @@ UInt MaterialSetKey(TerrainBuild &b, const Int *vertices, Int count) {
 }
 }  // namespace
 
-UInt TerrainMaterialKey(TerrainBuild &b, const Int *vertices, Int count) {
-  Byte bytes[6];
-  Bool uniform = UniformBytes(b, vertices, count, bytes);
-  if (uniform && count == b.uniformCount && Same3(bytes, b.uniformBytes) && Same3(bytes + 3, b.uniformBytes + 3)) return b.uniformKey;
+UInt TerrainMaterialKeyOf(TerrainBuild &b, const Int *vertices, Int count) {
   UInt key = MaterialSetKey(b, vertices, count);
-  if (uniform) {
-    std::memcpy(b.uniformBytes, bytes, 6);
+  if (UniformMaterial(b, vertices, count)) {
+    b.uniformMaterial = b.material[vertices[0]];
     b.uniformCount = count;
     b.uniformKey = key;
   }
@@ -84,8 +76,7 @@ UInt TerrainMaterialKey(TerrainBuild &b, const Int *vertices, Int count) {
 
 void TerrainInconsistent() { ErrorExit(u"VMC"); }
 
-Int TerrainFindPart(TerrainBuild &b, UInt key) {
-  if (b.lastPart >= 0 && b.lastKey == key) return b.lastPart;
+Int TerrainFindPartOf(TerrainBuild &b, UInt key) {
   Int found = b.parts.elms() - 1;
   for (; found >= 0; found--) {
     UInt k;
@@ -105,7 +96,7 @@ Int TerrainFindPart(TerrainBuild &b, UInt key) {
 }
 
 UInt TerrainBlendWeights(const TerrainBuild &b, Int v, const TerrainPartRecord &record) {
-  const Byte *i = b.index + v * 3, *w = b.weights + v * 3;
+  const Byte *i = b.index(v), *w = b.weights(v);
   Int weight[3];
   for (Int m = 0; m < 3; m++) {
     Int material = record.material[m];
