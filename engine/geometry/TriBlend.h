@@ -14,6 +14,8 @@ VecD TriBlend(const VecD2 &point, const TriD2 &tri);
 // unless z is not the smallest extent, then x and z unless y is, else y and z).
 Vec TriBlend(const Vec &point, const Tri &tri, Bool point_on_plane);
 VecD TriBlend(const VecD &point, const TriD &tri, Bool point_on_plane);
+// The mesh code's name for the 3-D form.
+inline Vec BarycentricWeights(const Vec &point, const Tri &tri, Bool in_plane) { return TriBlend(point, tri, in_plane); }
 // The weights of the corners t0 to t3 (the last 1 minus the others), from the determinants of
 // the corners relative to t3; a flat tetrahedron (determinant 0) leaves the first three
 // undivided.

@@ -46,6 +46,7 @@ template <RealVector V> V NormalizedCopy(V v) {
 }
 // The cosine of the angle between: the dot product of the normalised vectors (not clamped).
 template <RealVector V> VecComp<V> CosBetween(const V &a, const V &b) { return Dot(NormalizedCopy(a), NormalizedCopy(b)); }
+inline Flt CosAngle(const Vec &a, const Vec &b) { return CosBetween(a, b); }  // the mesh code's name
 // The sine of the angle between, from the cross product of the normalised vectors: signed in
 // 2-D (positive when b lies counter-clockwise of a), its length in 3-D (never negative).
 template <RealVector V> VecComp<V> SinBetween(const V &a, const V &b) {

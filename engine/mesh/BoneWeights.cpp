@@ -1,5 +1,6 @@
 #include "mesh/BoneWeights.h"
 
+#include "animation/Skeleton.h"
 #include "memory/Memt.h"
 #include "memory/Sort.h"
 
@@ -12,9 +13,33 @@ Int QuantizeWeight(Flt x) {
   Flt v = x * 255;
   return Int(Long(v >= 0 ? v + 0.5f : v - 0.5f)) & 0xFF;
 }
+
+// Pairs sorted heaviest first: while four or more are left, the lightest goes, its weight shared
+// by the candidates before the pair above it whose bones are nearest to it in the hierarchy.
+void ReduceBySkeleton(MemtBase<BoneWeight> &pairs, const Skeleton &skeleton) {
+  while (pairs.elms() >= 4) {
+    Int c = pairs.elms();
+    const BoneWeight light = pairs[c - 1];
+    Int best = 256, nearest = 0;
+    for (Int i = 0; i <= c - 3; i++) {
+      Int d = skeleton.hierarchyDistance(light.bone - 1, pairs[i].bone - 1);
+      if (d < best) {
+        best = d;
+        nearest = 1;
+      } else if (d == best) {
+        nearest++;
+      }
+    }
+    if (nearest)
+      for (Int i = 0; i <= c - 3; i++)
+        if (skeleton.hierarchyDistance(light.bone - 1, pairs[i].bone - 1) == best) pairs[i].weight += light.weight / nearest;
+    pairs.removeLast();
+    if (nearest) pairs.sort(CompareHeavierFirst);
+  }
+}
 }  // namespace
 
-void PackBoneWeights(const Memp<BoneWeight> &list, VecB4 &bones, VecB4 &weights) {
+void PackBoneWeights(const Memp<BoneWeight> &list, VecB4 &bones, VecB4 &weights, const Skeleton *skeleton) {
   Memt<BoneWeight, 8192 * Int(sizeof(BoneWeight))> pairs;
   pairs = list;
   // Merge repeated bones into the earliest pair, each removal filled by the last pair.
@@ -28,6 +53,7 @@ void PackBoneWeights(const Memp<BoneWeight> &list, VecB4 &bones, VecB4 &weights)
   for (Int i = pairs.elms() - 1; i >= 0; i--)
     if (!(pairs[i].weight > 0)) pairs.remove(i);
   pairs.sort(CompareHeavierFirst);
+  if (skeleton) ReduceBySkeleton(pairs, *skeleton);
   Int n = pairs.elms() < 3 ? pairs.elms() : 3;
   Flt sum = 0;
   for (Int i = 0; i < n; i++) sum += pairs[i].weight;

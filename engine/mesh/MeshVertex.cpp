@@ -1,6 +1,7 @@
 #include "mesh/MeshVertex.h"
 
 #include "math/ColorArithmetic.h"
+#include "math/Matrix.h"
 #include "mesh/BoneWeights.h"
 #include "mesh/MeshBase.h"
 
@@ -38,15 +39,20 @@ VecB4 AverageBytes(const Byte *a, const Byte *b) {
 }
 Color ToColor(const VecB4 &v) { return Color(v.x, v.y, v.z, v.w); }
 
-// The four influences of a and of b, their weights scaled by fa and fb, packed.
-void BlendBones(MeshVertex &out, const MeshVertex &a, const MeshVertex &b, Flt fa, Flt fb) {
-  BoneWeight list[8];
-  const Byte *ab = &a.bones.x, *aw = &a.weights.x, *bb = &b.bones.x, *bw = &b.weights.x;
-  for (Int k = 0; k < 4; k++) {
-    list[k] = {ab[k], aw[k] * fa};
-    list[4 + k] = {bb[k], bw[k] * fb};
+// The four influences of each source in source order, their weights scaled by the source's
+// factor, packed.
+void BlendBones(MeshVertex &out, const MeshVertex *const src[], const Flt factor[], Int sources) {
+  BoneWeight list[12];
+  for (Int s = 0; s < sources; s++) {
+    const Byte *bones = &src[s]->bones.x, *weights = &src[s]->weights.x;
+    for (Int k = 0; k < 4; k++) list[s * 4 + k] = {bones[k], weights[k] * factor[s]};
   }
-  PackBoneWeights(Memp<BoneWeight>(list, 8), out.bones, out.weights);
+  PackBoneWeights(Memp<BoneWeight>(list, sources * 4), out.bones, out.weights);
+}
+void BlendBones(MeshVertex &out, const MeshVertex &a, const MeshVertex &b, Flt fa, Flt fb) {
+  const MeshVertex *src[2] = {&a, &b};
+  const Flt factor[2] = {fa, fb};
+  BlendBones(out, src, factor, 2);
 }
 }  // namespace
 
@@ -101,5 +107,40 @@ MeshVertex &MeshVertex::avg(const MeshVertex &a, const MeshVertex &b) {
   r.size = a.size * 0.5f + b.size * 0.5f;
   BlendBones(r, a, b, 1, 1);
   return *this = r;
+}
+
+MeshVertex &MeshVertex::barycentric(const MeshVertex &a, const MeshVertex &b, const MeshVertex &c, const Vec &w) {
+  auto sum = [&](const auto &pa, const auto &pb, const auto &pc) { return pa * w.x + pb * w.y + pc * w.z; };
+  auto direction = [&](const Vec &pa, const Vec &pb, const Vec &pc) {
+    Vec d = sum(pa, pb, pc);
+    d.normalize();
+    return d;
+  };
+  MeshVertex r;
+  r.position = sum(a.position, b.position, c.position);
+  r.normal = direction(a.normal, b.normal, c.normal);
+  r.tangent = direction(a.tangent, b.tangent, c.tangent);
+  r.binormal = direction(a.binormal, b.binormal, c.binormal);
+  r.position2 = sum(a.position2, b.position2, c.position2);
+  r.uv0 = sum(a.uv0, b.uv0, c.uv0);
+  r.uv1 = sum(a.uv1, b.uv1, c.uv1);
+  r.uv2 = sum(a.uv2, b.uv2, c.uv2);
+  r.color = ColorBarycentric(a.color, b.color, c.color, w);
+  Color m = ColorBarycentric(ToColor(a.material), ToColor(b.material), ToColor(c.material), w);
+  r.material = VecB4(m.r, m.g, m.b, m.a);
+  r.size = sum(a.size, b.size, c.size);
+  const MeshVertex *src[3] = {&a, &b, &c};
+  const Flt factor[3] = {w.x, w.y, w.z};
+  BlendBones(r, src, factor, 3);
+  return *this = r;
+}
+
+MeshVertex &MeshVertex::transform(const Matrix &matrix, const Matrix3 &orient) {
+  position *= matrix;
+  position2 *= matrix;
+  normal *= orient;
+  tangent *= orient;
+  binormal *= orient;
+  return *this;
 }
 }  // namespace XN

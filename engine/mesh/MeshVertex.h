@@ -1,8 +1,8 @@
 #pragma once
 // MeshVertex: every per-vertex component of a MeshBase in one value, so geometry can be cut,
-// split and welded one whole vertex at a time: read from and written to a record by index,
-// blended between two vertices and averaged. So far the forms the polygon code needs. A plain
-// value; any thread.
+// split, simplified and welded one whole vertex at a time: read from and written to a record by
+// index, blended between two or three vertices, averaged and transformed. A plain value; any
+// thread.
 #include "math/Color.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"
@@ -10,6 +10,8 @@
 
 namespace XN {
 struct MeshBase;
+struct Matrix;
+struct Matrix3;
 
 struct MeshVertex {
   Vec position{0, 0, 0};
@@ -39,5 +41,12 @@ struct MeshVertex {
   // The mean: as lerp at 1/2, except colour and material (a + b + 1) >> 1 per channel and bone
   // weights packed unscaled; directions are the normalised sum.
   MeshVertex &avg(const MeshVertex &a, const MeshVertex &b);
+  // The blend of three with weights w.x, w.y, w.z (not renormalised), as lerp: directions
+  // normalised, colour and material a*w.x + b*w.y + c*w.z rounded and clamped per channel, the
+  // twelve bone influences packed with weights scaled by their vertex's weight.
+  MeshVertex &barycentric(const MeshVertex &a, const MeshVertex &b, const MeshVertex &c, const Vec &w);
+  // Positions through matrix (orientation and translation), directions through orient; nothing
+  // is normalised again.
+  MeshVertex &transform(const Matrix &matrix, const Matrix3 &orient);
 };
 }  // namespace XN

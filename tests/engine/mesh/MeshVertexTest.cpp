@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "animation/Skeleton.h"
 #include "geometry/PolyClip.h"
+#include "math/Matrix.h"
 #include "mesh/BoneWeights.h"
 #include "mesh/MeshBase.h"
 
@@ -106,6 +108,68 @@ TEST(MeshVertex, PackBoneWeightsCases) {
     EXPECT_TRUE(SameBytes(bones, c.bones)) << c.what << " " << Int(bones.x) << " " << Int(bones.y) << " " << Int(bones.z);
     EXPECT_TRUE(SameBytes(weights, c.weights)) << c.what << " " << Int(weights.x) << " " << Int(weights.y) << " " << Int(weights.z);
   }
+}
+
+// With a skeleton the lightest of four influences goes to the nearest of the two heaviest in the
+// hierarchy, never to the third.
+TEST(MeshVertex, PackBoneWeightsWithSkeleton) {
+  Skeleton skel;  // 0 - 1 - 2 and 0 - 3 - 4; bone values are indices + 1
+  skel.bones.setNum(5);
+  const Byte parents[] = {255, 0, 1, 0, 3};
+  for (Int i = 0; i < 5; i++) skel.bones[i].parent = parents[i];
+  struct Case {
+    const char *what;
+    std::vector<BoneWeight> list;
+    VecB4 bones, weights;
+  };
+  const Case cases[] = {
+      // the lightest (index 2) is next to the third (index 1), which takes nothing; of the two
+      // heaviest, index 0 (2 steps) is nearer than index 4 (4 steps)
+      {"nearest heavy", {{1, 0.5f}, {5, 0.28f}, {2, 0.12f}, {3, 0.08f}}, VecB4(1, 5, 2, 0), VecB4(151, 73, 31, 0)},
+      // the lightest (index 0) is one step from both heaviest: its weight is split
+      {"tie shared", {{2, 0.4f}, {4, 0.35f}, {3, 0.15f}, {1, 0.1f}}, VecB4(2, 4, 3, 0), VecB4(115, 102, 38, 0)},
+  };
+  for (const Case &c : cases) {
+    VecB4 bones, weights;
+    PackBoneWeights(Memp<BoneWeight>(c.list.data(), Int(c.list.size())), bones, weights, &skel);
+    EXPECT_TRUE(SameBytes(bones, c.bones)) << c.what << " " << Int(bones.x) << " " << Int(bones.y) << " " << Int(bones.z);
+    EXPECT_TRUE(SameBytes(weights, c.weights)) << c.what << " " << Int(weights.x) << " " << Int(weights.y) << " " << Int(weights.z);
+  }
+}
+
+TEST(MeshVertex, BarycentricAndTransform) {
+  MeshVertex a, b, c, r;
+  a.position = Vec(0, 0, 0);
+  b.position = Vec(3, 0, 0);
+  c.position = Vec(0, 3, 0);
+  a.normal = Vec(1, 0, 0);
+  b.normal = Vec(0, 1, 0);
+  c.normal = Vec(0, 0, 1);
+  a.color = Color(0, 0, 0, 0);
+  b.color = Color(255, 0, 0, 0);
+  c.color = Color(0, 255, 0, 0);
+  a.bones = VecB4(1, 0, 0, 0);
+  b.bones = VecB4(2, 0, 0, 0);
+  c.bones = VecB4(3, 0, 0, 0);
+  a.weights = b.weights = c.weights = VecB4(255, 0, 0, 0);
+  r.barycentric(a, b, c, Vec(0.5f, 0.25f, 0.25f));
+  EXPECT_EQ(r.position, Vec(0.75f, 0.75f, 0));
+  EXPECT_NEAR(r.normal.length(), 1, 1e-6f);
+  EXPECT_NEAR(r.normal.x, 2 * r.normal.y, 1e-6f);
+  EXPECT_TRUE(SameColor(r.color, Color(64, 64, 0, 0)));  // 63.75 rounds up
+  EXPECT_EQ(r.bones.x, 1);
+  EXPECT_EQ(r.weights.x + r.weights.y + r.weights.z, 255);
+  r.barycentric(a, b, c, Vec(1, 1, 1));  // weights are not renormalised
+  EXPECT_EQ(r.position, Vec(3, 3, 0));
+
+  r.position = Vec(1, 0, 0);
+  r.position2 = Vec(0, 1, 0);
+  r.normal = Vec(0, 2, 0);
+  Matrix m(Vec(0, 1, 0), Vec(-1, 0, 0), Vec(0, 0, 1), Vec(10, 0, 0));  // a quarter turn about z, moved
+  r.transform(m, m);
+  EXPECT_EQ(r.position, Vec(10, 1, 0));
+  EXPECT_EQ(r.position2, Vec(9, 0, 0));
+  EXPECT_EQ(r.normal, Vec(-2, 0, 0));  // not normalised
 }
 
 // Whole vertices are cut like positions, their attributes blended at the crossing.
