@@ -53,4 +53,20 @@ CellGrid3D &CellGrid3D::set(const Box &b, Int total) {
   return set(b, counts);
 }
 
+
+Int CellGrid3D::earlierNeighbours(const VecI &cell, Int (&out)[13]) const {
+  Int n = 0, x = cell.x, y = cell.y, z = cell.z;
+  auto row = [&](Int ny, Int nz) {
+    for (Int nx = x + 1; nx >= x - 1; nx--)
+      if (nx >= 0 && nx < cells.x) out[n++] = number(VecI(nx, ny, nz));
+  };
+  if (x > 0) out[n++] = number(VecI(x - 1, y, z));
+  if (y > 0) row(y - 1, z);
+  if (z > 0) {
+    if (y < cells.y - 1) row(y + 1, z - 1);
+    row(y, z - 1);
+    if (y > 0) row(y - 1, z - 1);
+  }
+  return n;
+}
 }  // namespace XN

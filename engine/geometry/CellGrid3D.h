@@ -33,6 +33,11 @@ struct CellGrid3D {
   }
   Int number(const VecI &cell) const { return (cell.z * cells.y + cell.y) * cells.x + cell.x; }
   Int total() const { return cells.x * cells.y * cells.z; }
+  // The numbers of the neighbour cells visited before cell when the cells are visited x
+  // fastest, then y, then z: (x - 1); the row below from x + 1 down to x - 1; then in the layer
+  // below the rows y + 1, y and y - 1, each from x + 1 down to x - 1 (cells outside the grid
+  // left out). Returns how many (at most 13) were written to out.
+  Int earlierNeighbours(const VecI &cell, Int (&out)[13]) const;
 
  private:
   static Int axisCell(Flt p, Flt min, Flt size, Int count) {

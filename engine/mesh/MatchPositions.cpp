@@ -1,0 +1,61 @@
+// MatchPositions: the elements listed by cell with a counting sort, then one backward search
+// per element among its own cell and the neighbour cells visited before.
+#include "mesh/MatchPositions.h"
+
+#include <cmath>
+
+#include "geometry/CellGrid3D.h"
+
+namespace XN {
+Int MatchPositions(const Vec *pos, Int *rep, Int n, const Box &box, Flt eps) {
+  if (n <= 0) return 0;
+  CellGrid3D grid(box, n);
+  Int cells_total = grid.total();
+  Memc<Int> start, listed;
+  Memc<Bool> is_rep;  // per list entry, set once its element is visited
+  start.setNumZero(cells_total + 1);
+  Int *cell_of = rep;  // each element's cell until the search writes its representative
+  for (Int i = n - 1; i >= 0; i--) start[(cell_of[i] = grid.number(grid.cellOf(pos[i]))) + 1]++;
+  for (Int c = 0; c < cells_total; c++) start[c + 1] += start[c];
+  listed.setNum(n);
+  {
+    Memc<Int> fill;
+    fill.setNum(cells_total);
+    for (Int c = 0; c < cells_total; c++) fill[c] = start[c];
+    for (Int i = 0; i < n; i++) listed[fill[cell_of[i]]++] = i;
+  }
+  is_rep.setNumZero(n);
+
+  // Looks at list entries [from, to) from the last for a representative within eps of p.
+  auto search = [&](const Vec &p, Int from, Int to) {
+    for (Int k = to - 1; k >= from; k--) {
+      if (!is_rep[k]) continue;
+      const Vec &q = pos[listed[k]];
+      if (std::fabs(q.x - p.x) <= eps && std::fabs(q.y - p.y) <= eps && std::fabs(q.z - p.z) <= eps) return listed[k];
+    }
+    return -1;
+  };
+  Int count = 0;
+  const VecI &cells = grid.cells;
+  for (Int z = 0; z < cells.z; z++)
+    for (Int y = 0; y < cells.y; y++)
+      for (Int x = 0; x < cells.x; x++) {
+        Int own = grid.number(VecI(x, y, z));
+        if (start[own] == start[own + 1]) continue;
+        Int near[13], nears = grid.earlierNeighbours(VecI(x, y, z), near);
+        for (Int k = start[own]; k < start[own + 1]; k++) {
+          Int d = listed[k], found = -1;
+          const Vec p = pos[d];
+          for (Int c = nears - 1; c >= 0 && found < 0; c--) found = search(p, start[near[c]], start[near[c] + 1]);
+          if (found < 0) found = search(p, start[own], k);
+          is_rep[k] = found < 0;
+          if (found < 0) {
+            found = d;
+            count++;
+          }
+          rep[d] = found;
+        }
+      }
+  return count;
+}
+}  // namespace XN

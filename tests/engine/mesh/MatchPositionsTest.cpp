@@ -1,0 +1,78 @@
+#include "mesh/MatchPositions.h"
+
+#include <gtest/gtest.h>
+
+using namespace XN;
+
+namespace {
+struct MatchedPoint {
+  Vec pos;
+  Int rep;
+  Int payload;  // further fields are neither read nor written
+};
+
+Memc<MatchedPoint> PointsAt(std::initializer_list<Vec> at) {
+  Memc<MatchedPoint> points;
+  for (const Vec &p : at) points.add({p, -7, 42});
+  return points;
+}
+}  // namespace
+
+TEST(MatchPositions, ToleranceIsInclusive) {
+  const Flt eps = 0.25f;  // exactly representable, so eps apart is exactly eps apart
+  struct Case {
+    const char *what;
+    Vec second;
+    Int reps;
+  };
+  const Case cases[] = {
+      {"eps apart on x", Vec(1 + eps, 1, 1), 1},
+      {"eps apart on every axis", Vec(1 + eps, 1 - eps, 1 + eps), 1},
+      {"1.0001 eps apart", Vec(1 + eps * 1.0001f, 1, 1), 2},
+      {"far", Vec(5, 5, 5), 2},
+  };
+  for (const Case &c : cases) {
+    Memc<MatchedPoint> points = PointsAt({Vec(1, 1, 1), c.second});
+    Box box(Vec(0, 0, 0), Vec(6, 6, 6));
+    EXPECT_EQ(MatchPositions(Memp<MatchedPoint>(points), box, eps), c.reps) << c.what;
+    EXPECT_EQ(points[0].rep, 0) << c.what;
+    EXPECT_EQ(points[1].rep, c.reps == 1 ? 0 : 1) << c.what;
+    EXPECT_EQ(points[1].payload, 42);
+  }
+}
+
+TEST(MatchPositions, EdgeCases) {
+  Memc<MatchedPoint> none;
+  EXPECT_EQ(MatchPositions(Memp<MatchedPoint>(none), Box(Vec(0, 0, 0), Vec(1, 1, 1)), 0.1f), 0);
+
+  // Three at one place: the lowest index of the cell stands for them.
+  Memc<MatchedPoint> three = PointsAt({Vec(2, 2, 2), Vec(2, 2, 2), Vec(2, 2, 2)});
+  EXPECT_EQ(MatchPositions(Memp<MatchedPoint>(three), Box(Vec(2, 2, 2), Vec(2, 2, 2)), 0.001f), 1);
+  for (const MatchedPoint &p : three) EXPECT_EQ(p.rep, 0);
+
+  // A point outside the box counts in the border cell and still matches there.
+  Memc<MatchedPoint> outside;
+  for (Int i = 0; i < 100; i++) outside.add({Vec(Flt(i), Flt(i % 10), 0), -1, 0});
+  outside.add({Vec(-0.5f, 0, 0), -1, 0});
+  outside.add({Vec(-0.6f, 0, 0), -1, 0});
+  EXPECT_EQ(MatchPositions(Memp<MatchedPoint>(outside), Box(Vec(0, 0, 0), Vec(99, 9, 0)), 0.2f), 101);
+  EXPECT_EQ(outside[101].rep, 100);
+}
+
+// A box thin on two axes gives one row of cells; the result is that of a grid over a full box.
+TEST(MatchPositions, ThinBoxMatchesAsFullGrid) {
+  Memc<MatchedPoint> row, full;
+  for (Int i = 0; i < 400; i++) {
+    Vec p(Flt(i / 2) * 0.5f + (i & 1) * 0.01f, 0, 0);  // pairs 0.01 apart, pairs 0.5 apart
+    row.add({p, -1, 0});
+    full.add({p, -1, 0});
+  }
+  Int in_row = MatchPositions(Memp<MatchedPoint>(row), Box(Vec(0, 0, 0), Vec(100, 0, 0)), 0.02f);
+  Int in_full = MatchPositions(Memp<MatchedPoint>(full), Box(Vec(0, -50, -50), Vec(100, 50, 50)), 0.02f);
+  EXPECT_EQ(in_row, 200);
+  EXPECT_EQ(in_full, 200);
+  for (Int i = 0; i < 400; i++) {
+    EXPECT_EQ(row[i].rep, i & ~1) << i;
+    EXPECT_EQ(full[i].rep, row[i].rep) << i;
+  }
+}
