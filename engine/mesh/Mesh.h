@@ -106,6 +106,11 @@ struct Mesh : MeshLod {  // level 0
   // Techniques of every part of every level, each level with its own index.
   Mesh &setShader();
   Mesh &sortByMaterials();
+  // Every level simplified (MeshLod::simplify), the last first, into dest or this mesh; another
+  // dest first takes this mesh's parameters and level count. A level left without parts is
+  // removed as removeLod does. Buffers and techniques are not rebuilt.
+  Mesh &simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt color_tolerance, Flt material_tolerance, Flt normal_angle, Bool keep_border,
+                 Flt border_penalty, SIMPLIFY_MODE mode, Mesh *dest = nullptr);
   Skeleton *skeleton() const { return skeleton_; }
   void clearSkeleton() { skeleton_ = nullptr; }
 

@@ -16,6 +16,7 @@
 #include "math/Vec2.h"
 #include "math/Vec4.h"
 #include "memory/Memp.h"
+#include "mesh/SimplifyMode.h"
 
 namespace XN {
 struct Ball;
@@ -448,6 +449,19 @@ struct MeshBase {
   // around the side from the face's own opposite corner is taken. Faces with a corner outside
   // the vertices get no neighbours and no edges (-1 throughout). Both false does nothing.
   MeshBase &setAdjacencies(Bool faces, Bool edges);
+
+  // Fewer triangles by edge collapses (mesh/MeshSimplify.h) into dest, or into this record when
+  // dest is null; returns the record written. fraction is the share of triangles to remove
+  // (clamped to at most 1); at or below 0, or not a number, dest becomes a full copy and nothing
+  // else happens. Otherwise the result is rebuilt as welded triangles (quads split, edges and
+  // face arrays other than the indices dropped) even when nothing collapses. max_error: the
+  // largest error (a distance, negative as 0); uv_tolerance, color_tolerance and
+  // material_tolerance: the largest drifts, clamped to 0..1 (1 switches the test off);
+  // normal_angle: the largest normal turn, clamped to 0..pi (pi off); keep_border: vertices on
+  // open edges stay; border_penalty: added to collapses between two border vertices (squared
+  // with its sign in the quadric modes).
+  MeshBase &simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt color_tolerance, Flt material_tolerance, Flt normal_angle,
+                     Bool keep_border, Flt border_penalty, SIMPLIFY_MODE mode, MeshBase *dest = nullptr);
 };
 
 // Per axis the scale that stretches from's extent onto to's, 0 on an axis where from spans less

@@ -34,6 +34,13 @@ struct MeshLod {
   // Parts with several materials sort their slots by material name (descending, empty last);
   // then the parts are chained so each next part shares the most materials with the one before.
   MeshLod &sortByMaterials();
+  // Every part simplified together (MeshBase::simplify's settings) into dest, or this level when
+  // null; coinciding parts share their vertices. A fraction at or below 0 makes dest a full
+  // copy. Another dest first takes this level's distance, part count and part settings (its
+  // buffers freed); this level keeps its parts' settings and buffers (rebuilding them is the
+  // caller's). Parts left without triangles are removed.
+  MeshLod &simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt color_tolerance, Flt material_tolerance, Flt normal_angle,
+                    Bool keep_border, Flt border_penalty, SIMPLIFY_MODE mode, MeshLod *dest = nullptr);
 
   // The part forms of mesh/MeshPartTransform.cpp run on every part, the last first
   // (mesh/MeshLodTransform.cpp). The transforms also multiply dist, a squared distance, by the

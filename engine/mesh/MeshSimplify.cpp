@@ -1,0 +1,301 @@
+// MeshSimplify: adding geometry, preparing the vertex graph and the collapse loop over the
+// triangle order (cheapest last; costs re-placed by binary search).
+#include "mesh/MeshSimplify.h"
+
+#include "geometry/Tri.h"
+#include "math/Constants.h"
+#include "math/Rounding.h"
+#include "mesh/MatchPositions.h"
+#include "mesh/MeshPart.h"
+
+namespace XN {
+namespace {
+constexpr Flt SimplifyWeldEps = 3.5e-5f;
+constexpr Flt SimplifyTestOff = 0.999965f;  // a tolerance at or past this switches its test off
+
+Int CompareMinCost(const MeshSimplify::Triangle &a, const MeshSimplify::Triangle &b) {
+  return a.min_cost > b.min_cost ? -1 : a.min_cost < b.min_cost ? 1 : 0;
+}
+Flt ClampUnit(Flt x) { return x > 0 ? (x < 1 ? x : 1) : 0; }  // a NaN gives 0
+Dbl SmallestCost(const Dbl (&cost)[3]) {
+  Dbl m = cost[0];
+  if (cost[1] < m) m = cost[1];
+  if (cost[2] < m) m = cost[2];
+  return m;
+}
+}  // namespace
+
+Bool MeshSimplify::MaterialSet::operator==(const MaterialSet &other) const {
+  for (Int i = 0; i < 4; i++)
+    if (material[i] != other.material[i]) return false;
+  return true;
+}
+
+void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials) {
+  MaterialSet set{};
+  if (materials)
+    for (Int i = 0; i < 4; i++) set.material[i] = materials->material(i).get();
+  Int m = material_sets.elms() - 1;
+  while (m >= 0 && !(material_sets[m] == set)) m--;
+  if (m < 0) {
+    m = material_sets.elms();
+    material_sets.add(set);
+  }
+
+  Int offset = positions.elms();
+  for (Int i = 0; i < mesh.vertexCount; i++) positions.add({mesh.position ? mesh.position[i] : Vec(0, 0, 0), -1, -1});
+  Box mesh_box;
+  mesh.getBox(mesh_box);
+  if (offset == 0)
+    box = mesh_box;
+  else
+    box.include(mesh_box);
+  if (part < 0) part = 0;
+  UInt flag = mesh.flag();
+  part_flags(part) |= flag;
+
+  // A face naming a vertex outside the mesh cannot be placed: it is left out.
+  auto add_tri = [&](Int i0, Int i1, Int i2) {
+    if (UInt(i0) >= UInt(mesh.vertexCount) || UInt(i1) >= UInt(mesh.vertexCount) || UInt(i2) >= UInt(mesh.vertexCount)) return;
+    Triangle &t = tris.New();
+    const Int src[3] = {i0, i1, i2};
+    for (Int k = 0; k < 3; k++) {
+      t.vtx[k] = offset + src[k];
+      t.corner[k].from(mesh, src[k]);
+    }
+    t.part = part;
+    t.material_set = m;
+    t.flag = flag;
+    t.alive = true;
+  };
+  for (Int i = 0; i < mesh.triCount; i++) {
+    const VecI &f = mesh.triVertices[i];
+    add_tri(f.x, f.y, f.z);
+  }
+  for (Int i = 0; i < mesh.quadCount; i++) {
+    const VecI4 &q = mesh.quadVertices[i];
+    add_tri(q.x, q.y, q.w);
+    add_tri(q.w, q.y, q.z);
+  }
+}
+
+void MeshSimplify::prepare() {
+  material_sets.del();
+  Int groups = MatchPositions(Memp<Position>(positions), box, SimplifyWeldEps);
+  vtxs.setNum(groups);
+  for (Int i = positions.elms() - 1, next = 0; i >= 0; i--) {
+    Position &p = positions[i];
+    if (p.rep != i) continue;
+    Vertex &v = vtxs[next];
+    v.pos = p.pos;
+    v.adj_start = v.adj_count = 0;
+    v.border = false;
+    v.quadric = Quadric();
+    p.vtx = next++;
+  }
+  for (Int o = tris.elms() - 1; o >= 0; o--) {
+    Triangle &t = tris[o];
+    for (Int k = 2; k >= 0; k--) {
+      t.vtx[k] = positions[positions[t.vtx[k]].rep].vtx;
+      vtxs[t.vtx[k]].adj_count++;
+    }
+    const Vec &p0 = vtxs[t.vtx[0]].pos;
+    t.normal = GetNormal(p0, vtxs[t.vtx[1]].pos, vtxs[t.vtx[2]].pos);
+    t.tex_u = t.tex_v = Vec(0, 0, 0);
+    setTexGradients(t);
+    Flt d = -Dot(t.normal, p0);
+    for (Int k = 2; k >= 0; k--) {
+      Vertex &v = vtxs[t.vtx[k]];
+      v.quadric.addPlane(t.normal, d);
+      if (mode == SIMPLIFY_PLANE_MAX) v.addPlane(Vec4(t.normal.x, t.normal.y, t.normal.z, d));
+    }
+  }
+  positions.del();
+  for (Int i = vtxs.elms() - 1, total = 0; i >= 0; i--) {
+    Vertex &v = vtxs[i];
+    if (mode == SIMPLIFY_QUADRIC_MEAN && v.adj_count) v.quadric /= v.adj_count;
+    v.adj_start = total;
+    total += v.adj_count;
+    v.adj_count = 0;
+  }
+  adj.setNum(tris.elms() * 3);
+  for (Int o = tris.elms() - 1; o >= 0; o--) {
+    Triangle &t = tris[o];
+    Int slot = tris.validToAbsIndex(o);
+    for (Int k = 2; k >= 0; k--) {
+      Vertex &v = vtxs[t.vtx[k]];
+      adj[v.adj_start + v.adj_count++] = {slot, k};
+    }
+  }
+  markBorders();
+  for (Int o = 0; o < tris.elms(); o++) {
+    Triangle &t = tris[o];
+    for (Int k = 2; k >= 0; k--) t.cost[k] = collapseCost(t.vtx[k], t.vtx[(k + 1) % 3]);
+    t.min_cost = SmallestCost(t.cost);
+  }
+  tris.sort(CompareMinCost);
+}
+
+// An edge used by one triangle only makes both its ends border vertices: around each vertex the
+// corners of its triangles are counted, and a neighbour met once lies across such an edge.
+void MeshSimplify::markBorders() {
+  struct Met {
+    Int vtx, count;
+  };
+  Memt<Met, 8192 * Int(sizeof(Met))> met;
+  for (Int i = vtxs.elms() - 1; i >= 0; i--) {
+    const Vertex &v = vtxs[i];
+    met.clear();
+    for (Int e = 0; e < v.adj_count; e++) {
+      const Triangle &t = tris.absElm(adj[v.adj_start + e].tri);
+      for (Int k = 0; k < 3; k++) {
+        Int j = met.elms() - 1;
+        while (j >= 0 && met[j].vtx != t.vtx[k]) j--;
+        if (j >= 0)
+          met[j].count++;
+        else
+          met.New() = {t.vtx[k], 1};
+      }
+    }
+    for (const Met &m : met)
+      if (m.count == 1) vtxs[m.vtx].border = true;
+  }
+}
+
+void MeshSimplify::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt color_tolerance, Flt material_tolerance, Flt normal_angle,
+                            Bool keep_border_, Flt border_penalty_, SIMPLIFY_MODE mode_) {
+  mode = mode_;
+  keep_border = keep_border_;
+  Flt uv = ClampUnit(uv_tolerance);
+  max_uv2 = uv * uv;
+  max_color = ClampUnit(color_tolerance);
+  max_material = ClampUnit(material_tolerance);
+  Flt angle = normal_angle >= PI ? PI : normal_angle > 0 ? normal_angle : 0;
+  min_normal_cos = Cos(angle);
+  border_penalty = border_penalty_;
+  check = 0;
+  if (max_color < SimplifyTestOff) check |= VERTEX_COLOR;
+  if (min_normal_cos > -SimplifyTestOff) check |= VERTEX_NORMAL;
+  if (max_material < SimplifyTestOff) check |= VERTEX_MATERIAL;
+  if (max_uv2 < SimplifyTestOff) check |= VERTEX_UV0 | VERTEX_UV1 | VERTEX_UV2;
+
+  Dbl limit = max_error > 0 ? max_error : 0;
+  Int n = tris.elms();
+  // A fraction not above 0 (or NaN) removes nothing; above 1 it removes all, as 1 does.
+  Int target = fraction > 0 ? n - RoundInt(n * (fraction < 1 ? fraction : 1)) : n;
+  if (target < n && target < 0) target = 0;
+  if (mode != SIMPLIFY_PLANE_MAX) {
+    limit *= limit;
+    border_penalty = border_penalty * border_penalty * (border_penalty > 0 ? 1 : border_penalty < 0 ? -1 : 0);
+  }
+
+  prepare();
+  if (triangleCount() <= target) return;
+  for (Int c = triangleCount() - 1; c >= 0; c--) {
+    if (c >= triangleCount()) continue;
+    cur = c;
+    for (;;) {
+      Triangle &t = tris[c];
+      if (t.min_cost > limit) return;
+      Int k = 0;
+      if (t.cost[1] < t.cost[k]) k = 1;
+      if (t.cost[2] < t.cost[k]) k = 2;
+      if (tryCollapse(t, k)) {
+        if (triangleCount() <= target) return;
+        break;
+      }
+      if (t.cost[k] >= RefusedCost) break;
+      t.cost[k] = RefusedCost;
+      resort(t, cur);
+    }
+  }
+}
+
+// Tests the collapse of edge k of t (its second vertex into its first) and makes it when every
+// test passes. The loop's target is checked by the caller; the adjacency run of the kept vertex
+// is settled here unless the target is reached.
+Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
+  Int a = t.vtx[k], b = t.vtx[(k + 1) % 3];
+  if (vtxs[a].border != vtxs[b].border) return false;
+  if (keep_border && vtxs[a].border) return false;
+  Vec pos;
+  Flt fraction;
+  collapseCost(a, b, pos, &fraction);
+  shared.clear();
+  if (wouldFlip(pos, b, a) || wouldFlip(pos, a, b)) return false;
+  if (!keepsAttributes(a, b, pos, fraction, a) || !keepsAttributes(b, a, pos, 1 - fraction, b)) return false;
+
+  for (Int i = shared.elms() - 1; i >= 0; i--) {
+    tris.absElm(shared[i]).alive = false;
+    tris.removeAbs(shared[i], true);
+  }
+  // An edge from a vertex to itself (corners welded together) only drops its triangles: a
+  // vertex merged into itself would lose its planes and repeat its adjacency.
+  if (a == b) return true;
+  Vertex &va = vtxs[a];
+  va.pos = pos;
+  va.merge(vtxs[b]);
+  Int start = adj.elms();
+  commitCorners(a, a);
+  commitCorners(a, b);
+  Int m = adj.elms() - start;
+  Vertex &kept = vtxs[a];
+  if (m > kept.adj_count) {
+    kept.adj_start = start;
+  } else {
+    for (Int i = 0; i < m; i++) adj[kept.adj_start + i] = adj[start + i];
+    adj.setNum(start);
+  }
+  kept.adj_count = m;
+  return true;
+}
+
+void MeshSimplify::commitCorners(Int a, Int x) {
+  Int run_start = vtxs[x].adj_start;
+  for (Int e = vtxs[x].adj_count - 1; e >= 0; e--) {
+    Adjacent entry = adj[run_start + e];
+    Triangle &t = tris.absElm(entry.tri);
+    if (!t.alive) continue;
+    t.vtx[entry.corner] = a;
+    t.corner[entry.corner] = t.pending;
+    setTexGradients(t);
+    t.cost[0] = collapseCost(t.vtx[0], t.vtx[1]);
+    t.cost[1] = collapseCost(t.vtx[1], t.vtx[2]);
+    t.cost[2] = collapseCost(t.vtx[2], t.vtx[0]);
+    resort(t, tris.absToValidIndex(entry.tri));
+    adj.add(entry);
+  }
+}
+
+// Re-places t (at order position i) after its costs changed, among the positions before cur
+// that are still sorted: by binary search, t keeping its side of equal costs.
+void MeshSimplify::resort(Triangle &t, Int i) {
+  t.min_cost = SmallestCost(t.cost);
+  Int n = cur < triangleCount() ? cur : triangleCount();
+  Int lo = 0, hi = n - 1;
+  if (i >= 1 && i - 1 < n && tris[i - 1].min_cost >= t.min_cost) lo = i;
+  if (i + 1 < n && t.min_cost >= tris[i + 1].min_cost) hi = i;
+  if (lo >= hi) return;
+  while (lo <= hi) {
+    Int mid = (lo + hi) / 2;
+    if (mid == i) {
+      if (mid + 1 <= hi) {
+        mid++;
+      } else {
+        mid--;
+        if (mid < lo) return;
+      }
+    }
+    Dbl m = tris[mid].min_cost;
+    if (t.min_cost > m)
+      hi = mid - 1;
+    else if (t.min_cost < m)
+      lo = mid + 1;
+    else if (i > mid)
+      lo = mid + 1;
+    else
+      hi = mid - 1;
+  }
+  tris.moveElm(i, i < lo ? hi : lo);
+}
+}  // namespace XN

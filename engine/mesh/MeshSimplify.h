@@ -1,0 +1,151 @@
+#pragma once
+// MeshSimplify: the working object of mesh simplification by greedy edge collapses, built for one
+// call of MeshBase::simplify or MeshLod::simplify (mesh/MeshSimplifyCalls.cpp) and dropped after.
+// Geometry is added part by part (quads split into two triangles), its positions welded within
+// 3.5e-5 into shared vertex records (coinciding parts share them), then triangles are taken
+// cheapest edge first from an order sorted by cost, where a changed cost is re-placed by binary
+// search. A collapse of edge (a, b) into one position is priced by the chosen error measure
+// (mesh/SimplifyMode.h; quadrics in double from float positions) and taken only when it makes no
+// sliver or turned triangle, keeps both ends on or both off open borders (neither on one with
+// keep_border), crosses no UV seam or boundary between material sets, and moves texture
+// coordinates, colours, material weights and normals by no more than the tolerances. The
+// result is plain triangles, welded again, with tangents and binormals made anew.
+//
+// The object owns copies of everything added; the sources are read only by add, so a
+// destination may be a source. Order: add (any number of times), simplify once, store once. One
+// thread; it reports nothing and cannot fail (refused collapses are priced out).
+#include <vector>
+
+#include "geometry/Box.h"
+#include "math/Vec4.h"
+#include "memory/Memc.h"
+#include "memory/Memx.h"
+#include "mesh/MeshBase.h"
+#include "mesh/SimplifyMode.h"
+
+namespace XN {
+struct Material;
+struct MeshPart;
+
+class MeshSimplify {
+ public:
+  // The coefficients of the sum of (a x + b y + c z + d)^2 over a set of planes.
+  struct Quadric {
+    Dbl aa = 0, ab = 0, ac = 0, ad = 0, bb = 0, bc = 0, bd = 0, cc = 0, cd = 0, dd = 0;
+
+    void addPlane(const Vec &n, Flt d);
+    Quadric &operator+=(const Quadric &q);
+    Quadric &operator/=(Dbl divisor);
+    Dbl value(const Vec &p) const;  // in double from the float coordinates
+  };
+
+  // The attributes one triangle corner carries (tangents and binormals are rebuilt on output).
+  struct Corner {
+    Vec position2{0, 0, 0}, normal{0, 0, 0};
+    Vec2 uv0{0, 0}, uv1{0, 0}, uv2{0, 0};
+    Vec4 color{1, 1, 1, 1};     // channels 0..1
+    Vec4 material{0, 0, 0, 0};  // weights 0..1
+    VecB4 bones{0, 0, 0, 0}, weights{0, 0, 0, 0};
+    Flt size = 0;
+
+    void from(const MeshBase &mesh, Int i);
+    // Vertex i of mesh from this corner (position left to the caller): colour saturated,
+    // material weights divided by their sum (kept when it is 0).
+    void to(MeshBase &mesh, Int i) const;
+    // The components named in f blended from a (1 - t) to b (t); normals normalised, bone
+    // influences packed again.
+    void lerp(const Corner &a, const Corner &b, Flt t, UInt f);
+  };
+
+  struct Triangle {
+    Int vtx[3];       // source index + part offset after add; vertex record after prepare
+    Dbl cost[3];      // of collapsing edge k = (vtx[k], vtx[(k + 1) % 3]); RefusedCost when refused
+    Dbl min_cost;
+    Vec normal;       // unit normal at prepare, never updated
+    Vec tex_u, tex_v; // position change per unit of uv0's u and v (zero when not defined)
+    Bool alive;
+    Corner corner[3];
+    Corner pending;   // the corner a tested collapse would give
+    Int part;
+    Int material_set;
+    UInt flag;        // the source's arrays
+  };
+
+  struct Adjacent {
+    Int tri, corner;  // triangle slot, corner 0..2
+  };
+
+  struct Vertex {
+    Vec pos;
+    Int adj_start, adj_count;  // its run in adj
+    Bool border;
+    Quadric quadric;
+    Memc<Vec4> planes;  // distinct planes (normal, d), SIMPLIFY_PLANE_MAX only
+
+    // Takes b's quadric and those of b's planes it does not hold yet; b's list is freed.
+    void merge(Vertex &b);
+    void addPlane(const Vec4 &plane);  // unless an equal one is held (d within 0.001, dot >= 0.999)
+  };
+
+  struct Position {
+    Vec pos;
+    Int rep;  // the position standing for its group
+    Int vtx;  // the vertex record of a representative
+  };
+
+  struct MaterialSet {
+    const Material *material[4];
+    Bool operator==(const MaterialSet &other) const;
+  };
+
+  static constexpr Dbl RefusedCost = 3.4028234663852886e38;  // the largest Flt
+
+  MeshSimplify() : tris(32) {}
+
+  // Adds the triangles and quads of mesh under part (>= 0) with the material set of materials
+  // (four nulls when null).
+  void add(const MeshBase &mesh, Int part, const MeshPart *materials);
+  // Runs the collapses: settings outside their ranges are clamped; a fraction not above 0 (or
+  // not a number) removes nothing.
+  void simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt color_tolerance, Flt material_tolerance, Flt normal_angle, Bool keep_border,
+                Flt border_penalty, SIMPLIFY_MODE mode);
+  // Every remaining triangle into one record with the arrays flag & (the added arrays) less
+  // tangents, binormals and duplicate map (rebuilt when named), welded.
+  void store(MeshBase &dest, UInt flag);
+  // Each remaining triangle into the part of its part index; the list gets the highest such
+  // index + 1 parts, and parts left without geometry are removed, the rest keeping their order.
+  void store(std::vector<MeshPart> &parts);
+
+ private:
+  SIMPLIFY_MODE mode = SIMPLIFY_QUADRIC_SUM;
+  Int cur = 0;
+  UInt check = 0;
+  Flt max_uv2 = 0, max_color = 0, max_material = 0, min_normal_cos = 0;
+  Dbl border_penalty = 0;
+  Box box{};
+  Memx<Triangle> tris;
+  Memc<Vertex> vtxs;
+  Memc<Adjacent> adj;
+  Memc<Position> positions;
+  Memc<UInt> part_flags;
+  Memc<Int> shared;
+  Memc<MaterialSet> material_sets;
+  Bool keep_border = false;
+
+  void prepare();
+  void markBorders();
+  void setTexGradients(Triangle &t) const;
+  // The error of merging vertex records a and b and the position it gives; fraction (when not
+  // null) gets where that position lies from a (0) to b (1).
+  Dbl collapseCost(Int a, Int b, Vec &pos, Flt *fraction) const;
+  Dbl collapseCost(Int a, Int b) const;
+  Flt planeError(Int a, Int b, const Vec &p) const;
+  Bool wouldFlip(const Vec &pos, Int other, Int x);
+  Bool keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x);
+  void commitCorners(Int a, Int x);
+  void resort(Triangle &t, Int i);
+  Bool tryCollapse(Triangle &t, Int k);
+  Int triangleCount() const { return tris.elms(); }
+  void writeTriangle(MeshBase &dest, Int index, const Triangle &t) const;
+};
+}  // namespace XN

@@ -1,0 +1,228 @@
+// MeshSimplify: pricing a collapse (quadrics and planes) and the tests a collapse must pass
+// (no sliver or turned triangle, no torn seam, attributes within their tolerances).
+#include <cmath>
+
+#include "geometry/Tri.h"
+#include "geometry/TriBlend.h"
+#include "math/Angles.h"
+#include "mesh/MeshSimplify.h"
+
+namespace XN {
+namespace {
+constexpr Flt SimplifyAttrEps = 3.5e-5f;
+
+Bool SamePlane(const Vec4 &p, const Vec4 &q) { return std::fabs(p.w - q.w) <= 0.001f && p.x * q.x + p.y * q.y + p.z * q.z >= 0.999f; }
+Bool SameWithin(const Vec2 &a, const Vec2 &b) { return std::fabs(a.x - b.x) <= SimplifyAttrEps && std::fabs(a.y - b.y) <= SimplifyAttrEps; }
+Bool SameWithin(const Vec &a, const Vec &b) {
+  return std::fabs(a.x - b.x) <= SimplifyAttrEps && std::fabs(a.y - b.y) <= SimplifyAttrEps && std::fabs(a.z - b.z) <= SimplifyAttrEps;
+}
+Flt LargestChannelDifference(const Vec4 &a, const Vec4 &b) {
+  Flt d = std::fabs(a.x - b.x);
+  d = std::fmax(d, std::fabs(a.y - b.y));
+  d = std::fmax(d, std::fabs(a.z - b.z));
+  return std::fmax(d, std::fabs(a.w - b.w));
+}
+}  // namespace
+
+void MeshSimplify::Quadric::addPlane(const Vec &n, Flt d) {
+  Dbl x = n.x, y = n.y, z = n.z, w = d;
+  aa += x * x;
+  ab += x * y;
+  ac += x * z;
+  ad += x * w;
+  bb += y * y;
+  bc += y * z;
+  bd += y * w;
+  cc += z * z;
+  cd += z * w;
+  dd += w * w;
+}
+
+MeshSimplify::Quadric &MeshSimplify::Quadric::operator+=(const Quadric &q) {
+  aa += q.aa;
+  ab += q.ab;
+  ac += q.ac;
+  ad += q.ad;
+  bb += q.bb;
+  bc += q.bc;
+  bd += q.bd;
+  cc += q.cc;
+  cd += q.cd;
+  dd += q.dd;
+  return *this;
+}
+
+MeshSimplify::Quadric &MeshSimplify::Quadric::operator/=(Dbl divisor) {
+  for (Dbl *v : {&aa, &ab, &ac, &ad, &bb, &bc, &bd, &cc, &cd, &dd}) *v /= divisor;
+  return *this;
+}
+
+Dbl MeshSimplify::Quadric::value(const Vec &p) const {
+  Dbl x = p.x, y = p.y, z = p.z;
+  return aa * x * x + 2 * ab * x * y + 2 * ac * x * z + 2 * ad * x + bb * y * y + 2 * bc * y * z + 2 * bd * y + cc * z * z + 2 * cd * z + dd;
+}
+
+void MeshSimplify::Vertex::addPlane(const Vec4 &plane) {
+  for (const Vec4 &p : planes)
+    if (SamePlane(p, plane)) return;
+  planes.add(plane);
+}
+
+void MeshSimplify::Vertex::merge(Vertex &b) {
+  quadric += b.quadric;
+  if (planes.elms() < b.planes.elms()) {  // the longer list takes the shorter one's planes
+    Memc<Vec4> mine;
+    mine = planes;
+    planes = b.planes;
+    b.planes = mine;
+  }
+  for (Int i = b.planes.elms() - 1; i >= 0; i--) addPlane(b.planes[i]);
+  b.planes.del();
+}
+
+// uv0 runs across the triangle: e1 = t1.x*tex_u + t1.y*tex_v and e2 = t2.x*tex_u + t2.y*tex_v.
+void MeshSimplify::setTexGradients(Triangle &t) const {
+  if (!(t.flag & VERTEX_UV0)) return;
+  const Vec &p0 = vtxs[t.vtx[0]].pos;
+  Vec e1 = vtxs[t.vtx[1]].pos - p0, e2 = vtxs[t.vtx[2]].pos - p0;
+  Vec2 t1 = t.corner[1].uv0 - t.corner[0].uv0, t2 = t.corner[2].uv0 - t.corner[0].uv0;
+  Vec2 d1 = t1, d2 = t2;
+  d1.normalize();
+  d2.normalize();
+  if (std::fabs(d1.x * d2.y - d1.y * d2.x) > SimplifyAttrEps) {
+    Flt det = t1.x * t2.y - t1.y * t2.x;
+    t.tex_u = (e1 * t2.y - e2 * t1.y) / det;
+    t.tex_v = (e2 * t1.x - e1 * t2.x) / det;
+  } else {
+    t.tex_u = t.tex_v = Vec(0, 0, 0);
+  }
+}
+
+Flt MeshSimplify::planeError(Int a, Int b, const Vec &p) const {
+  Flt error = 0;
+  for (Int v : {a, b})
+    for (const Vec4 &q : vtxs[v].planes) error = std::fmax(error, std::fabs(q.x * p.x + q.y * p.y + q.z * p.z + q.w));
+  return error;
+}
+
+Dbl MeshSimplify::collapseCost(Int a, Int b) const {
+  Vec pos;
+  return collapseCost(a, b, pos, nullptr);
+}
+
+Dbl MeshSimplify::collapseCost(Int a, Int b, Vec &pos, Flt *fraction) const {
+  const Vertex &va = vtxs[a], &vb = vtxs[b];
+  Quadric q = va.quadric;
+  q += vb.quadric;
+  Dbl det = q.aa * (q.bb * q.cc - q.bc * q.bc) - q.ab * (q.ab * q.cc - q.bc * q.ac) + q.ac * (q.ab * q.bc - q.bb * q.ac);
+  Bool both_border = va.border && vb.border;
+  if (det == 0 || both_border) {
+    // The ends and the midpoint; ties go to a, then to b.
+    const Vec candidate[3] = {va.pos, vb.pos, (va.pos + vb.pos) * 0.5f};
+    const Flt where[3] = {0, 1, 0.5f};
+    Int best = 0;
+    Dbl error = 0;
+    for (Int i = 0; i < 3; i++) {
+      Dbl e = mode == SIMPLIFY_PLANE_MAX ? Dbl(planeError(a, b, candidate[i])) : q.value(candidate[i]);
+      if (i == 0 || e < error) {
+        best = i;
+        error = e;
+      }
+    }
+    pos = candidate[best];
+    if (fraction) *fraction = where[best];
+    return both_border ? error + border_penalty : error;
+  }
+  // The minimiser of the quadric: [aa ab ac; ab bb bc; ac bc cc] p = -(ad, bd, cd), by Cramer.
+  Dbl rx = -q.ad, ry = -q.bd, rz = -q.cd;
+  Dbl x = (rx * (q.bb * q.cc - q.bc * q.bc) - q.ab * (ry * q.cc - q.bc * rz) + q.ac * (ry * q.bc - q.bb * rz)) / det;
+  Dbl y = (q.aa * (ry * q.cc - q.bc * rz) - rx * (q.ab * q.cc - q.bc * q.ac) + q.ac * (q.ab * rz - ry * q.ac)) / det;
+  Dbl z = (q.aa * (q.bb * rz - ry * q.bc) - q.ab * (q.ab * rz - ry * q.ac) + rx * (q.ab * q.bc - q.bb * q.ac)) / det;
+  pos = Vec(Flt(x), Flt(y), Flt(z));
+  if (fraction) {
+    Vec dir = vb.pos - va.pos;
+    Flt len2 = Dot(dir, dir);
+    Flt f = len2 > 0 ? Dot(pos - va.pos, dir) / len2 : 0;
+    *fraction = f > 0 ? (f < 1 ? f : 1) : 0;
+  }
+  return mode == SIMPLIFY_PLANE_MAX ? Dbl(planeError(a, b, pos)) : q.value(pos);
+}
+
+// Whether moving vertex x to pos makes a sliver or turns a triangle of x against its normal at
+// the start; triangles holding the edge to other are collected in shared instead.
+Bool MeshSimplify::wouldFlip(const Vec &pos, Int other, Int x) {
+  const Vertex &v = vtxs[x];
+  for (Int e = v.adj_count - 1; e >= 0; e--) {
+    const Adjacent &entry = adj[v.adj_start + e];
+    const Triangle &t = tris.absElm(entry.tri);
+    if (!t.alive) continue;
+    Int c1 = t.vtx[(entry.corner + 1) % 3], c2 = t.vtx[(entry.corner + 2) % 3];
+    if (c1 == other || c2 == other) {
+      Int s = shared.elms() - 1;
+      while (s >= 0 && shared[s] != entry.tri) s--;
+      if (s < 0) shared.add(entry.tri);
+      continue;
+    }
+    Vec e1 = vtxs[c1].pos - pos, e2 = vtxs[c2].pos - pos;
+    e1.normalize();
+    e2.normalize();
+    if (std::fabs(Dot(e1, e2)) > 0.999f) return true;
+    if (Dot(CrossN(e1, e2), t.normal) < 0.2f) return true;
+  }
+  return false;
+}
+
+// Whether the triangles of x (vertex a) that do not hold b can take a's corner moved to pos:
+// each needs a partner across the collapsed edge with the same material set and, with
+// texture coordinates, the same uv0 at a and texture directions that agree (else a seam or a
+// material boundary would tear). The corner it will carry (pending) is blended along the edge
+// and compared with what the old surface had at pos.
+Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
+  const Vertex &v = vtxs[x];
+  for (Int e = v.adj_count - 1; e >= 0; e--) {
+    const Adjacent &entry = adj[v.adj_start + e];
+    Triangle &tri = tris.absElm(entry.tri);
+    if (!tri.alive) continue;
+    Int c = entry.corner;
+    if (tri.vtx[(c + 1) % 3] == b || tri.vtx[(c + 2) % 3] == b) continue;
+    const Corner &own = tri.corner[c];
+    const Triangle *partner = nullptr;
+    Int i = 0;
+    for (Int s = shared.elms() - 1; s >= 0 && !partner; s--) {
+      const Triangle &cand = tris.absElm(shared[s]);
+      if (cand.material_set != tri.material_set) continue;
+      for (i = 0; i < 3 && cand.vtx[i] != a; i++) {
+      }
+      if (i == 3) continue;
+      if (tri.flag & VERTEX_UV0) {
+        if (!SameWithin(cand.corner[i].uv0, own.uv0)) continue;
+        if (Dot(tri.tex_u, cand.tex_u) < 0 || Dot(tri.tex_v, cand.tex_v) < 0) continue;
+      }
+      partner = &cand;
+    }
+    if (!partner) return false;
+    Int j = partner->vtx[(i + 1) % 3] == b ? (i + 1) % 3 : (i + 2) % 3;
+
+    UInt f = tri.flag;
+    tri.pending = own;
+    if ((f & VERTEX_NORMAL) && !SameWithin(own.normal, partner->corner[i].normal)) f &= ~VERTEX_NORMAL;  // a hard edge at a
+    tri.pending.lerp(own, partner->corner[j], t, f);
+
+    f &= check;
+    if (!f) continue;
+    Tri now;
+    now.set(vtxs[tri.vtx[0]].pos, vtxs[tri.vtx[1]].pos, vtxs[tri.vtx[2]].pos);
+    Vec w = BarycentricWeights(pos, now, false);
+    const Corner *k = tri.corner;
+    auto blend = [&](auto Corner::*field) { return k[0].*field * w.x + k[1].*field * w.y + k[2].*field * w.z; };
+    const Corner &p = tri.pending;
+    if ((f & VERTEX_UV0) && Dist2(blend(&Corner::uv0), p.uv0) > max_uv2) return false;
+    if ((f & VERTEX_UV1) && Dist2(blend(&Corner::uv1), p.uv1) > max_uv2) return false;
+    if ((f & VERTEX_UV2) && Dist2(blend(&Corner::uv2), p.uv2) > max_uv2) return false;
+    if ((f & VERTEX_COLOR) && LargestChannelDifference(p.color, blend(&Corner::color)) > max_color) return false;
+    if ((f & VERTEX_MATERIAL) && LargestChannelDifference(p.material, blend(&Corner::material)) > max_material) return false;
+    if ((f & VERTEX_NORMAL) && CosAngle(blend(&Corner::normal), p.normal) < min_normal_cos) return false;
+  }
+  return true;
+}
+}  // namespace XN
