@@ -23,6 +23,7 @@ struct Ball;
 struct BoneSplit;
 struct Box;
 struct Capsule;
+struct CellGrid3D;
 struct Cone;
 class GroupIndex;
 class IndexBuffer;
@@ -449,6 +450,29 @@ struct MeshBase {
   // around the side from the face's own opposite corner is taken. Faces with a corner outside
   // the vertices get no neighbours and no edges (-1 throughout). Both false does nothing.
   MeshBase &setAdjacencies(Bool faces, Bool edges);
+
+  // Splitting. A selection holds a flag per element; one shorter than its elements selects
+  // nothing beyond its end, flags beyond the elements are ignored. dest being this record does
+  // nothing at all. The arrays dest gets are limited to flag and to those this record has.
+  // splitFaces: the selected edges, triangles and quads (as copyFace) go to dest; this record
+  // keeps the others and the vertices they use. Three empty selections empty dest only.
+  MeshBase &splitFaces(MeshBase &dest, const Memp<Bool> &edge_is, const Memp<Bool> &tri_is, const Memp<Bool> &quad_is, UInt flag);
+  // splitVtxs: every element touching a selected vertex goes to dest with its corners (every
+  // selected vertex too, used or not), renumbered in order, without adjacency or duplicate map;
+  // this record keeps the elements touching none, and the vertices neither selected nor moved
+  // away unused; a vertex used on both sides is in both. An empty selection empties dest only.
+  MeshBase &splitVtxs(MeshBase &dest, const Memp<Bool> &vtx_is, UInt flag);
+  // splitBone: splitFaces of the triangles and quads with a corner whose first bone byte is
+  // bone + 1. Without bone bytes dest is emptied.
+  MeshBase &splitBone(MeshBase &dest, Int bone, UInt flag);
+  // One piece per cell of grid holding an edge (by its midpoint), triangle or quad (by its
+  // centre), in cell order, with the vertices they use (border vertices in every piece using
+  // them); normals, flags and ids of the elements are kept, adjacency is not. Elements outside
+  // the grid's box go to the nearest border cell. This record is unchanged; one with a corner
+  // outside its vertices gives no pieces.
+  const MeshBase &splitGrid(Memp<MeshBase> pieces, const CellGrid3D &grid, UInt flag) const;
+  // The same over cells (counts below 2 as 1) laid over the bounding box of the positions.
+  const MeshBase &splitGrid(Memp<MeshBase> pieces, const VecI &cells, UInt flag) const;
 
   // Fewer triangles by edge collapses (mesh/MeshSimplify.h) into dest, or into this record when
   // dest is null; returns the record written. fraction is the share of triangles to remove
