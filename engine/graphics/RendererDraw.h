@@ -35,6 +35,20 @@ struct RendererDraw {
   UInt variationIndex = 0xFFFFFFFF;  // the current variation minus 1 (SetVariation)
   Bool directionalLight = true;      // the current light is directional (stencil shadows)
   Bool fur = false;                  // set when a fur record is queued
+
+  // The pipeline the application asks for (RENDER_PATH: 0 deferred, 1 forward, 2 simple) and
+  // the one the water's reflection draws with (least form until water exists: deferred). The
+  // default technique choice makes only the techniques these need.
+  Byte typeRequested = 0, waterReflectionType = 0;
+  Bool needDeferredTechniques() const { return typeRequested == 0 || waterReflectionType == 0; }
+  Bool needForwardTechniques() const { return typeRequested == 1 || waterReflectionType == 1; }
+  // A digit of the default technique names; a change re-selects every technique
+  // (D.refreshShaders).
+  Bool defaultShaderFlag() const { return defaultShaderFlag_; }
+  void defaultShaderFlag(Bool on);
+
+ private:
+  Bool defaultShaderFlag_ = true;
 };
 
 // The variation parts are drawn in: i - 1 stored unsigned, so 0 (and any i above a part's

@@ -1,13 +1,11 @@
 #pragma once
 // The choice of a mesh part's techniques: per render mode (0..10) the technique that draws a
 // part with its materials and vertex format, its forward-renderer set and its blended-with-light
-// set. The application may replace each of the three choices by a hook; the engine's own default
-// choice (from the material shader files) is not here yet, so without a hook every choice is
-// null: the part is not drawn in that mode.
+// set. The application may replace each of the three choices by a hook; without one the default
+// choice from the material shader files runs (mesh/DefaultShader.h, where these are defined).
 //
-// Also here, until the display settings carry them: the material filter (non-null only while the
-// parts that use one material are choosing again) and the heightmap technique flag (false by
-// default) that heightmap parts pass as allow.
+// Also here: the material filter (non-null only while the parts that use one material are
+// choosing again).
 //
 // Hooks and settings are set on the main thread while no mesh chooses; the choice functions
 // read them from any thread (meshes choose when they are built, also on loader threads).
@@ -29,12 +27,12 @@ struct ShaderChoiceHooks {
   ForwardSet *(*forwardShaderHook)(const MaterialList &list, UInt vtx_flags, Int lod_index, Bool allow) = nullptr;
   BlendLightSet *(*blendLightShaderHook)(const MaterialList &list, UInt vtx_flags, Int lod_index, Bool allow) = nullptr;
   const Material *materialFilter = nullptr;
-  Bool highTechniqueAllow = false;
 };
 extern ShaderChoiceHooks ShaderChoice;
 
-// Null for vtx_flags 0; else the hook's choice, null without a hook. The single-material forms
-// pass the list {material, null, null, null}.
+// Null for vtx_flags 0; else the hook's choice when the hook is set, else the default one
+// (DefaultShader, DefaultForwardShader, DefaultBlendLightShader). The single-material forms pass
+// the list {material, null, null, null}.
 ShaderTech *GetShader(Int mode, const MaterialList &list, UInt vtx_flags, Int lod_index, Bool allow);
 ShaderTech *GetShader(Int mode, const Material *material, UInt vtx_flags, Int lod_index, Bool allow);
 ForwardSet *GetForwardShader(const MaterialList &list, UInt vtx_flags, Int lod_index, Bool allow);

@@ -1,6 +1,7 @@
 // The material slots of a part, the multi-material key and the technique choice.
 #include <algorithm>
 
+#include "graphics/Display.h"
 #include "graphics/ShaderChoice.h"
 #include "mesh/Material.h"
 #include "mesh/MeshPart.h"
@@ -114,7 +115,7 @@ void MeshPart::setShader(Int lod_index) {
   }
   UInt fmt = render.format;
   if (vtxHeightmap != 0 && fmt) fmt |= VERTEX_TANGENT | VERTEX_UV0;  // heightmap parts make them themselves
-  Bool allow = vtxHeightmap != 0 ? ShaderChoice.highTechniqueAllow : true;
+  Bool allow = vtxHeightmap != 0 ? D.highTechniqueAllow() : true;
   ChooseTechniques(defaultVariation, SlotList(*this), fmt, lod_index, allow);
   for (Int i = variationSlots.elms() - 1; i >= 0; i--) {
     Variation &v = variationSlots[i];

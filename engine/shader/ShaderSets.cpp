@@ -12,20 +12,11 @@ template <typename Key> Int CompareKeys(const Key &a, const Key &b) {
   return c < 0 ? -1 : c > 0;
 }
 
-template <Int N> Str8 TechName(const Int (&numbers)[N]) {
-  Str8 name("T");
-  for (Int n : numbers) name += n;
-  return name;
-}
-
 Shader &SetShader(CChar *file) { return *Shaders.require(file); }
 }  // namespace
 
 Map<BlendLightKey, BlendLightSet> BlendLightShaders(64, CompareKeys<BlendLightKey>, BlendLightShaderCreate);
 Map<ForwardKey, ForwardSet> ForwardShaders(64, CompareKeys<ForwardKey>, ForwardShaderCreate);
-
-Str8 TechNameBlendLight(const Int (&numbers)[11]) { return TechName(numbers); }
-Str8 TechNameForward(const Int (&numbers)[20]) { return TechName(numbers); }
 
 Bool BlendLightShaderCreate(BlendLightSet &set, const BlendLightKey &key, Ptr) {
   Shader &shader = SetShader(u"Blend Light");

@@ -8,7 +8,7 @@
 //
 // Keys compare as unsigned bytes, first byte first. Threads: the maps' own locks.
 #include "cache/Map.h"
-#include "string/Str8.h"
+#include "shader/TechNames.h"
 
 namespace XN {
 class ShaderTech;
@@ -34,8 +34,4 @@ extern Map<ForwardKey, ForwardSet> ForwardShaders;
 
 Bool BlendLightShaderCreate(BlendLightSet &set, const BlendLightKey &key, Ptr user = nullptr);
 Bool ForwardShaderCreate(ForwardSet &set, const ForwardKey &key, Ptr user = nullptr);
-
-// "T" followed by the decimal text of each number.
-Str8 TechNameBlendLight(const Int (&numbers)[11]);
-Str8 TechNameForward(const Int (&numbers)[20]);
 }  // namespace XN

@@ -1,0 +1,24 @@
+#include "shader/TechNames.h"
+
+namespace XN {
+Str8 TechName(CChar8 *prefix, const Int *digits, Int count) {
+  Str8 name(prefix);
+  for (Int i = 0; i < count; i++) name += digits[i];
+  return name;
+}
+
+Str8 TechNameSimple(const Int (&digits)[11]) { return TechName("T", digits, 11); }
+Str8 TechNameEarlyZ(const Int (&digits)[1]) { return TechName("T", digits, 1); }
+Str8 TechNameDeferred(const Int (&digits)[12]) { return TechName("T", digits, 12); }
+Str8 TechNameAmbient(const Int (&digits)[2]) { return TechName("T", digits, 2); }
+Str8 TechNameTattoo(const Int (&digits)[2]) { return TechName("T", digits, 2); }
+Str8 TechNameSetColor(const Int (&digits)[3]) { return TechName("T", digits, 3); }
+Str8 TechNameBehind(const Int (&digits)[2]) { return TechName("T", digits, 2); }
+Str8 TechNameFurBase(const Int (&digits)[2]) { return TechName("Base", digits, 2); }
+Str8 TechNameFurSoft(const Int (&digits)[3]) { return TechName("Soft", digits, 3); }
+Str8 TechNameBlend(const Int (&digits)[5]) { return TechName("T", digits, 5); }
+Str8 TechNamePosition(const Int (&digits)[5]) { return TechName("T", digits, 5); }
+Str8 TechNameBlendLight(const Int (&digits)[11]) { return TechName("T", digits, 11); }
+Str8 TechNameForward(const Int (&digits)[20]) { return TechName("T", digits, 20); }
+Str8 TechNameOverlay(const Int (&digits)[2]) { return TechName("T", digits, 2); }
+}  // namespace XN
