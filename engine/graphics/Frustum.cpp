@@ -7,7 +7,10 @@
 #include "geometry/Box.h"
 #include "geometry/Capsule.h"
 #include "geometry/Shape.h"
+#include "geometry/ShapeCuts.h"
+#include "graphics/Camera.h"
 #include "graphics/RenderViewport.h"
+#include "graphics/ShadowLight.h"
 
 namespace XN {
 FrustumClass Frustum, FrustumFull, FrustumGrass;
@@ -20,6 +23,49 @@ Vec FrustumAbs(const Vec &v) { return Vec(std::fabs(v.x), std::fabs(v.y), std::f
 // The extent towards n of a box with the half-extent axes a, b, c.
 Flt FrustumExtent(const Vec &n, const Vec &a, const Vec &b, const Vec &c) {
   return std::fabs(Dot(n, a)) + std::fabs(Dot(n, b)) + std::fabs(Dot(n, c));
+}
+Flt FrustumPlaneDist(const Vec &p, const Plane &plane) { return Dot(p - plane.pos, plane.normal); }
+
+// The signed distance from the plane of the shape's point that lies deepest on its inner side
+// (the side its normal points away from); -infinity for kinds without a test (never outside).
+Flt FrustumShapeLowest(const Shape &shape, const Plane &plane) {
+  const Vec &n = plane.normal;
+  switch (shape.type) {
+    case SHAPE_POINT: return FrustumPlaneDist(shape.point, plane);
+    case SHAPE_BALL: return FrustumPlaneDist(shape.ball.pos, plane) - shape.ball.r;
+    case SHAPE_BOX: {
+      const Box &b = shape.box;
+      return FrustumPlaneDist((b.min + b.max) * 0.5f, plane) - Dot(FrustumAbs(n), (b.max - b.min) * 0.5f);
+    }
+    case SHAPE_OBOX: {
+      const Box &b = shape.obox.box;
+      const Matrix &m = shape.obox.matrix;
+      Vec e = (b.max - b.min) * 0.5f;
+      return FrustumPlaneDist((b.min + b.max) * 0.5f * m, plane) - FrustumExtent(n, m.x * e.x, m.y * e.y, m.z * e.z);
+    }
+    case SHAPE_CAPSULE: {
+      const Capsule &c = shape.capsule;
+      return std::min(FrustumPlaneDist(c.segmentStart(), plane), FrustumPlaneDist(c.segmentEnd(), plane)) - c.r;
+    }
+    default: return -INFINITY;
+  }
+}
+
+// Whether some edge of a, cut to the inner sides of b's planes, leaves a piece whose middle
+// passes b's point test.
+Bool FrustumEdgesMeet(const FrustumClass &a, const FrustumClass &b) {
+  for (Int e = 0; e < a.edgeCount; e++) {
+    const Vec &p0 = a.points[a.edges[e][0]], &p1 = a.points[a.edges[e][1]];
+    Flt t0 = 0, t1 = 1;
+    for (Int i = 0; i < 6 && t0 <= t1; i++) {
+      Flt d0 = FrustumPlaneDist(p0, b.planes[i]), d1 = FrustumPlaneDist(p1, b.planes[i]);
+      if (d0 > 0 && d1 > 0) t0 = 2;  // wholly outside
+      else if (d0 > 0) t0 = std::max(t0, d0 / (d0 - d1));
+      else if (d1 > 0) t1 = std::min(t1, d0 / (d0 - d1));
+    }
+    if (t0 <= t1 && b(p0 + (p1 - p0) * ((t0 + t1) * 0.5f))) return true;
+  }
+  return false;
 }
 }  // namespace
 
@@ -44,11 +90,7 @@ void FrustumClass::setFrom(const RenderViewport &viewport, const Matrix &camera,
   }
   local[4] = {Vec(0, 0, far), Vec(0, 0, 1)};
   local[5] = {Vec(0, 0, viewport.from), Vec(0, 0, -1)};
-  const Matrix3 &rot = camera;
-  for (Int i = 0; i < 6; i++) {
-    planes[i] = {local[i].pos * camera, local[i].normal * rot};
-    planeAbs[i] = FrustumAbs(planes[i].normal);
-  }
+  setPlanes(local, camera);
   extraPlane = mirror != nullptr;
   if (mirror) extra = {mirror->pos, -mirror->normal};
   extraPlaneAbs = FrustumAbs(extra.normal);
@@ -67,15 +109,52 @@ void FrustumClass::setFrom(const RenderViewport &viewport, const Matrix &camera,
   } else {
     orthoSize = Vec(viewport.fov.x, viewport.fov.y, far / 2);
     matrix.pos += camera.z * (far / 2);
-    pointCount = 8;
-    for (Int i = 0; i < 8; i++) {
-      Vec c(i == 0 || i == 3 || i == 4 || i == 7 ? -orthoSize.x : orthoSize.x,
-            i % 4 < 2 ? orthoSize.y : -orthoSize.y, i < 4 ? -orthoSize.z : orthoSize.z);
-      points[i] = c * matrix;
-    }
-    edgeCount = 12;
-    std::copy(&FrustumBoxEdges[0][0], &FrustumBoxEdges[0][0] + 24, &edges[0][0]);
+    setOrthoCorners();
   }
+}
+
+void FrustumClass::setPlanes(const Plane (&local)[6], const Matrix &camera) {
+  const Matrix3 &rot = camera;
+  for (Int i = 0; i < 6; i++) {
+    planes[i] = {local[i].pos * camera, local[i].normal * rot};
+    planeAbs[i] = FrustumAbs(planes[i].normal);
+  }
+}
+
+void FrustumClass::setOrthoCorners() {
+  pointCount = 8;
+  for (Int i = 0; i < 8; i++) {
+    Vec c(i == 0 || i == 3 || i == 4 || i == 7 ? -orthoSize.x : orthoSize.x, i % 4 < 2 ? orthoSize.y : -orthoSize.y,
+          i < 4 ? -orthoSize.z : orthoSize.z);
+    points[i] = c * matrix;
+  }
+  edgeCount = 12;
+  std::copy(&FrustumBoxEdges[0][0], &FrustumBoxEdges[0][0] + 24, &edges[0][0]);
+}
+
+void FrustumClass::setBox(const Box &box, const Matrix &camera) {
+  const Plane local[6] = {{Vec(box.max.x, 0, 0), Vec(1, 0, 0)},  {Vec(box.min.x, 0, 0), Vec(-1, 0, 0)},
+                          {Vec(0, box.max.y, 0), Vec(0, 1, 0)},  {Vec(0, box.min.y, 0), Vec(0, -1, 0)},
+                          {Vec(0, 0, box.max.z), Vec(0, 0, 1)},  {Vec(0, 0, box.min.z), Vec(0, 0, -1)}};
+  setPlanes(local, camera);
+  perspective = extraPlane = false;
+  eyeOffset = 0;
+  extraPlaneAbs = Vec(0, 0, 0);
+  orthoSize = (box.max - box.min) * 0.5f;
+  range = box.max.z - box.min.z;
+  matrix = camera;
+  matrix.pos = (box.min + box.max) * 0.5f * camera;
+  setOrthoCorners();
+}
+
+void FrustumClass::setLight(const Matrix &light, Flt fov, Flt far) {
+  RenderViewport view;
+  view.from = 0;
+  view.range = far;
+  view.fov = Vec2(fov, fov);
+  view.fovMode = FOV_XY;
+  view.fovUpdate();
+  setFrom(view, light, far);
 }
 
 void FrustumClass::set(const RenderViewport &viewport, const Matrix &camera, Flt grass_range, Int render_mode,
@@ -202,5 +281,78 @@ Bool FrustumClass::operator()(const Shape *shapes, Int count) const {
   for (Int i = 0; i < count; i++)
     if ((*this)(shapes[i])) return true;
   return false;
+}
+
+Bool FrustumClass::operator()(const FrustumClass &other) const {
+  return FrustumEdgesMeet(*this, other) || FrustumEdgesMeet(other, *this);
+}
+
+Bool FrustumClass::castsShadow(const Shape &shape, const ShadowLight &light) const {
+  switch (light.type) {
+    case LIGHT_DIR: {
+      // Sweeping a shape moves every point's distance from a plane by the same amount, so the
+      // deepest point before and after the sweep decides.
+      Flt sweep = range * 16;
+      for (Int i = 5; i >= 0; i--) {
+        Flt d = FrustumShapeLowest(shape, planes[i]);
+        if (d > 0 && d + Dot(light.dir, planes[i].normal) * sweep > 0) return false;
+      }
+      return true;
+    }
+    case LIGHT_POINT:
+    case LIGHT_SQR:
+    case LIGHT_CONE: {
+      if (shape.type != SHAPE_POINT && shape.type != SHAPE_BALL && shape.type != SHAPE_BOX &&
+          shape.type != SHAPE_OBOX && shape.type != SHAPE_CAPSULE)
+        return true;
+      if (Cuts(light.pos, shape)) return true;
+      Flt nearest = Dist(Shape(light.pos), shape);
+      if (light.range <= nearest) return false;  // the light does not reach the shape
+      for (Int i = 5; i >= 0; i--) {
+        Flt d = FrustumShapeLowest(shape, planes[i]);
+        if (d <= 0) continue;
+        Flt dl = FrustumPlaneDist(light.pos, planes[i]);
+        if (dl <= d) return false;  // every shadow ray heads away from the plane
+        // A shadow ray from the light through a shape point p gets at most range x (dl - d(p)) /
+        // |p - light| nearer to the plane than the light, and that ratio is at most 1 and at
+        // most (dl - d) / nearest.
+        Flt ratio = nearest > dl - d ? (dl - d) / nearest : 1;
+        if (dl - light.range * ratio > 0) return false;
+      }
+      return true;
+    }
+    default: return true;
+  }
+}
+
+Bool FrustumClass::castsShadow(const Vec &point, const ShadowLight &light) const {
+  return castsShadow(Shape(point), light);
+}
+Bool FrustumClass::castsShadow(const Ball &ball, const ShadowLight &light) const {
+  return castsShadow(Shape(ball), light);
+}
+Bool FrustumClass::castsShadow(const Box &box, const ShadowLight &light) const { return castsShadow(Shape(box), light); }
+Bool FrustumClass::castsShadow(const OBox &obox, const ShadowLight &light) const {
+  return castsShadow(Shape(obox), light);
+}
+Bool FrustumClass::castsShadow(const Capsule &capsule, const ShadowLight &light) const {
+  return castsShadow(Shape(capsule), light);
+}
+Bool FrustumClass::castsShadow(const Shape *shapes, Int count, const ShadowLight &light) const {
+  for (Int i = 0; i < count; i++)
+    if (castsShadow(shapes[i], light)) return true;
+  return false;
+}
+
+Bool FrustumClass::cameraOutsideShadow(const Ball &ball, const ShadowLight &light) const {
+  if (light.type != LIGHT_POINT && light.type != LIGHT_SQR && light.type != LIGHT_CONE) return false;
+  Vec v = ball.pos - light.pos, eye = CameraMatrix.pos - light.pos;
+  Flt a = v.length(), r = ball.r;
+  if (r >= a) return false;  // the light lies in the ball
+  Flt e = Dot(eye, v) / a;
+  if (e < a - r) return true;  // the camera is nearer to the light than the ball's far side
+  // Inside the cone of the ball's shadow when the angle between v and the camera is within the
+  // cone's half angle (e > 0 here, so |eye| too).
+  return e / eye.length() < std::sqrt(1 - (r / a) * (r / a));
 }
 }  // namespace XN

@@ -1,9 +1,12 @@
 #pragma once
 // The view frustum: the world-space volume the current view can see, and whether a point, ball,
 // box, oriented box, capsule or tagged shape may be seen in it (true = possibly visible; a shape
-// that is visible is never rejected, one near the edges may be accepted). Rebuilt from a render
-// viewport and the camera matrix whenever either changes. Plain value; the globals are used on
-// the renderer's main thread only.
+// that is visible is never rejected, one near the edges may be accepted), whether it meets
+// another frustum, and whether a shape may cast a shadow of a light into it (again true when it
+// may: a shape whose shadow reaches the view is never rejected). Rebuilt from a render viewport
+// and the camera matrix whenever either changes, or made for a shadow view: the box of a
+// directional light's cascade, or a light's perspective view. Plain value; the globals and draw
+// are used on the renderer's main thread only.
 #include "base/Types.h"
 #include "geometry/Plane.h"
 #include "math/Matrix.h"
@@ -16,6 +19,8 @@ struct OBox;
 struct Capsule;
 struct Shape;
 struct RenderViewport;
+struct ShadowLight;
+struct Color;
 
 struct FrustumClass {
   Vec points[8];
@@ -43,6 +48,13 @@ struct FrustumClass {
   void set(const RenderViewport &viewport, const Matrix &camera, Flt grass_range, Int render_mode,
            const Plane *mirror = nullptr, Flt eye_offset = 0);
 
+  // An orthographic frustum of box, given in the space of camera (the faces of the box are its
+  // planes; matrix is camera moved to the box's centre).
+  void setBox(const Box &box, const Matrix &camera);
+  // A perspective frustum seen from light (position and orientation) with the field of view fov
+  // on both axes and the far distance range; its near plane passes through the light.
+  void setLight(const Matrix &light, Flt fov, Flt range);
+
   Bool operator()(const Vec &point) const;
   Bool operator()(const Ball &ball) const;
   Bool operator()(const Box &box) const;
@@ -54,9 +66,36 @@ struct FrustumClass {
   // Types point, box, oriented box, ball and capsule; other types give false.
   Bool operator()(const Shape &shape) const;
   Bool operator()(const Shape *shapes, Int count) const;  // any visible
+  // The two volumes overlap: some edge of one, cut to the other's planes, leaves a piece whose
+  // middle passes the other's point test.
+  Bool operator()(const FrustumClass &other) const;
+
+  // Whether the shape may cast a shadow of light into the frustum. A directional light: false
+  // when for some plane the shape and its shadow (the shape swept 16 x range along the light's
+  // direction) lie wholly outside. Point, square and cone lights: true when the light lies in
+  // the shape; false when the light does not reach the shape, or when for some plane the shape
+  // lies outside and no shadow ray within the light's range gets inside. Other light kinds and
+  // shape kinds: true.
+  Bool castsShadow(const Vec &point, const ShadowLight &light) const;
+  Bool castsShadow(const Ball &ball, const ShadowLight &light) const;
+  Bool castsShadow(const Box &box, const ShadowLight &light) const;
+  Bool castsShadow(const OBox &obox, const ShadowLight &light) const;
+  Bool castsShadow(const Capsule &capsule, const ShadowLight &light) const;
+  Bool castsShadow(const Shape &shape, const ShadowLight &light) const;
+  Bool castsShadow(const Shape *shapes, Int count, const ShadowLight &light) const;  // any
+  // For a point, square or cone light: whether the active camera (CameraMatrix) lies outside the
+  // shadow the ball casts. False for other light kinds and when the light lies in the ball.
+  Bool cameraOutsideShadow(const Ball &ball, const ShadowLight &light) const;
+
+  // Draws the edges as 3-D lines of the immediate drawing layer.
+  void draw(const Color &color) const;
 
  private:
   Vec2 invCosHalf_{1, 1};
+  // planes and planeAbs: the camera-space planes local moved to world space by camera.
+  void setPlanes(const Plane (&local)[6], const Matrix &camera);
+  // The 8 corners of the orthographic box (matrix, orthoSize) and its 12 edges.
+  void setOrthoCorners();
   // The plane tests of a box of centre c (world); extent(n) gives its extent towards the unit
   // direction n, extent(plane index) towards a plane's normal.
   template <typename Extent> Bool boxTest(const Vec &c, const Extent &extent, Bool *fully_inside) const;

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/RecordingVtxInd.h"
+
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
 #include "geometry/Capsule.h"
 #include "geometry/Shape.h"
+#include "graphics/Camera.h"
 #include "graphics/RenderViewport.h"
+#include "graphics/ShadowLight.h"
+#include "math/ColorConstants.h"
 
 using namespace XN;
+using XNTest::RecordingVtxInd;
 
 namespace {
 const Matrix FrustumTestCamera(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
@@ -42,7 +48,9 @@ TEST(Frustum, BallAndPointCases) {
   };
   for (const Case &c : cases) {
     EXPECT_EQ(f(c.ball), c.visible) << c.ball.pos.x << " " << c.ball.pos.y << " " << c.ball.pos.z;
-    if (c.ball.r == 0) EXPECT_EQ(f(c.ball.pos), c.visible);
+    if (c.ball.r == 0) {
+      EXPECT_EQ(f(c.ball.pos), c.visible);
+    }
   }
 }
 
@@ -129,4 +137,169 @@ TEST(Frustum, ShadowMapRebuildKeepsTheFullAndGrassFrustums) {
   EXPECT_EQ(f.matrix.pos.x, 50);
   EXPECT_EQ(FrustumFull.matrix.pos.x, 0);
   EXPECT_EQ(FrustumGrass.matrix.pos.x, 0);
+}
+
+TEST(Frustum, BoxAndLightViews) {
+  // The box of a directional light's cascade, given in the space of a camera at (5, 0, 0)
+  // looking along -x.
+  Matrix cam(Vec(0, 0, 1), Vec(0, 1, 0), Vec(-1, 0, 0), Vec(5, 0, 0));
+  FrustumClass box;
+  box.setBox(Box(Vec(-1, -2, 0), Vec(3, 2, 10)), cam);
+  EXPECT_FALSE(box.perspective);
+  EXPECT_EQ(box.pointCount, 8);
+  EXPECT_EQ(box.edgeCount, 12);
+  EXPECT_EQ(box.range, 10);
+  EXPECT_EQ(box.matrix.pos, Vec(0, 0, 1));  // the box's centre (1, 0, 5) in the world
+  struct Case {
+    Vec p;
+    Bool in;
+  } cases[] = {{Vec(0, 0, 1), true},       {Vec(-4.9f, 1.9f, 2.9f), true}, {Vec(-5.1f, 0, 1), false},
+               {Vec(5.1f, 0, 1), false},   {Vec(0, 0, 3.1f), false},       {Vec(0, 0, -1.1f), false},
+               {Vec(0, 2.1f, 1), false}};
+  for (const Case &c : cases) {
+    EXPECT_EQ(box(c.p), c.in) << c.p.x << " " << c.p.y << " " << c.p.z;
+    // The planes agree with the point test.
+    Bool inside_planes = true;
+    for (const Plane &pl : box.planes) inside_planes &= Dot(c.p - pl.pos, pl.normal) <= 0;
+    EXPECT_EQ(inside_planes, c.in);
+  }
+  for (Int i = 0; i < 8; i++)  // every corner lies on three planes
+    EXPECT_EQ(box(box.points[i]), true) << i;
+
+  // A 90-degree light view from (0, 10, 0) looking down -y, range 20.
+  FrustumClass light;
+  light.setLight(Matrix(Vec(1, 0, 0), Vec(0, 0, 1), Vec(0, -1, 0), Vec(0, 10, 0)), 1.5707964f, 20);
+  EXPECT_TRUE(light.perspective);
+  EXPECT_EQ(light.pointCount, 5);
+  EXPECT_TRUE(light(Vec(0, 0, 0)));
+  EXPECT_TRUE(light(Vec(9.9f, 0, 0)));
+  EXPECT_FALSE(light(Vec(10.1f, 0, 0)));
+  EXPECT_FALSE(light(Vec(0, -10.1f, 0)));
+  EXPECT_FALSE(light(Vec(0, 11, 0)));
+}
+
+TEST(Frustum, FrustumsMeet) {
+  FrustumClass view;
+  view.setFrom(FrustumTestView(), FrustumTestCamera, 100);
+  const Matrix ident(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
+  struct Case {
+    Box box;
+    Bool meets;
+  } cases[] = {
+      {Box(Vec(-1, -1, 10), Vec(1, 1, 12)), true},      // wholly inside: its edges lie in the view
+      {Box(Vec(-500, -500, -1), Vec(500, 500, 200)), true},  // the view wholly inside it
+      {Box(Vec(-100, -1, 50), Vec(100, 1, 51)), true},  // a bar through the view, no corner in it
+      {Box(Vec(-1, -1, -20), Vec(1, 1, -10)), false},   // behind the eye
+      {Box(Vec(30, -1, 10), Vec(32, 1, 12)), false},    // beside the view
+  };
+  for (const Case &c : cases) {
+    FrustumClass other;
+    other.setBox(c.box, ident);
+    EXPECT_EQ(view(other), c.meets) << c.box.min.x << " " << c.box.min.z;
+    EXPECT_EQ(other(view), c.meets);
+  }
+  // Two bars crossing like a plus sign: no corner of either lies in the other.
+  FrustumClass a, b;
+  a.setBox(Box(Vec(-10, -1, -1), Vec(10, 1, 1)), ident);
+  b.setBox(Box(Vec(-1, -10, -2), Vec(1, 10, 2)), ident);
+  EXPECT_TRUE(a(b));
+  b.setBox(Box(Vec(-1, -10, 3), Vec(1, 10, 5)), ident);
+  EXPECT_FALSE(a(b));
+}
+
+TEST(Frustum, ShadowCasters) {
+  FrustumClass f;
+  f.setFrom(FrustumTestView(), FrustumTestCamera, 100);
+  const Ball above(1, Vec(0, 50, 20)), below(1, Vec(0, -50, 20)), behind(1, Vec(0, 0, -10)), beside(1, Vec(30, 0, 10));
+  ShadowLight sun;
+  sun.type = LIGHT_DIR;
+  sun.dir = Vec(0, -1, 0);  // shining downward
+  EXPECT_TRUE(f.castsShadow(above, sun));
+  EXPECT_FALSE(f.castsShadow(below, sun));
+  EXPECT_TRUE(f.castsShadow(Ball(1, Vec(0, 0, 20)), sun));  // visible itself
+  sun.dir = Vec(0, 0, 1);
+  EXPECT_TRUE(f.castsShadow(behind, sun));
+  sun.dir = Vec(1, 0, 0);
+  EXPECT_FALSE(f.castsShadow(beside, sun));
+  EXPECT_FALSE(f.castsShadow(Box(Vec(29, -1, 9), Vec(31, 1, 11)), sun));
+  EXPECT_FALSE(f.castsShadow(Capsule(1, 4, Vec(30, 0, 10), Vec(0, 1, 0)), sun));
+  sun.dir = Vec(-1, 0, 0);
+  EXPECT_TRUE(f.castsShadow(beside, sun));
+  EXPECT_TRUE(f.castsShadow(Box(Vec(29, -1, 9), Vec(31, 1, 11)), sun));
+  const Shape shapes[2] = {Shape(Vec(0, -50, 20)), Shape(Vec(0, 50, 20))};
+  sun.dir = Vec(0, -1, 0);
+  EXPECT_TRUE(f.castsShadow(shapes, 2, sun));
+  EXPECT_FALSE(f.castsShadow(shapes, 1, sun));
+
+  ShadowLight lamp;
+  lamp.type = LIGHT_POINT;
+  lamp.pos = Vec(0, 20, 10);
+  lamp.range = 30;
+  const Ball over(1, Vec(0, 12, 10));  // above the top plane, the lamp above it
+  EXPECT_TRUE(f.castsShadow(over, lamp));
+  lamp.range = 5;  // does not reach the ball (7 away)
+  EXPECT_FALSE(f.castsShadow(over, lamp));
+  lamp.pos = Vec(0, 0, 10);  // in the view below the ball: its shadow goes up and away
+  lamp.range = 100;
+  EXPECT_FALSE(f.castsShadow(over, lamp));
+  lamp.pos = over.pos;  // inside the shape
+  lamp.range = 0.5f;
+  EXPECT_TRUE(f.castsShadow(over, lamp));
+
+  // A wall beside a box-shaped view, the lamp beyond it: the wall's point nearest the lamp
+  // throws its shadow into the view although the middle of the wall's inner face is farther
+  // from the lamp than its range.
+  FrustumClass room;
+  room.setBox(Box(Vec(-10, -10, 0), Vec(10, 10, 100)), Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)));
+  ShadowLight near_wall;
+  near_wall.type = LIGHT_SQR;
+  near_wall.pos = Vec(20, 0, 50);
+  near_wall.range = 20;
+  const Box wall(Vec(11, 0, 49), Vec(12, 100, 51));
+  EXPECT_TRUE(room.castsShadow(wall, near_wall));
+  near_wall.range = 9;  // reaches the wall (8 away) but its shadow stops short of x = 10
+  EXPECT_FALSE(room.castsShadow(wall, near_wall));
+  ShadowLight none;
+  EXPECT_TRUE(room.castsShadow(wall, none));
+}
+
+TEST(Frustum, CameraOutsideShadow) {
+  const Matrix saved = CameraMatrix;
+  FrustumClass f;
+  ShadowLight lamp;
+  lamp.type = LIGHT_CONE;
+  const Ball ball(2, Vec(0, 0, 10));  // the lamp at the origin, the ball 10 ahead
+  struct Case {
+    Vec eye;
+    Bool outside;
+  } cases[] = {
+      {Vec(0, 0, 5), true},    // between the lamp and the ball
+      {Vec(0, 0, 20), false},  // right behind the ball
+      {Vec(1, 0, 30), false},  // behind it within the shadow's cone
+      {Vec(10, 0, 20), true},  // behind it, off to the side
+  };
+  for (const Case &c : cases) {
+    CameraMatrix.pos = c.eye;
+    EXPECT_EQ(f.cameraOutsideShadow(ball, lamp), c.outside) << c.eye.x << " " << c.eye.z;
+  }
+  CameraMatrix.pos = Vec(0, 0, 5);
+  EXPECT_FALSE(f.cameraOutsideShadow(Ball(11, Vec(0, 0, 10)), lamp));  // the lamp inside the ball
+  lamp.type = LIGHT_DIR;
+  EXPECT_FALSE(f.cameraOutsideShadow(ball, lamp));
+  CameraMatrix = saved;
+}
+
+TEST(Frustum, DrawsItsEdges) {
+  FrustumClass f;
+  f.setFrom(FrustumTestView(), FrustumTestCamera, 100);
+  RecordingVtxInd device;
+  f.draw(ORANGE);
+  EXPECT_EQ(device.batches, (std::vector<std::string>{"lines 16 255,128,0,255"}));
+  ASSERT_EQ(device.lines.size(), 8u);
+  for (Int i = 0; i < 8; i++) {
+    EXPECT_EQ(device.lines[i][0], f.points[f.edges[i][0]]);
+    EXPECT_EQ(device.lines[i][1], f.points[f.edges[i][1]]);
+  }
+  EXPECT_NEAR(f.points[1].x, -100, 0.01f);  // the first far corner: left, top
+  EXPECT_NEAR(f.points[1].y, 100, 0.01f);
 }
