@@ -238,7 +238,7 @@ void GlDisplay::finish() {
   fence_.wait(FinishTimeoutNs);
 }
 
-void GlDisplay::clearRenderTargetPool(Flt grey) { Renderer.lumClear(grey); }
+void GlDisplay::clearRenderTargetPool(Flt grey) { ClearRenderTargetPool(grey); }
 
 Bool GlDisplay::gammaRampSet(const UShort (&ramp)[3][256]) {
   return App.window && SDL_SetWindowGammaRamp(App.window, ramp[0], ramp[1], ramp[2]) == 0;

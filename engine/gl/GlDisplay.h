@@ -26,8 +26,8 @@
 //
 // The renderer's targets (Renderer.rtCreate / rtDel) are made and released around the device;
 // clearRenderTargetPool fills its luminance targets. Seams: the immediate drawing layer's dynamic
-// buffer is made again after a reset (D makes and deletes the layer and the main shader itself); palette and effect settings
-// and the GUI come with their own layers.
+// buffer is made again after a reset (D makes and deletes the layer, the main shader and the colour
+// palette itself, and writes the effect settings); the GUI comes with its own layer.
 //
 // Main thread only (GL's thread); mode, reset and gamma changes hold D.lock.
 #include <memory>
@@ -63,7 +63,7 @@ class GlDisplay : public DisplayDriver {
   Int reset() override;
   void finish() override;
   Bool gammaRampSet(const UShort (&ramp)[3][256]) override;
-  // The renderer's luminance targets (RendererClass::lumClear).
+  // The renderer's luminance targets (ClearRenderTargetPool).
   void clearRenderTargetPool(Flt grey) override;
 
  private:

@@ -40,6 +40,8 @@ Bool Display::create() {
   if (GpuDeviceExists()) InitVtxInd();
   SetOneMatrix(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)));
   writeShaderParams();
+  ImagePtr palette;
+  colorPalette(palette.get(u"Gfx/Fx/color palette.gfx"));
   view.rect = RectI({0, 0}, {-1, -1});  // the next viewRect applies the view to the device
   return true;
 }
@@ -49,6 +51,8 @@ void Display::del() {
   // Text styles hold fonts, and fonts hold page textures of this device.
   for (GLOBAL_CACHE id : {CACHE_TEXT_STYLE, CACHE_FONT})
     if (_Cache *cache = GlobalCacheObject(id)) cache->del();
+  colorPalette(nullptr);
+  colorPalette1(nullptr);
   ShutVtxInd();
   if (driver_.used().runsShaders()) MainShader.del();
   driver_.used().del(*this);

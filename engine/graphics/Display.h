@@ -18,6 +18,7 @@
 #include "math/Matrix.h"
 #include "math/Vec2.h"
 #include "math/Vec4.h"
+#include "image/ImagePtr.h"
 #include "image/ImageRT.h"
 #include "memory/Memc.h"
 #include "string/Str8.h"
@@ -235,6 +236,15 @@ class Display : public RenderStates, public DisplaySettings {
   // With a device: viewApplied = view, the device viewport, "Viewport", the projection and the
   // view frustum from it; then the derived values above, "Coords" and the level-of-detail factors.
   void viewApply();
+  // Stereo rendering: two eyes, each drawing half the width. A change makes the view and the
+  // applied view derive their fields of view again where they cover the whole target; with a
+  // device the applied view's "Viewport", projection and frustum are written again (stereoRaw:
+  // only when apply is set; it returns whether the setting changed). stereo also applies the
+  // mouse cursor again.
+  Bool stereo() const { return stereo_; }
+  void stereo(Bool on);
+  Bool stereoRaw(Bool on, Bool apply);
+  Int eyeCount() const { return stereo_ ? 2 : 1; }
 
   // Level of detail: the factors a, b, c (each at least 0; defaults 1, 2, 2) give the squares
   // a², (c a)², (a b)², (c a b)², times (tan(fov / 2) x 1.3032254)² (orthographic: (fov x 1.4)²)
@@ -272,6 +282,20 @@ class Display : public RenderStates, public DisplaySettings {
   void clearDepthStencil(Byte stencil);
   void clearStencil(Byte stencil);
 
+  // Colour palettes, slot 0 ("Gfx/Fx/color palette.gfx" of the data folder from create, empty
+  // when the file is missing) and slot 1: each keeps its image's cache reference and a software
+  // R8G8B8A8 copy of one level (paletteImage; empty for null or when the copy fails). del
+  // releases both.
+  const ImagePtr &colorPalette() const { return palette_[0]; }
+  const ImagePtr &colorPalette1() const { return palette_[1]; }
+  void colorPalette(const ImagePtr &image) { colorPaletteSet(0, image); }
+  void colorPalette1(const ImagePtr &image) { colorPaletteSet(1, image); }
+  const Image &paletteImage(Int slot) const { return paletteCopy_[slot]; }
+  // Wind bending, once a frame: bendTime advances by the frame's time and "BendFactor" becomes
+  // (t 1.6 + 0.1, t 1.2 + 0.5, t 1.4 + 0.7, t 1.1 + 1.1) of it.
+  void bendFactorUpdate();
+  Flt bendTime = 0;
+
  private:
   Installed<DisplayDriver> driver_;
   Bool created_ = false;
@@ -279,7 +303,14 @@ class Display : public RenderStates, public DisplaySettings {
   Bool fadeCapture(const VecI2 &size);
   Flt scale_ = 1, aspectRatio_ = 0;
   Int aspectMode_ = 0;
-  Bool squarePixels_ = false;
+  Bool squarePixels_ = false, stereo_ = false;
+  ImagePtr palette_[2];
+  Image paletteCopy_[2];
+  void colorPaletteSet(Int slot, const ImagePtr &image);
+  // The factor the view's aspect is corrected by: 1 with square pixels, else pixelAspect.
+  Flt viewPixelAspect() const { return squarePixels_ ? 1 : pixelAspect; }
+  // "Viewport", the projection and the view frustum from viewApplied.
+  void viewAppliedWrite();
   Flt lodA_ = 1, lodB_ = 2, lodC_ = 2, lodSquares_[4] = {1, 4, 4, 16};
   Flt desktopAspect() const;
   Flt aspectWanted() const;

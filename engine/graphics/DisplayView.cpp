@@ -149,7 +149,7 @@ void Display::screenAlignToPixel(Rect &r) const {
 }
 
 void Display::setView(const RectI &rect, Flt from, Flt range, const Vec2 *fov, Int fov_mode) {
-  view.set(rect, resolution(), from, range, fov ? *fov : view.fov, fov_mode, squarePixels_ ? 1 : pixelAspect);
+  view.set(rect, resolution(), from, range, fov ? *fov : view.fov, fov_mode, viewPixelAspect(), stereo_);
   viewApply();
 }
 void Display::setView(const Rect &screen_rect, Flt from, Flt range, const Vec2 *fov, Int fov_mode) {
@@ -162,7 +162,7 @@ void DisplayDriver::viewRect(const RectI *rect) {
   const RectI &now = d.view.rect;
   if (r.min.x == now.min.x && r.min.y == now.min.y && r.max.x == now.max.x && r.max.y == now.max.y) return;
   d.view.setRect(r, d.resolution());
-  d.view.fovUpdate(d.squarePixels() ? 1 : d.pixelAspect);
+  d.view.fovUpdate(d.viewPixelAspect(), d.stereo());
   d.viewApply();
 }
 void Display::viewRect(const Rect &screen_rect) {
@@ -184,20 +184,20 @@ void Display::viewFov(Flt fov, Int fov_mode) {
   if (Equal(fov, viewFovValue) && fov_mode == view.fovMode) return;
   view.fov = Vec2(fov, fov);
   view.fovMode = fov_mode;
-  view.fovUpdate(squarePixels_ ? 1 : pixelAspect);
+  view.fovUpdate(viewPixelAspect(), stereo_);
   viewApply();
 }
 void Display::viewFovXY(const Vec2 &fov) {
   if (Equal(fov.x, view.fov.x) && Equal(fov.y, view.fov.y) && view.fovMode == FOV_XY) return;
   view.fov = fov;
   view.fovMode = FOV_XY;
-  view.fovUpdate(squarePixels_ ? 1 : pixelAspect);
+  view.fovUpdate(viewPixelAspect(), stereo_);
   viewApply();
 }
 void Display::squarePixels(Bool on) {
   if (on == squarePixels_) return;
   squarePixels_ = on;
-  view.fovUpdate(on ? 1 : pixelAspect);
+  view.fovUpdate(viewPixelAspect(), stereo_);
   viewApply();
 }
 
@@ -206,14 +206,7 @@ void Display::viewApply() {
   if (created_) {
     viewApplied = view;
     viewportSet(viewApplied.rect);
-    Flt floats[24];
-    viewApplied.shaderFloats(floats, res);
-    Vec4 rows[6];
-    std::memcpy(rows, floats, sizeof(floats));
-    if (ShaderParam *p = FindShaderParam("Viewport")) p->setArray(rows, 6);
-    ProjMatrix = viewApplied.projection(shadowMode());
-    SetProjMatrix(nullptr);
-    Frustum.set(viewApplied, CameraMatrix, grassRange(), Renderer.mode);
+    viewAppliedWrite();
   }
   viewFovValue = view.fovMode == FOV_X || view.fovMode == FOV_ORTHO_X ? view.fov.x : view.fov.y;
   viewRectScreen = pixelToScreenRect(view.rect);
@@ -226,6 +219,17 @@ void Display::viewApply() {
   Flt vw = Flt(viewApplied.rect.max.x - viewApplied.rect.min.x), vh = Flt(viewApplied.rect.max.y - viewApplied.rect.min.y);
   if (ShaderParam *p = FindShaderParam("Coords"); p && vw > 0 && vh > 0) p->set(Vec4(1 / w, 1 / h, -1 / vw, 1 / vh));
   lodUpdate();
+}
+
+void Display::viewAppliedWrite() {
+  Flt floats[24];
+  viewApplied.shaderFloats(floats, resolution());
+  Vec4 rows[6];
+  std::memcpy(rows, floats, sizeof(floats));
+  if (ShaderParam *p = FindShaderParam("Viewport")) p->setArray(rows, 6);
+  ProjMatrix = viewApplied.projection(shadowMode());
+  SetProjMatrix(nullptr);
+  Frustum.set(viewApplied, CameraMatrix, grassRange(), Renderer.mode);
 }
 
 Flt Display::viewFromActual() const { return view.orthographic() ? 0 : view.from; }

@@ -128,8 +128,6 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   Bool mainColorWrap();
   void mainColorRelease();
   Bool mainDepthIs16() const { return mainDepth.type() == IMAGE_D16; }
-  // Fills the two luminance targets with grey (0..1, clamped) in every channel; no other target.
-  void lumClear(Flt grey);
 
   // Binds colour targets c0-c3 and depth target ds (any may be null) where they differ from
   // the bound ones. When something changed: resolution becomes the size of c0 (or of ds when c0
@@ -166,4 +164,7 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   Bool capture(Image &image, Int w, Int h, Int type, Int mode, Int mip_maps, Bool alpha);
 };
 extern RendererClass Renderer;
+// When the renderer's luminance targets exist: both filled with value (at least 0; NaN gives 0)
+// in every channel (Image::clearHw, the bound targets kept). Under the display lock.
+void ClearRenderTargetPool(Flt value);
 }  // namespace XN

@@ -162,10 +162,11 @@ void RendererClass::mainColorRelease() {
   mainColor.del();
 }
 
-void RendererClass::lumClear(Flt grey) {
+void ClearRenderTargetPool(Flt value) {
+  if (!Renderer.lum[0].hw()) return;
+  Flt x = value > 0 ? value : 0;
   SyncLocker locker(D.lock);
-  Byte level = Byte(std::clamp(grey, 0.0f, 1.0f) * 255 + 0.5f);
-  for (ImageRT &target : lum)
-    if (target.hw()) target.hwColorFill(Color(level, level, level, level));
+  for (ImageRT &target : Renderer.lum)
+    if (target.hw()) target.clearHw(Vec4(x, x, x, x), true);
 }
 }  // namespace XN

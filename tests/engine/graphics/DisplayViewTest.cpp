@@ -9,7 +9,10 @@
 #include "engine/image/MemoryDeviceScope.h"
 #include "engine/image/RendererTargetsScope.h"
 #include "graphics/Display.h"
+#include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
+#include "graphics/ViewSettings.h"
+#include "input/Mouse.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
 
@@ -21,6 +24,7 @@ std::pair<Int, Int> ViewPixel(const VecI2 &v) { return {v.x, v.y}; }
 class DisplayView : public testing::Test {
  protected:
   void TearDown() override {
+    D.stereoRaw(false, false);
     D.del();
     App.desktop_size = VecI2(0, 0);
     D.fullScreen = false;
@@ -179,4 +183,52 @@ TEST_F(DisplayView, FadeEndsAfterItsFrameTime) {
   EXPECT_FALSE(D.fading());
   EXPECT_EQ(D.fadeDuration, 0);
   Time.delta = 0;
+}
+
+TEST_F(DisplayView, StereoHalvesTheFullViewsAspect) {
+  Create(VecI2(200, 100), true);
+  D.windowW = 200;
+  D.windowH = 100;
+  D.aspectUpdate();
+  D.viewRect(nullptr);
+  ASSERT_TRUE(D.view.full);
+  Flt fy = D.view.fov.y, mono_x = D.view.fov.x;
+  EXPECT_FLOAT_EQ(mono_x, 2 * std::atan(std::tan(fy / 2) * 2));
+  UInt cursor = Mouse.cursorApplied;
+  D.stereo(true);
+  EXPECT_EQ(D.eyeCount(), 2);
+  EXPECT_FLOAT_EQ(D.view.fov.x, 2 * std::atan(std::tan(fy / 2) * 1));  // each eye half the width
+  EXPECT_FLOAT_EQ(D.viewApplied.fov.x, D.view.fov.x);
+  EXPECT_FLOAT_EQ(ProjMatrix.x.x, 1 / D.viewApplied.tanHalf.x);  // the projection written again
+  EXPECT_EQ(Mouse.cursorApplied, cursor + 1);
+  EXPECT_FALSE(D.stereoRaw(true, true));  // unchanged
+  // A view that covers only part of the target keeps its field of view.
+  D.setView(RectI({0, 0}, {100, 100}), 0.1f, 50, nullptr, FOV_Y);
+  Flt part_x = D.view.fov.x;
+  EXPECT_TRUE(D.stereoRaw(false, false));
+  EXPECT_EQ(D.view.fov.x, part_x);
+  EXPECT_EQ(D.eyeCount(), 1);
+  EXPECT_EQ(Mouse.cursorApplied, cursor + 1);
+}
+
+TEST_F(DisplayView, ViewSettingsSaveAndRestoreTheView) {
+  Create(VecI2(200, 100), true);
+  D.windowW = 200;
+  D.windowH = 100;
+  D.aspectUpdate();
+  const Vec2 fov(1, 1);
+  D.setView(RectI({20, 10}, {120, 90}), 0.2f, 70, &fov, FOV_X);
+  ViewSettings saved;
+  saved.get();
+  EXPECT_EQ(saved.fovMode, FOV_X);
+  EXPECT_FLOAT_EQ(saved.fov, 1);
+  EXPECT_EQ(saved.rect.min, D.viewRectScreen.min);
+  D.setView(RectI({0, 0}, {200, 100}), 1, 10, nullptr, FOV_ORTHO_Y);
+  saved.set();
+  EXPECT_EQ(ViewPixel(D.view.rect.min), std::make_pair(20, 10));
+  EXPECT_EQ(ViewPixel(D.view.rect.max), std::make_pair(120, 90));
+  EXPECT_FLOAT_EQ(D.view.from, 0.2f);
+  EXPECT_FLOAT_EQ(D.view.range, 70);
+  EXPECT_EQ(D.view.fovMode, FOV_X);
+  EXPECT_FLOAT_EQ(D.viewFovValue, 1);
 }
