@@ -101,7 +101,8 @@ Camera &Camera::setMatrix(const Matrix &m) {
 void SetCamera(const Matrix &m, Bool update_frustum) {
   CameraMatrix = m;
   m.inverse(ViewMatrix, true);
-  if (ShaderParam *p = FindShaderParam("MatrixCam")) p->set(CameraMatrix);
+  // The shaders' "MatrixCam" takes world positions into the camera's space.
+  if (ShaderParam *p = FindShaderParam("MatrixCam")) p->set(ViewMatrix);
   if (update_frustum) Frustum.set(D.viewApplied, CameraMatrix, D.grassRange(), Renderer.mode);
 }
 

@@ -64,8 +64,8 @@ extern Camera ActiveCamera;
 // eye's offset (eye 0 half the eye distance to the left, eye 1 to the right).
 extern Matrix CameraMatrix, ViewMatrix, CenterCameraMatrix, EyeMatrix[2];
 
-// CameraMatrix = m, ViewMatrix its inverse (m orthonormal), "MatrixCam"; with update_frustum the
-// view frustum is rebuilt.
+// CameraMatrix = m, ViewMatrix its inverse (m orthonormal), "MatrixCam" = ViewMatrix (world to
+// camera, as the shaders read it); with update_frustum the view frustum is rebuilt.
 void SetCamera(const Matrix &m, Bool update_frustum);
 // The renderer's create step: ActiveCamera rebuilt from its spherical fields, matrixPrev =
 // matrix, made active.
