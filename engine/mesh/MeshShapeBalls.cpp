@@ -47,6 +47,10 @@ void FinishCubeBall(MeshBase &m, const Ball &ball, UInt flag) {
     for (Int i = 0; i < m.vertexCount; i++) m.normal[i] = m.position[i];
   }
   m.transform(Matrix().setScalePos(ball.r, ball.pos));
+  if (!m.uv0)  // tangents and binormals follow the texture: without one they stay zero
+    for (Vec *frame : {m.tangent, m.binormal})
+      if (frame)
+        for (Int i = 0; i < m.vertexCount; i++) frame[i] = Vec(0, 0, 0);
   ShapeTangents(m, flag);
 }
 }  // namespace

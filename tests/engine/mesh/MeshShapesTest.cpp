@@ -140,6 +140,10 @@ TEST(MeshShapes, ShapeKindsAndArrays) {
   s.createSphere(Ball(2, Vec(1, 0, 0)), VERTEX_NORMAL | VERTEX_UV0 | VERTEX_TANGENT, 6, 5);
   EXPECT_NE(s.tangent, nullptr);
   for (Int i = 0; i < s.vertexCount; i++) EXPECT_NEAR(Dist(s.position[i], Vec(1, 0, 0)), 2, 1e-5f);
+  MeshBase cube_ball;  // tangents asked without a texture channel are made, zero
+  cube_ball.createHemisphere(Ball(1, Vec(0, 0, 0)), VERTEX_TANGENT | VERTEX_BINORMAL, 3);
+  ASSERT_NE(cube_ball.tangent, nullptr);
+  for (Int i = 0; i < cube_ball.vertexCount; i++) EXPECT_EQ(cube_ball.binormal[i], Vec(0, 0, 0));
   MeshBase cap;
   cap.create(Capsule(1, 4, Vec(0, 0, 0), Vec(0, 1, 0)), VERTEX_NORMAL, 8, 3);
   ASSERT_NE(cap.normal, nullptr);
