@@ -89,7 +89,9 @@ TEST_F(MeshConversion, RenderReadsBackEqualExactlyOrWithinOnePackingStep) {
     MeshBase masked;
     masked.create(r, VERTEX_POSITION | VERTEX_UV2 | TRI_VERTICES);
     EXPECT_EQ(masked.flag() & VERTEX_ALL, (src.flag() & VERTEX_UV2) | VERTEX_POSITION) << c.what;
-    if (masked.uv2) EXPECT_EQ(masked.uv2[7], src.uv2[7]);
+    if (masked.uv2) {
+      EXPECT_EQ(masked.uv2[7], src.uv2[7]);
+    }
   }
 }
 
