@@ -121,18 +121,32 @@ void GlRenderStates::depthFunc(Int func) { Gl->DepthFunc(GL_NEVER + GLenum(func 
 void GlRenderStates::depthWrite(Bool on) { Gl->DepthMask(on ? GL_TRUE : GL_FALSE); }
 void GlRenderStates::lineSmooth(Bool on) { Toggle(GL_LINE_SMOOTH, on); }
 
-UInt GlStageSampler(const StageSampler &states) {
+namespace {
+GlSamplerDesc StageSamplerDesc(const StageSampler &states) {
   GlSamplerDesc desc;
   desc.minFilter = FilterOf(states.minFilter, true, states.mipFilter);
   desc.magFilter = states.magFilter == SAMPLE_POINT ? GL_NEAREST : GL_LINEAR;
   for (Int i = 0; i < 3; i++) desc.wrap[i] = states.address[i] == ADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT;
   desc.anisotropy = Flt(states.anisotropy) < GlCap.maxAnisotropy ? Flt(states.anisotropy) : GlCap.maxAnisotropy;
-  return GlSamplers.get(desc);
+  return desc;
 }
 
+StageSampler PresetStages(const SamplerStates &preset) {
+  return {preset.minFilter, preset.magFilter, preset.mipFilter, {preset.address, preset.address, preset.address}, preset.anisotropy};
+}
+}  // namespace
+
+UInt GlStageSampler(const StageSampler &states) { return GlSamplers.get(StageSamplerDesc(states)); }
+
 void GlRenderStates::samplers(const SamplerStates &preset) {
-  UInt sampler = GlStageSampler({preset.minFilter, preset.magFilter, preset.mipFilter, {preset.address, preset.address, preset.address}, preset.anisotropy});
+  UInt sampler = GlStageSampler(PresetStages(preset));
   for (Int unit = 15; unit >= 0; unit--) Gl->BindSampler(unit, sampler);
+}
+
+void GlRenderStates::samplerLodBias(const SamplerStates &preset, Flt bias) {
+  GlSamplerDesc desc = StageSamplerDesc(PresetStages(preset));
+  desc.lodBias = bias;
+  Gl->BindSampler(0, GlSamplers.get(desc));
 }
 
 void GlRenderStates::stencil(Bool on) { Toggle(GL_STENCIL_TEST, on); }

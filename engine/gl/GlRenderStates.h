@@ -10,7 +10,7 @@
 // glPolygonOffset(slope, bias x 2^24); wireframe through glPolygonMode; scissor and viewport
 // rectangles in top-left pixels unchanged (the clip origin is the top-left); colour writes per
 // target with glColorMaski; sampler presets as sampler objects (GlSamplerCache) on units 0-15,
-// linear/wrap on the vertex-texture units 16-19; user clip plane 0 as GL_CLIP_DISTANCE0, which
+// linear/wrap on the vertex-texture units 16-19, unit 0's level-of-detail bias as its own sampler object; user clip plane 0 as GL_CLIP_DISTANCE0, which
 // every vertex stage of our shaders writes from "ClipPlane".
 //
 // Main thread only, with the table in use.
@@ -33,6 +33,7 @@ class GlRenderStates : public RenderStateDevice {
   void depthWrite(Bool on) override;
   void lineSmooth(Bool on) override;
   void samplers(const SamplerStates &preset) override;
+  void samplerLodBias(const SamplerStates &preset, Flt bias) override;
   void stencil(Bool on) override;
   void stencilMode(Byte mode, Byte ref) override;
   void stencilRef(Byte configured, Byte ref) override;

@@ -136,7 +136,15 @@ Bool RenderStates::lineSmooth(Bool on) {
 void RenderStates::samplerPreset(const SamplerStates &preset) {
   if (!force_ && SamePreset(preset, sampler)) return;
   sampler = preset;
-  if (device) device->samplers(preset);
+  if (!device) return;
+  device->samplers(preset);
+  if (lodBias0 != 0) device->samplerLodBias(preset, lodBias0);
+}
+
+void RenderStates::samplerLodBias(Flt bias) {
+  if (!force_ && bias == lodBias0) return;
+  lodBias0 = bias;
+  if (device) device->samplerLodBias(sampler, bias);
 }
 
 void RenderStates::samplerLinearClamp() {

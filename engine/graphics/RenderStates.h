@@ -17,7 +17,7 @@
 // Main thread only; the caller holds the display lock while drawing. Values outside the tables
 // (ALPHA_MODE above 15, depth-bias modes above 3) are stored and issue nothing; stencil modes
 // above 10 turn the stencil test on and configure nothing; colour-write targets above 3 are
-// ignored. resetStates leaves the linear-clamp sampler preset in force.
+// ignored. resetStates leaves the linear-clamp sampler preset in force, with stage 0's bias.
 #include "geometry/Rect.h"
 #include "math/Color.h"
 
@@ -73,6 +73,9 @@ struct RenderStateDevice {
   virtual void depthWrite(Bool on) = 0;
   virtual void lineSmooth(Bool on) = 0;
   virtual void samplers(const SamplerStates &preset) = 0;  // pixel stages 0-15
+  // Pixel stage 0 again: preset with this mip level-of-detail bias (after samplers, or alone
+  // when the bias changes).
+  virtual void samplerLodBias(const SamplerStates &preset, Flt bias) = 0;
   virtual void stencil(Bool on) = 0;
   // Masks, function and operations of stencil mode 1-10, with the reference.
   virtual void stencilMode(Byte mode, Byte ref) = 0;
@@ -114,6 +117,10 @@ class RenderStates {
   // above 1 (else linear), linear magnification unless texFilter is 0 (point), linear mips with
   // texMipFilter (else point), wrap addressing, anisotropy max(texFilter, 1).
   void samplerDefault();
+  // The mip level-of-detail bias of pixel stage 0 (text draws with -fontSharpness and puts 0
+  // back); every preset keeps it. A stage preset set on stage 0 itself (graphics/ShaderImage.h)
+  // replaces it until the bias or the preset next changes.
+  void samplerLodBias(Flt bias);
   void stencil(Byte mode);
   void stencilRef(Byte ref);
   void viewportSet(const RectI &rect);
@@ -134,6 +141,7 @@ class RenderStates {
   Byte stencilMode = 0, stencilRefValue = 0, depthBiasMode = 0;
   Int depthFuncValue = 4;  // LESSEQUAL
   SamplerStates sampler{SAMPLE_LINEAR, SAMPLE_LINEAR, SAMPLE_LINEAR, ADDRESS_CLAMP, 1};
+  Flt lodBias0 = 0;
   RectI viewport{{0, 0}, {0, 0}};
   Rect clipRect{{0, 0}, {0, 0}};
   Color blendFactor{0, 0, 0, 0};

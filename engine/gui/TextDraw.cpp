@@ -119,6 +119,7 @@ void TextStyle::drawLine(Flt x, Flt y, CChar8 *text8, CChar *text, Int count, co
     const Bool sub_pixel = f.sub_pixel != 0;
     Byte old_alpha = 0;
     VtxInd::end();  // whatever another drawer left queued
+    D.samplerLodBias(-D.fontSharpness);  // pages sharpen toward their finer mip
     if (sub_pixel) {
       old_alpha = D.alpha(ALPHA_FACTOR_INV_COLOR);
       VtxInd::color2(Color(0, 0, 0, 0));
@@ -166,6 +167,7 @@ void TextStyle::drawLine(Flt x, Flt y, CChar8 *text8, CChar *text, Int count, co
       glyph = glyph_next;
     }
     VtxInd::end();
+    D.samplerLodBias(0);
     if (sub_pixel) D.alpha(old_alpha);
     if (TextDepthSwitch) {
       D.depthUnlock();

@@ -177,14 +177,18 @@ TEST_F(GlRenderStatesTest, EverySetterSetsGlOnceAndSkipsRepeats) {
                      EXPECT_FLOAT_EQ(c[0], 1.0f);
                      EXPECT_FLOAT_EQ(c[2], 0.2f);
                    }});
-  auto bound_sampler = [](Bool linear_clamp) {
+  auto bound_sampler = [](Bool linear_clamp, Flt bias) {
     GlSamplerDesc desc;
     if (linear_clamp) desc.wrap[0] = desc.wrap[1] = desc.wrap[2] = GL_CLAMP_TO_EDGE;
     desc.anisotropy = linear_clamp ? 1 : std::min(8.0f, GlCap.maxAnisotropy);
+    desc.lodBias = bias;
     EXPECT_EQ(Integer(GL_SAMPLER_BINDING), Int(GlSamplers.get(desc)));
   };
-  cases.push_back({"sampler default", [&states] { states.samplerDefault(); }, [&] { bound_sampler(false); }});
-  cases.push_back({"sampler linear clamp", [&states] { states.samplerLinearClamp(); }, [&] { bound_sampler(true); }});
+  cases.push_back({"sampler default", [&states] { states.samplerDefault(); }, [&] { bound_sampler(false, 0); }});
+  cases.push_back({"sampler linear clamp", [&states] { states.samplerLinearClamp(); }, [&] { bound_sampler(true, 0); }});
+  cases.push_back({"sampler 0 LOD bias", [&states] { states.samplerLodBias(-0.75f); }, [&] { bound_sampler(true, -0.75f); }});
+  cases.push_back({"biased default preset", [&states] { states.samplerDefault(); }, [&] { bound_sampler(false, -0.75f); }});
+  cases.push_back({"sampler 0 LOD bias off", [&states] { states.samplerLodBias(0); }, [&] { bound_sampler(false, 0); }});
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     c.set();

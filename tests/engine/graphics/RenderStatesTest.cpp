@@ -14,6 +14,7 @@ namespace {
 struct RecordingStateDevice : RenderStateDevice {
   std::vector<std::string> calls;
   SamplerStates preset{};
+  Flt bias = 0;
   void fixedStates() override { calls.push_back("fixed"); }
   void alpha(Byte) override { calls.push_back("alpha"); }
   void alphaFactor(const Color &) override { calls.push_back("alphaFactor"); }
@@ -27,6 +28,7 @@ struct RecordingStateDevice : RenderStateDevice {
   void depthWrite(Bool) override { calls.push_back("depthWrite"); }
   void lineSmooth(Bool) override { calls.push_back("lineSmooth"); }
   void samplers(const SamplerStates &p) override { calls.push_back("samplers"), preset = p; }
+  void samplerLodBias(const SamplerStates &p, Flt b) override { calls.push_back("samplerLodBias"), preset = p, bias = b; }
   void stencil(Bool) override { calls.push_back("stencil"); }
   void stencilMode(Byte, Byte) override { calls.push_back("stencilMode"); }
   void stencilRef(Byte, Byte) override { calls.push_back("stencilRef"); }
@@ -64,6 +66,29 @@ TEST(RenderStatesTest, WithoutDeviceSettersStoreAndResetIssuesThem) {
   states.depthWrite(false);
   states.samplerLinearClamp();
   EXPECT_TRUE(device.calls.empty());
+}
+
+TEST(RenderStatesTest, StageZeroLodBiasFollowsEveryPresetUntilItIsZeroAgain) {
+  RecordingStateDevice device;
+  RenderStates states;
+  states.device = &device;
+  states.samplerLodBias(-0.75f);
+  states.samplerLodBias(-0.75f);
+  EXPECT_EQ(device.calls, std::vector<std::string>({"samplerLodBias"}));
+  EXPECT_EQ(device.bias, -0.75f);
+  EXPECT_EQ(device.preset.address, ADDRESS_CLAMP);  // the preset in force, biased
+  device.calls.clear();
+  states.samplerDefault();  // a new preset keeps the bias on stage 0
+  EXPECT_EQ(device.calls, std::vector<std::string>({"samplers", "samplerLodBias"}));
+  EXPECT_EQ(device.preset.address, ADDRESS_WRAP);
+  device.calls.clear();
+  states.resetStates();
+  EXPECT_EQ(std::vector<std::string>(device.calls.begin(), device.calls.begin() + 2), std::vector<std::string>({"samplers", "samplerLodBias"}));
+  device.calls.clear();
+  states.samplerLodBias(0);
+  states.samplerDefault();  // the reset left linear-clamp: a change, now without the bias
+  EXPECT_EQ(device.calls, std::vector<std::string>({"samplerLodBias", "samplers"}));
+  EXPECT_EQ(device.bias, 0.0f);
 }
 
 TEST(RenderStatesTest, ClipPlaneEnableIssuesEveryTimeAndIsNoPartOfAReset) {
