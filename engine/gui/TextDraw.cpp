@@ -138,14 +138,16 @@ void TextStyle::drawLine(Flt x, Flt y, CChar8 *text8, CChar *text, Int count, co
       D.depthWrite(false);
       VtxInd::shader(MainShader.fontD);
     }
-    Int glyph = f.glyphIndex(chars[0]);
+    Char c = chars[0];
+    Int glyph = f.glyphIndex(c);
     Vec2 page_scale(1, 1);
     const FontGlyph *glyphs = f.glyphs.data();  // indexes come from the tables: below the count
     const Image *pages = f.images.data();       // page indexes were checked at load
+    const Bool coded = codes && !text8;
     for (Int i = 0; i < chars.n; i++) {
-      const Char c = chars[i], c_next = chars[i + 1];
+      const Char c_next = chars[i + 1];
       const Int glyph_next = c_next ? f.glyphIndex(c_next) : -1;
-      if (codes && !text8)
+      if (coded)
         while (next < code_count && codes[next].pos <= text + i) ApplyTextCode(*this, &codes[next++], sub_pixel);
       if (c != ' ' && glyph >= 0) {
         const FontGlyph &fg = glyphs[glyph];
@@ -164,7 +166,7 @@ void TextStyle::drawLine(Flt x, Flt y, CChar8 *text8, CChar *text, Int count, co
       Int advance = spacing_mode == SPACING_WIDTH ? (glyph >= 0 ? glyphs[glyph].width : 0)
                     : spacing_mode == SPACING_KERNED ? f.pairWidth(glyph, glyph_next, c, c_next) : 0;
       pen.x += fixed ? g : advance * sx + g;
-      glyph = glyph_next;
+      c = c_next, glyph = glyph_next;
     }
     VtxInd::end();
     D.samplerLodBias(0);
