@@ -9,10 +9,14 @@
 //
 // Main thread only, between the frame's begin and end like all drawing.
 #include "base/Types.h"
+#include "geometry/Rect.h"
 
 namespace XN {
 void DrawText(Flt x, Flt y, CChar8 *text);
 void DrawText(Flt x, Flt y, CChar *text);
+// TextStyle::drawRect with the GUI skin's default text style (TextRect.cpp); nothing without one.
+void DrawTextRect(const Rect &rect, CChar8 *text, Int wrap);
+void DrawTextRect(const Rect &rect, CChar *text, Int wrap);
 void TextDepth(Bool on, Flt depth = 0);
 // Whether TextDepth is on.
 Bool TextDepthOn();

@@ -16,6 +16,9 @@
 #include "string/Str.h"
 
 namespace XN {
+class TextStyle;
+struct Rect;
+
 // Modes: 0 inherited, 1 set by a tag, 2 restored by an end tag to an outer value, 3 the style's
 // value (for nocode: 1 a literal section starts, 3 it ends or none is open).
 struct TextCode {
@@ -59,5 +62,9 @@ struct CodedText {
     codes.clear();
     return *this;
   }
+  // The text with its codes in a rectangle (TextStyle::drawRect; gui/TextRect.cpp): with the GUI
+  // skin's default text style (nothing without one), or with style. Main thread only.
+  void draw(const Rect &rect, Int wrap) const;
+  void draw(const TextStyle &style, const Rect &rect, Int wrap) const;
 };
 }  // namespace XN

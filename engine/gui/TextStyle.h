@@ -15,7 +15,11 @@
 // only when all of it was written.
 //
 // Main thread only.
+#include "geometry/Rect.h"
 #include "gui/FontPtr.h"
+#include "gui/TextSplit.h"
+#include "string/Str.h"
+#include "string/Str8.h"
 #include "math/Color.h"
 #include "math/Vec2.h"
 
@@ -77,6 +81,21 @@ class TextStyle {
   // them) as drawing advances: the font's text width times size.x / height plus the gaps between
   // characters (in fixed spacing every character is the gap alone). 0 without a font or text.
   Flt textWidth(CChar8 *text8, CChar *text, Int count) const;
+  Flt textWidth(CChar8 *text, Int count = -1) const { return textWidth(text, nullptr, count); }
+  Flt textWidth(CChar *text, Int count = -1) const { return textWidth(nullptr, text, count); }
+  Flt textWidth(const Str8 &text, Int count = -1) const { return textWidth(text, nullptr, count); }
+  Flt textWidth(const Str &text, Int count = -1) const { return textWidth(nullptr, text, count); }
+  // The index of the character at distance x from the text's start (TextMeasure.cpp): the first
+  // i whose width w (the font's width of character i with its successor in the spacing mode, its
+  // plain width in fixed spacing, times size.x / height) holds what is left of x (x <= w, or
+  // x <= w / 2 with round), x losing the gap and (unless fixed) w at each character passed; the
+  // text's length when x is beyond it. 0 for a null or empty text or without a font.
+  Int textPos(CChar8 *text, Flt x, Bool round) const;
+  Int textPos(CChar *text, Flt x, Bool round) const;
+  // The number of lines SplitText makes of text (gui/TextSplit.h) and, when max_width is given,
+  // the widest line's textWidth (0 for no lines).
+  Int lineCount(CChar8 *text, Flt width, Int wrap, Flt *max_width = nullptr) const;
+  Int lineCount(CChar *text, Flt width, Int wrap, Flt *max_width = nullptr) const;
 
   // Draws one line at (x, y): the 8-bit text when text8 is not null, else text; count -1 up to
   // the terminator, else at most count characters; codes (may be null) change colour and shadow
@@ -85,6 +104,16 @@ class TextStyle {
   void drawLine(Flt x, Flt y, CChar8 *text8, CChar *text, Int count, const TextCode *codes, Int code_count, Int offset) const;
   void draw(Flt x, Flt y, CChar8 *text) const { drawLine(x, y, text, nullptr, -1, nullptr, 0, 0); }
   void draw(Flt x, Flt y, CChar *text) const { drawLine(x, y, nullptr, text, -1, nullptr, 0, 0); }
+  // Split lines in a rectangle (TextRect.cpp), line i (of n) drawn with drawLine at
+  // x = rect.min.x + width (0.5 - alignment.x / 2) and y - i line_height size.y, where
+  // b = rect.min.y + (n - 1) line_height size.y and y = b + (rect.max.y - b) (0.5 - alignment.y / 2):
+  // the first line on top, the block placed in the rectangle by the alignment.
+  void drawLines(const Rect &rect, const Memc<TextSplit8> &lines, const TextCode *codes = nullptr, Int code_count = 0) const;
+  void drawLines(const Rect &rect, const Memc<TextSplit> &lines, const TextCode *codes = nullptr, Int code_count = 0) const;
+  // text split at the rectangle's width with wrap into a list shared by every call (its lines
+  // live until the next call), then drawLines; nothing for a null or empty text.
+  void drawRect(const Rect &rect, CChar8 *text, Int wrap, const TextCode *codes = nullptr, Int code_count = 0) const;
+  void drawRect(const Rect &rect, CChar *text, Int wrap, const TextCode *codes = nullptr, Int code_count = 0) const;
 
   Bool load(File &f, const Str &path);
   Bool load(const Str &name);

@@ -3,12 +3,13 @@
 // L8A8 page (8 x count pixels wide, one level, of the mode asked: textures need an image device).
 // Each glyph's ink is its left ceil(width / 2) columns at full coverage over its whole height,
 // the rest of the cell empty; no shadow. Its left and right profiles are the same byte in all
-// eight bands (255: no ink).
+// eight bands (255: no ink). UnitTextStyle draws with such a font pixel for unit.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 
 #include "gui/Font.h"
+#include "gui/TextStyle.h"
 #include "image/ImageMode.h"
 
 namespace XNTest {
@@ -44,5 +45,17 @@ inline void MakeTestFont(XN::Font &font, std::initializer_list<TestGlyph> glyphs
   }
   page.unlock();
   font.rebuildTables();
+}
+
+// A style of one font pixel per screen unit for a font of height 8 (size 8), no gap, no
+// snapping, the line starting at x with its top at y.
+inline XN::TextStyle UnitTextStyle(XN::Font &font) {
+  XN::TextStyle s;
+  s.font = &font;
+  s.size = XN::Vec2(8, 8);
+  s.char_gap = 0;
+  s.snap_to_pixels = false;
+  s.alignment = XN::Vec2(1, -1);
+  return s;
 }
 }  // namespace XNTest

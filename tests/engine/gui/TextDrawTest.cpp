@@ -22,18 +22,6 @@ std::vector<Flt> QuadLefts(const XNTest::RecordingVtxInd &rec) {
   for (const std::vector<Vec2> &q : rec.quads2D) lefts.push_back(std::min({q[0].x, q[1].x, q[2].x, q[3].x}));
   return lefts;
 }
-
-// A style of one font pixel per screen unit (size 8 for the test font's height 8), no gap
-// unless asked, no snapping, the line starting at x.
-TextStyle UnitStyle(Font &font) {
-  TextStyle s;
-  s.font = &font;
-  s.size = Vec2(8, 8);
-  s.char_gap = 0;
-  s.snap_to_pixels = false;
-  s.alignment = Vec2(1, -1);
-  return s;
-}
 }  // namespace
 
 TEST(TextDraw, GlyphPlacesBySpacingAndAlignment) {
@@ -42,7 +30,7 @@ TEST(TextDraw, GlyphPlacesBySpacingAndAlignment) {
   Font font;
   // 'A' 4 wide (right profile 1), 'B' 3 wide (left 2), ' ' 2 wide, '?' 5 wide: the fallback.
   XNTest::MakeTestFont(font, {{'A', 4, 0, 1}, {'B', 3, 2, 0}, {' ', 2, 255, 255}, {'?', 5, 0, 0}});
-  TextStyle style = UnitStyle(font);
+  TextStyle style = XNTest::UnitTextStyle(font);
   struct Case {
     const char *name;
     Int spacing;
@@ -69,7 +57,7 @@ TEST(TextDraw, GlyphPlacesBySpacingAndAlignment) {
     EXPECT_EQ(QuadLefts(rec), c.lefts) << c.name;
   }
   // 8-bit text and counts: the same places; a count stops the line.
-  style = UnitStyle(font);
+  style = XNTest::UnitTextStyle(font);
   rec.quads2D.clear();
   style.draw(0, 0, "AB");
   style.drawLine(0, 0, "AB", nullptr, 1, nullptr, 0, 0);
@@ -94,7 +82,7 @@ TEST(TextDraw, DrawTextUsesTheSkinsStyleOrNothing) {
   skin.font = &font;
   DrawText(0, 0, u"AA");
   EXPECT_TRUE(rec.quads2D.empty());
-  TextStyle style = UnitStyle(font);
+  TextStyle style = XNTest::UnitTextStyle(font);
   style.font = nullptr;  // the skin's font stands in
   skin.text_style = &style;
   DrawText(0, 0, u"AA");
