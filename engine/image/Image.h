@@ -270,6 +270,11 @@ class Image {
   // one not above 0.0002 does nothing. A volume comes back with depth 1.
   Image &maximum(Flt distance);
   Image &minimum(Flt distance);
+  // Thins the content: each channel of every pixel of slice 0 lowered to the smallest of its 8
+  // neighbours sampled bilinearly at amount pixels along each axis (the diagonals at amount on
+  // both), edges clamped; 1 takes the 3 x 3 minimum. amount above 1 counts as 1; one not above
+  // 0.0002 does nothing. A volume comes back with depth 1.
+  Image &erode(Flt amount);
 
   // Normal maps (ImageNormalMap.cpp): dest becomes the tangent-space normal map of this
   // Image's heights (slice 0; block formats decoded): normalise(s (left - right), s (above -
@@ -325,6 +330,13 @@ class Image {
   Image &createShadow(const Image &src, Int range, Flt opacity, Flt spread, Byte border);
   Image &applyMask(const Image &mask, const Color &color, const VecI2 &pos, Int type, Bool blend);
   Image &applyShadow(Int range, Flt opacity, Flt spread, Byte border, const VecI2 &offset, Int type, Bool blend);
+  // The drop shadow of glyphs and icons: applyShadow with a border of one pixel when extra, so
+  // the picture grows by radius - offset (+ 1 with extra) on the left and top and radius +
+  // offset (+ 1) on the right and bottom; an L8A8 picture without blend keeps its luminance and
+  // takes the shadow's coverage as alpha. Nothing for opacity 0 or below.
+  Image &dropShadow(Int radius, Flt opacity, Flt spread, Bool extra, const VecI2 &offset, Int type, Bool blend) {
+    return applyShadow(radius, opacity, spread, extra ? 1 : 0, offset, type, blend);
+  }
   // Gives every fully transparent pixel of level 0 that is 8-connected to a visible one the
   // colour of the ring of pixels before it (ImageNeighborFill.cpp): ring n lies at Chebyshev
   // distance n from the visible pixels, and each of its pixels takes the average of its

@@ -6,7 +6,9 @@
 
 namespace XN {
 namespace {
-void Extremes(Image &image, Flt distance, Bool largest) {
+enum class Extreme { Largest, Smallest, Erode };
+
+void Extremes(Image &image, Flt distance, Extreme kind) {
   distance = std::min(distance, 1.0f);
   if (!(distance > 0.0002f)) return;
   Int type, mode, mip_maps;
@@ -20,16 +22,22 @@ void Extremes(Image &image, Flt distance, Bool largest) {
       Vec4 v = image.colorF(x, y);
       for (Int i = -1; i <= 1; i++)
         for (Int j = -1; j <= 1; j++) {
-          if ((!i && !j) || x + j < 0 || x + j >= w || y + i < 0 || y + i >= h) continue;
+          if (!i && !j) continue;
           Vec2 offset{Flt(j), Flt(i)};
-          offset.setLength(distance);  // diagonal neighbours at the same distance
-          if (largest) {
-            Vec4 s = image.colorFLinear(x + offset.x, y + offset.y, true, false);
-            v = Vec4(std::max(v.x, s.x), std::max(v.y, s.y), std::max(v.z, s.z), std::max(v.w, s.w));
+          Vec4 s;
+          if (kind == Extreme::Erode) {
+            // The square of neighbours at distance on each axis, edges clamped.
+            s = image.colorFLinear(x + offset.x * distance, y + offset.y * distance, true, false);
           } else {
-            Vec4 s = image.colorFMitchell(x + offset.x, y + offset.y, true, false);
-            v = Vec4(std::min(v.x, s.x), std::min(v.y, s.y), std::min(v.z, s.z), std::min(v.w, s.w));
+            if (x + j < 0 || x + j >= w || y + i < 0 || y + i >= h) continue;
+            offset.setLength(distance);  // diagonal neighbours at the same distance
+            s = kind == Extreme::Largest ? image.colorFLinear(x + offset.x, y + offset.y, true, false)
+                                         : image.colorFMitchell(x + offset.x, y + offset.y, true, false);
           }
+          if (kind == Extreme::Largest)
+            v = Vec4(std::max(v.x, s.x), std::max(v.y, s.y), std::max(v.z, s.z), std::max(v.w, s.w));
+          else
+            v = Vec4(std::min(v.x, s.x), std::min(v.y, s.y), std::min(v.z, s.z), std::min(v.w, s.w));
         }
       second.setColorF(x, y, v);
     });
@@ -42,12 +50,17 @@ void Extremes(Image &image, Flt distance, Bool largest) {
 }  // namespace
 
 Image &Image::maximum(Flt distance) {
-  Extremes(*this, distance, true);
+  Extremes(*this, distance, Extreme::Largest);
   return *this;
 }
 
 Image &Image::minimum(Flt distance) {
-  Extremes(*this, distance, false);
+  Extremes(*this, distance, Extreme::Smallest);
+  return *this;
+}
+
+Image &Image::erode(Flt amount) {
+  Extremes(*this, amount, Extreme::Erode);
   return *this;
 }
 }  // namespace XN

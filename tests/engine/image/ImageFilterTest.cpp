@@ -150,4 +150,32 @@ TEST(ImageExtremes, OneWhitePixel) {
   volume.maximum(0.5f);
   EXPECT_EQ(volume.size().z, 1);
 }
+
+TEST(ImageExtremes, ErodeTakesTheSquareMinimum) {
+  // Distinct greys: each pixel's 3 x 3 minimum differs from its own value somewhere.
+  Image image(4, 3, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY);
+  Int grey[3][4] = {{200, 90, 250, 240}, {180, 230, 60, 220}, {210, 170, 190, 30}};
+  for (Int y = 0; y < 3; y++)
+    for (Int x = 0; x < 4; x++) image.setColor(x, y, Color(Byte(grey[y][x]), Byte(grey[y][x]), Byte(grey[y][x]), 255));
+  Image same(image);
+  same.erode(0.0002f);
+  for (Int y = 0; y < 3; y++)
+    for (Int x = 0; x < 4; x++) EXPECT_EQ(same.color(x, y).r, grey[y][x]) << x << "," << y;
+  image.erode(3);  // taken as 1
+  for (Int y = 0; y < 3; y++)
+    for (Int x = 0; x < 4; x++) {
+      Int least = 255;
+      for (Int i = std::max(y - 1, 0); i <= std::min(y + 1, 2); i++)
+        for (Int j = std::max(x - 1, 0); j <= std::min(x + 1, 3); j++) least = std::min(least, grey[i][j]);
+      EXPECT_EQ(image.color(x, y).r, least) << x << "," << y;
+      EXPECT_EQ(image.color(x, y).a, 255);
+    }
+  // Half a pixel: the neighbours' values blended halfway toward the pixel.
+  Image half(2, 1, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY);
+  half.setColor(0, 0, Color(0, 0, 0, 255));
+  half.setColor(1, 0, Color(200, 200, 200, 255));
+  half.erode(0.5f);
+  EXPECT_NEAR(half.color(1, 0).r, 100, 1);
+  EXPECT_EQ(half.color(0, 0).r, 0);
+}
 }  // namespace

@@ -125,6 +125,25 @@ TEST(ImageShadow, ApplyShadowCentresUnderTheImage) {
   EXPECT_TRUE(SameSize(none.size(), 2, 2, 1));
 }
 
+TEST(ImageShadow, DropShadowOfAGlyphGoesToAlpha) {
+  // An L8A8 glyph, coverage in luminance and alpha: radius 2, offset 1 grows it by 1 on the left
+  // and top and 3 on the right and bottom (4 more with extra); luminance stays, alpha becomes the
+  // shadow.
+  Image glyph = Filled(3, 2, IMAGE_L8A8, Color(200, 200, 200, 200));
+  glyph.dropShadow(2, 1, 0, false, VecI2(1, 1), -1, false);
+  ASSERT_TRUE(SameSize(glyph.size(), 3 + 1 + 3, 2 + 1 + 3, 1));
+  EXPECT_EQ(glyph.hwType(), IMAGE_L8A8);
+  EXPECT_EQ(glyph.color(1, 1).r, 200);
+  EXPECT_EQ(glyph.color(0, 0).r, 0);
+  EXPECT_GT(glyph.color(4, 3).a, glyph.color(0, 0).a);  // the shadow lies right and below
+  Image extra = Filled(3, 2, IMAGE_L8A8, Color(200, 200, 200, 200));
+  extra.dropShadow(2, 1, 0, true, VecI2(1, 1), -1, false);
+  EXPECT_TRUE(SameSize(extra.size(), 3 + 2 + 4, 2 + 2 + 4, 1));
+  Image none = Filled(3, 2, IMAGE_L8A8, Color(200, 200, 200, 200));
+  none.dropShadow(2, 0, 0, false, VecI2(1, 1), -1, false);
+  EXPECT_TRUE(SameSize(none.size(), 3, 2, 1));
+}
+
 TEST(ImageNeighborFill, TransparentPixelsTakeNeighbourColours) {
   Image image = Filled(3, 3, IMAGE_R8G8B8A8, TRANSPARENT);
   image.setColor(1, 1, Color(255, 0, 0, 255));
