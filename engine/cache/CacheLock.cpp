@@ -1,23 +1,13 @@
 #include "cache/CacheLock.h"
 
-#include "graphics/Display.h"
+#include "graphics/DisplayLockRelease.h"
 
 namespace XN {
-// Leaves every entry of the display lock the calling thread holds; returns their number.
-static Int LeaveDisplay() {
-  Int entries = 0;
-  for (; D.lock.owned(); entries++) D.lock.off();
-  return entries;
-}
-static void EnterDisplay(Int entries) {
-  for (; entries > 0; entries--) D.lock.on();
-}
-
-CacheLock::Scope::Scope(CacheLock &lock) : lock_(lock), display_entries_(LeaveDisplay()) { lock_.lock_.on(); }
+CacheLock::Scope::Scope(CacheLock &lock) : lock_(lock), display_entries_(DisplayLockLeave()) { lock_.lock_.on(); }
 
 CacheLock::Scope::~Scope() {
   lock_.lock_.off();
-  EnterDisplay(display_entries_);
+  DisplayLockEnter(display_entries_);
 }
 
 void CacheLock::on() {
@@ -25,7 +15,7 @@ void CacheLock::on() {
     lock_.on();
     return;
   }
-  Int entries = LeaveDisplay();
+  Int entries = DisplayLockLeave();
   lock_.on();
   display_released_ = entries;
 }
@@ -37,6 +27,6 @@ void CacheLock::off() {
   if (lock_.owned())
     display_released_ = entries;  // an outer on still holds the lock and will take them back
   else
-    EnterDisplay(entries);
+    DisplayLockEnter(entries);
 }
 }  // namespace XN

@@ -9,8 +9,9 @@
 // thread; the cache takes its own lock.
 //
 // Failure: load leaves the font empty (as constructed) and answers false for a wrong magic, a
-// version above 5, a count the bytes left cannot hold, a page that fails to read, a glyph whose
-// page index is at or above the page count or whose height is 0, or a short file. save by name
+// version above 5, a count the bytes left cannot hold, a page that fails to read, a glyph other
+// than the space's whose page index is at or above the page count or whose height is 0, or a
+// short file. save by name
 // writes a sibling "name@new" and renames it over the target only when all of it was written.
 #include <emmintrin.h>
 
@@ -21,6 +22,7 @@
 
 namespace XN {
 class File;
+struct FontCreateParams;
 
 // One glyph: 40 bytes, the same in memory and in the version-5 file.
 struct FontGlyph {
@@ -123,6 +125,10 @@ class Font {
   // Draws every accented letter of AccentTable with its base letter's glyph: replace for each
   // row, from the last row to the first.
   void removeAccents(Bool permanent);
+
+  // Renders an installed font (gui/FontCreate.h, FontCreate.cpp): true when the font is
+  // complete, false leaves it cleared.
+  Bool create(const FontCreateParams &params);
 
   // Converts every page to type (IMAGE_TYPE): PVRTC pages become square powers of two with one
   // level; other pages keep one level when they had one, else get the full chain. A sub-pixel

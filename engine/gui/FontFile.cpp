@@ -122,7 +122,8 @@ Bool Font::load(File &f) {
       g.width_padded = Capped(g.width + padding[0] + padding[2]);
       g.height_padded = Capped(g.height + padding[1] + padding[3]);
     }
-    good = g.image < images.elms() && g.height > 0;
+    // The space is never drawn: created fonts give it no ink and no page.
+    good = g.chr == ' ' || (g.image < images.elms() && g.height > 0);
   }
   if (good && version <= 3 && !sub_pixel)
     for (Image &page : images) good = good && GlyphToLuminance(page);

@@ -149,7 +149,7 @@ void TextStyle::drawLine(Flt x, Flt y, CChar8 *text8, CChar *text, Int count, co
       const Int glyph_next = c_next ? f.glyphIndex(c_next) : -1;
       if (coded)
         while (next < code_count && codes[next].pos <= text + i) ApplyTextCode(*this, &codes[next++], sub_pixel);
-      if (c != ' ' && glyph >= 0) {
+      if (c != ' ' && glyph >= 0 && glyphs[glyph].height) {  // a glyph of no height (the space's) has no page
         const FontGlyph &fg = glyphs[glyph];
         Flt gx = pen.x - (fixed ? fg.width * sx / 2 : 0), gy = pen.y - fg.offset_y * sy;
         if (snap_to_pixels) gx = grid.alignX(gx);

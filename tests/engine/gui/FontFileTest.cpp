@@ -158,6 +158,14 @@ TEST(FontFile, DamagedFilesLeaveTheFontEmpty) {
     EXPECT_FALSE(back.load(f)) << b.size();
     ExpectFontEmpty(back);
   }
+  // The space is never drawn: as created fonts make it, without ink or a page, it loads.
+  Bytes space = good;
+  space[good.size() - 40] = ' ', space[good.size() - 40 + 1] = 0;
+  space[good.size() - 40 + 2] = 9;  // page 9 of 1
+  space[good.size() - 40 + 5] = 0;  // height
+  File f(space.data(), Int(space.size()));
+  ASSERT_TRUE(back.load(f));
+  EXPECT_EQ(back.glyphIndex(Char(' ')), 1);
 }
 
 namespace {
