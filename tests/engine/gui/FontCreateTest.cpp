@@ -15,6 +15,7 @@
 #include "gui/Font.h"
 #include "gui/FontCreate.h"
 #include "gui/FontRasterizer.h"
+#include "gui/TextStyle.h"
 #include "platform/CPU.h"
 
 using namespace XN;
@@ -210,4 +211,28 @@ TEST(FontCreate, UnknownFacesAreSubstitutedAndLogged) {
   // A bold request of a regular-only family gets the bold face of DejaVu Sans.
   ASSERT_TRUE(FontFaceFind(u"DejaVu Sans", 700, 238, match));
   EXPECT_GE(match.weight, 600);
+}
+
+TEST(FontCreate, TheBuiltEngineFontIsTheEngineFontsRendering) {
+  XNTest::MemoryDeviceScope scope;
+  Font built, fresh;
+  ASSERT_TRUE(built.load(Str(XN_DATA_DIR "/Gui/Font.font")));
+  EXPECT_EQ(built.height, 32);
+  EXPECT_GT(built.padding[2], 0);  // the soft shadow
+  ASSERT_GT(built.images.elms(), 0);
+  EXPECT_EQ(built.images[0].type(), IMAGE_L8A8);
+  EXPECT_GT(built.images[0].mipMaps(), 1);
+  for (Char c : {Char('A'), Char('~'), Char(0xE9), Char(0x142), Char(0x17B)}) {
+    ASSERT_GE(built.glyphIndex(c), 0);
+    EXPECT_EQ(built.glyphs[built.glyphIndex(c)].chr, c) << Int(c);
+  }
+  // Rendering again gives the same bytes.
+  ASSERT_TRUE(fresh.create(EngineFontParams()));
+  EXPECT_EQ(SavedBytes(fresh), SavedBytes(built));
+  TextStyle style;
+  ASSERT_TRUE(style.load(Str(XN_DATA_DIR "/Gui/Text.txds")));
+  ASSERT_NE(style.getFont(), nullptr);
+  EXPECT_EQ(style.getFont()->glyphs.elms(), built.glyphs.elms());
+  style.font = nullptr;
+  Fonts.del();
 }
