@@ -108,7 +108,7 @@ TEST(MeshDuplicates, RepresentativesCoverAndStayApartAcrossCells) {
       MeshBase m;
       Int n = 600 + round * 700;
       m.create(n, 0, 0, 0, 0);
-      Vec centre;
+      Vec centre(0, 0, 0);
       for (Int i = 0; i < n; i++) {
         if (random.below(4) == 0 || !i) centre = Vec(random.flt(10), random.flt(10), random.flt(round ? 10 : 0.5f));
         m.position[i] = centre + Vec(random.range(-0.06f, 0.06f), random.range(-0.06f, 0.06f), random.range(-0.06f, 0.06f));
