@@ -350,6 +350,13 @@ struct MeshBase {
   MeshBase &create(const Shape &shape, UInt flag, Int resolution, Int resolution2);
   // A flat grid of max(x, 2) by max(y, 2) vertices over the unit square at z = 0, facing -z.
   MeshBase &createGrid(Int x, Int y, UInt flag);
+  // The convex hull of the points as a closed triangle mesh of positions only (mesh/HullBuilder.h
+  // holds the incremental builder): a tetrahedron from the extremes of the eight diagonal
+  // directions, the other extremes, then the remaining points. max_points > 0 is a vertex budget
+  // for the remaining points, the farthest outside first; <= 0 adds every point outside. Fewer
+  // than 4 points or 4 distinct extremes (a line, one spot) give an empty record; coplanar
+  // points give a flat hull. points may be this record's own positions.
+  MeshBase &createConvex(const Vec *point, Int points, Int max_points);
 
   // Face kinds (mesh/MeshQuads.cpp, MeshEdgeFins.cpp). quadToTri splits the quads whose halves
   // (a, b, d) and (d, b, c) bend more than cos allows (every quad for cos above 1, none for -1 or
