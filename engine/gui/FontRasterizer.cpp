@@ -30,6 +30,12 @@ Bool PatternNumber(FcPattern *pattern, const char *object, Dbl &out) {
   return true;
 }
 
+// fontconfig loads its configuration and font cache on first use and keeps them for the
+// process; they are released at exit so that nothing of a face search stays allocated.
+struct FontConfigRelease {
+  ~FontConfigRelease() { FcFini(); }
+};
+
 FT_Library Library(void *p) { return static_cast<FT_Library>(p); }
 FT_Face Face(void *p) { return static_cast<FT_Face>(p); }
 }  // namespace
@@ -38,6 +44,7 @@ Bool FontFaceFind(const Str &face_name, Int weight, Int charset, FontFaceMatch &
   match = FontFaceMatch{};
   // Weight 0 asks for the face's regular weight, as the Windows call reads it.
   match.requested_weight = weight > 0 ? weight : 400;
+  static FontConfigRelease release_at_exit;
   FcPattern *pattern = FcPatternCreate();
   if (!pattern) return false;
   Str8 name = UTF8(face_name);
