@@ -306,6 +306,12 @@ struct MeshBase {
   // One face reference (a triangle index, or a quad index with bit 31 set) turned with its face
   // normal negated; anything outside the faces changes nothing.
   MeshBase &reverse(Int face);
+  // The listed face references (out-of-range ones ignored) moved out with their own vertex data
+  // (splitFaces), turned inside out (reverse()), appended after the kept faces and welded back
+  // (weldVtx(VERTEX_ALL, 3.5e-5, 0.999, true)): a vertex shared with kept faces stays split where
+  // its normal now differs. The split still drops vertices no face or edge uses. An empty list
+  // does nothing (mesh/MeshReverseFaces.cpp).
+  MeshBase &reverse(const Memp<Int> &faces);
   // A skinned pose baked in: every vertex moved by the weighted matrices of its bones (bone byte
   // b selects matrices[b], matrix 0 for b beyond the list). The weights are bytes 0 to 2 over 255
   // and 1 less their sum (the fourth byte is never read). Nothing without matrices, bones or

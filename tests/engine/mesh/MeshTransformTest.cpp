@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
@@ -216,4 +217,43 @@ TEST(MeshTransform, TextureMappings) {
   m.position[0] = plane.pos + axes.x * 2 + axes.y * 5;
   m.texMap(plane, 0);
   ExpectUvNear(m.uv0[0], Vec2(2, 5));
+}
+
+TEST(MeshTransform, ReverseListedFaces) {
+  // Two triangles sharing the side 1-2 and one vertex no face uses.
+  auto make = [](MeshBase &m, UInt flag) {
+    m.create(5, 0, 2, 0, flag);
+    const Vec p[5] = {Vec(0, 0, 0), Vec(0, 1, 0), Vec(1, 0, 0), Vec(1, 1, 0), Vec(9, 9, 9)};
+    for (Int i = 0; i < 5; i++) {
+      m.position[i] = p[i];
+      if (m.normal) m.normal[i] = Vec(0, 0, -1);
+    }
+    m.triVertices[0] = VecI(0, 1, 2);
+    m.triVertices[1] = VecI(2, 1, 3);
+  };
+  struct Case {
+    const char *what;
+    UInt flag;
+    std::vector<Int> faces;
+    Int vtxs;
+    Ints last_tri_positions_x;  // x of the last triangle's corners
+  } cases[] = {
+      {"turned, normals split the shared side", VERTEX_NORMAL, {1}, 6, {1, 0, 1}},
+      {"turned, positions weld back", 0, {1}, 4, {1, 0, 1}},
+      {"out of range: nothing turned, unused vertex gone", VERTEX_NORMAL, {2, Int(0x80000000u)}, 4, {1, 0, 1}},
+      {"empty list: nothing", VERTEX_NORMAL, {}, 5, {1, 0, 1}},
+  };
+  for (const Case &c : cases) {
+    MeshBase m;
+    make(m, c.flag);
+    m.reverse(Memp<Int>(c.faces.data(), Int(c.faces.size())));
+    EXPECT_EQ(m.vertexCount, c.vtxs) << c.what;
+    ASSERT_EQ(m.triCount, 2) << c.what;
+    const VecI &t = m.triVertices[1];
+    EXPECT_EQ((Ints{Int(m.position[t.x].x), Int(m.position[t.y].x), Int(m.position[t.z].x)}), c.last_tri_positions_x) << c.what;
+    Bool turned = !c.faces.empty() && c.faces[0] == 1;
+    // The turned triangle is wound the other way: its corners run (3, 1, 2) by position.
+    EXPECT_EQ(m.position[t.x].y, turned ? 1 : 0) << c.what;
+    if (m.normal) EXPECT_EQ(m.normal[t.y].z, turned ? 1 : -1) << c.what;
+  }
 }
