@@ -30,6 +30,8 @@ struct RendererDraw {
   Bool reflectionPass = false;  // drawing the clip-plane reflection pass
   ShaderTech *earlyZTech = nullptr, *shadowTech = nullptr, *defaultShadowTech = nullptr;
   Int blendLightOffset = 0;     // technique of the current light in a BlendLightSet
+  Int forwardLight = 0;         // technique of the current light in a ForwardSet (techs index)
+  Bool postProcessSkipped = false;  // the scene goes straight to the destination: plain alpha blending
   Bool sortBlend = false;       // blended records get their depth key
   Vec cameraPos{0, 0, 0}, cameraDir{0, 0, 1};  // the plane of the depth key
   UInt variationIndex = 0xFFFFFFFF;  // the current variation minus 1 (SetVariation)

@@ -33,6 +33,8 @@ struct Color {
   // (255, 128, 0, 0) and false).
   Bool fromHex(const Str &text);
 
+  constexpr Bool operator==(const Color &) const = default;  // all four channels
+
   static constexpr Flt byteToUnit = 1.0f / 255;
 };
 

@@ -1,14 +1,16 @@
 #include "mesh/DrawLists.h"
 
+#include "graphics/Renderer.h"
 #include "mesh/Material.h"
 
 namespace XN {
 Memc<DrawInstance> DrawInstances;
 Memc<DrawPlainInstance> DrawPlainInstances;
-Memc<MaterialGroup> DrawListSolid, DrawListAmbient, DrawListPlain;
-Memc<ComboGroup> DrawListMulti;
-Memc<ShadowGroup> DrawListShadowGroups;
-Memc<BlendRecord> DrawListBlend;
+Memc<MaterialGroup> SolidList, AmbientList, PlainList;
+Memc<ComboGroup> MultiList;
+Memc<ShadowGroup> ShadowList;
+Memc<BlendRecord> BlendList;
+Memc<DrawObject *> DrawObjectLists[DRAW_OBJECT_LISTS];
 
 namespace {
 // The group whose index owner keeps in index (created on first use).
@@ -50,7 +52,7 @@ TechGroup &NewTech(Memc<TechGroup> &techs, const void *tech) {
   return t;
 }
 
-Memc<MaterialGroup> &InstanceList(Int slot) { return slot == DRAW_LIST_AMBIENT ? DrawListAmbient : DrawListSolid; }
+Memc<MaterialGroup> &InstanceList(Int slot) { return slot == DRAW_LIST_AMBIENT ? AmbientList : SolidList; }
 Material &Writable(const Material &m) { return const_cast<Material &>(m); }  // the renderer's fields
 }  // namespace
 
@@ -60,22 +62,22 @@ DrawInstance &DrawListAdd(const Material &material, Int slot, const void *tech) 
 }
 
 DrawInstance &DrawListAdd(MaterialComboData &combo, const void *tech) {
-  ComboGroup &g = GroupOf(DrawListMulti, combo.draw_list, &combo, &ComboGroup::combo);
+  ComboGroup &g = GroupOf(MultiList, combo.draw_list, &combo, &ComboGroup::combo);
   return Chain(DrawInstances, NewTech(g.techs, tech));
 }
 
 DrawPlainInstance &DrawListAddPlain(const Material &material, const void *tech) {
-  MaterialGroup &g = GroupOf(DrawListPlain, Writable(material).draw_list[DRAW_LIST_PLAIN], &material, &MaterialGroup::material);
+  MaterialGroup &g = GroupOf(PlainList, Writable(material).draw_list[DRAW_LIST_PLAIN], &material, &MaterialGroup::material);
   return Chain(DrawPlainInstances, NewTech(g.techs, tech));
 }
 
 ShadowItem &DrawListAddShadow(const Material &material, const void *tech) {
-  ShadowGroup &g = GroupOf(DrawListShadowGroups, Writable(material).draw_list[DRAW_LIST_SHADOW], &material, &ShadowGroup::material);
+  ShadowGroup &g = GroupOf(ShadowList, Writable(material).draw_list[DRAW_LIST_SHADOW], &material, &ShadowGroup::material);
   return TechOf(g.techs, tech).items.New();
 }
 
 BlendRecord &DrawListAddBlend(Int kind, const Material &material) {
-  BlendRecord &r = DrawListBlend.New();
+  BlendRecord &r = BlendList.New();
   r = BlendRecord{};
   r.kind = kind;
   r.material = &material;
@@ -83,20 +85,31 @@ BlendRecord &DrawListAddBlend(Int kind, const Material &material) {
   return r;
 }
 
+void DrawListAddObject(Int kind, DrawObject &object, const Vec &pos) {
+  BlendRecord &r = BlendList.New();
+  r = BlendRecord{};
+  r.kind = kind;
+  r.object = &object;
+  if (Renderer.sortBlend) r.key = Dot(pos - Renderer.cameraPos, Renderer.cameraDir);
+}
+
 void DrawListsClear() {
-  for (MaterialGroup &g : DrawListSolid) Writable(*g.material).draw_list[DRAW_LIST_SOLID] = -1;
-  for (MaterialGroup &g : DrawListAmbient) Writable(*g.material).draw_list[DRAW_LIST_AMBIENT] = -1;
-  for (MaterialGroup &g : DrawListPlain) Writable(*g.material).draw_list[DRAW_LIST_PLAIN] = -1;
-  for (ShadowGroup &g : DrawListShadowGroups) Writable(*g.material).draw_list[DRAW_LIST_SHADOW] = -1;
-  for (ComboGroup &g : DrawListMulti) g.combo->draw_list = -1;
-  for (BlendRecord &r : DrawListBlend) Writable(*r.material).draw_uses--;
-  DrawListSolid.clear();
-  DrawListAmbient.clear();
-  DrawListPlain.clear();
-  DrawListMulti.clear();
-  DrawListShadowGroups.clear();
-  DrawListBlend.clear();
+  for (MaterialGroup &g : SolidList) Writable(*g.material).draw_list[DRAW_LIST_SOLID] = -1;
+  for (MaterialGroup &g : AmbientList) Writable(*g.material).draw_list[DRAW_LIST_AMBIENT] = -1;
+  for (MaterialGroup &g : PlainList) Writable(*g.material).draw_list[DRAW_LIST_PLAIN] = -1;
+  for (ShadowGroup &g : ShadowList) Writable(*g.material).draw_list[DRAW_LIST_SHADOW] = -1;
+  for (ComboGroup &g : MultiList) g.combo->draw_list = -1;
+  for (BlendRecord &r : BlendList)
+    if (r.material) Writable(*r.material).draw_uses--;
+  SolidList.clear();
+  AmbientList.clear();
+  PlainList.clear();
+  MultiList.clear();
+  ShadowList.clear();
+  BlendList.clear();
   DrawInstances.clear();
   DrawPlainInstances.clear();
+  for (Memc<DrawObject *> &list : DrawObjectLists) list.clear();
+  Renderer.fur = false;
 }
 }  // namespace XN

@@ -1,18 +1,30 @@
 #pragma once
-// The renderer's draw lists, the adding side: mesh drawing queues each visible part here per
-// material (or material combination) and technique, so the renderer sets every material once and
-// begins every technique once for all its instances. The drawing side, which walks and empties
-// the lists at the renderer's stages, comes with the renderer's pipeline; until then the lists
-// are filled and cleared (DrawListsClear).
+// The renderer's draw lists: mesh drawing queues each visible part here per material (or
+// material combination) and technique, and the renderer's stages draw the lists, so every
+// material is set once and every technique begun once for all its instances.
 //
 // Layout: instances live in pools and are chained by index within a technique group (-1 ends a
 // chain); a material keeps the index of its group in each kind of list in draw_list (0 solid,
 // forward and simple; 1 ambient; 2 plain; 3 shadow), a combination in its draw_list, so adding
 // finds the group at once; a technique group is found by a backwards linear search. A blended
-// record counts one more user of its material (draw_uses) until the lists are cleared.
+// record counts one more user of its material (draw_uses) until the lists are cleared. Clearing
+// keeps the containers' memory.
+//
+// Drawing: DrawListSolid, DrawListAmbient, DrawListShadow and DrawListBlend walk their lists in
+// index order (the blend list from its last record to its first: far to near once sorted) and
+// go through DrawListCalls for the material sets, technique begins and commits and the draws, so
+// tests can count them; per instance they write the matrix, velocities, highlight, linked
+// changes, stencil reference and "VtxHeightmap" (the last three only when they change). In the
+// forward pipeline (Renderer.phase 1) every technique entry of the solid lists is a ForwardSet
+// whose entry at Renderer.forwardLight is begun; a blended-with-light record begins its set's
+// entry at Renderer.blendLightOffset; a null entry skips its group or record.
+//
+// Not here yet: skinned lists (no animated skeletons), cloth lists, and the fur shells (a fur
+// record sets its state and technique but draws nothing until fur drawing exists).
 //
 // Main thread only (drawing); the records point at parts, buffers and materials that must stay
 // alive until the lists are cleared.
+#include "base/Installed.h"
 #include "math/Color.h"
 #include "math/Matrix.h"
 #include "math/Vec.h"
@@ -23,6 +35,7 @@ struct Material;
 struct MaterialComboData;
 struct MeshPart;
 class MeshRender;
+class ShaderTech;
 struct ShaderParamChanges;
 
 enum DRAW_LIST_SLOT : Int { DRAW_LIST_SOLID, DRAW_LIST_AMBIENT, DRAW_LIST_PLAIN, DRAW_LIST_SHADOW };
@@ -68,12 +81,26 @@ struct ShadowGroup {
   Memc<ShadowTechGroup> techs;
   const Material *material;
 };
+
+// An object that draws itself at a stage of the renderer: the application's own classes.
+// drawStage is called for the object lists (below) it was added to; the blend methods for its
+// blend records of kinds 4, 5 and 6.
+class DrawObject {
+ public:
+  virtual ~DrawObject() = default;
+  virtual void drawStage(Int list) { (void)list; }
+  virtual void drawBlend0() {}
+  virtual void drawBlend1() {}
+  virtual void drawBlend2() {}
+};
+
 // Blended records: kind 0 blend (technique), 1 blend with light (BlendLightSet), 3 fur
-// (technique, with velocity).
+// (technique, with velocity), 4-6 a self-drawing object (object).
 struct BlendRecord {
   Int kind;
   Flt key;  // signed distance from the camera plane, when the renderer sorts blended records
   const MeshPart *part;
+  DrawObject *object;
   Byte stencil;  // the stencil mode: 2 or 0
   Color highlight;
   Vec vel;
@@ -85,10 +112,16 @@ struct BlendRecord {
 
 extern Memc<DrawInstance> DrawInstances;
 extern Memc<DrawPlainInstance> DrawPlainInstances;
-extern Memc<MaterialGroup> DrawListSolid, DrawListAmbient, DrawListPlain;
-extern Memc<ComboGroup> DrawListMulti;
-extern Memc<ShadowGroup> DrawListShadowGroups;
-extern Memc<BlendRecord> DrawListBlend;
+extern Memc<MaterialGroup> SolidList, AmbientList, PlainList;
+extern Memc<ComboGroup> MultiList;
+extern Memc<ShadowGroup> ShadowList;
+extern Memc<BlendRecord> BlendList;
+
+// Self-drawing objects: nine lists. DrawObjectSolid is walked at the end of DrawListSolid,
+// DrawObjectAmbient at the end of DrawListAmbient, the others by DrawListObjects at the stages
+// of the renderer that own them.
+enum DRAW_OBJECT_LIST : Int { DRAW_OBJECT_SOLID = 7, DRAW_OBJECT_AMBIENT = 8, DRAW_OBJECT_LISTS = 9 };
+extern Memc<DrawObject *> DrawObjectLists[DRAW_OBJECT_LISTS];
 
 // A new instance at the end of the chain of tech in material's group of list slot (0 solid, 1
 // ambient), or of the combination's group.
@@ -98,7 +131,55 @@ DrawPlainInstance &DrawListAddPlain(const Material &material, const void *tech);
 ShadowItem &DrawListAddShadow(const Material &material, const void *tech);
 // A blended record of kind for material (one more user of it).
 BlendRecord &DrawListAddBlend(Int kind, const Material &material);
-// Empties every list and pool, gives back the blended records' material uses and forgets the
-// group indices kept in materials and combinations.
+// A blended record of kind 4, 5 or 6 for object, with the renderer's sort key from pos.
+void DrawListAddObject(Int kind, DrawObject &object, const Vec &pos);
+// Empties every list and pool, gives back the blended records' material uses, forgets the group
+// indices kept in materials and combinations and clears Renderer.fur.
 void DrawListsClear();
+
+// What the drawing side does through: the base sets the material for its pass and the cull mode
+// (material), begins or commits the technique, and binds and draws a whole render (draw). Tests
+// install recorders.
+enum DRAW_MATERIAL_PASS : Byte { DRAW_PASS_SOLID, DRAW_PASS_AMBIENT, DRAW_PASS_SHADOW, DRAW_PASS_BLEND };
+struct DrawListCalls {
+  virtual ~DrawListCalls() = default;
+  virtual void material(const Material &m, DRAW_MATERIAL_PASS pass);
+  virtual void multiMaterials(const Material *const (&m)[3]);  // slots 0-2; culls when all of them do
+  virtual void begin(ShaderTech &tech);
+  virtual void commit(ShaderTech &tech);
+  virtual void draw(const MeshRender &render);
+};
+extern Installed<DrawListCalls> DrawListDevice;
+
+// The renderer's setters for what new records carry.
+void SetDrawHighlight(const Color &c);
+void SetDrawMask(UInt mask);
+void SetDrawStencilSolid(Bool on);  // reference 128 or 0
+void SetDrawStencilBlend(Bool on);  // stencil mode 2 or 0
+void SetDrawVariation(Int i);       // SetVariation
+void SetBlendAlphaMode(Int mode);
+void SetBehindBias(Flt bias);       // the main shader's "BehindBias"
+// Writes "Highlight" (channels / 255) unless c is the colour last written; true when written.
+Bool SetHighlightParam(const Color &c);
+// Writes "VtxHeightmap" unless value is the one last written.
+void SetVtxHeightmapParam(Flt value);
+// Forgets the last written values (the next writes happen), as after the parameters changed
+// behind the lists' back (a new main shader).
+void ForgetDrawParams();
+
+// Draw the lists; with clear the lists are emptied and their kept indices reset, without they
+// stay for another pass. DrawListShadow always empties its lists.
+void DrawListSolid(Bool clear);
+void DrawListAmbient(Bool clear);
+void DrawListShadow();
+void DrawListBlend(Bool clear);
+// Sorts the blend list ascending by key, then object (part) address, then material address.
+void DrawListBlendSort();
+// Calls drawStage(list) of every object of list (0-8), then empties it when asked.
+void DrawListObjects(Int list, Bool clear);
+// With the renderer's early-Z technique: depth on, one matrix, begin it (EarlyZEnd restores the
+// sampler states). ShadowTechBegin does the same with its shadow technique.
+void EarlyZBegin();
+void EarlyZEnd();
+void ShadowTechBegin();
 }  // namespace XN

@@ -106,16 +106,16 @@ TEST_F(MeshDrawing, PhasesQueueUnderTheirKeys) {
   // A draw-mask mismatch queues nothing.
   Renderer.drawMask = 2;
   lod.draw(identity);
-  EXPECT_EQ(DrawInstances.elms() + DrawListBlend.elms(), 0);
+  EXPECT_EQ(DrawInstances.elms() + BlendList.elms(), 0);
   Renderer.drawMask = 1;
 
   Renderer.phase = 0;
   lod.draw(identity, Vec(1, 0, 0), Vec(0, 0, 0));
-  EXPECT_EQ(instancesIn(DrawListSolid, a), 1);
-  EXPECT_EQ(instancesIn(DrawListAmbient, a), 1);
-  ASSERT_EQ(DrawListBlend.elms(), 1);  // the fur record
-  EXPECT_EQ(DrawListBlend[0].kind, 3);
-  EXPECT_EQ(DrawListBlend[0].vel, Vec(1, 0, 0));
+  EXPECT_EQ(instancesIn(SolidList, a), 1);
+  EXPECT_EQ(instancesIn(AmbientList, a), 1);
+  ASSERT_EQ(BlendList.elms(), 1);  // the fur record
+  EXPECT_EQ(BlendList[0].kind, 3);
+  EXPECT_EQ(BlendList[0].vel, Vec(1, 0, 0));
   EXPECT_TRUE(Renderer.fur);
   EXPECT_EQ(a.draw_uses, 1);
   EXPECT_EQ(a.draw_list[DRAW_LIST_SOLID], 0);
@@ -125,11 +125,11 @@ TEST_F(MeshDrawing, PhasesQueueUnderTheirKeys) {
   v.technique[8] = nullptr;
   v.technique[9] = FakeTech(9);
   lod.draw(identity);
-  EXPECT_EQ(DrawListBlend.last().kind, 0);
+  EXPECT_EQ(BlendList.last().kind, 0);
   v.technique[9] = nullptr;
   v.blendLightSet = reinterpret_cast<BlendLightSet *>(uintptr_t(0x99));
   lod.draw(identity);
-  EXPECT_EQ(DrawListBlend.last().kind, 1);
+  EXPECT_EQ(BlendList.last().kind, 1);
 
   // A variation without a material queues under MaterialDefault (simple phase).
   p.variations(2);
@@ -138,7 +138,7 @@ TEST_F(MeshDrawing, PhasesQueueUnderTheirKeys) {
   SetVariation(1);
   Renderer.phase = 2;
   lod.draw(identity);
-  EXPECT_EQ(instancesIn(DrawListSolid, MaterialDefault), 1);
+  EXPECT_EQ(instancesIn(SolidList, MaterialDefault), 1);
   SetVariation(0);
 
   DrawListsClear();
@@ -168,9 +168,9 @@ TEST_F(MeshDrawing, EarlyZMatrixOncePerCallAndSharedShadow) {
   gl.clearCalls();
   lod.drawShadow(identity);
   EXPECT_EQ(gl.draws().elms(), 1);
-  ASSERT_EQ(DrawListShadowGroups.elms(), 1);
-  EXPECT_EQ(DrawListShadowGroups[0].material, &a);
-  EXPECT_EQ(DrawListShadowGroups[0].techs[0].items.elms(), 1);
+  ASSERT_EQ(ShadowList.elms(), 1);
+  EXPECT_EQ(ShadowList[0].material, &a);
+  EXPECT_EQ(ShadowList[0].techs[0].items.elms(), 1);
 }
 
 TEST_F(MeshDrawing, StencilShadowModesAndTattooMode) {
