@@ -57,6 +57,7 @@ class DrawListsFixture : public XNTest::MemoryDisplay {
     DrawListsClear();
     static_cast<RendererDraw &>(Renderer) = RendererDraw();
     ApplyShaderParamChanges(nullptr);
+    lod.del();  // its buffers go while the display exists
     XNTest::MemoryDisplay::TearDown();
   }
   DrawInstance &solid(Int part, Int material, Int tech) {
