@@ -104,7 +104,9 @@ TEST(FontCreate, RasterAndMetrics) {
       EXPECT_EQ(g.left[4], 0);
       EXPECT_EQ(g.right[4], 0);
     }
-    if (g.chr == '.') EXPECT_EQ(g.left[0], 255);  // no ink in the top band
+    if (g.chr == '.') {
+      EXPECT_EQ(g.left[0], 255);  // no ink in the top band
+    }
   }
 }
 
