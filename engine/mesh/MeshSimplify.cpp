@@ -81,6 +81,7 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
 
 void MeshSimplify::prepare() {
   material_sets.del();
+  Int count = tris.elms();  // nothing is removed before the sort: positions are slots
   Int groups = MatchPositions(Memp<Position>(positions), box, SimplifyWeldEps);
   vtxs.setNum(groups);
   for (Int i = positions.elms() - 1, next = 0; i >= 0; i--) {
@@ -93,8 +94,8 @@ void MeshSimplify::prepare() {
     v.quadric = Quadric();
     p.vtx = next++;
   }
-  for (Int o = tris.elms() - 1; o >= 0; o--) {
-    Triangle &t = tris[o];
+  for (Int o = count - 1; o >= 0; o--) {
+    Triangle &t = tris.absElm(o);
     for (Int k = 2; k >= 0; k--) {
       t.vtx[k] = positions[positions[t.vtx[k]].rep].vtx;
       vtxs[t.vtx[k]].adj_count++;
@@ -118,22 +119,26 @@ void MeshSimplify::prepare() {
     total += v.adj_count;
     v.adj_count = 0;
   }
-  adj.setNum(tris.elms() * 3);
-  for (Int o = tris.elms() - 1; o >= 0; o--) {
-    Triangle &t = tris[o];
-    Int slot = tris.validToAbsIndex(o);
+  adj.setNum(count * 3);
+  for (Int o = count - 1; o >= 0; o--) {
+    Int slot = o;
+    Triangle &t = tris.absElm(slot);
     for (Int k = 2; k >= 0; k--) {
       Vertex &v = vtxs[t.vtx[k]];
       adj[v.adj_start + v.adj_count++] = {slot, k};
     }
   }
   markBorders();
-  for (Int o = 0; o < tris.elms(); o++) {
-    Triangle &t = tris[o];
+  for (Int o = 0; o < count; o++) {
+    Triangle &t = tris.absElm(o);
     for (Int k = 2; k >= 0; k--) t.cost[k] = collapseCost(t.vtx[k], t.vtx[(k + 1) % 3]);
     t.min_cost = SmallestCost(t.cost);
   }
   tris.sort(CompareMinCost);
+  Memc<Int> sorted;
+  sorted.setNum(count);
+  for (Int o = 0; o < count; o++) sorted[o] = tris.validToAbsIndex(o);
+  order.set(sorted, count);
 }
 
 // An edge used by one triangle only makes both its ends border vertices: around each vertex the
@@ -180,7 +185,7 @@ void MeshSimplify::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt c
   if (max_uv2 < SimplifyTestOff) check |= VERTEX_UV0 | VERTEX_UV1 | VERTEX_UV2;
 
   Dbl limit = max_error > 0 ? max_error : 0;
-  Int n = tris.elms();
+  Int n = tris.elms();  // every triangle added
   // A fraction not above 0 (or NaN) removes nothing; above 1 it removes all, as 1 does.
   Int target = fraction > 0 ? n - RoundInt(n * (fraction < 1 ? fraction : 1)) : n;
   if (target < n && target < 0) target = 0;
@@ -195,7 +200,7 @@ void MeshSimplify::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt c
     if (c >= triangleCount()) continue;
     cur = c;
     for (;;) {
-      Triangle &t = tris[c];
+      Triangle &t = at(c);
       if (t.min_cost > limit) return;
       Int k = 0;
       if (t.cost[1] < t.cost[k]) k = 1;
@@ -227,7 +232,7 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
 
   for (Int i = shared.elms() - 1; i >= 0; i--) {
     tris.absElm(shared[i]).alive = false;
-    tris.removeAbs(shared[i], true);
+    order.remove(order.position(shared[i]));
   }
   // An edge from a vertex to itself (corners welded together) only drops its triangles: a
   // vertex merged into itself would lose its planes and repeat its adjacency.
@@ -262,7 +267,7 @@ void MeshSimplify::commitCorners(Int a, Int x) {
     t.cost[0] = collapseCost(t.vtx[0], t.vtx[1]);
     t.cost[1] = collapseCost(t.vtx[1], t.vtx[2]);
     t.cost[2] = collapseCost(t.vtx[2], t.vtx[0]);
-    resort(t, tris.absToValidIndex(entry.tri));
+    resort(t, order.position(entry.tri));
     adj.add(entry);
   }
 }
@@ -273,8 +278,8 @@ void MeshSimplify::resort(Triangle &t, Int i) {
   t.min_cost = SmallestCost(t.cost);
   Int n = cur < triangleCount() ? cur : triangleCount();
   Int lo = 0, hi = n - 1;
-  if (i >= 1 && i - 1 < n && tris[i - 1].min_cost >= t.min_cost) lo = i;
-  if (i + 1 < n && t.min_cost >= tris[i + 1].min_cost) hi = i;
+  if (i >= 1 && i - 1 < n && at(i - 1).min_cost >= t.min_cost) lo = i;
+  if (i + 1 < n && t.min_cost >= at(i + 1).min_cost) hi = i;
   if (lo >= hi) return;
   while (lo <= hi) {
     Int mid = (lo + hi) / 2;
@@ -286,7 +291,7 @@ void MeshSimplify::resort(Triangle &t, Int i) {
         if (mid < lo) return;
       }
     }
-    Dbl m = tris[mid].min_cost;
+    Dbl m = at(mid).min_cost;
     if (t.min_cost > m)
       hi = mid - 1;
     else if (t.min_cost < m)
@@ -296,6 +301,6 @@ void MeshSimplify::resort(Triangle &t, Int i) {
     else
       hi = mid - 1;
   }
-  tris.moveElm(i, i < lo ? hi : lo);
+  order.move(i, i < lo ? hi : lo);
 }
 }  // namespace XN

@@ -22,6 +22,7 @@
 #include "memory/Memx.h"
 #include "mesh/MeshBase.h"
 #include "mesh/SimplifyMode.h"
+#include "mesh/SimplifyOrder.h"
 
 namespace XN {
 struct Material;
@@ -123,7 +124,8 @@ class MeshSimplify {
   Flt max_uv2 = 0, max_color = 0, max_material = 0, min_normal_cos = 0;
   Dbl border_penalty = 0;
   Box box{};
-  Memx<Triangle> tris;
+  Memx<Triangle> tris;  // storage by slot; its own order is used only for the first sort
+  SimplifyOrder order;  // the slots of the live triangles in processing order
   Memc<Vertex> vtxs;
   Memc<Adjacent> adj;
   Memc<Position> positions;
@@ -145,7 +147,8 @@ class MeshSimplify {
   void commitCorners(Int a, Int x);
   void resort(Triangle &t, Int i);
   Bool tryCollapse(Triangle &t, Int k);
-  Int triangleCount() const { return tris.elms(); }
+  Int triangleCount() const { return order.elms(); }
+  Triangle &at(Int position) const { return tris.absElm(order[position]); }
   void writeTriangle(MeshBase &dest, Int index, const Triangle &t) const;
 };
 }  // namespace XN

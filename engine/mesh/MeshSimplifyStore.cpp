@@ -88,7 +88,7 @@ void MeshSimplify::store(MeshBase &dest, UInt flag) {
   UInt f = flag & added;
   Int n = triangleCount();
   dest.create(3 * n, 0, n, 0, f & SimplifyOutputArrays);
-  for (Int j = n - 1; j >= 0; j--) writeTriangle(dest, j, tris[j]);
+  for (Int j = n - 1; j >= 0; j--) writeTriangle(dest, j, at(j));
   WeldSimplified(dest);
   SetSimplifiedFrames(dest, f);
 }
@@ -97,7 +97,7 @@ void MeshSimplify::store(std::vector<MeshPart> &parts) {
   Memt<Int, 64 * Int(sizeof(Int))> count;
   Int used = 0;
   for (Int o = 0; o < triangleCount(); o++) {
-    Int p = tris[o].part;
+    Int p = at(o).part;
     count(p)++;
     if (p + 1 > used) used = p + 1;
   }
@@ -105,7 +105,7 @@ void MeshSimplify::store(std::vector<MeshPart> &parts) {
   for (Int j = used - 1; j >= 0; j--) parts[size_t(j)].base.create(3 * count[j], 0, count[j], 0, part_flags[j] & SimplifyOutputArrays);
   for (Int j = 0; j < used; j++) count[j] = 0;
   for (Int o = triangleCount() - 1; o >= 0; o--) {
-    const Triangle &t = tris[o];
+    const Triangle &t = at(o);
     writeTriangle(parts[size_t(t.part)].base, count[t.part]++, t);
   }
   for (Int j = used - 1; j >= 0; j--) {

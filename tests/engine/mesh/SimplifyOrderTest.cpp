@@ -1,0 +1,50 @@
+#include "mesh/SimplifyOrder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace XN;
+
+// Moves and removals against a plain list, long enough for blocks to be cut again.
+TEST(SimplifyOrder, MatchesAPlainList) {
+  const Int count = 3000;
+  Memc<Int> slots;
+  std::vector<Int> plain;
+  for (Int i = 0; i < count; i++) {
+    slots.add((i * 7919) % count);
+    plain.push_back((i * 7919) % count);
+  }
+  SimplifyOrder order;
+  order.set(slots, count);
+  UInt state = 12345;
+  auto next = [&](Int range) {
+    state = state * 1664525u + 1013904223u;
+    return Int((state >> 8) % UInt(range));
+  };
+  for (Int step = 0; step < 20000 && plain.size() > 1; step++) {
+    Int n = Int(plain.size());
+    if (step % 7 == 0) {
+      Int at = next(n), gone = plain[size_t(at)];
+      order.remove(at);
+      plain.erase(plain.begin() + at);
+      ASSERT_EQ(order.position(gone), -1);
+    } else {
+      // Mostly towards the front, as raised costs move: the front block grows past its size.
+      Int from = next(n), to = step % 3 ? next(n / 10 + 1) : next(n);
+      order.move(from, to);
+      Int slot = plain[size_t(from)];
+      plain.erase(plain.begin() + from);
+      plain.insert(plain.begin() + to, slot);
+    }
+    if (step % 1000 == 0 || plain.size() < 3) {
+      ASSERT_EQ(order.elms(), Int(plain.size()));
+      for (Int i = 0; i < order.elms(); i++) {
+        ASSERT_EQ(order[i], plain[size_t(i)]) << step << " " << i;
+        ASSERT_EQ(order.position(plain[size_t(i)]), i);
+      }
+    }
+  }
+  ASSERT_EQ(order.elms(), Int(plain.size()));
+  for (Int i = 0; i < order.elms(); i++) EXPECT_EQ(order[i], plain[size_t(i)]);
+}
