@@ -165,7 +165,9 @@ TEST(MeshSimplify, HillsKeepBorderAndNormalsUnderBothSettings) {
     // Within the error of the input surface: every output vertex close to the heights.
     for (Int i = 0; i < out.vertexCount; i++) {
       const Vec &p = out.position[i];
-      if (p.x == Flt(Int(p.x)) && p.z == Flt(Int(p.z))) EXPECT_NEAR(p.y, Hills(Int(p.x), Int(p.z)), 0.06f) << i;
+      if (p.x == Flt(Int(p.x)) && p.z == Flt(Int(p.z))) {
+        EXPECT_NEAR(p.y, Hills(Int(p.x), Int(p.z)), 0.06f) << i;
+      }
     }
   }
 }
