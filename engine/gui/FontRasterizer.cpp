@@ -30,11 +30,17 @@ Bool PatternNumber(FcPattern *pattern, const char *object, Dbl &out) {
   return true;
 }
 
-// fontconfig loads its configuration and font cache on first use and keeps them for the
-// process; they are released at exit so that nothing of a face search stays allocated.
-struct FontConfigRelease {
-  ~FontConfigRelease() { FcFini(); }
-};
+// The process's own fontconfig configuration, loaded on first use and destroyed at exit (the
+// library's implicit default configuration is never freed).
+FcConfig *FontConfig() {
+  static struct Holder {
+    FcConfig *config = FcInitLoadConfigAndFonts();
+    ~Holder() {
+      if (config) FcConfigDestroy(config);
+    }
+  } holder;
+  return holder.config;
+}
 
 FT_Library Library(void *p) { return static_cast<FT_Library>(p); }
 FT_Face Face(void *p) { return static_cast<FT_Face>(p); }
@@ -44,8 +50,8 @@ Bool FontFaceFind(const Str &face_name, Int weight, Int charset, FontFaceMatch &
   match = FontFaceMatch{};
   // Weight 0 asks for the face's regular weight, as the Windows call reads it.
   match.requested_weight = weight > 0 ? weight : 400;
-  static FontConfigRelease release_at_exit;
-  FcPattern *pattern = FcPatternCreate();
+  FcConfig *config = FontConfig();
+  FcPattern *pattern = config ? FcPatternCreate() : nullptr;
   if (!pattern) return false;
   Str8 name = UTF8(face_name);
   if (name.length()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(static_cast<CChar8 *>(name)));
@@ -56,10 +62,10 @@ Bool FontFaceFind(const Str &face_name, Int weight, Int charset, FontFaceMatch &
     FcPatternAddLangSet(pattern, FC_LANG, langs);
     FcLangSetDestroy(langs);
   }
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern *found = FcFontMatch(nullptr, pattern, &result);
+  FcPattern *found = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
   if (!found) return false;
   FcChar8 *file = nullptr, *family = nullptr;
