@@ -15,6 +15,7 @@
 
 namespace XN {
 class ShaderTech;
+struct FrustumClass;
 struct ShaderParamChanges;  // the application's linked parameter changes
 
 struct RendererDraw {
@@ -36,7 +37,16 @@ struct RendererDraw {
   Vec cameraPos{0, 0, 0}, cameraDir{0, 0, 1};  // the plane of the depth key
   UInt variationIndex = 0xFFFFFFFF;  // the current variation minus 1 (SetVariation)
   Bool directionalLight = true;      // the current light is directional (stencil shadows)
+  // The current light's volume for stencil-shadow culling; null (no light volume yet) passes
+  // every box.
+  const FrustumClass *lightFrustum = nullptr;
   Bool fur = false;                  // set when a fur record is queued
+  Color outlineColor{0, 0, 0, 0};    // the colour outlines are drawn in
+
+  // Outline drawing: the colour (the outline target of the frame comes with the renderer's
+  // pipeline).
+  void setOutline(const Color &color) { outlineColor = color; }
+
 
   // The pipeline the application asks for (RENDER_PATH: 0 deferred, 1 forward, 2 simple) and
   // the one the water's reflection draws with (least form until water exists: deferred). The

@@ -1,6 +1,7 @@
 #include "mesh/DrawLists.h"
 
 #include "graphics/Renderer.h"
+#include "mesh/DrawListsSkinned.h"
 #include "mesh/Material.h"
 
 namespace XN {
@@ -76,12 +77,13 @@ ShadowItem &DrawListAddShadow(const Material &material, const void *tech) {
   return TechOf(g.techs, tech).items.New();
 }
 
-BlendRecord &DrawListAddBlend(Int kind, const Material &material) {
+BlendRecord &DrawListAddBlend(Int kind, const Material *material) {
   BlendRecord &r = BlendList.New();
   r = BlendRecord{};
   r.kind = kind;
-  r.material = &material;
-  Writable(material).draw_uses++;
+  r.material = material;
+  r.first = r.last = -1;
+  if (material) Writable(*material).draw_uses++;
   return r;
 }
 
@@ -101,6 +103,7 @@ void DrawListsClear() {
   for (ComboGroup &g : MultiList) g.combo->draw_list = -1;
   for (BlendRecord &r : BlendList)
     if (r.material) Writable(*r.material).draw_uses--;
+  DrawListsSkinnedClear();
   SolidList.clear();
   AmbientList.clear();
   PlainList.clear();

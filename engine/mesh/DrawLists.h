@@ -31,6 +31,7 @@
 #include "memory/Memc.h"
 
 namespace XN {
+struct AnimatedSkeleton;
 struct Material;
 struct MaterialComboData;
 struct MeshPart;
@@ -94,13 +95,16 @@ class DrawObject {
   virtual void drawBlend2() {}
 };
 
-// Blended records: kind 0 blend (technique), 1 blend with light (BlendLightSet), 3 fur
-// (technique, with velocity), 4-6 a self-drawing object (object).
+// Blended records: kind 0 blend (technique), 1 blend with light (BlendLightSet), 2 the blended
+// parts of one animated skeleton (its sub-records in DrawSkinBlendItems, DrawListsSkinned.h; no
+// material of its own), 3 fur (technique, with velocity), 4-6 a self-drawing object (object).
 struct BlendRecord {
   Int kind;
   Flt key;  // signed distance from the camera plane, when the renderer sorts blended records
   const MeshPart *part;
   DrawObject *object;
+  const AnimatedSkeleton *skel;  // kind 2
+  Int first, last;               // kind 2: its sub-record chain
   Byte stencil;  // the stencil mode: 2 or 0
   Color highlight;
   Vec vel;
@@ -129,8 +133,8 @@ DrawInstance &DrawListAdd(const Material &material, Int slot, const void *tech);
 DrawInstance &DrawListAdd(MaterialComboData &combo, const void *tech);
 DrawPlainInstance &DrawListAddPlain(const Material &material, const void *tech);
 ShadowItem &DrawListAddShadow(const Material &material, const void *tech);
-// A blended record of kind for material (one more user of it).
-BlendRecord &DrawListAddBlend(Int kind, const Material &material);
+// A blended record of kind for material (one more user of it; null for kind 2).
+BlendRecord &DrawListAddBlend(Int kind, const Material *material);
 // A blended record of kind 4, 5 or 6 for object, with the renderer's sort key from pos.
 void DrawListAddObject(Int kind, DrawObject &object, const Vec &pos);
 // Empties every list and pool, gives back the blended records' material uses, forgets the group

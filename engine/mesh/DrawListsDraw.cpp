@@ -2,6 +2,7 @@
 // and shadow technique set-up, and the calls they go through.
 #include <algorithm>
 
+#include "animation/AnimatedSkeleton.h"
 #include "graphics/Display.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
@@ -243,6 +244,9 @@ void DrawListBlendSort() {
     if (ao != bo) return std::less<CPtr>()(ao, bo);
     return std::less<const Material *>()(a.material, b.material);
   });
+  // A skeleton keeps the index of its blended record: follow the record's move.
+  for (Int i = 0; i < BlendList.elms(); i++)
+    if (BlendList[i].skel) BlendList[i].skel->drawBlend = i;
 }
 
 void DrawListBlend(Bool clear) {
@@ -263,8 +267,10 @@ void DrawListBlend(Bool clear) {
     i--;
   }
   if (clear) {
-    for (BlendRecord &r : BlendList)
+    for (BlendRecord &r : BlendList) {
       if (r.material) const_cast<Material *>(r.material)->draw_uses--;
+      if (r.skel) r.skel->drawBlend = -1;
+    }
     BlendList.clear();
   }
   D.stencil(0);

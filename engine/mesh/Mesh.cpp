@@ -16,6 +16,7 @@ Mesh &Mesh::del() {
   lods.shrink_to_fit();
   MeshLod::del();
   variationList.del();
+  boneMap.del();
   zeroBounds();
   skeleton_ = nullptr;
   draw_group_enum_ = nullptr;
@@ -34,6 +35,7 @@ void Mesh::copyParams(const Mesh &src) {
   lodCenter = src.lodCenter;
   skeleton_ = src.skeleton_;
   draw_group_enum_ = src.draw_group_enum_;
+  boneMap = src.boneMap;
   variationList = src.variationList;
 }
 

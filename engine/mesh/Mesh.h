@@ -6,10 +6,12 @@
 // while it changes; shared meshes live in the "Mesh" cache (mesh/MeshPtr.h).
 #include <vector>
 
+#include "animation/BoneMap.h"
 #include "geometry/Box.h"
 #include "mesh/MeshLod.h"
 
 namespace XN {
+struct AnimatedSkeleton;
 struct Matrix;
 struct Matrix3;
 struct Skeleton;
@@ -19,6 +21,7 @@ struct Mesh : MeshLod {  // level 0
   Box box;                    // bounds of level 0, valid after setBox and the joining operations
   Vec lodCenter;              // where level-of-detail distances are measured from
   VariationList variationList;  // ids and names of variations 1 .. V-1
+  BoneMap boneMap;              // the bone list the vertex bone bytes were built against
 
   Mesh() { zeroBounds(); }
   Mesh(Mesh &&) noexcept = default;
@@ -51,13 +54,31 @@ struct Mesh : MeshLod {  // level 0
   Int getDrawLodIndex(const Matrix &matrix) const;
   const MeshLod &getDrawLod(const Matrix &matrix) const { return lod(getDrawLodIndex(matrix)); }
 
-  // Drawing of the level getDrawLod picks for matrix; the immediate forms make matrix the
-  // single object matrix first.
+  // Drawing of the level getDrawLod picks for the matrix, for the skeleton's root matrix, or,
+  // without either, for the current object matrix. Queued forms store the matrix in their
+  // records; immediate forms make the matrix the single object matrix, or put the skeleton's
+  // matrices into the shaders, first (without either they draw with the matrices set).
   void draw(const Matrix &matrix, const Vec &vel = Vec(0, 0, 0), const Vec &ang_vel = Vec(0, 0, 0), Bool early_z = false) const;
+  void draw(const AnimatedSkeleton &skel) const;
   void drawPlain(const Matrix &matrix) const;
   void drawShadow(const Matrix &matrix) const;
+  void drawShadow(const AnimatedSkeleton &skel) const;
+  void drawBehind(const Color &visible, const Color &behind) const;
   void drawBehind(const Color &visible, const Color &behind, const Matrix &matrix) const;
+  void drawBehind(const Color &visible, const Color &behind, const AnimatedSkeleton &skel) const;
+  void drawOutline(const Color &color) const;
+  void drawOutline(const Color &color, const Matrix &matrix) const;
+  void drawOutline(const Color &color, const AnimatedSkeleton &skel) const;
+  void drawBlend(const Vec4 *color = nullptr) const;
   void drawBlend(const Matrix &matrix, const Vec4 *color = nullptr) const;
+  void drawBlend(const AnimatedSkeleton &skel, const Vec4 *color = nullptr) const;
+  // Stencil shadows of the level, nothing when the light's volume misses the box: under the
+  // matrix (set, camera inside the box decides the draw), the skeleton (set, camera never
+  // inside), or the current object matrix (with several matrices in use the box is tested under
+  // it and the camera is never inside).
+  void drawStencilShadow() const;
+  void drawStencilShadow(const Matrix &matrix) const;
+  void drawStencilShadow(const AnimatedSkeleton &skel) const;
 
   Bool setBox();  // box and lodCenter from level 0; false and zero without positions
   // Sets the enumeration and rebuilds every part's drawMask from its drawGroupId; a part whose
@@ -106,13 +127,28 @@ struct Mesh : MeshLod {  // level 0
   // Techniques of every part of every level, each level with its own index.
   Mesh &setShader();
   Mesh &sortByMaterials();
+  // The part operations over every level, last level first.
+  Mesh &setBase(Bool only_if_empty = false);
+  Mesh &setRender(Bool optimize = true);
+  Mesh &delBase();
+  Mesh &delRender();
+  Mesh &setAutoTanBin();
+
   // Every level simplified (MeshLod::simplify), the last first, into dest or this mesh; another
   // dest first takes this mesh's parameters and level count. A level left without parts is
   // removed as removeLod does. Buffers and techniques are not rebuilt.
   Mesh &simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt color_tolerance, Flt material_tolerance, Flt normal_angle, Bool keep_border,
                  Flt border_penalty, SIMPLIFY_MODE mode, Mesh *dest = nullptr);
   Skeleton *skeleton() const { return skeleton_; }
-  void clearSkeleton() { skeleton_ = nullptr; }
+  // Binds the mesh to skel. Null, or a skeleton without bones and points, only sets the pointer;
+  // a bone map that already describes skel stays; otherwise the vertex bone bytes of every part
+  // are remapped by name from the bone map to skel (an empty bone map takes skel's bones as they
+  // are) and the bone map becomes skel's bone list.
+  Mesh &skeleton(Skeleton *skel);
+  void clearSkeleton();  // no skeleton, empty bone map; vertices keep their bone bytes
+  // Bone bytes of every part renumbered (MeshPart::boneRemap); the bone map too when asked.
+  Mesh &boneRemap(const Memp<Byte> &old_to_new, Bool remap_bone_map = true);
+  Bool renameBone(CChar8 *src, CChar8 *dest) { return boneMap.rename(src, dest); }
 
  private:
   Skeleton *skeleton_ = nullptr;            // borrowed

@@ -21,6 +21,8 @@
 namespace XN {
 struct Ball;
 struct BoneSplit;
+struct Color;
+struct Material;
 struct Box;
 struct Capsule;
 struct CellGrid3D;
@@ -499,6 +501,19 @@ struct MeshBase {
   // with its sign in the quadric modes).
   MeshBase &simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt color_tolerance, Flt material_tolerance, Flt normal_angle,
                      Bool keep_border, Flt border_penalty, SIMPLIFY_MODE mode, MeshBase *dest = nullptr);
+
+  // Immediate drawing (main thread). draw: every triangle and quad with the technique the
+  // display chooses for material (null: MaterialDefault) in the current render mode, one full
+  // vertex per corner from the arrays present (faces without vertex normals take their stored
+  // face normal); nothing without a technique. Debug lines, each layer left out when its colour
+  // has alpha 0: draw2D fills faces (x and y), draws edge bands by the edge flags (edge_width,
+  // twice with flag bit 2), edges as lines and vertices as squares; drawNormals2D lines along
+  // vertex and edge normals; drawNormals lines along vertex normals, tangents and binormals and
+  // from edge middles and face centres along their stored normals.
+  void draw(const Material *material = nullptr) const;
+  void draw2D(const Color &vertex_color, const Color &edge_color, const Color &face_color, Flt vertex_radius, Flt edge_width) const;
+  void drawNormals2D(Flt length, const Color &edge_color, const Color &vertex_color) const;
+  void drawNormals(Flt length, const Color &face_color, const Color &normal_color, const Color &tangent_color, const Color &binormal_color) const;
 };
 
 // Per axis the scale that stretches from's extent onto to's, 0 on an axis where from spans less

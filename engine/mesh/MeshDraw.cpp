@@ -1,5 +1,6 @@
 // Mesh drawing: parts queued into the draw lists per render phase, shadows, and the immediate
-// draws of a part (behind, blend, tattoo, stencil shadows).
+// draws of a part (behind, outline, blend, tattoo, bone highlight, stencil shadows) and their
+// level forms.
 #include "graphics/Display.h"
 #include "graphics/GpuDraw.h"
 #include "graphics/ObjectMatrices.h"
@@ -10,16 +11,14 @@
 #include "mesh/DrawLists.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
+#include "mesh/MeshDrawChoice.h"
 #include "shader/MainShader.h"
+#include "shader/Shader.h"
 #include "shader/ShaderSets.h"
 #include "shader/ShaderTech.h"
 
 namespace XN {
 namespace {
-const Material &DrawMaterial(const Variation &v) { return v.material ? *v.material : MaterialDefault; }
-
-Bool Visible(const MeshPart &p) { return (p.drawMask & Renderer.drawMask) != 0; }
-
 // The early-Z pre-pass of one part: drawn at once when its slot-1 technique is the renderer's
 // shared one; the first such part of the call sets the first object matrix and commits.
 void EarlyZ(const MeshPart &p, const Variation &v, const Matrix &matrix, Bool &first) {
@@ -47,7 +46,7 @@ DrawInstance &SolidInstance(const MeshPart &p, const Variation &v, Int slot, con
 }
 
 void BlendInstance(const MeshPart &p, const Variation &v, Int kind, const void *tech, const Matrix &matrix, const Vec &vel) {
-  BlendRecord &r = DrawListAddBlend(kind, DrawMaterial(v));
+  BlendRecord &r = DrawListAddBlend(kind, &DrawMaterial(v));
   if (Renderer.sortBlend) r.key = Dot(matrix.pos - Renderer.cameraPos, Renderer.cameraDir);
   r.part = &p;
   r.matrix = matrix;
@@ -70,12 +69,6 @@ void BlendOrLight(const MeshPart &p, const Variation &v, const Matrix &matrix) {
     BlendInstance(p, v, 1, v.blendLightSet, matrix, Vec(0, 0, 0));
 }
 
-// The forward set unless the forward lights leave out marked (unlit) sets.
-const ForwardSet *ForwardOf(const Variation &v) {
-  const ForwardSet *set = v.forwardSet;
-  return set && !(Renderer.forwardSwitch && set->unlit) ? set : nullptr;
-}
-
 // Begin, buffers, the draw and the end with technique tech.
 void DrawWith(ShaderTech &tech, const MeshRender &render) {
   tech.begin();
@@ -86,7 +79,7 @@ void DrawWith(ShaderTech &tech, const MeshRender &render) {
 }  // namespace
 
 void MeshPart::draw(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bool early_z, Bool &first_early_z) const {
-  if (!Visible(*this)) return;
+  if (!PartVisible(*this)) return;
   const Variation &v = drawVariation();
   switch (Renderer.phase) {
     case 0: {
@@ -133,7 +126,7 @@ void MeshPart::drawShadow(const Matrix &matrix) const {
 }
 
 void MeshPart::drawPlain(const Matrix &matrix) const {
-  if (!Visible(*this)) return;
+  if (!PartVisible(*this)) return;
   const Variation &v = drawVariation();
   const void *tech = nullptr;
   if (Renderer.phase == 1) {
@@ -152,7 +145,7 @@ void MeshPart::drawPlain(const Matrix &matrix) const {
 }
 
 void MeshPart::drawShadow(const Matrix &matrix, Bool &first) const {
-  if (!Visible(*this)) return;
+  if (!PartVisible(*this)) return;
   const Variation &v = drawVariation();
   ShaderTech *tech = v.technique[10];
   if (!tech) return;
@@ -173,7 +166,7 @@ void MeshPart::drawShadow(const Matrix &matrix, Bool &first) const {
 }
 
 void MeshPart::drawBehind(const Color &visible, const Color &behind) const {
-  if (!Visible(*this)) return;
+  if (!PartVisible(*this)) return;
   const Variation &v = drawVariation();
   ShaderTech *tech = v.technique[7];
   if (!tech) return;
@@ -185,8 +178,38 @@ void MeshPart::drawBehind(const Color &visible, const Color &behind) const {
   DrawWith(*tech, render);
 }
 
+void MeshPart::drawOutline(const Color &color) const {
+  if (!PartVisible(*this)) return;
+  const Variation &v = drawVariation();
+  ShaderTech *tech = v.technique[6];
+  if (!tech) return;
+  const Material &m = DrawMaterial(v);
+  Renderer.setOutline(color);
+  D.depth(true);
+  D.cull(m.cull);
+  m.setOutline();
+  DrawWith(*tech, render);
+}
+
+void MeshPart::drawBoneHighlight(Int bone) const {
+  if (!PartVisible(*this)) return;
+  Bool skinned = (render.format & (VERTEX_BONES | VERTEX_WEIGHTS)) == (VERTEX_BONES | VERTEX_WEIGHTS);
+  // The simple shader's technique of (skinned, 1, 0, 1, 0, 0, 0, 0, 4, 1, 0).
+  ShaderTech *tech = Shaders.require(u"Simple")->getTech(Str8(skinned ? "T11010000410" : "T01010000410"));
+  const Material &m = DrawMaterial(drawVariation());
+  D.cull(m.cull);
+  D.depth(true);
+  D.depthWrite(true);
+  D.alpha(0);
+  m.setSolid();
+  tech->begin();
+  render.set();
+  render.drawBoneHighlight(bone);
+  RestoreSamplerStates();
+}
+
 void MeshPart::drawBlend(const Vec4 *color) const {
-  if (!Visible(*this)) return;
+  if (!PartVisible(*this)) return;
   const Variation &v = drawVariation();
   ShaderTech *tech = v.technique[9];
   if (!tech && v.blendLightSet) tech = v.blendLightSet->techs[Renderer.blendLightOffset % 7];
@@ -210,7 +233,7 @@ void MeshPart::drawBlend(const Vec4 *color) const {
 }
 
 void MeshPart::drawTattoo(const Image &image, const Color &color) const {
-  if (Renderer.mode != 5 || !Visible(*this)) return;
+  if (Renderer.mode != 5 || !PartVisible(*this)) return;
   ShaderTech *tech = drawVariation().technique[5];
   if (!tech) return;
   D.alphaFactor(Color(0, 0, 0, 0));
@@ -259,25 +282,15 @@ void MeshLod::drawBehind(const Color &visible, const Color &behind) const {
   for (const MeshPart &p : parts) p.drawBehind(visible, behind);
 }
 
+void MeshLod::drawOutline(const Color &color) const {
+  for (Int i = partCount() - 1; i >= 0; i--) parts[size_t(i)].drawOutline(color);
+}
+
 void MeshLod::drawBlend(const Vec4 *color) const {
   for (const MeshPart &p : parts) p.drawBlend(color);
 }
 
 void MeshLod::drawStencilShadow(Bool inside) const {
   for (Int i = partCount() - 1; i >= 0; i--) parts[size_t(i)].drawStencilShadow(inside);
-}
-
-void Mesh::draw(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bool early_z) const {
-  getDrawLod(matrix).draw(matrix, vel, ang_vel, early_z);
-}
-void Mesh::drawPlain(const Matrix &matrix) const { getDrawLod(matrix).drawPlain(matrix); }
-void Mesh::drawShadow(const Matrix &matrix) const { getDrawLod(matrix).drawShadow(matrix); }
-void Mesh::drawBehind(const Color &visible, const Color &behind, const Matrix &matrix) const {
-  SetOneMatrix(matrix);
-  getDrawLod(matrix).drawBehind(visible, behind);
-}
-void Mesh::drawBlend(const Matrix &matrix, const Vec4 *color) const {
-  SetOneMatrix(matrix);
-  getDrawLod(matrix).drawBlend(color);
 }
 }  // namespace XN

@@ -29,6 +29,15 @@ struct MeshLod {
   // Copies of src's parts appended (src being this level duplicates its parts).
   MeshLod &add(const MeshLod &src, const Mesh *src_mesh = nullptr, const Mesh *dest_mesh = nullptr);
 
+  // The part operations over every part, last part first (setRender () without vertex-cache
+  // order, uncompressed).
+  MeshLod &setBase(Bool only_if_empty = false);
+  MeshLod &setRender(Bool optimize);
+  MeshLod &setRender();
+  MeshLod &delBase();
+  MeshLod &delRender();
+  MeshLod &setAutoTanBin();
+
   // Techniques of every part for the level index lod_index.
   MeshLod &setShader(Int lod_index);
   // Parts with several materials sort their slots by material name (descending, empty last);
@@ -62,9 +71,17 @@ struct MeshLod {
   void draw(const Matrix &matrix, const Vec &vel = Vec(0, 0, 0), const Vec &ang_vel = Vec(0, 0, 0), Bool early_z = false) const;
   void drawPlain(const Matrix &matrix) const;
   void drawShadow(const Matrix &matrix) const;
+  void draw(const AnimatedSkeleton &skel) const;
+  void drawShadow(const AnimatedSkeleton &skel) const;
   void drawBehind(const Color &visible, const Color &behind) const;
+  void drawOutline(const Color &color) const;
   void drawBlend(const Vec4 *color = nullptr) const;
   void drawStencilShadow(Bool inside) const;
+
+  // The debug drawings of every part's base (see MeshBase).
+  void draw2D(const Color &vertex_color, const Color &edge_color, const Color &face_color, Flt vertex_radius, Flt edge_width) const;
+  void drawNormals2D(Flt length, const Color &edge_color, const Color &vertex_color) const;
+  void drawNormals(Flt length, const Color &face_color, const Color &normal_color, const Color &tangent_color, const Color &binormal_color) const;
 
   MeshPart &New();
   MeshPart &NewAt(Int i);  // i clamped to 0 .. partCount

@@ -89,13 +89,6 @@ MeshPart &MeshPart::create(const MeshPart &src, UInt flag_and) {
   return *this;
 }
 
-MeshPart &MeshPart::keep(UInt flag_and) {
-  Bool had_render = hasRender();
-  base.keepOnly(flag_and);
-  if (had_render && hasBase()) render.create(base, 0xFFFFFFFF, true, true);
-  return *this;
-}
-
 MeshPart &MeshPart::setRender(Bool optimize, Bool compress) {
   render.create(base, 0xFFFFFFFF, optimize, compress);
   setShader(0);

@@ -9,6 +9,7 @@
 #include "mesh/Variation.h"
 
 namespace XN {
+struct AnimatedSkeleton;
 struct Box;
 class Enum;
 class Image;
@@ -57,10 +58,15 @@ struct MeshPart {
   // A copy of src keeping the geometry arrays in flag_and; the buffers are copied when src's
   // vertex format fits flag_and, else rebuilt from the copied geometry.
   MeshPart &create(const MeshPart &src, UInt flag_and = 0xFFFFFFFF);
-  // Only the arrays in flag_and stay in base; buffers that existed are rebuilt from it.
-  MeshPart &keep(UInt flag_and);
+  // The arrays named by flag leave the part's geometry (nothing at all when neither base nor
+  // the buffers hold one of them); buffers are rebuilt and techniques chosen again; a part with
+  // only buffers edits a temporary base. keep: everything outside flag_and leaves.
+  MeshPart &exclude(UInt flag);
+  MeshPart &keep(UInt flag_and) { return exclude(~flag_and); }
   // Buffers from base with every array (compressed layout unless compress is false).
   MeshPart &setRender(Bool optimize = true, Bool compress = true);
+  // base rebuilt from the buffers (every component), unless only_if_empty and it has geometry.
+  MeshPart &setBase(Bool only_if_empty = false);
   void setName(CChar8 *text);  // bounded copy, always terminated
 
   Bool hasBase() const { return base.vertexCount || base.edgeCount || base.triCount || base.quadCount; }
@@ -96,6 +102,10 @@ struct MeshPart {
   // Chooses the techniques of every variation for level lod_index (GetShader family). With the
   // material filter set, only a part holding that material in a slot chooses.
   void setShader(Int lod_index);
+  // Tangents and binormals computed (buffers rebuilt, techniques chosen) when a variation's
+  // material has a normal map with normal or bump strength, or a detail map with detail power;
+  // else both leave the geometry. Slots 1..3 are not looked at.
+  void setAutoTanBin();
 
   // Variations: n = variationSlots.elms() + 1, variation 0 the default.
   Int variations() const { return variationSlots.elms() + 1; }
@@ -128,7 +138,14 @@ struct MeshPart {
   void drawPlain(const Matrix &matrix) const;
   void drawShadow(const Matrix &matrix) const;
   void drawShadow(const Matrix &matrix, Bool &first) const;
+  // Skinned: the part's buffers into the skeleton's lists (or its blended record), the same
+  // phases without early-Z and velocities.
+  void draw(const AnimatedSkeleton &skel) const;
+  void drawShadow(const AnimatedSkeleton &skel) const;
   void drawBehind(const Color &visible, const Color &behind) const;
+  void drawOutline(const Color &color) const;
+  // With "BoneHighlight" naming bone, in the simple shader's technique (skinned or not).
+  void drawBoneHighlight(Int bone) const;
   // Colour given: the material's colour times it reaches "Material" (also for techniques that
   // are not blend techniques, with alpha 1).
   void drawBlend(const Vec4 *color = nullptr) const;

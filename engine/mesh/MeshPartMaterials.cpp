@@ -5,6 +5,7 @@
 #include "graphics/ShaderChoice.h"
 #include "mesh/Material.h"
 #include "mesh/MeshPart.h"
+#include "mesh/MeshPartRules.h"
 
 namespace XN {
 namespace {
@@ -121,5 +122,25 @@ void MeshPart::setShader(Int lod_index) {
     Variation &v = variationSlots[i];
     ChooseTechniques(v, static_cast<const Material *>(v.material), fmt, lod_index, allow);
   }
+}
+}  // namespace XN
+
+namespace XN {
+namespace {
+// Whether a variation's material shades with tangent-space maps.
+Bool NeedsTanBin(const Material *m) {
+  if (!m) return false;
+  constexpr Flt eps = 0.0002f;
+  return (m->normal_map && (m->normal > eps || m->bump > eps)) || (m->detail_map && m->detail_power > eps);
+}
+}  // namespace
+
+void MeshPart::setAutoTanBin() {
+  for (Int i = variations() - 1; i >= 0; i--) {
+    if (!NeedsTanBin(variation(i).material.get())) continue;
+    EditPartRebuilding(*this, [](MeshBase &b) { b.setTanBin(); });
+    return;
+  }
+  exclude(VERTEX_TANGENT | VERTEX_BINORMAL);
 }
 }  // namespace XN

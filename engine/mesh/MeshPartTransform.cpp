@@ -5,6 +5,7 @@
 
 #include "math/Matrix.h"
 #include "mesh/MeshPart.h"
+#include "mesh/MeshPartRules.h"
 
 namespace XN {
 namespace {
@@ -18,18 +19,6 @@ template <typename BaseEdit, typename RenderEdit> MeshPart &EditDirect(MeshPart 
   base_edit(part.base);
   if (part.hasRender() && !render_edit(part.render) && part.hasBase())
     part.render.create(part.base, 0xFFFFFFFF, true, part.render.storage & STORAGE_COMPRESSED);
-  return part;
-}
-
-// The temporary rule: the edit on base, read back from the buffers first when the part holds
-// only buffers (and freed again after), then the buffers rebuilt from base.
-template <typename Edit> MeshPart &EditThroughBase(MeshPart &part, Edit edit) {
-  Bool had_render = part.hasRender(), temporary = !part.hasBase();
-  if (temporary && !had_render) return part;
-  if (temporary) part.base.create(part.render, 0xFFFFFFFF);
-  edit(part.base);
-  if (had_render) part.render.create(part.base, 0xFFFFFFFF, true, true);
-  if (temporary) part.base.del();
   return part;
 }
 }  // namespace
@@ -56,27 +45,31 @@ MeshPart &MeshPart::texRotate(Flt angle, Byte uv_index) {
 }
 
 MeshPart &MeshPart::transform(const Matrix3 &matrix) {
-  return EditThroughBase(*this, [&](MeshBase &b) {
+  EditPartTemporary(*this, [&](MeshBase &b) {
     b.transform(matrix);
     DivideHeightmap(*this, matrix.maxScale());
   });
+  return *this;
 }
 MeshPart &MeshPart::transform(const Matrix &matrix) {
-  return EditThroughBase(*this, [&](MeshBase &b) {
+  EditPartTemporary(*this, [&](MeshBase &b) {
     b.transform(matrix);
     DivideHeightmap(*this, matrix.maxScale());
   });
+  return *this;
 }
 
 MeshPart &MeshPart::animate(const Memp<Matrix> &matrices) {
   if (matrices.elms() <= 0) return *this;
-  return EditThroughBase(*this, [&](MeshBase &b) {
+  EditPartTemporary(*this, [&](MeshBase &b) {
     b.animate(matrices);
     DivideHeightmap(*this, matrices[0]->maxScale());
   });
+  return *this;
 }
 
 MeshPart &MeshPart::boneRemap(const Memp<Byte> &remap) {
-  return EditThroughBase(*this, [&](MeshBase &b) { b.boneRemap(remap); });
+  EditPartTemporary(*this, [&](MeshBase &b) { b.boneRemap(remap); });
+  return *this;
 }
 }  // namespace XN

@@ -66,7 +66,7 @@ class DrawListsFixture : public XNTest::MemoryDisplay {
     return i;
   }
   BlendRecord &blend(Int kind, Int part, Int material, const void *tech, Flt key) {
-    BlendRecord &r = DrawListAddBlend(kind, materials[material]);
+    BlendRecord &r = DrawListAddBlend(kind, &materials[material]);
     r.part = &lod.parts[size_t(part)];
     r.tech = tech;
     r.key = key;

@@ -4,14 +4,18 @@
 
 #include <cstdint>
 
+#include "animation/AnimatedSkeleton.h"
+#include "graphics/Camera.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
 #include "mesh/DrawLists.h"
+#include "mesh/DrawListsSkinned.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
 #include "shader/MainShader.h"
 #include "shader/ShaderTech.h"
 #include "support/MemoryDisplay.h"
+#include "support/ShaderFiles.h"
 
 using namespace XN;
 
@@ -214,4 +218,143 @@ TEST_F(MeshDrawing, StencilShadowModesAndTattooMode) {
   Renderer.mode = 4;
   p.drawTattoo(image, Color(1, 2, 3, 4));
   EXPECT_EQ(gl.draws().elms(), 0);
+}
+
+TEST_F(MeshDrawing, SkinnedPartsQueueUnderTheirSkeleton) {
+  Material a, b;
+  b.cull = false;
+  Mesh mesh;
+  mesh.create(0);
+  for (Int i = 0; i < 2; i++) {
+    MeshPart &p = FanPart(mesh, 3, 1);
+    p.setMaterial(MaterialPtr(&a));
+    p.defaultVariation.technique[2] = FakeTech(2);
+    p.defaultVariation.technique[4] = FakeTech(4);
+  }
+  MeshPart &blended = FanPart(mesh, 3, 1);
+  blended.setMaterial(MaterialPtr(&b));
+  blended.defaultVariation.technique[9] = FakeTech(9);
+  blended.defaultVariation.technique[8] = FakeTech(8);
+  AnimatedSkeleton skel, other;
+  skel.create(nullptr, 1, identity);
+  other.create(nullptr, 1, identity);
+
+  Renderer.phase = 0;
+  mesh.draw(skel);
+  mesh.draw(other);
+  // One group per skeleton, one material and technique in it, both solid parts' buffers.
+  ASSERT_EQ(DrawListSkinSolid.elms(), 2);
+  EXPECT_EQ(DrawListSkinSolid[skel.drawList[DRAW_LIST_SOLID]].skel, &skel);
+  const SkinMaterialGroup &g = DrawListSkinSolid[skel.drawList[DRAW_LIST_SOLID]].materials[0];
+  EXPECT_EQ(g.material, &a);
+  ASSERT_EQ(g.techs.elms(), 1);
+  EXPECT_EQ(g.techs[0].tech, FakeTech(2));
+  ASSERT_EQ(g.techs[0].items.elms(), 2);
+  EXPECT_EQ(g.techs[0].items[1].render, &mesh.parts[1].render);
+  EXPECT_EQ(DrawListSkinAmbient.elms(), 2);
+  // The blended part: one kind-2 record per skeleton, blend and fur sub-records chained.
+  ASSERT_EQ(BlendList.elms(), 2);
+  const BlendRecord &r = BlendList[skel.drawBlend];
+  EXPECT_EQ(r.kind, 2);
+  EXPECT_EQ(r.skel, &skel);
+  ASSERT_GE(r.first, 0);
+  EXPECT_EQ(DrawSkinBlendItems[r.first].kind, 0);
+  EXPECT_EQ(DrawSkinBlendItems[r.first].part, &blended);
+  EXPECT_EQ(DrawSkinBlendItems[DrawSkinBlendItems[r.first].next].kind, 2);
+  EXPECT_EQ(DrawSkinBlendItems[r.last].next, -1);
+  EXPECT_TRUE(Renderer.fur);
+  EXPECT_EQ(b.draw_uses, 4);
+
+  // Shadows: the shared default-shadow technique files a non-culling material's part under
+  // MaterialDefaultNoCull, another technique under the part's material.
+  ShaderTech shared;
+  Renderer.defaultShadowTech = &shared;
+  blended.defaultVariation.technique[10] = &shared;
+  mesh.parts[0].defaultVariation.technique[10] = FakeTech(10);
+  mesh.drawShadow(skel);
+  ASSERT_EQ(DrawListSkinShadow.elms(), 1);
+  const Memc<SkinMaterialGroup> &shadows = DrawListSkinShadow[0].materials;
+  ASSERT_EQ(shadows.elms(), 2);
+  EXPECT_EQ(shadows[0].material, &MaterialDefaultNoCull);  // the last part first
+  EXPECT_EQ(shadows[1].material, &a);
+
+  DrawListsClear();
+  EXPECT_EQ(b.draw_uses, 0);
+  EXPECT_EQ(skel.drawBlend, -1);
+  EXPECT_EQ(skel.drawList[DRAW_LIST_SOLID], -1);
+  EXPECT_EQ(other.drawList[DRAW_LIST_SHADOW], -1);
+}
+
+TEST_F(MeshDrawing, OutlineAndBoneHighlightStates) {
+  Material a;
+  a.cull = false;
+  Mesh mesh;
+  mesh.create(0);
+  MeshPart &p = FanPart(mesh, 3, 1);
+  p.setMaterial(MaterialPtr(&a));
+  ShaderTech outline;
+  p.defaultVariation.technique[6] = &outline;
+  D.depth(false);
+  D.cull(true);
+  gl.clearCalls();
+  const Matrix moved(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(3, 0, 0));
+  mesh.drawOutline(Color(1, 2, 3, 4), moved);
+  EXPECT_EQ(gl.draws().elms(), 1);
+  EXPECT_TRUE(Renderer.outlineColor.r == 1 && Renderer.outlineColor.a == 4);
+  EXPECT_EQ(ObjMatrix.pos, Vec(3, 0, 0));
+  EXPECT_TRUE(D.depthOn);
+  EXPECT_FALSE(D.cullOn);
+
+  // The bone highlight draws with the simple shader's technique named by the skinning.
+  ASSERT_FALSE(ShaderDeviceInstalled());  // the recording device below is the only one
+  XNTest::RecordingShaderDevice device;
+  XNTest::ShaderTables tables;
+  ASSERT_TRUE(tables.save("Simple", {"v"}, {"p"}, {{"T01010000410", 0, 0, {}, {}, {}}, {"T11010000410", 0, 0, {}, {}, {}}}));
+  Shaders.del();
+  for (Bool skinned : {false, true}) {
+    UInt keep = p.render.format;
+    if (skinned) p.render.format |= VERTEX_BONES | VERTEX_WEIGHTS;
+    gl.clearCalls();
+    p.drawBoneHighlight(2);
+    p.render.format = keep;
+    EXPECT_EQ(gl.draws().elms(), 1);
+    ASSERT_NE(CurrentShaderTech, nullptr);
+    EXPECT_STREQ(CurrentShaderTech->name, skinned ? "T11010000410" : "T01010000410");
+  }
+  CurrentShaderTech = nullptr;
+  Shaders.del();
+}
+
+TEST_F(MeshDrawing, MeshStencilShadowsByCameraAndMatrices) {
+  Mesh mesh;
+  mesh.create(0);
+  FanPart(mesh, 6, 4);
+  ASSERT_TRUE(mesh.setBox());  // (0, 0, 0) .. (5, 5, 0)
+  ShaderTech stencil;
+  ShaderTech **techs[4] = {&MainShader.shdStencilDir, &MainShader.shdStencilDirS, &MainShader.shdStencilPnt, &MainShader.shdStencilPntS};
+  ShaderTech *saved[4];
+  for (Int i = 0; i < 4; i++) {
+    saved[i] = *techs[i];
+    *techs[i] = &stencil;
+  }
+  Vec camera = ActiveCamera.matrix.pos;
+  const Matrix moved(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(10, 0, 0));
+  ActiveCamera.matrix.pos = Vec(12, 1, 0);  // inside the box placed by moved
+  mesh.drawStencilShadow(moved);
+  EXPECT_EQ(D.stencilMode, 10);
+  EXPECT_EQ(ObjMatrix.pos, Vec(10, 0, 0));
+  mesh.drawStencilShadow(identity);  // outside
+  EXPECT_EQ(D.stencilMode, 9);
+  // Without a matrix: the current object matrix, unless several are in use.
+  SetOneMatrix(moved);
+  mesh.drawStencilShadow();
+  EXPECT_EQ(D.stencilMode, 10);
+  SetMatrixCount(2);
+  mesh.drawStencilShadow();
+  EXPECT_EQ(D.stencilMode, 9);
+  SetMatrixCount(1);
+  ActiveCamera.matrix.pos = camera;
+  for (Int i = 0; i < 4; i++) *techs[i] = saved[i];
+  CurrentShaderTech = nullptr;
+  D.stencil(0);
 }

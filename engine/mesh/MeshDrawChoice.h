@@ -1,0 +1,18 @@
+#pragma once
+// What every mesh draw decides first, shared by the unskinned and skinned forms: whether a part
+// takes part (its draw-group bits against the renderer's draw mask), the material it draws with
+// (the variation's, or MaterialDefault), and the forward set it queues under (none when the
+// forward lights leave out marked, unlit sets). Main thread (drawing).
+#include "graphics/Renderer.h"
+#include "mesh/Material.h"
+#include "mesh/MeshPart.h"
+#include "shader/ShaderSets.h"
+
+namespace XN {
+inline Bool PartVisible(const MeshPart &p) { return (p.drawMask & Renderer.drawMask) != 0; }
+inline const Material &DrawMaterial(const Variation &v) { return v.material ? *v.material : MaterialDefault; }
+inline const ForwardSet *ForwardOf(const Variation &v) {
+  const ForwardSet *set = v.forwardSet;
+  return set && !(Renderer.forwardSwitch && set->unlit) ? set : nullptr;
+}
+}  // namespace XN
