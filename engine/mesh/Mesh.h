@@ -122,6 +122,7 @@ struct Mesh : MeshLod {  // level 0
   Mesh &transform(const Matrix3 &matrix);
   Mesh &transform(const Matrix &matrix);
   Mesh &animate(const Memp<Matrix> &matrices);
+  Mesh &animate(const AnimatedSkeleton &skel);  // with skel's root and bone matrices (getMatrixes)
   Mesh &fit(const Box &box);
 
   // Techniques of every part of every level, each level with its own index.

@@ -19,6 +19,7 @@
 #include "mesh/SimplifyMode.h"
 
 namespace XN {
+struct AnimatedSkeleton;
 struct Ball;
 struct BoneSplit;
 struct Color;
@@ -319,6 +320,7 @@ struct MeshBase {
   // and 1 less their sum (the fourth byte is never read). Nothing without matrices, bones or
   // weights.
   MeshBase &animate(const Memp<Matrix> &matrices);
+  MeshBase &animate(const AnimatedSkeleton &skel);  // with skel's root and bone matrices (getMatrixes)
 
   // Texture coordinates (mesh/MeshTexMap.cpp). The texMap forms write channel uv_index (0 to 2,
   // included when absent) of every vertex from its position: planar in x and y (u = x·scale,

@@ -7,6 +7,7 @@
 #include "mesh/MeshPart.h"
 
 namespace XN {
+struct AnimatedSkeleton;
 struct Mesh;
 
 struct MeshLod {
@@ -64,6 +65,7 @@ struct MeshLod {
   MeshLod &transform(const Matrix3 &matrix);
   MeshLod &transform(const Matrix &matrix);
   MeshLod &animate(const Memp<Matrix> &matrices);
+  MeshLod &animate(const AnimatedSkeleton &skel);  // with skel's root and bone matrices (getMatrixes)
   MeshLod &boneRemap(const Memp<Byte> &remap);
   MeshLod &scaleDist(Flt scale);
 

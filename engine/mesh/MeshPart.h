@@ -172,6 +172,7 @@ struct MeshPart {
   MeshPart &transform(const Matrix3 &matrix);
   MeshPart &transform(const Matrix &matrix);
   MeshPart &animate(const Memp<Matrix> &matrices);
+  MeshPart &animate(const AnimatedSkeleton &skel);  // with skel's root and bone matrices (getMatrixes)
   MeshPart &boneRemap(const Memp<Byte> &remap);
 
   // Group 0..31 sets that single bit and the UID word of e's element group; other groups clear

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "animation/AnimatedSkeleton.h"
+#include "animation/Skeleton.h"
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
 #include "geometry/Plane.h"
@@ -168,6 +170,21 @@ TEST(MeshTransform, AnimateBakesTheWeightedPose) {
   unskinned.position[0] = Vec(1, 2, 3);
   unskinned.animate(Memp<Matrix>(list, 3));
   EXPECT_EQ(unskinned.position[0], Vec(1, 2, 3));
+}
+
+TEST(MeshTransform, AnimateBySkeletonUsesTheRootThenTheBones) {
+  MeshBase m(2, 0, 0, 0, VERTEX_BONES | VERTEX_WEIGHTS);
+  m.position[0] = m.position[1] = Vec(1, 0, 0);
+  m.bones[0] = VecB4(1, 0, 0, 0), m.weights[0] = VecB4(255, 0, 0, 0);  // bone 0: list entry 1
+  m.bones[1] = VecB4(0, 0, 0, 0), m.weights[1] = VecB4(255, 0, 0, 0);  // the root
+  Skeleton skel;
+  skel.bones.setNum(1);
+  AnimatedSkeleton anim;
+  anim.create(&skel, 1, Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 10)));
+  anim.bones[0].matrix = Matrix(Vec(0, 1, 0), Vec(-1, 0, 0), Vec(0, 0, 1), Vec(0, 0, 0));
+  m.animate(anim);
+  ExpectVecNear(m.position[0], Vec(0, 1, 0));
+  ExpectVecNear(m.position[1], Vec(1, 0, 10));
 }
 
 TEST(MeshTransform, TextureMappings) {
