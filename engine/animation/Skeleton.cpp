@@ -1,4 +1,4 @@
-// Skeleton lookups and the hierarchy distance between bones.
+// Skeleton bone names and the lookup of bones by name.
 #include "animation/Skeleton.h"
 
 #include "string/TextCompare.h"
@@ -17,19 +17,4 @@ Int Skeleton::findBoneI(CChar8 *name) const {
     if (!Compare(bones[i].name, name)) return i;
   return -1;
 }
-
-namespace {
-// The valid parent of bone i, -1 at a root (or a parent that breaks the order).
-Int SkelParent(const Skeleton &skel, Int i) {
-  Int p = skel.bones[i].parent;
-  return p < i ? p : -1;
-}
-Int SkelLevel(const Skeleton &skel, Int i) {
-  if (UInt(i) >= UInt(skel.bones.elms())) return 0;
-  Int level = 1;
-  for (Int p = SkelParent(skel, i); p >= 0; p = SkelParent(skel, p)) level++;
-  return level;
-}
-}  // namespace
-
 }  // namespace XN
