@@ -1,6 +1,7 @@
 #include "mesh/DrawLists.h"
 
 #include "graphics/Renderer.h"
+#include "mesh/DrawListPools.h"
 #include "mesh/DrawListsSkinned.h"
 #include "mesh/Material.h"
 
@@ -14,37 +15,8 @@ Memc<BlendRecord> BlendList;
 Memc<DrawObject *> DrawObjectLists[DRAW_OBJECT_LISTS];
 
 namespace {
-// The group whose index owner keeps in index (created on first use).
-template <typename G, typename O> G &GroupOf(Memc<G> &list, Int &index, O *owner, O *G::*field) {
-  if (UInt(index) >= UInt(list.elms())) {
-    index = list.elms();
-    G &g = list.New();
-    g.*field = owner;
-  }
-  return list[index];
-}
-
 // The technique's entry, searched from the last one.
-template <typename T> T &TechOf(Memc<T> &techs, const void *tech) {
-  for (Int i = techs.elms() - 1; i >= 0; i--)
-    if (techs[i].tech == tech) return techs[i];
-  T &t = techs.New();
-  t.tech = tech;
-  return t;
-}
-
-// A new element of pool chained at the end of group.
-template <typename P> P &Chain(Memc<P> &pool, TechGroup &group) {
-  Int i = pool.elms();
-  P &p = pool.New();
-  p.next = -1;
-  if (group.last >= 0)
-    pool[group.last].next = i;
-  else
-    group.first = i;
-  group.last = i;
-  return p;
-}
+template <typename T> T &TechOf(Memc<T> &techs, const void *tech) { return EntryOf(techs, tech, &T::tech); }
 
 TechGroup &NewTech(Memc<TechGroup> &techs, const void *tech) {
   Int before = techs.elms();
@@ -59,17 +31,20 @@ Material &Writable(const Material &m) { return const_cast<Material &>(m); }  // 
 
 DrawInstance &DrawListAdd(const Material &material, Int slot, const void *tech) {
   MaterialGroup &g = GroupOf(InstanceList(slot), Writable(material).draw_list[slot], &material, &MaterialGroup::material);
-  return Chain(DrawInstances, NewTech(g.techs, tech));
+  TechGroup &t = NewTech(g.techs, tech);
+  return ChainNew(DrawInstances, t.first, t.last);
 }
 
 DrawInstance &DrawListAdd(MaterialComboData &combo, const void *tech) {
   ComboGroup &g = GroupOf(MultiList, combo.draw_list, &combo, &ComboGroup::combo);
-  return Chain(DrawInstances, NewTech(g.techs, tech));
+  TechGroup &t = NewTech(g.techs, tech);
+  return ChainNew(DrawInstances, t.first, t.last);
 }
 
 DrawPlainInstance &DrawListAddPlain(const Material &material, const void *tech) {
   MaterialGroup &g = GroupOf(PlainList, Writable(material).draw_list[DRAW_LIST_PLAIN], &material, &MaterialGroup::material);
-  return Chain(DrawPlainInstances, NewTech(g.techs, tech));
+  TechGroup &t = NewTech(g.techs, tech);
+  return ChainNew(DrawPlainInstances, t.first, t.last);
 }
 
 ShadowItem &DrawListAddShadow(const Material &material, const void *tech) {

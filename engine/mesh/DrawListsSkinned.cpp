@@ -2,6 +2,7 @@
 
 #include "animation/AnimatedSkeleton.h"
 #include "graphics/Renderer.h"
+#include "mesh/DrawListPools.h"
 #include "mesh/Material.h"
 
 namespace XN {
@@ -12,26 +13,12 @@ namespace {
 Memc<SkinGroup> &SkinList(Int slot) {
   return slot == DRAW_LIST_AMBIENT ? DrawListSkinAmbient : slot == DRAW_LIST_SHADOW ? DrawListSkinShadow : DrawListSkinSolid;
 }
-
-// The entry of key in list (searched from the last one), appended when absent.
-template <typename G, typename K> G &SkinEntry(Memc<G> &list, K *key, K *G::*field) {
-  for (Int i = list.elms() - 1; i >= 0; i--)
-    if (list[i].*field == key) return list[i];
-  G &g = list.New();
-  g.*field = key;
-  return g;
-}
 }  // namespace
 
 SkinItem &DrawListAddSkin(const AnimatedSkeleton &skel, Int slot, const Material &material, const void *tech) {
-  Memc<SkinGroup> &list = SkinList(slot);
-  Int &index = skel.drawList[slot & 3];
-  if (UInt(index) >= UInt(list.elms())) {
-    index = list.elms();
-    list.New().skel = &skel;
-  }
-  SkinMaterialGroup &m = SkinEntry(list[index].materials, &material, &SkinMaterialGroup::material);
-  SkinItem &item = SkinEntry(m.techs, tech, &SkinTechGroup::tech).items.New();
+  SkinGroup &g = GroupOf(SkinList(slot), skel.drawList[slot & 3], &skel, &SkinGroup::skel);
+  SkinMaterialGroup &m = EntryOf(g.materials, &material, &SkinMaterialGroup::material);
+  SkinItem &item = EntryOf(m.techs, tech, &SkinTechGroup::tech).items.New();
   item.highlight = Renderer.highlight;
   item.changes = Renderer.linkedChanges;
   item.render = nullptr;
@@ -47,15 +34,9 @@ SkinBlendItem &DrawListAddSkinBlend(const AnimatedSkeleton &skel, Int kind, cons
     if (Renderer.sortBlend) r.key = Dot(skel.root.matrix.pos - Renderer.cameraPos, Renderer.cameraDir);
   }
   BlendRecord &r = BlendList[skel.drawBlend];
-  Int i = DrawSkinBlendItems.elms();
-  SkinBlendItem &item = DrawSkinBlendItems.New();
+  SkinBlendItem &item = ChainNew(DrawSkinBlendItems, r.first, r.last);
   item = SkinBlendItem{kind, nullptr, &material, tech, Renderer.linkedChanges, Renderer.blendStencil, Renderer.highlight, -1};
   const_cast<Material &>(material).draw_uses++;
-  if (r.last >= 0)
-    DrawSkinBlendItems[r.last].next = i;
-  else
-    r.first = i;
-  r.last = i;
   return item;
 }
 
