@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/graphics/PerspectiveView.h"
+#include "engine/graphics/ProjectedView.h"
 #include "engine/graphics/RecordingVtxInd.h"
 #include "graphics/Display.h"
 #include "graphics/ScreenProjection.h"
@@ -19,7 +19,7 @@ void ExpectNear(const Vec &a, const Vec &b) {
   EXPECT_NEAR(a.z, b.z, 1e-5) << "z";
 }
 
-class ThickArrow : public XNTest::PerspectiveView {
+class ThickArrow : public XNTest::ProjectedView {
  protected:
   // The strip of a screen line from a to b of the given width.
   static std::vector<Vec2> Strip(const Vec2 &a, const Vec2 &b, Flt width) {

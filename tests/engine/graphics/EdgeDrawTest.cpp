@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/graphics/PerspectiveView.h"
+#include "engine/graphics/ProjectedView.h"
 #include "engine/graphics/RecordingVtxInd.h"
 #include "geometry/Edge.h"
 #include "graphics/Display.h"
@@ -19,7 +19,7 @@ const Calls WideLine{"strip 4 255,0,0,255"};
 
 Bool SameColor(const Color &a, const Color &b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-class WideEdge : public XNTest::PerspectiveView {};
+class WideEdge : public XNTest::ProjectedView {};
 }  // namespace
 
 TEST(EdgeDraw, ThinLinesInOneColourOrAColourPerEnd) {

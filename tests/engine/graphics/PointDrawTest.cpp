@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/graphics/PerspectiveView.h"
+#include "engine/graphics/ProjectedView.h"
 #include "engine/graphics/RecordingVtxInd.h"
 #include "graphics/Display.h"
 #include "graphics/ObjectMatrices.h"
@@ -17,7 +17,7 @@ using XNTest::RecordingVtxInd;
 
 namespace {
 
-class PointDraw : public XNTest::PerspectiveView {
+class PointDraw : public XNTest::ProjectedView {
  protected:
 
   // The four strip vertices of a square of half-size r around (x, y).

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/graphics/PerspectiveView.h"
+#include "engine/graphics/ProjectedView.h"
 #include "engine/graphics/RecordingVtxInd.h"
 #include "geometry/Poly.h"
 #include "geometry/PolyClip.h"
@@ -38,7 +38,7 @@ TEST(PolyDraw, OutlineThenMarkers) {
   EXPECT_EQ(one.lines2D, (std::vector<std::vector<Vec2>>{{Vec2(4, 5), Vec2(4, 5)}}));
 }
 
-class PolyDraw3D : public XNTest::PerspectiveView {};
+class PolyDraw3D : public XNTest::ProjectedView {};
 
 TEST_F(PolyDraw3D, LinesInSpaceMarkersOnScreen) {
   RecordingVtxInd device;

@@ -14,7 +14,7 @@
 #include "math/Vec2.h"
 
 namespace XNTest {
-class PerspectiveView : public testing::Test {
+class ProjectedView : public testing::Test {
  protected:
   void SetUp() override {
     // The recording layer creates the display, which applies its own view: set the projection
