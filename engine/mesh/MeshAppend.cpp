@@ -10,8 +10,8 @@ namespace {
 // Grows every present array of the group by one zeroed element, and the group's index (or
 // position) array, made zeroed when absent; then the count grows. Returns the new element's
 // index.
-Int AppendElement(MeshBase &mesh, MeshGroup group, UInt main_flag) {
-  Int &count = MeshGroupCount(mesh, group);
+Int AppendElement(MeshBase &mesh, MeshElementGroup group, UInt main_flag) {
+  Int &count = MeshElementCount(mesh, group);
   Int n = std::max(count, 0);
   Long grown = Long(n) + 1;
   for (const MeshArray &a : MeshArrays) {
@@ -29,14 +29,14 @@ Int AppendElement(MeshBase &mesh, MeshGroup group, UInt main_flag) {
 
 MeshBase &MeshBase::addVtx(const Vec &pos) {
   exclude(VERTEX_DUPLICATE);
-  Int i = AppendElement(*this, MeshGroup::VERTEX, VERTEX_POSITION);  // first: the arrays move
+  Int i = AppendElement(*this, MeshElementGroup::VERTEX, VERTEX_POSITION);  // first: the arrays move
   position[i] = pos;
   return *this;
 }
 
 MeshBase &MeshBase::addEdge(const VecI2 &edge) {
   exclude(MESH_ADJACENCY & ~UInt(VERTEX_DUPLICATE));
-  Int i = AppendElement(*this, MeshGroup::EDGE, EDGE_VERTICES);
+  Int i = AppendElement(*this, MeshElementGroup::EDGE, EDGE_VERTICES);
   edgeVertices[i] = edge;
   if (edgeFlag) edgeFlag[i] = 2;
   return *this;
@@ -44,14 +44,14 @@ MeshBase &MeshBase::addEdge(const VecI2 &edge) {
 
 MeshBase &MeshBase::addTri(const VecI &tri) {
   exclude(MESH_ADJACENCY & ~UInt(VERTEX_DUPLICATE));
-  Int i = AppendElement(*this, MeshGroup::TRI, TRI_VERTICES);
+  Int i = AppendElement(*this, MeshElementGroup::TRI, TRI_VERTICES);
   triVertices[i] = tri;
   return *this;
 }
 
 MeshBase &MeshBase::addQuad(const VecI4 &quad) {
   exclude(MESH_ADJACENCY & ~UInt(VERTEX_DUPLICATE));
-  Int i = AppendElement(*this, MeshGroup::QUAD, QUAD_VERTICES);
+  Int i = AppendElement(*this, MeshElementGroup::QUAD, QUAD_VERTICES);
   quadVertices[i] = quad;
   return *this;
 }

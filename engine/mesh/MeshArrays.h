@@ -7,11 +7,11 @@
 #include "mesh/MeshBase.h"
 
 namespace XN {
-enum class MeshGroup : Int { VERTEX, EDGE, TRI, QUAD };
+enum class MeshElementGroup : Int { VERTEX, EDGE, TRI, QUAD };
 
 struct MeshArray {
   UInt flag;
-  MeshGroup group;
+  MeshElementGroup group;
   Int elm_size;
   size_t offset;  // of the array's pointer in MeshBase
 
@@ -22,13 +22,13 @@ struct MeshArray {
 // Every array in record order.
 extern const MeshArray MeshArrays[32];
 
-Int &MeshGroupCount(MeshBase &mesh, MeshGroup group);
-Int MeshGroupCount(const MeshBase &mesh, MeshGroup group);
+Int &MeshElementCount(MeshBase &mesh, MeshElementGroup group);
+Int MeshElementCount(const MeshBase &mesh, MeshElementGroup group);
 
 // Every array of one group that dest has, from src: the first min(counts) elements (zeros where
 // src lacks the array), or the src elements selected by is, packed.
-void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshGroup group);
-void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshGroup group, const Memp<Bool> &is);
+void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshElementGroup group);
+void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshElementGroup group, const Memp<Bool> &is);
 // Exchanges one group's count and arrays between two records.
-void SwapMeshGroup(MeshBase &a, MeshBase &b, MeshGroup group);
+void SwapMeshGroup(MeshBase &a, MeshBase &b, MeshElementGroup group);
 }  // namespace XN

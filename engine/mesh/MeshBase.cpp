@@ -7,7 +7,7 @@
 #include "mesh/MeshArrays.h"
 
 namespace XN {
-#define XN_MESH_ARRAY(member, bit, group) {bit, MeshGroup::group, Int(sizeof(*MeshBase::member)), offsetof(MeshBase, member)}
+#define XN_MESH_ARRAY(member, bit, group) {bit, MeshElementGroup::group, Int(sizeof(*MeshBase::member)), offsetof(MeshBase, member)}
 const MeshArray MeshArrays[32] = {
     XN_MESH_ARRAY(position, VERTEX_POSITION, VERTEX),
     XN_MESH_ARRAY(normal, VERTEX_NORMAL, VERTEX),
@@ -44,16 +44,16 @@ const MeshArray MeshArrays[32] = {
 };
 #undef XN_MESH_ARRAY
 
-Int &MeshGroupCount(MeshBase &mesh, MeshGroup group) {
+Int &MeshElementCount(MeshBase &mesh, MeshElementGroup group) {
   switch (group) {
-    case MeshGroup::VERTEX: return mesh.vertexCount;
-    case MeshGroup::EDGE: return mesh.edgeCount;
-    case MeshGroup::TRI: return mesh.triCount;
-    case MeshGroup::QUAD: break;
+    case MeshElementGroup::VERTEX: return mesh.vertexCount;
+    case MeshElementGroup::EDGE: return mesh.edgeCount;
+    case MeshElementGroup::TRI: return mesh.triCount;
+    case MeshElementGroup::QUAD: break;
   }
   return mesh.quadCount;
 }
-Int MeshGroupCount(const MeshBase &mesh, MeshGroup group) { return MeshGroupCount(const_cast<MeshBase &>(mesh), group); }
+Int MeshElementCount(const MeshBase &mesh, MeshElementGroup group) { return MeshElementCount(const_cast<MeshBase &>(mesh), group); }
 
 MeshBase &MeshBase::create(Int vtxs, Int edges, Int tris, Int quads, UInt flag) {
   del();
@@ -67,7 +67,7 @@ MeshBase &MeshBase::create(Int vtxs, Int edges, Int tris, Int quads, UInt flag) 
 MeshBase &MeshBase::include(UInt flag) {
   for (const MeshArray &a : MeshArrays) {
     Ptr &data = a.in(*this);
-    if ((flag & a.flag) && !data) data = Alloc(Int(CheckedBytes(MeshGroupCount(*this, a.group), a.elm_size)));
+    if ((flag & a.flag) && !data) data = Alloc(Int(CheckedBytes(MeshElementCount(*this, a.group), a.elm_size)));
   }
   return *this;
 }
@@ -93,7 +93,7 @@ UInt MeshBase::flag() const {
 Long MeshBase::memUsage() const {
   Long bytes = 0;
   for (const MeshArray &a : MeshArrays)
-    if (a.in(*this)) bytes += Long(MeshGroupCount(*this, a.group)) * a.elm_size;
+    if (a.in(*this)) bytes += Long(MeshElementCount(*this, a.group)) * a.elm_size;
   return bytes;
 }
 
@@ -103,13 +103,13 @@ MeshBase &MeshBase::create(const MeshBase &src, UInt flag_and) {
   return copyVtxs(src).copyEdges(src).copyTris(src).copyQuads(src);
 }
 
-void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshGroup group) {
-  Int n = std::min(MeshGroupCount(dest, group), MeshGroupCount(src, group));
+void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshElementGroup group) {
+  Int n = std::min(MeshElementCount(dest, group), MeshElementCount(src, group));
   for (const MeshArray &a : MeshArrays)
     if (a.group == group) Copy(a.in(dest), a.in(src), Int(CheckedBytes(n, a.elm_size)));  // a null source zero-fills
 }
 
-void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshGroup group, const Memp<Bool> &is) {
+void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshElementGroup group, const Memp<Bool> &is) {
   Int selected = -1;
   for (const MeshArray &a : MeshArrays) {
     if (a.group != group || !a.in(dest)) continue;
@@ -125,20 +125,20 @@ void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshGroup group, const M
   }
 }
 
-void SwapMeshGroup(MeshBase &a, MeshBase &b, MeshGroup group) {
+void SwapMeshGroup(MeshBase &a, MeshBase &b, MeshElementGroup group) {
   for (const MeshArray &arr : MeshArrays)
     if (arr.group == group) std::swap(arr.in(a), arr.in(b));
-  std::swap(MeshGroupCount(a, group), MeshGroupCount(b, group));
+  std::swap(MeshElementCount(a, group), MeshElementCount(b, group));
 }
 
-MeshBase &MeshBase::copyVtxs(const MeshBase &src) { return CopyMeshGroup(*this, src, MeshGroup::VERTEX), *this; }
-MeshBase &MeshBase::copyEdges(const MeshBase &src) { return CopyMeshGroup(*this, src, MeshGroup::EDGE), *this; }
-MeshBase &MeshBase::copyTris(const MeshBase &src) { return CopyMeshGroup(*this, src, MeshGroup::TRI), *this; }
-MeshBase &MeshBase::copyQuads(const MeshBase &src) { return CopyMeshGroup(*this, src, MeshGroup::QUAD), *this; }
-MeshBase &MeshBase::copyVtxs(const MeshBase &src, const Memp<Bool> &is) { return CopyMeshGroup(*this, src, MeshGroup::VERTEX, is), *this; }
-MeshBase &MeshBase::copyEdges(const MeshBase &src, const Memp<Bool> &is) { return CopyMeshGroup(*this, src, MeshGroup::EDGE, is), *this; }
-MeshBase &MeshBase::copyTris(const MeshBase &src, const Memp<Bool> &is) { return CopyMeshGroup(*this, src, MeshGroup::TRI, is), *this; }
-MeshBase &MeshBase::copyQuads(const MeshBase &src, const Memp<Bool> &is) { return CopyMeshGroup(*this, src, MeshGroup::QUAD, is), *this; }
+MeshBase &MeshBase::copyVtxs(const MeshBase &src) { return CopyMeshGroup(*this, src, MeshElementGroup::VERTEX), *this; }
+MeshBase &MeshBase::copyEdges(const MeshBase &src) { return CopyMeshGroup(*this, src, MeshElementGroup::EDGE), *this; }
+MeshBase &MeshBase::copyTris(const MeshBase &src) { return CopyMeshGroup(*this, src, MeshElementGroup::TRI), *this; }
+MeshBase &MeshBase::copyQuads(const MeshBase &src) { return CopyMeshGroup(*this, src, MeshElementGroup::QUAD), *this; }
+MeshBase &MeshBase::copyVtxs(const MeshBase &src, const Memp<Bool> &is) { return CopyMeshGroup(*this, src, MeshElementGroup::VERTEX, is), *this; }
+MeshBase &MeshBase::copyEdges(const MeshBase &src, const Memp<Bool> &is) { return CopyMeshGroup(*this, src, MeshElementGroup::EDGE, is), *this; }
+MeshBase &MeshBase::copyTris(const MeshBase &src, const Memp<Bool> &is) { return CopyMeshGroup(*this, src, MeshElementGroup::TRI, is), *this; }
+MeshBase &MeshBase::copyQuads(const MeshBase &src, const Memp<Bool> &is) { return CopyMeshGroup(*this, src, MeshElementGroup::QUAD, is), *this; }
 
 MeshBase *NewMeshBase() { return new MeshBase; }
 void DeleteMeshBase(MeshBase *&mesh) {

@@ -81,8 +81,8 @@ MeshBase &MeshBase::removeDegenerateFaces() {
   r.triCount = kept_tris + splits.elms();
   r.quadCount = kept_quads;
   r.include(tri_flags | (has & QUAD_ALL));
-  CopyMeshGroup(r, *this, MeshGroup::TRI, Memp<Bool>(tri_is));
-  CopyMeshGroup(r, *this, MeshGroup::QUAD, Memp<Bool>(quad_is));
+  CopyMeshGroup(r, *this, MeshElementGroup::TRI, Memp<Bool>(tri_is));
+  CopyMeshGroup(r, *this, MeshElementGroup::QUAD, Memp<Bool>(quad_is));
   if (r.triNormal && !triNormal)
     for (Int t = 0; t < kept_tris; t++) r.triNormal[t] = TriNormalOf(*this, r.triVertices[t]);
   for (Int k = 0; k < splits.elms(); k++) {
@@ -92,8 +92,8 @@ MeshBase &MeshBase::removeDegenerateFaces() {
     if (r.triId) r.triId[t] = quadId ? quadId[q] : 0;
     if (r.triNormal) r.triNormal[t] = quadNormal ? quadNormal[q] : TriNormalOf(*this, splits[k].corners);
   }
-  SwapMeshGroup(*this, r, MeshGroup::TRI);
-  SwapMeshGroup(*this, r, MeshGroup::QUAD);
+  SwapMeshGroup(*this, r, MeshElementGroup::TRI);
+  SwapMeshGroup(*this, r, MeshElementGroup::QUAD);
   return *this;
 }
 

@@ -52,7 +52,7 @@ MeshBase &MeshBase::create(const MeshBase *const src[], Int num, UInt flag_and, 
   UInt bits = 0;
   for (Int j = 0; j < num; j++)
     if (const MeshBase *s = src[j]) {
-      for (Int g = 0; g < 4; g++) totals[g] += std::max(MeshGroupCount(*s, MeshGroup(g)), 0);
+      for (Int g = 0; g < 4; g++) totals[g] += std::max(MeshElementCount(*s, MeshElementGroup(g)), 0);
       bits |= s->flag();
     }
   MeshBase temp;
@@ -66,18 +66,18 @@ MeshBase &MeshBase::create(const MeshBase *const src[], Int num, UInt flag_and, 
     if (!s) continue;
     for (const MeshArray &a : MeshArrays) {
       Byte *dest = static_cast<Byte *>(a.in(temp));
-      Int n = std::max(MeshGroupCount(*s, a.group), 0);
+      Int n = std::max(MeshElementCount(*s, a.group), 0);
       if (!dest || !n) continue;
       dest += Long(at[Int(a.group)]) * a.elm_size;
       CPtr from = a.in(*s);
-      if (a.group == MeshGroup::VERTEX) {
+      if (a.group == MeshElementGroup::VERTEX) {
         if (from) Copy(dest, from, Int(CheckedBytes(n, a.elm_size)));
         else FillMergeDefault(dest, a, n);
       } else {
         AppendMergeElements(dest, a, from, n, offset, j, set_ids);
       }
     }
-    for (Int g = 0; g < 4; g++) at[g] += std::max(MeshGroupCount(*s, MeshGroup(g)), 0);
+    for (Int g = 0; g < 4; g++) at[g] += std::max(MeshElementCount(*s, MeshElementGroup(g)), 0);
     offset += std::max(s->vertexCount, 0);
   }
   Swap(*this, temp);

@@ -16,8 +16,8 @@ Int TriCorner(const VecI &t, Int k) { return k == 0 ? t.x : k == 1 ? t.y : t.z; 
 
 // The triangle and quad arrays of a new face section, swapped into mesh (its old ones freed).
 void SwapFaceSections(MeshBase &mesh, MeshBase &faces) {
-  SwapMeshGroup(mesh, faces, MeshGroup::TRI);
-  SwapMeshGroup(mesh, faces, MeshGroup::QUAD);
+  SwapMeshGroup(mesh, faces, MeshElementGroup::TRI);
+  SwapMeshGroup(mesh, faces, MeshElementGroup::QUAD);
 }
 
 // A candidate pair for triToQuad: triangle i's side k shared with triangle j, keyed by the
@@ -61,7 +61,7 @@ MeshBase &MeshBase::quadToTri(Flt cos) {
   MeshBase faces;
   faces.create(0, 0, old_tris + 2 * splits, quadCount - splits, tri_flags | quad_flags);
   for (const MeshArray &a : MeshArrays)  // zeros where the old triangles lacked an array
-    if (a.group == MeshGroup::TRI && a.in(faces)) {
+    if (a.group == MeshElementGroup::TRI && a.in(faces)) {
       CPtr from = a.in(*this);
       Byte *to = static_cast<Byte *>(a.in(faces));
       if (from) std::copy_n(static_cast<const Byte *>(from), size_t(old_tris) * size_t(a.elm_size), to);

@@ -18,17 +18,17 @@ const Memp<Bool> &FlagsFor(const Memp<Bool> &is, Int count, Memt<Bool> &own, Mem
 }
 
 // Keeps the selected elements of a group of edges, triangles or quads.
-MeshBase &KeepGroup(MeshBase &m, MeshGroup group, const Memp<Bool> &is) {
-  Int count = MeshGroupCount(m, group), kept = 0;
+MeshBase &KeepGroup(MeshBase &m, MeshElementGroup group, const Memp<Bool> &is) {
+  Int count = MeshElementCount(m, group), kept = 0;
   Memt<Bool> own;
   Memp<Bool> flags;
   FlagsFor(is, count, own, flags);
   for (Int i = 0; i < count; i++) kept += *flags[i] ? 1 : 0;
   if (kept == count) return m;
   m.exclude(FaceEdgeAdjacency);
-  UInt group_flag = group == MeshGroup::EDGE ? EDGE_ALL : group == MeshGroup::TRI ? TRI_ALL : QUAD_ALL;
+  UInt group_flag = group == MeshElementGroup::EDGE ? EDGE_ALL : group == MeshElementGroup::TRI ? TRI_ALL : QUAD_ALL;
   MeshBase r;
-  MeshGroupCount(r, group) = kept;
+  MeshElementCount(r, group) = kept;
   r.include(m.flag() & group_flag);
   CopyMeshGroup(r, m, group, flags);
   SwapMeshGroup(m, r, group);
@@ -55,24 +55,24 @@ Bool AllIn(const Memt<Int> &remap, const Int *corners, Int n) {
 }
 
 // Selects the elements of a group whose corners all stay, copies them into r and renumbers them.
-template <typename V> void KeepCornersIn(MeshBase &r, const MeshBase &m, MeshGroup group, V *MeshBase::*corners, const Memt<Int> &remap) {
+template <typename V> void KeepCornersIn(MeshBase &r, const MeshBase &m, MeshElementGroup group, V *MeshBase::*corners, const Memt<Int> &remap) {
   constexpr Int n = Int(sizeof(V) / sizeof(Int));
-  Int count = MeshGroupCount(m, group), kept = 0;
+  Int count = MeshElementCount(m, group), kept = 0;
   const V *v = m.*corners;
   Memt<Bool> is;
   is.setNum(count);
   for (Int i = 0; i < count; i++) kept += (is[i] = v && AllIn(remap, &v[i].x, n)) ? 1 : 0;
-  MeshGroupCount(r, group) = kept;
-  UInt group_flag = group == MeshGroup::EDGE ? EDGE_ALL : group == MeshGroup::TRI ? TRI_ALL : QUAD_ALL;
+  MeshElementCount(r, group) = kept;
+  UInt group_flag = group == MeshElementGroup::EDGE ? EDGE_ALL : group == MeshElementGroup::TRI ? TRI_ALL : QUAD_ALL;
   r.include(m.flag() & group_flag);
   CopyMeshGroup(r, m, group, Memp<Bool>(is));
   if (V *out = r.*corners) RemapIndexes(remap, &out[0].x, kept * n);
 }
 }  // namespace
 
-MeshBase &MeshBase::keepEdges(const Memp<Bool> &is) { return KeepGroup(*this, MeshGroup::EDGE, is); }
-MeshBase &MeshBase::keepTris(const Memp<Bool> &is) { return KeepGroup(*this, MeshGroup::TRI, is); }
-MeshBase &MeshBase::keepQuads(const Memp<Bool> &is) { return KeepGroup(*this, MeshGroup::QUAD, is); }
+MeshBase &MeshBase::keepEdges(const Memp<Bool> &is) { return KeepGroup(*this, MeshElementGroup::EDGE, is); }
+MeshBase &MeshBase::keepTris(const Memp<Bool> &is) { return KeepGroup(*this, MeshElementGroup::TRI, is); }
+MeshBase &MeshBase::keepQuads(const Memp<Bool> &is) { return KeepGroup(*this, MeshElementGroup::QUAD, is); }
 
 MeshBase &MeshBase::keepVtxs(const Memp<Bool> &is) {
   exclude(MESH_ADJACENCY);
@@ -86,10 +86,10 @@ MeshBase &MeshBase::keepVtxs(const Memp<Bool> &is) {
   MeshBase r;
   r.vertexCount = kept;
   r.include(flag() & VERTEX_ALL);
-  CopyMeshGroup(r, *this, MeshGroup::VERTEX, flags);
-  KeepCornersIn(r, *this, MeshGroup::EDGE, &MeshBase::edgeVertices, remap);
-  KeepCornersIn(r, *this, MeshGroup::TRI, &MeshBase::triVertices, remap);
-  KeepCornersIn(r, *this, MeshGroup::QUAD, &MeshBase::quadVertices, remap);
+  CopyMeshGroup(r, *this, MeshElementGroup::VERTEX, flags);
+  KeepCornersIn(r, *this, MeshElementGroup::EDGE, &MeshBase::edgeVertices, remap);
+  KeepCornersIn(r, *this, MeshElementGroup::TRI, &MeshBase::triVertices, remap);
+  KeepCornersIn(r, *this, MeshElementGroup::QUAD, &MeshBase::quadVertices, remap);
   Swap(*this, r);
   return *this;
 }
@@ -156,13 +156,13 @@ MeshBase &MeshBase::removeUnusedVtxs(Bool edges_use_vtxs) {
   MeshBase r;
   r.vertexCount = kept;
   r.include(flag() & VERTEX_ALL & ~VERTEX_DUPLICATE);
-  CopyMeshGroup(r, *this, MeshGroup::VERTEX, Memp<Bool>(used));
+  CopyMeshGroup(r, *this, MeshElementGroup::VERTEX, Memp<Bool>(used));
   Memt<Int> remap;
   SetRemap(remap, used, vertexCount);
   if (edgeVertices) RemapIndexes(remap, &edgeVertices[0].x, edgeCount * 2);
   if (triVertices) RemapIndexes(remap, &triVertices[0].x, triCount * 3);
   if (quadVertices) RemapIndexes(remap, &quadVertices[0].x, quadCount * 4);
-  SwapMeshGroup(*this, r, MeshGroup::VERTEX);
+  SwapMeshGroup(*this, r, MeshElementGroup::VERTEX);
   return *this;
 }
 

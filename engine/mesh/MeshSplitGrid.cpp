@@ -34,7 +34,7 @@ void ListByCell(GroupIndex &list, const CellGrid3D &grid, const Vec *position, c
 }
 
 // The listed elements of one group of src, in list order, into every array dest has.
-void CopyListed(MeshBase &dest, const MeshBase &src, MeshGroup group, const Int *list, Int count) {
+void CopyListed(MeshBase &dest, const MeshBase &src, MeshElementGroup group, const Int *list, Int count) {
   for (const MeshArray &a : MeshArrays) {
     if (a.group != group) continue;
     Byte *to = static_cast<Byte *>(a.in(dest));
@@ -62,7 +62,7 @@ const MeshBase &MeshBase::splitGrid(Memp<MeshBase> pieces, const CellGrid3D &gri
   Memt<Int> remap, used;
   remap.setNum(vertexCount);
   for (Int v = 0; v < vertexCount; v++) remap[v] = -1;
-  const MeshGroup groups[3] = {MeshGroup::EDGE, MeshGroup::TRI, MeshGroup::QUAD};
+  const MeshElementGroup groups[3] = {MeshElementGroup::EDGE, MeshElementGroup::TRI, MeshElementGroup::QUAD};
   UInt face_arrays = flag & this->flag() & GridPieceFaceArrays;
   for (Int cell = 0; cell < grid.total(); cell++) {
     const IndexGroup *g[3] = {&lists[0].group[cell], &lists[1].group[cell], &lists[2].group[cell]};
@@ -87,7 +87,7 @@ const MeshBase &MeshBase::splitGrid(Memp<MeshBase> pieces, const CellGrid3D &gri
       for (Long i = 0; i < Long(g[k]->elms) * per_kind[k]; i++) piece_corners[k][i] = remap[piece_corners[k][i]];
     piece.vertexCount = used.elms();
     piece.include(flag & this->flag() & GridPieceVertexArrays);
-    CopyListed(piece, *this, MeshGroup::VERTEX, used.data(), used.elms());
+    CopyListed(piece, *this, MeshElementGroup::VERTEX, used.data(), used.elms());
     for (Int i = 0; i < used.elms(); i++) remap[used[i]] = -1;
   }
   return *this;

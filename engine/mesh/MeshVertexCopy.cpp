@@ -9,7 +9,7 @@ namespace {
 // Vertex i of src (null: none, all defaults) into vertex d of dest.
 void CopyVertex(const MeshBase *src, Int i, MeshBase &dest, Int d) {
   for (const MeshArray &a : MeshArrays) {
-    if (a.group != MeshGroup::VERTEX || !a.in(dest)) continue;
+    if (a.group != MeshElementGroup::VERTEX || !a.in(dest)) continue;
     Byte *to = static_cast<Byte *>(a.in(dest)) + Long(d) * a.elm_size;
     if (CPtr from = src ? a.in(*src) : nullptr) {
       Copy(to, static_cast<const Byte *>(from) + Long(i) * a.elm_size, a.elm_size);

@@ -45,7 +45,7 @@ MeshBase &MeshBase::weldVtxImpl(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove
   UInt has = this->flag();
   MeshBase r;
   r.create(kept, 0, 0, 0, has);
-  CopyMeshGroup(r, *this, MeshGroup::VERTEX, Memp<Bool>(is));
+  CopyMeshGroup(r, *this, MeshElementGroup::VERTEX, Memp<Bool>(is));
 
   // Quads: kept with four corners apart, else the first triple of three apart as a triangle.
   Memc<WeldQuadPart> parts;
@@ -69,7 +69,7 @@ MeshBase &MeshBase::weldVtxImpl(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove
   }
   r.quadCount = kept_quads;
   r.include(has & QUAD_ALL);
-  CopyMeshGroup(r, *this, MeshGroup::QUAD, Memp<Bool>(is));
+  CopyMeshGroup(r, *this, MeshElementGroup::QUAD, Memp<Bool>(is));
   if (r.quadVertices) RemapIndexes(remap, &r.quadVertices[0].x, kept_quads * 4);
 
   // Triangles: kept with three corners apart, then those of quads.
@@ -88,7 +88,7 @@ MeshBase &MeshBase::weldVtxImpl(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove
   }
   r.triCount = kept_tris + parts.elms();
   r.include(tri_flags);
-  CopyMeshGroup(r, *this, MeshGroup::TRI, Memp<Bool>(is));
+  CopyMeshGroup(r, *this, MeshElementGroup::TRI, Memp<Bool>(is));
   for (Int k = 0; k < parts.elms(); k++) {
     Int t = kept_tris + k, q = parts[k].quad;
     r.triVertices[t] = parts[k].corners;
@@ -105,7 +105,7 @@ MeshBase &MeshBase::weldVtxImpl(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove
     kept_edges += (is[e] = WeldCorner(remap, edgeVertices[e].x) != WeldCorner(remap, edgeVertices[e].y)) ? 1 : 0;
   r.edgeCount = kept_edges;
   r.include(has & EDGE_ALL);
-  CopyMeshGroup(r, *this, MeshGroup::EDGE, Memp<Bool>(is));
+  CopyMeshGroup(r, *this, MeshElementGroup::EDGE, Memp<Bool>(is));
   if (r.edgeVertices) RemapIndexes(remap, &r.edgeVertices[0].x, kept_edges * 2);
 
   if (remove_degenerate) r.removeDegenerateFaces();
