@@ -23,6 +23,18 @@ Byte GradientChannel(Flt f) {
 }
 }  // namespace
 
+// The check below stands on line 28, the place its message has always named: keep it there.
+void GradientRenderer::render(Image &image, const Dbl *values) {
+  if (mPoints.elms() < 2) Fatal("gradients are below 2, illegal operation", NOISE_AT(GradientFile));
+  const Int width = image.size().x, height = image.size().y;
+  for (Int r = 0; r < height; r++)
+    mRowJobs.New() = GradientRowJob{this, width, image.data() + Long(r) * width * 4, values + Long(r) * width};
+  ParallelCall(mRowJobs.data(), mRowJobs.elms(), Int(sizeof(GradientRowJob)), runRowJob, nullptr,
+               mThreads > 0 ? mThreads : Int(Cpu.threads));
+  if (mCallback) mCallback->count = 0;
+  mRowJobs.clear();
+}
+
 void GradientRenderer::addGradientPoint(Dbl position, const Color &color) {
   mPoints.New() = Gradient{position, color};
   mPoints.sort(CompareGradients);
@@ -61,16 +73,5 @@ void GradientRenderer::runRowJob(Ptr job, Ptr, Int) {
   row.renderer->renderRow(row);
   // The increment's own result, so that concurrent rows never report the same count.
   if (ProgressCallback *progress = row.renderer->mCallback.get()) progress->onProgress(AtomicInc(progress->count) + 1);
-}
-
-void GradientRenderer::render(Image &image, const Dbl *values) {
-  if (mPoints.elms() < 2) Fatal("gradients are below 2, illegal operation", NOISE_AT(GradientFile));
-  const Int width = image.size().x, height = image.size().y;
-  for (Int r = 0; r < height; r++)
-    mRowJobs.New() = GradientRowJob{this, width, image.data() + Long(r) * width * 4, values + Long(r) * width};
-  ParallelCall(mRowJobs.data(), mRowJobs.elms(), Int(sizeof(GradientRowJob)), runRowJob, nullptr,
-               mThreads > 0 ? mThreads : Int(Cpu.threads));
-  if (mCallback) mCallback->count = 0;
-  mRowJobs.clear();
 }
 }  // namespace noise

@@ -7,7 +7,9 @@ namespace {
 XN::Int CompareNames(const XN::Str &a, const XN::Str &b) { return XN::Compare(a, b, false); }
 }  // namespace
 
-ModuleMap::ModuleMap() : Map(32, CompareNames) {}
+ModuleMap::ModuleMap() : ModuleMap(32, nullptr) {}
+
+ModuleMap::ModuleMap(XN::Int block_elms, Create create) : Map(block_elms, CompareNames, create) {}
 
 void ModuleMap::deleteModules() {
   lock();

@@ -23,7 +23,11 @@ struct ModuleOverload {
 
 class ModuleMap : public XN::Map<XN::Str, ModuleOverload> {
  public:
+  // 32 entries per storage block, every name accepted.
   ModuleMap();
+  // block_elms entries per storage block; create (null: every name) decides which names may
+  // have an entry, and a refused name stops get (Map.h).
+  ModuleMap(XN::Int block_elms, Create create);
   ~ModuleMap() { deleteModules(); }
   ModuleMap(const ModuleMap &) = delete;
   ModuleMap &operator=(const ModuleMap &) = delete;
