@@ -7,7 +7,8 @@
 // opaque: the hue runs along x around the colour wheel, red at x 0; down y the colours go from
 // pale, saturation 0.25, to full saturation over the top quarter, then from full brightness to
 // black), the engine font ("Gui/Font.font", rendered from an installed face over FreeType on the
-// memory image device) and the text style naming it ("Gui/Text.txds"). Running it again writes
+// memory image device), the text style naming it ("Gui/Text.txds") and the tutorial's module
+// file ("Modules/Test.modules", TestModules.h). Running it again writes
 // the same bytes. Exit status 0 on success; 1 with the failed steps on stderr.
 #include <cstdio>
 
@@ -23,6 +24,7 @@
 #include "image/MemoryImageDevice.h"
 #include "math/ColorHSB.h"
 #include "string/Utf8.h"
+#include "TestModules.h"
 
 using namespace XN;
 
@@ -75,6 +77,10 @@ int main(int argc, char **argv) {
   }
   if (!EngineFontStep(data)) {
     std::fprintf(stderr, "xn_data_tool: the engine font was not written\n");
+    status = 1;
+  }
+  if (!TestModulesStep(data)) {
+    std::fprintf(stderr, "xn_data_tool: the tutorial's module file was not written\n");
     status = 1;
   }
   ImageDeviceUse(nullptr);

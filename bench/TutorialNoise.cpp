@@ -1,0 +1,132 @@
+// The tutorial's noise entry points on the tutorial's own module file (the
+// data tool's "Test1", written into a temporary folder and loaded with NoiseLoadModules).
+//
+// BM_Generate2DAgainstPlane: NoiseGenerate2D of a 65 x 65 area and, in the same iteration, the
+// plane builder alone on the same module and bounds (both on every processor thread); wall
+// times. Counters: generate_ms, plane_ms per area, ratio = generate / plane (goal: within 1.5).
+// BM_Generate3DAgainstLoop: NoiseGenerate3D of 64 x 64 x 64 with carving and, in the same
+// iteration, a plain loop over the same element making the same samples and writes into a byte
+// array; the calling thread's processor time. Counters: generate_ms, loop_ms, ratio (goal:
+// within 1.1).
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "NoiseBuilders.h"
+#include "TestModules.h"
+#include "TutorialNoise.h"
+#include "image/Image.h"
+
+using namespace XN;
+
+namespace {
+constexpr Int AreaSide = 65, VolumeSide = 64;
+
+// Loads the data tool's module file once for the program.
+void LoadTestModules() {
+  static const bool loaded = [] {
+    const std::string folder = std::filesystem::temp_directory_path() / ("xn_bench_tutorial_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const Str data = Str((folder + "/").c_str());
+    const bool written = TestModulesStep(data);
+    if (written) NoiseLoadModules(data + u"Modules/Test.modules");
+    std::filesystem::remove_all(folder);
+    return written;
+  }();
+  if (!loaded) std::abort();
+}
+
+Dbl WallSeconds() { return std::chrono::duration<Dbl>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+Dbl ThreadSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return Dbl(t.tv_sec) + Dbl(t.tv_nsec) * 1e-9;
+}
+
+// The plane builder alone over the area cell as NoiseGenerate2D sets it up.
+struct AreaPlane {
+  std::vector<Dbl> values = std::vector<Dbl>(size_t(AreaSide) * AreaSide);
+  noise::PlaneBuilder2D builder;
+  explicit AreaPlane(const VecI2 &cell) {
+    const Dbl s = NoisePlaneScale;
+    builder.mDest = values.data();
+    builder.mSize = VecI(AreaSide, AreaSide, 1);
+    builder.mModule = NoiseModuleMap.find(Str("Test1"))->module;
+    builder.mLowerBound = Vec2(Flt(cell.x * s), Flt(-(cell.y + 1) * s));
+    builder.mUpperBound = Vec2(Flt((cell.x + 1) * s), Flt(-cell.y * s));
+  }
+  Dbl seconds() {
+    const Dbl start = WallSeconds();
+    builder.build();
+    return WallSeconds() - start;
+  }
+};
+
+void BM_Generate2DAgainstPlane(benchmark::State &state) {
+  LoadTestModules();
+  Image heights(AreaSide, AreaSide, 1, IMAGE_F32, IMAGE_MODE_MEMORY, 1);
+  AreaPlane plane(VecI2(3, -2));
+  Dbl generate = 0, alone = 0;
+  for (auto _ : state) {
+    const Dbl start = WallSeconds();
+    NoiseGenerate2D(VecI2(3, -2), heights, Str("Test1"));
+    generate += WallSeconds() - start;
+    alone += plane.seconds();
+  }
+  const Dbl n = Dbl(state.iterations());
+  state.counters["generate_ms"] = generate / n * 1000;
+  state.counters["plane_ms"] = alone / n * 1000;
+  state.counters["ratio"] = generate / alone;
+}
+
+// The samples and writes of NoiseGenerate3D with carving, written out over a byte array.
+void PlainVolume(const noise::Pipeline3D &pipe, ULong id, noise::CacheEntry *cache, std::vector<Byte> &voxels) {
+  const noise::PipelineElement3D *element = pipe.getElement(id);
+  const Int side = VolumeSide;
+  const Dbl a = Flt(side * 12.048192771084336), b = Flt(side * 0.83);
+  for (Int x = 0; x < side; x++)
+    for (Int z = 0; z < side; z++) {
+      const Dbl p[3] = {x * (1.0 / side), 1.0, z * (1.0 / side)};
+      const Dbl n = std::trunc(Dbl(static_cast<long double>(noise::getElementValue3D(element, id, p, cache)) * a + static_cast<long double>(b)));
+      Byte *column = voxels.data() + (size_t(z) * side * side + x) * 4;
+      for (Int y = 0; y < side && y < n; y++) column[size_t(y) * side * 4] = y > n - 6 ? 2 : y < n - 8 ? 1 : 3;
+      for (Int y = 0; y < side; y++) {
+        const Dbl q[3] = {p[0], y * (1.0 / side), p[2]};
+        if (noise::getElementValue3D(element, id, q, cache) > 0.8 && column[size_t(y) * side * 4] != 4) column[size_t(y) * side * 4] = 4;
+      }
+    }
+}
+
+void BM_Generate3DAgainstLoop(benchmark::State &state) {
+  LoadTestModules();
+  Image volume(VolumeSide, VolumeSide, VolumeSide, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1);
+  std::vector<Byte> voxels(size_t(VolumeSide) * VolumeSide * VolumeSide * 4);
+  noise::Pipeline3D pipe;
+  const ULong id = NoiseModuleMap.find(Str("Test1"))->module->createElement3D(pipe);
+  noise::CacheHolder cache(pipe.createCache());
+  Dbl generate = 0, loop = 0;
+  for (auto _ : state) {
+    const Dbl start = ThreadSeconds();
+    NoiseGenerate3D(VecI(0, 0, 0), volume, Str("Test1"), true);
+    const Dbl middle = ThreadSeconds();
+    PlainVolume(pipe, id, cache.get(), voxels);
+    loop += ThreadSeconds() - middle;
+    generate += middle - start;
+    benchmark::DoNotOptimize(voxels.data());
+  }
+  const Dbl n = Dbl(state.iterations());
+  state.counters["generate_ms"] = generate / n * 1000;
+  state.counters["loop_ms"] = loop / n * 1000;
+  state.counters["ratio"] = generate / loop;
+}
+}  // namespace
+
+BENCHMARK(BM_Generate2DAgainstPlane)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Generate3DAgainstLoop)->Unit(benchmark::kMillisecond);
