@@ -1,4 +1,4 @@
-// The tutorial's noise entry points on the tutorial's own module file (the
+// The tutorial's noise entry points and terrain areas on the tutorial's own module file (the
 // data tool's "Test1", written into a temporary folder and loaded with NoiseLoadModules).
 //
 // BM_Generate2DAgainstPlane: NoiseGenerate2D of a 65 x 65 area and, in the same iteration, the
@@ -8,6 +8,10 @@
 // iteration, a plain loop over the same element making the same samples and writes into a byte
 // array; the calling thread's processor time. Counters: generate_ms, loop_ms, ratio (goal:
 // within 1.1).
+// BM_AreaSteps: TerrainArea build, stitch (with built neighbours: mesh, simplification, buffers)
+// and finish (merge, simplification; the physics calls' base cooks nothing) of one area per
+// iteration, on the memory display, with the plane builder's time for the same area. Counters:
+// build_ms, stitch_ms, finish_ms and each as a multiple of plane_ms.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -19,10 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "BenchMemoryDisplay.h"
 #include "NoiseBuilders.h"
+#include "TerrainArea.h"
 #include "TestModules.h"
 #include "TutorialNoise.h"
 #include "image/Image.h"
+#include "mesh/Material.h"
 
 using namespace XN;
 
@@ -126,7 +133,46 @@ void BM_Generate3DAgainstLoop(benchmark::State &state) {
   state.counters["loop_ms"] = loop / n * 1000;
   state.counters["ratio"] = generate / loop;
 }
+
+Bool LoadAreaMaterial(Material &, const Str &, Ptr) { return true; }  // any name loads
+
+void BM_AreaSteps(benchmark::State &state) {
+  LoadTestModules();
+  MemoryDisplay();
+  Materials.setLoadUser(LoadAreaMaterial, nullptr);
+  TerrainAreas.grass = MaterialPtr(u"AreaGrass");
+  TerrainArea right(VecI2(1, 0)), below(VecI2(0, -1));
+  right.build();
+  below.build();
+  AreaPlane plane(VecI2(0, 0));
+  Dbl build = 0, stitch = 0, finish = 0, alone = 0;
+  for (auto _ : state) {
+    TerrainArea area(VecI2(0, 0));
+    Dbl t0 = WallSeconds();
+    area.build();
+    Dbl t1 = WallSeconds();
+    area.stitch(right.heightmap, below.heightmap);
+    Dbl t2 = WallSeconds();
+    area.finish();
+    Dbl t3 = WallSeconds();
+    build += t1 - t0;
+    stitch += t2 - t1;
+    finish += t3 - t2;
+    alone += plane.seconds();
+    area.unload();
+  }
+  const Dbl n = Dbl(state.iterations());
+  TerrainAreas.grass = nullptr;
+  state.counters["plane_ms"] = alone / n * 1000;
+  state.counters["build_ms"] = build / n * 1000;
+  state.counters["stitch_ms"] = stitch / n * 1000;
+  state.counters["finish_ms"] = finish / n * 1000;
+  state.counters["build_x"] = build / alone;
+  state.counters["stitch_x"] = stitch / alone;
+  state.counters["finish_x"] = finish / alone;
+}
 }  // namespace
 
 BENCHMARK(BM_Generate2DAgainstPlane)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate3DAgainstLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AreaSteps)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,221 @@
+// Terrain areas: heights from the height image (pre-filled images used as they are, clamped to
+// +-40; a missing "Test1" gives flat 0, never stale memory), the state rules of every
+// operation, exact border copies by stitch, the physics geometry and position handed to the
+// installed physics calls, and drawing at the area's corner in the prepare pass only.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "NoiseConstant.h"
+#include "TerrainArea.h"
+#include "graphics/Renderer.h"
+#include "mesh/DrawLists.h"
+#include "mesh/MeshBase.h"
+#include "support/Heightmaps.h"
+#include "support/MemoryDisplay.h"
+#include "support/TutorialNoiseScope.h"
+
+using namespace XN;
+
+namespace {
+// Remembers what the areas asked of their physics.
+struct PhysicsRecorder : TerrainPhysicsCalls {
+  struct Created {
+    const TerrainArea *area;
+    Vec position;
+    Int vertices, triangles;
+    Flt maxX, maxZ;
+  };
+  std::vector<Created> created;
+  Int actorsDeleted = 0, partsDeleted = 0;
+
+  void create(TerrainArea &area, const MeshBase &geometry, const Vec &position) override {
+    Flt mx = 0, mz = 0;
+    for (Int i = 0; i < geometry.vertexCount; i++) {
+      mx = std::max(mx, geometry.position[i].x);
+      mz = std::max(mz, geometry.position[i].z);
+    }
+    created.push_back({&area, position, geometry.vertexCount, geometry.triCount, mx, mz});
+  }
+  void deleteActor(TerrainArea &) override { actorsDeleted++; }
+  void deletePart(TerrainArea &) override { partsDeleted++; }
+};
+
+class TerrainAreaTest : public XNTest::MemoryDisplay {
+ protected:
+  void SetUp() override {
+    XNTest::MemoryDisplay::SetUp();
+    TerrainAreas.grass = MaterialPtr(u"grass");
+    TerrainPhysics.use(&physics);
+  }
+  void TearDown() override {
+    TerrainPhysics.use(nullptr);
+    TerrainAreas.grass = nullptr;
+    DrawListsClear();
+    static_cast<RendererDraw &>(Renderer) = RendererDraw();
+    Renderer.mode = 0;
+    XNTest::MemoryDisplay::TearDown();
+  }
+  // The area's height image made 65 x 65 and filled with value.
+  static void Prefill(TerrainArea &area, Flt value) {
+    area.height_image.create(65, 65, 1, IMAGE_F32, IMAGE_MODE_MEMORY, 1);
+    for (Int y = 0; y < 65; y++)
+      for (Int x = 0; x < 65; x++) area.height_image.setPixelF(x, y, value);
+  }
+  static void ExpectHeights(const TerrainArea &area, Flt value) {
+    ASSERT_EQ(area.heightmap.resolution(), 65);
+    for (Int y = 0; y < 65; y++)
+      for (Int x = 0; x < 65; x++) ASSERT_NEAR(area.heightmap.height(x, y), value, 1e-5f) << x << ", " << y;
+  }
+
+  XNTest::AnyMaterials materials;
+  XNTest::TutorialNoiseScope noise;
+  PhysicsRecorder physics;
+};
+}  // namespace
+
+TEST_F(TerrainAreaTest, BuildTakesThePrefilledImageClampedAndFlatZeroWithoutTest1) {
+  struct Case {
+    Flt noise, height;
+  } cases[] = {{57.3f, 40}, {-41, -40}, {12.5f, 12.5f}};
+  for (const Case &c : cases) {
+    TerrainArea area(VecI2(3, -1));
+    Prefill(area, c.noise);
+    area.build();
+    EXPECT_EQ(area.state, 1);
+    ExpectHeights(area, c.height);
+    EXPECT_EQ(area.mesh.partCount(), 0);  // stitch builds the mesh
+    EXPECT_EQ(area.height_image.pixelF(10, 10), c.noise);  // kept as it was
+  }
+
+  // No "Test1": the new image starts zeroed, so the terrain is flat at 0.
+  TerrainArea flat(VecI2(0, 0));
+  flat.build();
+  ASSERT_EQ(flat.height_image.size().x, 65);
+  ASSERT_EQ(flat.height_image.size().y, 65);
+  EXPECT_EQ(flat.height_image.type(), IMAGE_F32);
+  ExpectHeights(flat, 0);
+}
+
+TEST_F(TerrainAreaTest, BuildGeneratesFromTest1) {
+  XNTest::PutModule(NoiseModuleMap, "Test1", new noise::ConstantModule);
+  NoiseHeightGradient = XNTest::GradientOf({{-1, Color(255, 0, 0, 255)}, {1, Color(255, 0, 0, 255)}});
+  TerrainArea area(VecI2(-1, 2));
+  area.build();
+  EXPECT_FLOAT_EQ(area.height_image.pixelF(0, 0), 0.295f);
+  for (Int y = 0; y < 65; y += 8)
+    for (Int x = 0; x < 65; x += 8) EXPECT_NEAR(area.heightmap.height(x, y), 0.295f, 1e-5f);
+}
+
+TEST_F(TerrainAreaTest, StateRules) {
+  TerrainArea area(VecI2(0, 0));
+  Prefill(area, 5);
+  area.unload();  // state 0: nothing, the image stays
+  EXPECT_EQ(area.height_image.pixelF(0, 0), 5.0f);
+  EXPECT_EQ(physics.partsDeleted, 0);
+  area.finish();  // state 0: nothing
+  EXPECT_EQ(area.state, 0);
+  EXPECT_TRUE(physics.created.empty());
+
+  area.build();
+  area.heightmap.height(7, 7, -3);
+  area.build();  // state 1: nothing
+  EXPECT_EQ(area.heightmap.height(7, 7), -3.0f);
+
+  area.stitch(Heightmap(), Heightmap());
+  EXPECT_EQ(physics.actorsDeleted, 1);  // buildMesh drops the actor first
+  ASSERT_GT(area.mesh.partCount(), 0);
+  EXPECT_EQ(area.mesh.parts[0].base.vertexCount, 0);  // CPU geometry dropped
+  EXPECT_GT(area.mesh.parts[0].render.vtxs(), 0);
+  EXPECT_GT(area.mesh.box.max.x, 60.0f);  // scaled to the area
+
+  area.releasePhysics();  // state 1: physics dropped
+  EXPECT_EQ(physics.partsDeleted, 1);
+  EXPECT_EQ(physics.actorsDeleted, 2);
+
+  area.finish();
+  EXPECT_EQ(area.state, 3);
+  ASSERT_EQ(physics.created.size(), 1u);
+  EXPECT_GT(physics.created[0].triangles, 0);
+  EXPECT_LE(physics.created[0].maxX, 64.0f);
+  EXPECT_GT(physics.created[0].maxZ, 60.0f);
+  area.finish();  // state 3: nothing
+  area.build();
+  area.releasePhysics();  // a finished area keeps its physics
+  EXPECT_EQ(physics.created.size(), 1u);
+  EXPECT_EQ(physics.partsDeleted, 1);
+  EXPECT_EQ(area.heightmap.height(7, 7), -3.0f);
+
+  area.unload();
+  EXPECT_EQ(area.state, 0);
+  EXPECT_FALSE(area.heightmap.is());
+  EXPECT_EQ(area.mesh.partCount(), 0);
+  EXPECT_EQ(area.height_image.type(), IMAGE_NONE);
+  EXPECT_EQ(physics.partsDeleted, 2);
+
+  // Built again from scratch: a new image, flat without "Test1".
+  area.build();
+  EXPECT_EQ(area.state, 1);
+  ExpectHeights(area, 0);
+}
+
+TEST_F(TerrainAreaTest, StitchCopiesTheNeighboursBordersExactly) {
+  TerrainArea area(VecI2(0, 0)), right(VecI2(1, 0)), below(VecI2(0, -1));
+  Prefill(area, 1);
+  area.build();
+  for (TerrainArea *a : {&right, &below}) {
+    Prefill(*a, 0);
+    a->build();
+    for (Int y = 0; y < 65; y++)
+      for (Int x = 0; x < 65; x++) a->heightmap.height(x, y, Flt(x) * 0.37f - Flt(y) * 0.11f + (a == &right ? 3 : 7));
+  }
+  area.stitch(right.heightmap, below.heightmap);
+  // The corner (64, 0) is both: the lower neighbour's row is copied last.
+  for (Int n = 0; n < 65; n++) {
+    if (n > 0) {
+      EXPECT_EQ(area.heightmap.height(64, n), right.heightmap.height(0, n)) << n;
+    }
+    EXPECT_EQ(area.heightmap.height(n, 0), below.heightmap.height(n, 64)) << n;
+  }
+  EXPECT_EQ(area.heightmap.height(32, 32), 1.0f);
+  EXPECT_GT(area.mesh.partCount(), 0);
+
+  // Neighbours without heights leave the borders; an area that is not built is not stitched.
+  TerrainArea lone(VecI2(5, 5));
+  Prefill(lone, 2);
+  lone.build();
+  lone.stitch(Heightmap(), Heightmap());
+  EXPECT_EQ(lone.heightmap.height(64, 10), 2.0f);
+  TerrainArea empty(VecI2(6, 5));
+  empty.stitch(right.heightmap, below.heightmap);
+  EXPECT_FALSE(empty.heightmap.is());
+  EXPECT_EQ(empty.mesh.partCount(), 0);
+}
+
+TEST_F(TerrainAreaTest, FinishedAreaDrawsAtItsCornerInThePreparePassOnly) {
+  TerrainArea area(VecI2(-2, 3));
+  EXPECT_EQ(area.matrix.pos, Vec(-128, 0, 192));
+  Prefill(area, 0);
+  area.build();
+  area.stitch(Heightmap(), Heightmap());
+  ASSERT_GT(area.mesh.partCount(), 0);
+  for (Int i = 0; i < area.mesh.lodCount(); i++)
+    for (MeshPart &p : area.mesh.lod(i).parts) p.defaultVariation.technique[0] = reinterpret_cast<ShaderTech *>(uintptr_t(0x100));
+  Renderer.phase = 2;
+  Renderer.mode = 16;
+  area.draw();  // built, not finished
+  EXPECT_EQ(DrawInstances.elms(), 0);
+  area.finish();
+  EXPECT_EQ(physics.created[0].position, Vec(-128, 0, 192));
+  Renderer.mode = 2;
+  area.draw();
+  EXPECT_EQ(DrawInstances.elms(), 0);
+  Renderer.mode = 16;
+  area.draw();
+  ASSERT_GT(DrawInstances.elms(), 0);
+  EXPECT_EQ(DrawInstances[0].matrix.pos, Vec(-128, 0, 192));
+  EXPECT_EQ(DrawInstances[0].matrix.x, Vec(1, 0, 0));
+  EXPECT_EQ(DrawInstances[0].vel, Vec(0, 0, 0));
+}

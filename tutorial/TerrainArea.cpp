@@ -1,0 +1,109 @@
+#include "TerrainArea.h"
+
+#include "TutorialNoise.h"
+#include "graphics/Renderer.h"
+#include "math/Constants.h"
+#include "mesh/MeshBase.h"
+#include "mesh/SimplifyMode.h"
+
+using namespace XN;
+
+TerrainAreaWorld TerrainAreas;
+Installed<TerrainPhysicsCalls> TerrainPhysics;
+
+namespace {
+constexpr Flt HeightLimit = 40;
+// The renderer's prepare pass, in which meshes enter the frame's draw lists.
+constexpr Byte RenderModePrepare = 16;
+// The parts' components kept for the physics geometry: positions and triangles.
+constexpr UInt PhysicsComponents = 0x208001;
+}  // namespace
+
+TerrainArea::TerrainArea(const VecI2 &c) : cell(c) {
+  matrix.identity();
+  matrix.pos = Vec(Flt(TerrainAreas.areaSize * c.x), 0, Flt(TerrainAreas.areaSize * c.y));
+}
+
+TerrainArea::~TerrainArea() {
+  heightmap.del();
+  mesh.del();
+  TerrainPhysics.used().deletePart(*this);
+  TerrainPhysics.used().deleteActor(*this);
+  height_image.del();
+}
+
+void TerrainArea::build() {
+  if (state != 0) return;
+  const Int side = TerrainAreas.areaSize + 1;
+  if (height_image.size().x <= 0 || height_image.size().y <= 0) {
+    height_image.create(side, side, 1, IMAGE_F32, IMAGE_MODE_MEMORY, 1);
+    // A new software image holds whatever its memory held; without "Test1" the generator
+    // leaves it as it is, so it starts flat.
+    height_image.clear();
+    NoiseGenerate2D(cell, height_image, Str("Test1"));
+  }
+  heightmap.create(side, 0, TerrainAreas.grass, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  const Int res = heightmap.resolution();
+  const Flt w = Flt(height_image.size().x), h = Flt(height_image.size().y);
+  for (Int x = res - 1; x >= 0; x--)
+    for (Int y = res - 1; y >= 0; y--) {
+      // The heightmap's rows run opposite to the image's.
+      const Flt fx = Flt(x) / (res - 1), fy = 1 - Flt(y) / (res - 1);
+      const Flt v = height_image.pixelFSincRadial(fx * w, fy * h, true);
+      heightmap.height(x, y, v < -HeightLimit ? -HeightLimit : v > HeightLimit ? HeightLimit : v);
+    }
+  state = 1;
+}
+
+void TerrainArea::stitch(const Heightmap &right, const Heightmap &below) {
+  if (state != 1) return;
+  const Int res = heightmap.resolution();
+  if (right.is())
+    for (Int n = right.resolution() - 1; n >= 0; n--) heightmap.height(res - 1, n, right.height(0, n));
+  if (below.is())
+    for (Int n = below.resolution() - 1; n >= 0; n--) heightmap.height(n, 0, below.height(n, below.resolution() - 1));
+  buildMesh();
+}
+
+void TerrainArea::buildMesh() {
+  TerrainPhysics.used().deleteActor(*this);
+  heightmap.build(mesh, 0, 6.0f, true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, nullptr);
+  const Flt size = Flt(TerrainAreas.areaSize);
+  mesh.scaleMove(Vec(size, size, size), Vec(0, 0, 0));
+  mesh.setBase(true);
+  mesh.simplify(1.0f, 0.05f, 1.0f, 0.03f, 0.08f, PI, true, 0.0f, SIMPLIFY_PLANE_MAX);
+  mesh.setRender(true);
+  mesh.setShader();
+  mesh.setBox();
+  mesh.delBase();
+}
+
+void TerrainArea::finish() {
+  if (state != 1) return;
+  state = 3;
+  MeshBase geometry;
+  geometry.create(mesh, PhysicsComponents, false);
+  geometry.simplify(1.0f, 0.05f, 1.0f, 1.0f, 1.0f, PI, true, 0.0f, SIMPLIFY_PLANE_MAX);
+  TerrainPhysics.used().create(*this, geometry, matrix.pos);
+}
+
+void TerrainArea::releasePhysics() {
+  if (state != 0 && state != 1) return;
+  TerrainPhysics.used().deletePart(*this);
+  TerrainPhysics.used().deleteActor(*this);
+}
+
+void TerrainArea::unload() {
+  if (state != 1 && state != 3) return;
+  state = 0;
+  heightmap.del();
+  mesh.del();
+  TerrainPhysics.used().deletePart(*this);
+  TerrainPhysics.used().deleteActor(*this);
+  height_image.del();
+}
+
+void TerrainArea::draw() const {
+  if (state != 3 || mesh.partCount() < 1 || Renderer.mode != RenderModePrepare) return;
+  mesh.draw(matrix, Vec(0, 0, 0), Vec(0, 0, 0));
+}
