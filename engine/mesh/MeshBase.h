@@ -42,6 +42,8 @@ struct Rect;
 struct Shape;
 struct Torus;
 struct Tube;
+class File;
+class Str;
 
 enum MeshFlag : UInt {
   VERTEX_POSITION = 0x1,
@@ -221,6 +223,26 @@ struct MeshBase {
   MeshBase &addEdge(const VecI2 &edge);
   MeshBase &addTri(const VecI &tri);
   MeshBase &addQuad(const VecI4 &quad);
+
+  // The file body (mesh/MeshBaseFile.cpp): version 3 written (flag word, var-uint counts, the
+  // raw arrays as held, index arrays packed to the narrowest width their maximum allows; the
+  // duplicate map only as its flag bit); versions 0 to 3 read. load replaces the contents, or
+  // leaves the record empty and gives false for an unknown version, a short read, counts or
+  // sizes beyond the bytes there, a group with elements but without its core array, or an
+  // index naming nothing (a vertex index at or beyond vertexCount, a face or edge reference
+  // outside its group). save gives the file's ok flag.
+  Bool load(File &f);
+  Bool save(File &f) const;
+  // In a file of its own: "MSHB" and the body. loadFile also takes a "MESH" file, becoming the
+  // merge of its first level's parts (all of them, in order, buffers read back for parts without
+  // geometry); path is the folder the mesh's references are relative to. By name: archives
+  // first, then the disk; the save keeps the previous file when it fails. loadOrExit stops the
+  // program with the mesh message when loading fails.
+  Bool saveFile(File &f) const;
+  Bool saveFile(const Str &name) const;
+  Bool loadFile(File &f, CChar *path = nullptr);
+  Bool loadFile(const Str &name);
+  Bool loadOrExit(const Str &name);
 
   // Measures of the positions and faces. Without positions: getBox false with the zero box,
   // getBall and getRect false, area and volume 0.

@@ -19,7 +19,9 @@
 
 namespace XN {
 struct Box;
+class File;
 struct MeshBase;
+class Str;
 class VtxDecl;
 
 enum MESH_STORAGE : Byte {
@@ -111,8 +113,32 @@ class MeshRender {
   void draw() const;
   void drawBoneHighlight(Int bone) const;
 
+  // The file body (mesh/MeshRenderFile.cpp): version 5 written (the vertex- and index-buffer
+  // forms, then, when either holds anything, storage, format, split count and the 268-byte
+  // splits); versions 0 to 5 read, old vertex data converted at load (versions 0 and 1 rebuilt in
+  // the current compressed layout; skinned ones that need bone splits fail). load replaces the
+  // buffers, or leaves the render empty and gives false for an unknown version, a short read, a
+  // format outside VERTEX_RENDERABLE or a vertex size that is not its format's, an index count
+  // that is not a multiple of 3 or an index at or beyond the vertex count, splits whose counts
+  // do not add up to the buffers' or that hold more than 60 bones, local bone bytes at or beyond
+  // their split's bone count, or a format without a declaration. save is false when a buffer
+  // cannot be read, else the file's ok flag. The file forms: "MSHR" and the body; by name as
+  // MeshBase's (mesh/MeshBase.h), loadOrExit stopping with the mesh message.
+  Bool load(File &f);
+  Bool save(File &f) const;
+  Bool loadFile(File &f);
+  Bool loadFile(const Str &name);
+  Bool saveFile(File &f) const;
+  Bool saveFile(const Str &name) const;
+  Bool loadOrExit(const Str &name);
+
   Int vtxs() const { return vertexBuffer.vtxNum; }
   Int vtxSize() const { return vertexBuffer.vtxSize; }
   UInt compressMode() const;  // the VTX_COMPRESS bits of the storage
 };
+
+// Vertex data of old files to the current meaning, in place: with swap_colors bytes 0 and 2 of
+// each colour exchanged, with float_weights each weight (one Flt) packed (PackedWeightFromFlt,
+// mesh/MeshFile.h). Nothing when the format has neither, or the buffer cannot be locked.
+void ConvertOldVertices(MeshRender &render, Bool swap_colors, Bool float_weights);
 }  // namespace XN
