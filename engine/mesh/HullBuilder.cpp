@@ -8,15 +8,15 @@
 #include "mesh/MeshBase.h"
 
 namespace XN {
-namespace {
-Flt HullDistance(const HullFace &f, const Vec &point) { return DistPointPlane(point, f.point, f.normal); }
-}  // namespace
+Flt HullBuilder::Distance(const HullFace &f, const Vec &point) { return DistPointPlane(point, f.point, f.normal); }
 
 void HullBuilder::addFace(Int a, Int b, Int c) {
   HullFace &f = faces.New();
   f.a = a, f.b = b, f.c = c;
   f.point = vertices[a];
   f.normal = GetNormal(vertices[a], vertices[b], vertices[c]);
+  f.id = alive.elms();
+  alive.New() = true;
 }
 
 Int HullBuilder::addPoint(const Vec &point) {
@@ -24,7 +24,7 @@ Int HullBuilder::addPoint(const Vec &point) {
   horizon_.clear();
   for (Int i = faces.elms() - 1; i >= 0; i--) {
     const HullFace &f = faces[i];
-    if (!(HullDistance(f, point) > HullEps)) continue;
+    if (!(Distance(f, point) > HullEps)) continue;
     if (added < 0) {
       added = vertices.elms();
       vertices.New() = point;
@@ -36,6 +36,7 @@ Int HullBuilder::addPoint(const Vec &point) {
       if (found >= 0) horizon_.remove(found);  // shared with a face seen before: inside the hole
       else horizon_.New() = VecI2(e, s);
     }
+    alive[f.id] = false;
     faces.remove(i);  // the last face, already visited, takes its place
   }
   for (Int h = horizon_.elms() - 1; h >= 0; h--) addFace(added, horizon_[h].y, horizon_[h].x);
@@ -45,13 +46,13 @@ Int HullBuilder::addPoint(const Vec &point) {
 Flt HullBuilder::height(const Vec &point) const {
   Flt h = 0;
   for (Int i = 0; i < faces.elms(); i++)
-    if (Flt d = HullDistance(faces[i], point); d > h) h = d;
+    if (Flt d = Distance(faces[i], point); d > h) h = d;
   return h;
 }
 
 Bool HullBuilder::outside(const Vec &point) const {
   for (Int i = faces.elms() - 1; i >= 0; i--)
-    if (HullDistance(faces[i], point) > HullEps) return true;
+    if (Distance(faces[i], point) > HullEps) return true;
   return false;
 }
 
@@ -99,35 +100,53 @@ MeshBase &MeshBase::createConvex(const Vec *point, Int points, Int max_points) {
     for (Int k = 3; k < extremes; k++)
       if (extreme[k] != apex) hull.addPoint(point[extreme[k]]);
 
-    Memc<Vec> rest;  // the points that are not extremes, from the last index to the first
+    // The points that are not extremes, from the last index to the first, each with its height
+    // over the hull and the face that gives it (-1: not known yet).
+    struct HullRest {
+      Vec p;
+      Flt height;
+      Int face;
+    };
+    Memc<HullRest> rest;
     for (Int i = points - 1; i >= 0; i--) {
       Bool is_extreme = false;
       for (Int k = 0; k < extremes; k++) is_extreme |= extreme[k] == i;
-      if (!is_extreme) rest.New() = point[i];
+      if (!is_extreme) rest.New() = {point[i], 0, -1};
     }
     if (max_points > 0) {
       // Farthest outside first; points found inside leave the list (the last entry moves into
-      // their place and is looked at next).
+      // their place and is looked at next). A height stays valid while its face lives: then only
+      // the faces made since can raise it.
+      Int seen = 0;  // faces with a smaller id were there when the heights were last brought up to date
       while (rest.elms() && hull.vertices.elms() < max_points) {
         Int best = -1;
         Flt best_height = 0;
         for (Int i = 0; i < rest.elms();) {
-          Flt h = hull.height(rest[i]);
-          if (!(h > HullEps)) {
+          HullRest &r = rest[i];
+          if (r.face < 0 || !hull.alive[r.face]) {
+            r.height = 0, r.face = -1;
+            for (Int f = 0; f < hull.faces.elms(); f++)
+              if (Flt d = HullBuilder::Distance(hull.faces[f], r.p); d > r.height) r.height = d, r.face = hull.faces[f].id;
+          } else {
+            for (Int f = hull.faces.elms() - 1; f >= 0 && hull.faces[f].id >= seen; f--)
+              if (Flt d = HullBuilder::Distance(hull.faces[f], r.p); d > r.height) r.height = d, r.face = hull.faces[f].id;
+          }
+          if (!(r.height > HullEps)) {
             rest.remove(i);
             continue;
           }
-          if (h > best_height) best = i, best_height = h;
+          if (r.height > best_height) best = i, best_height = r.height;
           i++;
         }
         if (best < 0) break;
-        hull.addPoint(rest[best]);
+        seen = hull.alive.elms();
+        hull.addPoint(rest[best].p);
         rest.remove(best);
       }
     } else {
       for (Int i = rest.elms() - 1; i >= 0; i--)
-        if (!hull.outside(rest[i])) rest.remove(i);
-      for (Int i = rest.elms() - 1; i >= 0; i--) hull.addPoint(rest[i]);
+        if (!hull.outside(rest[i].p)) rest.remove(i);
+      for (Int i = rest.elms() - 1; i >= 0; i--) hull.addPoint(rest[i].p);
     }
   }
   MeshBase out;

@@ -16,12 +16,17 @@ constexpr Flt HullEps = 3.5e-5f;
 struct HullFace {
   Int a, b, c;
   Vec point, normal;  // the plane: the position of a, GetNormal(a, b, c)
+  Int id;             // numbered in order of creation, from 0
 };
 
 class HullBuilder {
  public:
   Memb<Vec> vertices{32};
   Memb<HullFace> faces{32};
+  Memc<Bool> alive;  // by face id: the face is still in faces
+
+  // The face's signed distance to the point along its normal.
+  static Flt Distance(const HullFace &face, const Vec &point);
 
   // Appends face (a, b, c) with its plane; the corners must be vertices.
   void addFace(Int a, Int b, Int c);
