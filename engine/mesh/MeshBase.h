@@ -19,6 +19,10 @@
 #include "mesh/SimplifyMode.h"
 
 namespace XN {
+namespace Backend {
+class ConvexMesh;
+class TriangleMesh;
+}  // namespace Backend
 struct AnimatedSkeleton;
 struct Ball;
 struct BoneSplit;
@@ -37,6 +41,7 @@ class MeshRender;
 struct Matrix;
 struct Matrix3;
 struct OBox;
+struct PhysPart;
 struct Plane;
 struct Rect;
 struct Shape;
@@ -135,6 +140,7 @@ struct MeshBase {
   explicit MeshBase(const MeshRender &src, UInt flag_and = 0xFFFFFFFF) { create(src, flag_and); }
   explicit MeshBase(const MeshPart &src, UInt flag_and = 0xFFFFFFFF) { create(src, flag_and); }
   explicit MeshBase(const MeshLod &src, UInt flag_and = 0xFFFFFFFF) { createAllParts(src, flag_and, false); }
+  explicit MeshBase(const PhysPart &src) { create(src); }
   MeshBase(const MeshBase &) = delete;
   MeshBase &operator=(const MeshBase &) = delete;
   ~MeshBase() { del(); }
@@ -209,6 +215,14 @@ struct MeshBase {
   // The merge of this record and the part's or the render's geometry (nothing when that is empty).
   MeshBase &add(const MeshPart &part, UInt flag_and);
   MeshBase &add(const MeshRender &render, UInt flag_and);
+  // From a physics part (physics/PhysMeshBase.cpp): a shape part's solid (flag 0, resolution
+  // 16 for a ball, 32 for the other kinds with a radius, else the default); a hull or mesh
+  // part's geometry record when its mesh keeps one, else its backend convex mesh (polygons
+  // fanned from their first corner), else its backend triangle mesh; anything else empties.
+  MeshBase &create(const PhysPart &part);
+  // The geometry of a backend mesh as positions and triangles; always true.
+  Bool create(const Backend::ConvexMesh &convex);
+  Bool create(const Backend::TriangleMesh &mesh);
   // The edges, triangles and quads whose id is id (a group without ids gives none) with the
   // vertices they use, into dest (copyFace); returns dest.
   MeshBase &copyId(MeshBase &dest, Int id, UInt flag_and) const;

@@ -3,7 +3,10 @@
 #include "physics/Physics.h"
 #include "physics/PhysicsErrors.h"
 #include "physics/PhysicsEvents.h"
+#include "geometry/Tube.h"
+#include "mesh/MeshBase.h"
 #include "physics/backend/BackendMemory.h"
+#include "physics/backend/BatchQuery.h"
 #include "physics/backend/JobPool.h"
 #include "physics/backend/RigidActor.h"
 #include "physics/backend/Scene.h"
@@ -35,14 +38,26 @@ Bool PhysxClass::create(const Str &path, Int reserved) {
     ignore_table = static_cast<Byte *>(AllocZero(PhysIgnoreTableBytes));
     actor_ids.take();  // id 0 means none
     vehicle_ids.take();
-  } else {
-    del();
+    MeshBase tube;
+    tube.create(Tube(1, 1, Vec(0, 0, 0), Vec(1, 0, 0)), 0, 8);
+    if (wheel.createConvexTry(tube, 1, false) && wheel.type == PHYS_CONVEX) {
+      Backend::BatchQueryDesc batch;
+      batch.max_raycasts = 4;
+      batch.ray_results = wheel_hits;
+      batch.pre_filter = WheelPreFilter;
+      wheel_query = Backend::BatchQuery::Create(*scene, batch);
+    }
   }
+  if (!wheel_query) del();
   LibraryLoadLock.leaveWrite();
-  return scene != nullptr;
+  return wheel_query != nullptr;
 }
 
 void PhysxClass::del() {
+  if (wheel_query) wheel_query->release();
+  wheel_query = nullptr;
+  wheel.del();
+  for (Backend::RayHit &hit : wheel_hits) hit = Backend::RayHit();
   if (scene) scene->release();
   scene = nullptr;
   delete dispatcher;
@@ -71,6 +86,10 @@ Bool ActorsIgnored(const Backend::RigidActor *a, const Backend::RigidActor *b) {
   if (!a || !b) return false;
   UInt ia = a->filter().word1, ib = b->filter().word1;
   return ia && ib && Physx.ignored(ia, ib);
+}
+
+UInt WheelPreFilter(const Backend::FilterData &query, const Backend::FilterData &shape) {
+  return query.word1 == shape.word1 ? Backend::QUERY_IGNORE : Backend::QUERY_BLOCK;
 }
 
 UInt PhysicsFilterRule(const Backend::ShapeFilter &a, const Backend::ShapeFilter &b, UInt &pair_flags) {

@@ -8,11 +8,13 @@
 // by the filter rule under the backend lock while the scene steps.
 #include "memory/IdPool.h"
 #include "memory/Memc.h"
+#include "physics/PhysPart.h"
 #include "physics/backend/BackendTypes.h"
 
 namespace XN {
 class Str;
 namespace Backend {
+class BatchQuery;
 class Scene;
 class JobPool;
 }
@@ -26,11 +28,15 @@ class PhysxClass {
   Backend::JobPool *dispatcher = nullptr;
   Byte *ignore_table = nullptr;  // PhysIgnoreTableBytes bits, (a, b) at byte (b >> 3) * 1024 + a, bit b & 7
   IdPool actor_ids, vehicle_ids;
+  PhysPart wheel;  // the unit wheel hull: the 8-sided tube of radius 1 and height 1 along x
+  Backend::RayHit wheel_hits[4];  // the wheel raycast batch's results
+  Backend::BatchQuery *wheel_query = nullptr;  // 4 rays through WheelPreFilter
   Memc<Ptr> sdk_vehicles;  // vehicles of the vehicle library (none yet)
 
   // Live Bullet blocks.
   Int allocations() const;
-  // Makes the scene, the dispatcher and the tables; false (everything released) on failure.
+  // Makes the scene, the dispatcher, the tables, the wheel hull and the wheel raycast batch;
+  // false (everything released) on failure.
   // The path is made to end with a separator and the library-load lock is taken, though
   // nothing is loaded.
   Bool create(const Str &path, Int reserved);
@@ -44,6 +50,8 @@ extern PhysxClass Physx;
 // Whether two actors ignore each other: true for the same actor, false when either is null or
 // has ignore id 0, else the ignore table's bit.
 Bool ActorsIgnored(const Backend::RigidActor *a, const Backend::RigidActor *b);
+// The wheel rays' pre-filter: a shape whose ignore id (word 1) is the query's is ignored.
+UInt WheelPreFilter(const Backend::FilterData &query, const Backend::FilterData &shape);
 // The filter rule the scene applies to every pair (see Physics.h).
 UInt PhysicsFilterRule(const Backend::ShapeFilter &a, const Backend::ShapeFilter &b, UInt &pair_flags);
 }  // namespace XN

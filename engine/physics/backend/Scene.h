@@ -70,6 +70,9 @@ class Scene {
   struct World;  // the Bullet objects
 
  private:
+  friend class BatchQuery;
+
+ private:
   friend class RigidActor;
   Scene() = default;
   ~Scene();

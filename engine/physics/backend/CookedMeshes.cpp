@@ -1,0 +1,126 @@
+// CookedMeshes: convex and triangle meshes from cooked streams, their shared Bullet shapes and
+// the serialised tree.
+#include "physics/backend/CookedMeshes.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include "application/ErrorExit.h"
+#include "memory/Memc.h"
+#include "memory/Memory.h"
+#include "physics/backend/BackendLock.h"
+#include "physics/backend/Streams.h"
+
+namespace XN::Backend {
+namespace {
+// The geometry a triangle shape reads, made before the shape (a base listed first) and freed
+// with it.
+struct CookedArrays {
+  CookedData data;
+  btTriangleIndexVertexArray array;
+  explicit CookedArrays(CookedData &&src) : data(static_cast<CookedData &&>(src)) {
+    btIndexedMesh mesh;
+    mesh.m_numTriangles = data.triangles;
+    mesh.m_triangleIndexBase = data.indices.data();
+    mesh.m_triangleIndexStride = data.indices16 ? 6 : 12;
+    mesh.m_numVertices = data.positions.elms();
+    mesh.m_vertexBase = reinterpret_cast<const unsigned char *>(data.positions.data());
+    mesh.m_vertexStride = 12;
+    array.addIndexedMesh(mesh, data.indices16 ? PHY_SHORT : PHY_INTEGER);
+  }
+};
+
+class CookedMeshShape : CookedArrays, public btBvhTriangleMeshShape {
+ public:
+  explicit CookedMeshShape(CookedData &&src) : CookedArrays(static_cast<CookedData &&>(src)), btBvhTriangleMeshShape(&array, true, true) {}
+  const CookedData &geometry() const { return data; }
+};
+
+Bool ReadCooked(InputStream &in, Int type, CookedData &data) {
+  Memc<Byte> bytes;
+  return ReadAll(in, bytes) && ParseCooked(bytes.data(), bytes.elms(), data) && data.type == type;
+}
+}  // namespace
+
+void ShapeAddRef(btCollisionShape *shape) {
+  if (!shape) return;
+  SyncLocker lock(Lock());
+  shape->setUserIndex(shape->getUserIndex() + 1);
+}
+
+void ShapeRelease(btCollisionShape *shape) {
+  if (!shape) return;
+  SyncLocker lock(Lock());
+  Int n = shape->getUserIndex();
+  if (n < 0) ErrorExit(u"btCollisionShape has <0 references");
+  if (n > 0)
+    shape->setUserIndex(n - 1);
+  else
+    delete shape;
+}
+
+Bool ReadAll(InputStream &in, Memc<Byte> &bytes) {
+  bytes.clear();
+  for (Int step = 16384;; step = bytes.elms() < 0x40000000 ? bytes.elms() : 0x40000000) {
+    Int at = bytes.elms();
+    if (Long(at) + step > 0x7FFFFFFF) return false;
+    bytes.setNum(at + step);
+    UInt n = in.read(bytes.data() + at, UInt(step));
+    bytes.setNum(at + Int(n));
+    if (Int(n) < step) return true;
+  }
+}
+
+ConvexMesh *ConvexMesh::Create(InputStream &in) {
+  ConvexMesh *mesh = new ConvexMesh;
+  if (!ReadCooked(in, 2, mesh->data_)) {
+    delete mesh;
+    return nullptr;
+  }
+  SyncLocker lock(Lock());
+  mesh->shape_ = new btConvexHullShape(&mesh->data_.positions.data()->x, mesh->data_.positions.elms(), sizeof(Vec));
+  mesh->shape_->setUserIndex(0);  // no extra users yet (Bullet starts at -1)
+  return mesh;
+}
+
+void ConvexMesh::release() {
+  ShapeRelease(shape_);
+  delete this;
+}
+
+TriangleMesh *TriangleMesh::Create(InputStream &in) {
+  CookedData data;
+  if (!ReadCooked(in, 3, data)) return nullptr;
+  TriangleMesh *mesh = new TriangleMesh;
+  SyncLocker lock(Lock());
+  mesh->shape_ = new CookedMeshShape(static_cast<CookedData &&>(data));
+  mesh->shape_->setUserIndex(0);
+  return mesh;
+}
+
+void TriangleMesh::release() {
+  ShapeRelease(shape_);
+  delete this;
+}
+
+const CookedData &TriangleMesh::data() const { return static_cast<const CookedMeshShape *>(shape_)->geometry(); }
+
+Bool SerializeBvh(const Vec *positions, Int vertices, const VecI *tris, Int tri_count, Ptr &block, Int &size) {
+  block = nullptr;
+  size = 0;
+  if (!positions || vertices <= 0 || !tris || tri_count <= 0) return false;
+  SyncLocker lock(Lock());
+  btTriangleIndexVertexArray array(tri_count, const_cast<int *>(&tris->x), 12, vertices, const_cast<btScalar *>(&positions->x), 12);
+  btBvhTriangleMeshShape shape(&array, true, true);
+  const btOptimizedBvh *bvh = shape.getOptimizedBvh();
+  if (!bvh) return false;
+  UInt bytes = bvh->calculateSerializeBufferSize();
+  if (!bytes || bytes > 0x7FFFFFF0) return false;
+  block = AllocAlign16(Int(bytes));
+  if (!bvh->serializeInPlace(block, bytes, false)) {
+    FreeAlign16(block);
+    return false;
+  }
+  size = Int(bytes);
+  return true;
+}
+}  // namespace XN::Backend
