@@ -1,10 +1,11 @@
 // MeshSimplify: adding geometry, preparing the vertex graph and the collapse loop over the
-// triangle order (cheapest last; costs re-placed by binary search).
+// triangle order (cheapest last; costs re-placed by binary search over the order's keys).
 #include "mesh/MeshSimplify.h"
 
 #include "geometry/Tri.h"
 #include "math/Constants.h"
 #include "math/Rounding.h"
+#include "memory/SortCore.h"
 #include "mesh/MatchPositions.h"
 #include "mesh/MeshPart.h"
 
@@ -12,10 +13,14 @@ namespace XN {
 namespace {
 constexpr Flt SimplifyWeldEps = 3.5e-5f;
 constexpr Flt SimplifyTestOff = 0.999965f;  // a tolerance at or past this switches its test off
+constexpr UInt SimplifyCornerArrays = VERTEX_NORMAL | VERTEX_POSITION2 | VERTEX_UV0 | VERTEX_UV1 | VERTEX_UV2 | VERTEX_COLOR | VERTEX_MATERIAL |
+                                      VERTEX_BONES | VERTEX_WEIGHTS | VERTEX_SIZE;  // the arrays a corner carries
 
-Int CompareMinCost(const MeshSimplify::Triangle &a, const MeshSimplify::Triangle &b) {
-  return a.min_cost > b.min_cost ? -1 : a.min_cost < b.min_cost ? 1 : 0;
-}
+struct CostSlot {
+  Dbl cost;
+  Int slot;
+};
+Int CompareCostSlot(const CostSlot &a, const CostSlot &b) { return a.cost > b.cost ? -1 : a.cost < b.cost ? 1 : 0; }
 Flt ClampUnit(Flt x) { return x > 0 ? (x < 1 ? x : 1) : 0; }  // a NaN gives 0
 Dbl SmallestCost(const Dbl (&cost)[3]) {
   Dbl m = cost[0];
@@ -54,14 +59,25 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
   UInt flag = mesh.flag();
   part_flags(part) |= flag;
 
+  // Corners are kept from the first mesh with arrays a corner carries on; the triangles added
+  // before it get the blank corner, which is what theirs were.
+  Bool keep_corners = corners.elms() || (flag & SimplifyCornerArrays);
+  if (keep_corners && corners.elms() < tris.elms()) {
+    Corners blank;
+    blank.corner[0].from(mesh, -1);
+    blank.corner[1] = blank.corner[2] = blank.corner[0];
+    for (Int i = corners.elms(); i < tris.elms(); i++) corners.add(blank);
+  }
+
   // A face naming a vertex outside the mesh cannot be placed: it is left out.
   auto add_tri = [&](Int i0, Int i1, Int i2) {
     if (UInt(i0) >= UInt(mesh.vertexCount) || UInt(i1) >= UInt(mesh.vertexCount) || UInt(i2) >= UInt(mesh.vertexCount)) return;
     Triangle &t = tris.New();
     const Int src[3] = {i0, i1, i2};
-    for (Int k = 0; k < 3; k++) {
-      t.vtx[k] = offset + src[k];
-      t.corner[k].from(mesh, src[k]);
+    for (Int k = 0; k < 3; k++) t.vtx[k] = offset + src[k];
+    if (keep_corners) {
+      Corners &c = corners.New();
+      for (Int k = 0; k < 3; k++) c.corner[k].from(mesh, src[k]);
     }
     t.part = part;
     t.material_set = m;
@@ -95,7 +111,7 @@ void MeshSimplify::prepare() {
     p.vtx = next++;
   }
   for (Int o = count - 1; o >= 0; o--) {
-    Triangle &t = tris.absElm(o);
+    Triangle &t = tris[o];
     for (Int k = 2; k >= 0; k--) {
       t.vtx[k] = positions[positions[t.vtx[k]].rep].vtx;
       vtxs[t.vtx[k]].adj_count++;
@@ -103,7 +119,7 @@ void MeshSimplify::prepare() {
     const Vec &p0 = vtxs[t.vtx[0]].pos;
     t.normal = GetNormal(p0, vtxs[t.vtx[1]].pos, vtxs[t.vtx[2]].pos);
     t.tex_u = t.tex_v = Vec(0, 0, 0);
-    setTexGradients(t);
+    setTexGradients(o);
     Flt d = -Dot(t.normal, p0);
     for (Int k = 2; k >= 0; k--) {
       Vertex &v = vtxs[t.vtx[k]];
@@ -122,7 +138,7 @@ void MeshSimplify::prepare() {
   adj.setNum(count * 3);
   for (Int o = count - 1; o >= 0; o--) {
     Int slot = o;
-    Triangle &t = tris.absElm(slot);
+    Triangle &t = tris[slot];
     for (Int k = 2; k >= 0; k--) {
       Vertex &v = vtxs[t.vtx[k]];
       adj[v.adj_start + v.adj_count++] = {slot, k};
@@ -130,15 +146,25 @@ void MeshSimplify::prepare() {
   }
   markBorders();
   for (Int o = 0; o < count; o++) {
-    Triangle &t = tris.absElm(o);
+    Triangle &t = tris[o];
     for (Int k = 2; k >= 0; k--) t.cost[k] = collapseCost(t.vtx[k], t.vtx[(k + 1) % 3]);
     t.min_cost = SmallestCost(t.cost);
   }
-  tris.sort(CompareMinCost);
+  // Dearest first; the cheapest is taken from the end. Pairs of cost and slot are sorted, so
+  // the comparisons touch no triangle.
+  Memc<CostSlot> by_cost;
+  by_cost.setNum(count);
+  for (Int o = 0; o < count; o++) by_cost[o] = {tris[o].min_cost, o};
+  SortTyped(by_cost.data(), count, CompareCostSlot);
   Memc<Int> sorted;
+  Memc<Dbl> keys;
   sorted.setNum(count);
-  for (Int o = 0; o < count; o++) sorted[o] = tris.validToAbsIndex(o);
-  order.set(sorted, count);
+  keys.setNum(count);
+  for (Int o = 0; o < count; o++) {
+    sorted[o] = by_cost[o].slot;
+    keys[o] = by_cost[o].cost;
+  }
+  order.set(sorted, keys, count);
 }
 
 // An edge used by one triangle only makes both its ends border vertices: around each vertex the
@@ -152,7 +178,7 @@ void MeshSimplify::markBorders() {
     const Vertex &v = vtxs[i];
     met.clear();
     for (Int e = 0; e < v.adj_count; e++) {
-      const Triangle &t = tris.absElm(adj[v.adj_start + e].tri);
+      const Triangle &t = tris[adj[v.adj_start + e].tri];
       for (Int k = 0; k < 3; k++) {
         Int j = met.elms() - 1;
         while (j >= 0 && met[j].vtx != t.vtx[k]) j--;
@@ -231,7 +257,7 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
   if (!keepsAttributes(a, b, pos, fraction, a) || !keepsAttributes(b, a, pos, 1 - fraction, b)) return false;
 
   for (Int i = shared.elms() - 1; i >= 0; i--) {
-    tris.absElm(shared[i]).alive = false;
+    tris[shared[i]].alive = false;
     order.remove(order.position(shared[i]));
   }
   // An edge from a vertex to itself (corners welded together) only drops its triangles: a
@@ -241,6 +267,7 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
   va.pos = pos;
   va.merge(vtxs[b]);
   Int start = adj.elms();
+  kept_edges.clear();
   commitCorners(a, a);
   commitCorners(a, b);
   Int m = adj.elms() - start;
@@ -255,18 +282,23 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
   return true;
 }
 
+// The triangles of x take vertex a at their corner of x and are priced again. The edge facing
+// that corner joins two vertices the collapse left alone, so its cost stands unless it was
+// refused (a refusal lasts until the triangle changes); an edge at a is priced once for the two
+// triangles along it.
 void MeshSimplify::commitCorners(Int a, Int x) {
   Int run_start = vtxs[x].adj_start;
   for (Int e = vtxs[x].adj_count - 1; e >= 0; e--) {
     Adjacent entry = adj[run_start + e];
-    Triangle &t = tris.absElm(entry.tri);
+    Triangle &t = tris[entry.tri];
     if (!t.alive) continue;
-    t.vtx[entry.corner] = a;
-    t.corner[entry.corner] = t.pending;
-    setTexGradients(t);
-    t.cost[0] = collapseCost(t.vtx[0], t.vtx[1]);
-    t.cost[1] = collapseCost(t.vtx[1], t.vtx[2]);
-    t.cost[2] = collapseCost(t.vtx[2], t.vtx[0]);
+    Int c = entry.corner, next = c == 2 ? 0 : c + 1, prev = c == 0 ? 2 : c - 1;
+    t.vtx[c] = a;
+    if (corners.elms()) corners[entry.tri].corner[c] = corners[entry.tri].pending;
+    setTexGradients(entry.tri);
+    t.cost[c] = keptEdgeCost(a, t.vtx[next], true);
+    if (t.cost[next] >= RefusedCost) t.cost[next] = collapseCost(t.vtx[next], t.vtx[prev]);
+    t.cost[prev] = keptEdgeCost(a, t.vtx[prev], false);
     resort(t, order.position(entry.tri));
     adj.add(entry);
   }
@@ -275,11 +307,12 @@ void MeshSimplify::commitCorners(Int a, Int x) {
 // Re-places t (at order position i) after its costs changed, among the positions before cur
 // that are still sorted: by binary search, t keeping its side of equal costs.
 void MeshSimplify::resort(Triangle &t, Int i) {
-  t.min_cost = SmallestCost(t.cost);
+  Dbl cost = t.min_cost = SmallestCost(t.cost);
+  order.setKey(i, cost);
   Int n = cur < triangleCount() ? cur : triangleCount();
   Int lo = 0, hi = n - 1;
-  if (i >= 1 && i - 1 < n && at(i - 1).min_cost >= t.min_cost) lo = i;
-  if (i + 1 < n && t.min_cost >= at(i + 1).min_cost) hi = i;
+  if (i >= 1 && i - 1 < n && order.key(i - 1) >= cost) lo = i;
+  if (i + 1 < n && cost >= order.key(i + 1)) hi = i;
   if (lo >= hi) return;
   while (lo <= hi) {
     Int mid = (lo + hi) / 2;
@@ -291,10 +324,10 @@ void MeshSimplify::resort(Triangle &t, Int i) {
         if (mid < lo) return;
       }
     }
-    Dbl m = at(mid).min_cost;
-    if (t.min_cost > m)
+    Dbl m = order.key(mid);
+    if (cost > m)
       hi = mid - 1;
-    else if (t.min_cost < m)
+    else if (cost < m)
       lo = mid + 1;
     else if (i > mid)
       lo = mid + 1;

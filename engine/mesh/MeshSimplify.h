@@ -19,7 +19,6 @@
 #include "geometry/Box.h"
 #include "math/Vec4.h"
 #include "memory/Memc.h"
-#include "memory/Memx.h"
 #include "mesh/MeshBase.h"
 #include "mesh/SimplifyMode.h"
 #include "mesh/SimplifyOrder.h"
@@ -65,11 +64,15 @@ class MeshSimplify {
     Vec normal;       // unit normal at prepare, never updated
     Vec tex_u, tex_v; // position change per unit of uv0's u and v (zero when not defined)
     Bool alive;
-    Corner corner[3];
-    Corner pending;   // the corner a tested collapse would give
     Int part;
     Int material_set;
     UInt flag;        // the source's arrays
+  };
+
+  // A triangle's corners, held apart from it: the collapse loop reads triangles far more often.
+  struct Corners {
+    Corner corner[3];
+    Corner pending;  // the corner a tested collapse would give
   };
 
   struct Adjacent {
@@ -101,8 +104,6 @@ class MeshSimplify {
 
   static constexpr Dbl RefusedCost = 3.4028234663852886e38;  // the largest Flt
 
-  MeshSimplify() : tris(32) {}
-
   // Adds the triangles and quads of mesh under part (>= 0) with the material set of materials
   // (four nulls when null).
   void add(const MeshBase &mesh, Int part, const MeshPart *materials);
@@ -124,23 +125,35 @@ class MeshSimplify {
   Flt max_uv2 = 0, max_color = 0, max_material = 0, min_normal_cos = 0;
   Dbl border_penalty = 0;
   Box box{};
-  Memx<Triangle> tris;  // storage by slot; its own order is used only for the first sort
+  Memc<Triangle> tris;  // by slot, in the order added
+  // By slot; empty while no added mesh has arrays a corner carries (every corner would be
+  // the blank one of MeshVertex::reset), and then neither read nor written.
+  Memc<Corners> corners;
   SimplifyOrder order;  // the slots of the live triangles in processing order
   Memc<Vertex> vtxs;
   Memc<Adjacent> adj;
   Memc<Position> positions;
   Memc<UInt> part_flags;
   Memc<Int> shared;
+  struct EdgeCost {
+    Int other;
+    Dbl cost;
+  };
+  Memc<EdgeCost> kept_edges;  // the costs keptEdgeCost found in this collapse
   Memc<MaterialSet> material_sets;
   Bool keep_border = false;
 
   void prepare();
   void markBorders();
-  void setTexGradients(Triangle &t) const;
+  void setTexGradients(Int slot);
   // The error of merging vertex records a and b and the position it gives; fraction (when not
-  // null) gets where that position lies from a (0) to b (1).
-  Dbl collapseCost(Int a, Int b, Vec &pos, Flt *fraction) const;
+  // null) gets where that position lies from a (0) to b (1), either_way (when not null) whether
+  // the error of b with a is surely the same (it is unless an error tried is not a number).
+  Dbl collapseCost(Int a, Int b, Vec &pos, Flt *fraction, Bool *either_way = nullptr) const;
   Dbl collapseCost(Int a, Int b) const;
+  // collapseCost of the kept vertex a of a collapse and other (a first or not), computed once
+  // per collapse for both triangles along that edge.
+  Dbl keptEdgeCost(Int a, Int other, Bool a_first);
   Flt planeError(Int a, Int b, const Vec &p) const;
   Bool wouldFlip(const Vec &pos, Int other, Int x);
   Bool keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x);
@@ -148,7 +161,7 @@ class MeshSimplify {
   void resort(Triangle &t, Int i);
   Bool tryCollapse(Triangle &t, Int k);
   Int triangleCount() const { return order.elms(); }
-  Triangle &at(Int position) const { return tris.absElm(order[position]); }
-  void writeTriangle(MeshBase &dest, Int index, const Triangle &t) const;
+  Triangle &at(Int position) const { return tris[order[position]]; }
+  void writeTriangle(MeshBase &dest, Int index, Int slot) const;
 };
 }  // namespace XN

@@ -1,5 +1,7 @@
 // MeshSimplify: pricing a collapse (quadrics and planes) and the tests a collapse must pass
 // (no sliver or turned triangle, no torn seam, attributes within their tolerances).
+#include <emmintrin.h>
+
 #include <cmath>
 
 #include "geometry/Tri.h"
@@ -81,11 +83,13 @@ void MeshSimplify::Vertex::merge(Vertex &b) {
 }
 
 // uv0 runs across the triangle: e1 = t1.x*tex_u + t1.y*tex_v and e2 = t2.x*tex_u + t2.y*tex_v.
-void MeshSimplify::setTexGradients(Triangle &t) const {
-  if (!(t.flag & VERTEX_UV0)) return;
+void MeshSimplify::setTexGradients(Int slot) {
+  Triangle &t = tris[slot];
+  if (!(t.flag & VERTEX_UV0)) return;  // else the corners are kept
+  const Corner *corner = corners[slot].corner;
   const Vec &p0 = vtxs[t.vtx[0]].pos;
   Vec e1 = vtxs[t.vtx[1]].pos - p0, e2 = vtxs[t.vtx[2]].pos - p0;
-  Vec2 t1 = t.corner[1].uv0 - t.corner[0].uv0, t2 = t.corner[2].uv0 - t.corner[0].uv0;
+  Vec2 t1 = corner[1].uv0 - corner[0].uv0, t2 = corner[2].uv0 - corner[0].uv0;
   Vec2 d1 = t1, d2 = t2;
   d1.normalize();
   d2.normalize();
@@ -98,10 +102,33 @@ void MeshSimplify::setTexGradients(Triangle &t) const {
   }
 }
 
+// The largest distance of p to the planes of a and b; a NaN distance is passed over. Four
+// planes at a time in SSE lanes, each lane with the same operations as one plane alone, and
+// the largest of exact values is the same in any order.
 Flt MeshSimplify::planeError(Int a, Int b, const Vec &p) const {
+  const __m128 px = _mm_set1_ps(p.x), py = _mm_set1_ps(p.y), pz = _mm_set1_ps(p.z);
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  __m128 lanes = _mm_setzero_ps();
   Flt error = 0;
-  for (Int v : {a, b})
-    for (const Vec4 &q : vtxs[v].planes) error = std::fmax(error, std::fabs(q.x * p.x + q.y * p.y + q.z * p.z + q.w));
+  for (Int v : {a, b}) {
+    const Memc<Vec4> &planes = vtxs[v].planes;
+    const Vec4 *q = planes.data();
+    Int n = planes.elms(), i = 0;
+    for (; i + 4 <= n; i += 4) {
+      __m128 x = _mm_loadu_ps(&q[i].x), y = _mm_loadu_ps(&q[i + 1].x), z = _mm_loadu_ps(&q[i + 2].x), w = _mm_loadu_ps(&q[i + 3].x);
+      _MM_TRANSPOSE4_PS(x, y, z, w);
+      __m128 d = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, px), _mm_mul_ps(y, py)), _mm_mul_ps(z, pz)), w);
+      lanes = _mm_max_ps(_mm_and_ps(d, magnitude), lanes);  // the lane kept when d is NaN
+    }
+    for (; i < n; i++) {
+      Flt d = std::fabs(q[i].x * p.x + q[i].y * p.y + q[i].z * p.z + q[i].w);
+      if (d > error) error = d;
+    }
+  }
+  alignas(16) Flt lane[4];
+  _mm_store_ps(lane, lanes);
+  for (Flt d : lane)
+    if (d > error) error = d;
   return error;
 }
 
@@ -110,7 +137,8 @@ Dbl MeshSimplify::collapseCost(Int a, Int b) const {
   return collapseCost(a, b, pos, nullptr);
 }
 
-Dbl MeshSimplify::collapseCost(Int a, Int b, Vec &pos, Flt *fraction) const {
+Dbl MeshSimplify::collapseCost(Int a, Int b, Vec &pos, Flt *fraction, Bool *either_way) const {
+  if (either_way) *either_way = true;
   const Vertex &va = vtxs[a], &vb = vtxs[b];
   Quadric q = va.quadric;
   q += vb.quadric;
@@ -128,6 +156,7 @@ Dbl MeshSimplify::collapseCost(Int a, Int b, Vec &pos, Flt *fraction) const {
         best = i;
         error = e;
       }
+      if (either_way && e != e) *either_way = false;  // the first NaN tried would win or lose by order
     }
     pos = candidate[best];
     if (fraction) *fraction = where[best];
@@ -148,13 +177,23 @@ Dbl MeshSimplify::collapseCost(Int a, Int b, Vec &pos, Flt *fraction) const {
   return mode == SIMPLIFY_PLANE_MAX ? Dbl(planeError(a, b, pos)) : q.value(pos);
 }
 
+Dbl MeshSimplify::keptEdgeCost(Int a, Int other, Bool a_first) {
+  for (const EdgeCost &e : kept_edges)
+    if (e.other == other) return e.cost;
+  Vec pos;
+  Bool either_way;
+  Dbl cost = a_first ? collapseCost(a, other, pos, nullptr, &either_way) : collapseCost(other, a, pos, nullptr, &either_way);
+  if (either_way) kept_edges.add({other, cost});
+  return cost;
+}
+
 // Whether moving vertex x to pos makes a sliver or turns a triangle of x against its normal at
 // the start; triangles holding the edge to other are collected in shared instead.
 Bool MeshSimplify::wouldFlip(const Vec &pos, Int other, Int x) {
   const Vertex &v = vtxs[x];
   for (Int e = v.adj_count - 1; e >= 0; e--) {
     const Adjacent &entry = adj[v.adj_start + e];
-    const Triangle &t = tris.absElm(entry.tri);
+    const Triangle &t = tris[entry.tri];
     if (!t.alive) continue;
     Int c1 = t.vtx[(entry.corner + 1) % 3], c2 = t.vtx[(entry.corner + 2) % 3];
     if (c1 == other || c2 == other) {
@@ -181,41 +220,42 @@ Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
   const Vertex &v = vtxs[x];
   for (Int e = v.adj_count - 1; e >= 0; e--) {
     const Adjacent &entry = adj[v.adj_start + e];
-    Triangle &tri = tris.absElm(entry.tri);
+    const Triangle &tri = tris[entry.tri];
     if (!tri.alive) continue;
     Int c = entry.corner;
     if (tri.vtx[(c + 1) % 3] == b || tri.vtx[(c + 2) % 3] == b) continue;
-    const Corner &own = tri.corner[c];
-    const Triangle *partner = nullptr;
-    Int i = 0;
-    for (Int s = shared.elms() - 1; s >= 0 && !partner; s--) {
-      const Triangle &cand = tris.absElm(shared[s]);
+    Int partner = -1, i = 0;
+    for (Int s = shared.elms() - 1; s >= 0 && partner < 0; s--) {
+      const Triangle &cand = tris[shared[s]];
       if (cand.material_set != tri.material_set) continue;
       for (i = 0; i < 3 && cand.vtx[i] != a; i++) {
       }
       if (i == 3) continue;
-      if (tri.flag & VERTEX_UV0) {
-        if (!SameWithin(cand.corner[i].uv0, own.uv0)) continue;
+      if (tri.flag & VERTEX_UV0) {  // then the corners are kept
+        if (!SameWithin(corners[shared[s]].corner[i].uv0, corners[entry.tri].corner[c].uv0)) continue;
         if (Dot(tri.tex_u, cand.tex_u) < 0 || Dot(tri.tex_v, cand.tex_v) < 0) continue;
       }
-      partner = &cand;
+      partner = shared[s];
     }
-    if (!partner) return false;
-    Int j = partner->vtx[(i + 1) % 3] == b ? (i + 1) % 3 : (i + 2) % 3;
+    if (partner < 0) return false;
+    if (!corners.elms()) continue;
+    Int j = tris[partner].vtx[(i + 1) % 3] == b ? (i + 1) % 3 : (i + 2) % 3;
 
+    Corners &mine = corners[entry.tri];
+    const Corner &own = mine.corner[c], *across = corners[partner].corner;
     UInt f = tri.flag;
-    tri.pending = own;
-    if ((f & VERTEX_NORMAL) && !SameWithin(own.normal, partner->corner[i].normal)) f &= ~VERTEX_NORMAL;  // a hard edge at a
-    tri.pending.lerp(own, partner->corner[j], t, f);
+    mine.pending = own;
+    if ((f & VERTEX_NORMAL) && !SameWithin(own.normal, across[i].normal)) f &= ~VERTEX_NORMAL;  // a hard edge at a
+    mine.pending.lerp(own, across[j], t, f);
 
     f &= check;
     if (!f) continue;
     Tri now;
     now.set(vtxs[tri.vtx[0]].pos, vtxs[tri.vtx[1]].pos, vtxs[tri.vtx[2]].pos);
     Vec w = BarycentricWeights(pos, now, false);
-    const Corner *k = tri.corner;
+    const Corner *k = mine.corner;
     auto blend = [&](auto Corner::*field) { return k[0].*field * w.x + k[1].*field * w.y + k[2].*field * w.z; };
-    const Corner &p = tri.pending;
+    const Corner &p = mine.pending;
     if ((f & VERTEX_UV0) && Dist2(blend(&Corner::uv0), p.uv0) > max_uv2) return false;
     if ((f & VERTEX_UV1) && Dist2(blend(&Corner::uv1), p.uv1) > max_uv2) return false;
     if ((f & VERTEX_UV2) && Dist2(blend(&Corner::uv2), p.uv2) > max_uv2) return false;

@@ -74,10 +74,13 @@ void MeshSimplify::Corner::lerp(const Corner &a, const Corner &b, Flt t, UInt f)
   }
 }
 
-void MeshSimplify::writeTriangle(MeshBase &dest, Int index, const Triangle &t) const {
+void MeshSimplify::writeTriangle(MeshBase &dest, Int index, Int slot) const {
+  const Triangle &t = tris[slot];
+  Corner blank;
+  if (!corners.elms()) blank.from(dest, -1);
   dest.triVertices[index] = VecI(3 * index, 3 * index + 1, 3 * index + 2);
   for (Int k = 0; k < 3; k++) {
-    t.corner[k].to(dest, 3 * index + k);
+    (corners.elms() ? corners[slot].corner[k] : blank).to(dest, 3 * index + k);
     dest.position[3 * index + k] = vtxs[t.vtx[k]].pos;
   }
 }
@@ -88,7 +91,7 @@ void MeshSimplify::store(MeshBase &dest, UInt flag) {
   UInt f = flag & added;
   Int n = triangleCount();
   dest.create(3 * n, 0, n, 0, f & SimplifyOutputArrays);
-  for (Int j = n - 1; j >= 0; j--) writeTriangle(dest, j, at(j));
+  for (Int j = n - 1; j >= 0; j--) writeTriangle(dest, j, order[j]);
   WeldSimplified(dest);
   SetSimplifiedFrames(dest, f);
 }
@@ -105,8 +108,8 @@ void MeshSimplify::store(std::vector<MeshPart> &parts) {
   for (Int j = used - 1; j >= 0; j--) parts[size_t(j)].base.create(3 * count[j], 0, count[j], 0, part_flags[j] & SimplifyOutputArrays);
   for (Int j = 0; j < used; j++) count[j] = 0;
   for (Int o = triangleCount() - 1; o >= 0; o--) {
-    const Triangle &t = at(o);
-    writeTriangle(parts[size_t(t.part)].base, count[t.part]++, t);
+    Int p = at(o).part;
+    writeTriangle(parts[size_t(p)].base, count[p]++, order[o]);
   }
   for (Int j = used - 1; j >= 0; j--) {
     MeshBase &base = parts[size_t(j)].base;

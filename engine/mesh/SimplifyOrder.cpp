@@ -1,39 +1,49 @@
 // SimplifyOrder: blocks of positions over a Fenwick tree of their sizes.
 #include "mesh/SimplifyOrder.h"
 
+#include <emmintrin.h>
+
 namespace XN {
 namespace {
 constexpr Int OrderBlock = 256;  // entries per block after a rebuild; a block of 4 times more is cut
 }  // namespace
 
-void SimplifyOrder::set(const Memc<Int> &slots, Int slot_count) {
+void SimplifyOrder::set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_count) {
   block_.setNum(slot_count);
   for (Int s = 0; s < slot_count; s++) block_[s] = -1;
   blocks_.setNum(1);
-  blocks_[0] = slots;
+  blocks_[0].slots = slots;
+  blocks_[0].keys = keys;
   count_ = slots.elms();
   rebuild();
 }
 
 // Every entry in order, cut into blocks of OrderBlock.
 void SimplifyOrder::rebuild() {
+  forget();
   Memc<Int> all;
+  Memc<Dbl> all_keys;
   all.reserve(count_);
-  for (const Memc<Int> &b : blocks_)
-    for (Int s : b) all.add(s);
+  all_keys.reserve(count_);
+  for (const Block &b : blocks_) {
+    for (Int s : b.slots) all.add(s);
+    for (Dbl k : b.keys) all_keys.add(k);
+  }
   Int n = (count_ + OrderBlock - 1) / OrderBlock;
   if (n < 1) n = 1;
   blocks_.setNum(n);
   tree_.setNum(n + 1);
   for (Int &t : tree_) t = 0;
   for (Int k = 0; k < n; k++) {
-    Memc<Int> &b = blocks_[k];
-    b.clear();
+    Block &b = blocks_[k];
+    b.slots.clear();
+    b.keys.clear();
     for (Int i = k * OrderBlock; i < all.elms() && i < (k + 1) * OrderBlock; i++) {
-      b.add(all[i]);
+      b.slots.add(all[i]);
+      b.keys.add(all_keys[i]);
       block_[all[i]] = k;
     }
-    add(k, b.elms());
+    add(k, b.slots.elms());
   }
 }
 
@@ -47,58 +57,84 @@ Int SimplifyOrder::before(Int block) const {
   return sum;
 }
 
-Int SimplifyOrder::find(Int &position) const {
-  Int block = 0, n = tree_.elms() - 1, step = 1;
+Int SimplifyOrder::findFar(Int &position) const {
+  Int block = 0, start = position, n = tree_.elms() - 1, step = 1;
   while (step * 2 <= n) step *= 2;
   for (; step; step /= 2)
     if (block + step <= n && tree_[block + step] <= position) {
       block += step;
       position -= tree_[block];
     }
-  return block;  // the Fenwick walk ends past the blocks wholly before the position
+  // The Fenwick walk ends past the blocks wholly before the position.
+  if (block < blocks_.elms()) {
+    near_block_ = block;
+    near_start_ = start - position;
+  }
+  return block;
 }
 
-Int SimplifyOrder::operator[](Int position) const {
+void SimplifyOrder::setKey(Int position, Dbl key) {
   Int block = find(position);
-  return blocks_[block][position];
+  blocks_[block].keys[position] = key;
 }
 
 Int SimplifyOrder::position(Int slot) const {
   Int block = block_[slot];
   if (block < 0) return -1;
-  const Memc<Int> &b = blocks_[block];
-  for (Int i = 0; i < b.elms(); i++)
-    if (b[i] == slot) return before(block) + i;
-  return -1;
+  const Memc<Int> &b = blocks_[block].slots;
+  Int n = b.elms(), i = 0;
+  const __m128i wanted = _mm_set1_epi32(slot);
+  for (; i + 4 <= n; i += 4) {
+    Int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(&b[i])), wanted)));
+    if (mask) {
+      i += __builtin_ctz(UInt(mask));
+      break;
+    }
+  }
+  for (; i < n && b[i] != slot; i++) {
+  }
+  if (i >= n) return -1;
+  Int start = before(block);
+  near_block_ = block;
+  near_start_ = start;
+  return start + i;
 }
 
 void SimplifyOrder::remove(Int position) {
   Int block = find(position);
-  block_[blocks_[block][position]] = -1;
-  blocks_[block].remove(position, true);
+  Block &b = blocks_[block];
+  block_[b.slots[position]] = -1;
+  b.slots.remove(position, true);
+  b.keys.remove(position, true);
   add(block, -1);
   count_--;
+  forget();
 }
 
-void SimplifyOrder::insert(Int position, Int slot) {
+void SimplifyOrder::insert(Int position, Int slot, Dbl key) {
   Int block;
   if (position >= count_) {  // after the last entry: the last block
     block = blocks_.elms() - 1;
-    position = blocks_[block].elms();
+    position = blocks_[block].slots.elms();
   } else {
     block = find(position);
   }
-  blocks_[block].NewAt(position) = slot;
+  Block &b = blocks_[block];
+  b.slots.NewAt(position) = slot;
+  b.keys.NewAt(position) = key;
   block_[slot] = block;
   add(block, 1);
   count_++;
-  if (blocks_[block].elms() > 4 * OrderBlock) rebuild();
+  forget();
+  if (b.slots.elms() > 4 * OrderBlock) rebuild();
 }
 
 void SimplifyOrder::move(Int from, Int to) {
   if (from == to) return;
-  Int slot = (*this)[from];
+  Int index = from, block = find(index);
+  Int slot = blocks_[block].slots[index];
+  Dbl key = blocks_[block].keys[index];
   remove(from);
-  insert(to, slot);
+  insert(to, slot, key);
 }
 }  // namespace XN

@@ -1,33 +1,58 @@
 #pragma once
-// The processing order of mesh simplification (mesh/MeshSimplify.h): a list of triangle slots
-// that is read by position, searched by position, and changed by removing an entry or moving one
-// to another position, where a plain array would shift long runs. Held as blocks of positions
-// with a Fenwick tree over the block sizes, so each operation costs about the logarithm of the
-// count plus one block's length; blocks grown far past their size are cut evenly again. Owns its
-// lists; one thread.
+// The processing order of mesh simplification (mesh/MeshSimplify.h): a list of triangle slots,
+// each with its sort key (the triangle's cheapest cost), that is read by position, searched by
+// position, and changed by removing an entry or moving one to another position, where a plain
+// array would shift long runs. Held as blocks of positions with a Fenwick tree over the block
+// sizes, so each operation costs about the logarithm of the count plus one block's length;
+// blocks grown far past their size are cut evenly again. The block last reached is remembered,
+// so the probes of a binary search that settle in one block walk no tree. Keys live beside the
+// slots: a search over the order reads no triangle. Owns its lists; one thread.
 #include "memory/Memc.h"
 
 namespace XN {
 class SimplifyOrder {
  public:
-  // The order becomes slots (each below slot_count, each once).
-  void set(const Memc<Int> &slots, Int slot_count);
+  // The order becomes slots (each below slot_count, each once) with their keys (as many).
+  void set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_count);
   Int elms() const { return count_; }
-  Int operator[](Int position) const;  // the slot at a position below elms
+  Int operator[](Int position) const {  // the slot at a position below elms
+    Int block = find(position);
+    return blocks_[block].slots[position];
+  }
+  Dbl key(Int position) const {  // the key at a position below elms
+    Int block = find(position);
+    return blocks_[block].keys[position];
+  }
+  void setKey(Int position, Dbl key);
   Int position(Int slot) const;        // of a slot in the order, -1 once removed
   void remove(Int position);           // the rest keep their order
-  void move(Int from, Int to);         // the slot at from ends at to; the others keep their order
+  void move(Int from, Int to);         // the entry at from ends at to; the others keep their order
 
  private:
+  struct Block {
+    Memc<Int> slots;
+    Memc<Dbl> keys;
+  };
+
   void rebuild();
   void add(Int block, Int delta);
   Int before(Int block) const;  // entries in the blocks before block
-  Int find(Int &position) const;  // the block holding a position; position becomes its index there
-  void insert(Int position, Int slot);
+  // The block holding a position; position becomes its index there.
+  Int find(Int &position) const {
+    if (near_block_ >= 0 && position >= near_start_ && position - near_start_ < blocks_[near_block_].slots.elms()) {
+      position -= near_start_;
+      return near_block_;
+    }
+    return findFar(position);
+  }
+  Int findFar(Int &position) const;  // by the Fenwick tree
+  void insert(Int position, Int slot, Dbl key);
+  void forget() const { near_block_ = -1; }
 
-  Memc<Memc<Int>> blocks_;
-  Memc<Int> tree_;    // Fenwick tree of the block sizes
-  Memc<Int> block_;   // per slot its block, -1 once removed
+  Memc<Block> blocks_;
+  Memc<Int> tree_;   // Fenwick tree of the block sizes
+  Memc<Int> block_;  // per slot its block, -1 once removed
   Int count_ = 0;
+  mutable Int near_block_ = -1, near_start_ = 0;  // the block last reached and its first position
 };
 }  // namespace XN

@@ -6,17 +6,23 @@
 
 using namespace XN;
 
-// Moves and removals against a plain list, long enough for blocks to be cut again.
+// Moves, removals and key changes against a plain list, long enough for blocks to be cut again;
+// each key travels with its slot.
 TEST(SimplifyOrder, MatchesAPlainList) {
   const Int count = 3000;
   Memc<Int> slots;
+  Memc<Dbl> keys;
   std::vector<Int> plain;
+  std::vector<Dbl> key_of(size_t(count), 0);
   for (Int i = 0; i < count; i++) {
-    slots.add((i * 7919) % count);
-    plain.push_back((i * 7919) % count);
+    Int slot = (i * 7919) % count;
+    slots.add(slot);
+    keys.add(slot * 0.5);
+    key_of[size_t(slot)] = slot * 0.5;
+    plain.push_back(slot);
   }
   SimplifyOrder order;
-  order.set(slots, count);
+  order.set(slots, keys, count);
   UInt state = 12345;
   auto next = [&](Int range) {
     state = state * 1664525u + 1013904223u;
@@ -29,6 +35,10 @@ TEST(SimplifyOrder, MatchesAPlainList) {
       order.remove(at);
       plain.erase(plain.begin() + at);
       ASSERT_EQ(order.position(gone), -1);
+    } else if (step % 5 == 0) {
+      Int at = next(n);
+      key_of[size_t(plain[size_t(at)])] = step;
+      order.setKey(at, step);
     } else {
       // Mostly towards the front, as raised costs move: the front block grows past its size.
       Int from = next(n), to = step % 3 ? next(n / 10 + 1) : next(n);
@@ -41,10 +51,14 @@ TEST(SimplifyOrder, MatchesAPlainList) {
       ASSERT_EQ(order.elms(), Int(plain.size()));
       for (Int i = 0; i < order.elms(); i++) {
         ASSERT_EQ(order[i], plain[size_t(i)]) << step << " " << i;
+        ASSERT_EQ(order.key(i), key_of[size_t(plain[size_t(i)])]) << step << " " << i;
         ASSERT_EQ(order.position(plain[size_t(i)]), i);
       }
     }
   }
   ASSERT_EQ(order.elms(), Int(plain.size()));
-  for (Int i = 0; i < order.elms(); i++) EXPECT_EQ(order[i], plain[size_t(i)]);
+  for (Int i = 0; i < order.elms(); i++) {
+    EXPECT_EQ(order[i], plain[size_t(i)]);
+    EXPECT_EQ(order.key(i), key_of[size_t(plain[size_t(i)])]);
+  }
 }
