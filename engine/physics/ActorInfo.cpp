@@ -6,7 +6,7 @@ namespace XN {
 void ActorInfo::set(Backend::RigidActor *a) {
   clear();
   if (!a) return;
-  collision = !a->shape().trigger;
+  collision = !a->shape().trigger && (a->shape().flags & Backend::SHAPE_SIMULATION);
   dynamic = a->dynamic();
   group = Int(a->filter().word0);
   user = a->userData;

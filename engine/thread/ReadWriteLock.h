@@ -26,4 +26,26 @@ class ReadWriteLock {
   SyncEvent changed_;    // signalled whenever a read lock is released
   Memc<ReadWriteLockReader> readers_;
 };
+
+// Holds the lock for reading (or writing) for its scope.
+class ReadLocker {
+ public:
+  explicit ReadLocker(ReadWriteLock &lock) : lock_(lock) { lock_.enterRead(); }
+  ~ReadLocker() { lock_.leaveRead(); }
+  ReadLocker(const ReadLocker &) = delete;
+  ReadLocker &operator=(const ReadLocker &) = delete;
+
+ private:
+  ReadWriteLock &lock_;
+};
+class WriteLocker {
+ public:
+  explicit WriteLocker(ReadWriteLock &lock) : lock_(lock) { lock_.enterWrite(); }
+  ~WriteLocker() { lock_.leaveWrite(); }
+  WriteLocker(const WriteLocker &) = delete;
+  WriteLocker &operator=(const WriteLocker &) = delete;
+
+ private:
+  ReadWriteLock &lock_;
+};
 }  // namespace XN

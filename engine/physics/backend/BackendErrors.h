@@ -3,7 +3,7 @@
 // failures (non-finite values, degenerate geometry, bad cooked data) to the installed sink with
 // the codes below, the call's name and what was wrong. Without a sink reports are dropped.
 // Any thread; the sink is called without the backend lock held by this call's own code.
-#include "base/Types.h"
+#include "physics/backend/BackendTypes.h"
 
 namespace XN::Backend {
 enum ERROR_CODE : Int {
@@ -24,4 +24,7 @@ void ReportError(Int code, CChar8 *message, CChar8 *file, Int line);
 
 // True when every value is finite; otherwise reports message (code 4).
 Bool CheckFinite(const Flt *values, Int count, CChar8 *message, CChar8 *file, Int line);
+// True when every corner of the triangles indexes one of count points; otherwise reports
+// message (code 4).
+Bool CornersInRange(const VecI *triangles, Int triangle_count, Int count, CChar8 *message, CChar8 *file, Int line);
 }  // namespace XN::Backend

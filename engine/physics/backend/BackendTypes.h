@@ -44,24 +44,63 @@ struct ShapeFilter {
 // entry) tell what the pair does. Called under the backend lock; it must not call user code.
 using FilterRule = UInt (*)(const ShapeFilter &a, const ShapeFilter &b, UInt &pair_flags);
 
-enum SHAPE_TYPE : Byte { SHAPE_SPHERE, SHAPE_BOX };
+constexpr Int HullPointsMax = 256;  // a convex shape's points at most
 
-// One shape of a rigid actor, at the actor's origin.
+// True when every corner of the triangles indexes one of count points.
+inline Bool TrianglesInside(const VecI *triangles, Int triangle_count, Int count) {
+  for (Int i = 0; i < triangle_count; i++) {
+    const VecI &t = triangles[i];
+    if (UInt(t.x) >= UInt(count) || UInt(t.y) >= UInt(count) || UInt(t.z) >= UInt(count)) return false;
+  }
+  return true;
+}
+
+// Shape kinds. A capsule lies along its local x axis; a plane's solid side is behind its normal.
+enum SHAPE_TYPE : Byte { SHAPE_SPHERE, SHAPE_BOX, SHAPE_CAPSULE, SHAPE_PLANE, SHAPE_CONVEX, SHAPE_TRIANGLE_MESH };
+
+// Shape flags: what a shape takes part in (a new shape has all three).
+enum SHAPE_FLAG : Byte {
+  SHAPE_SIMULATION = 0x1,     // collides (ignored for triggers, which never do)
+  SHAPE_QUERY = 0x2,          // is hit by rays
+  SHAPE_VISUALIZATION = 0x8,  // is drawn by debug drawing
+};
+constexpr Byte ShapeFlagsDefault = SHAPE_SIMULATION | SHAPE_QUERY | SHAPE_VISUALIZATION;
+
+// One shape of a rigid actor. The shapes of one actor share one surface: its material, filter
+// words, trigger and flags, and contact offset are those of its first shape.
 struct ShapeDesc {
   SHAPE_TYPE type = SHAPE_SPHERE;
-  Vec size{0.5f, 0.5f, 0.5f};  // sphere: radius in x; box: half extents
+  // sphere: radius in x; box: half extents; capsule: radius in x and half the length of its
+  // axis segment in y; convex and triangle mesh: scale per axis; plane: unused.
+  Vec size{0.5f, 0.5f, 0.5f};
+  Pose local;  // the shape's place on its actor; a plane passes through local.pos, normal local x
+  // SHAPE_CONVEX: the hull's points (4 to 256); SHAPE_TRIANGLE_MESH: positions and triangles.
+  // Read while the actor is made (it keeps its own copies); the actor's records hold null.
+  const Vec *points = nullptr;
+  Int point_count = 0;
+  const VecI *triangles = nullptr;
+  Int triangle_count = 0;
   Material *material = nullptr;  // null: the scene's default material
   FilterData filter;
   Bool trigger = false;
-  Flt contact_offset = 0.005f;  // distance at which contacts begin
+  Byte flags = ShapeFlagsDefault;
+  Flt contact_offset = 0.005f;  // distance at which contacts begin; the margin of hulls and meshes
 };
 
-// A rigid actor to make: static (mass 0) or dynamic.
+// A rigid actor to make: static (mass 0), dynamic, or kinematic (moved only by its owner, never
+// asleep, unmoved by contacts).
 struct ActorDesc {
-  ShapeDesc shape;
-  Pose pose;
+  ShapeDesc shape;                    // the one shape, unless shapes is given
+  const ShapeDesc *shapes = nullptr;  // shape_count shapes in place of shape
+  Int shape_count = 0;
+  Pose pose;  // the actor's pose; the shapes' local poses are relative to it
   Bool dynamic = false;
-  Flt mass = 1;  // dynamic actors only; must be positive
+  Bool kinematic = false;  // with dynamic only
+  Flt mass = 1;            // dynamic actors only; must be positive
+  // Dynamic actors: the centre of mass in actor space and the inertia tensor about it in actor
+  // axes (rows). A zero tensor asks Bullet's own estimate for a lone shape at the centre.
+  Vec mass_center{0, 0, 0};
+  Vec inertia[3] = {Vec(0, 0, 0), Vec(0, 0, 0), Vec(0, 0, 0)};
 };
 
 // One contact point of a touching pair: position, normal (from the second actor towards the
@@ -73,6 +112,7 @@ struct ContactPoint {
 // The closest hit of a ray.
 struct RayHit {
   RigidActor *actor = nullptr;
+  Int face = -1;  // the triangle hit on a triangle mesh; -1 for other shapes
   Vec pos{0, 0, 0}, normal{0, 0, 0};
   Flt dist = 0;
 };

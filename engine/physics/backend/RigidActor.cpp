@@ -4,27 +4,65 @@
 #include "physics/backend/BackendLock.h"
 #include "physics/backend/BulletForms.h"
 #include "physics/backend/SceneWorld.h"
+#include "physics/backend/ShapeBuild.h"
 
 namespace XN::Backend {
 RigidActor::~RigidActor() {
   delete body_;
-  delete collision_shape_;
+  delete objects_;
 }
 
 RigidActor *RigidActor::Of(const btCollisionObject *object) {
   return object && object->getUserIndex2() == BackendBodyTag ? static_cast<RigidActor *>(object->getUserPointer()) : nullptr;
 }
 
+void RigidActor::enterWorld() {
+  btDiscreteDynamicsWorld &world = scene_->world_->dynamics;
+  if (body_->isInWorld()) world.removeRigidBody(body_);
+  world.addRigidBody(body_);
+}
+
+Bool RigidActor::kinematic() const {
+  SyncLocker lock(Lock());
+  return body_->isKinematicObject();
+}
+
+void RigidActor::kinematic(Bool on) {
+  SyncLocker lock(Lock());
+  if (!dynamic_ || on == body_->isKinematicObject()) return;
+  int flags = body_->getCollisionFlags();
+  if (on) {
+    body_->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body_->setMassProps(0, btVector3(0, 0, 0));
+    body_->setLinearVelocity(btVector3(0, 0, 0));
+    body_->setAngularVelocity(btVector3(0, 0, 0));
+    body_->forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    body_->setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    body_->setMassProps(mass_, ToBullet(inertia_));
+    body_->forceActivationState(ACTIVE_TAG);
+  }
+  body_->updateInertiaTensor();
+  enterWorld();  // the world files static and kinematic bodies apart from moving ones
+  body_->activate(true);
+}
+
+Bool RigidActor::sleeping() const {
+  SyncLocker lock(Lock());
+  return body_->getActivationState() == ISLAND_SLEEPING;
+}
+
 Pose RigidActor::pose() const {
   SyncLocker lock(Lock());
-  return FromBullet(body_->getWorldTransform());
+  return FromBullet(body_->getWorldTransform() * ToBullet(mass_frame_).inverse());
 }
 
 void RigidActor::pose(const Pose &p) {
   const Flt values[] = {p.qx, p.qy, p.qz, p.qw, p.pos.x, p.pos.y, p.pos.z};
   if (!CheckFinite(values, 7, "RigidActor::setGlobalPose: pose is not valid", __FILE__, __LINE__)) return;
   SyncLocker lock(Lock());
-  body_->setWorldTransform(ToBullet(p));
+  body_->setWorldTransform(ToBullet(p) * ToBullet(mass_frame_));
+  if (!dynamic_ && body_->isInWorld()) scene_->world_->dynamics.updateSingleAabb(body_);
   body_->activate(true);
 }
 
@@ -41,19 +79,35 @@ void RigidActor::linearVelocity(const Vec &v) {
   body_->activate(true);
 }
 
+Flt RigidActor::mass() const { return mass_; }
+Vec RigidActor::inertia() const { return inertia_; }
+Pose RigidActor::massFrame() const { return mass_frame_; }
+
+void RigidActor::damping(Flt linear, Flt angular) {
+  const Flt values[] = {linear, angular};
+  if (!dynamic_ || !CheckFinite(values, 2, "RigidActor::setDamping: damping is not valid", __FILE__, __LINE__)) return;
+  SyncLocker lock(Lock());
+  body_->setDamping(linear, angular);
+}
+
 FilterData RigidActor::filter() const {
   SyncLocker lock(Lock());
-  return shape_.filter;
+  return shapes_[0].filter;
 }
 
 void RigidActor::filter(const FilterData &data) {
   SyncLocker lock(Lock());
-  shape_.filter = data;
+  for (ShapeDesc &shape : shapes_) shape.filter = data;
   if (body_->getBroadphaseHandle()) scene_->world_->dynamics.refreshBroadphaseProxy(body_);
 }
 
 Material *RigidActor::material() const {
   SyncLocker lock(Lock());
-  return shape_.material;
+  return shapes_[0].material;
+}
+
+void RigidActor::material(Material *material) {
+  SyncLocker lock(Lock());
+  for (ShapeDesc &shape : shapes_) shape.material = material;
 }
 }  // namespace XN::Backend

@@ -6,6 +6,7 @@
 #include "physics/backend/Material.h"
 #include "physics/backend/RigidActor.h"
 #include "physics/backend/SceneWorld.h"
+#include "physics/backend/ShapeBuild.h"
 
 namespace XN::Backend {
 namespace {
@@ -129,15 +130,20 @@ void Scene::dominance(Int group_a, Int group_b, Flt dominance_a, Flt dominance_b
 }
 
 RigidActor *Scene::createActor(const ActorDesc &desc) {
+  const ShapeDesc *shapes = desc.shapes ? desc.shapes : &desc.shape;
+  Int count = desc.shapes ? desc.shape_count : 1;
   const Pose &p = desc.pose;
-  const Vec &s = desc.shape.size;
-  const Flt values[] = {p.qx, p.qy, p.qz, p.qw, p.pos.x, p.pos.y, p.pos.z, s.x, s.y, s.z, desc.mass, desc.shape.contact_offset};
-  if (!CheckFinite(values, 12, "Scene::createActor: a value is not finite", __FILE__, __LINE__)) return nullptr;
-  Bool box = desc.shape.type == SHAPE_BOX;
-  if (!(s.x > 0) || (box && (!(s.y > 0) || !(s.z > 0)))) {
-    XN_BACKEND_ERROR(ERROR_INVALID_PARAMETER, "Scene::createActor: degenerate geometry");
+  const Vec &c = desc.mass_center;
+  const Flt values[] = {p.qx, p.qy, p.qz, p.qw, p.pos.x, p.pos.y, p.pos.z, desc.mass, c.x, c.y, c.z};
+  if (!CheckFinite(values, 11, "Scene::createActor: a value is not finite", __FILE__, __LINE__) ||
+      !CheckFinite(&desc.inertia[0].x, 9, "Scene::createActor: a value is not finite", __FILE__, __LINE__))
+    return nullptr;
+  if (count <= 0) {
+    XN_BACKEND_ERROR(ERROR_INVALID_PARAMETER, "Scene::createActor: an actor needs a shape");
     return nullptr;
   }
+  for (Int i = 0; i < count; i++)
+    if (!ValidShape(shapes[i])) return nullptr;
   if (desc.dynamic && !(desc.mass > 0)) {
     XN_BACKEND_ERROR(ERROR_INVALID_PARAMETER, "Scene::createActor: a dynamic actor needs a positive mass");
     return nullptr;
@@ -145,21 +151,34 @@ RigidActor *Scene::createActor(const ActorDesc &desc) {
   SyncLocker lock(Lock());
   RigidActor *actor = new RigidActor;
   actor->scene_ = this;
-  actor->shape_ = desc.shape;
+  actor->shapes_.assign(shapes, shapes + count);
+  for (ShapeDesc &kept : actor->shapes_) {  // the geometry is read now and copied
+    kept.points = nullptr;
+    kept.triangles = nullptr;
+  }
+  actor->objects_ = new ShapeObjects;
   actor->dynamic_ = desc.dynamic;
-  if (box)
-    actor->collision_shape_ = new btBoxShape(ToBullet(s));
-  else
-    actor->collision_shape_ = new btSphereShape(s.x);
-  btScalar mass = desc.dynamic ? desc.mass : 0;
+  btTransform frame = btTransform::getIdentity();
   btVector3 inertia(0, 0, 0);
-  if (desc.dynamic) actor->collision_shape_->calculateLocalInertia(mass, inertia);
-  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, actor->collision_shape_, inertia);
-  info.m_startWorldTransform = ToBullet(p);
+  Bool estimate = desc.dynamic && Dot(desc.inertia[0], desc.inertia[0]) + Dot(desc.inertia[1], desc.inertia[1]) + Dot(desc.inertia[2], desc.inertia[2]) == 0;
+  if (desc.dynamic && !estimate) PrincipalFrame(desc, frame, inertia);
+  if (estimate) frame.setOrigin(ToBullet(desc.mass_center));
+  actor->collision_shape_ = BuildBodyShape(shapes, count, frame, *actor->objects_);
+  if (estimate) actor->collision_shape_->calculateLocalInertia(desc.mass, inertia);
+  actor->mass_frame_ = FromBullet(frame);
+  actor->mass_ = desc.dynamic ? desc.mass : 0;
+  actor->inertia_ = FromBullet(inertia);
+  Bool moving = desc.dynamic && !desc.kinematic;
+  btRigidBody::btRigidBodyConstructionInfo info(moving ? desc.mass : 0, nullptr, actor->collision_shape_, moving ? inertia : btVector3(0, 0, 0));
+  info.m_startWorldTransform = ToBullet(p) * frame;
   actor->body_ = new btRigidBody(info);
   actor->body_->setUserPointer(actor);
   actor->body_->setUserIndex2(BackendBodyTag);
-  if (desc.shape.trigger) actor->body_->setCollisionFlags(actor->body_->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  int flags = actor->body_->getCollisionFlags();
+  if (shapes[0].trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  if (desc.dynamic && desc.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  actor->body_->setCollisionFlags(flags);
+  if (desc.dynamic && desc.kinematic) actor->body_->forceActivationState(DISABLE_DEACTIVATION);
   world_->dynamics.addRigidBody(actor->body_);
   world_->actors.push_back(actor);
   return actor;
@@ -194,8 +213,13 @@ Bool Scene::raycast(const Vec &from, const Vec &dir, Flt length, UInt group_mask
     bool needsCollision(btBroadphaseProxy *proxy) const override {
       RigidActor *actor = RigidActor::Of(static_cast<const btCollisionObject *>(proxy->m_clientObject));
       UInt group = actor ? actor->shape().filter.word0 : 32;
-      return group < 32 && (mask >> group & 1);
+      return group < 32 && (mask >> group & 1) && (actor->shape().flags & SHAPE_QUERY);
     }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult &result, bool normal_in_world) override {
+      face = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+      return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
+    }
+    Int face = -1;
   };
   btVector3 a = ToBullet(from), b = ToBullet(from + dir * length);
   Closest ray(a, b, group_mask);
@@ -203,6 +227,7 @@ Bool Scene::raycast(const Vec &from, const Vec &dir, Flt length, UInt group_mask
   world_->dynamics.rayTest(a, b, ray);
   if (!ray.hasHit()) return false;
   hit.actor = RigidActor::Of(ray.m_collisionObject);
+  hit.face = hit.actor && hit.actor->collision_shape_->getShapeType() != COMPOUND_SHAPE_PROXYTYPE ? ray.face : -1;
   hit.pos = FromBullet(ray.m_hitPointWorld);
   hit.normal = FromBullet(ray.m_hitNormalWorld);
   hit.dist = ray.m_closestHitFraction * length;

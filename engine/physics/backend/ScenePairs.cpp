@@ -7,9 +7,12 @@ namespace XN::Backend {
 Bool PairAllowed(const Scene::World &world, const btCollisionObject *a, const btCollisionObject *b, UInt &pair_flags) {
   pair_flags = 0;
   RigidActor *ra = RigidActor::Of(a), *rb = RigidActor::Of(b);
-  if (!ra || !rb || !world.filter) return true;
-  ShapeFilter fa{ra->shape().filter, ra->shape().trigger}, fb{rb->shape().filter, rb->shape().trigger};
-  return world.filter(fa, fb, pair_flags) != FILTER_SUPPRESS;
+  if (!ra || !rb) return true;
+  const ShapeDesc &sa = ra->shape(), &sb = rb->shape();
+  // A shape that neither collides nor triggers meets nothing.
+  if (!(sa.trigger || sa.flags & SHAPE_SIMULATION) || !(sb.trigger || sb.flags & SHAPE_SIMULATION)) return false;
+  ShapeFilter fa{sa.filter, sa.trigger}, fb{sb.filter, sb.trigger};
+  return !world.filter || world.filter(fa, fb, pair_flags) != FILTER_SUPPRESS;
 }
 
 bool Scene::World::Dispatcher::needsCollision(const btCollisionObject *a, const btCollisionObject *b) {

@@ -1,0 +1,146 @@
+// Terrain actors, side by side with the same work done through Bullet directly: making one
+// area's actor from its mesh (a 64 x 64 cell height grid, scaled and moved to its place), and
+// one frame of 25 such areas with 200 boxes falling onto them.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "mesh/MeshBase.h"
+#include "physics/Actor.h"
+#include "physics/ActorShapes.h"
+#include "physics/Physics.h"
+
+using namespace XN;
+
+namespace {
+constexpr Int Cells = 64;
+constexpr Flt AreaSize = 64;
+constexpr int Boxes = 200;
+constexpr float Step = 1.0f / 60;
+
+Flt Height(Flt x, Flt z) { return 3 * std::sin(x * 0.1f) * std::cos(z * 0.07f) + 0.5f * std::sin((x + z) * 0.3f); }
+
+// The area's grid: (Cells + 1)^2 positions at x, z = 0 .. Cells, two triangles per cell.
+const MeshBase &AreaMesh() {
+  static MeshBase m;
+  if (!m.vertexCount) {
+    m.createGrid(Cells + 1, Cells + 1, 0).quadToTri(2);  // every quad split
+    for (Int i = 0; i < m.vertexCount; i++) {
+      Vec &p = m.position[i];
+      p = Vec(p.x * Cells, Height(p.x * Cells, p.y * Cells), p.y * Cells);
+    }
+  }
+  return m;
+}
+Vec AreaPos(int i) { return Vec(Flt(i % 5) * AreaSize, 0, Flt(i / 5) * AreaSize); }
+Vec BoxPos(int i) { return Vec(Flt(i % 20) * 16 + 3, 12 + Flt(i / 20) * 2, Flt(i / 20) * 31 + 5); }
+const Vec AreaScale(AreaSize / Cells, 1, AreaSize / Cells);
+
+void EngineAreaActor(benchmark::State &state) {
+  Physics.create(u"Bin/", 0, 0);
+  const MeshBase &mesh = AreaMesh();
+  Actor actor;
+  for (auto _ : state) {
+    ActorShapes shapes;
+    shapes.addMesh(mesh, 1, AreaScale);
+    actor.create(shapes, 1, false).pos(AreaPos(7));
+  }
+  actor.del();
+  Physics.del();
+}
+BENCHMARK(EngineAreaActor)->Unit(benchmark::kMillisecond);
+
+// Bullet's own objects for one area: its copy of the geometry, tree, scaled shape and body.
+struct BulletArea {
+  std::vector<Vec> positions;
+  std::vector<VecI> triangles;
+  std::unique_ptr<btTriangleIndexVertexArray> arrays;
+  std::unique_ptr<btBvhTriangleMeshShape> mesh;
+  std::unique_ptr<btScaledBvhTriangleMeshShape> scaled;
+  std::unique_ptr<btRigidBody> body;
+  BulletArea(btDiscreteDynamicsWorld &world, const MeshBase &m, const Vec &pos)
+      : positions(m.position, m.position + m.vertexCount), triangles(m.triVertices, m.triVertices + m.triCount) {
+    arrays = std::make_unique<btTriangleIndexVertexArray>(m.triCount, &triangles[0].x, int(sizeof(VecI)), m.vertexCount, &positions[0].x, int(sizeof(Vec)));
+    mesh = std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true);
+    btCollisionShape *shape = mesh.get();
+    if (AreaScale.x != 1 || AreaScale.y != 1 || AreaScale.z != 1) {
+      scaled = std::make_unique<btScaledBvhTriangleMeshShape>(mesh.get(), btVector3(AreaScale.x, AreaScale.y, AreaScale.z));
+      shape = scaled.get();
+    }
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape);
+    info.m_startWorldTransform.setIdentity();
+    body = std::make_unique<btRigidBody>(info);
+    world.addRigidBody(body.get());
+    body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(pos.x, pos.y, pos.z)));
+    world.updateSingleAabb(body.get());
+  }
+};
+
+struct BulletWorld {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  BulletWorld() { world.setGravity(btVector3(0, -9.8f, 0)); }
+};
+
+void BulletAreaActor(benchmark::State &state) {
+  BulletWorld w;
+  const MeshBase &mesh = AreaMesh();
+  for (auto _ : state) {
+    BulletArea area(w.world, mesh, AreaPos(7));
+    w.world.removeRigidBody(area.body.get());
+  }
+}
+BENCHMARK(BulletAreaActor)->Unit(benchmark::kMillisecond);
+
+void EngineTerrainFrame(benchmark::State &state) {
+  Physics.create(u"Bin/", 0, 0);
+  {
+    Actor areas[25], boxes[Boxes];
+    for (int i = 0; i < 25; i++) {
+      ActorShapes shapes;
+      shapes.addMesh(AreaMesh(), 1, AreaScale);
+      areas[i].create(shapes, 1, false).pos(AreaPos(i));
+    }
+    for (int i = 0; i < Boxes; i++) boxes[i].create(Box(BoxPos(i) - Vec(0.5f, 0.5f, 0.5f), BoxPos(i) + Vec(0.5f, 0.5f, 0.5f)), 1, nullptr, false);
+    for (auto _ : state) {
+      Physics.startSimulation(Step);
+      Physics.stopSimulation();
+    }
+    int held = 0;  // boxes still above the lowest ground
+    for (Actor &box : boxes) held += box.pos().y > -5;
+    state.counters["held"] = held;
+  }
+  Physics.del();
+}
+BENCHMARK(EngineTerrainFrame)->Iterations(240)->Unit(benchmark::kMillisecond);
+
+void BulletTerrainFrame(benchmark::State &state) {
+  BulletWorld w;
+  std::vector<std::unique_ptr<BulletArea>> areas;
+  for (int i = 0; i < 25; i++) areas.push_back(std::make_unique<BulletArea>(w.world, AreaMesh(), AreaPos(i)));
+  btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+  btVector3 inertia;
+  box.calculateLocalInertia(1, inertia);
+  std::vector<std::unique_ptr<btRigidBody>> boxes;
+  for (int i = 0; i < Boxes; i++) {
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &box, inertia);
+    Vec p = BoxPos(i);
+    info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
+    boxes.push_back(std::make_unique<btRigidBody>(info));
+    w.world.addRigidBody(boxes.back().get());
+  }
+  for (auto _ : state) w.world.stepSimulation(Step, 0);
+  int held = 0;
+  for (auto &b : boxes) held += b->getWorldTransform().getOrigin().y() > -5;
+  state.counters["held"] = held;
+  for (auto &b : boxes) w.world.removeRigidBody(b.get());
+  for (auto &a : areas) w.world.removeRigidBody(a->body.get());
+}
+BENCHMARK(BulletTerrainFrame)->Iterations(240)->Unit(benchmark::kMillisecond);
+}  // namespace

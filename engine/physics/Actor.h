@@ -1,0 +1,117 @@
+#pragma once
+// Actor: the engine's handle of one rigid body in the physics scene: a static, dynamic or
+// kinematic backend actor with its shapes. A plain member of its owner; empty (all null) until
+// created, and again after del.
+//
+// Creation: every create and tryCreate starts with del, so creating again replaces the actor,
+// and a failed tryCreate leaves it empty. tryCreate answers false without a scene, for shapes
+// the backend cannot make, and for non-finite densities or sizes or negative radii, extents and
+// heights (those never reach the backend). create runs tryCreate and ends the program when it
+// fails: with "Attempting to create an actor without creating Physics first." before
+// Physics.create, else with the overload's own text ("Can't create actor:\n..." naming the call
+// and its arguments).
+//
+// Densities: an actor is dynamic when its density is above 0 (a list: when every entry's is
+// too and it holds no triangle mesh), else static; kinematic makes it a kinematic body either
+// way. The density rule (ActorDensity) then clamps the densities the mass is computed with.
+// Mass properties are computed by ActorMass.h; the actor's pose is the given one whatever its
+// centre of mass.
+//
+// A shape's place: one shape with an anchor makes the actor at the anchor with the shape offset
+// from it; without one, at the shape's centre. A list makes the actor at the origin with every
+// shape at its own place.
+//
+// Threads: creation, del and the setters run under the physics lock taken for writing, the
+// getters under it for reading; any thread. An actor never outlives the scene: after
+// Physics.del, del only clears the fields.
+#include "math/Matrix.h"
+#include "physics/Joint.h"
+
+namespace XN {
+struct Ball;
+struct Box;
+struct Capsule;
+struct OBox;
+struct Plane;
+struct Tube;
+struct Shape;
+class ActorShapes;
+class PhysicsMaterial;
+namespace Backend {
+class RigidActor;
+}
+
+// The density rule: when kinematic, a density of 0 or less becomes 1; otherwise a negative
+// density becomes 0.
+Flt ActorDensity(Flt density, Bool kinematic);
+
+class Actor {
+ public:
+  Backend::RigidActor *actor = nullptr;    // static or dynamic; null while empty
+  Backend::RigidActor *dynamic = nullptr;  // the same when dynamic or kinematic, else null
+  Int ignore_id = 0;                       // 0: none
+  Joint lock_joint;                        // the axis lock
+
+  Actor() = default;
+  Actor(const Actor &) = delete;
+  Actor &operator=(const Actor &) = delete;
+  ~Actor() { del(); }
+
+  // anchor may be null.
+  Actor &create(ActorShapes &shapes, Flt density = 1, Bool kinematic = false);
+  Actor &create(const Ball &ball, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
+  Actor &create(const Box &box, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
+  Actor &create(const Capsule &capsule, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
+  Actor &create(const OBox &obox, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
+  Actor &create(const Shape &shape, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
+  Actor &create(const Tube &tube, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
+  Actor &create(const Plane &plane);
+
+  // An empty list succeeds with no actor. A shape of kind none succeeds with no actor; the
+  // kinds no actor is made of (point, edge, rectangle, circle, torus, cone, pyramid) fail; a
+  // plane ignores density, anchor and kinematic.
+  Bool tryCreate(ActorShapes &shapes, Flt density = 1, Bool kinematic = false);
+  Bool tryCreate(const Ball &ball, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
+  Bool tryCreate(const Box &box, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
+  // The editor's build goes through a one-shape list (ActorShapes) and places the actor after.
+  Bool tryCreate(const Capsule &capsule, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
+  Bool tryCreate(const OBox &obox, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
+  Bool tryCreate(const Shape &shape, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
+  Bool tryCreate(const Tube &tube, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
+  Bool tryCreate(const Plane &plane);
+
+  // Releases the backend actor and gives back the ignore id (its rows of the ignore table
+  // cleared); an empty actor stays empty.
+  void del();
+
+  // State. Getters of an empty actor answer zero, false, the identity or null; setters do
+  // nothing on it.
+  Vec pos() const;
+  Actor &pos(const Vec &pos);  // a static actor's bounds follow at once
+  Matrix matrix() const;
+  Actor &matrix(const Matrix &matrix);  // the axes are normalised first
+  Bool kinematic() const;
+  Actor &kinematic(Bool on);  // dynamic actors only
+  // Collision group 0..31 (32 and more do nothing): filter word 0 = group, word 1 = ignore_id;
+  // rays hit the group's bit (1 << group).
+  Byte group() const;
+  Actor &group(Byte group);
+  // The material of every shape (null: Physics.mtrl_default); a dynamic actor takes its two
+  // dampings. The getter answers null for the default material.
+  PhysicsMaterial *material() const;
+  Actor &material(PhysicsMaterial *material);
+  Ptr user() const;
+  Actor &user(Ptr user);
+  Ptr obj() const;
+  Actor &obj(Ptr obj);
+
+ private:
+  struct Build;
+  // Makes the backend actor at pos from the build's shapes and finishes it (mass, group 0,
+  // material); false (reported by the backend) when it cannot be made.
+  Bool make(const Build &build, const Vec &pos, Bool dynamic, Bool kinematic, PhysicsMaterial *material);
+  Bool tryCreateOne(const Shape &shape, Flt density, const Vec *anchor, Bool kinematic);
+  Bool tryCreateList(ActorShapes &shapes, Flt density, Bool kinematic, const Vec *place);
+  void applyMaterial(PhysicsMaterial *material);
+};
+}  // namespace XN

@@ -1,0 +1,251 @@
+// Actor creation: shapes and shape lists into backend actors, with their mass properties.
+#include <cmath>
+#include <vector>
+
+#include "base/Variant.h"
+#include "geometry/Shape.h"
+#include "physics/Actor.h"
+#include "math/MathConstants.h"
+#include "mesh/MeshBase.h"
+#include "physics/ActorMass.h"
+#include "physics/ActorShapes.h"
+#include "physics/PhysPose.h"
+#include "physics/Physics.h"
+#include "physics/Physx.h"
+#include "physics/backend/RigidActor.h"
+#include "physics/backend/Scene.h"
+
+namespace XN {
+namespace {
+Bool Finite(const Flt *values, Int count) {
+  for (Int i = 0; i < count; i++)
+    if (!std::isfinite(values[i])) return false;
+  return true;
+}
+Bool FiniteVec(const Vec &v) { return Finite(&v.x, 3); }
+Bool AllAboveZero(const Vec &v) { return v.x > 0 && v.y > 0 && v.z > 0; }
+Bool UsableScale(const Vec &v) { return FiniteVec(v) && v.x != 0 && v.y != 0 && v.z != 0; }
+
+// Where a simple shape sits: its centre and orientation in the space it was given in.
+struct Placement {
+  Vec center;
+  Matrix3 orn;
+};
+
+// The placement of a ball, box, capsule or oriented box with sizes that make a solid (finite,
+// radii and extents above 0, a capsule no shorter than its two caps); false for anything else.
+Bool PlaceSolid(const Shape &shape, Placement &at) {
+  if (!Finite(reinterpret_cast<const Flt *>(shape.bytes), ShapeTypeBytes(shape.type) / Int(sizeof(Flt)))) return false;
+  at.orn = Matrix3Identity;
+  switch (shape.type) {
+    case SHAPE_BALL: at.center = shape.ball.pos; return shape.ball.r > 0;
+    case SHAPE_BOX: at.center = (shape.box.min + shape.box.max) / 2; return AllAboveZero(shape.box.max - shape.box.min);
+    case SHAPE_OBOX:
+      at.center = shape.obox.center();
+      at.orn = shape.obox.matrix;
+      at.orn.normalize();
+      return AllAboveZero(shape.obox.box.max - shape.obox.box.min) && FiniteVec(at.orn.x) && FiniteVec(at.orn.y);
+    case SHAPE_CAPSULE:
+      at.center = shape.capsule.pos;
+      at.orn.setRight(shape.capsule.up);
+      return shape.capsule.r > 0 && shape.capsule.h >= 2 * shape.capsule.r && FiniteVec(at.orn.x);
+    default: return false;
+  }
+}
+}  // namespace
+
+Flt ActorDensity(Flt density, Bool kinematic) {
+  if (kinematic) return density > 0 ? density : 1;
+  return density < 0 ? 0 : density;
+}
+
+// The shapes of an actor in the making and the mass their densities give.
+struct Actor::Build {
+  std::vector<Backend::ShapeDesc> shapes;
+  MassProps mass;
+
+  Backend::ShapeDesc &add(Backend::SHAPE_TYPE type, const Vec &size, const Matrix &local) {
+    Backend::ShapeDesc &d = shapes.emplace_back();
+    d.type = type;
+    d.size = size;
+    d.local = MatrixToPose(local);
+    d.material = Physics.mtrl_default.backend();
+    d.contact_offset = Physics.shape_offset;
+    return d;
+  }
+  // A solid (PlaceSolid) whose centre lies at offset from the actor.
+  void addSolid(const Shape &shape, const Placement &at, const Vec &offset, Flt density) {
+    Matrix local(at.orn);
+    local.pos = offset;
+    switch (shape.type) {
+      case SHAPE_BALL:
+        add(Backend::SHAPE_SPHERE, Vec(shape.ball.r, shape.ball.r, shape.ball.r), local);
+        mass += BallMass(shape.ball.r, density, offset);
+        break;
+      case SHAPE_BOX:
+      case SHAPE_OBOX: {
+        const Box &box = shape.type == SHAPE_BOX ? shape.box : shape.obox.box;
+        Vec half = (box.max - box.min) / 2;
+        add(Backend::SHAPE_BOX, half, local);
+        mass += BoxMass(half, density, local);
+      } break;
+      default: {
+        Flt half_height = shape.capsule.h / 2 - shape.capsule.r;
+        add(Backend::SHAPE_CAPSULE, Vec(shape.capsule.r, half_height, 0), local);
+        mass += CapsuleMass(shape.capsule.r, half_height, density, local);
+      } break;
+    }
+  }
+  // A hull or a mesh: its positions and triangles, scaled; false for geometry the backend
+  // would refuse (hulls of 4 to 256 finite points and closed by triangles, meshes of finite
+  // positions and triangles inside them, finite scales without zeros).
+  Bool addMesh(Backend::SHAPE_TYPE type, const ActorShapes::MeshEntry &e) {
+    const MeshBase *m = e.mesh;
+    if (!m || !UsableScale(e.scale) || m->vertexCount <= 0 || m->triCount <= 0 || !Finite(&m->position[0].x, m->vertexCount * 3)) return false;
+    if (type == Backend::SHAPE_CONVEX && (m->vertexCount < 4 || m->vertexCount > Backend::HullPointsMax)) return false;
+    if (!Backend::TrianglesInside(m->triVertices, m->triCount, m->vertexCount)) return false;
+    Backend::ShapeDesc &d = add(type, e.scale, MatrixIdentity);
+    d.points = m->position;
+    d.point_count = m->vertexCount;
+    d.triangles = m->triVertices;
+    d.triangle_count = m->triCount;
+    return true;
+  }
+  // A plane through pos with normal; false for a non-finite plane or a zero normal.
+  Bool addPlane(const Plane &plane) {
+    if (!FiniteVec(plane.pos) || !FiniteVec(plane.normal) || !Dot(plane.normal, plane.normal)) return false;
+    Matrix local;
+    local.setPosRight(plane.pos, plane.normal);
+    add(Backend::SHAPE_PLANE, Vec(1, 1, 1), local);
+    return true;
+  }
+};
+
+Bool Actor::make(const Build &build, const Vec &pos, Bool dynamic_body, Bool kinematic_body, PhysicsMaterial *material_) {
+  Backend::ActorDesc desc;
+  desc.shapes = build.shapes.data();
+  desc.shape_count = Int(build.shapes.size());
+  desc.pose.pos = pos;
+  desc.dynamic = dynamic_body || kinematic_body;
+  desc.kinematic = kinematic_body;
+  if (desc.dynamic) {
+    const MassProps &m = build.mass;
+    if (m.mass > 0) {
+      desc.mass = Flt(m.mass);
+      desc.mass_center = Vec(m.center);
+      for (int r = 0; r < 3; r++) desc.inertia[r] = Vec(Flt(m.inertia[r][0]), Flt(m.inertia[r][1]), Flt(m.inertia[r][2]));
+    } else {  // nothing with a mass (meshes only): a unit body at the origin
+      desc.mass = 1;
+      desc.inertia[0] = Vec(1, 0, 0);
+      desc.inertia[1] = Vec(0, 1, 0);
+      desc.inertia[2] = Vec(0, 0, 1);
+    }
+  }
+  actor = Physx.scene->createActor(desc);
+  if (!actor) return false;
+  dynamic = desc.dynamic ? actor : nullptr;
+  group(0);
+  applyMaterial(material_);
+  return true;
+}
+
+Bool Actor::tryCreateOne(const Shape &shape, Flt density, const Vec *anchor, Bool kinematic_body) {
+  WriteLocker lock(Physics.lock);
+  del();
+  Placement at;
+  if (!Physx.scene || !std::isfinite(density) || (anchor && !FiniteVec(*anchor)) || !PlaceSolid(shape, at)) return false;
+  Vec pos = anchor ? *anchor : at.center;
+  Build build;
+  build.addSolid(shape, at, at.center - pos, ActorDensity(density, kinematic_body));
+  return make(build, pos, density > 0, kinematic_body, nullptr);
+}
+
+Bool Actor::tryCreate(const Ball &ball, Flt density, const Vec *anchor, Bool kinematic_body) { return tryCreateOne(Shape(ball), density, anchor, kinematic_body); }
+Bool Actor::tryCreate(const Box &box, Flt density, const Vec *anchor, Bool kinematic_body) { return tryCreateOne(Shape(box), density, anchor, kinematic_body); }
+Bool Actor::tryCreate(const OBox &obox, Flt density, const Vec *anchor, Bool kinematic_body) { return tryCreateOne(Shape(obox), density, anchor, kinematic_body); }
+
+Bool Actor::tryCreate(const Capsule &capsule, Flt density, const Vec *anchor, Bool kinematic_body) {
+  if (!EditorBuild()) return tryCreateOne(Shape(capsule), density, anchor, kinematic_body);
+  // The editor's build: a one-shape list around the anchor, then the actor moved there.
+  WriteLocker lock(Physics.lock);
+  Vec at = anchor ? *anchor : capsule.pos;
+  ActorShapes shapes;
+  shapes.add(capsule - at, 1);
+  return tryCreateList(shapes, density, kinematic_body, &at);
+}
+
+Bool Actor::tryCreate(const Tube &tube, Flt density, const Vec *anchor, Bool kinematic_body) {
+  WriteLocker lock(Physics.lock);
+  Vec at = anchor ? *anchor : tube.pos;
+  if (!FiniteVec(at) || !(tube.r > 0) || !(tube.h > 0) || !std::isfinite(tube.r) || !std::isfinite(tube.h)) {
+    del();
+    return false;
+  }
+  Tube moved = tube;
+  moved.pos -= at;
+  ActorShapes shapes;
+  shapes.add(moved, 1);
+  return tryCreateList(shapes, density, kinematic_body, &at);
+}
+
+Bool Actor::tryCreate(const Plane &plane) {
+  WriteLocker lock(Physics.lock);
+  del();
+  Build build;
+  if (!Physx.scene || !build.addPlane(plane)) return false;
+  return make(build, Vec(0, 0, 0), false, false, nullptr);
+}
+
+Bool Actor::tryCreate(const Shape &shape, Flt density, const Vec *anchor, Bool kinematic_body) {
+  switch (shape.type) {
+    case SHAPE_NONE: del(); return true;
+    case SHAPE_BOX: return tryCreate(shape.box, density, anchor, kinematic_body);
+    case SHAPE_OBOX: return tryCreate(shape.obox, density, anchor, kinematic_body);
+    case SHAPE_BALL: return tryCreate(shape.ball, density, anchor, kinematic_body);
+    case SHAPE_CAPSULE: return tryCreate(shape.capsule, density, anchor, kinematic_body);
+    case SHAPE_TUBE: return tryCreate(shape.tube, density, anchor, kinematic_body);
+    case SHAPE_PLANE: return tryCreate(shape.plane);
+    default: del(); return false;
+  }
+}
+
+Bool Actor::tryCreate(ActorShapes &shapes, Flt density, Bool kinematic_body) { return tryCreateList(shapes, density, kinematic_body, nullptr); }
+
+Bool Actor::tryCreateList(ActorShapes &list, Flt density, Bool kinematic_body, const Vec *place) {
+  WriteLocker lock(Physics.lock);
+  del();
+  if (list.empty()) return true;
+  if (!Physx.scene || !std::isfinite(density)) return false;
+  Bool dynamic_body = density > 0 && !list.triangle_meshes.elms();
+  Flt d = ActorDensity(density, kinematic_body);
+  Build build;
+  Bool plane = false;
+  for (Int i = 0; i < list.shapes.elms(); i++) {
+    const ActorShapes::ShapeEntry &e = list.shapes[i];
+    if (!std::isfinite(e.density)) return false;
+    if (!(e.density > 0)) dynamic_body = false;
+    if (e.shape.type == SHAPE_PLANE) {
+      if (!build.addPlane(e.shape.plane)) return false;
+      plane = true;
+      continue;
+    }
+    if (e.shape.type != SHAPE_BALL && e.shape.type != SHAPE_BOX && e.shape.type != SHAPE_OBOX && e.shape.type != SHAPE_CAPSULE) continue;
+    Placement at;
+    if (!PlaceSolid(e.shape, at)) return false;
+    build.addSolid(e.shape, at, at.center, ActorDensity(e.density, kinematic_body) * d);
+  }
+  for (Int i = 0; i < list.convexes.elms(); i++) {
+    const ActorShapes::MeshEntry &e = list.convexes[i];
+    if (!std::isfinite(e.density) || !build.addMesh(Backend::SHAPE_CONVEX, e)) return false;
+    if (!(e.density > 0)) dynamic_body = false;
+    const MeshBase &hull = *e.mesh;
+    build.mass += HullMass(hull.position, hull.triVertices, hull.triCount, e.scale, ActorDensity(e.density, kinematic_body) * d);
+  }
+  for (Int i = 0; i < list.triangle_meshes.elms(); i++)
+    if (!build.addMesh(Backend::SHAPE_TRIANGLE_MESH, list.triangle_meshes[i])) return false;
+  // Planes belong to static actors only.
+  if ((plane && (dynamic_body || kinematic_body)) || !make(build, Vec(0, 0, 0), dynamic_body, kinematic_body, list.material)) return false;
+  if (place) pos(*place);
+  return true;
+}
+}  // namespace XN

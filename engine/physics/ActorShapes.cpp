@@ -1,0 +1,58 @@
+#include "physics/ActorShapes.h"
+
+#include "math/Constants.h"
+
+namespace XN {
+namespace {
+constexpr Flt TubeBoxShare = 0.3927f;  // each of the four boxes' share of the tube's density
+constexpr Flt TubeBoxTurn = PI / 8;
+}  // namespace
+
+ActorShapes &ActorShapes::addEntry(Flt density, const Shape &shape) {
+  ShapeEntry &e = shapes.New();
+  e.density = density;
+  e.shape = shape;
+  return *this;
+}
+
+ActorShapes &ActorShapes::add(const Ball &ball, Flt density) { return addEntry(density, Shape(ball)); }
+ActorShapes &ActorShapes::add(const Box &box, Flt density) { return addEntry(density, Shape(box)); }
+ActorShapes &ActorShapes::add(const Capsule &capsule, Flt density) { return addEntry(density, Shape(capsule)); }
+ActorShapes &ActorShapes::add(const OBox &obox, Flt density) { return addEntry(density, Shape(obox)); }
+ActorShapes &ActorShapes::add(const Plane &plane) { return addEntry(0, Shape(plane)); }
+
+ActorShapes &ActorShapes::add(const Tube &tube, Flt density) {
+  Flt k = tube.r * 1.414213562373095f * 0.5f;
+  OBox obox{Box(Vec(-k, -tube.h / 2, -k), Vec(k, tube.h / 2, k)), Matrix().setPosUp(tube.pos, tube.up)};
+  Matrix3 turn;
+  turn.setRotate(tube.up, TubeBoxTurn);
+  for (int i = 0; i < 4; i++) {
+    Matrix3 &orn = obox.matrix;
+    if (i) orn.mul(turn, orn);
+    add(obox, density * TubeBoxShare);
+  }
+  return *this;
+}
+
+ActorShapes &ActorShapes::add(const Shape &shape, Flt density) {
+  switch (shape.type) {
+    case SHAPE_BOX: return add(shape.box, density);
+    case SHAPE_OBOX: return add(shape.obox, density);
+    case SHAPE_BALL: return add(shape.ball, density);
+    case SHAPE_CAPSULE: return add(shape.capsule, density);
+    case SHAPE_TUBE: return add(shape.tube, density);
+    case SHAPE_PLANE: return add(shape.plane);
+    default: return *this;
+  }
+}
+
+ActorShapes &ActorShapes::addConvex(const MeshBase &hull, Flt density, const Vec &scale) {
+  convexes.New() = MeshEntry{density, scale, &hull};
+  return *this;
+}
+
+ActorShapes &ActorShapes::addMesh(const MeshBase &mesh, Flt density, const Vec &scale) {
+  triangle_meshes.New() = MeshEntry{density, scale, &mesh};
+  return *this;
+}
+}  // namespace XN
