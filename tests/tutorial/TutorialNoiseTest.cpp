@@ -25,13 +25,13 @@ using XNTest::PutModule;
 
 namespace {
 // Remembers every 2-D point it is evaluated at; its value is the point's y.
-struct ProbeParams : SlotModule<0> {
+struct YProbeParams : SlotModule<0> {
   mutable std::mutex lock;
   mutable std::vector<std::pair<Dbl, Dbl>> points;
 };
-template <typename BASE> struct ProbeElement : BASE {
-  const ProbeParams &m;
-  ProbeElement(const Pipeline<BASE> &, const ULong *, const ProbeParams &module) : m(module) {}
+template <typename BASE> struct YProbeElement : BASE {
+  const YProbeParams &m;
+  YProbeElement(const Pipeline<BASE> &, const ULong *, const YProbeParams &module) : m(module) {}
   Dbl getValue(typename BASE::Point p, CacheEntry *) const override {
     const Dbl *c = Coordinates(p);
     std::lock_guard<std::mutex> hold(m.lock);
@@ -39,7 +39,7 @@ template <typename BASE> struct ProbeElement : BASE {
     return BASE::Dimensions > 1 ? c[1] : 0;
   }
 };
-struct ProbeModule : ModuleElements<ProbeParams, ProbeElement> {};
+struct YProbeModule : ModuleElements<YProbeParams, YProbeElement> {};
 
 ConstantModule *Constant(Dbl v) {
   auto *m = new ConstantModule;
@@ -97,7 +97,7 @@ TEST(TutorialNoiseTest, LoadReplacesGraphGradientsAndScaleAndMissingFileLoadsNot
 
 TEST(TutorialNoiseTest, PlaneSamplesTheCellFromItsLowestRowUpAndNotItsUpperEdges) {
   XNTest::TutorialNoiseScope scope;
-  ProbeModule &probe = PutModule(NoiseModuleMap, "Probe", new ProbeModule);
+  YProbeModule &probe = PutModule(NoiseModuleMap, "Probe", new YProbeModule);
   NoiseHeightGradient = GradientOf({{-0.5, Color(0, 0, 0, 0)}, {0, Color(255, 255, 255, 255)}});
   NoisePlaneScale = 0.5f;
   Image image(128, 128, 1, IMAGE_F32, IMAGE_MODE_MEMORY, 1);
