@@ -45,10 +45,13 @@ int main(int argc, char **argv) {
       Str src = FromUTF8(argv[i]), name = PathNoExtension(PathBaseName(src));
       Str messages;
       Memc<Str8> placeholders;
+      auto file_start = std::chrono::steady_clock::now();
       if (!ShaderCompile(src, folder + name, SM_GL, {}, &messages, &placeholders)) {
         std::fprintf(stderr, "xn_shader_compiler: %s does not build:\n%s\n", argv[i], static_cast<CChar8 *>(UTF8(messages)));
         status = 1;
       }
+      std::printf("xn_shader_compiler: \"%s\" in %.2f s\n", static_cast<CChar8 *>(UTF8(name)),
+                  std::chrono::duration<Dbl>(std::chrono::steady_clock::now() - file_start).count());
       if (placeholders.elms()) {
         placeholder_text += std::string("Placeholder techniques in \"") + static_cast<CChar8 *>(UTF8(name)) + "\" (" + std::to_string(placeholders.elms()) + "):";
         for (const Str8 &p : placeholders) placeholder_text += std::string(" ") + static_cast<CChar8 *>(p);

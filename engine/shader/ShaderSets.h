@@ -32,6 +32,14 @@ struct ForwardSet {
 extern Map<BlendLightKey, BlendLightSet> BlendLightShaders;
 extern Map<ForwardKey, ForwardSet> ForwardShaders;
 
+// The technique names of a set, pure (the create callbacks and the shader tool run them):
+// names[n] for slot n, the same name seven times unless shadowed (the key's shadows digit set
+// and a shader model above SM_2), then slots 1-6 name their split counts.
+void BlendLightTechNames(const BlendLightKey &key, Bool shadowed, Str8 (&names)[7]);
+// names[s - 1] for slot s, empty where the slot stays null (the shadowed slots unless shadowed);
+// true for an unlit key (bump digit 0), whose one name fills every slot.
+Bool ForwardTechNames(const ForwardKey &key, Bool shadowed, Str8 (&names)[14]);
+
 Bool BlendLightShaderCreate(BlendLightSet &set, const BlendLightKey &key, Ptr user = nullptr);
 Bool ForwardShaderCreate(ForwardSet &set, const ForwardKey &key, Ptr user = nullptr);
 }  // namespace XN

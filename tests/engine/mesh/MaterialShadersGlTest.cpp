@@ -1,0 +1,187 @@
+// The material shader files the build makes: every technique the programs can request is in
+// them (the list is the shader tool's, MaterialTechList.h), and on llvmpipe a textured, lit
+// plane drawn through the techniques the choice picks from the real files shows texture times
+// material colour ("Simple") and albedo times (ambient + N.L times the light colour) ("Forward",
+// its no-light and directional entries added).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "MaterialTechList.h"
+#include "gl/GlCalls.h"
+#include "graphics/Display.h"
+#include "graphics/MulAddSigned.h"
+#include "graphics/ObjectMatrices.h"
+#include "graphics/Renderer.h"
+#include "graphics/RendererDraw.h"
+#include "mesh/DefaultShader.h"
+#include "mesh/DrawLists.h"
+#include "mesh/Material.h"
+#include "mesh/MeshPart.h"
+#include "shader/ShaderSets.h"
+#include "support/MainShaderTarget.h"
+#include "support/ShaderFiles.h"
+
+using namespace XN;
+
+TEST(MaterialShaderFiles, EveryReachableTechniqueIsBuilt) {
+  MaterialTechNames reachable = MaterialTechsReachable();
+  // The renderer's own requests are among them.
+  EXPECT_TRUE(reachable["Early Z"].count("T0"));
+  EXPECT_TRUE(reachable["Position"].count("T00000"));
+  EXPECT_TRUE(reachable["Position"].count("T10000"));
+  EXPECT_EQ(reachable.size(), 11u);
+
+  XNTest::RecordingShaderDevice device;
+  XNTest::BuiltData data;
+  MainShader.path = u"Shader\\GL\\";
+  size_t count = 0;
+  for (const auto &file : reachable) {
+    Shader *shader = Shaders.find(Str(file.first.c_str()));
+    if (!shader) shader = Shaders.require(Str(file.first.c_str()));
+    ASSERT_NE(shader, nullptr) << file.first;
+    for (const std::string &name : file.second) {
+      EXPECT_NE(shader->findTech(Str8(name.c_str())), nullptr) << file.first << ": " << name;
+      count++;
+    }
+  }
+  EXPECT_GT(count, 100u);
+  Shaders.del();
+  MainShader.path = Str();
+}
+
+namespace {
+// The directional light block as the shaders read it.
+struct MsLightDir {
+  Vec dir, color;
+  Flt vol = 0, volExponent = 1, volMix = 0;
+};
+
+class MaterialShadersGl : public XNTest::MainShaderTargetTest {
+ protected:
+  void SetUp() override {
+    MainShaderTargetTest::SetUp();
+    if (IsSkipped()) return;
+    type_ = Renderer.typeRequested;
+    Renderer.typeRequested = 1;  // forward: every slot of the plane is chosen, forward set included
+    ASSERT_TRUE(D.create());
+    SolidTexture(texture_, Color(200, 160, 120, 255));
+    SolidTexture(flat_, Color(128, 128, 255, 255));  // a flat normal image keeps the tangents
+    material_.color_map = &texture_;
+    material_.normal_map = &flat_;
+    material_.color = Vec4(1, 0.5f, 0.75f, 1);
+    material_.validate();
+    // A plane at depth 0.5 facing the camera (normal -z), wider than the view.
+    MeshPart &p = part_;
+    p.base.create(4, 0, 0, 1, VERTEX_POSITION | VERTEX_NORMAL | VERTEX_TANGENT | VERTEX_UV0);
+    const Vec corners[4] = {Vec(-3, 3, 0.5f), Vec(3, 3, 0.5f), Vec(3, -3, 0.5f), Vec(-3, -3, 0.5f)};
+    for (Int i = 0; i < 4; i++) {
+      p.base.position[i] = corners[i];
+      p.base.normal[i] = Vec(0, 0, -1);
+      p.base.tangent[i] = Vec(1, 0, 0);
+      p.base.uv0[i] = Vec2(i == 1 || i == 2, i >= 2);
+    }
+    p.base.quadVertices[0] = VecI4(0, 1, 2, 3);
+    p.setRender();
+    p.setMaterial(MaterialPtr(&material_));  // chooses the techniques for the render's format
+    // The camera at the origin looking along +z; the projection halves x and y.
+    SetOneMatrix(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)));
+    const Flt proj[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    MainShader.matrixProj->setStruct(proj);
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      part_.del();
+      material_.del();
+      flat_.del();
+      texture_.del();
+      // The sets point into the shader files: both go.
+      ForwardShaders.del();
+      BlendLightShaders.del();
+      Shaders.del();
+      D.del();
+      Renderer.typeRequested = type_;
+    }
+    MainShaderTargetTest::TearDown();
+  }
+  static void SolidTexture(Image &image, const Color &c) {
+    ASSERT_TRUE(image.createTry(2, 2, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+    ASSERT_TRUE(image.lock(LOCK_WRITE));
+    for (Int y = 0; y < 2; y++)
+      for (Int x = 0; x < 2; x++) image.setColor(x, y, c);
+    image.unlock();
+  }
+  void draw(ShaderTech *tech) {
+    ASSERT_NE(tech, nullptr);
+    MaterialClear();
+    material_.set();
+    SetMulAddSigned(true);
+    tech->begin();
+    SetVtxHeightmapParam(0);
+    part_.render.set();
+    part_.render.draw();
+  }
+  // Every pixel within 2 of rgb (0..1 each), alpha within 1 of a.
+  void expectAll(const Vec &rgb, Byte a) {
+    for (Int y = 0; y < H; y++)
+      for (Int x = 0; x < W; x++) {
+        std::vector<Byte> p = pixel(x, y);
+        const Flt want[3] = {rgb.x, rgb.y, rgb.z};
+        for (Int c = 0; c < 3; c++) EXPECT_NEAR(p[size_t(c)], std::lround(want[c] * 255), 2) << x << "," << y << " channel " << c;
+        EXPECT_NEAR(p[3], a, 1) << x << "," << y;
+      }
+  }
+  Vec albedo() const { return Vec(200 / 255.0f * 1, 160 / 255.0f * 0.5f, 120 / 255.0f * 0.75f); }
+
+  Image flat_;
+  Material material_;
+  MeshPart part_;
+  Byte type_ = 0;
+};
+}  // namespace
+
+TEST_F(MaterialShadersGl, SimpleGivesTextureTimesMaterialColour) {
+  draw(part_.defaultVariation.technique[0]);
+  expectAll(albedo(), 255);
+}
+
+TEST_F(MaterialShadersGl, ForwardAddsAmbientAndDirectionalLight) {
+  ForwardSet *set = part_.defaultVariation.forwardSet;
+  ASSERT_NE(set, nullptr);
+  EXPECT_FALSE(set->unlit);
+  MainShader.ambColor->set(Vec4(0.2f, 0.1f, 0.3f, 0));
+  MsLightDir light{Vec(0, 0.6f, -0.8f), Vec(0.5f, 1, 0.25f)};
+  FindShaderParam("Light_dir")->setStruct(&light);
+  draw(set->techs[0]);  // no light: ambient
+  Gl->Enable(GL_BLEND);
+  Gl->BlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE);
+  draw(set->techs[1]);  // directional, added
+  Gl->Disable(GL_BLEND);
+  Vec a = albedo();
+  expectAll(Vec(a.x * (0.2f + 0.8f * 0.5f), a.y * (0.1f + 0.8f * 1), a.z * (0.3f + 0.8f * 0.25f)), 255);
+}
+
+TEST_F(MaterialShadersGl, DeferredWritesAlbedoEncodedNormalAndVelocity) {
+  ImageHw *normal = images_.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(W, H, 1), 1, 1), *velocity = images_.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(W, H, 1), 1, 1);
+  ASSERT_TRUE(normal && velocity);
+  GlAttachments set;
+  set.color[0] = images_.attachment(*target_);
+  set.color[1] = images_.attachment(*normal);
+  set.color[2] = images_.attachment(*velocity);
+  Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+  Gl->Clear(GL_COLOR_BUFFER_BIT);
+  material_.glow = 0.25f;
+  material_.specular = 0.5f;
+  material_.validate();
+  draw(part_.defaultVariation.technique[2]);
+  expectAll(albedo(), 64);  // alpha: the glow
+  // The plane's normal faces the camera: (0, 0, -1) encodes as (0.5, 0.5, 0); alpha the
+  // specular. Standing still: velocity 0.5 in each channel.
+  Gl->ReadBuffer(GL_COLOR_ATTACHMENT1);
+  expectAll(Vec(0.5f, 0.5f, 0), 128);
+  Gl->ReadBuffer(GL_COLOR_ATTACHMENT2);
+  expectAll(Vec(0.5f, 0.5f, 0.5f), 0);
+  Gl->ReadBuffer(GL_COLOR_ATTACHMENT0);
+  images_.release(normal);
+  images_.release(velocity);
+}

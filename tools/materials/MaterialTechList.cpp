@@ -1,0 +1,152 @@
+#include "MaterialTechList.h"
+
+#include <vector>
+
+#include "graphics/Display.h"
+#include "graphics/ShaderChoice.h"
+#include "image/Image.h"
+#include "mesh/DefaultShader.h"
+#include "mesh/Material.h"
+#include "mesh/MeshBase.h"
+#include "shader/ShaderSets.h"
+
+namespace XN {
+namespace {
+constexpr UInt HeightmapBase = VERTEX_POSITION | VERTEX_NORMAL, HeightmapAdds = VERTEX_TANGENT | VERTEX_UV0;
+
+// The vertex formats of heightmap parts; multi marks those with blend weights.
+std::vector<UInt> HeightmapFormats(Bool multi) {
+  std::vector<UInt> out;
+  for (UInt colour : {0u, UInt(VERTEX_COLOR)})
+    for (UInt adds : {0u, HeightmapAdds}) out.push_back(HeightmapBase | colour | adds | (multi ? UInt(VERTEX_MATERIAL) : 0u));
+  return out;
+}
+
+MaterialShaderSettings SettingsFor(Int bump_mode, Bool default_flag, Int type) {
+  MaterialShaderSettings s;
+  s.bumpMode = bump_mode;
+  s.detailMode = s.reflectMode = 2;
+  s.macroEnabled = s.groupBEnabled = true;
+  s.shaderModel = SM_GL;
+  s.typeRequested = type;
+  s.defaultShaderFlag = default_flag;
+  s.needDeferred = s.needForward = true;  // they only turn slots on
+  return s;
+}
+
+// What the choice reads of a material, through the engine's own level functions; the levels
+// alone for the entries of a blended list (the choice reads only those of them).
+std::vector<Int> Signature(const Material &m, const std::vector<UInt> &formats, Bool levels_only) {
+  std::vector<Int> sig;
+  if (!levels_only) sig = {m.technique, m.hasAlphaTest(), m.luminance_map != nullptr, m.ambient.x > 0 || m.ambient.y > 0 || m.ambient.z > 0};
+  for (UInt vtx : formats) {
+    sig.push_back(MaterialTexLevel(m, vtx));
+    sig.push_back(MaterialReflectUsable(m, vtx));
+    for (Int lod : {0, 1}) sig.push_back(MaterialMacroUsable(m, vtx, lod));
+    for (Bool e : {false, true}) {
+      sig.push_back(MaterialDetailUsable(m, vtx, e));
+      for (Int mode = 0; mode <= 3; mode++) sig.push_back(MaterialBumpLevel(m, vtx, e, SettingsFor(mode, true, 0)));
+    }
+  }
+  return sig;
+}
+
+// Every technique but fur (or the plain one alone for the levels), image combination and bump,
+// normal and ambient setting; one material per signature.
+struct MaterialSpace {
+  Image image;  // stands for every image: only presence is read
+  std::vector<Material> all;
+
+  MaterialSpace(Bool need_base, Bool levels_only, const std::vector<UInt> &formats) {
+    std::set<std::vector<Int>> seen;
+    for (Int technique = 0; technique < (levels_only ? 1 : Int(MT_NUM)); technique++) {
+      if (technique == MT_FUR) continue;  // the "Fur" file comes with fur drawing
+      for (Int images = need_base ? 1 : 0; images < 64; images += need_base ? 2 : 1)
+        for (Flt bump : {0.0f, 0.03f, 0.05f})
+          for (Flt normal : {0.0f, 1.0f})
+            for (Flt ambient : {0.0f, 0.5f}) add(technique, images, bump, normal, ambient, levels_only, formats, seen);
+    }
+  }
+  void add(Int technique, Int images, Flt bump, Flt normal, Flt ambient, Bool levels_only, const std::vector<UInt> &formats,
+           std::set<std::vector<Int>> &seen) {
+    Material m;
+    ImagePtr *maps[6] = {&m.color_map, &m.normal_map, &m.detail_map, &m.macro_map, &m.reflection_map, &m.luminance_map};
+    for (Int i = 0; i < 6; i++)
+      if (images & (1 << i)) *maps[i] = &image;
+    m.bump = bump;
+    m.normal = normal;
+    m.ambient = Vec(ambient, ambient, ambient);
+    m.technique = technique;
+    m.validate();
+    if (seen.insert(Signature(m, formats, levels_only)).second) all.push_back(m);
+  }
+};
+
+struct Collector {
+  MaterialTechNames names;
+
+  void slots(const MaterialList *list, UInt vtx, Int lod, Bool allow, const MaterialShaderSettings &s) {
+    for (Int slot = 0; slot <= 10; slot++) one(slot, list, vtx, lod, allow, s);
+    ForwardKey forward;
+    if (DefaultForwardKey(list, vtx, lod, allow, s, forward)) {
+      Str8 techs[14];
+      ForwardTechNames(forward, true, techs);
+      for (const Str8 &t : techs)
+        if (t.length()) names["Forward"].insert(static_cast<CChar8 *>(t));
+    }
+  }
+  void one(Int slot, const MaterialList *list, UInt vtx, Int lod, Bool allow, const MaterialShaderSettings &s) {
+    TechChoice c;
+    if (DefaultShaderName(slot, list, vtx, lod, allow, s, c)) names[c.file].insert(static_cast<CChar8 *>(c.name));
+  }
+  void blendLight(const MaterialList *list, UInt vtx, const MaterialShaderSettings &s) {
+    BlendLightKey key;
+    if (!DefaultBlendLightKey(list, vtx, s, key)) return;
+    Str8 techs[7];
+    BlendLightTechNames(key, true, techs);
+    for (const Str8 &t : techs) names["Blend Light"].insert(static_cast<CChar8 *>(t));
+  }
+};
+}  // namespace
+
+MaterialTechNames MaterialTechsReachable() {
+  Collector c;
+  std::vector<UInt> single = HeightmapFormats(false), multi = HeightmapFormats(true), all = single;
+  all.insert(all.end(), multi.begin(), multi.end());
+  // Light, ambient and the technique's groups, tests and fur count only for a single material.
+  // A blended first material of a list gives only "Blend" names whose digits (no reflection, no
+  // light, the list's texture level) single blended materials give too, so lists start with
+  // the plain technique.
+  MaterialSpace singles(false, false, all), firsts(false, true, all), others(true, true, all);
+  for (Int bump_mode = 0; bump_mode <= 3; bump_mode++)
+    for (Bool flag : {false, true}) {
+      MaterialShaderSettings s = SettingsFor(bump_mode, flag, 0);
+      for (const Material &m0 : singles.all) {
+        MaterialList one;
+        one.m[0] = &m0;
+        for (Int lod : {0, 1})
+          for (Bool allow : {false, true})
+            for (UInt vtx : single) c.slots(&one, vtx, lod, allow, s);
+        for (Int type = 0; type <= 2; type++)
+          for (UInt vtx : all) c.blendLight(&one, vtx, SettingsFor(bump_mode, flag, type));
+      }
+      // Two or three materials: a third entry like the second reaches every larger level the
+      // two could give together.
+      for (const Material &m0 : firsts.all)
+        for (const Material &r : others.all)
+          for (Int count : {2, 3}) {
+            MaterialList list;
+            list.m[0] = &m0;
+            for (Int i = 1; i < count; i++) list.m[i] = &r;
+            for (Int lod : {0, 1})
+              for (Bool allow : {false, true})
+                for (UInt vtx : multi) c.slots(&list, vtx, lod, allow, s);
+          }
+      // The renderer's own techniques.
+      c.one(1, nullptr, VERTEX_POSITION, 0, false, s);
+      c.one(10, nullptr, VERTEX_POSITION, 0, false, s);
+      c.one(10, nullptr, VERTEX_POSITION | VERTEX_BONES | VERTEX_WEIGHTS, 0, false, s);
+    }
+  return c.names;
+}
+}  // namespace XN
