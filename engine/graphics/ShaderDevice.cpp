@@ -2,23 +2,15 @@
 
 namespace XN {
 namespace {
-class NoShaderDevice : public ShaderDevice {
- public:
-  Bool ownsThread() const override { return true; }
-  UInt program(CChar8 *, CChar8 *, const ProgramSampler *, Int, Str8 &log) override {
-    log = "no graphics device";
-    return 0;
-  }
-  void programDel(UInt) override {}
-  void programUse(UInt) override {}
-  void registers(SHADER_STAGE, Int, CPtr, Int) override {}
-  void registersApply() override {}
-  void texture(Int, ImageHw *) override {}
-  void sampler(Int, const StageSampler &) override {}
-};
-NoShaderDevice NoDevice;
+NullShaderDevice NoDevice;
 ShaderDevice *InstalledDevice = nullptr;
 }  // namespace
+
+UInt NullShaderDevice::program(CChar8 *, CChar8 *, const ProgramSampler *, Int, Str8 &log) {
+  if (succeed_) return 1;
+  log = "no graphics device";
+  return 0;
+}
 
 void ShaderDeviceUse(ShaderDevice *device) { InstalledDevice = device; }
 ShaderDevice &ShaderDev() { return InstalledDevice ? *InstalledDevice : NoDevice; }

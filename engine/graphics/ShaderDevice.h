@@ -57,6 +57,25 @@ class ShaderDevice {
   virtual void sampler(Int stage, const StageSampler &states) = 0;
 };
 
+// A device that does nothing: its programs fail with "no graphics device" (ShaderDev's device
+// while none is installed), or, made with succeed, are all name 1 (benchmarks of the calling
+// side).
+class NullShaderDevice : public ShaderDevice {
+ public:
+  explicit NullShaderDevice(Bool succeed = false) : succeed_(succeed) {}
+  Bool ownsThread() const override { return true; }
+  UInt program(CChar8 *vertex, CChar8 *pixel, const ProgramSampler *samplers, Int count, Str8 &log) override;
+  void programDel(UInt) override {}
+  void programUse(UInt) override {}
+  void registers(SHADER_STAGE, Int, CPtr, Int) override {}
+  void registersApply() override {}
+  void texture(Int, ImageHw *) override {}
+  void sampler(Int, const StageSampler &) override {}
+
+ private:
+  Bool succeed_;
+};
+
 // Installs the device (null: none); the caller keeps it alive while it is installed.
 void ShaderDeviceUse(ShaderDevice *device);
 // The installed device, or the one that does nothing.

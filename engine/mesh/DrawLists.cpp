@@ -7,6 +7,7 @@
 
 namespace XN {
 Memc<DrawInstance> DrawInstances;
+Memc<TechGroup> DrawTechGroups;
 Memc<DrawPlainInstance> DrawPlainInstances;
 Memc<MaterialGroup> SolidList, AmbientList, PlainList;
 Memc<ComboGroup> MultiList;
@@ -18,10 +19,13 @@ namespace {
 // The technique's entry, searched from the last one.
 template <typename T> T &TechOf(Memc<T> &techs, const void *tech) { return EntryOf(techs, tech, &T::tech); }
 
-TechGroup &NewTech(Memc<TechGroup> &techs, const void *tech) {
-  Int before = techs.elms();
-  TechGroup &t = TechOf(techs, tech);
-  if (techs.elms() != before) t.first = t.last = -1;
+// The technique's group in the chain, appended when absent.
+TechGroup &NewTech(TechChain &techs, const void *tech) {
+  for (Int i = techs.first; i >= 0; i = DrawTechGroups[i].next)
+    if (DrawTechGroups[i].tech == tech) return DrawTechGroups[i];
+  TechGroup &t = ChainNew(DrawTechGroups, techs.first, techs.last);
+  t.first = t.last = -1;
+  t.tech = tech;
   return t;
 }
 
@@ -87,6 +91,7 @@ void DrawListsClear() {
   BlendList.clear();
   DrawInstances.clear();
   DrawPlainInstances.clear();
+  DrawTechGroups.clear();
   for (Memc<DrawObject *> &list : DrawObjectLists) list.clear();
   Renderer.fur = false;
 }

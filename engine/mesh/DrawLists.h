@@ -6,9 +6,10 @@
 // Layout: instances live in pools and are chained by index within a technique group (-1 ends a
 // chain); a material keeps the index of its group in each kind of list in draw_list (0 solid,
 // forward and simple; 1 ambient; 2 plain; 3 shadow), a combination in its draw_list, so adding
-// finds the group at once; a technique group is found by a backwards linear search. A blended
-// record counts one more user of its material (draw_uses) until the lists are cleared. Clearing
-// keeps the containers' memory.
+// finds the group at once; a technique group is found by a linear search of the group's chain. A
+// blended record counts one more user of its material (draw_uses) until the lists are cleared.
+// Clearing keeps the containers' memory: groups, technique groups and instances all live in
+// pools, so a frame that adds no more than an earlier one allocates nothing.
 //
 // Drawing: DrawListSolid, DrawListAmbient, DrawListShadow and DrawListBlend walk their lists in
 // index order (the blend list from its last record to its first: far to near once sorted) and
@@ -57,17 +58,23 @@ struct DrawPlainInstance {
   Matrix matrix;
   Int next;
 };
-// One technique (or forward set) of a group and its instance chain.
+// One technique (or forward set) of a group and its instance chain; the techniques of a group
+// are chained through DrawTechGroups by next.
 struct TechGroup {
   Int first, last;
   const void *tech;
+  Int next;
+};
+// A group's chain of techniques in DrawTechGroups (-1: none).
+struct TechChain {
+  Int first = -1, last = -1;
 };
 struct MaterialGroup {
-  Memc<TechGroup> techs;
+  TechChain techs;
   const Material *material;
 };
 struct ComboGroup {
-  Memc<TechGroup> techs;
+  TechChain techs;
   MaterialComboData *combo;
 };
 struct ShadowItem {
@@ -115,6 +122,9 @@ struct BlendRecord {
 };
 
 extern Memc<DrawInstance> DrawInstances;
+// The technique groups of the solid, ambient, plain and multi-material lists, one pool emptied
+// when all four lists are.
+extern Memc<TechGroup> DrawTechGroups;
 extern Memc<DrawPlainInstance> DrawPlainInstances;
 extern Memc<MaterialGroup> SolidList, AmbientList, PlainList;
 extern Memc<ComboGroup> MultiList;

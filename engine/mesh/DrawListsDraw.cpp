@@ -74,9 +74,9 @@ void DrawChain(const TechGroup &t, ShaderTech &tech) {
 }
 
 // Per technique of a group: begin it, draw its chain (chain(group, tech)), restore the samplers.
-template <typename Chain> void DrawTechs(const Memc<TechGroup> &techs, Chain chain) {
-  for (const TechGroup &t : techs)
-    if (ShaderTech *tech = SolidTech(t.tech)) {
+template <typename Chain> void DrawTechs(const TechChain &techs, Chain chain) {
+  for (Int i = techs.first; i >= 0; i = DrawTechGroups[i].next)
+    if (const TechGroup &t = DrawTechGroups[i]; ShaderTech *tech = SolidTech(t.tech)) {
       Dev().begin(*tech);
       chain(t, *tech);
       RestoreSamplerStates();
@@ -89,6 +89,13 @@ template <typename Chain> void DrawGroups(const Memc<MaterialGroup> &list, DRAW_
     Dev().material(*g.material, pass);
     DrawTechs(g.techs, chain);
   }
+}
+
+// Empties the pools no list points into any more.
+void ReleasePools() {
+  if (SolidList.elms() || MultiList.elms() || AmbientList.elms()) return;
+  DrawInstances.clear();
+  if (!PlainList.elms()) DrawTechGroups.clear();
 }
 
 template <typename G> void ResetKept(Memc<G> &list, Int slot) {
@@ -197,7 +204,7 @@ void DrawListSolid(Bool clear) {
   SetHighlightParam(Renderer.highlight);
   ApplyShaderParamChanges(nullptr);
   DrawObjectsOf(DRAW_OBJECT_SOLID, clear);
-  if (clear && AmbientList.elms() == 0) DrawInstances.clear();
+  if (clear) ReleasePools();
 }
 
 void DrawListAmbient(Bool clear) {
@@ -215,7 +222,7 @@ void DrawListAmbient(Bool clear) {
   if (clear) ResetKept(AmbientList, DRAW_LIST_AMBIENT);
   ApplyShaderParamChanges(nullptr);
   DrawObjectsOf(DRAW_OBJECT_AMBIENT, clear);
-  if (clear && SolidList.elms() == 0 && MultiList.elms() == 0) DrawInstances.clear();
+  if (clear) ReleasePools();
 }
 
 void DrawListShadow() {

@@ -16,7 +16,9 @@ constexpr size_t MaxBaseName = 1023;  // longer base names are refused
 
 ShaderParam *FindShaderParam(CChar8 *name) {
   if (!name) return nullptr;
-  Str8 key(name);
+  // The key's buffer stays with the thread: the lookups of drawing loops allocate nothing.
+  thread_local Str8 key;
+  key = name;
   if (ShaderParam *p = ShaderParams.find(key)) return p;
   CChar8 *bracket = std::strchr(name, '[');
   if (!bracket) return nullptr;

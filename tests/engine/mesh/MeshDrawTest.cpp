@@ -50,8 +50,8 @@ class MeshDrawing : public XNTest::MemoryDisplay {
     Int n = 0;
     for (const MaterialGroup &g : list)
       if (g.material == &m)
-        for (const TechGroup &t : g.techs)
-          for (Int i = t.first; i >= 0; i = DrawInstances[i].next) n++;
+        for (Int t = g.techs.first; t >= 0; t = DrawTechGroups[t].next)
+          for (Int i = DrawTechGroups[t].first; i >= 0; i = DrawInstances[i].next) n++;
     return n;
   }
   Matrix identity{Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)};
