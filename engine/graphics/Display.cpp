@@ -6,6 +6,7 @@
 #include "application/GlobalCaches.h"
 #include "graphics/GpuBuffer.h"
 #include "graphics/ObjectMatrices.h"
+#include "graphics/Renderer.h"
 #include "graphics/VtxInd.h"
 #include "image/ImageDevice.h"
 #include "shader/MainShader.h"
@@ -42,6 +43,7 @@ Bool Display::create() {
   writeShaderParams();
   ImagePtr palette;
   colorPalette(palette.get(u"Gfx/Fx/color palette.gfx"));
+  Renderer.create();
   view.rect = RectI({0, 0}, {-1, -1});  // the next viewRect applies the view to the device
   return true;
 }
@@ -51,6 +53,7 @@ void Display::del() {
   // Text styles hold fonts, and fonts hold page textures of this device.
   for (GLOBAL_CACHE id : {CACHE_TEXT_STYLE, CACHE_FONT})
     if (_Cache *cache = GlobalCacheObject(id)) cache->del();
+  Renderer.del();
   colorPalette(nullptr);
   colorPalette1(nullptr);
   ShutVtxInd();

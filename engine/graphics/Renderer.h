@@ -1,9 +1,9 @@
 #pragma once
 // The renderer as the application's frame reaches it: its per-frame state step before the
-// state's update, the frame's output targets around the state's draw, its end-of-frame step,
-// and the counters the frame keeps while time measurement is on. The renderer's pipeline is not
-// built yet: until it installs its calls, the steps do nothing and the state draws into
-// whatever the display has current.
+// state's update (the stage timing's averages), the frame's output targets around the state's
+// draw (the main colour and depth bound, the frame slots released after it), its end-of-frame
+// step, and the counters the frame keeps while time measurement is on. Tests install their own
+// RendererCalls to watch these steps.
 //
 // Render targets: every buffer the renderer draws into is an ImageRT. The renderer keeps the
 // permanent ones (the main colour, which wraps the device's back buffer, the main depth, the
@@ -15,34 +15,129 @@
 // set binds targets through the image device, each only when it changed; the conversions map
 // screen units (D.w, D.h) to pixels of the bound target.
 //
+// The frame: operator() draws one 3-D frame by calling the application's render callback once
+// per render mode (and per eye with stereo rendering, eye 1 first), with the geometry and
+// lighting stages between the passes, in one of three pipelines (RENDER_PATH). The subsystems
+// drawn inside the frame that come later (lights, shadows, sky, water, world) are reached
+// through RendererParts (RendererParts.h); the post-process effects, anti-aliasing, edge
+// detection, outlines and the water reflection's drawing are not built yet: their queries
+// answer false and their stages are skipped. Every stage that ends the frame early still runs
+// the frame's end (mode 0, cull table reset, every frame slot released).
+//
 // Least forms until the display's settings exist: the shadow-map sizes and shadow mode read by
 // the shadow targets are fields here.
 //
-// Main thread only.
+// Main thread only; the frame runs under the display lock.
 #include "base/Installed.h"
 #include "base/Types.h"
 #include "geometry/Rect.h"
 #include "graphics/ImageRTPtr.h"
 #include "graphics/RendererDraw.h"
 #include "image/ImageRT.h"
+#include "math/Color.h"
+#include "math/Vec.h"
 #include "memory/Memx.h"
 
 namespace XN {
 class Str;
+struct Plane;
 struct RendererCalls {
   virtual ~RendererCalls() = default;
   // The per-frame state step, before the state's update.
-  virtual void update() {}
+  virtual void update();
   // Makes the display's main colour and depth targets the current output for the state's draw.
-  virtual void setTargets() {}
+  virtual void setTargets();
   // The end-of-frame step after the GUI overlay and the cursor.
   virtual void endFrame() {}
   // Lets go of the frame's targets.
-  virtual void releaseTargets() {}
+  virtual void releaseTargets();
+};
+
+enum RENDER_PATH : Int { RT_DEFERRED, RT_FORWARD, RT_SIMPLE, RT_PATH_NUM };
+enum RENDER_MODE : Int {
+  RM_NONE, RM_EARLY_Z, RM_SOLID, RM_SOLID_M, RM_AMBIENT, RM_OVERLAY, RM_OUTLINE, RM_BEHIND, RM_FUR, RM_BLEND,
+  RM_SHADOW, RM_STENCIL_SHADOW, RM_CLOUD, RM_WATER, RM_PALETTE, RM_PALETTE1, RM_PREPARE
+};
+// The self-drawing object lists (DrawListObjects) the stages walk.
+enum RENDER_OBJECT_LIST : Int { ROL_OVERLAY, ROL_BEHIND, ROL_PALETTE, ROL_PALETTE1 };
+// The stages whose time the frame measures while timing is on.
+enum RENDER_STAGE : Int {
+  RS_REFLECTION, RS_PREPARE, RS_SOLID, RS_OVERLAY, RS_WATER, RS_LIGHTS, RS_SKY, RS_BLEND, RS_PALETTE, RS_BEHIND,
+  RS_SUN_RAYS, RS_VOLUMETRIC, RS_UNDERWATER, RS_POST_PROCESS, RS_NUM
 };
 
 class RendererClass : public Installed<RendererCalls>, public RendererDraw {
  public:
+  // ---- The frame ----
+  using Callback = void (*)();
+  // Draws one frame with render (null: a frame of no objects).
+  RendererClass &operator()(Callback render);
+  // A frame whose result stays in the colour slot (resolved to one sample) instead of reaching
+  // the destination; the reference is handed over.
+  ImageRTPtr get(Callback render);
+  Int modeGet() const { return mode; }
+  // Sets the render mode and what depends on it: the palette flag, the technique slot, the
+  // cull table (re-applied), the level-of-detail factor and MaterialClear.
+  void setMode(Int mode);
+  // Requests a pipeline (clamped to 0..2); deferred turns multi-sampling off on shader models
+  // without per-sample reads.
+  void type(Int type);
+  Int typeUsed() const { return phase; }
+  // Asks for a water reflection this frame; a later request wins only with a higher priority.
+  void requestReflection(const Plane &plane, Int priority, Bool keep_shadows, Int resolution_shift);
+  void requestGlow() { glow = true; }
+  // Which intermediate buffer the frame shows instead of the final image (0 none, 1-12).
+  Int showBufferGet() const { return showBuffer; }
+  void timing(Bool on);
+  Bool timing() const { return timing_; }
+  void vertexFog(Flt start, Flt end) { vertexFogStart = start, vertexFogEnd = end; }
+  // Frame values from the view range: "ShdRangeMulAdd" for a shadow range and fade fraction,
+  // "VertexFogMulAdd" for the vertex-fog fractions.
+  static Vec2 ShadowRangeMulAdd(Flt view_range, Flt shadow_range, Flt fade);
+  static Vec2 VertexFogMulAdd(Flt view_range, Flt start, Flt end);
+  // Rebuilds the depth of the bound depth-stencil from the linear depth when prepare asked for it.
+  void restoreDepth();
+  // The effect queries (no post-process effects yet: false) and whether the scene goes straight
+  // into the destination with combine.
+  Bool hasAmbientOcclusion() const { return false; }
+  Bool hasBloom() const { return false; }
+  Bool hasDepthOfField() const { return false; }
+  Bool hasMotionBlur() const { return false; }
+  Int hasAntiAliasing(Int samples) const { return (void)samples, 0; }
+  Bool hasEyeAdaptation() const { return false; }
+  Bool postProcessSkippedNow() const;
+  // Creation with the display (after the main shader): the user material enumerations. del
+  // releases what a frame or get left: the frame slots, the lists and get's colour.
+  void create();
+  void del();
+  // Per-second step of the stage timing (from the renderer's update).
+  void timingUpdate();
+
+  // Frame control.
+  Int showBuffer = 0;
+  Bool combine = false, wire = false, depthAfterBlend = true;
+  Color clearColor{0, 0, 0, 0};  // alpha unused: the frame clears with alpha 0
+  ImageRT *target = nullptr;     // the destination (null: the main colour)
+  Bool paletteMode = false, getMode = false, volumetricRequested = false, blendNeedsLight = false, depthRebuild = false;
+  Byte cullTable[2] = {1, 3};  // the cull value for culling off and on
+  Int eye = 0;
+  Byte outlineEyes = 0;
+  // Reflection request.
+  Bool reflectionRequested = false, reflectionKeepShadows = false;
+  Int reflectionPriority = 0, reflectionShift = 0;
+  Vec reflectionPos{0, 0, 0}, reflectionNrm{0, 1, 0};
+  // Fog and shadow values of the frame.
+  Flt shadowRange = 0, vertexFogStart = 0.8f, vertexFogEnd = 0.97f;
+  Vec vertexFogColor{0.4f, 0.48f, 0.64f};
+  Int blendShadowMask = 0;
+  // An optional image the light combine reads as "Det1".
+  const Image *colLightImage = nullptr;
+  Callback callback = nullptr;
+  // Stage timing: per-stage sums since the last average, and the averages (seconds per frame).
+  Int timingFrames = 0;
+  Dbl timingStart = 0;
+  Flt stageTime[RS_NUM] = {}, stageAverage[RS_NUM] = {};
+
   // Time measurement: the frame waits for the device before and after drawing, and counts.
   Bool measure = false;
   Int measuredFrames = 0;  // frames drawn while measuring
@@ -162,6 +257,45 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // and 0 beyond, scaled to the image's size. False when the capture or the conversion fails
   // (the image is then deleted).
   Bool capture(Image &image, Int w, Int h, Int type, Int mode, Int mip_maps, Bool alpha);
+
+  // The light of the forward pipeline's first pass (drawn with the solid geometry): an index
+  // into the light list, -1 for none.
+  Int forwardFirstLight() const;
+  // Releases the frame's buffers and empties the light list and the draw lists.
+  void cleanup();
+
+ private:
+  Bool timing_ = false;
+  ImageRTPtr getResult_;  // the colour get hands over
+  // Runs stage (a member function); with timing on, adds its time (the device waited for before
+  // and after) to the stage's sum.
+  void timed(RENDER_STAGE stage, void (RendererClass::*step)());
+  // The frame's steps and stages (RendererFrame.cpp, RendererGeometry.cpp, RendererLighting.cpp,
+  // RendererOutput.cpp). Each stage that calls the callback runs it once per eye.
+  void frameEnd();
+  void eyeSetup(Int eye);
+  // Per eye (eye 1 first): the eye set-up, list (with clear on the last eye) before the callback
+  // when list_first, else after it; then the whole view again.
+  void callbackPerEye(void (*list)(Bool clear), Bool list_first);
+  void prepare();
+  void solid();
+  void depthFinish();
+  void linearize(ImageRT &target, ImageRT &source, Bool allow_binding);
+  void overlay();
+  void lights();
+  void blend();
+  void palette(Int slot);
+  void palettes();
+  void behind();
+  // The steps of the subsystems behind RendererParts that the frame times.
+  void waterSeparate();
+  void waterDirect();
+  void sky();
+  void sunRays();
+  void postProcess();
+  Bool show(const ImageRTPtr &slot);
+  Bool showEarly();
+  Bool showLit();
 };
 extern RendererClass Renderer;
 // When the renderer's luminance targets exist: both filled with value (at least 0; NaN gives 0)

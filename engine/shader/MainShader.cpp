@@ -129,7 +129,7 @@ void MainShaderClass::getTechniques() {
     for (Int n = 2; n >= 0; n--) linearizeDepth[p][n] = MainOpt("LinearizeDepth" + TechLetter(p, "P") + TechNumber(n));
   MainPair(rebuildDepth, "RebuildDepth", "P", false);
   resolveDepth = MainOpt("ResolveDepth"), setDepth = MainOpt("SetDepth");
-  clearSkyVel = MainReq("ClearSkyVel");
+  clearSkyVel = MainReq("ClearSkyVel"), drawPos = MainReq("DrawPos");
   dither = MainOpt("Dither"), ditherC = MainOpt("DitherC");
   combine = MainReq("Combine"), combineMS = MainOpt("CombineMS"), combineSS = MainReq("CombineSS"), combineSSAlpha = MainReq("CombineSSAlpha");
 

@@ -78,7 +78,7 @@ struct MainShaderClass {
   ShaderTech *outline = nullptr, *outlineDS = nullptr, *outlineClip = nullptr, *outlineApply = nullptr, *edgeDetect = nullptr,
              *edgeDetectApply = nullptr, *edgeMaskCol = nullptr, *edgeMaskNrm = nullptr, *edgeMaskDepth = nullptr;
   ShaderTech *linearizeDepthRAWZ[2] = {}, *linearizeDepth[2][3] = {}, *rebuildDepth[2] = {}, *resolveDepth = nullptr, *setDepth = nullptr,
-             *clearSkyVel = nullptr, *dither = nullptr, *ditherC = nullptr, *combine = nullptr, *combineMS = nullptr, *combineSS = nullptr,
+             *clearSkyVel = nullptr, *drawPos = nullptr, *dither = nullptr, *ditherC = nullptr, *combine = nullptr, *combineMS = nullptr, *combineSS = nullptr,
              *combineSSAlpha = nullptr;
   ShaderTech *sunRaysPre = nullptr, *sunRaysH = nullptr, *sunRays = nullptr, *skyTF[2][2] = {}, *skyT[2][3] = {}, *skyAF[2][2][2] = {},
              *skyA[2][2][2][3] = {};

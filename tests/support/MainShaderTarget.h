@@ -1,5 +1,6 @@
 #pragma once
-// A GL test fixture with the built main shader loaded over an 8 x 8 render target: the data
+// A GL test fixture with the built main shader loaded over an 8 x 8 render target (or one of
+// the size the derived fixture gives): the data
 // folder points at the build's data, the GL image device is installed, and "Coords" is
 // (1, 1, 0, 0) so display coordinates are clip coordinates. makeTexture fills a 2 x 2 texture
 // (red, green / blue, half-transparent white). Everything is put back at the end.
@@ -18,6 +19,7 @@ class MainShaderTargetTest : public GlShaderTargetTest {
  protected:
   static constexpr XN::Int W = 8, H = 8;
   MainShaderTargetTest() : GlShaderTargetTest(W, H) {}
+  MainShaderTargetTest(XN::Int w, XN::Int h) : GlShaderTargetTest(w, h) {}
   void SetUp() override {
     GlShaderTargetTest::SetUp();
     if (IsSkipped()) return;

@@ -1,7 +1,7 @@
 #pragma once
 // A GL test fixture with the renderer's targets made on llvmpipe: the main shader fixture's GL
-// image device shows a W x H R8G8B8A8 back buffer, D reports the GL shader model, D.w = D.h = 1
-// (screen units are clip coordinates) and Renderer.rtCreate has wrapped the back buffer as the
+// image device shows an R8G8B8A8 back buffer of its size (W x H unless given), D reports the GL
+// shader model, D.w = D.h = 1 (screen units are clip coordinates) and Renderer.rtCreate has wrapped the back buffer as the
 // main colour, made the main depth, shadow and luminance targets and bound the main targets.
 // mainPixels reads the main colour back (y = 0 the top row). Everything is deleted
 // and put back at the end.
@@ -15,12 +15,14 @@
 namespace XNTest {
 class RendererGlTargets : public MainShaderTargetTest {
  protected:
+  RendererGlTargets() = default;
+  RendererGlTargets(XN::Int w, XN::Int h) : MainShaderTargetTest(w, h) {}
   void SetUp() override {
     MainShaderTargetTest::SetUp();
     if (IsSkipped()) return;
     model_ = XN::D.shaderModel;
     XN::D.shaderModel = XN::SM_GL;
-    images_.setBackBuffer(W, H, XN::IMAGE_R8G8B8A8);
+    images_.setBackBuffer(w_, h_, XN::IMAGE_R8G8B8A8);
     ASSERT_TRUE(XN::Renderer.rtCreate());
   }
   void TearDown() override {
@@ -32,12 +34,12 @@ class RendererGlTargets : public MainShaderTargetTest {
     MainShaderTargetTest::TearDown();
   }
   // The main colour's pixels read back, row by row from the top; empty when it cannot be read.
-  static std::vector<XN::Color> mainPixels() {
+  std::vector<XN::Color> mainPixels() const {
     XN::Image read;
     std::vector<XN::Color> pixels;
     if (!read.capture(XN::Renderer.mainColor) || !read.lockRead()) return pixels;
-    for (XN::Int y = 0; y < H; y++)
-      for (XN::Int x = 0; x < W; x++) pixels.push_back(read.color(x, y));
+    for (XN::Int y = 0; y < h_; y++)
+      for (XN::Int x = 0; x < w_; x++) pixels.push_back(read.color(x, y));
     read.unlockRead();
     return pixels;
   }

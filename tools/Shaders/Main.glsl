@@ -82,10 +82,15 @@ void main() {
 }
 #endif
 
-// Positions already in clip space of the viewport (ShaderTech::draw's quads).
+// Positions already in clip space of the viewport (ShaderTech::draw's quads), at the near
+// depth, or the far one with FAR.
 #ifdef VS_Clip
 void main() {
+#ifdef FAR
+  gl_Position = vec4(vtxPos, 1.0, 1.0);
+#else
   gl_Position = vec4(vtxPos, 0.0, 1.0);
+#endif
   passInputs();
 }
 #endif
@@ -172,5 +177,91 @@ void main() {
   float d = max(dot(normalize(nrm), Light_dir.dir), 0.0);
   vec4 c = texture(Col, uv) * vcolor;
   outColor = vec4(c.rgb * (AmbColor.rgb + Light_dir.color * d), c.a);
+}
+#endif
+
+// The renderer's passes. Depth d of the bound projection and view-space z (linear depth) map
+// into each other through its z and w columns: d = (a z + b) / (c z + e); perspective views
+// have c = 1 and e = 0, orthographic ones c = 0 and e = 1 (PERSP picks the form).
+#ifdef PS_LinearizeDepth
+float viewZ(float d) {
+#ifdef PERSP
+  return MatrixProj[2].w / (d - MatrixProj[2].z);
+#else
+  return (d - MatrixProj[2].w) / MatrixProj[2].z;
+#endif
+}
+#endif
+
+// Colour times the light buffer "Lum"; AO adds the ambient colour weighted by the ambient
+// occlusion ("Det" W), COLC multiplies the light by the colour-light image "Det1".
+#ifdef PS_ColLight
+void main() {
+  vec4 c = texture(Col, uv);
+  vec3 lum = texture(Lum, uv).rgb;
+#ifdef AO
+  lum += AmbColor.rgb * texture(Det, uv).w;
+#endif
+#ifdef COLC
+  lum *= texture(Det1, uv).rgb;
+#endif
+  outColor = vec4(c.rgb * lum, c.a);
+}
+#endif
+
+// The view-space depth of the depth texture "Col" (MS: sample 0 of "ColMS").
+#ifdef PS_LinearizeDepth
+void main() {
+#if MS
+  float d = texelFetch(ColMS, ivec2(gl_FragCoord.xy), 0).r;
+#else
+  float d = texture(Col, uv).r;
+#endif
+  outColor = vec4(viewZ(d), 0.0, 0.0, 1.0);
+}
+#endif
+
+// Depth written back from the linear depth "Col".
+#ifdef PS_RebuildDepth
+void main() {
+  float z = texture(Col, uv).r;
+#ifdef PERSP
+  gl_FragDepth = MatrixProj[2].z + MatrixProj[2].w / z;
+#else
+  gl_FragDepth = MatrixProj[2].z * z + MatrixProj[2].w;
+#endif
+  outColor = vec4(0.0);
+}
+#endif
+
+// Sample 0 of the multi-sampled depth "DepthMS" into a one-sample depth.
+#ifdef PS_ResolveDepth
+void main() {
+  gl_FragDepth = texelFetch(DepthMS, ivec2(gl_FragCoord.xy), 0).r;
+  outColor = vec4(0.0);
+}
+#endif
+
+// No motion where nothing was drawn.
+#ifdef PS_ClearSkyVel
+void main() { outColor = vec4(0.5, 0.5, 0.5, 0.0); }
+#endif
+
+// The view-space position rebuilt from the linear depth "Col" (perspective projection).
+#ifdef PS_DrawPos
+void main() {
+  float z = texture(Col, uv).r;
+  vec2 ndc = vec2(uv.x * 2.0 - 1.0, 1.0 - uv.y * 2.0);
+  outColor = vec4(ndc.x * z / MatrixProj[0].x, ndc.y * z / MatrixProj[1].y, z, 1.0);
+}
+#endif
+
+// Palette particles: the summed intensity of the particle target "Col" (red) looked up in the
+// palette image "Col1", its alpha the target's alpha.
+#ifdef PS_ParticleDraw
+void main() {
+  vec4 c = texture(Col, uv);
+  vec4 p = texture(Col1, vec2(clamp(c.r, 0.0, 1.0), 0.5));
+  outColor = vec4(p.rgb, clamp(c.a, 0.0, 1.0) * p.a);
 }
 #endif

@@ -8,38 +8,21 @@
 #include "application/Time.h"
 #include "geometry/Tri.h"
 #include "gl/GlCalls.h"
-#include "gl/GlRenderStates.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/ScreenProjection.h"
 #include "math/ColorConstants.h"
 #include "support/ColorWord.h"
-#include "support/RendererGlTargets.h"
+#include "support/RendererGlDisplay.h"
+#include "support/SavedView.h"
 
 using namespace XN;
 using XNTest::Rgba;
 
 namespace {
-class DisplayPixelsGl : public XNTest::RendererGlTargets {
+class DisplayPixelsGl : public XNTest::RendererGlDisplay {
  protected:
-  void SetUp() override {
-    RendererGlTargets::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    D.device = &states_;
-    D.resetStates();
-    ASSERT_TRUE(D.create());
-    D.viewportSet(RectI({0, 0}, {W, H}));
-  }
-  void TearDown() override {
-    if (!IsSkipped()) {
-      D.depth(false);  // the GL state the other tests of the context expect after 3-D drawing
-      D.cull(false);
-      D.del();
-      D.device = nullptr;
-    }
-    RendererGlTargets::TearDown();
-  }
   // The depth (24 bits, 0xFFFFFF is 1) and stencil of pixel (x, y) of the bound depth-stencil
   // target, as one word depth << 8 | stencil.
   static UInt DepthStencil(Int x, Int y) {
@@ -49,7 +32,6 @@ class DisplayPixelsGl : public XNTest::RendererGlTargets {
   }
   // Sets depth and stencil of the whole bound target to other values than the clears give.
   static void Scribble(Flt depth, Int stencil) { Gl->ClearBufferfi(GL_DEPTH_STENCIL, 0, depth, stencil); }
-  GlRenderStates states_;
 };
 
 TEST_F(DisplayPixelsGl, ClearsReachTheBoundTargets) {
@@ -91,13 +73,7 @@ TEST_F(DisplayPixelsGl, FadeDrawsTheCapturedFrameAtOneMinusProgress) {
 }
 
 TEST_F(DisplayPixelsGl, TriangleUnderACameraLandsWhereWorldToScreenPredicts) {
-  const Matrix camera_before = CameraMatrix;
-  const Camera active_before = ActiveCamera;
-  const RenderViewport view_before = D.view, applied_before = D.viewApplied;
-  const Rect rect_before = D.viewRectScreen;
-  const Vec2 center_before = D.viewCenter, scale_before = D.projScale;
-  const Flt fov_before = D.viewFovValue;
-  const Matrix4 proj_before = ProjMatrix;
+  XNTest::SavedView saved(W, H);
   // The client is the 8 x 8 target; screen units stay the fixture's (w = h = 1).
   D.windowW = W;
   D.windowH = H;
@@ -140,19 +116,5 @@ TEST_F(DisplayPixelsGl, TriangleUnderACameraLandsWhereWorldToScreenPredicts) {
       EXPECT_EQ(Rgba(pixels[size_t(y) * W + x]), Rgba(inside ? RED : BLACK)) << x << " " << y;
     }
   EXPECT_GE(inside_count, 4);
-
-  ActiveCamera = active_before;
-  SetCamera(camera_before, false);
-  D.windowW = D.windowH = 0;
-  D.view = view_before;
-  D.viewApplied = applied_before;
-  D.viewRectScreen = rect_before;
-  D.viewCenter = center_before;
-  D.projScale = scale_before;
-  D.viewFovValue = fov_before;
-  D.lodUpdate();
-  ProjMatrix = proj_before;
-  SetProjMatrix(nullptr);
-  D.viewportSet(RectI({0, 0}, {W, H}));
 }
 }  // namespace

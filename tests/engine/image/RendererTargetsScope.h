@@ -24,5 +24,12 @@ struct RendererTargetsScope {
     XN::D.viewport = XN::RectI({0, 0}, {0, 0});
     XN::D.targetSize = {0, 0};
   }
+  // The references held to pool entries, summed.
+  static XN::Int PoolUsers() {
+    XN::Int users = 0;
+    XN::Memx<XN::ImageRT> &pool = XN::Renderer.rtPool();
+    for (XN::Int i = 0; i < pool.elms(); i++) users += pool[i].users;
+    return users;
+  }
 };
 }  // namespace XNTest

@@ -1,0 +1,33 @@
+#pragma once
+// RendererGlTargets with D created on them: the GL render-state device installed and reset, the
+// display created (main shader, immediate drawing layer, renderer) and the viewport the whole
+// target. TearDown leaves depth and culling off, as the other tests of the context expect, and
+// deletes the display.
+#include "gl/GlRenderStates.h"
+#include "support/RendererGlTargets.h"
+
+namespace XNTest {
+class RendererGlDisplay : public RendererGlTargets {
+ protected:
+  RendererGlDisplay() = default;
+  RendererGlDisplay(XN::Int w, XN::Int h) : RendererGlTargets(w, h) {}
+  void SetUp() override {
+    RendererGlTargets::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    XN::D.device = &states_;
+    XN::D.resetStates();
+    ASSERT_TRUE(XN::D.create());
+    XN::D.viewportSet(XN::RectI({0, 0}, {w_, h_}));
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      XN::D.depth(false);
+      XN::D.cull(false);
+      XN::D.del();
+      XN::D.device = nullptr;
+    }
+    RendererGlTargets::TearDown();
+  }
+  XN::GlRenderStates states_;
+};
+}  // namespace XNTest

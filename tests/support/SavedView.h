@@ -1,0 +1,39 @@
+#pragma once
+// The camera, the display's view and the projection a GL test changes, saved when the object is
+// made and put back (with the view's derived values and the level-of-detail factors) when it
+// goes; the client size becomes 0 x 0 again and the viewport the whole w x h target.
+#include "graphics/Camera.h"
+#include "graphics/Display.h"
+#include "graphics/ObjectMatrices.h"
+
+namespace XNTest {
+struct SavedView {
+  SavedView(XN::Int w, XN::Int h) : w(w), h(h) {}
+  ~SavedView() {
+    XN::ActiveCamera = active;
+    XN::SetCamera(camera, false);
+    XN::D.windowW = XN::D.windowH = 0;
+    XN::D.view = view;
+    XN::D.viewApplied = applied;
+    XN::D.viewRectScreen = rect;
+    XN::D.viewCenter = center;
+    XN::D.projScale = scale;
+    XN::D.viewFovValue = fov;
+    XN::D.lodUpdate();
+    XN::ProjMatrix = proj;
+    XN::SetProjMatrix(nullptr);
+    XN::D.viewportSet(XN::RectI({0, 0}, {w, h}));
+  }
+  SavedView(const SavedView &) = delete;
+  SavedView &operator=(const SavedView &) = delete;
+
+  XN::Int w, h;
+  const XN::Matrix camera = XN::CameraMatrix;
+  const XN::Camera active = XN::ActiveCamera;
+  const XN::RenderViewport view = XN::D.view, applied = XN::D.viewApplied;
+  const XN::Rect rect = XN::D.viewRectScreen;
+  const XN::Vec2 center = XN::D.viewCenter, scale = XN::D.projScale;
+  const XN::Flt fov = XN::D.viewFovValue;
+  const XN::Matrix4 proj = XN::ProjMatrix;
+};
+}  // namespace XNTest
