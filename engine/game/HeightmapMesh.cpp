@@ -112,15 +112,34 @@ Bool CreateBuffers(TerrainBuild &b, MeshLod &level) {
   return true;
 }
 
-void WriteVertices(const TerrainBuild &b, const TerrainLevel &lv, MeshLod &level) {
+// Where a part's locked buffers are, gathered once per level so the vertex and index passes
+// read no mesh part (null data: nothing to write).
+struct TerrainPartOutput {
+  Byte *vertices, *indices;
+  Int vtxSize;
+  Bool bit16;
+};
+using TerrainPartOutputs = Memt<TerrainPartOutput, 64 * Int(sizeof(TerrainPartOutput))>;
+
+void GatherOutputs(const TerrainBuild &b, MeshLod &level, TerrainPartOutputs &out) {
+  out.setNum(b.parts.elms());
+  for (Int i = 0; i < b.parts.elms(); i++) {
+    const MeshRender &render = level.parts[size_t(i)].render;
+    out[i] = {render.vertexBuffer.lockData, render.indexBuffer.lockData, render.vertexBuffer.vtxSize, render.indexBuffer.bit16};
+  }
+}
+
+void WriteVertices(const TerrainBuild &b, const TerrainLevel &lv, const TerrainPartOutputs &outputs) {
+  // The colour of every vertex comes one way for the whole level.
+  enum { GREY_OCCLUSION, COLOUR_TIMES_OCCLUSION, COLOUR } source = !b.occlusion ? COLOUR : b.hasColor() ? COLOUR_TIMES_OCCLUSION : GREY_OCCLUSION;
   ForLevelVertices(b, lv, [&](Int x, Int y) {
       Int v = b.vtx(x, y);
       for (Int k = 0; k < HeightmapMeshVertexParts && b.ref(v, k).part != TerrainListEnd; k++) {
         const TerrainVertexRef &ref = b.ref(v, k);
+        const TerrainPartOutput &o = outputs[ref.part];
+        if (!o.vertices) continue;
         const TerrainPartRecord &r = b.parts[ref.part];
-        const VertexBuffer &vb = level.parts[ref.part].render.vertexBuffer;
-        if (!vb.lockData) continue;
-        Byte *out = vb.lockData + Long(ref.vertex) * vb.vtxSize;
+        Byte *out = o.vertices + Long(ref.vertex) * o.vtxSize;
         Vec pos(b.tex[x], b.H(x, y), b.tex[y]);
         std::memcpy(out + r.offset[OFS_POSITION], &pos, sizeof(pos));
         std::memcpy(out + r.offset[OFS_NORMAL], &b.normal[v], 4);
@@ -130,8 +149,8 @@ void WriteVertices(const TerrainBuild &b, const TerrainLevel &lv, MeshLod &level
         }
         if (r.offset[OFS_COLOR] >= 0) {
           Color c;
-          if (!b.occlusion) c = b.color.color(x >> lv.L, y >> lv.L);
-          else if (b.hasColor()) c = ColorMulRGB(b.color.color(x >> lv.L, y >> lv.L), b.ao[v]);
+          if (source == COLOUR) c = b.color.color(x >> lv.L, y >> lv.L);
+          else if (source == COLOUR_TIMES_OCCLUSION) c = ColorMulRGB(b.color.color(x >> lv.L, y >> lv.L), b.ao[v]);
           else c = Color(b.ao[v], b.ao[v], b.ao[v], 255);
           std::memcpy(out + r.offset[OFS_COLOR], &c, 4);
         }
@@ -139,24 +158,24 @@ void WriteVertices(const TerrainBuild &b, const TerrainLevel &lv, MeshLod &level
   });
 }
 
-// Appends n triangles (3n vertex indices of the part) to its locked index buffer ib.
-void PutIndices(TerrainPartRecord &r, IndexBuffer &ib, const UInt *i, Int n) {
+// Appends n triangles (3n vertex indices of the part) to its locked index buffer.
+void PutIndices(TerrainPartRecord &r, const TerrainPartOutput &o, const UInt *i, Int n) {
   Long at = Long(r.triangles) * 3;
   r.triangles = UShort(r.triangles + n);
-  if (ib.bit16) {
+  if (o.bit16) {
     UShort s[6];
     for (Int k = 0; k < n * 3; k++) s[k] = UShort(i[k]);
-    std::memcpy(ib.lockData + at * 2, s, size_t(n) * 6);
+    std::memcpy(o.indices + at * 2, s, size_t(n) * 6);
   } else {
-    std::memcpy(ib.lockData + at * 4, i, size_t(n) * 12);
+    std::memcpy(o.indices + at * 4, i, size_t(n) * 12);
   }
 }
 
-void WriteIndices(TerrainBuild &b, const TerrainLevel &lv, MeshLod &level) {
+void WriteIndices(TerrainBuild &b, const TerrainLevel &lv, const TerrainPartOutputs &outputs) {
   ForCells(b, lv, [&](Int x, Int y, Int v00, Int v10, Int v01, Int v11) {
     Int part = b.cellPart[y * CellRow + x];
-    IndexBuffer &ib = level.parts[size_t(part)].render.indexBuffer;
-    if (!ib.lockData) return;
+    const TerrainPartOutput &ib = outputs[part];
+    if (!ib.indices) return;
     UInt c00 = TerrainLookup(b, v00, part), c10 = TerrainLookup(b, v10, part), c01 = TerrainLookup(b, v01, part),
          c11 = TerrainLookup(b, v11, part);
     Int x0 = x * lv.step, y0 = y * lv.step, x1 = x0 + lv.step, y1 = y0 + lv.step;
@@ -172,8 +191,8 @@ void WriteIndices(TerrainBuild &b, const TerrainLevel &lv, MeshLod &level) {
   if (lv.z)
     ForStitches(b, lv, [&](Int family, Int slot, Int v0, Int v1, Int v2) {
       Int part = b.borderPart[family * 128 + slot];
-      IndexBuffer &ib = level.parts[size_t(part)].render.indexBuffer;
-      if (!ib.lockData) return;
+      const TerrainPartOutput &ib = outputs[part];
+      if (!ib.indices) return;
       UInt t[3] = {TerrainLookup(b, v0, part), TerrainLookup(b, v1, part), TerrainLookup(b, v2, part)};
       PutIndices(b.parts[part], ib, t, 1);
     });
@@ -208,8 +227,10 @@ Bool BuildLevels(TerrainBuild &b, const Heightmap &field, Mesh &mesh, Flt tex_sc
     Flt dist = Flt(1 << z) * (z == 3 ? 1.5f : 1.0f) * k;
     level.dist = dist * dist;
     if (!made) return false;
-    WriteVertices(b, lv, level);
-    WriteIndices(b, lv, level);
+    TerrainPartOutputs outputs;
+    GatherOutputs(b, level, outputs);
+    WriteVertices(b, lv, outputs);
+    WriteIndices(b, lv, outputs);
     FinishLevel(b, field, level, z, tex_scale);
   }
   for (Int z = levels - 1; z >= 1; z--)

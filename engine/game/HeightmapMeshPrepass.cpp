@@ -37,7 +37,7 @@ const OcclusionTaps Taps;
 // The height at (u, v) seen from vertex (x, y) of height h with sample offset (i, j) at distance
 // dist: inside the grid its own, past the border the covering neighbour's, else extrapolated
 // from the edge (along the side, or along the corner's diagonal).
-Flt SampleHeight(const TerrainBuild &b, Int x, Int y, Flt h, Int i, Int j, Flt dist) {
+__attribute__((always_inline)) inline Flt SampleHeight(const TerrainBuild &b, Int x, Int y, Flt h, Int i, Int j, Flt dist) {
   Int u = x + i, v = y + j, C = b.C;
   Bool u_in = UInt(u) <= UInt(C), v_in = UInt(v) <= UInt(C);
   if (u_in && v_in) return b.H(u, v);
