@@ -8,9 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/Rect.h"
 #include "graphics/DisplayLockRelease.h"
 #include "gui/Font.h"
-#include "gui/FontRasterizer.h"
+#include "gui/FontRasterizerPool.h"
 #include "math/Rounding.h"
 #include "thread/ParallelCall.h"
 #include "platform/CPU.h"
@@ -30,10 +31,11 @@ struct GlyphWork {
   Int page = 0;
 };
 
-// What one thread renders with, opened on its first glyph.
+// What one thread renders with, taken on its first glyph.
 struct GlyphThread {
-  FontRasterizer raster;
+  std::unique_ptr<FontRasterizer> raster;
   Image bitmap;
+  RectI written;  // the pixels of bitmap the last glyph left; zero outside
   Bool tried = false;
 };
 
@@ -71,14 +73,37 @@ struct FontCreator {
   void render(GlyphWork &g, GlyphThread &t);
 };
 
-// The ink rectangle of a rendered picture: any pixel with red, green or blue.
-void InkBounds(const Image &bitmap, GlyphWork &g) {
-  const Int w = bitmap.size().x, h = bitmap.size().y;
-  Int x0 = w, y0 = h, x1 = -1, y1 = -1;
-  for (Int y = 0; y < h; y++) {
-    const Byte *row = bitmap.data() + Long(y) * bitmap.pitch();
-    for (Int x = 0; x < w; x++)
-      if (row[x * 4] | row[x * 4 + 1] | row[x * 4 + 2]) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+// Zeroes the rectangle of a B8G8R8A8 picture.
+void ClearRect(Image &bitmap, const RectI &rect) {
+  for (Int y = rect.min.y; y < rect.max.y; y++)
+    std::memset(bitmap.data() + Long(y) * bitmap.pitch() + Long(rect.min.x) * 4, 0, size_t(rect.max.x - rect.min.x) * 4);
+}
+
+// The first and last of a row's w pixels (stride bytes apart) with any of their first channels
+// bytes non-zero; false when there is none.
+Bool RowInk(const Byte *row, Int w, Int stride, Int channels, Int &first, Int &last) {
+  auto ink = [&](Int x) {
+    for (Int b = 0; b < channels; b++)
+      if (row[x * stride + b]) return true;
+    return false;
+  };
+  Int x = 0;
+  while (x < w && !ink(x)) x++;
+  if (x == w) return false;
+  first = x;
+  for (x = w - 1; !ink(x);) x--;
+  last = x;
+  return true;
+}
+
+// The ink rectangle of a rendered picture, inside the rectangle drawn: any pixel with red,
+// green or blue.
+void InkBounds(const Image &bitmap, const RectI &drawn, GlyphWork &g) {
+  Int x0 = drawn.max.x, y0 = drawn.max.y, x1 = -1, y1 = -1;
+  for (Int y = drawn.min.y; y < drawn.max.y; y++) {
+    Int first, last;
+    if (!RowInk(bitmap.data() + Long(y) * bitmap.pitch() + Long(drawn.min.x) * 4, drawn.max.x - drawn.min.x, 4, 3, first, last)) continue;
+    x0 = std::min(x0, drawn.min.x + first), x1 = std::max(x1, drawn.min.x + last), y0 = std::min(y0, y), y1 = y;
   }
   if (x1 < 0) return;
   g.min_x = x0, g.min_y = y0, g.width = x1 - x0 + 1, g.height = y1 - y0 + 1;
@@ -93,14 +118,10 @@ void Profiles(const Image &glyph, Int size, GlyphWork &g) {
     to = std::max(to, from + 1);
     Int left = 255, right = 255;
     for (Int y = std::max(from, 0); y < std::min(to, h); y++) {
-      const Byte *row = glyph.data() + Long(y) * glyph.pitch();
-      for (Int x = 0; x < w; x++) {
-        Bool ink = false;
-        for (Int b = 0; b < bytes; b++) ink |= row[x * bytes + b] != 0;
-        if (!ink) continue;
-        left = std::min(left, std::min(x, 254));
-        right = std::min(right, std::min(w - 1 - x, 254));
-      }
+      Int first, last;
+      if (!RowInk(glyph.data() + Long(y) * glyph.pitch(), w, bytes, bytes, first, last)) continue;
+      left = std::min(left, std::min(first, 254));
+      right = std::min(right, std::min(w - 1 - last, 254));
     }
     g.left[band] = Byte(left), g.right[band] = Byte(right);
   }
@@ -109,11 +130,14 @@ void Profiles(const Image &glyph, Int size, GlyphWork &g) {
 void FontCreator::render(GlyphWork &g, GlyphThread &t) {
   if (!t.tried) {
     t.tried = true;
-    if (!t.raster.open(face, p.size, p.mode) || !t.bitmap.createTry(bitmap_w, bitmap_h, 1, IMAGE_B8G8R8A8, IMAGE_MODE_MEMORY, 1)) failed = true;
+    if (!t.raster) t.raster = FontRasterizerTake(face, p.size, p.mode);
+    if (!t.raster || !t.bitmap.createTry(bitmap_w, bitmap_h, 1, IMAGE_B8G8R8A8, IMAGE_MODE_MEMORY, 1)) return void(failed = true);
+    t.written = RectI(VecI2(0, 0), VecI2(bitmap_w, bitmap_h));
   }
-  if (!t.raster.is() || !t.bitmap.data()) return;
-  t.raster.render(g.chr, t.bitmap);
-  InkBounds(t.bitmap, g);
+  if (!t.raster || !t.bitmap.data()) return;
+  ClearRect(t.bitmap, t.written);
+  t.raster->render(g.chr, t.bitmap, t.written);
+  InkBounds(t.bitmap, t.written, g);
   if (!g.width || !g.image.createTry(g.width, g.height, 1, glyphType(), IMAGE_MODE_MEMORY, 1)) {
     g.width = 0;
     return;
@@ -152,6 +176,27 @@ Int Shelve(std::vector<GlyphWork *> &glyphs, Int first, Int w, Int h, Bool place
   return n;
 }
 
+// Writes page index of the packed glyphs into a cleared page of size. A page whose format is the
+// glyphs' own is made the finished texture at once and written in place (FinishPage then only
+// builds its mip maps); any other is a software picture that FinishPage converts.
+Bool FillPage(const FontCreator &c, const std::vector<GlyphWork *> &glyphs, Int index, VecI2 size, Image &page) {
+  const Bool direct = c.p.page_type == c.glyphType() &&
+                      page.createTry(size.x, size.y, 1, c.p.page_type, IMAGE_MODE_TEXTURE, c.p.no_mip_maps ? 1 : 0) &&
+                      page.hwType() == c.glyphType() && page.lock(LOCK_WRITE);
+  if (!direct && !page.createTry(size.x, size.y, 1, c.glyphType(), IMAGE_MODE_MEMORY, 1)) return false;
+  const Int bytes = page.bytePP();
+  for (Int y = 0; y < size.y; y++) std::memset(page.data() + Long(y) * page.pitch(), 0, size_t(size.x) * size_t(bytes));
+  for (const GlyphWork *g : glyphs) {
+    if (g->page != index) continue;
+    const Int gw = g->image.size().x, gh = g->image.size().y;
+    for (Int y = 0; y < gh; y++)
+      std::memcpy(page.data() + Long(g->place.y + y) * page.pitch() + Long(g->place.x) * bytes, g->image.data() + Long(y) * g->image.pitch(),
+                  size_t(gw) * size_t(bytes));
+  }
+  page.unlock();
+  return true;
+}
+
 // Packs the glyphs into pages of font, each glyph's page and place set. False when the limit is
 // below 16 or a page holds no glyph.
 Bool Pack(FontCreator &c, std::vector<GlyphWork *> &glyphs, Font &font) {
@@ -175,18 +220,8 @@ Bool Pack(FontCreator &c, std::vector<GlyphWork *> &glyphs, Font &font) {
     first += placed;
   }
   font.images.setNum(Int(sizes.size()));
-  for (Int i = 0; i < Int(sizes.size()); i++) {
-    Image &page = font.images[i];
-    if (!page.createTry(sizes[size_t(i)].x, sizes[size_t(i)].y, 1, c.glyphType(), IMAGE_MODE_MEMORY, 1)) return false;
-    std::memset(page.data(), 0, size_t(page.pitch()) * size_t(page.size().y));
-  }
-  for (GlyphWork *g : glyphs) {
-    Image &page = font.images[g->page];
-    const Int bytes = page.bytePP(), gw = g->image.size().x, gh = g->image.size().y;
-    for (Int y = 0; y < gh; y++)
-      std::memcpy(page.data() + Long(g->place.y + y) * page.pitch() + Long(g->place.x) * bytes, g->image.data() + Long(y) * g->image.pitch(),
-                  size_t(gw) * size_t(bytes));
-  }
+  for (Int i = 0; i < Int(sizes.size()); i++)
+    if (!FillPage(c, glyphs, i, sizes[size_t(i)], font.images[i])) return false;
   return true;
 }
 
@@ -195,23 +230,25 @@ void RenderOne(Int i, Ptr user, Int thread) {
   c.render(c.work[size_t(i)], *c.threads[size_t(thread)]);
 }
 
-void ConvertPage(Ptr elm, Ptr user, Int) {
+void FinishPage(Ptr elm, Ptr user, Int) {
   FontCreator &c = *static_cast<FontCreator *>(user);
   Image &page = *static_cast<Image *>(elm);
-  if (!page.copyTry(page, -1, -1, -1, c.p.page_type, IMAGE_MODE_TEXTURE, c.p.no_mip_maps ? 1 : 0, FILTER_DEFAULT, true)) c.failed = true;
+  if (page.mode() != IMAGE_MODE_MEMORY)
+    page.updateMipMaps(FILTER_DEFAULT, true, false, false, 0, 256);  // as the conversion below builds them
+  else if (!page.copyTry(page, -1, -1, -1, c.p.page_type, IMAGE_MODE_TEXTURE, c.p.no_mip_maps ? 1 : 0, FILTER_DEFAULT, true)) c.failed = true;
 }
 
 Bool Build(FontCreator &c, Font &font) {
   if (c.p.size > 255) return false;  // metrics are bytes
   if (!FontFaceFind(c.p.face_name, RoundInt(std::clamp(c.p.weight, 0.0f, 1.0f) * 1000), c.p.charset, c.face)) return false;
-  {
-    FontRasterizer probe;  // the face must open before any work starts
-    if (!probe.open(c.face, c.p.size, c.p.mode)) return false;
-    c.ascent = c.p.size > 0 ? probe.ascent() : -1;
-  }
+  std::unique_ptr<FontRasterizer> first = FontRasterizerTake(c.face, c.p.size, c.p.mode);  // the face must open before any work starts
+  if (!first) return false;
+  c.ascent = c.p.size > 0 ? first->ascent() : -1;
   const Int threads = std::max(1, Int(Cpu.threads));
   for (Int i = 0; i < threads; i++) c.threads.push_back(std::make_unique<GlyphThread>());
+  c.threads[0]->raster = std::move(first);
   ParallelCall(Int(c.work.size()), RenderOne, &c, threads);
+  for (auto &t : c.threads) FontRasterizerGive(std::move(t->raster));
   c.threads.clear();
   if (c.failed) return false;
 
@@ -262,7 +299,7 @@ Bool Build(FontCreator &c, Font &font) {
         if (r != 255) r = Byte(std::min(254, r + 1));
     }
   }
-  ParallelCall(font.images.data(), font.images.elms(), sizeof(Image), ConvertPage, &c, threads);
+  ParallelCall(font.images.data(), font.images.elms(), sizeof(Image), FinishPage, &c, threads);
   if (c.failed) return false;
   font.rebuildTables();
   return true;

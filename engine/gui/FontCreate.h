@@ -4,10 +4,12 @@
 // the rendering mode and the finished pages' format.
 //
 // Font::create renders every character on the processor's threads (Cpu.threads, one FreeType
-// face per thread), measures each glyph's ink and its left and right profiles, thins it, gives
-// it the shadow, sorts the glyphs by height, packs them into as few power-of-two pages as the
-// page limit allows and converts the pages to textures (the image device in use). A caller that
-// holds the display lock has it released for the whole creation and taken again after it.
+// face per thread, kept open for later creations: gui/FontRasterizerPool.h), measures each
+// glyph's ink and its left and right profiles, thins it, gives it the shadow, sorts the glyphs
+// by height, packs them into as few power-of-two pages as the page limit allows and writes them
+// into the pages, made textures of the image device in use (in the glyphs' own format directly,
+// others converted). A caller that holds the display lock has it released for the whole
+// creation and taken again after it.
 // False, the font cleared, when no installed face matches or its file cannot be read, when the
 // size is above 255, when a glyph's ink width, height or top exceeds 255 pixels, when the page
 // limit is below 16 or a glyph does not fit on the largest page it allows, or when a page cannot

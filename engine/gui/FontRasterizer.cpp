@@ -3,16 +3,20 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <mutex>
+#include <vector>
 #include FT_FREETYPE_H
 #include FT_LCD_FILTER_H
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
 #include "application/Log.h"
+#include "geometry/Rect.h"
 #include "image/Image.h"
 #include "string/Concat.h"
+#include "string/TextCompare.h"
 #include "string/Utf8.h"
 
 namespace XN {
@@ -44,19 +48,18 @@ FcConfig *FontConfig() {
 
 FT_Library Library(void *p) { return static_cast<FT_Library>(p); }
 FT_Face Face(void *p) { return static_cast<FT_Face>(p); }
-}  // namespace
 
-Bool FontFaceFind(const Str &face_name, Int weight, Int charset, FontFaceMatch &match) {
+// The installed face fontconfig gives for the request, logged.
+Bool MatchFace(const Str &face_name, Int weight, Bool polish, FontFaceMatch &match) {
   match = FontFaceMatch{};
-  // Weight 0 asks for the face's regular weight, as the Windows call reads it.
-  match.requested_weight = weight > 0 ? weight : 400;
+  match.requested_weight = weight;
   FcConfig *config = FontConfig();
   FcPattern *pattern = config ? FcPatternCreate() : nullptr;
   if (!pattern) return false;
   Str8 name = UTF8(face_name);
   if (name.length()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(static_cast<CChar8 *>(name)));
   FcPatternAddDouble(pattern, FC_WEIGHT, FcWeightFromOpenTypeDouble(match.requested_weight));
-  if (charset == CentralEuropeanCharset) {
+  if (polish) {
     FcLangSet *langs = FcLangSetCreate();
     FcLangSetAdd(langs, reinterpret_cast<const FcChar8 *>("pl"));
     FcPatternAddLangSet(pattern, FC_LANG, langs);
@@ -84,6 +87,28 @@ Bool FontFaceFind(const Str &face_name, Int weight, Int charset, FontFaceMatch &
   LogLine(Str("Font \"") + face_name + "\": using \"" + FromUTF8(match.family) + "\" (" + FromUTF8(match.file) + ")");
   return true;
 }
+}  // namespace
+
+Bool FontFaceFind(const Str &face_name, Int weight, Int charset, FontFaceMatch &match) {
+  struct Answer {
+    Str name;
+    Int weight;
+    Bool polish;
+    FontFaceMatch match;
+  };
+  static std::mutex lock;
+  static std::vector<Answer> answers;  // the configuration never changes while the process runs
+  // Weight 0 asks for the face's regular weight, as the Windows call reads it.
+  weight = weight > 0 ? weight : 400;
+  const Bool polish = charset == CentralEuropeanCharset;
+  std::lock_guard<std::mutex> hold(lock);
+  for (const Answer &a : answers)
+    if (a.weight == weight && a.polish == polish && !Compare(a.name, face_name, true)) return match = a.match, true;
+  if (!MatchFace(face_name, weight, polish, match)) return false;
+  if (answers.size() >= 64) answers.clear();  // bounded: a few fonts are created in practice
+  answers.push_back(Answer{face_name, weight, polish, match});
+  return true;
+}
 
 FontRasterizer::~FontRasterizer() { close(); }
 
@@ -102,7 +127,7 @@ Bool FontRasterizer::open(const FontFaceMatch &match, Int size, Int mode) {
   FT_Face face = nullptr;
   if (FT_New_Face(library, match.file, match.index, &face)) return close(), false;
   face_ = face;
-  mode_ = mode;
+  file_ = match.file, index_ = match.index, size_ = size, mode_ = mode;
   embolden_ = match.requested_weight >= BoldWeight && match.weight < BoldWeight;
   if (mode) FT_Library_SetLcdFilter(library, FT_LCD_FILTER_DEFAULT);  // unimplemented: FreeType's own LCD rendering
   if (size <= 0) return true;  // nothing to draw
@@ -123,9 +148,13 @@ Bool FontRasterizer::open(const FontFaceMatch &match, Int size, Int mode) {
   return true;
 }
 
-Bool FontRasterizer::render(Char c, Image &image) {
-  const Int w = image.size().x, h = image.size().y;
-  for (Int y = 0; y < h; y++) std::memset(image.data() + Long(y) * image.pitch(), 0, size_t(w) * 4);
+Bool FontRasterizer::openedAs(const FontFaceMatch &match, Int size, Int mode) const {
+  return face_ && !Compare(file_, match.file, true) && index_ == match.index && size_ == size && mode_ == mode &&
+         embolden_ == (match.requested_weight >= BoldWeight && match.weight < BoldWeight);
+}
+
+Bool FontRasterizer::render(Char c, Image &image, RectI &box) {
+  box = RectI(VecI2(0, 0), VecI2(0, 0));
   if (!face_ || !ascent_) return false;
   FT_Face face = Face(face_);
   if (FT_Load_Char(face, c, FT_LOAD_DEFAULT | (mode_ ? FT_LOAD_TARGET_LCD : FT_LOAD_TARGET_NORMAL))) return false;
@@ -133,21 +162,22 @@ Bool FontRasterizer::render(Char c, Image &image) {
   if (embolden_) FT_GlyphSlot_Embolden(slot);
   if (FT_Render_Glyph(slot, mode_ ? FT_RENDER_MODE_LCD : FT_RENDER_MODE_NORMAL)) return false;
   const Int advance = Int(std::lround(slot->advance.x / 64.0));
-  const Int left = w / 2 - (advance + 1) / 2 + slot->bitmap_left, top = 1 + ascent_ - slot->bitmap_top;
+  const Int left = image.size().x / 2 - (advance + 1) / 2 + slot->bitmap_left, top = 1 + ascent_ - slot->bitmap_top;
   const FT_Bitmap &bitmap = slot->bitmap;
-  const Int per_pixel = bitmap.pixel_mode == FT_PIXEL_MODE_LCD ? 3 : 1, bw = Int(bitmap.width) / per_pixel;
-  for (Int row = 0; row < Int(bitmap.rows); row++) {
-    const Int y = top + row;
-    if (y < 0 || y >= h) continue;
-    const unsigned char *src = bitmap.buffer + Long(row) * bitmap.pitch;
-    for (Int col = 0; col < bw; col++) {
-      const Int x = left + col;
-      if (x < 0 || x >= w) continue;
+  const Int per_pixel = bitmap.pixel_mode == FT_PIXEL_MODE_LCD ? 3 : 1;
+  const Int x0 = std::max(0, left), y0 = std::max(0, top);
+  const Int x1 = std::min(image.size().x, left + Int(bitmap.width) / per_pixel), y1 = std::min(image.size().y, top + Int(bitmap.rows));
+  if (x0 >= x1 || y0 >= y1) return true;
+  box = RectI(VecI2(x0, y0), VecI2(x1, y1));
+  for (Int y = y0; y < y1; y++) {
+    const unsigned char *src = bitmap.buffer + Long(y - top) * bitmap.pitch;
+    Byte *dest = image.data() + Long(y) * image.pitch() + Long(x0) * 4;
+    for (Int col = x0 - left; col < x1 - left; col++, dest += 4) {
       Byte r, g, b;
       if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) r = g = b = (src[col >> 3] & (0x80 >> (col & 7))) ? 255 : 0;
       else if (per_pixel == 3) r = src[col * 3], g = src[col * 3 + 1], b = src[col * 3 + 2];
       else r = g = b = src[col];
-      if (r | g | b) image.setColor(x, y, Color(r, g, b, 0));
+      dest[0] = b, dest[1] = g, dest[2] = r, dest[3] = 0;
     }
   }
   return true;

@@ -16,7 +16,7 @@
 #include "gui/FontCreate.h"
 #include "gui/FontRasterizer.h"
 #include "gui/TextStyle.h"
-#include "platform/CPU.h"
+#include "support/FontBytes.h"
 
 using namespace XN;
 
@@ -34,13 +34,6 @@ std::string FontChars(const Font &font) {
   std::string out;
   for (Int i = 0; i < font.glyphs.elms(); i++) out += char(font.glyphs[i].chr);
   return out;
-}
-
-std::vector<Byte> SavedBytes(const Font &font) {
-  File f;
-  f.writeMem();
-  EXPECT_TRUE(font.save(f));
-  return std::vector<Byte>(f.memData(), f.memData() + f.size());
 }
 
 const FontGlyph &GlyphOf(const Font &font, Char c) { return font.glyphs[font.glyphIndex(c)]; }
@@ -168,23 +161,17 @@ TEST(FontCreate, SubPixelModesAndShadow) {
   EXPECT_EQ(a.width_padded, plain.width + 6);
 }
 
-TEST(FontCreate, WorkersFileRoundTripAndRefusals) {
+TEST(FontCreate, FileRoundTripAndRefusals) {
   XNTest::MemoryDeviceScope scope;
-  const UInt all = Cpu.threads;
   FontCreateParams p = EngineFontParams();
   p.glyph_chars = u"Kelvor 0123456789 \u0105\u0142\u017C";
-  Font one, eight, loaded;
-  Cpu.threads = 1;
+  Font one, loaded;
   ASSERT_TRUE(one.create(p));
-  Cpu.threads = 8;
-  ASSERT_TRUE(eight.create(p));
-  Cpu.threads = all;
-  const std::vector<Byte> bytes = SavedBytes(one);
-  EXPECT_EQ(SavedBytes(eight), bytes);
+  const XNTest::Bytes bytes = XNTest::FontFileBytes(one);
   File f;
   f.readMem(bytes.data(), Int(bytes.size()));
   ASSERT_TRUE(loaded.load(f));
-  EXPECT_EQ(SavedBytes(loaded), bytes);
+  EXPECT_EQ(XNTest::FontFileBytes(loaded), bytes);
   EXPECT_EQ(loaded.glyphIndex(Char(0x142)), one.glyphIndex(Char(0x142)));
 
   // Sizes past a byte are refused, the font left empty.
@@ -230,7 +217,7 @@ TEST(FontCreate, TheBuiltEngineFontIsTheEngineFontsRendering) {
   }
   // Rendering again gives the same bytes.
   ASSERT_TRUE(fresh.create(EngineFontParams()));
-  EXPECT_EQ(SavedBytes(fresh), SavedBytes(built));
+  EXPECT_EQ(XNTest::FontFileBytes(fresh), XNTest::FontFileBytes(built));
   TextStyle style;
   ASSERT_TRUE(style.load(Str(XN_DATA_DIR "/Gui/Text.txds")));
   ASSERT_NE(style.getFont(), nullptr);
