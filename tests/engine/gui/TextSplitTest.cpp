@@ -21,7 +21,9 @@ using namespace XN;
 namespace {
 // Lower-case letters and the space, every one 4 pixels wide without ink (no page needed), no
 // kerning; '\n' has no glyph. One 8 x 8 page of the mode asked (textures need an image device).
-void LetterFont(Font &font, Int mode = IMAGE_MODE_MEMORY) {
+// Varied: the letters 3 to 11 pixels wide with ink profiles that kern some pairs, and '#'
+// without a glyph too.
+void LetterFont(Font &font, Int mode = IMAGE_MODE_MEMORY, Bool varied = false) {
   font.del();
   font.height = 8;
   font.images.setNum(1);
@@ -31,13 +33,15 @@ void LetterFont(Font &font, Int mode = IMAGE_MODE_MEMORY) {
     FontGlyph &g = font.glyphs[i];
     g = FontGlyph{};
     g.chr = i < 26 ? Char('a' + i) : Char(' ');
-    g.width = g.width_padded = 4;
+    g.width = g.width_padded = Byte(varied ? 3 + i * 5 % 9 : 4);
     g.height = g.height_padded = 8;
-    for (Int b = 0; b < 8; b++) g.left[b] = g.right[b] = 255;
+    for (Int b = 0; b < 8; b++) {
+      g.left[b] = !varied || i == 26 || (i + b) % 4 == 0 ? 255 : Byte((i + b) % 3);
+      g.right[b] = !varied || i == 26 || (i * b) % 5 == 1 ? 255 : Byte((i + 2 * b) % 4);
+    }
   }
   font.rebuildTables();
 }
-
 
 // Each line as "text|length|offset".
 std::vector<std::string> Lines(const Memc<TextSplit> &lines) {
@@ -48,6 +52,34 @@ std::vector<std::string> Lines(const Memc<TextSplit> &lines) {
     for (Int k = 0; l.length < 0 ? l.text[k] != 0 : k < l.length; k++) text += char(l.text[k]);
     out.push_back(text + "|" + std::to_string(l.length) + "|" + std::to_string(l.offset));
   }
+  return out;
+}
+
+// The lines of the wrap rules each measured from its own start with textPos, as
+// "offset|length".
+std::vector<std::string> ReferenceLines(const std::u16string &text, const TextStyle &style, Flt width, Int mode) {
+  std::vector<std::string> out;
+  const Char *t = reinterpret_cast<CChar *>(text.c_str());
+  for (const Char *p = t;;) {
+    const Int fit = style.textPos(p, width + 0.000035f, false);
+    Int space = -1, length = -1;
+    for (Int e = 0; e <= fit && length < 0; e++)
+      if (!p[e] || p[e] == '\n') length = e;
+      else if (p[e] == ' ' && mode != WRAP_CHARS) space = e;
+    if (length < 0 && space >= 0) length = space;
+    if (length < 0 && mode != WRAP_WORDS) length = std::max(fit, 1);
+    if (length < 0)
+      for (length = fit + 1; p[length] && p[length] != '\n' && p[length] != ' ';) length++;
+    out.push_back(std::to_string(p - t) + "|" + std::to_string(length));
+    p += length;
+    if (!*p) return out;
+    if (*p == '\n' || *p == ' ') p++;
+  }
+}
+
+template <typename L> std::vector<std::string> OffsetsAndLengths(const Memc<L> &lines) {
+  std::vector<std::string> out;
+  for (Int i = 0; i < lines.elms(); i++) out.push_back(std::to_string(lines[i].offset) + "|" + std::to_string(lines[i].length));
   return out;
 }
 }  // namespace
@@ -135,6 +167,38 @@ TEST(TextMeasure, SplittingByWrapMode) {
   EXPECT_EQ(widest, 20);  // "aa bb"
   EXPECT_EQ(style.lineCount(u"a\nbbb", 0, WRAP_NONE, &widest), 2);
   EXPECT_EQ(widest, 12);  // the last line, up to the end
+}
+
+// Splitting measures each character once and carries what it measured past a break to the next
+// line: its lines equal the rules applied line by line with textPos, in every spacing and wrap
+// mode, over words longer than a line, runs of spaces, empty lines and characters without glyphs.
+TEST(TextMeasure, SplittingAgreesWithHitPositionsLineByLine) {
+  Font font;
+  LetterFont(font, IMAGE_MODE_MEMORY, true);
+  TextStyle style = XNTest::UnitTextStyle(font);
+  std::u16string text;
+  UInt seed = 7;
+  for (Int word = 0; word < 400; word++) {
+    seed = seed * 1664525u + 1013904223u;
+    const Int letters = word % 37 == 5 ? 90 : Int(seed >> 28);  // now and then a word wider than any line (and than 64 letters)
+    for (Int i = 0; i < letters; i++) text += char16_t(word % 23 == 3 && i == 2 ? '#' : 'a' + (seed >> (i % 20)) % 26);
+    const char16_t *gap = seed % 11 == 0 ? u"\n" : seed % 13 == 0 ? u"   " : seed % 17 == 0 ? u"\n\n" : u" ";
+    for (; *gap; gap++) text.push_back(*gap);
+  }
+  std::string text8(text.begin(), text.end());
+  Memc<TextSplit> lines;
+  Memc<TextSplit8> lines8;
+  for (Int spacing : {SPACING_FIXED, SPACING_WIDTH, SPACING_KERNED})
+    for (Flt gap : {0.0f, 0.0371f})
+      for (Int wrap : {WRAP_WORDS, WRAP_WORDS_SPLIT, WRAP_CHARS})
+        for (Flt width : {0.5f, 7.0f, 23.3f, 61.7f, 333.0f}) {
+          style.spacing_mode = spacing, style.char_gap = gap;
+          const std::vector<std::string> expected = ReferenceLines(text, style, width, wrap);
+          SplitText(lines, reinterpret_cast<CChar *>(text.c_str()), style, width, wrap);
+          EXPECT_EQ(OffsetsAndLengths(lines), expected) << spacing << " " << gap << " " << wrap << " " << width;
+          SplitText(lines8, text8.c_str(), style, width, wrap);
+          EXPECT_EQ(OffsetsAndLengths(lines8), expected) << spacing << " " << gap << " " << wrap << " " << width;
+        }
 }
 
 TEST(TextMeasure, RectangleLinesPlacedByAlignment) {
