@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "animation/SkeletonCache.h"
 #include "file/Enum.h"
 #include "graphics/EnvironmentPtr.h"
 #include "gui/FontPtr.h"
@@ -29,6 +30,7 @@ constexpr ExistingCache Existing[] = {
     {CACHE_TEXT_STYLE, &TextStyles},
     {CACHE_MATERIAL, &Materials},
     {CACHE_ENVIRONMENT, &Environments},
+    {CACHE_SKELETON, &Skeletons},
     {CACHE_MESH, &Meshes},
     {CACHE_PHYS_MATERIAL, &PhysMtrls},
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "application/GlobalCaches.h"
+#include "cache/CacheRef.h"
 #include "file/File.h"
 #include "mesh/Material.h"
 
@@ -35,12 +36,5 @@ Bool MaterialPtr::load(File &f, CChar *path) {
   return f.ok();
 }
 
-Bool MaterialPtr::save(File &f, CChar *path) const {
-  UID id = this->id();
-  if (id.valid())
-    f.putIDCompact(id);
-  else
-    f.putNameOrIDCompact(name(path));  // null (not in the cache) writes 0
-  return f.ok();
-}
+Bool MaterialPtr::save(File &f, CChar *path) const { return PutCacheRef(f, Materials, get(), path); }
 }  // namespace XN

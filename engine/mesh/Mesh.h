@@ -80,6 +80,25 @@ struct Mesh : MeshLod {  // level 0
   void drawStencilShadow(const Matrix &matrix) const;
   void drawStencilShadow(const AnimatedSkeleton &skel) const;
 
+  // File forms (mesh/MeshDataFile.cpp). loadData / saveData: the mesh body, version 6 written
+  // (box, lodCenter, the levels, bone map, variation list, then the skeleton and draw-group
+  // enumeration as compact references: identifiers, or byte 255 and the name relative to path
+  // when the cache name encodes none); versions 0 to 6 read, references resolved through the
+  // "Material", "Skeleton" and "Enum" caches relative to path (the skeleton and enumeration not
+  // counted, assigned with their side effects), the techniques chosen again per level when there
+  // are several. load reads a magic: "MESH" the body; "MSHB" or "MSHR" one part with that
+  // geometry or those buffers; "MSHL" level 0; "MSHG" the group's meshes joined into level 0;
+  // anything else (also "MSHP") fails. By name (the "Mesh" cache's loader): archives first, then
+  // the disk, path the file's folder. Readers empty the mesh first and again on any failure; the
+  // save by name keeps the previous file when it fails; loadOrExit stops with the mesh message.
+  Bool loadData(File &f, CChar *path);
+  Bool saveData(File &f, CChar *path) const;
+  Bool load(File &f, CChar *path);
+  Bool load(const Str &name);
+  Bool save(File &f, CChar *path) const;
+  Bool save(const Str &name) const;
+  Bool loadOrExit(const Str &name);
+
   Bool setBox();  // box and lodCenter from level 0; false and zero without positions
   // Sets the enumeration and rebuilds every part's drawMask from its drawGroupId; a part whose
   // id is not found gets mask 1 when reset, else keeps its mask.

@@ -153,7 +153,13 @@ Bool MeshBase::saveFile(const Str &name) const {
 Bool MeshBase::loadFile(File &f, CChar *path) {
   UInt magic = f.getUInt();
   if (f.ok() && magic == MeshMagicMSHB) return load(f);
-  (void)path;
+  if (f.ok() && magic == MeshMagicMESH) {
+    Mesh mesh;
+    if (mesh.loadData(f, path)) {
+      createAllParts(mesh, 0xFFFFFFFF, false);
+      return true;
+    }
+  }
   del();
   return false;
 }

@@ -85,6 +85,15 @@ struct MeshLod {
   void drawNormals2D(Flt length, const Color &edge_color, const Color &vertex_color) const;
   void drawNormals(Flt length, const Color &face_color, const Color &normal_color, const Color &tangent_color, const Color &binormal_color) const;
 
+  // File forms (mesh/MeshPartFile.cpp): the level body (byte 0, Int32 part count, dist, the part
+  // bodies) and the level form of mesh version 1 (count and old parts, no dist); "MSHL" and the
+  // body alone in a file (null path). Readers empty the level first and again on failure.
+  Bool load(File &f, CChar *path);
+  Bool loadVersion1(File &f, CChar *path);
+  Bool save(File &f, CChar *path) const;
+  Bool loadFile(File &f);
+  Bool saveFile(File &f) const;
+
   MeshPart &New();
   MeshPart &NewAt(Int i);  // i clamped to 0 .. partCount
   MeshLod &remove(Int i);  // out-of-range indices do nothing

@@ -12,6 +12,7 @@ namespace XN {
 struct AnimatedSkeleton;
 struct Box;
 class Enum;
+class File;
 class Image;
 struct Matrix;
 struct Matrix3;
@@ -174,6 +175,20 @@ struct MeshPart {
   MeshPart &animate(const Memp<Matrix> &matrices);
   MeshPart &animate(const AnimatedSkeleton &skel);  // with skel's root and bone matrices (getMatrixes)
   MeshPart &boneRemap(const Memp<Byte> &remap);
+
+  // File forms (mesh/MeshPartFile.cpp): the part body, version 5 written (name zero-padded,
+  // settings, material references, variations' materials, geometry, buffers), versions 0 to 4
+  // read (old flag bits 1 and 4 as hidden and marked, four material names), and the part forms
+  // inside mesh versions 1 and 0; "MSHP" and the body alone in a file. Materials are required
+  // from the "Material" cache relative to path; names are terminated within their field. A read
+  // ends with the multi-material key and the techniques of level 0; readers empty the part first
+  // and again on failure.
+  Bool load(File &f, CChar *path);
+  Bool loadVersion1(File &f, CChar *path);
+  Bool loadVersion0(File &f, CChar *path);
+  Bool save(File &f, CChar *path) const;
+  Bool loadFile(File &f, CChar *path);
+  Bool saveFile(File &f, CChar *path) const;
 
   // Group 0..31 sets that single bit and the UID word of e's element group; other groups clear
   // both.

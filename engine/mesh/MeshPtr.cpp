@@ -6,8 +6,7 @@
 
 namespace XN {
 namespace {
-// No mesh file reader exists yet: a load by name reports that nothing was loaded.
-Bool LoadMeshElement(Mesh &, const Str &) { return false; }
+Bool LoadMeshElement(Mesh &mesh, const Str &file) { return mesh.load(file); }
 }  // namespace
 
 __attribute__((init_priority(InitCache(CACHE_MESH)))) Cache<Mesh> Meshes = GlobalCache<Mesh>(CACHE_MESH, LoadMeshElement);

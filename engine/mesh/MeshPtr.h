@@ -1,7 +1,7 @@
 #pragma once
 // The mesh cache and the counted reference into it. Shared meshes are named by their file (or
-// identifier) in the program-wide cache "Mesh"; the cache has its own lock. Until mesh files can
-// be read, asking the cache to load a mesh by name fails (nothing is cached for that name).
+// identifier) in the program-wide cache "Mesh"; the cache has its own lock and loads its
+// elements with Mesh::load (any mesh file form but a lone part).
 #include "cache/CachePtr.h"
 
 namespace XN {

@@ -10,6 +10,7 @@
 #include "string/Str8.h"
 
 namespace XN {
+class File;
 class ShaderTech;
 struct ForwardSet;     // shader/ShaderSets.h
 struct BlendLightSet;
@@ -59,6 +60,12 @@ class VariationList {
   // The list from records 1 ..; an id of 0 is replaced by a random non-zero one (GlobalRandom),
   // written back into the record.
   void fromRecords(Memc<VariationRecord> &records);
+  // The file block (mesh/VariationListFile.cpp): var-uint count; when not 0, var-uint names size,
+  // count × (UInt32 id, var-uint name offset), then the names. load empties the list first and
+  // again, giving false, on a short read or a block whose counts exceed the bytes there, or whose
+  // name offsets do not lie inside the names with a zero byte after them there.
+  Bool save(File &f) const;
+  Bool load(File &f);
 
  private:
   static constexpr Int EntrySize = 8;
