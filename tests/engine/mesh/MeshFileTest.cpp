@@ -209,3 +209,32 @@ TEST(MeshFileDeathTest, LoadOrStopTexts) {
   EXPECT_EXIT(MeshGroup().loadOrExit(missing), testing::ExitedWithCode(255), "Can't load mesh");
   EXPECT_EXIT(MeshRender().loadOrExit(missing), testing::ExitedWithCode(255), "Can't load mesh");
 }
+
+TEST(MeshFileVariations, ListBlockRoundTripAndBadOffsets) {
+  Mesh m;
+  m.create(1).variations(3);
+  m.variationName(1, "red").variationName(2, "blue");
+  Bytes saved = XNTest::Written([&](File &f) { return m.variationList.save(f); });
+  VariationList back;
+  File f(saved.data(), Int(saved.size()));
+  ASSERT_TRUE(back.load(f));
+  EXPECT_STREQ(back.name(1), "blue");
+  EXPECT_EQ(back.id(0), m.variationID(1));
+  struct Case {
+    const char *what;
+    UInt names_size, offset;
+    Bytes names;
+  };
+  const Case cases[] = {
+      {"offset outside the names", 4, 4, {'a', 'b', 'c', 0}},
+      {"name without a zero byte", 3, 0, {'a', 'b', 'c'}},
+      {"names beyond the bytes", 100, 0, {'a', 0}},
+  };
+  for (const Case &c : cases) {
+    XNTest::ByteWriter w;
+    w.varuint(1).varuint(c.names_size).u32(7).varuint(c.offset).bytes(c.names);
+    File g(w.b.data(), Int(w.b.size()));
+    EXPECT_FALSE(back.load(g)) << c.what;
+    EXPECT_EQ(back.count(), 0) << c.what;
+  }
+}
