@@ -20,8 +20,9 @@
 // whose entry at Renderer.forwardLight is begun; a blended-with-light record begins its set's
 // entry at Renderer.blendLightOffset; a null entry skips its group or record.
 //
-// Not here yet: skinned lists (no animated skeletons), cloth lists, and the fur shells (a fur
-// record sets its state and technique but draws nothing until fur drawing exists).
+// The skinned lists (DrawListsSkinned.h) are drawn by the same stages, after the unskinned solid,
+// ambient and shadow lists and in the blend walk. Not here yet: cloth lists, and the fur shells
+// (a fur record sets its state and technique but draws nothing until fur drawing exists).
 //
 // Main thread only (drawing); the records point at parts, buffers and materials that must stay
 // alive until the lists are cleared.
@@ -152,8 +153,8 @@ void DrawListAddObject(Int kind, DrawObject &object, const Vec &pos);
 void DrawListsClear();
 
 // What the drawing side does through: the base sets the material for its pass and the cull mode
-// (material), begins or commits the technique, and binds and draws a whole render (draw). Tests
-// install recorders.
+// (material), begins or commits the technique, and binds and draws a whole render, split by bones
+// when it has bone splits (draw). Tests install recorders.
 enum DRAW_MATERIAL_PASS : Byte { DRAW_PASS_SOLID, DRAW_PASS_AMBIENT, DRAW_PASS_SHADOW, DRAW_PASS_BLEND };
 struct DrawListCalls {
   virtual ~DrawListCalls() = default;

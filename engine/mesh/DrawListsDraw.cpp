@@ -9,6 +9,7 @@
 #include "graphics/ShaderImage.h"
 #include "graphics/ShaderParamChanges.h"
 #include "mesh/DrawLists.h"
+#include "mesh/DrawListsSkinned.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
 #include "shader/ShaderSets.h"
@@ -39,11 +40,12 @@ void DrawListCalls::begin(ShaderTech &tech) { tech.begin(); }
 void DrawListCalls::commit(ShaderTech &tech) { tech.commit(); }
 void DrawListCalls::draw(const MeshRender &render) {
   render.set();
-  render.drawRaw();
+  render.draw();
 }
 
 namespace {
 DrawListCalls &Dev() { return DrawListDevice.used(); }
+const Matrix IdentityMatrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
 
 // The technique of a solid-list entry: in the forward pipeline the entry is a ForwardSet.
 ShaderTech *SolidTech(const void *entry) {
@@ -173,6 +175,9 @@ void DrawListSolid(Bool clear) {
   if (clear) ResetKept(SolidList, DRAW_LIST_SOLID);
   SetVtxHeightmapParam(0);
   D.stencilRef(0);
+  DrawListSkinned(DRAW_LIST_SOLID, DRAW_PASS_SOLID, clear);
+  SetFirstMatrix(IdentityMatrix);
+  SetMatrixCount(1);
 
   SetAngVelShader(Vec(0, 0, 0));
   SetVelShader(Vec(0, 0, 0));
@@ -220,6 +225,8 @@ void DrawListAmbient(Bool clear) {
     }
   });
   if (clear) ResetKept(AmbientList, DRAW_LIST_AMBIENT);
+  DrawListSkinned(DRAW_LIST_AMBIENT, DRAW_PASS_AMBIENT, clear);
+  SetMatrixCount(1);
   ApplyShaderParamChanges(nullptr);
   DrawObjectsOf(DRAW_OBJECT_AMBIENT, clear);
   if (clear) ReleasePools();
@@ -242,6 +249,9 @@ void DrawListShadow() {
     }
   }
   ResetKept(ShadowList, DRAW_LIST_SHADOW);
+  DrawListSkinned(DRAW_LIST_SHADOW, DRAW_PASS_SHADOW, true);
+  SetFirstMatrix(IdentityMatrix);
+  SetMatrixCount(1);
 }
 
 void DrawListBlendSort() {
@@ -265,6 +275,7 @@ void DrawListBlend(Bool clear) {
     switch (r.kind) {
       case 0:
       case 1: i = DrawBlendBatch(i); continue;
+      case 2: DrawSkinBlendRecord(r); break;
       case 3: DrawFurRecord(r); break;
       case 4:
       case 5:
@@ -279,6 +290,7 @@ void DrawListBlend(Bool clear) {
       if (r.skel) r.skel->drawBlend = -1;
     }
     BlendList.clear();
+    DrawSkinBlendItemsClear();
   }
   D.stencil(0);
   SetHighlightParam(Renderer.highlight);

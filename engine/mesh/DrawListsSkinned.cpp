@@ -48,7 +48,6 @@ void DrawListsSkinnedClear() {
   }
   for (BlendRecord &r : BlendList)
     if (r.skel) r.skel->drawBlend = -1;
-  for (SkinBlendItem &item : DrawSkinBlendItems) const_cast<Material &>(*item.material).draw_uses--;
-  DrawSkinBlendItems.clear();
+  DrawSkinBlendItemsClear();
 }
 }  // namespace XN

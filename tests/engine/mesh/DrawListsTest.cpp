@@ -1,16 +1,18 @@
 // The drawing side of the draw lists on the memory device, counted through a recording
-// DrawListCalls: grouping, clearing, blended order and batching, forward sets, and the linked
-// shader-parameter changes.
+// DrawListCalls: grouping, clearing, blended order and batching, forward sets, the skinned lists
+// and the linked shader-parameter changes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "animation/AnimatedSkeleton.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShaderParam.h"
 #include "graphics/ShaderParamChanges.h"
 #include "mesh/DrawLists.h"
+#include "mesh/DrawListsSkinned.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
 #include "shader/ShaderSets.h"
@@ -263,4 +265,51 @@ TEST_F(DrawListsFixture, HighlightWrittenOnlyWhenItChanges) {
   EXPECT_EQ(Renderer.solidStencil, 128);
   EXPECT_EQ(Renderer.blendStencil, 2);
   EXPECT_EQ(Renderer.drawMask, 6u);
+}
+
+TEST_F(DrawListsFixture, SkinnedListsDrawPerSkeletonMaterialAndTechnique) {
+  AnimatedSkeleton a, b;
+  a.create(nullptr, 1, identity);
+  b.create(nullptr, 1, identity);
+  auto add = [&](const AnimatedSkeleton &s, Int slot, Int part, Int material, Int tech) {
+    DrawListAddSkin(s, slot, materials[material], DlTech(tech)).render = &lod.parts[size_t(part)].render;
+  };
+  add(a, DRAW_LIST_SOLID, 0, 0, 1);
+  add(a, DRAW_LIST_SOLID, 1, 1, 2);
+  add(b, DRAW_LIST_SOLID, 2, 0, 1);
+  add(a, DRAW_LIST_SOLID, 1, 0, 1);
+  add(b, DRAW_LIST_AMBIENT, 0, 2, 3);
+  const std::vector<std::string> solid = {"material 0", "begin 1", "draw 1", "draw 2", "material 1", "begin 2", "draw 2", "material 0", "begin 1", "draw 3"};
+  // Without clear the lists and the skeletons' kept indices stay for another pass.
+  for (Bool clear : {false, true}) {
+    DrawListSolid(clear);
+    std::vector<std::string> calls;
+    for (const std::string &c : rec.take())
+      if (c != "commit") calls.push_back(c);
+    EXPECT_EQ(calls, solid) << clear;
+    EXPECT_EQ(a.drawList[DRAW_LIST_SOLID], clear ? -1 : 0);
+    EXPECT_EQ(b.drawList[DRAW_LIST_SOLID], clear ? -1 : 1);
+  }
+  EXPECT_EQ(DrawListSkinSolid.elms(), 0);
+  EXPECT_EQ(b.drawList[DRAW_LIST_AMBIENT], 0);
+  DrawListAmbient(true);
+  EXPECT_EQ(rec.count("material 2"), 1);
+  EXPECT_EQ(rec.count("draw 1"), 1);
+  EXPECT_EQ(b.drawList[DRAW_LIST_AMBIENT], -1);
+}
+
+TEST_F(DrawListsFixture, SkinnedBlendRecordDrawsItsSubRecordsAndGivesBackMaterialUses) {
+  AnimatedSkeleton a;
+  a.create(nullptr, 1, identity);
+  BlendLightSet light{};  // no entry for the current light: skipped
+  DrawListAddSkinBlend(a, 0, materials[1], DlTech(4)).part = &lod.parts[0];
+  DrawListAddSkinBlend(a, 1, materials[2], &light).part = &lod.parts[1];
+  DrawListAddSkinBlend(a, 0, materials[0], DlTech(5)).part = &lod.parts[2];
+  ASSERT_EQ(BlendList.elms(), 1);
+  EXPECT_EQ(materials[1].draw_uses, 1);
+  DrawListBlend(true);
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"material 1", "begin 4", "draw 1", "material 0", "begin 5", "draw 3"}));
+  for (const Material &m : materials) EXPECT_EQ(m.draw_uses, 0);
+  EXPECT_EQ(DrawSkinBlendItems.elms(), 0);
+  EXPECT_EQ(a.drawBlend, -1);
 }
