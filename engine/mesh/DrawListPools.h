@@ -14,10 +14,13 @@ template <typename G, typename O> G &GroupOf(Memc<G> &list, Int &index, O *owner
   return list[index];
 }
 
-// The entry of list whose field is key (searched from the last one), appended when absent.
+// The entry of list whose field is key, appended when absent. The few entries of a group are
+// all compared without branching on each, as parts queued in turn rarely share a key.
 template <typename G, typename K> G &EntryOf(Memc<G> &list, K *key, K *G::*field) {
-  for (Int i = list.elms() - 1; i >= 0; i--)
-    if (list[i].*field == key) return list[i];
+  Int found = -1;
+  const G *entries = list.data();
+  for (Int i = 0, n = list.elms(); i < n; i++) found = entries[i].*field == key ? i : found;
+  if (found >= 0) return list[found];
   G &g = list.New();
   g.*field = key;
   return g;
