@@ -1,5 +1,5 @@
 // Terrain actors, side by side with the same work done through Bullet directly: making one
-// area's actor from its mesh (a 64 x 64 cell height grid, scaled and moved to its place), and
+// area's actor from its mesh (cooked into a physics part, then the actor) (a 64 x 64 cell height grid, scaled and moved to its place), and
 // one frame of 25 such areas with 200 boxes falling onto them.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -10,7 +10,7 @@
 
 #include "mesh/MeshBase.h"
 #include "physics/Actor.h"
-#include "physics/ActorShapes.h"
+#include "physics/PhysPart.h"
 #include "physics/Physics.h"
 
 using namespace XN;
@@ -44,9 +44,9 @@ void EngineAreaActor(benchmark::State &state) {
   const MeshBase &mesh = AreaMesh();
   Actor actor;
   for (auto _ : state) {
-    ActorShapes shapes;
-    shapes.addMesh(mesh, 1, AreaScale);
-    actor.create(shapes, 1, false).pos(AreaPos(7));
+    PhysPart part;
+    part.createMesh(mesh, false);
+    actor.create(part, 1, AreaScale, false).pos(AreaPos(7));
   }
   actor.del();
   Physics.del();
@@ -101,12 +101,10 @@ BENCHMARK(BulletAreaActor)->Unit(benchmark::kMillisecond);
 void EngineTerrainFrame(benchmark::State &state) {
   Physics.create(u"Bin/", 0, 0);
   {
+    PhysPart part;  // one cooked mesh, its shape shared by the 25 areas
+    part.createMesh(AreaMesh(), false);
     Actor areas[25], boxes[Boxes];
-    for (int i = 0; i < 25; i++) {
-      ActorShapes shapes;
-      shapes.addMesh(AreaMesh(), 1, AreaScale);
-      areas[i].create(shapes, 1, false).pos(AreaPos(i));
-    }
+    for (int i = 0; i < 25; i++) areas[i].create(part, 1, AreaScale, false).pos(AreaPos(i));
     for (int i = 0; i < Boxes; i++) boxes[i].create(Box(BoxPos(i) - Vec(0.5f, 0.5f, 0.5f), BoxPos(i) + Vec(0.5f, 0.5f, 0.5f)), 1, nullptr, false);
     for (auto _ : state) {
       Physics.startSimulation(Step);

@@ -3,6 +3,9 @@
 // kinematic backend actor with its shapes. A plain member of its owner; empty (all null) until
 // created, and again after del.
 //
+// Cooked meshes: an actor made from hull or mesh parts shares their meshes' Bullet shapes and
+// holds a reference of each PhysMesh (meshes), released by del, so a part may go first.
+//
 // Creation: every create and tryCreate starts with del, so creating again replaces the actor,
 // and a failed tryCreate leaves it empty. tryCreate answers false without a scene, for shapes
 // the backend cannot make, and for non-finite densities or sizes or negative radii, extents and
@@ -25,6 +28,7 @@
 // getters under it for reading; any thread. An actor never outlives the scene: after
 // Physics.del, del only clears the fields.
 #include "math/Matrix.h"
+#include "memory/Mems.h"
 #include "physics/Joint.h"
 
 namespace XN {
@@ -37,6 +41,8 @@ struct Tube;
 struct Shape;
 class ActorShapes;
 class PhysicsMaterial;
+struct PhysMesh;
+struct PhysPart;
 namespace Backend {
 class RigidActor;
 }
@@ -49,6 +55,7 @@ class Actor {
  public:
   Backend::RigidActor *actor = nullptr;    // static or dynamic; null while empty
   Backend::RigidActor *dynamic = nullptr;  // the same when dynamic or kinematic, else null
+  Mems<PhysMesh *> meshes;                 // the cooked meshes its shapes use, one reference each
   Int ignore_id = 0;                       // 0: none
   Joint lock_joint;                        // the axis lock
 
@@ -66,6 +73,10 @@ class Actor {
   Actor &create(const Shape &shape, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
   Actor &create(const Tube &tube, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
   Actor &create(const Plane &plane);
+  // A part that cannot be made stops with the part report first (hull and mesh parts: "Can't
+  // create actor from PHYS_CONVEX physical body." or PHYS_MESH, then which of the mesh's forms
+  // exist), then with the overload's text.
+  Actor &create(const PhysPart &part, Flt density = 1, const Vec &scale = Vec(1, 1, 1), Bool kinematic = false);
 
   // An empty list succeeds with no actor. A shape of kind none succeeds with no actor; the
   // kinds no actor is made of (point, edge, rectangle, circle, torus, cone, pyramid) fail; a
@@ -79,9 +90,15 @@ class Actor {
   Bool tryCreate(const Shape &shape, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
   Bool tryCreate(const Tube &tube, Flt density = 1, const Vec *anchor = nullptr, Bool kinematic = false);
   Bool tryCreate(const Plane &plane);
+  // A shape part: its shape (scaled unless scale is (1, 1, 1) within 3.5e-5) at its own place on
+  // an actor at the origin, with density x the part's (both by the density rule). A hull or mesh
+  // part: its cooked mesh's backend object (made when missing; false when it cannot be) shared
+  // with the part and every other actor of it, scaled, on an actor at the origin; dynamic when
+  // both densities are above 0, never for a mesh part. Other parts succeed with no actor.
+  Bool tryCreate(const PhysPart &part, Flt density = 1, const Vec &scale = Vec(1, 1, 1), Bool kinematic = false);
 
   // Releases the backend actor and gives back the ignore id (its rows of the ignore table
-  // cleared); an empty actor stays empty.
+  // cleared), then the mesh references; an empty actor stays empty.
   void del();
 
   // State. Getters of an empty actor answer zero, false, the identity or null; setters do
@@ -113,5 +130,6 @@ class Actor {
   Bool tryCreateOne(const Shape &shape, Flt density, const Vec *anchor, Bool kinematic);
   Bool tryCreateList(ActorShapes &shapes, Flt density, Bool kinematic, const Vec *place);
   void applyMaterial(PhysicsMaterial *material);
+  void release();  // del's part for the backend actor and the ignore id
 };
 }  // namespace XN

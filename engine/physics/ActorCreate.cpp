@@ -6,14 +6,17 @@
 #include "geometry/Shape.h"
 #include "physics/Actor.h"
 #include "math/MathConstants.h"
+#include "math/VecCompare.h"
 #include "mesh/MeshBase.h"
 #include "physics/ActorMass.h"
 #include "physics/ActorShapes.h"
+#include "physics/PhysPart.h"
 #include "physics/PhysPose.h"
 #include "physics/Physics.h"
 #include "physics/Physx.h"
 #include "physics/backend/RigidActor.h"
 #include "physics/backend/Scene.h"
+#include "thread/Atomic.h"
 
 namespace XN {
 namespace {
@@ -96,20 +99,14 @@ struct Actor::Build {
       } break;
     }
   }
-  // A hull or a mesh: its positions and triangles, scaled; false for geometry the backend
-  // would refuse (hulls of 4 to 256 finite points and closed by triangles, meshes of finite
-  // positions and triangles inside them, finite scales without zeros).
-  Bool addMesh(Backend::SHAPE_TYPE type, const ActorShapes::MeshEntry &e) {
-    const MeshBase *m = e.mesh;
-    if (!m || !UsableScale(e.scale) || m->vertexCount <= 0 || m->triCount <= 0 || !Finite(&m->position[0].x, m->vertexCount * 3)) return false;
-    if (type == Backend::SHAPE_CONVEX && (m->vertexCount < 4 || m->vertexCount > Backend::HullPointsMax)) return false;
-    if (!Backend::TrianglesInside(m->triVertices, m->triCount, m->vertexCount)) return false;
-    Backend::ShapeDesc &d = add(type, e.scale, MatrixIdentity);
-    d.points = m->position;
-    d.point_count = m->vertexCount;
-    d.triangles = m->triVertices;
-    d.triangle_count = m->triCount;
-    return true;
+  // A cooked hull or mesh (the other null) with its scale; false for a scale that is not
+  // finite or holds a zero.
+  Backend::ShapeDesc *addCooked(const Backend::ConvexMesh *convex, const Backend::TriangleMesh *mesh, const Vec &scale) {
+    if (!UsableScale(scale)) return nullptr;
+    Backend::ShapeDesc &d = add(convex ? Backend::SHAPE_CONVEX : Backend::SHAPE_TRIANGLE_MESH, scale, MatrixIdentity);
+    d.convex = convex;
+    d.triangle_mesh = mesh;
+    return &d;
   }
   // A plane through pos with normal; false for a non-finite plane or a zero normal.
   Bool addPlane(const Plane &plane) {
@@ -235,17 +232,47 @@ Bool Actor::tryCreateList(ActorShapes &list, Flt density, Bool kinematic_body, c
     build.addSolid(e.shape, at, at.center, ActorDensity(e.density, kinematic_body) * d);
   }
   for (Int i = 0; i < list.convexes.elms(); i++) {
-    const ActorShapes::MeshEntry &e = list.convexes[i];
-    if (!std::isfinite(e.density) || !build.addMesh(Backend::SHAPE_CONVEX, e)) return false;
+    const ActorShapes::ConvexEntry &e = list.convexes[i];
+    MeshBase hull;
+    if (!std::isfinite(e.density) || !e.convex || !build.addCooked(e.convex, nullptr, e.scale) || !hull.create(*e.convex)) return false;
     if (!(e.density > 0)) dynamic_body = false;
-    const MeshBase &hull = *e.mesh;
     build.mass += HullMass(hull.position, hull.triVertices, hull.triCount, e.scale, ActorDensity(e.density, kinematic_body) * d);
   }
-  for (Int i = 0; i < list.triangle_meshes.elms(); i++)
-    if (!build.addMesh(Backend::SHAPE_TRIANGLE_MESH, list.triangle_meshes[i])) return false;
+  for (Int i = 0; i < list.triangle_meshes.elms(); i++) {
+    const ActorShapes::MeshEntry &e = list.triangle_meshes[i];
+    if (!e.mesh || !build.addCooked(nullptr, e.mesh, e.scale)) return false;
+  }
   // Planes belong to static actors only.
   if ((plane && (dynamic_body || kinematic_body)) || !make(build, Vec(0, 0, 0), dynamic_body, kinematic_body, list.material)) return false;
+  meshes.setNum(list.mesh_refs.elms());
+  for (Int i = 0; i < meshes.elms(); i++) {
+    meshes[i] = list.mesh_refs[i];
+    AtomicInc(meshes[i]->refs);
+  }
   if (place) pos(*place);
   return true;
+}
+
+Bool Actor::tryCreate(const PhysPart &part, Flt density, const Vec &scale, Bool kinematic_body) {
+  switch (part.type) {
+    case PHYS_SHAPE: {
+      // The shape at its own place on an actor at the origin.
+      Shape shape = part.shape;
+      if (!Equal(scale, Vec(1, 1, 1))) shape.scale(scale);
+      Vec origin(0, 0, 0);
+      return tryCreate(shape, ActorDensity(density, kinematic_body) * ActorDensity(part.density, kinematic_body), &origin, kinematic_body);
+    }
+    case PHYS_CONVEX:
+    case PHYS_MESH: {
+      WriteLocker lock(Physics.lock);
+      del();
+      if (!Physx.scene) return false;
+      ActorShapes shapes;
+      shapes.add(part, 1, scale);  // entry density: the part's, clamped at 0
+      if (shapes.empty()) return false;  // no backend mesh
+      return tryCreateList(shapes, density, kinematic_body, nullptr);
+    }
+    default: del(); return true;
+  }
 }
 }  // namespace XN

@@ -3,6 +3,7 @@
 #include "application/ErrorExit.h"
 #include "geometry/Shape.h"
 #include "physics/Actor.h"
+#include "physics/PhysPart.h"
 #include "physics/Physics.h"
 #include "string/Str.h"
 
@@ -12,6 +13,27 @@ constexpr CChar8 CreateFailure[] = "Can't create actor:\nActor.create(";
 
 [[noreturn]] void CreateFailed(const Str &text) {
   if (!Physics.created()) ErrorExit(u"Attempting to create an actor without creating Physics first.");
+  ErrorExit(text);
+}
+
+CChar8 *Available(Bool yes) { return yes ? "Yes\n" : "No\n"; }
+
+// Ends the program naming which forms of a hull or mesh part's mesh exist (the body's file name
+// stays empty: no part here comes from a body file); other parts return.
+void PartReport(const PhysPart &part) {
+  if (part.type != PHYS_CONVEX && part.type != PHYS_MESH) return;
+  const PhysMesh *m = part.mesh;
+  Str text = "Can't create actor from ";
+  text += part.type == PHYS_CONVEX ? "PHYS_CONVEX" : "PHYS_MESH";
+  text += " physical body.\nPhysics Engine Used: PhysX\nUniversal Data Available: ";
+  text += Available(m && m->base);
+  text += "PhysX Data Available: ";
+  text += Available(m && m->cooked.elms());
+  text += "Bullet Data Available: ";
+  text += Available(m && m->bvh);
+  text += "PhysX Mesh Available: ";
+  text += Available(m && (part.type == PHYS_CONVEX ? m->convex != nullptr : m->tri_mesh != nullptr));
+  text += "PhysBody file: \"\"";
   ErrorExit(text);
 }
 
@@ -66,6 +88,21 @@ Actor &Actor::create(const Tube &tube, Flt density, const Vec *anchor, Bool kine
 }
 Actor &Actor::create(const Shape &shape, Flt density, const Vec *anchor, Bool kinematic_body) {
   return CreateOrExit(*this, shape, density, anchor, kinematic_body, "Shape &shape", "shape");
+}
+
+Actor &Actor::create(const PhysPart &part, Flt density, const Vec &scale, Bool kinematic_body) {
+  if (!tryCreate(part, density, scale, kinematic_body)) {
+    if (Physics.created()) PartReport(part);
+    Str text = CreateFailure;
+    text += "PhysPart &part, Flt density, C Vec &scale, Vec *anchor,Bool kinematic);\ndensity = ";
+    text += density;
+    text += "\nscale = ";
+    text += scale;
+    text += "\nkinematic = ";
+    text += kinematic_body;
+    CreateFailed(text);
+  }
+  return *this;
 }
 
 Actor &Actor::create(const Plane &plane) {

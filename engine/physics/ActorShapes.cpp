@@ -1,6 +1,9 @@
 #include "physics/ActorShapes.h"
 
 #include "math/Constants.h"
+#include "math/VecCompare.h"
+#include "physics/PhysPart.h"
+#include "thread/Atomic.h"
 
 namespace XN {
 namespace {
@@ -46,13 +49,33 @@ ActorShapes &ActorShapes::add(const Shape &shape, Flt density) {
   }
 }
 
-ActorShapes &ActorShapes::addConvex(const MeshBase &hull, Flt density, const Vec &scale) {
-  convexes.New() = MeshEntry{density, scale, &hull};
-  return *this;
+ActorShapes::~ActorShapes() {
+  for (Int i = mesh_refs.elms(); --i >= 0;) mesh_refs[i]->release();
 }
 
-ActorShapes &ActorShapes::addMesh(const MeshBase &mesh, Flt density, const Vec &scale) {
-  triangle_meshes.New() = MeshEntry{density, scale, &mesh};
-  return *this;
+ActorShapes &ActorShapes::add(const PhysPart &part, Flt density, const Vec &scale) {
+  Flt d = (density > 0 ? density : 0) * (part.density > 0 ? part.density : 0);
+  switch (part.type) {
+    case PHYS_SHAPE: {
+      if (Equal(scale, Vec(1, 1, 1))) return add(part.shape, d);
+      Shape scaled = part.shape;
+      return add(scaled.scale(scale), d);
+    }
+    case PHYS_CONVEX:
+    case PHYS_MESH: {
+      PhysMesh *mesh = part.mesh;
+      if (!mesh || !mesh->createSdkObjects()) return *this;
+      if (part.type == PHYS_CONVEX && mesh->convex)
+        convexes.New() = ConvexEntry{d, scale, mesh->convex};
+      else if (part.type == PHYS_MESH && mesh->tri_mesh)
+        triangle_meshes.New() = MeshEntry{d, scale, mesh->tri_mesh};
+      else
+        return *this;
+      AtomicInc(mesh->refs);
+      mesh_refs.New() = mesh;
+      return *this;
+    }
+    default: return *this;
+  }
 }
 }  // namespace XN

@@ -9,18 +9,25 @@
 // 22.5, 45 and 67.5 degrees about the tube's axis, each with density x 0.3927, so that the four
 // together weigh about what the tube does (pi r^2 h x density).
 //
-// Hulls and meshes come as geometry records (MeshBase): a hull's positions (4 to 256) and the
-// triangles of its faces (outward), a mesh's positions and triangles. Creation reads them (the
-// actor keeps its own copies); a record must stay unchanged until then.
+// Hulls and meshes come from physics parts (PhysPart): their cooked meshes' backend objects,
+// which every actor made from them shares (the Bullet shape is made once per mesh). Each such
+// entry keeps one reference of the part's PhysMesh in mesh_refs, so the mesh outlives its part
+// while the list holds it; the actor takes references of its own.
 //
-// Ownership: the list owns its entries, not the records they name. Not copied. Threads: one
-// thread at a time.
+// Ownership: the list owns its entries and the references in mesh_refs (released last first
+// when it goes), not the material. Not copied. Threads: one thread at a time; adding a hull or
+// mesh part makes its backend objects under the physics lock.
 #include "geometry/Shape.h"
 #include "memory/Memc.h"
 
 namespace XN {
 class PhysicsMaterial;
-struct MeshBase;
+struct PhysMesh;
+struct PhysPart;
+namespace Backend {
+class ConvexMesh;
+class TriangleMesh;
+}
 
 class ActorShapes {
  public:
@@ -28,18 +35,25 @@ class ActorShapes {
     Flt density;
     Shape shape;
   };
+  struct ConvexEntry {
+    Flt density;
+    Vec scale;
+    Backend::ConvexMesh *convex;
+  };
   struct MeshEntry {
     Flt density;
     Vec scale;
-    const MeshBase *mesh;
+    Backend::TriangleMesh *mesh;
   };
 
   Memc<ShapeEntry> shapes;
-  Memc<MeshEntry> convexes;
+  Memc<ConvexEntry> convexes;
   Memc<MeshEntry> triangle_meshes;
+  Memc<PhysMesh *> mesh_refs;  // one reference each
   PhysicsMaterial *material = nullptr;
 
   ActorShapes() = default;
+  ~ActorShapes();
   ActorShapes(const ActorShapes &) = delete;
   ActorShapes &operator=(const ActorShapes &) = delete;
 
@@ -54,8 +68,11 @@ class ActorShapes {
   // Box, oriented box, ball, capsule and tube by their overloads, a plane without its density;
   // every other kind adds nothing.
   ActorShapes &add(const Shape &shape, Flt density = 1);
-  ActorShapes &addConvex(const MeshBase &hull, Flt density, const Vec &scale);
-  ActorShapes &addMesh(const MeshBase &mesh, Flt density, const Vec &scale);
+  // A part with density max(density, 0) x max(part density, 0): a shape part's shape (scaled
+  // unless scale equals (1, 1, 1) within 3.5e-5); a hull or mesh part's backend mesh (made now
+  // when missing) with scale, unless it cannot be made; other parts add nothing.
+  ActorShapes &add(const PhysPart &part, Flt density, const Vec &scale);
+  ActorShapes &add(const PhysPart &part, const Vec &scale) { return add(part, 1, scale); }
 
  private:
   ActorShapes &addEntry(Flt density, const Shape &shape);

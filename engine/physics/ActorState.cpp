@@ -4,6 +4,7 @@
 #include "math/MathConstants.h"
 #include "physics/PhysPose.h"
 #include "physics/Physics.h"
+#include "physics/PhysMesh.h"
 #include "physics/Physx.h"
 #include "physics/backend/Material.h"
 #include "physics/backend/RigidActor.h"
@@ -11,7 +12,12 @@
 
 namespace XN {
 void Actor::del() {
-  if (!actor) return;
+  if (actor) release();
+  for (Int i = meshes.elms(); --i >= 0;) meshes[i]->release();
+  meshes.del();
+}
+
+void Actor::release() {
   WriteLocker lock(Physics.lock);
   if (!actor) return;
   lock_joint.del();

@@ -22,10 +22,4 @@ Bool CheckFinite(const Flt *values, Int count, CChar8 *message, CChar8 *file, In
     }
   return true;
 }
-
-Bool CornersInRange(const VecI *triangles, Int triangle_count, Int count, CChar8 *message, CChar8 *file, Int line) {
-  if (TrianglesInside(triangles, triangle_count, count)) return true;
-  ReportError(ERROR_INVALID_PARAMETER, message, file, line);
-  return false;
-}
 }  // namespace XN::Backend

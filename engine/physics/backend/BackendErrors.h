@@ -24,7 +24,4 @@ void ReportError(Int code, CChar8 *message, CChar8 *file, Int line);
 
 // True when every value is finite; otherwise reports message (code 4).
 Bool CheckFinite(const Flt *values, Int count, CChar8 *message, CChar8 *file, Int line);
-// True when every corner of the triangles indexes one of count points; otherwise reports
-// message (code 4).
-Bool CornersInRange(const VecI *triangles, Int triangle_count, Int count, CChar8 *message, CChar8 *file, Int line);
 }  // namespace XN::Backend

@@ -6,8 +6,10 @@
 #include "math/Vec.h"
 
 namespace XN::Backend {
+class ConvexMesh;
 class Material;
 class RigidActor;
+class TriangleMesh;
 
 // The four filter words a shape carries: word 0 collision group, word 1 ignore id, word 2
 // extra pair flags; word 3 is free for the caller.
@@ -44,17 +46,6 @@ struct ShapeFilter {
 // entry) tell what the pair does. Called under the backend lock; it must not call user code.
 using FilterRule = UInt (*)(const ShapeFilter &a, const ShapeFilter &b, UInt &pair_flags);
 
-constexpr Int HullPointsMax = 256;  // a convex shape's points at most
-
-// True when every corner of the triangles indexes one of count points.
-inline Bool TrianglesInside(const VecI *triangles, Int triangle_count, Int count) {
-  for (Int i = 0; i < triangle_count; i++) {
-    const VecI &t = triangles[i];
-    if (UInt(t.x) >= UInt(count) || UInt(t.y) >= UInt(count) || UInt(t.z) >= UInt(count)) return false;
-  }
-  return true;
-}
-
 // Shape kinds. A capsule lies along its local x axis; a plane's solid side is behind its normal.
 enum SHAPE_TYPE : Byte { SHAPE_SPHERE, SHAPE_BOX, SHAPE_CAPSULE, SHAPE_PLANE, SHAPE_CONVEX, SHAPE_TRIANGLE_MESH };
 
@@ -71,15 +62,15 @@ constexpr Byte ShapeFlagsDefault = SHAPE_SIMULATION | SHAPE_QUERY | SHAPE_VISUAL
 struct ShapeDesc {
   SHAPE_TYPE type = SHAPE_SPHERE;
   // sphere: radius in x; box: half extents; capsule: radius in x and half the length of its
-  // axis segment in y; convex and triangle mesh: scale per axis; plane: unused.
+  // axis segment in y; convex and triangle mesh: scale per axis (no zero component); plane:
+  // unused.
   Vec size{0.5f, 0.5f, 0.5f};
   Pose local;  // the shape's place on its actor; a plane passes through local.pos, normal local x
-  // SHAPE_CONVEX: the hull's points (4 to 256); SHAPE_TRIANGLE_MESH: positions and triangles.
-  // Read while the actor is made (it keeps its own copies); the actor's records hold null.
-  const Vec *points = nullptr;
-  Int point_count = 0;
-  const VecI *triangles = nullptr;
-  Int triangle_count = 0;
+  // SHAPE_CONVEX: the cooked hull; SHAPE_TRIANGLE_MESH: the cooked mesh (CookedMeshes.h). The
+  // actor shares the mesh's Bullet shape (one use of it while the actor lives), so the record
+  // may be released after creation; the actor's records hold null.
+  const ConvexMesh *convex = nullptr;
+  const TriangleMesh *triangle_mesh = nullptr;
   Material *material = nullptr;  // null: the scene's default material
   FilterData filter;
   Bool trigger = false;

@@ -152,9 +152,9 @@ RigidActor *Scene::createActor(const ActorDesc &desc) {
   RigidActor *actor = new RigidActor;
   actor->scene_ = this;
   actor->shapes_.assign(shapes, shapes + count);
-  for (ShapeDesc &kept : actor->shapes_) {  // the geometry is read now and copied
-    kept.points = nullptr;
-    kept.triangles = nullptr;
+  for (ShapeDesc &kept : actor->shapes_) {  // the cooked meshes' shapes are held by objects_
+    kept.convex = nullptr;
+    kept.triangle_mesh = nullptr;
   }
   actor->objects_ = new ShapeObjects;
   actor->dynamic_ = desc.dynamic;

@@ -1,9 +1,11 @@
 #include "physics/backend/ShapeBuild.h"
 
+#include <BulletCollision/CollisionShapes/btConvexPointCloudShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include "physics/backend/BackendErrors.h"
 #include "physics/backend/BulletForms.h"
+#include "physics/backend/CookedMeshes.h"
 
 namespace XN::Backend {
 namespace {
@@ -20,6 +22,13 @@ Bool IsIdentity(const btTransform &t) {
   return t.getOrigin().fuzzyZero();
 }
 
+// One more use of a cooked mesh's shared shape, given back with objects.
+btCollisionShape *Share(btCollisionShape *shape, ShapeObjects &objects) {
+  ShapeAddRef(shape);
+  objects.shared.push_back(shape);
+  return shape;
+}
+
 // The Bullet shape of one description, at its own origin (a plane is placed already: its local
 // pose is part of the plane).
 btCollisionShape *ShapeOf(const ShapeDesc &d, ShapeObjects &objects) {
@@ -34,23 +43,21 @@ btCollisionShape *ShapeOf(const ShapeDesc &d, ShapeObjects &objects) {
       shape = new btStaticPlaneShape(normal, normal.dot(t.getOrigin()));
     } break;
     case SHAPE_CONVEX: {
-      auto *hull = new btConvexHullShape(&d.points[0].x, d.point_count, sizeof(Vec));
-      hull->setLocalScaling(ToBullet(d.size));
-      hull->setMargin(d.contact_offset);
-      shape = hull;
+      // The cooked hull's own points (Bullet keeps them 16 bytes apart), read in place with this
+      // actor's scale and margin; the shared hull stays alive while the actor uses it.
+      auto *hull = static_cast<btConvexHullShape *>(Share(d.convex->shape(), objects));
+      auto *cloud = new btConvexPointCloudShape(hull->getUnscaledPoints(), hull->getNumPoints(), ToBullet(d.size));
+      cloud->setMargin(d.contact_offset);
+      cloud->recalcLocalAabb();
+      shape = cloud;
     } break;
     case SHAPE_TRIANGLE_MESH: {
-      MeshArrays *arrays = new MeshArrays(d.points, d.point_count, d.triangles, d.triangle_count);
-      objects.meshes.push_back(arrays);
-      auto *mesh = new btBvhTriangleMeshShape(arrays, true);
+      // Every actor gives the shared tree the scene's contact offset as its margin.
+      btCollisionShape *mesh = Share(d.triangle_mesh->shape(), objects);
       mesh->setMargin(d.contact_offset);
-      if (d.size.x != 1 || d.size.y != 1 || d.size.z != 1) {
-        objects.shapes.push_back(mesh);
-        shape = new btScaledBvhTriangleMeshShape(mesh, ToBullet(d.size));
-        shape->setMargin(d.contact_offset);
-      } else {
-        shape = mesh;
-      }
+      if (d.size.x == 1 && d.size.y == 1 && d.size.z == 1) return mesh;
+      shape = new btScaledBvhTriangleMeshShape(static_cast<btBvhTriangleMeshShape *>(mesh), ToBullet(d.size));
+      shape->setMargin(d.contact_offset);
     } break;
   }
   objects.shapes.push_back(shape);
@@ -68,41 +75,18 @@ Bool ValidShape(const ShapeDesc &d) {
     case SHAPE_BOX: valid = Positive(d.size); break;
     case SHAPE_CAPSULE: valid = d.size.x > 0 && d.size.y >= 0; break;
     case SHAPE_PLANE: valid = p.qx || p.qy || p.qz || p.qw; break;
-    case SHAPE_CONVEX:
-      if (!d.points || d.point_count < 4 || d.point_count > HullPointsMax || !NoZero(d.size)) {
-        valid = false;
-        break;
-      }
-      return CheckFinite(&d.points[0].x, d.point_count * 3, "Scene::createActor: a hull point is not finite", __FILE__, __LINE__);
-    case SHAPE_TRIANGLE_MESH:
-      if (!d.points || d.point_count <= 0 || !d.triangles || d.triangle_count <= 0 || !NoZero(d.size)) {
-        valid = false;
-        break;
-      }
-      return CheckFinite(&d.points[0].x, d.point_count * 3, "Scene::createActor: a mesh position is not finite", __FILE__, __LINE__) &&
-             CornersInRange(d.triangles, d.triangle_count, d.point_count, "Scene::createActor: a triangle corner is out of range", __FILE__, __LINE__);
+    case SHAPE_CONVEX: valid = d.convex && d.convex->shape() && NoZero(d.size); break;
+    case SHAPE_TRIANGLE_MESH: valid = d.triangle_mesh && d.triangle_mesh->shape() && NoZero(d.size); break;
     default: valid = false;
   }
   if (!valid) XN_BACKEND_ERROR(ERROR_INVALID_PARAMETER, "Scene::createActor: degenerate geometry");
   return valid;
 }
 
-MeshArrays::MeshArrays(const Vec *positions, Int position_count, const VecI *triangles, Int triangle_count)
-    : positions_(positions, positions + position_count), triangles_(triangles, triangles + triangle_count) {
-  btIndexedMesh mesh;
-  mesh.m_numTriangles = triangle_count;
-  mesh.m_triangleIndexBase = reinterpret_cast<const unsigned char *>(triangles_.data());
-  mesh.m_triangleIndexStride = sizeof(VecI);
-  mesh.m_numVertices = position_count;
-  mesh.m_vertexBase = reinterpret_cast<const unsigned char *>(positions_.data());
-  mesh.m_vertexStride = sizeof(Vec);
-  addIndexedMesh(mesh, PHY_INTEGER);
-}
-
 ShapeObjects::~ShapeObjects() {
-  // Shapes first: a scaled mesh reads its mesh, a mesh its arrays.
+  // Own shapes first: a compound or a scaled mesh reads the shapes under it.
   for (size_t i = shapes.size(); i-- > 0;) delete shapes[i];
-  for (MeshArrays *m : meshes) delete m;
+  for (btCollisionShape *s : shared) ShapeRelease(s);
 }
 
 btCollisionShape *BuildBodyShape(const ShapeDesc *shapes, Int count, const btTransform &mass_frame, ShapeObjects &objects) {

@@ -7,25 +7,15 @@
 
 namespace XN::Backend {
 // True when the description can become a shape: finite values, positive sizes (a capsule's
-// half segment may be 0), a plane's orientation, 4 to 256 finite hull points, finite mesh
-// positions with triangles inside them, and mesh scales without zero components. Otherwise
-// reports (code 4) and gives false.
+// half segment may be 0), a plane's orientation, a hull or mesh with its cooked mesh and a scale
+// without zero components. Otherwise reports (code 4) and gives false.
 Bool ValidShape(const ShapeDesc &desc);
 
-// A triangle mesh's own copy of its geometry, which its Bullet shape reads.
-class MeshArrays : public btTriangleIndexVertexArray {
- public:
-  MeshArrays(const Vec *positions, Int position_count, const VecI *triangles, Int triangle_count);
-
- private:
-  std::vector<Vec> positions_;
-  std::vector<VecI> triangles_;
-};
-
-// What an actor's shapes are made of: the Bullet shapes and the mesh geometry they read.
+// What an actor's shapes are made of: the Bullet shapes made for it (owned) and the cooked
+// meshes' shared shapes it uses (one use each, given back on destruction).
 struct ShapeObjects {
   std::vector<btCollisionShape *> shapes;
-  std::vector<MeshArrays *> meshes;
+  std::vector<btCollisionShape *> shared;
   ~ShapeObjects();
 };
 

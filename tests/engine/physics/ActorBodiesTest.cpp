@@ -4,6 +4,7 @@
 #include "mesh/MeshBase.h"
 #include "physics/Actor.h"
 #include "physics/ActorShapes.h"
+#include "physics/PhysPart.h"
 #include "physics/backend/RigidActor.h"
 #include "physics/backend/Scene.h"
 #include "support/HeightGrids.h"
@@ -16,16 +17,16 @@ namespace {
 constexpr Int TerrainCells = 32;
 constexpr Flt TerrainScale = 2;  // world units per cell; heights stay as they are
 
-// Rolling hills as a static actor at pos, made through a list with the mesh scaled.
+// Rolling hills as a static actor at pos, made from a cooked mesh part with the mesh scaled.
 struct Terrain {
   MeshBase base;
+  PhysPart part;
   Actor actor;
   Vec pos;
   explicit Terrain(const Vec &pos) : pos(pos) {
     XNTest::HeightGrid(base, TerrainCells, XNTest::Hills);
-    ActorShapes shapes;
-    shapes.addMesh(base, 1, Vec(TerrainScale, 1, TerrainScale));
-    actor.create(shapes, 1, false).pos(pos);
+    part.createMesh(base, false);
+    actor.create(part, 1, Vec(TerrainScale, 1, TerrainScale), false).pos(pos);
   }
   // The surface height at world (x, z): the grid's two triangles per cell, interpolated.
   Flt height(Flt x, Flt z) const {

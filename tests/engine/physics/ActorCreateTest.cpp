@@ -11,6 +11,7 @@
 #include "mesh/MeshBase.h"
 #include "physics/Actor.h"
 #include "physics/ActorShapes.h"
+#include "physics/PhysPart.h"
 #include "physics/PhysPose.h"
 #include "physics/backend/RigidActor.h"
 #include "support/ExactText.h"
@@ -49,7 +50,11 @@ TEST(ActorCreate, EdgeCaseTable) {
       {"ball of density 3", [&](Actor &a) { return a.tryCreate(ball, 3, nullptr, false); }, true, true, true, false, ball.pos, 3 * BallVolume(0.5f)},
       {"negative density is static", [&](Actor &a) { return a.tryCreate(ball, -2, nullptr, false); }, true, true, false, false, ball.pos, 0},
       {"box with an anchor", [&](Actor &a) { return a.tryCreate(Box(Vec(0, 0, 0), Vec(2, 2, 2)), 1, &anchor, false); }, true, true, true, false, anchor, 8},
-      {"triangle mesh of density 5", [&](Actor &a) { ActorShapes s; s.addMesh(flat, 1, Vec(1, 1, 1)); return a.tryCreate(s, 5, false); }, true, true, false, false, Vec(0, 0, 0), 0},
+      {"triangle mesh part of density 5", [&](Actor &a) { PhysPart p; p.createMesh(flat); return a.tryCreate(p, 5, Vec(1, 1, 1), false); }, true, true, false, false, Vec(0, 0, 0), 0},
+      {"kinematic triangle mesh part", [&](Actor &a) { PhysPart p; p.createMesh(flat); return a.tryCreate(p, 1, Vec(1, 1, 1), true); }, true, true, true, true, Vec(0, 0, 0), 1},
+      {"part of no type", [](Actor &a) { return a.tryCreate(PhysPart(), 1, Vec(1, 1, 1), false); }, true, false, false, false, Vec(0, 0, 0), 0},
+      {"ball part scaled by 2", [](Actor &a) { return a.tryCreate(PhysPart(Ball(0.5f, Vec(1, 0, 0)), 2), 1.5f, Vec(2, 2, 2), false); }, true, true, true, false, Vec(0, 0, 0), 3 * BallVolume(1)},
+      {"ball part of density 0", [](Actor &a) { return a.tryCreate(PhysPart(Ball(0.5f, Vec(1, 0, 0)), 0), 1, Vec(1, 1, 1), false); }, true, true, false, false, Vec(0, 0, 0), 0},
       {"ball 2 then box 0", [](Actor &a) { ActorShapes s; s.add(Ball(1, Vec(0, 0, 0)), 2).add(Box(Vec(2, 0, 0), Vec(3, 1, 1)), 0); return a.tryCreate(s, 1, false); }, true, true, false, false, Vec(0, 0, 0), 0},
       {"ball 2 then box 1", [](Actor &a) { ActorShapes s; s.add(Ball(1, Vec(0, 0, 0)), 2).add(Box(Vec(2, 0, 0), Vec(3, 1, 1)), 1); return a.tryCreate(s, 1, false); }, true, true, true, false, Vec(0, 0, 0), 2 * BallVolume(1) + 1},
       {"tube as four boxes", [](Actor &a) { return a.tryCreate(Tube(1, 2, Vec(0, 5, 0), Vec(0, 1, 0)), 1, nullptr, false); }, true, true, true, false, Vec(0, 5, 0), 4 * 0.3927f * 8 * 0.70710677f * 0.70710677f},
@@ -160,10 +165,12 @@ TEST(ActorCreate, MassProperties) {
   hull.createConvex(corners, 8, 0);
   ASSERT_EQ(hull.vertexCount, 8);
   {
+    PhysPart part;
+    part.createConvex(hull, 2, true);
     ActorShapes shapes;
-    shapes.addConvex(hull, 1, Vec(1, 1, -1));  // a mirroring scale keeps the mass
+    shapes.add(part, 0.5f, Vec(1, 1, -1));  // a mirroring scale keeps the mass
     Actor a;
-    a.create(shapes, 0.5f, false);
+    a.create(shapes, 0.5f, false);  // densities 2 x 0.5 x 0.5
     EXPECT_NEAR(a.dynamic->mass(), 3, 1e-4f);
     EXPECT_NEAR((a.dynamic->massFrame().pos - Vec(1, 0.5f, -1.5f)).length(), 0, 1e-5f);
     Vec i = a.dynamic->inertia();
@@ -231,6 +238,23 @@ TEST(ActorCreate, FatalTexts) {
        "Can't create actor:\nActor.create(Shape &shape, Flt density, Vec *anchor, Bool kinematic);\nshape = Point(1.000, 2.000, 3.000)\ndensity = 1.000\nkinematic = 0"},
       {[] { Actor().create(Plane(Vec(0, 0, 0), Vec(0, 0, 0))); },
        "Can't create actor:\nActor.create(Plane &plane);\nplane = Pos: 0.000, 0.000, 0.000, Normal: 0.000, 0.000, 0.000"},
+      {[] { Actor().create(PhysPart(Ball(-1, Vec(0, 0, 0))), 2, Vec(1, 2, 3), false); },
+       "Can't create actor:\nActor.create(PhysPart &part, Flt density, C Vec &scale, Vec *anchor,Bool kinematic);\ndensity = 2.000\nscale = 1.000, 2.000, 3.000\nkinematic = 0"},
+      // Hull and mesh parts whose backend mesh cannot be made: the part report.
+      {[] { PhysPart p; p.type = PHYS_CONVEX; p.mesh = PhysMesh::New(); p.mesh->type = PHYS_CONVEX; Actor().create(p, 1, Vec(1, 1, 1), false); },
+       "Can't create actor from PHYS_CONVEX physical body.\nPhysics Engine Used: PhysX\nUniversal Data Available: No\nPhysX Data Available: No\n"
+       "Bullet Data Available: No\nPhysX Mesh Available: No\nPhysBody file: \"\""},
+      {[] {
+         PhysPart p;
+         p.type = PHYS_MESH;
+         p.mesh = PhysMesh::New();
+         p.mesh->type = PHYS_MESH;
+         p.mesh->cooked.setNum(8);  // no stream the parser takes
+         Zero(p.mesh->cooked.data(), 8);
+         Actor().create(p, 1, Vec(1, 1, 1), false);
+       },
+       "Can't create actor from PHYS_MESH physical body.\nPhysics Engine Used: PhysX\nUniversal Data Available: No\nPhysX Data Available: Yes\n"
+       "Bullet Data Available: No\nPhysX Mesh Available: No\nPhysBody file: \"\""},
   };
   for (const Case &c : cases) EXPECT_EXIT(c.call(), testing::ExitedWithCode(255), XNTest::ExactLine(c.text));
 }

@@ -7,7 +7,7 @@
 
 #include "mesh/MeshBase.h"
 #include "physics/Actor.h"
-#include "physics/ActorShapes.h"
+#include "physics/PhysPart.h"
 #include "physics/backend/Scene.h"
 #include "support/HeightGrids.h"
 #include "support/PhysicsWorld.h"
@@ -15,8 +15,8 @@
 using namespace XN;
 using XNTest::PhysicsWorld;
 
-// Eight terrain areas get their actors on worker threads (mesh made, actor created and moved)
-// while the main thread steps the scene with a box falling onto the first area.
+// Eight terrain areas get their actors on worker threads (mesh cooked, actor created and moved)
+// while the main thread steps the scene; then a box falls onto the first area.
 TEST(ActorThreaded, AreasMadeWhileTheSceneSteps) {
   PhysicsWorld world;
   constexpr int Areas = 8;
@@ -28,22 +28,20 @@ TEST(ActorThreaded, AreasMadeWhileTheSceneSteps) {
   }
   Actor areas[Areas];
   Actor box;
-  box.create(Box(Vec(4, 8, 4), Vec(5, 9, 5)), 1, nullptr, false);
+  box.create(Box(Vec(4, 8, 4), Vec(5, 9, 5)), 1, nullptr, true);  // held still until the areas exist
   std::atomic<int> done{0};
   std::vector<std::thread> workers;
   for (int i = 0; i < Areas; i++)
     workers.emplace_back([&, i] {
-      ActorShapes shapes;
-      shapes.addMesh(*bases[i], 1, Vec(1, 1, 1));
-      areas[i].create(shapes, 1, false).pos(Vec(Flt(i * Cells), 0, 0));
+      PhysPart part;  // cooked here; the actor keeps the mesh after the part goes
+      part.createMesh(*bases[i], false);
+      areas[i].create(part, 1, Vec(1, 1, 1), false).pos(Vec(Flt(i * Cells), 0, 0));
       done++;
     });
-  int frames = 0;
-  while (done.load() < Areas || frames < 120) {
-    PhysicsWorld::Run(1);
-    frames++;
-  }
+  while (done.load() < Areas) PhysicsWorld::Run(1);
   for (std::thread &t : workers) t.join();
+  box.kinematic(false);
+  PhysicsWorld::Run(120);
   EXPECT_EQ(Physics.actors(), Areas + 1);
   for (int i = 0; i < Areas; i++) {
     Backend::RayHit hit;
