@@ -14,6 +14,16 @@
 // "PhysPart.createMesh"; the Try forms return false and leave the part empty. transform stops
 // with those texts when re-cooking fails; mirroring ignores the result.
 //
+// The file form (PhysPartFile.cpp): "PHSP" and the part body (version 4 written: version, type,
+// density, then the shape, or the mesh box, the MeshBase body when kept, the cooked bytes and
+// the bvh blob); versions 0 to 4 read; load also takes "PHSB" (the same body) and "PHYS" (a
+// whole physics body, its first part kept, none giving an empty part). Stored sizes and counts
+// are checked against the bytes left before anything is allocated. Loaded hulls and meshes have
+// older cooked data converted and their backend meshes made (with the physics object). Another
+// magic, version or type, a shape kind of 14 or more or a short read: false, part empty. The
+// save by name writes a sibling "name@new" and renames it over name only when every byte went,
+// so a failed save keeps the previous file.
+//
 // Ownership: the part holds one reference of its mesh; assignment deep-copies (a new mesh of its
 // own). Threads: a part is changed by one thread at a time; the physics object must exist for
 // cooking (otherwise the program stops with the "Physics hasn't been created" texts).
@@ -24,10 +34,12 @@ namespace XN {
 struct Ball;
 struct Capsule;
 struct Color;
+class File;
 struct Matrix;
 struct Matrix3;
 struct MeshLod;
 struct OBox;
+class Str;
 struct Tube;
 
 struct PhysPart {
@@ -85,6 +97,15 @@ struct PhysPart {
   // what was asked.
   Bool setData(Bool keep_base, Bool keep_cooked, Bool bullet, Bool *changed = nullptr);
   PhysPart &freeHelperData();
+
+  // The part body alone (also inside "PHYS" bodies).
+  Bool saveData(File &f) const;
+  Bool loadData(File &f);
+  // "PHSP" and the body.
+  Bool save(File &f) const;
+  Bool load(File &f);
+  Bool save(const Str &name) const;
+  Bool load(const Str &name);
 };
 
 // Drawing of hull and mesh parts (the physics debug drawing installs one); none by default.
