@@ -18,6 +18,11 @@ namespace XN {
 // Read by any thread that releases an element; the frame's total is all that is needed.
 static Flt Now() { return Flt(Time.frameTime.load(std::memory_order_relaxed)); }
 
+// Whether a moment set span seconds ahead has come. A moment further ahead than span was set
+// before the clock restarted (Time.create): it counts as passed, or nothing queued before the
+// restart would go until the new clock caught up.
+static Bool Reached(Flt at, Flt now, Flt span) { return now >= at || at - now > span; }
+
 static CChar *DataFolder() { return DataPath(); }
 
 // path, a separator when needed, then name; false (and nothing written) when that does not fit
@@ -318,7 +323,7 @@ void _Cache::setLoadUser(LoadCall load, Ptr user) {
 
 Bool _Cache::removalDue() {
   return AtomicGet(queued_) && !AtomicGet(delay_remove_counter_) &&
-         Now() >= std::atomic_ref<Flt>(delay_remove_check_).load();
+         Reached(std::atomic_ref<Flt>(delay_remove_check_).load(), Now(), delay_remove_time_ * 0.125f);
 }
 
 void _Cache::removalStep(Bool all) {
@@ -331,7 +336,7 @@ void _Cache::removalStep(Bool all) {
   for (Int i = delayed_.elms() - 1; i >= 0; i = (i <= delayed_.elms() ? i : delayed_.elms()) - 1) {
     Ptr elm = delayed_[i];
     CacheDesc &d = desc(elm);
-    if (!all && now < d.remove_time) continue;
+    if (!all && !Reached(d.remove_time, now, delay_remove_time_)) continue;
     Bool in_use = d.ptrs > 0 || (d.flag & CACHE_ELM_KEPT);
     if (!in_use && !canBeRemoved(elm)) continue;  // stays queued
     delayed_.remove(i);

@@ -189,6 +189,25 @@ TEST_F(CacheFixture, ChangingTheDelayMovesQueuedRemovals) {
   EXPECT_FALSE(cache.contains(a));
 }
 
+// The clock starting again from 0 (Time.create) leaves the check and removal moments of the old
+// clock far ahead: they count as passed instead of holding the queue until the new clock gets there.
+TEST_F(CacheFixture, ClockRestartDoesNotHoldQueuedRemovals) {
+  script.loadable.add(u"a");
+  script.loadable.add(u"b");
+  cache.delayRemove(1);
+  Time.frameTime = 100;
+  cache.decRef(cache.get(u"a", nullptr, true));  // due at 101
+  Time.frameTime = 101;
+  cache.update();  // removes a; the next check is set on the old clock
+  Time.frameTime = 100.5f;
+  FakeRes *b = cache.get(u"b", nullptr, true);
+  cache.decRef(b);  // due at 101.5
+  Time.frameTime = 0;  // the clock restarts
+  cache.update();
+  EXPECT_FALSE(cache.contains(b));
+  EXPECT_EQ(script.destroyed, 2);
+}
+
 TEST_F(CacheFixture, DelayCounterQueuesEvenWithoutDelay) {
   script.loadable.add(u"a");
   cache.delayRemoveInc();
