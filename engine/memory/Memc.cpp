@@ -94,12 +94,7 @@ Int _Memc::addNum(Int num) {
   return old;
 }
 
-Ptr _Memc::New() {
-  if (UInt(elms_) >= max_elms_) return (*this)[addNum(1)];
-  Ptr elm = (*this)[elms_++];  // room left: no growth to go through
-  if (new_) new_(elm);
-  return elm;
-}
+Ptr _Memc::newGrow() { return (*this)[addNum(1)]; }
 
 Ptr _Memc::NewAt(Int i) {
   if (i < 0) i = 0;

@@ -36,7 +36,14 @@ class _Memc {
   Int index(CPtr elm) const;
 
   Int addNum(Int num);
-  Ptr New();
+  // Appends one element; while there is room it is constructed in place without a call into
+  // the growth path (the hot case of per-frame lists).
+  Ptr New() {
+    if (UInt(elms_) >= max_elms_) return newGrow();
+    Ptr elm = (*this)[elms_++];
+    if (new_) new_(elm);
+    return elm;
+  }
   Ptr NewAt(Int i);
   void setNum(Int num);
   void setNumZero(Int num);
@@ -70,6 +77,7 @@ class _Memc {
 
  private:
   void grow(Int num, Bool zero);
+  Ptr newGrow();
   Bool loadElms(File &f, ULong count);
 
   Int elms_ = 0;
