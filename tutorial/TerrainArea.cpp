@@ -49,7 +49,7 @@ void TerrainArea::build() {
     for (Int y = res - 1; y >= 0; y--) {
       // The heightmap's rows run opposite to the image's.
       const Flt fx = Flt(x) / (res - 1), fy = 1 - Flt(y) / (res - 1);
-      const Flt v = height_image.pixelFSincRadial(fx * w, fy * h, true);
+      const Flt v = height_image.pixelF6x6(fx * w, fy * h, true);
       heightmap.height(x, y, v < -HeightLimit ? -HeightLimit : v > HeightLimit ? HeightLimit : v);
     }
   state = 1;

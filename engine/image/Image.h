@@ -604,6 +604,11 @@ class Image {
   Flt pixelFCatmullRomRadial(Flt x, Flt y, Bool clamp = true) const;
   Flt pixelFSinc(Flt x, Flt y, Bool clamp = true) const;
   Flt pixelFSincRadial(Flt x, Flt y, Bool clamp = true) const;
+  // The 6 x 6 distance-weighted sample under the name the terrain and editor code use.
+  Vec4 colorF6x6(Flt x, Flt y, Bool clamp = true, Bool alpha_weight = false) const {
+    return colorFSincRadial(x, y, clamp, alpha_weight);
+  }
+  Flt pixelF6x6(Flt x, Flt y, Bool clamp = true) const { return pixelFSincRadial(x, y, clamp); }
   // Volumes, without alpha weighting: trilinear; tricubic Catmull-Rom (the four slices
   // combined with Lerp4); separable windowed sinc over 6 x 6 x 6.
   Vec4 colorF3DLinear(Flt x, Flt y, Flt z, Bool clamp = true) const;
