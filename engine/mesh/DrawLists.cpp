@@ -21,11 +21,22 @@ template <typename T> T &TechOf(Memc<T> &techs, const void *tech) { return Entry
 
 // The technique's group in the chain, appended when absent.
 TechGroup &NewTech(TechChain &techs, const void *tech) {
-  for (Int i = techs.first; i >= 0; i = DrawTechGroups[i].next)
-    if (DrawTechGroups[i].tech == tech) return DrawTechGroups[i];
+  Int found = -1, used = 0;
+  for (Int n = 0; n < TechChain::Near; n++) {
+    found = techs.tech[n] == tech ? techs.group[n] : found;
+    used += techs.tech[n] != nullptr;
+  }
+  if (found >= 0) return DrawTechGroups[found];
+  if (used == TechChain::Near)
+    for (Int i = DrawTechGroups[techs.group[used - 1]].next; i >= 0; i = DrawTechGroups[i].next)
+      if (DrawTechGroups[i].tech == tech) return DrawTechGroups[i];
   TechGroup &t = ChainNew(DrawTechGroups, techs.first, techs.last);
   t.first = t.last = -1;
   t.tech = tech;
+  if (used < TechChain::Near) {
+    techs.tech[used] = tech;
+    techs.group[used] = techs.last;
+  }
   return t;
 }
 

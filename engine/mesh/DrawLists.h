@@ -66,9 +66,14 @@ struct TechGroup {
   const void *tech;
   Int next;
 };
-// A group's chain of techniques in DrawTechGroups (-1: none).
+// A group's chain of techniques in DrawTechGroups (-1: none). Its first few techniques are also
+// held here with their group indices, so finding one compares them all without walking the
+// chain or branching on each (parts queued in turn rarely share a technique).
 struct TechChain {
+  static constexpr Int Near = 4;
   Int first = -1, last = -1;
+  const void *tech[Near] = {};  // null: unused (a queued technique is never null)
+  Int group[Near] = {};
 };
 struct MaterialGroup {
   TechChain techs;

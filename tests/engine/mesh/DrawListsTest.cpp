@@ -117,6 +117,20 @@ TEST_F(DrawListsFixture, SolidSetsEachMaterialAndBeginsEachTechniqueOncePerGroup
   EXPECT_EQ(materials[0].draw_list[DRAW_LIST_SHADOW], -1);
 }
 
+TEST_F(DrawListsFixture, ManyTechniquesOfOneMaterialEachBeginOnceInFirstUseOrder) {
+  // Six techniques, more than a group holds at hand, added twice in a scrambled order.
+  const Int order[] = {5, 1, 3, 2, 6, 4, 4, 6, 1, 5, 2, 3};
+  for (Int n = 0; n < 12; n++) solid(n % 3, 0, order[n]);
+  std::vector<std::string> expected = {"material 0"};
+  for (Int tech : {5, 1, 3, 2, 6, 4}) {
+    expected.push_back("begin " + std::to_string(tech));
+    for (Int n = 0; n < 12; n++)
+      if (order[n] == tech) expected.insert(expected.end(), {"commit", "draw " + std::to_string(n % 3 + 1)});
+  }
+  DrawListSolid(true);
+  EXPECT_EQ(rec.take(), expected);
+}
+
 TEST_F(DrawListsFixture, ForwardSetsBeginTheCurrentLightsEntry) {
   ForwardSet set{};
   set.techs[1] = DlTech(7);  // directional
