@@ -132,8 +132,9 @@ TEST(MainShaderDeathTest, MissingRequiredTechniqueStops) {
   size_t at = manifest.find("tech Draw2DCol ");
   ASSERT_NE(at, std::string::npos);
   manifest.erase(at, manifest.find('\n', at) - at);
-  std::filesystem::copy(std::string(XN_SHADER_SOURCES) + "/Main.glsl", folder / "Main.glsl");
-  std::filesystem::copy(std::string(XN_SHADER_SOURCES) + "/Params.h", folder / "Params.h");
+  // The sources with everything Main.glsl includes.
+  for (const auto &source : std::filesystem::directory_iterator(XN_SHADER_SOURCES))
+    if (source.path().extension() != ".tech") std::filesystem::copy(source.path(), folder / source.path().filename());
   std::filesystem::create_directories(folder / "Shader/GL");
   MsWrite(folder / "Main.tech", manifest);
   Str messages;
