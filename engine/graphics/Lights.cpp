@@ -155,9 +155,8 @@ void LightsClear() {
   LightKeys.clear();
 }
 
-Int LightForwardIndex(const LightRecord &light, Int cascades, Bool stencil_shadows) {
-  Bool shadow = light.shadow && !stencil_shadows;
-  switch (light.type) {
+Int LightForwardIndex(Int type, Bool shadow, Int cascades) {
+  switch (type) {
     case LIGHT_DIR: return shadow ? 4 * std::max(cascades, 1) + 8 : 8;
     case LIGHT_POINT: return shadow ? 40 : 36;
     case LIGHT_SQR: return shadow ? 48 : 44;

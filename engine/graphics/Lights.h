@@ -42,8 +42,8 @@ void LightsLimit();
 // index 0; scanning from the end, only a strictly larger value replaces the candidate, so of
 // equal ones the one nearest the end wins.
 void LightsStrongestDirFirst();
-// Deferred: LightDraw for every light from the last to the first, then the centre camera and
-// the view frustum restored.
+// Deferred: LightDraw for every light from the last to the first, then (when a light had
+// shadow: its views moved them) the centre camera and the view frustum restored.
 void LightsDraw();
 void LightDraw(const LightRecord &light);
 // Forward: the solid draw lists lit by light into the frame's colour with blend mode blend;
@@ -52,10 +52,11 @@ void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun);
 // Empties the list (renderer's frame end and shut-down).
 void LightsClear();
 
-// The technique index of light in the forward and blend-light sets: directional 8 without
-// shadow (or with stencil shadows), else 4 x max(cascades, 1) + 8; point 36 or 40, square 44 or
-// 48, cone 52 or 56.
-Int LightForwardIndex(const LightRecord &light, Int cascades, Bool stencil_shadows);
+// The index of a light of type in the forward sets, counting 4 per entry from the set's start
+// (slot s of a ForwardSet, shader/ShaderSets.h, at 4 s): directional 8 without shadow, else
+// 4 x max(cascades, 1) + 8 (12 for one cascade, 32 for six); point 36 or 40 with shadow, square
+// 44 or 48, cone 52 or 56; 0 for another type.
+Int LightForwardIndex(Int type, Bool shadowed, Int cascades);
 
 // The screen rectangle of light for eye (0 or 1) of a stereo frame, or the whole light's
 // rectangle without stereo: recomputed from the light's shape (false when it covers nothing),

@@ -2,6 +2,7 @@
 // frame makes into it (RendererCalls' own steps).
 #include "application/Log.h"
 #include "graphics/Renderer.h"
+#include "graphics/RendererPartsEngine.h"
 #include "mesh/Material.h"
 
 namespace XN {
@@ -11,6 +12,7 @@ void RendererCalls::releaseTargets() { Renderer.rtRelease(); }
 
 void RendererClass::create() {
   if (LogFlag) LogLine("RendererClass.create");
+  RendererParts.use(&EngineRendererParts);
   Material::loadUserEnums();
 }
 

@@ -2,6 +2,7 @@
 // directional light; ALPHA keeps the texture's alpha, else the material's. The shadowed split
 // counts are placeholders until the shadow maps exist (their manifest entries say so).
 #include "MeshShading.h"
+#include "LightTerms.h"
 
 #ifdef PS_BlendLight
 void main() {
@@ -10,7 +11,7 @@ void main() {
   c.a = Material.color.a;
 #endif
   vec3 n = shadingNormal();
-  vec3 light = AmbColor.rgb + Material.ambient + Light_dir.color * max(dot(n, Light_dir.dir), 0.0);
+  vec3 light = AmbColor.rgb + Material.ambient + LightDirTerm(n);
   outColor = vec4(reflected(c.rgb * light, n), c.a);
 }
 #endif

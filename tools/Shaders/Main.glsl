@@ -265,3 +265,5 @@ void main() {
   outColor = vec4(p.rgb, clamp(c.a, 0.0, 1.0) * p.a);
 }
 #endif
+
+#include "MainLights.glsl"

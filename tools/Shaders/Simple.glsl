@@ -1,12 +1,18 @@
-// "Simple": the one pass of the simple renderer. The surface unlit (texture times material
-// colour, vertex colour, light map, reflection); DEFAULT_FLAG 0 (the renderer's defaultShaderFlag
-// off) fades it into the vertex fog.
+// "Simple": the one pass of the simple renderer. The surface (texture times material colour,
+// vertex colour, light map) lit by the ambient colour, the material's own light and the
+// directional light of the frame when the technique has normals (else unlit), then the
+// reflection; DEFAULT_FLAG 0 (the renderer's defaultShaderFlag off) fades it into the vertex fog.
 #include "MeshShading.h"
+#include "LightTerms.h"
 
 #ifdef PS_Simple
 void main() {
   vec4 c = testedSurfaceColor();
-  c.rgb = reflected(c.rgb, normalize(nrm));
+  vec3 n = normalize(nrm);
+#if NORMALS
+  c.rgb *= AmbColor.rgb + Material.ambient + LightDirTerm(n);
+#endif
+  c.rgb = reflected(c.rgb, n);
 #if !DEFAULT_FLAG
   c.rgb = mix(c.rgb, VertexFogColor, clamp(length(viewPos) * VertexFogMulAdd.x + VertexFogMulAdd.y, 0.0, 1.0));
 #endif

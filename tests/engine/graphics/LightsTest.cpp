@@ -206,23 +206,19 @@ TEST_F(LightsGather, StrongestDirectionalLightFirstTakesTheLastOfEquals) {
 }
 
 TEST(Lights, ForwardIndexTable) {
-  LightRecord l;
   struct Case {
     Int type;
     Bool shadow;
     Int cascades;
-    Bool stencil;
     Int index;
   };
   const Case cases[] = {
-      {LIGHT_DIR, false, 6, false, 8},   {LIGHT_DIR, true, 1, false, 12},  {LIGHT_DIR, true, 6, false, 32},
-      {LIGHT_DIR, true, 0, false, 12},   {LIGHT_DIR, true, 4, true, 8},    {LIGHT_POINT, false, 6, false, 36},
-      {LIGHT_POINT, true, 6, false, 40}, {LIGHT_POINT, true, 6, true, 36}, {LIGHT_SQR, false, 6, false, 44},
-      {LIGHT_SQR, true, 6, false, 48},   {LIGHT_CONE, false, 6, false, 52}, {LIGHT_CONE, true, 6, false, 56},
+      {LIGHT_DIR, false, 6, 8},   {LIGHT_DIR, true, 1, 12},   {LIGHT_DIR, true, 2, 16},  {LIGHT_DIR, true, 6, 32},
+      {LIGHT_DIR, true, 0, 12},   {LIGHT_POINT, false, 6, 36}, {LIGHT_POINT, true, 6, 40}, {LIGHT_SQR, false, 6, 44},
+      {LIGHT_SQR, true, 6, 48},   {LIGHT_CONE, false, 6, 52}, {LIGHT_CONE, true, 6, 56},  {LIGHT_NONE, true, 6, 0},
   };
-  for (const Case &c : cases) {
-    l.type = c.type;
-    l.shadow = c.shadow;
-    EXPECT_EQ(LightForwardIndex(l, c.cascades, c.stencil), c.index) << c.type << " " << c.cascades;
-  }
+  for (const Case &c : cases) EXPECT_EQ(LightForwardIndex(c.type, c.shadow, c.cascades), c.index) << c.type << " " << c.cascades;
+  // Slot 1 of a forward set is the no-light one: the index over 4, less 1, is the technique.
+  EXPECT_EQ(LightForwardIndex(LIGHT_DIR, false, 0) / 4 - 1, 1);
+  EXPECT_EQ(LightForwardIndex(LIGHT_CONE, true, 0) / 4 - 1, 13);
 }

@@ -1,8 +1,8 @@
 // The material shader files the build makes: every technique the programs can request is in
 // them (the list is the shader tool's, MaterialTechList.h), and on llvmpipe a textured, lit
-// plane drawn through the techniques the choice picks from the real files shows texture times
-// material colour ("Simple") and albedo times (ambient + N.L times the light colour) ("Forward",
-// its no-light and directional entries added).
+// plane drawn through the techniques the choice picks from the real files shows its albedo
+// (texture times material colour) times (ambient + N.L times the light colour) ("Simple", and "Forward" in its no-light
+// and directional entries and a further light's additive pass).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -140,24 +140,34 @@ class MaterialShadersGl : public XNTest::MainShaderTargetTest {
 };
 }  // namespace
 
-TEST_F(MaterialShadersGl, SimpleGivesTextureTimesMaterialColour) {
+TEST_F(MaterialShadersGl, SimpleLightsTextureTimesMaterialColour) {
+  MainShader.ambColor->set(Vec4(0.2f, 0.1f, 0.3f, 1));
+  MsLightDir light{Vec(0, 0.6f, -0.8f), Vec(0.5f, 1, 0.25f)};
+  FindShaderParam("Light_dir")->setStruct(&light);
   draw(part_.defaultVariation.technique[0]);
-  expectAll(albedo(), 255);
+  Vec a = albedo();
+  expectAll(Vec(a.x * (0.2f + 0.8f * 0.5f), a.y * (0.1f + 0.8f * 1), a.z * (0.3f + 0.8f * 0.25f)), 255);
 }
 
 TEST_F(MaterialShadersGl, ForwardAddsAmbientAndDirectionalLight) {
   ForwardSet *set = part_.defaultVariation.forwardSet;
   ASSERT_NE(set, nullptr);
   EXPECT_FALSE(set->unlit);
-  MainShader.ambColor->set(Vec4(0.2f, 0.1f, 0.3f, 0));
+  MainShader.ambColor->set(Vec4(0.2f, 0.1f, 0.3f, 1));
   MsLightDir light{Vec(0, 0.6f, -0.8f), Vec(0.5f, 1, 0.25f)};
   FindShaderParam("Light_dir")->setStruct(&light);
   draw(set->techs[0]);  // no light: ambient
+  Vec a = albedo();
+  expectAll(Vec(a.x * 0.2f, a.y * 0.1f, a.z * 0.3f), 255);
+  draw(set->techs[1]);  // directional, with the ambient light of a first pass
+  expectAll(Vec(a.x * (0.2f + 0.8f * 0.5f), a.y * (0.1f + 0.8f * 1), a.z * (0.3f + 0.8f * 0.25f)), 255);
+  // A further light's additive pass ("AmbColor" all 0) adds its light alone.
+  draw(set->techs[0]);
+  MainShader.ambColor->set(Vec4(0, 0, 0, 0));
   Gl->Enable(GL_BLEND);
   Gl->BlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE);
-  draw(set->techs[1]);  // directional, added
+  draw(set->techs[1]);
   Gl->Disable(GL_BLEND);
-  Vec a = albedo();
   expectAll(Vec(a.x * (0.2f + 0.8f * 0.5f), a.y * (0.1f + 0.8f * 1), a.z * (0.3f + 0.8f * 0.25f)), 255);
 }
 

@@ -1,0 +1,136 @@
+// Drawing the light list: the deferred passes over each light's rectangle into the light
+// buffer, and the forward passes of the solid draw lists per light.
+#include <algorithm>
+
+#include "graphics/Camera.h"
+#include "graphics/Display.h"
+#include "graphics/Lights.h"
+#include "graphics/Renderer.h"
+#include "graphics/ShaderParam.h"
+#include "mesh/DrawLists.h"
+#include "shader/MainShader.h"
+#include "shader/ShaderTech.h"
+
+namespace XN {
+namespace {
+void LightImage(ShaderImage *slot, const Image *image) {
+  if (slot) slot->image = image;
+}
+
+// The deferred technique of light: by type, shadow buffer read or not, and (cone) image or not.
+ShaderTech *LightTech(const LightRecord &light, Bool shadow) {
+  MainShaderClass &m = MainShader;
+  Int s = shadow ? 1 : 0;
+  switch (light.type) {
+    case LIGHT_DIR: return m.lightDir[s][0][0];
+    case LIGHT_POINT: return m.lightPnt[s][0][0];
+    case LIGHT_SQR: return m.lightSqr[s][0][0];
+    case LIGHT_CONE: return m.lightCone[s][light.image ? 1 : 0][0][0];
+    default: return nullptr;
+  }
+}
+
+// The cone light's image and its values, or none.
+void LightConeImage(const LightRecord &light) {
+  if (light.type != LIGHT_CONE || !light.image) return;
+  if (MainShader.lightMapScale) MainShader.lightMapScale->set(light.imageScale);
+  if (MainShader.lightMapColAdd)
+    MainShader.lightMapColAdd->set(Vec(light.imageColorAdd.r / 255.0f, light.imageColorAdd.g / 255.0f, light.imageColorAdd.b / 255.0f));
+  if (MainShader.lightMapSpecular) MainShader.lightMapSpecular->set(light.imageSpecular);
+  LightImage(MainShader.col, light.image);
+}
+
+// The screen-space shadow of a light drawn with shadow. Nothing yet: no shadow buffer, no
+// stencil shadows (flags as the shadow builders return them).
+enum LIGHT_SHADOW_FLAG : UInt { LSF_BUFFER = 1, LSF_STENCIL = 2 };
+UInt LightShadow(const LightRecord &light, Bool apply) {
+  (void)light;
+  (void)apply;
+  return 0;
+}
+}  // namespace
+
+void LightDraw(const LightRecord &light) {
+  RendererClass &r = Renderer;
+  if (MainShader.shdOpacity) MainShader.shdOpacity->set(light.shadowOpacity);
+  CurrentLight = light;
+  UInt shadow = light.shadow ? LightShadow(light, true) : 0;
+  Bool shadow_buffer = (shadow & LSF_BUFFER) && r.shadow[0];
+  D.depthTestOnly(true);
+  D.alpha(ALPHA_ADD);
+  r.set(r.light.data(), nullptr, nullptr, nullptr, r.depth.data(), true);
+  LightImage(MainShader.nrm, r.normal.data());
+  if (shadow_buffer) LightImage(MainShader.det, r.shadow[0].data());
+  LightConeImage(light);
+  ShaderTech *tech = LightTech(light, shadow_buffer);
+  light.setShader(ViewMatrix);
+  for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
+    Rect rect;
+    LightEyeDrawn[eye] = LightClipEye(light, eye, rect);
+    if (!LightEyeDrawn[eye]) continue;
+    LightEyeRect[eye] = rect;
+    if (tech) tech->draw(nullptr, &rect);
+  }
+  LightImage(MainShader.nrm, nullptr);
+  LightImage(MainShader.det, nullptr);
+  LightImage(MainShader.col, nullptr);
+  r.shadow[0].clear();
+  r.shadow[1].clear();
+  if (shadow & LSF_STENCIL) D.stencilRef(0);
+}
+
+void LightsDraw() {
+  if (!Lights.elms()) return;
+  Bool shadows = false;
+  for (Int i = Lights.elms() - 1; i >= 0; i--) {
+    LightDraw(Lights[i]);
+    shadows |= Lights[i].shadow;
+  }
+  // The shadow views moved the camera and the frustum.
+  if (shadows) SetCamera(CenterCameraMatrix, true);
+  D.depthDefaults();
+}
+
+void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
+  RendererClass &r = Renderer;
+  CurrentLight = light;
+  UInt shadow = light.shadow ? LightShadow(light, false) : 0;
+  // The forward sets' technique of the light (slot s at index 4 s is techs[s - 1]). The shadowed
+  // entries stay unused until the forward shaders read the shadow maps.
+  r.forwardLight = LightForwardIndex(light.type, false, 0) / 4 - 1;
+  r.set(r.color.data(), nullptr, nullptr, nullptr, r.depth.data(), true);
+  D.alpha(blend);
+  D.clipPlaneEnable(r.mirror ? 1 : 0);
+  D.samplerDefault();
+  if (rerun) {
+    // The callback submits again what the light may touch (adds of lights are refused).
+    r.setMode(RM_PREPARE);
+    LightsForwardRerun = true;
+    if (r.callback) r.callback();
+    LightsForwardRerun = false;
+    // Further lights add no ambient light (Forward.glsl).
+    if (MainShader.ambColor) MainShader.ambColor->set(Vec4(0, 0, 0, 0));
+  }
+  r.setMode(RM_SOLID);
+  Int eyes = D.eyeCount();
+  for (Int eye = eyes - 1; eye >= 0; eye--) {
+    r.eye = eye;
+    if (D.stereo()) D.viewportSet(r.screenToPixel(D.viewEyeRect[eye]));
+    Rect rect;
+    LightEyeDrawn[eye] = LightClipEye(light, eye, rect);
+    if (!LightEyeDrawn[eye]) {
+      if (eye == 0) DrawListSolid(true);  // the lists are emptied on the last eye
+      continue;
+    }
+    LightEyeRect[eye] = rect;
+    light.setShader(ViewMatrix);
+    if (rerun) D.clip(&rect);
+    DrawListSolid(eye == 0);
+    if (r.callback) r.callback();
+  }
+  if (D.stereo()) D.viewportSet(r.viewportFull ? RectI({0, 0}, r.resolution) : r.screenToPixel(D.viewRectScreen));
+  D.clipPlaneEnable(0);
+  D.samplerLinearClamp();
+  if (shadow & LSF_STENCIL) D.stencilRef(0);
+}
+}  // namespace XN
