@@ -22,6 +22,8 @@ namespace {
 struct LgScene {
   Mesh *plane = nullptr;
   std::vector<LightDir> lights;
+  std::vector<LightPoint> points;
+  std::vector<LightCone> cones;
 };
 LgScene LgNow;
 
@@ -29,6 +31,8 @@ void LgDraw() {
   if (Renderer.modeGet() != RM_PREPARE) return;
   LgNow.plane->draw(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)));
   for (const LightDir &l : LgNow.lights) l.add(false);
+  for (const LightPoint &l : LgNow.points) l.add(0);
+  for (const LightCone &l : LgNow.cones) l.add(0);
 }
 
 class LightsGl : public XNTest::RendererGlDisplay {
@@ -83,6 +87,13 @@ class LightsGl : public XNTest::RendererGlDisplay {
     EXPECT_EQ(Renderer.typeUsed(), type);
     return mainPixels();
   }
+  void expectPixel(const std::vector<Color> &pixels, Int x, Int y, const Vec &rgb, const char *what) {
+    ASSERT_EQ(pixels.size(), size_t(S) * S);
+    const Color &c = pixels[size_t(y) * S + x];
+    EXPECT_NEAR(c.r, rgb.x * 255, 2.5f) << what << " " << x << "," << y;
+    EXPECT_NEAR(c.g, rgb.y * 255, 2.5f) << what << " " << x << "," << y;
+    EXPECT_NEAR(c.b, rgb.z * 255, 2.5f) << what << " " << x << "," << y;
+  }
   // Every pixel of the centre's 64 x 64 within 2/255 of rgb.
   void expectCentre(const std::vector<Color> &pixels, const Vec &rgb, const char *what) {
     ASSERT_EQ(pixels.size(), size_t(S) * S);
@@ -130,4 +141,28 @@ TEST_F(LightsGl, EveryLightAddsItsPass) {
   expectCentre(frame(RT_FORWARD), lit, "forward");
   expectCentre(frame(RT_DEFERRED), lit, "deferred");
   EXPECT_EQ(Lights.elms(), 0);  // emptied at the frame's end
+}
+
+TEST_F(LightsGl, PointAndConeLightsReachTheirRangeAlike) {
+  // A point light 1 in front of the plane's centre reaching sqrt(0.05 x 31.875) = 1.26: the
+  // centre gets power / 1 less the cut, the corners (2.5 away) nothing; a cone from the same
+  // place down the view axis lights the centre and not the corners outside its opening.
+  const Vec colour(0.6f, 0.5f, 0.4f);
+  LgNow.points = {LightPoint(0.05f, Vec(0, 0, -1), colour)};
+  const Flt cut = 1 / 31.875f, fall = (0.05f - cut) / (1 - cut);
+  for (Int type : {RT_FORWARD, RT_DEFERRED}) {
+    std::vector<Color> pixels = frame(type);
+    expectPixel(pixels, S / 2, S / 2, LgAlbedo * (LgAmbient + colour * fall), "point centre");
+    for (auto [x, y] : {std::pair{0, 0}, {S - 1, 0}, {0, S - 1}, {S - 1, S - 1}}) expectPixel(pixels, x, y, LgAlbedo * LgAmbient, "point corner");
+  }
+  LgNow.points.clear();
+  LgNow.cones = {LightCone(2, Vec(0, 0, -1), Vec(0, 0, 1), colour)};
+  std::vector<Color> forward = frame(RT_FORWARD), deferred = frame(RT_DEFERRED);
+  // On the axis: N.L 1, the edge term 1, half the length left.
+  expectPixel(forward, S / 2, S / 2, LgAlbedo * (LgAmbient + colour * 0.5f), "cone centre");
+  expectPixel(deferred, S / 2, S / 2, LgAlbedo * (LgAmbient + colour * 0.5f), "cone centre");
+  for (const auto *pixels : {&forward, &deferred}) expectPixel(*pixels, 0, 0, LgAlbedo * LgAmbient, "cone corner");
+  Int differ = 0;
+  for (size_t i = 0; i < forward.size(); i++) differ += std::abs(forward[i].g - deferred[i].g) > 2;
+  EXPECT_EQ(differ, 0);
 }
