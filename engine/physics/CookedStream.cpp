@@ -1,7 +1,6 @@
 // CookedStream: the cooked-geometry forms, written and parsed.
 #include "physics/CookedStream.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "geometry/Tri.h"
@@ -51,9 +50,16 @@ Bool CookedPositions(CookedReader &r, Int vertices, CookedData &out) {
   if (!r.fits(vertices, 12)) return false;
   out.positions.setNum(vertices);
   r.take(out.positions.data(), Long(vertices) * 12);
-  for (const Vec &p : out.positions)
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
-  return true;
+  // Any infinite or NaN component (all exponent bits set), checked over every float without a
+  // branch each.
+  const Byte *bytes = reinterpret_cast<const Byte *>(out.positions.data());
+  UInt bad = 0;
+  for (Long k = 0, n = Long(vertices) * 3; k < n; k++) {
+    UInt bits;
+    std::memcpy(&bits, bytes + k * 4, 4);
+    bad |= UInt((bits & 0x7F800000u) == 0x7F800000u);
+  }
+  return !bad;
 }
 
 // Reads 3 x tris indices of the given width into out's 16- or 32-bit list, each below vertices.
@@ -126,10 +132,25 @@ Bool ParseHull13(CookedReader &r, CookedData &out) {
   r.take(out.polygons.data(), Long(polygons) * 20);
   out.corners.setNum(bytes);
   r.take(out.corners.data(), bytes);
-  for (const CookedPolygon &p : out.polygons)
-    if (Int(p.first) + p.count > bytes) return false;
-  for (Byte c : out.corners)
-    if (c >= vertices) return false;
+  // Every polygon inside the corner bytes and every corner below the vertex count, found by the
+  // largest of each (no branch per element).
+  Int end = 0;
+  for (const CookedPolygon &p : out.polygons) {
+    Int e = Int(p.first) + p.count;
+    end = e > end ? e : end;
+  }
+  using CornerLanes = Byte __attribute__((vector_size(16)));
+  CornerLanes lanes = {};
+  Int k = 0;
+  for (; k + 16 <= bytes; k += 16) {
+    CornerLanes c;
+    std::memcpy(&c, out.corners.data() + k, 16);
+    lanes = c > lanes ? c : lanes;
+  }
+  Byte top = 0;
+  for (Int l = 0; l < 16; l++) top = lanes[l] > top ? lanes[l] : top;
+  for (; k < bytes; k++) top = out.corners[k] > top ? out.corners[k] : top;
+  if (end > bytes || top >= vertices) return false;
   out.type = 2;
   return true;
 }

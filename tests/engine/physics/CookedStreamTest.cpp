@@ -139,3 +139,23 @@ TEST(CookedStream, PolygonsFanIntoTriangles) {
   EXPECT_EQ(ToInts(m.triVertices[1]), (Ints{0, 2, 3}));
   EXPECT_EQ(ToInts(m.triVertices[2]), (Ints{4, 1, 0}));
 }
+
+// A hull with many corner bytes: one corner at the vertex count anywhere among them (in a whole
+// run of 16 or in the tail) refuses the stream.
+TEST(CookedStream, HullCornerChecksCoverEveryByte) {
+  const Vec points[4] = {Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1)};
+  constexpr Int Corners = 40;
+  CookedPolygon polygons[Corners / 4];
+  for (Int p = 0; p < Corners / 4; p++) polygons[p] = CookedPolygon{Vec(0, 0, 1), 0, UShort(p * 4), 4, 0};
+  auto parse = [&](Int bad_at) {
+    Byte corners[Corners];
+    for (Int k = 0; k < Corners; k++) corners[k] = Byte(k % 4);
+    if (bad_at >= 0) corners[bad_at] = 4;
+    OutputStream out;
+    Bool written = WriteCookedHull(points, 4, polygons, Corners / 4, corners, Corners, out);
+    CookedData data;
+    return written && ParseCooked(out.data, Long(out.size), data);
+  };
+  EXPECT_TRUE(parse(-1));
+  for (Int at : {0, 15, 17, 31, 32, 39}) EXPECT_FALSE(parse(at)) << at;
+}
