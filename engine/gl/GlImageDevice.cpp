@@ -55,6 +55,7 @@ class KeptStates {
 class ResolvedCopy {
  public:
   ResolvedCopy(UInt source, const GlFormat &f, Int w, Int h) {
+    GlWorkTextureUnit work;
     Gl->GenTextures(1, &texture_);
     Gl->BindTexture(GL_TEXTURE_2D, texture_);
     Gl->TexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), w, h, 0, f.format, f.type, nullptr);
@@ -207,9 +208,22 @@ UInt GlImageDevice::texture(ImageHw &hw) {
 
 UInt GlImageDevice::target(const ImageHw &hw) const { return static_cast<const Object &>(hw).target(); }
 
+// The last unit GL 3.3 is sure to have.
+constexpr GLenum WorkUnit = 47;
+
+GlWorkTextureUnit::GlWorkTextureUnit() {
+  GLint active = GL_TEXTURE0;
+  Gl->GetIntegerv(GL_ACTIVE_TEXTURE, &active);
+  active_ = Int(active);
+  Gl->ActiveTexture(GL_TEXTURE0 + WorkUnit);
+}
+
+GlWorkTextureUnit::~GlWorkTextureUnit() { Gl->ActiveTexture(GLenum(active_)); }
+
 GlAttachment GlImageDevice::attachment(ImageHw &hw, Int face) {
   Object &o = static_cast<Object &>(hw);
   GlAttachment a;
+  GlWorkTextureUnit work;
   if (!texture(hw) || UInt(face) >= UInt(o.faces)) return a;
   a.texture = o.name;
   a.target = o.faces == 6 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : o.target();

@@ -28,6 +28,21 @@
 #include "image/LevelImageDevice.h"
 
 namespace XN {
+// For its life, the texture unit on which the device binds textures for its own work (making,
+// uploading, attaching, resolving) is active: a unit past every one a sampler stage uses (GL
+// 3.3 gives at least 48), so those units keep what the stages bound (ShaderImage.h caches it).
+// The unit active before comes back at the end. Main thread.
+class GlWorkTextureUnit {
+ public:
+  GlWorkTextureUnit();
+  ~GlWorkTextureUnit();
+  GlWorkTextureUnit(const GlWorkTextureUnit &) = delete;
+  GlWorkTextureUnit &operator=(const GlWorkTextureUnit &) = delete;
+
+ private:
+  Int active_ = 0;
+};
+
 class GlImageDevice : public LevelImageDevice {
  public:
   GlImageDevice() = default;
@@ -44,6 +59,7 @@ class GlImageDevice : public LevelImageDevice {
   // GL_TEXTURE_CUBE_MAP; 0 for surfaces).
   UInt target(const ImageHw &hw) const;
   // Main thread: hw (level 0; face of a cube) as a framebuffer attachment; empty for surfaces.
+  // Made and brought up to date on the work unit (GlWorkTextureUnit).
   GlAttachment attachment(ImageHw &hw, Int face = 0);
   // The attachments of the targets set now, and their framebuffer bound for drawing with the
   // scissor on rect (false when GL cannot make it).

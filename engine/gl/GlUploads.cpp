@@ -2,6 +2,7 @@
 
 #include "gl/GlCalls.h"
 #include "gl/GlFramebufferCache.h"
+#include "gl/GlImageDevice.h"
 #include "graphics/Display.h"
 #include "memory/Memc.h"
 
@@ -34,6 +35,8 @@ void GlUploadCancel(GlPending &object) {
 
 Int GlUploadStep(Long max_bytes) {
   SyncLocker locker(D.lock);
+  if (!UploadQueue.elms()) return 0;
+  GlWorkTextureUnit work;
   Long done = 0;
   Int uploaded = 0;
   for (; uploaded < UploadQueue.elms() && (uploaded == 0 || done < max_bytes); uploaded++)
