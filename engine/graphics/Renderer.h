@@ -106,8 +106,11 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   Int hasAntiAliasing(Int samples) const { return (void)samples, 0; }
   Bool hasEyeAdaptation() const { return false; }
   Bool postProcessSkippedNow() const;
-  // Creation with the display (after the main shader): the user material enumerations. del
-  // releases what a frame or get left: the frame slots, the lists and get's colour.
+  // Creation with the display (after the main shader): the shared early-Z and shadow
+  // techniques (earlyZTech, shadowTech, defaultShadowTech: the default choice for parts without
+  // material, taken only while the main shader is loaded), the user material enumerations and
+  // the volume meshes (VolumeMeshes.h). del releases what a frame or get left (the frame slots,
+  // the lists and get's colour), deletes the volume meshes and forgets the techniques.
   void create();
   void del();
   // Per-second step of the stage timing (from the renderer's update).

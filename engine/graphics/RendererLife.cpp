@@ -3,7 +3,11 @@
 #include "application/Log.h"
 #include "graphics/Renderer.h"
 #include "graphics/RendererPartsEngine.h"
+#include "graphics/VolumeMeshes.h"
+#include "graphics/VtxDecl.h"
+#include "mesh/DefaultShader.h"
 #include "mesh/Material.h"
+#include "shader/MainShader.h"
 
 namespace XN {
 void RendererCalls::update() { Renderer.timingUpdate(); }
@@ -13,11 +17,23 @@ void RendererCalls::releaseTargets() { Renderer.rtRelease(); }
 void RendererClass::create() {
   if (LogFlag) LogLine("RendererClass.create");
   RendererParts.use(&EngineRendererParts);
+  // The shared techniques the draw lists batch material-less parts under: early-Z of
+  // positions, and shadows of positions alone and of skinned positions. Only with the main
+  // shader (a display that runs shaders) are the material shader files there.
+  if (MainShader.shader) {
+    earlyZTech = DefaultShader(RM_EARLY_Z, nullptr, VTX_POS, 0, true);
+    shadowTech = DefaultShader(RM_SHADOW, nullptr, VTX_POS, 0, true);
+    defaultShadowTech = DefaultShader(RM_SHADOW, nullptr, VTX_POS | VTX_MATRIX | VTX_BLEND, 0, true);
+  }
   Material::loadUserEnums();
+  VolumeMeshesCreate();
 }
 
 void RendererClass::del() {
   cleanup();
   getResult_.clear();
+  VolumeMeshesDel();
+  // Their shader files go with the "Shader" cache.
+  earlyZTech = shadowTech = defaultShadowTech = nullptr;
 }
 }  // namespace XN
