@@ -104,6 +104,7 @@ Bool DrawState() {
   Dbl start = Time.curTime();
   D.viewRect(nullptr);
   StateActive->draw();
+  if (D.stereo()) Renderer.stereoOutput();
   D.viewRect(nullptr);
   Physics.simulateSteps();
   D.fadeDraw();

@@ -19,10 +19,10 @@
 // per render mode (and per eye with stereo rendering, eye 1 first), with the geometry and
 // lighting stages between the passes, in one of three pipelines (RENDER_PATH). The subsystems
 // drawn inside the frame that come later (lights, shadows, sky, water, world) are reached
-// through RendererParts (RendererParts.h); the post-process effects, anti-aliasing, edge
-// detection, outlines and the water reflection's drawing are not built yet: their queries
-// answer false and their stages are skipped. Every stage that ends the frame early still runs
-// the frame's end (mode 0, cull table reset, every frame slot released).
+// through RendererParts (RendererParts.h); the post-process effects and anti-aliasing are not
+// built yet: their queries answer false and their stages are skipped. Stages whose techniques
+// the main shader lacks are skipped too (edge detection, outlines). Every stage that ends the
+// frame early still runs the frame's end (mode 0, cull table reset, every frame slot released).
 //
 // Least forms until the display's settings exist: the shadow-map sizes and shadow mode read by
 // the shadow targets are fields here.
@@ -95,6 +95,8 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // "VertexFogMulAdd" for the vertex-fog fractions.
   static Vec2 ShadowRangeMulAdd(Flt view_range, Flt shadow_range, Flt fade);
   static Vec2 VertexFogMulAdd(Flt view_range, Flt start, Flt end);
+  // The density byte a reflection renders at: ((density + 1) >> shift) - 1, at least 0.
+  static Byte ReflectionDensity(Byte density, Int shift);
   // Rebuilds the depth of the bound depth-stencil from the linear depth when prepare asked for it.
   void restoreDepth();
   // The effect queries (no post-process effects yet: false) and whether the scene goes straight
@@ -151,8 +153,7 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // cleared by the renderer).
   Byte mode = 0;
   Bool glow = false;
-  // Whether the view being drawn is the mirrored one of a water reflection (least form until the
-  // pipeline draws reflections: always false).
+  // Whether the view being drawn is the mirrored one of a water reflection.
   Bool mirror = false;
 
   void update() { used().update(); }
@@ -261,11 +262,21 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // (the image is then deleted).
   Bool capture(Image &image, Int w, Int h, Int type, Int mode, Int mip_maps, Bool alpha);
 
+  // Called by a mesh drawn in the outline mode with its outline colour: "Highlight" = c (kept in
+  // outlineColor); in the outline stage the first call of the frame takes the outline target
+  // (cleared, bound with the depth-stencil) and the first call for an eye runs its set-up.
+  void setOutline(const Color &c);
+
   // The light of the forward pipeline's first pass (drawn with the solid geometry): an index
   // into the light list, -1 for none.
   Int forwardFirstLight() const;
-  // Releases the frame's buffers and empties the light list and the draw lists.
+  // Releases the frame's buffers (the colour only without stereo rendering) and empties the
+  // light list and the draw lists.
   void cleanup();
+  // With stereo rendering, after the state's draw: the frame's colour (or a new target) gets the
+  // main colour drawn into each eye's half, then goes to the main colour (no headset here: no
+  // distortion); the colour slot is released.
+  void stereoOutput();
 
  private:
   Bool timing_ = false;
@@ -280,10 +291,26 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // Per eye (eye 1 first): the eye set-up, list (with clear on the last eye) before the callback
   // when list_first, else after it; then the whole view again.
   void callbackPerEye(void (*list)(Bool clear), Bool list_first);
+  // The reflection stage (RendererReflection.cpp): with a request, prepare, solid, lights and
+  // sky from the camera mirrored in the plane, at the lowered density, with the water's
+  // reflection pipeline; the result stays in the reflection slot.
+  void reflect();
   void prepare();
   void solid();
   void depthFinish();
   void linearize(ImageRT &target, ImageRT &source, Bool allow_binding);
+  // The edge stages (RendererEdges.cpp): "Color[0]".x = the sample count of the multi-sampled
+  // passes; tech marks the pixels it keeps with stencil 64 in the bound depth-stencil; tech
+  // draws from source with the depth written unconditionally; the depth finish's multi-sample
+  // edge marks; edge detection; the outline stage and its apply step.
+  void sampleCountParam(Int samples);
+  void edgeMark(ShaderTech *tech);
+  void depthAlways(ShaderTech &tech, const Image *source);
+  void edgeMarks();
+  void edgeDetection();
+  Bool outlineTechniques() const;
+  void outlines();
+  void outlineApply();
   void overlay();
   void lights();
   void blend();

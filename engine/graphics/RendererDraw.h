@@ -41,12 +41,7 @@ struct RendererDraw {
   // every box.
   const FrustumClass *lightFrustum = nullptr;
   Bool fur = false;                  // set when a fur record is queued
-  Color outlineColor{0, 0, 0, 0};    // the colour outlines are drawn in
-
-  // Outline drawing: the colour (the outline target of the frame comes with the renderer's
-  // pipeline).
-  void setOutline(const Color &color) { outlineColor = color; }
-
+  Color outlineColor{0, 0, 0, 0};    // the colour outlines are drawn in (RendererClass::setOutline)
 
   // The pipeline the application asks for (RENDER_PATH: 0 deferred, 1 forward, 2 simple) and
   // the one the water's reflection draws with (least form until water exists: deferred). The

@@ -159,7 +159,9 @@ RendererClass &RendererClass::operator()(Callback render) {
   parts.visibleAreasUpdate();
   parts.waterPrepare();
   phase = typeRequested;
-  // 6: a requested reflection is drawn by the water's reflection stage, which comes with water.
+  // 6: a requested reflection, which may be shown instead of the frame.
+  timed(RS_REFLECTION, &RendererClass::reflect);
+  if (showBuffer == 9 && show(reflection)) return frameEnd(), *this;
   // 7-10: prepare, solid, overlay, the early buffers to show.
   timed(RS_PREPARE, &RendererClass::prepare);
   timed(RS_SOLID, &RendererClass::solid);
@@ -171,6 +173,7 @@ RendererClass &RendererClass::operator()(Callback render) {
     if (phase == RT_DEFERRED) timed(RS_LIGHTS, &RendererClass::lights);
     if (!showLit()) {
       timed(RS_WATER, &RendererClass::waterDirect);
+      edgeDetection();
       // 16: the sky with its fog, before the blended objects; 18: the linear depth again, now
       // with the blended objects' depth.
       timed(RS_SKY, &RendererClass::sky);
@@ -182,6 +185,7 @@ RendererClass &RendererClass::operator()(Callback render) {
       }
       timed(RS_PALETTE, &RendererClass::palettes);
       timed(RS_BEHIND, &RendererClass::behind);
+      outlines();
       timed(RS_SUN_RAYS, &RendererClass::sunRays);
       timed(RS_POST_PROCESS, &RendererClass::postProcess);
     }
@@ -216,7 +220,9 @@ void RendererClass::frameEnd() {
 }
 
 void RendererClass::cleanup() {
-  ImageRTPtr *slots[] = {&color, &depth, &depth1s, &normal, &velocity, &linearDepth, &light, &light1s, &water[0], &water[1],
+  // With stereo rendering the colour stays for the stereo output, which releases it.
+  if (!D.stereo()) color.clear();
+  ImageRTPtr *slots[] = {&depth, &depth1s, &normal, &velocity, &linearDepth, &light, &light1s, &water[0], &water[1],
                          &water[2], &water[3], &volumetric, &ambientOcclusion, &reflection, &outline, &sunRaysMask};
   for (ImageRTPtr *slot : slots) slot->clear();
   RendererParts.used().lightsClear();

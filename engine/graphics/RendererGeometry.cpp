@@ -39,7 +39,7 @@ void RendererClass::prepare() {
                   dest.size().y == D.renderRes.y && dest.samples() == samples && HighPrecision(dest) == D.highPrecColRT() &&
                   !hasBloom() && !hasAntiAliasing(samples) && !hasMotionBlur() && !hasDepthOfField() && !hasEyeAdaptation() &&
                   (destination.data() != &mainColor || mainDepth.isDepthTexture());
-    if (!direct) color.get(D.renderRes.x, D.renderRes.y, D.highPrecColRT() ? RT_RGBA_F : RT_RGBA, samples);
+    if (!direct) color.get(D.renderRes.x, D.renderRes.y, D.highPrecColRT() && !mirror ? RT_RGBA_F : RT_RGBA, samples);
     // 4-5: its depth-stencil and the linear depth (only from a depth-stencil readable as a
     // texture); with combine and no linear depth the destination itself.
     auto take_depth = [&] {
@@ -67,13 +67,14 @@ void RendererClass::prepare() {
       depth1s.getDS(depth->size().x, depth->size().y, 1);
     if (MainShader.depthMS) MainShader.depthMS->image = depth.data();
     if (MainShader.pos) MainShader.pos->image = linearDepth.data();
-    // 7: deferred needs the linear depth; without it the frame (and a deferred request) turns
-    // forward.
+    // 7: deferred needs the linear depth; without it the frame (and a deferred request, and the
+    // water's reflections) turns forward.
     if (linearDepth || phase != RT_DEFERRED) break;
     if (typeRequested == RT_DEFERRED) {
       typeRequested = RT_FORWARD;
       D.refreshShaders();
     }
+    waterReflectionType = RT_FORWARD;
     phase = RT_FORWARD;
   }
   depthRebuild = depth.data() != &mainDepth && linearDepth;
@@ -91,7 +92,7 @@ void RendererClass::prepare() {
   } else {
     if (phase == RT_DEFERRED) {
       ImageRT &c = *color;
-      normal.get(c.size().x, c.size().y, D.highPrecNrmRT() ? RT_RGBA_F : RT_RGBA, Byte(c.samples()));
+      normal.get(c.size().x, c.size().y, D.highPrecNrmRT() && !mirror ? RT_RGBA_F : RT_RGBA, Byte(c.samples()));
       normal->clearHw(Vec4(0.5f, 0.5f, 0, 0), true);
       if (MainShader.nrmMS) MainShader.nrmMS->image = normal.data();
     }
@@ -177,8 +178,7 @@ void RendererClass::solid() {
 }
 
 void RendererClass::depthFinish() {
-  // Multi-sampled edges are marked only by the edge-mask techniques, which the main shader
-  // does not have yet; the resolve of a multi-sampled depth comes with them.
+  edgeMarks();
   if (!linearDepth) return;
   linearize(*linearDepth, phase == RT_DEFERRED ? *depth1s : *depth, false);
 }

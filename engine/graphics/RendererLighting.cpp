@@ -27,7 +27,7 @@ void RendererClass::lights() {
   // 1-3: the light buffer (and its one-sample form), filled with the ambient colour.
   D.alpha(ALPHA_NONE);
   ImageRT &c = *color;
-  Int lum_type = D.highPrecLumRT() ? RT_RGBA_F : RT_RGBA;
+  Int lum_type = D.highPrecLumRT() && !mirror ? RT_RGBA_F : RT_RGBA;
   light.get(c.size().x, c.size().y, lum_type, Byte(c.samples()));
   if (light->samples() > 1)
     light1s.get(c.size().x, c.size().y, lum_type, 1);
@@ -65,6 +65,8 @@ void RendererClass::lights() {
     if (ShaderTech *tech = MainShader.colLight[0][a][cl]) tech->draw(&c);
   } else {
     LightingImage(MainShader.lumMS, light.data());
+    LightingImage(MainShader.colMS, &c);
+    sampleCountParam(c.samples());
     D.stencil(4);
     D.stencilRef(0);
     if (ShaderTech *tech = MainShader.colLight[1][a][cl]) tech->draw(&c);
@@ -73,6 +75,7 @@ void RendererClass::lights() {
     if (ShaderTech *tech = MainShader.colLight[2][a][cl]) tech->draw(&c);
     D.stencil(0);
     LightingImage(MainShader.lumMS, nullptr);
+    LightingImage(MainShader.colMS, nullptr);
   }
   D.depthDefaults();
   LightingImage(MainShader.lum, nullptr);

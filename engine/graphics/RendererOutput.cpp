@@ -83,14 +83,7 @@ void RendererClass::restoreDepth() {
   if (!linearDepth || !tech) return;
   D.colorWrite(0, 0);
   Byte previous = D.alpha(ALPHA_NONE);
-  D.depthUnlock();
-  D.depth(true);
-  D.depthWrite(true);
-  D.depthFunc(8);
-  D.depthLock(true);
-  tech->draw(linearDepth.data());
-  D.depthUnlock();
-  D.depthFunc(4);
+  depthAlways(*tech, linearDepth.data());
   D.alpha(previous);
   D.colorWrite(0x0F, 0);
 }

@@ -193,22 +193,6 @@ float viewZ(float d) {
 }
 #endif
 
-// Colour times the light buffer "Lum"; AO adds the ambient colour weighted by the ambient
-// occlusion ("Det" W), COLC multiplies the light by the colour-light image "Det1".
-#ifdef PS_ColLight
-void main() {
-  vec4 c = texture(Col, uv);
-  vec3 lum = texture(Lum, uv).rgb;
-#ifdef AO
-  lum += AmbColor.rgb * texture(Det, uv).w;
-#endif
-#ifdef COLC
-  lum *= texture(Det1, uv).rgb;
-#endif
-  outColor = vec4(c.rgb * lum, c.a);
-}
-#endif
-
 // The view-space depth of the depth texture "Col" (MS: sample 0 of "ColMS").
 #ifdef PS_LinearizeDepth
 void main() {
@@ -267,3 +251,4 @@ void main() {
 #endif
 
 #include "MainLights.glsl"
+#include "MainEdges.glsl"

@@ -1,6 +1,7 @@
 // Whole renderer frames on llvmpipe at 128 x 128 with D created on the GL device: the clear
 // colour of an empty frame and a quad of known albedo lit by the ambient colour in each
-// pipeline, and the colour and normal buffers shown instead of the result.
+// pipeline, the colour and normal buffers shown instead of the result, the shared techniques
+// taken at create, edge detection on a cube and the outline of a highlighted quad.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
+#include "graphics/ScreenProjection.h"
 #include "graphics/ShaderParam.h"
 #include "graphics/VtxInd.h"
 #include "shader/MainShader.h"
@@ -59,6 +61,39 @@ void RfgQuad() {
   VtxInd::end();
 }
 void RfgNothing() {}
+
+// A cube of side 1 at the origin in the albedo, drawn with the depth test and no culling.
+void RfgCube() {
+  if (Renderer.modeGet() != RM_SOLID) return;
+  D.cull(false);
+  D.depth(true);
+  VtxInd::shader(Renderer.typeUsed() == RT_DEFERRED ? MainShader.draw3DCol : RfgLit);
+  auto corner = [](Int i) { return Vec(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f); };
+  const Int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+  for (auto &f : faces) VtxInd::quad3DColor(RfgAlbedo, corner(f[0]), corner(f[1]), corner(f[2]), corner(f[3]));
+  VtxInd::end();
+}
+
+// A green wall behind the origin and the quad of RfgQuad in front of it, outlined in red.
+const Color RfgRim(255, 0, 0, 255);
+void RfgOutlined() {
+  auto quad = [](Flt half, Flt z, const Color &c) { VtxInd::quad3DColor(c, Vec(-half, half, z), Vec(half, half, z), Vec(half, -half, z), Vec(-half, -half, z)); };
+  D.cull(false);
+  if (Renderer.modeGet() == RM_SOLID) {
+    D.depth(true);
+    VtxInd::shader(Renderer.typeUsed() == RT_DEFERRED ? MainShader.draw3DCol : RfgLit);
+    quad(0.5f, 0, RfgAlbedo);
+    quad(4, 2, Color(60, 200, 100, 255));
+    VtxInd::end();
+  } else if (Renderer.modeGet() == RM_OUTLINE) {
+    Renderer.setOutline(RfgRim);
+    MainShader.color[0]->set(RfgRim);
+    D.depth(true);
+    VtxInd::shader(MainShader.draw3DFlat);
+    quad(0.5f, 0, RfgRim);
+    VtxInd::end();
+  }
+}
 
 class RendererFrameGl : public XNTest::RendererGlDisplay {
  protected:
@@ -147,6 +182,79 @@ TEST_F(RendererFrameGl, EmptyFrameIsTheClearColourAndTheQuadAlbedoTimesAmbient) 
   D.shadowFrac(1);
   D.shadowFade(1);
   Renderer.vertexFog(0.8f, 0.97f);
+}
+
+TEST_F(RendererFrameGl, SharedTechniquesComeFromTheMaterialFiles) {
+  // Early-Z of positions ("Early Z": skin), shadows of positions and of skinned positions
+  // ("Position": skin, test, blended test, group, high).
+  ASSERT_NE(Renderer.earlyZTech, nullptr);
+  ASSERT_NE(Renderer.shadowTech, nullptr);
+  ASSERT_NE(Renderer.defaultShadowTech, nullptr);
+  EXPECT_EQ(std::string(Renderer.earlyZTech->name), "T0");
+  EXPECT_EQ(std::string(Renderer.shadowTech->name), "T00000");
+  EXPECT_EQ(std::string(Renderer.defaultShadowTech->name), "T10000");
+  // The depth pass draws with the early-Z technique; the frame's picture is the same.
+  Renderer.type(RT_FORWARD);
+  Renderer(RfgQuad);
+  expectRgb(at(mainPixels(), S / 2, S / 2), Color(100, 50, 30, 0), 2, "centre");
+}
+
+TEST_F(RendererFrameGl, EdgeDetectionDarkensEdgesAndNoFaceInside) {
+  Camera cam;
+  cam.setFromAt(Vec(1.6f, 1.3f, -2.2f), Vec(0, 0, 0)).set();
+  Renderer.type(RT_SIMPLE);
+  D.edgeDetect(0);
+  Renderer(RfgCube);
+  std::vector<Color> plain = mainPixels();
+  // The centres of the three faces the camera sees, in pixels.
+  std::vector<VecI2> centres;
+  for (const Vec &c : {Vec(0.5f, 0, 0), Vec(0, 0.5f, 0), Vec(0, 0, -0.5f)}) {
+    Vec2 screen;
+    ASSERT_TRUE(WorldToScreen(c, screen));
+    RectI p = Renderer.screenToPixel(Rect(screen, screen));
+    centres.push_back(p.min);
+    expectRgb(at(plain, p.min.x, p.min.y), Color(100, 50, 30, 0), 2, "face");
+  }
+  for (Int mode : {1, 2}) {
+    D.edgeDetect(mode);
+    Renderer(RfgCube);
+    std::vector<Color> edged = mainPixels();
+    Int dark = 0;
+    for (Int i = 0; i < S * S; i++) {
+      Bool cube = plain[size_t(i)].r > 50;
+      if (!cube) EXPECT_EQ(edged[size_t(i)].r, plain[size_t(i)].r) << "background " << i % S << " " << i / S;
+      if (cube && edged[size_t(i)].r < plain[size_t(i)].r / 2) dark++;
+    }
+    // The silhouette and the three creases: well over a hundred pixels.
+    EXPECT_GT(dark, 150) << mode;
+    // Inside the faces nothing changes.
+    for (const VecI2 &c : centres)
+      for (Int dy = -3; dy <= 3; dy++)
+        for (Int dx = -3; dx <= 3; dx++) expectRgb(at(edged, c.x + dx, c.y + dy), at(plain, c.x + dx, c.y + dy), 1, "inside");
+  }
+  D.edgeDetect(0);
+  EXPECT_EQ(XNTest::RendererTargetsScope::PoolUsers(), 0);
+}
+
+TEST_F(RendererFrameGl, OutlineRimsTheHighlightedQuad) {
+  Renderer.type(RT_SIMPLE);
+  for (Int mode : {1, 2}) {
+    D.outlineMode(mode);
+    Renderer(RfgOutlined);
+    std::vector<Color> pixels = mainPixels();
+    // Along the middle row: the quad, then a rim of one pixel or two in red, then the wall.
+    Int quad_end = S / 2;
+    while (quad_end < S && std::abs(pixels[size_t(S / 2 * S + quad_end)].r - 100) <= 2) quad_end++;
+    ASSERT_LT(quad_end, S - 4);
+    Int rim = 0;
+    for (Int x = quad_end; x < quad_end + 4; x++) rim += pixels[size_t(S / 2 * S + x)].r > 200;
+    EXPECT_GE(rim, 1) << mode;
+    EXPECT_LE(rim, 2) << mode;
+    expectRgb(at(pixels, S / 2, S / 2), Color(100, 50, 30, 0), 2, "quad");
+    expectRgb(at(pixels, S - 10, S / 2), Color(30, 100, 50, 0), 2, "wall");
+  }
+  D.outlineMode(1);
+  EXPECT_EQ(XNTest::RendererTargetsScope::PoolUsers(), 0);
 }
 
 TEST_F(RendererFrameGl, ShowBufferShowsTheColourAndNormalBuffers) {

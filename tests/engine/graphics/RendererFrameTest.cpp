@@ -9,10 +9,14 @@
 #include "engine/image/MemoryDeviceScope.h"
 #include "engine/image/RendererTargetsScope.h"
 #include "geometry/Plane.h"
+#include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "graphics/RendererParts.h"
 #include "image/ImagePtr.h"
+#include "shader/MainShader.h"
+#include "shader/Shader.h"
+#include "shader/ShaderTech.h"
 #include "support/ExactText.h"
 
 using namespace XN;
@@ -39,6 +43,7 @@ class RendererFrame : public ::testing::Test {
     D.renderRes = {W, H};
   }
   void TearDown() override {
+    Renderer.waterReflectionType = RT_DEFERRED;
     D.colorPalette(nullptr);
     D.colorPalette1(nullptr);
     D.stereo(false);
@@ -220,6 +225,115 @@ TEST_F(RendererFrame, ModeSetsSlotCullTableAndPaletteFlag) {
   EXPECT_EQ(Renderer.deferredSlot, 0);
   Renderer.type(RT_DEFERRED);
   Renderer.setMode(RM_NONE);
+}
+
+TEST_F(RendererFrame, OutlineStageRunsLastWithItsTechniques) {
+  targets();
+  // Techniques count only while the main shader is loaded.
+  Shader main;
+  MainShader.shader = &main;
+  ShaderTech techs[4];
+  ShaderTech **slots[] = {&MainShader.outline, &MainShader.outlineDS, &MainShader.outlineClip, &MainShader.outlineApply};
+  for (Int i = 0; i < 4; i++) *slots[i] = &techs[i];
+  struct Case {
+    Int outline_mode;
+    ShaderTech **missing;
+    Bool runs;
+  };
+  const Case cases[] = {{1, nullptr, true}, {2, nullptr, true}, {0, nullptr, false}, {1, slots[1], false}, {2, slots[3], false}};
+  for (const Case &c : cases) {
+    D.outlineMode(c.outline_mode);
+    if (c.missing) *c.missing = nullptr;
+    RfSeen.clear();
+    Renderer.type(RT_DEFERRED);
+    Renderer(RfRecord);
+    std::vector<Int> want{16, 2, 5, 4, 9, 14, 15, 7};
+    if (c.runs) want.push_back(6);
+    EXPECT_EQ(RfModes(), want) << c.outline_mode;
+    for (Int i = 0; i < 4; i++) *slots[i] = &techs[i];
+  }
+  for (ShaderTech **slot : slots) *slot = nullptr;
+  MainShader.shader = nullptr;
+  D.outlineMode(1);
+  EXPECT_EQ(XNTest::RendererTargetsScope::PoolUsers(), 0);
+}
+
+TEST(RendererReflectionValues, DensityLoweredByTheShift) {
+  const Int cases[][3] = {{3, 1, 1}, {0, 2, 0}, {127, 0, 127}, {127, 1, 63}, {255, 2, 63}, {1, 3, 0}, {255, 8, 0}};
+  for (auto &c : cases) EXPECT_EQ(RendererClass::ReflectionDensity(Byte(c[0]), c[1]), c[2]) << c[0] << " >> " << c[1];
+}
+
+// The water asks for a reflection in the plane y = 1 while it prepares.
+struct RfWater : RendererPartCalls {
+  Int shift = 1;
+  Bool keep = false;
+  void waterPrepare() override { Renderer.requestReflection(Plane{{0, 1, 0}, {0, 1, 0}}, 0, keep, shift); }
+};
+struct RfReflectionSeen {
+  Int mode;
+  Bool mirror;
+  Flt cameraY;
+  VecI2 renderRes;
+  Int shadowMode;
+};
+std::vector<RfReflectionSeen> RfReflection;
+void RfRecordReflection() {
+  RfRecord();
+  RfReflection.push_back({Renderer.modeGet(), Renderer.mirror, CameraMatrix.pos.y, D.renderRes, D.shadowMode()});
+}
+
+TEST_F(RendererFrame, ReflectionDrawsTheMirroredGeometryFirst) {
+  targets();
+  Int window_w = D.windowW, window_h = D.windowH;
+  Byte density = D.density;
+  D.windowW = W, D.windowH = H, D.density = 127;
+  RfWater water;
+  RendererParts.use(&water);
+  SetCamera(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 3, -5)), true);
+  struct Case {
+    Int reflection_type;
+    std::vector<Int> mirrored;  // the modes drawn mirrored, first
+  };
+  const Case cases[] = {{RT_DEFERRED, {16, 2, 4}}, {RT_FORWARD, {16, 2}}, {RT_SIMPLE, {16, 2}}};
+  for (const Case &c : cases) {
+    RfSeen.clear();
+    RfReflection.clear();
+    Renderer.type(RT_DEFERRED);
+    Renderer.waterReflectionType = Byte(c.reflection_type);
+    Renderer(RfRecordReflection);
+    std::vector<Int> want = c.mirrored;
+    for (Int m : {16, 2, 5, 4, 9, 14, 15, 7}) want.push_back(m);
+    EXPECT_EQ(RfModes(), want) << c.reflection_type;
+    for (size_t i = 0; i < RfReflection.size(); i++) {
+      const RfReflectionSeen &seen = RfReflection[i];
+      Bool mirrored = i < c.mirrored.size();
+      EXPECT_EQ(seen.mirror, mirrored) << i;
+      // The eye 2 above the plane is seen from 2 below it, at density 63 (half the size), no shadows.
+      EXPECT_FLOAT_EQ(seen.cameraY, mirrored ? -1 : 3) << i;
+      EXPECT_EQ(seen.renderRes.x, mirrored ? W / 2 : W) << i;
+      EXPECT_EQ(seen.renderRes.y, mirrored ? H / 2 : H) << i;
+      EXPECT_EQ(seen.shadowMode, mirrored ? 0 : 1) << i;
+    }
+    EXPECT_EQ(Renderer.typeUsed(), RT_DEFERRED);
+    EXPECT_FALSE(Renderer.mirror);
+    EXPECT_EQ(D.density, 127);
+    EXPECT_EQ(CameraMatrix.pos, Vec(0, 3, -5));
+    EXPECT_EQ(XNTest::RendererTargetsScope::PoolUsers(), 0);
+  }
+  // Shadows kept; the reflection shown instead of the frame ends it after the reflection.
+  water.keep = true;
+  Renderer.waterReflectionType = RT_DEFERRED;
+  Renderer.showBuffer = 9;
+  RfSeen.clear();
+  RfReflection.clear();
+  Renderer(RfRecordReflection);
+  EXPECT_EQ(RfModes(), std::vector<Int>({16, 2, 4}));
+  for (const RfReflectionSeen &seen : RfReflection) EXPECT_EQ(seen.shadowMode, 1);
+  EXPECT_EQ(Renderer.modeGet(), 0);
+  EXPECT_EQ(XNTest::RendererTargetsScope::PoolUsers(), 0);
+  RendererParts.use(nullptr);
+  SetCamera(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)), true);
+  D.windowW = window_w, D.windowH = window_h, D.density = density;
 }
 
 using RendererFrameDeathTest = RendererFrame;

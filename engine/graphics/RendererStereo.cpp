@@ -1,0 +1,54 @@
+// The renderer's stereo output: the two eyes' picture completed with what was drawn over the
+// main colour after the frame (the interface), then shown. This device layer has no headset:
+// the distortion step of a head-mounted display is not there, so the picture goes to the main
+// colour as it is, the eyes side by side.
+#include <algorithm>
+
+#include "graphics/Display.h"
+#include "graphics/Renderer.h"
+#include "shader/MainShader.h"
+#include "shader/ShaderTech.h"
+
+namespace XN {
+void RendererClass::stereoOutput() {
+  if (!D.stereo()) return;
+  SyncLocker locker(D.lock);
+  // The eyes' picture: the frame's colour (one sample), the main colour drawn over it; else a
+  // new target that takes the main colour as it is.
+  Byte previous;
+  if (color) {
+    if (color->samples() > 1) {
+      ImageRTPtr one;
+      one.get(color->size().x, color->size().y, RT_RGBA, 1);
+      color->copyHw(*one, true);
+      color = one;
+    }
+    previous = D.alpha(ALPHA_BLEND);
+  } else {
+    VecI2 res = D.resolution();
+    color.get(std::max(res.x, D.renderRes.x), std::max(res.y, D.renderRes.y), RT_RGBA, 1);
+    previous = D.alpha(ALPHA_NONE);
+  }
+  mainColorRef = color;
+  set(color.data(), nullptr, nullptr, nullptr, nullptr, false);
+  // The main colour into each half (eye 0 left), scaled by the stereo scale about the half's
+  // centre; no headset, so no eye projection offset.
+  if (ShaderTech *tech = MainShader.draw) {
+    Flt scale = D.stereoFovScale();
+    const Rect tex({0, 0}, {1, 1});
+    for (Int i = 0; i < 2; i++) {
+      Flt centre = i ? D.w / 2 : -D.w / 2;
+      Rect half({i ? 0 : -D.w, -D.h}, {i ? D.w : 0, D.h});
+      Rect rect({centre - D.w / 2 * scale, -D.h * scale}, {centre + D.w / 2 * scale, D.h * scale});
+      D.clip(&half);
+      tech->drawRT(&mainColor, &rect, tex);
+    }
+    D.clip(nullptr);
+  }
+  mainColorRef = &mainColor;
+  set(&mainColor, nullptr, nullptr, nullptr, &mainDepth, false);
+  color->copyHwRect(mainColor, true, Rect({-D.w, -D.h}, {D.w, D.h}));
+  D.alpha(previous);
+  color.clear();
+}
+}  // namespace XN
