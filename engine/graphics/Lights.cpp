@@ -18,7 +18,6 @@ Memc<LightRecord> Lights;
 LightRecord CurrentLight;
 Bool LightEyeDrawn[2] = {};
 Rect LightEyeRect[2] = {};
-Bool LightsForwardRerun = false;
 
 namespace {
 // The smallest light an add takes: largest colour component times its reach.
@@ -43,7 +42,7 @@ struct LightKey {
 };
 Memc<LightKey> LightKeys;
 
-Bool LightsAccepting() { return Renderer.modeGet() == RM_PREPARE && !LightsForwardRerun; }
+Bool LightsAccepting() { return Renderer.modeGet() == RM_PREPARE && !Renderer.forwardSwitch; }
 
 // The shadow decision of an add.
 Bool LightShadowAllowed(Bool requested) {

@@ -11,7 +11,8 @@
 // Drawing: deferred, every light over its screen rectangle into the bound light buffer
 // (LightsDraw); forward, one pass of the solid draw lists per light (LightDrawForward), the
 // callback run again in the light-gathering mode for lights other than the first so that it
-// re-submits what the light touches (LightsForwardRerun is set meanwhile: adds are refused).
+// re-submits what the light touches (with the renderer's forwardSwitch set, which keeps blended
+// and unlit parts out of the lists and refuses adds of lights).
 // A light with shadow calls the shadow maps' builders (graphics/Shadow.h) first.
 //
 // CurrentLight is the light being drawn (what the shadow builders read), LightEyeDrawn and
@@ -31,7 +32,6 @@ extern Memc<LightRecord> Lights;
 extern LightRecord CurrentLight;
 extern Bool LightEyeDrawn[2];
 extern Rect LightEyeRect[2];
-extern Bool LightsForwardRerun;
 
 // With a maximum light count m (the display's, 0 unlimited) and more lights than m: keeps the
 // m with the smallest keys (directional: 1 - largest colour component; others: 1 + squared

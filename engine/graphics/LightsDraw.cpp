@@ -102,12 +102,11 @@ void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
   D.alpha(blend);
   D.clipPlaneEnable(r.mirror ? 1 : 0);
   D.samplerDefault();
+  r.forwardSwitch = rerun;
   if (rerun) {
-    // The callback submits again what the light may touch (adds of lights are refused).
+    // The callback submits again the lit solid parts (adds of lights are refused).
     r.setMode(RM_PREPARE);
-    LightsForwardRerun = true;
     if (r.callback) r.callback();
-    LightsForwardRerun = false;
     // Further lights add no ambient light (Forward.glsl).
     if (MainShader.ambColor) MainShader.ambColor->set(Vec4(0, 0, 0, 0));
   }
@@ -129,6 +128,7 @@ void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
     if (r.callback) r.callback();
   }
   if (D.stereo()) D.viewportSet(r.viewportFull ? RectI({0, 0}, r.resolution) : r.screenToPixel(D.viewRectScreen));
+  r.forwardSwitch = false;
   D.clipPlaneEnable(0);
   D.samplerLinearClamp();
   if (shadow & LSF_STENCIL) D.stencilRef(0);

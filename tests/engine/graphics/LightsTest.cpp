@@ -29,7 +29,7 @@ class LightsGather : public testing::Test {
     LightsClear();
     Renderer.mode = 0;
     Renderer.phase = 0;
-    LightsForwardRerun = false;
+    Renderer.forwardSwitch = false;
     D.maxLights = 0;
     D.shadowMode(1);
     D.shaderModel = SM_UNKNOWN;
@@ -65,7 +65,7 @@ TEST_F(LightsGather, LightsThatGiveNoLightOrLieOffScreenAreNotAdded) {
   Renderer.mode = RM_SOLID;
   LightDir(Vec(0, -1, 0)).add();
   Renderer.mode = RM_PREPARE;
-  LightsForwardRerun = true;
+  Renderer.forwardSwitch = true;
   LightDir(Vec(0, -1, 0)).add();
   EXPECT_EQ(Lights.elms(), 1);
 }
