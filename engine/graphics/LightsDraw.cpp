@@ -6,6 +6,7 @@
 #include "graphics/Display.h"
 #include "graphics/Lights.h"
 #include "graphics/Renderer.h"
+#include "graphics/RendererParts.h"
 #include "graphics/ShaderParam.h"
 #include "mesh/DrawLists.h"
 #include "shader/MainShader.h"
@@ -71,6 +72,7 @@ void LightDraw(const LightRecord &light) {
     LightEyeRect[eye] = rect;
     if (tech) tech->draw(nullptr, &rect);
   }
+  if (!r.mirror && !(shadow & LSF_STENCIL)) RendererParts.used().waterLightDraw(shadow_buffer);
   LightImage(MainShader.nrm, nullptr);
   LightImage(MainShader.det, nullptr);
   LightImage(MainShader.col, nullptr);

@@ -62,6 +62,10 @@ struct RendererPartCalls {
   virtual void waterPrepare() {}
   virtual void waterDraw(Bool separate) { (void)separate; }
   virtual Bool waterUnder() { return false; }
+  // Deferred lights: draws the light being drawn (CurrentLight, graphics/Lights.h, its shader
+  // values set) once more into the water's light buffer when the frame has one; with shadowed,
+  // its shadow is drawn again for the water surface first.
+  virtual void waterLightDraw(Bool shadowed) { (void)shadowed; }
 
   // The world's visible areas refreshed from the current frustum.
   virtual void visibleAreasUpdate() {}

@@ -9,6 +9,7 @@
 #include "graphics/Display.h"
 #include "graphics/Lights.h"
 #include "graphics/Renderer.h"
+#include "graphics/RendererPartsEngine.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
 #include "shader/ShaderSets.h"
@@ -165,4 +166,26 @@ TEST_F(LightsGl, PointAndConeLightsReachTheirRangeAlike) {
   Int differ = 0;
   for (size_t i = 0; i < forward.size(); i++) differ += std::abs(forward[i].g - deferred[i].g) > 2;
   EXPECT_EQ(differ, 0);
+}
+
+namespace {
+// The engine's parts, counting the deferred lights offered to water.
+struct LgWaterLights : RendererPartsEngine {
+  Int calls = 0;
+  void waterLightDraw(Bool shadowed) override {
+    EXPECT_FALSE(shadowed);
+    calls++;
+  }
+};
+}  // namespace
+
+TEST_F(LightsGl, EveryDeferredLightIsOfferedToWater) {
+  LgWaterLights parts;
+  RendererParts.use(&parts);
+  LgNow.lights = {LightDir(Vec(0, 0, 1), Vec(0.2f, 0.2f, 0.2f)), LightDir(Vec(0, -0.6f, 0.8f), Vec(0.1f, 0.1f, 0.1f))};
+  frame(RT_DEFERRED);
+  EXPECT_EQ(parts.calls, 2);
+  frame(RT_FORWARD);
+  EXPECT_EQ(parts.calls, 2);
+  RendererParts.use(&EngineRendererParts);
 }
