@@ -26,6 +26,7 @@ class LightsGather : public testing::Test {
     LightsClear();
   }
   void TearDown() override {
+    D.stereo(false);
     LightsClear();
     Renderer.mode = 0;
     Renderer.phase = 0;
@@ -221,4 +222,42 @@ TEST(Lights, ForwardIndexTable) {
   // Slot 1 of a forward set is the no-light one: the index over 4, less 1, is the technique.
   EXPECT_EQ(LightForwardIndex(LIGHT_DIR, false, 0) / 4 - 1, 1);
   EXPECT_EQ(LightForwardIndex(LIGHT_CONE, true, 0) / 4 - 1, 13);
+}
+
+TEST_F(LightsGather, EyeRectanglesKeepToTheirHalf) {
+  LightDir(Vec(0, -1, 0)).add();
+  LightPoint(1, Vec(3, 0, 10), White).add();
+  LightPoint(0.1f, Vec(-8, 0, 10), White).add();
+  ASSERT_EQ(Lights.elms(), 3);
+  Rect r, whole;
+  // Without stereo: the light's own rectangle.
+  ASSERT_TRUE(LightClipEye(Lights[1], 0, r));
+  ASSERT_TRUE(LightScreenRect(Lights[1], whole));
+  EXPECT_EQ(r.min, whole.min);
+  EXPECT_EQ(r.max, whole.max);
+  D.stereo(true);
+  ASSERT_TRUE(LightScreenRect(Lights[1], whole));
+  // The full view: its border edges stay, each eye keeps its half.
+  ASSERT_TRUE(LightClipEye(Lights[0], 0, r));
+  EXPECT_EQ(r.min, D.viewRectScreen.min);
+  EXPECT_EQ(r.max, Vec2(0, D.viewRectScreen.max.y));
+  ASSERT_TRUE(LightClipEye(Lights[0], 1, r));
+  EXPECT_EQ(r.min, Vec2(0, D.viewRectScreen.min.y));
+  EXPECT_EQ(r.max, D.viewRectScreen.max);
+  // A light right of the centre moves half the half width towards each eye's side; the left
+  // eye keeps what reaches its half, the right one all of it.
+  Flt w = D.w;
+  ASSERT_GT(whole.max.x - w / 2, 0);
+  ASSERT_TRUE(LightClipEye(Lights[1], 1, r));
+  EXPECT_FLOAT_EQ(r.min.x, whole.min.x + w / 2);
+  EXPECT_FLOAT_EQ(r.max.y, whole.max.y);
+  Bool left = LightClipEye(Lights[1], 0, r);
+  EXPECT_EQ(left, whole.min.x - w / 2 < 0);
+  if (left) EXPECT_EQ(r.max.x, 0);
+  // A light on the far left stays out of the right eye.
+  Rect far;
+  ASSERT_TRUE(LightScreenRect(Lights[2], far));
+  ASSERT_LT(far.max.x + w / 2, 0);
+  EXPECT_FALSE(LightClipEye(Lights[2], 1, r));
+  D.stereo(false);
 }
