@@ -7,23 +7,14 @@
 // --benchmark_repetitions=12 --benchmark_enable_random_interleaving.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "file/DataPath.h"
-#include "gl/EglSurfacelessContext.h"
+#include "GlDisplayBench.h"
 #include "gl/GlBuffer.h"
 #include "gl/GlCalls.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
-#include "gl/GlProgram.h"
-#include "gl/GlRenderStates.h"
-#include "gl/GlSamplerCache.h"
-#include "gl/GlShaderDevice.h"
-#include "gl/GlStart.h"
-#include "gl/GlUploads.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
@@ -32,7 +23,6 @@
 #include "mesh/Mesh.h"
 #include "shader/MainShader.h"
 #include "shader/ShaderSets.h"
-#include "string/Utf8.h"
 
 using namespace XN;
 
@@ -44,43 +34,17 @@ ForwardSet RbForward{};
 ForwardSet *RbForwardSet(const MaterialList &, UInt, Int, Bool) { return &RbForward; }
 
 struct RendererScene {
-  EglSurfacelessContext context;
-  std::unique_ptr<GlImageDevice> images;
-  std::unique_ptr<GlShaderDevice> shaders;
-  GlRenderStates states;
+  XNBench::GlDisplayBench display;
   Mesh meshes[Meshes];
   // The hand-written loop's own copies.
-  GlProgram program;
-  GlBuffer vertices[Meshes], indices[Meshes], transform;
-  UInt vao[Meshes] = {};
+  XNBench::HandMeshes hand;
+  GlBuffer transform;
   ImageHw *color = nullptr, *depth = nullptr;
   GlAttachments set;
-  Int indexCount = 0;
   Bool ready = false;
 
   RendererScene() {
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-    if (!context.create()) return;
-    GlStart(context);
-    images = std::make_unique<GlImageDevice>();
-    shaders = std::make_unique<GlShaderDevice>(*images);
-    ImageDeviceUse(images.get());
-    ShaderDeviceUse(shaders.get());
-    DataPathSet(FromUTF8(XN_DATA_DIR));
-    D.shaderModel = SM_GL;
-    D.w = D.h = 1;
-    images->setBackBuffer(FrameW, FrameH, IMAGE_R8G8B8A8);
-    MainShader.create();
-    if (!Renderer.rtCreate()) return;
-    D.device = &states;
-    D.resetStates();
-    if (!D.create()) return;
-    D.renderRes = {FrameW, FrameH};
-    D.windowW = FrameW, D.windowH = FrameH;
-    const Vec2 fov(1.0f, 1.0f);
-    D.setView(RectI({0, 0}, {FrameW, FrameH}), 0.1f, 100, &fov, FOV_Y);
+    if (!display.create(FrameW, FrameH, 100, 1024)) return;
     Camera cam;
     cam.setFromAt(Vec(0, 0, -12), Vec(0, 0, 0)).set();
     ShaderChoice.shaderHook = RbFlat;
@@ -92,8 +56,6 @@ struct RendererScene {
   }
   // 45 grids of 40 x 25 quads on a 9 x 5 layout facing the camera, each a little wavy.
   void buildMeshes() {
-    std::vector<Vec> pos;
-    std::vector<UInt> ind;
     for (Int m = 0; m < Meshes; m++) {
       MeshPart &p = meshes[m].create(1).parts[0];
       Int vx = GridX + 1, vy = GridY + 1;
@@ -108,73 +70,30 @@ struct RendererScene {
           p.base.quadVertices[y * GridX + x] = VecI4(a + vx, a + vx + 1, a + 1, a);
         }
       meshes[m].setRender();
-      // The same triangles for the hand-written loop.
-      pos.assign(p.base.position, p.base.position + vx * vy);
-      ind.clear();
-      for (Int q = 0; q < GridX * GridY; q++) {
-        const VecI4 &v = p.base.quadVertices[q];
-        for (Int i : {v.x, v.y, v.z, v.x, v.z, v.w}) ind.push_back(UInt(i));
-      }
-      vertices[m].create(GPU_BUFFER_VERTEX, Long(pos.size() * sizeof(Vec)), pos.data());
-      indices[m].create(GPU_BUFFER_INDEX, Long(ind.size() * sizeof(UInt)), ind.data());
-      indexCount = Int(ind.size());
+      hand.add(p.base, Vec(0, 0, 0));  // the same triangles for the hand-written loop
     }
   }
   void buildLoop() {
     // The engine's own transform: world to camera (three registers), camera to clip (four).
-    program.create(
-        "#version 330 core\nlayout(location = 0) in vec3 pos;\nlayout(std140) uniform Transform { vec4 cam[3]; vec4 proj[4]; };\n"
-        "void main() {\n  vec4 p = vec4(pos, 1.0);\n  vec4 v = vec4(dot(p, cam[0]), dot(p, cam[1]), dot(p, cam[2]), 1.0);\n"
-        "  gl_Position = vec4(dot(v, proj[0]), dot(v, proj[1]), dot(v, proj[2]), dot(v, proj[3]));\n}\n",
-        "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0, 0.5, 0.25, 1.0); }\n");
-    // The renderer's camera and projection registers, in one uniform block at binding 2.
+    hand.createProgram("#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0, 0.5, 0.25, 1.0); }\n");
     Flt regs[28];
-    std::memcpy(regs, MainShader.matrixCam->data, 48);
-    std::memcpy(regs + 12, MainShader.matrixProj->data, 64);
+    XNBench::HandMeshes::TransformRegisters(regs);
     transform.create(GPU_BUFFER_UNIFORM, sizeof(regs), regs);
-    Gl->UniformBlockBinding(program.glName(), Gl->GetUniformBlockIndex(program.glName(), "Transform"), 2);
-    for (Int m = 0; m < Meshes; m++) {
-      Gl->GenVertexArrays(1, &vao[m]);
-      Gl->BindVertexArray(vao[m]);
-      vertices[m].bind();
-      indices[m].bind();
-      Gl->EnableVertexAttribArray(0);
-      Gl->VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec), nullptr);
-    }
-    Gl->BindVertexArray(0);
-    color = images->create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(FrameW, FrameH, 1), 1, 1);
-    depth = images->create(IMAGE_MODE_DEPTH_TEXTURE, IMAGE_INTZ, VecI(FrameW, FrameH, 1), 1, 1);
-    set.color[0] = images->attachment(*color);
-    set.depth = images->attachment(*depth);
+    color = display.images->create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(FrameW, FrameH, 1), 1, 1);
+    depth = display.images->create(IMAGE_MODE_DEPTH_TEXTURE, IMAGE_INTZ, VecI(FrameW, FrameH, 1), 1, 1);
+    set.color[0] = display.images->attachment(*color);
+    set.depth = display.images->attachment(*depth);
   }
   ~RendererScene() {
-    if (!context.created()) return;
+    if (!display.context.created()) return;
     Gl->Finish();
     ShaderChoice.shaderHook = nullptr;
     ShaderChoice.forwardShaderHook = nullptr;
     for (Mesh &m : meshes) m.del();
-    for (Int m = 0; m < Meshes; m++) {
-      if (vao[m]) Gl->DeleteVertexArrays(1, &vao[m]);
-      vertices[m].del();
-      indices[m].del();
-    }
+    hand.del();
     transform.del();
-    program.del();
-    if (color) images->release(color);
-    if (depth) images->release(depth);
-    D.del();
-    D.device = nullptr;
-    Renderer.rtDel();
-    MainShader.del();
-    ShaderDeviceUse(nullptr);
-    ImageDeviceUse(nullptr);
-    GlUploadStep(1LL << 40);
-    GlFramebuffers.clear();
-    GlSamplers.clear();
-    GlDeleteQueued();
-    shaders.reset();
-    images.reset();
-    GlStop();
+    if (color) display.images->release(color);
+    if (depth) display.images->release(depth);
   }
 };
 RendererScene &Scene() {
@@ -227,13 +146,8 @@ void RbLoopFrame(RendererScene &s, const GlAttachments &set) {
   Gl->Enable(GL_DEPTH_TEST);
   Gl->ClearColor(0, 0, 0, 0);
   Gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  Gl->UseProgram(s.program.glName());
   Gl->BindBufferBase(GL_UNIFORM_BUFFER, 2, s.transform.bind());
-  for (Int i = 0; i < Meshes; i++) {
-    Gl->BindVertexArray(s.vao[i]);
-    Gl->DrawElements(GL_TRIANGLES, s.indexCount, GL_UNSIGNED_INT, nullptr);
-  }
-  Gl->BindVertexArray(0);
+  s.hand.draw();
 }
 
 void HandWrittenLoop(benchmark::State &state) {
@@ -248,7 +162,7 @@ void HandWrittenLoop(benchmark::State &state) {
   state.counters["covered"] = -1;
   if (target.createEx(FrameW, FrameH, 1, IMAGE_R8G8B8A8, IMAGE_RT, 1, 1, 0)) {
     GlAttachments one = s.set;
-    one.color[0] = s.images->attachment(*target.hw());
+    one.color[0] = s.display.images->attachment(*target.hw());
     RbLoopFrame(s, one);
     state.counters["covered"] = RbCovered(target);
   }

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "engine/file/FileTestSupport.h"
@@ -18,11 +16,9 @@
 #include "graphics/ShaderParam.h"
 #include "graphics/VtxInd.h"
 #include "shader/MainShader.h"
-#include "shader/ShaderCompile.h"
-#include "shader/ShaderFile.h"
 #include "support/RendererGlDisplay.h"
 #include "support/SavedView.h"
-#include "support/StrText.h"
+#include "support/TestShaderFile.h"
 
 using namespace XN;
 
@@ -104,19 +100,8 @@ class RendererFrameGl : public XNTest::RendererGlDisplay {
     if (IsSkipped() || HasFatalFailure()) return;
     D.renderRes = {S, S};
     // The lit technique from its own shader file.
-    std::filesystem::copy(std::string(XN_SHADER_SOURCES) + "/Params.h", folder_ / "Params.h");
-    std::ofstream(folder_ / "RfgLit.tech") << RfgManifest;
-    std::ofstream(folder_ / "RfgLit.glsl") << RfgSource;
-    Str messages;
-    std::filesystem::path cwd = std::filesystem::current_path();
-    std::filesystem::current_path(folder_.path);  // where the compiler finds the include
-    Bool built = ShaderCompile(XNTest::Name(folder_ / "RfgLit.tech"), XNTest::Name(folder_ / "RfgLit"), SM_GL, {}, &messages);
-    std::filesystem::current_path(cwd);
-    ASSERT_TRUE(built) << XNTest::Narrow(messages);
-    Str main_path = MainShader.path;
-    MainShader.path = XNTest::Name(folder_.path + "/");
-    ASSERT_TRUE(ShaderFile::load(lit_, u"RfgLit"));
-    MainShader.path = main_path;
+    XNTest::BuildTestShader(folder_, "RfgLit", RfgManifest, RfgSource, lit_);
+    if (HasFatalFailure()) return;
     RfgLit = lit_.findTech(Str8("Lit"));
     ASSERT_NE(RfgLit, nullptr);
     // A camera 3 units in front of the quad, the view over the whole target.
