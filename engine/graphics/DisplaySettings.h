@@ -100,8 +100,11 @@ class DisplaySettings {
   void ambientQuality(Int x) { ambientQuality_ = Byte(ClampInt(x, 0, 3)); }
   Byte ambientRes() const { return ambientRes_; }
   void ambientRes(Int x) { ambientRes_ = Byte(ClampInt(x, 0, 2)); }
-  Int shadowMode() const { return shadowMode_; }
-  void shadowMode(Int x) { shadowMode_ = ClampInt(x, 0, 2); }  // 0 none, 1 shadow maps, 2 stencil shadows
+  // 0 none, 1 shadow maps, 2 stencil shadows; reads 0 while the renderer could not make its
+  // shadow targets (shadowTargetsMissing, set by the renderer's target creation).
+  Int shadowMode() const { return shadowTargetsMissing ? 0 : shadowMode_; }
+  void shadowMode(Int x) { shadowMode_ = ClampInt(x, 0, 2); }
+  Bool shadowTargetsMissing = false;
   Byte shadowSoft() const { return shadowSoft_; }
   void shadowSoft(Int x) { shadowSoft_ = Byte(ClampInt(x, 0, 2)); }
   Bool shadowJitter = false, shadowReduceFlicker = false;

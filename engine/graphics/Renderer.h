@@ -220,7 +220,8 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // (screen units are pixels again). Under the display lock.
   void rtDel();
   // The shadow targets for the shader model (D.shaderModel) and the sizes above (see
-  // shadowMap); with no shadow map in the end, shadowMode and shadowMapSizeActual become 0.
+  // shadowMap); with no shadow map in the end, shadowMode and shadowMapSizeActual become 0 and
+  // the display's shadow mode reads 0 (D.shadowTargetsMissing) until the targets exist or rtDel.
   void shadowTargetsCreate();
   // Wraps the back buffer as the main colour again; releases that wrapper (forgetting target 0
   // when it is bound); whether the main depth is D16.

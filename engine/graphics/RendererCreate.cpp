@@ -109,6 +109,7 @@ void RendererClass::shadowTargetsCreate() {
   }
   shadowMapSizeActual = shadowMap.hw() ? (D.shaderModel >= SM_3 ? size : shadowMap.size().x) : 0;
   if (!shadowMap.hw()) shadowMode = 0;
+  D.shadowTargetsMissing = !shadowMap.hw();
 }
 
 void RendererClass::rtRelease() {
@@ -143,6 +144,7 @@ void RendererClass::rtDel() {
   shadowMap.del();
   shadowTarget.del();
   cloudShadow.del();
+  D.shadowTargetsMissing = false;
   lum[0].del();
   lum[1].del();
   rtPool().clear();

@@ -252,3 +252,4 @@ void main() {
 
 #include "MainLights.glsl"
 #include "MainEdges.glsl"
+#include "MainShadows.glsl"

@@ -1,4 +1,5 @@
-// "Position": depth for shadow maps. TEST_BLEND_LIGHT marks the alpha-tested materials blended
+// "Position": depth for shadow maps: the caster's depth along the shadow view (view-space z)
+// into the colour of the shadow cube. TEST_BLEND_LIGHT marks the alpha-tested materials blended
 // with light, which test at a lower alpha.
 #include "MeshShading.h"
 
@@ -12,6 +13,6 @@ void main() {
   alphaTest(TESTED);
 #endif
 #endif
-  outColor = vec4(0.0);
+  outColor = vec4(viewPos.z);
 }
 #endif

@@ -1,0 +1,43 @@
+// One shadow view into a face of the shadow cube.
+#include "graphics/Camera.h"
+#include "graphics/Display.h"
+#include "graphics/Frustum.h"
+#include "graphics/ObjectMatrices.h"
+#include "graphics/Renderer.h"
+#include "graphics/Shadow.h"
+#include "math/Vec4.h"
+#include "mesh/DrawLists.h"
+#include "shader/MainShader.h"
+
+namespace XN {
+Bool ShadowView(Int tile, const Matrix &view, UInt flags, Flt near, Flt range, const Vec2 &size, Int projection, Int border,
+                Flt depth_offset) {
+  (void)border;
+  (void)depth_offset;
+  ImageRT &cube = Renderer.shadowMap;
+  if (!cube.hw() || UInt(tile) > 5) return false;
+  Renderer.setCubeFace(cube, &Renderer.shadowTarget, tile);
+  Int s = cube.size().x;
+  RenderViewport v;
+  v.set(RectI({0, 0}, {s, s}), {s, s}, near, range, size, projection == SHADOW_ORTHOGRAPHIC ? FOV_ORTHO : FOV_XY);
+  D.viewApplied = v;
+  D.viewportSet(v.rect);
+  ProjMatrix = v.projection();
+  SetProjMatrix(nullptr);
+  SetCamera(view, true);
+  if ((flags & SHADOW_VIEW_CULL) && !Frustum(FrustumFull)) return false;
+  // Cleared to twice the range: farther than anything drawn, so nothing there casts.
+  D.depth(false);
+  D.cull(false);
+  ShaderDrawColor(Vec4(2 * range, 2 * range, 2 * range, 2 * range));
+  D.clearDepth();
+  D.depthDefaults();
+  D.depth(true);
+  D.samplerDefault();
+  ShadowTechBegin();
+  if (Renderer.callback) Renderer.callback();
+  DrawListShadow();
+  D.samplerLinearClamp();
+  return true;
+}
+}  // namespace XN
