@@ -2,8 +2,8 @@
 // saves to a body that loads back to the same bytes; one that does not load is empty.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
+#include "SavesAgain.h"
 #include "file/File.h"
 #include "mesh/MeshBase.h"
 
@@ -17,14 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   for (Int i = 0; i < m.triCount * 3; i++)
     if (UInt((&m.triVertices[0].x)[i]) >= UInt(m.vertexCount)) std::abort();
-  File saved;
-  saved.writeMem();
-  if (!m.save(saved) || !saved.pos(0)) std::abort();
-  MeshBase again;
-  File resaved;
-  resaved.writeMem();
-  if (!again.load(saved) || !again.save(resaved) || resaved.size() != saved.size() ||
-      std::memcmp(resaved.memData(), saved.memData(), size_t(saved.size())))
-    std::abort();
+  SavesAgainUnchanged(m);
   return 0;
 }

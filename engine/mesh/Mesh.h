@@ -153,6 +153,10 @@ struct Mesh : MeshLod {  // level 0
   Mesh &delBase();
   Mesh &delRender();
   Mesh &setAutoTanBin();
+  // The importers' clean-up: every part's vertex colours are dropped (MeshBase::exclude) when
+  // every vertex has red, green and blue all at least 253 (alpha is not looked at); a part with
+  // any other colour keeps them. The geometry only: the parts' buffers are not rebuilt.
+  Mesh &excludeWhiteVtxColor();
 
   // Every level simplified (MeshLod::simplify), the last first, into dest or this mesh; another
   // dest first takes this mesh's parameters and level count. A level left without parts is
