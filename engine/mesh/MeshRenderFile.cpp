@@ -16,23 +16,24 @@ namespace XN {
 namespace {
 constexpr UInt MeshRenderVersion = 5;
 
+// The largest of n indices of type T (a loop without early exit, which the compiler vectorises).
+template <typename T> UInt LargestIndex(const Byte *data, Int n) {
+  T largest = 0;
+  for (Int i = 0; i < n; i++) {
+    T v;
+    std::memcpy(&v, data + Long(i) * Long(sizeof(T)), sizeof(T));
+    largest = v > largest ? v : largest;
+  }
+  return largest;
+}
+
 // Every index of the buffer below the vertex count; the count a whole number of triangles.
 Bool RenderIndicesValid(const IndexBuffer &ib, Int vtxs) {
   if (ib.indNum % 3) return false;
   if (!ib.indNum) return true;
   const Byte *data = ib.lockRead();
   if (!data) return false;
-  Bool ok = true;
-  for (Int i = 0; i < ib.indNum && ok; i++) {
-    UInt v;
-    if (ib.bit16) {
-      UShort s;
-      std::memcpy(&s, data + Long(i) * 2, 2);
-      v = s;
-    } else
-      std::memcpy(&v, data + Long(i) * 4, 4);
-    ok = v < UInt(vtxs);
-  }
+  Bool ok = vtxs > 0 && (ib.bit16 ? LargestIndex<UShort>(data, ib.indNum) : LargestIndex<UInt>(data, ib.indNum)) < UInt(vtxs);
   ib.unlockRead();
   return ok;
 }
