@@ -35,6 +35,18 @@ class CookedMeshShape : CookedArrays, public btBvhTriangleMeshShape {
   const CookedData &geometry() const { return data; }
 };
 
+// The hull's parsed geometry (its polygons too) kept with the shape, so it lives as long as any
+// actor uses the shape.
+struct CookedHull {
+  CookedData data;
+};
+class CookedHullShape : CookedHull, public btConvexHullShape {
+ public:
+  explicit CookedHullShape(CookedData &&src)
+      : CookedHull{static_cast<CookedData &&>(src)}, btConvexHullShape(&data.positions.data()->x, data.positions.elms(), sizeof(Vec)) {}
+  const CookedData &geometry() const { return data; }
+};
+
 Bool ReadCooked(InputStream &in, Int type, CookedData &data) {
   Memc<Byte> bytes;
   return ReadAll(in, bytes) && ParseCooked(bytes.data(), bytes.elms(), data) && data.type == type;
@@ -71,16 +83,16 @@ Bool ReadAll(InputStream &in, Memc<Byte> &bytes) {
 }
 
 ConvexMesh *ConvexMesh::Create(InputStream &in) {
+  CookedData data;
+  if (!ReadCooked(in, 2, data)) return nullptr;
   ConvexMesh *mesh = new ConvexMesh;
-  if (!ReadCooked(in, 2, mesh->data_)) {
-    delete mesh;
-    return nullptr;
-  }
   SyncLocker lock(Lock());
-  mesh->shape_ = new btConvexHullShape(&mesh->data_.positions.data()->x, mesh->data_.positions.elms(), sizeof(Vec));
+  mesh->shape_ = new CookedHullShape(static_cast<CookedData &&>(data));
   mesh->shape_->setUserIndex(0);  // no extra users yet (Bullet starts at -1)
   return mesh;
 }
+
+const CookedData &ConvexMesh::data() const { return static_cast<const CookedHullShape *>(shape_)->geometry(); }
 
 void ConvexMesh::release() {
   ShapeRelease(shape_);

@@ -3,7 +3,8 @@
 // collision shapes: a ConvexMesh is a btConvexHullShape over the hull's points, a TriangleMesh a
 // btBvhTriangleMeshShape (quantised bounds, tree built) over a btTriangleIndexVertexArray of
 // the mesh's own arrays, in the stream's triangle order (face numbers are the caller's). Both
-// keep the parsed geometry, which the engine reads back (MeshBase conversions).
+// shapes keep the parsed geometry, which the engine reads back (MeshBase conversions, debug
+// drawing of the actors using the shapes).
 //
 // Shared shapes: a shape carries a count of extra users (Bullet's user index, which a shared
 // shape must start at 0: the meshes here set it; Bullet's own default is -1). ShapeAddRef
@@ -31,13 +32,12 @@ class ConvexMesh {
   static ConvexMesh *Create(InputStream &in);
   void release();
 
-  const CookedData &data() const { return data_; }
+  const CookedData &data() const;  // the hull's geometry (lives with the shape)
   btCollisionShape *shape() const { return shape_; }
 
  private:
   ConvexMesh() = default;
   ~ConvexMesh() = default;
-  CookedData data_;
   btCollisionShape *shape_ = nullptr;
 };
 

@@ -22,6 +22,16 @@ void RigidActor::enterWorld() {
   world.addRigidBody(body_);
 }
 
+const CookedData *RigidActor::geometry(Int i) const { return i >= 0 && i < shapes() ? geometry_[size_t(i)] : nullptr; }
+
+void RigidActor::bounds(Vec &min, Vec &max) const {
+  SyncLocker lock(Lock());
+  btVector3 lo, hi;
+  body_->getCollisionShape()->getAabb(body_->getWorldTransform(), lo, hi);
+  min = FromBullet(lo);
+  max = FromBullet(hi);
+}
+
 Bool RigidActor::kinematic() const {
   SyncLocker lock(Lock());
   return body_->isKinematicObject();

@@ -22,6 +22,9 @@ class btRigidBody;
 class btCollisionShape;
 class btCollisionObject;
 
+namespace XN {
+struct CookedData;
+}
 namespace XN::Backend {
 class Scene;
 struct ShapeObjects;
@@ -53,6 +56,12 @@ class RigidActor {
   // The shapes as made; shape() is the first, which carries the surface.
   Int shapes() const { return Int(shapes_.size()); }
   const ShapeDesc &shape(Int i = 0) const { return shapes_[i]; }
+  // The cooked geometry shape i was made from (a hull's points and polygons, a triangle mesh's
+  // positions and indices), which lives with the shared shape as long as the actor does; null
+  // for the other kinds and for i outside the shapes.
+  const CookedData *geometry(Int i) const;
+  // The world bounds of the body's shapes as the broadphase sees them (margins included).
+  void bounds(Vec &min, Vec &max) const;
   FilterData filter() const;
   // New filter words for every shape; the pair rules see them at the next step.
   void filter(const FilterData &data);
@@ -77,6 +86,7 @@ class RigidActor {
   btCollisionShape *collision_shape_ = nullptr;  // the body's shape
   ShapeObjects *objects_ = nullptr;              // every shape object made for this actor
   std::vector<ShapeDesc> shapes_;
+  std::vector<const CookedData *> geometry_;  // per shape
   Pose mass_frame_;
   Flt mass_ = 0;
   Vec inertia_{0, 0, 0};

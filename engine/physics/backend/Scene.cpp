@@ -3,6 +3,7 @@
 #include "physics/backend/BackendErrors.h"
 #include "physics/backend/BackendLock.h"
 #include "physics/backend/BulletForms.h"
+#include "physics/backend/CookedMeshes.h"
 #include "physics/backend/Material.h"
 #include "physics/backend/RigidActor.h"
 #include "physics/backend/SceneWorld.h"
@@ -118,6 +119,12 @@ Int Scene::actors() const {
   return Int(world_->actors.size());
 }
 
+void Scene::walkActors(ActorWalker &walker) const {
+  SyncLocker lock(Lock());
+  const std::vector<RigidActor *> &list = world_->actors;
+  for (size_t i = list.size(); i-- > 0;) walker.actor(*list[i]);
+}
+
 void Scene::dominance(Int group_a, Int group_b, Flt dominance_a, Flt dominance_b) {
   SyncLocker lock(Lock());
   for (World::Dominance &d : world_->dominance)
@@ -153,6 +160,7 @@ RigidActor *Scene::createActor(const ActorDesc &desc) {
   actor->scene_ = this;
   actor->shapes_.assign(shapes, shapes + count);
   for (ShapeDesc &kept : actor->shapes_) {  // the cooked meshes' shapes are held by objects_
+    actor->geometry_.push_back(kept.convex ? &kept.convex->data() : kept.triangle_mesh ? &kept.triangle_mesh->data() : nullptr);
     kept.convex = nullptr;
     kept.triangle_mesh = nullptr;
   }

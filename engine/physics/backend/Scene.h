@@ -28,6 +28,12 @@ struct SceneEvents {
   virtual void onTrigger(RigidActor &trigger, RigidActor &other, Int state) = 0;
 };
 
+// What reads every actor of a scene (a debug drawer): see Scene::walkActors.
+struct ActorWalker {
+  virtual ~ActorWalker() = default;
+  virtual void actor(RigidActor &actor) = 0;
+};
+
 struct SceneDesc {
   Vec gravity{0, -9.8f, 0};
   FilterRule filter = nullptr;   // null: every pair collides, nothing reported
@@ -51,6 +57,10 @@ class Scene {
   Vec gravity() const;
   void gravity(const Vec &g);  // non-finite values reported and ignored
   Int actors() const;
+  // Hands every actor to walker, the last in the scene's list first, one at a time, under the
+  // backend lock: the walker reads the actor (pose, bounds, shapes and their geometry) and
+  // neither makes nor releases actors.
+  void walkActors(ActorWalker &walker) const;
   // Dominance of two groups: stored, without effect on the simulation.
   void dominance(Int group_a, Int group_b, Flt dominance_a, Flt dominance_b);
   UInt flags() const { return desc_.flags; }
