@@ -241,6 +241,6 @@ class Blocks {
   Bool inside(Int x, Int z) const { return UInt(x) < UInt(resolution_) && UInt(z) < UInt(resolution_); }
   // The readers of the stored forms after their version (game/BlocksFile.cpp).
   Bool loadBody(File &f, CChar *path, UInt version);
-  Bool readLayers(File &f, CChar *path, Bool built);
+  Bool readLayers(File &f, Bool built, Long count);
 };
 }  // namespace XN

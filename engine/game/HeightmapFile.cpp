@@ -3,13 +3,12 @@
 #include "cache/CacheRefList.h"
 #include "file/File.h"
 #include "game/Heightmap.h"
+#include "game/MaterialPaletteFile.h"
 #include "image/ImageType.h"
 #include "string/Str.h"
 
 namespace XN {
 namespace {
-constexpr Byte CompactNameByte = 255;  // a compact entry holding a name instead of an identifier
-
 // The body of image as R8G8B8 (an empty image as the empty body).
 Bool SaveAsR8G8B8(const Image &image, File &f) {
   if (image.type() == IMAGE_NONE || image.type() == IMAGE_R8G8B8) return image.saveData(f);
@@ -25,42 +24,12 @@ Bool MakeSoftware(Image &image, IMAGE_TYPE type) {
 }
 
 Bool SizeIs(const Image &image, Int R) { return image.size().x == R && image.size().y == R && image.size().z == 1; }
-
-// A palette entry: the identifier the material is named by, else its name relative to path
-// behind the name byte, else (the null entry) 0.
-void PutPaletteEntry(File &f, const MaterialPtr &material, CChar *path) {
-  UID id = material.id();
-  Str name = material ? Str(material.name(path)) : Str();
-  if (id.valid() || !name.length()) f.putIDCompact(id);
-  else f.putByte(CompactNameByte).putStr(name);
-}
-
-// Palette version 1: a count byte, then compact names or identifiers, all present.
-Bool ReadCompactNames(File &f, Memc<Str> &names) {
-  Int count = f.getByte();
-  if (!f.ok() || count > f.left()) return false;
-  names.setNum(count);
-  for (Int i = 0; i < count && f.ok(); i++) f.getNameOrIDCompact(names[i]);
-  return f.ok();
-}
-
-// The palette of a version-1 Heightmap, by its own version.
-Bool ReadPaletteNames(File &f, Memc<Str> &names) {
-  const Long at = f.pos();
-  UInt version = f.getVarUInt();
-  if (!f.ok()) return false;
-  if (version == 1) return ReadCompactNames(f, names);
-  // Version 0 is the identifier list's older form, which reads its version itself.
-  return version == 0 && f.pos(at) && ReadRefIDs(f, names);
-}
 }  // namespace
 
 Bool Heightmap::save(File &f, CChar *path) const {
   f.putVarUInt(1);
   if (!height_.saveData(f) || !SaveAsR8G8B8(color_, f) || !material_index_.saveData(f) || !SaveAsR8G8B8(material_weight_, f)) return false;
-  f.putVarUInt(1).putByte(Byte(materials()));
-  for (Int i = 0; i < materials(); i++) PutPaletteEntry(f, palette_.list[i], path);
-  return f.ok();
+  return SaveMaterialPalette(f, palette_.list, path);
 }
 
 Bool Heightmap::load(File &f, CChar *path) {
@@ -76,7 +45,7 @@ Bool Heightmap::load(File &f, CChar *path) {
   read = read && (R ? SizeIs(height_, R) && SizeIs(material_index_, R) && SizeIs(material_weight_, R) && (!hasColor() || SizeIs(color_, R))
                     : !hasColor() && material_index_.type() == IMAGE_NONE && material_weight_.type() == IMAGE_NONE);
   Memc<Str> names;
-  read = read && (version ? ReadPaletteNames(f, names) : ReadRefNames(f, names));
+  read = read && (version ? ReadMaterialPaletteNames(f, names) : ReadRefNames(f, names));
   // A palette addresses at most 255 entries by its index bytes.
   read = read && names.elms() <= PaletteMaxEntries && f.ok();
   if (!RequireRefs(palette_.list, read, names, path)) {
