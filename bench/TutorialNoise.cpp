@@ -9,9 +9,9 @@
 // array; the calling thread's processor time. Counters: generate_ms, loop_ms, ratio (goal:
 // within 1.1).
 // BM_AreaSteps: TerrainArea build, stitch (with built neighbours: mesh, simplification, buffers)
-// and finish (merge, simplification; the physics calls' base cooks nothing) of one area per
-// iteration, on the memory display, with the plane builder's time for the same area. Counters:
-// build_ms, stitch_ms, finish_ms and each as a multiple of plane_ms.
+// and finish (merge, simplification, the triangle mesh cooked and its static actor made) of one
+// area per iteration, on the memory display, with the plane builder's time for the same area.
+// Counters: build_ms, stitch_ms, finish_ms and each as a multiple of plane_ms.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -30,6 +30,7 @@
 #include "TutorialNoise.h"
 #include "image/Image.h"
 #include "mesh/Material.h"
+#include "physics/Physics.h"
 
 using namespace XN;
 
@@ -139,6 +140,7 @@ Bool LoadAreaMaterial(Material &, const Str &, Ptr) { return true; }  // any nam
 void BM_AreaSteps(benchmark::State &state) {
   LoadTestModules();
   MemoryDisplay();
+  Physics.create(u"Bin/", 0, 0);
   Materials.setLoadUser(LoadAreaMaterial, nullptr);
   TerrainAreas.grass = MaterialPtr(u"AreaGrass");
   TerrainArea right(VecI2(1, 0)), below(VecI2(0, -1));
@@ -163,6 +165,9 @@ void BM_AreaSteps(benchmark::State &state) {
   }
   const Dbl n = Dbl(state.iterations());
   TerrainAreas.grass = nullptr;
+  right.unload();
+  below.unload();
+  Physics.del();
   state.counters["plane_ms"] = alone / n * 1000;
   state.counters["build_ms"] = build / n * 1000;
   state.counters["stitch_ms"] = stitch / n * 1000;

@@ -9,7 +9,6 @@
 using namespace XN;
 
 TerrainAreaWorld TerrainAreas;
-Installed<TerrainPhysicsCalls> TerrainPhysics;
 
 namespace {
 constexpr Flt HeightLimit = 40;
@@ -27,8 +26,8 @@ TerrainArea::TerrainArea(const VecI2 &c) : cell(c) {
 TerrainArea::~TerrainArea() {
   heightmap.del();
   mesh.del();
-  TerrainPhysics.used().deletePart(*this);
-  TerrainPhysics.used().deleteActor(*this);
+  phys.del();
+  actor.del();
   height_image.del();
 }
 
@@ -66,7 +65,7 @@ void TerrainArea::stitch(const Heightmap &right, const Heightmap &below) {
 }
 
 void TerrainArea::buildMesh() {
-  TerrainPhysics.used().deleteActor(*this);
+  actor.del();
   heightmap.build(mesh, 0, 6.0f, true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, nullptr);
   const Flt size = Flt(TerrainAreas.areaSize);
   mesh.scaleMove(Vec(size, size, size), Vec(0, 0, 0));
@@ -84,13 +83,14 @@ void TerrainArea::finish() {
   MeshBase geometry;
   geometry.create(mesh, PhysicsComponents, false);
   geometry.simplify(1.0f, 0.05f, 1.0f, 1.0f, 1.0f, PI, true, 0.0f, SIMPLIFY_PLANE_MAX);
-  TerrainPhysics.used().create(*this, geometry, matrix.pos);
+  phys.createMesh(geometry);
+  actor.create(phys, 1, Vec(1, 1, 1), false).pos(matrix.pos);
 }
 
 void TerrainArea::releasePhysics() {
   if (state != 0 && state != 1) return;
-  TerrainPhysics.used().deletePart(*this);
-  TerrainPhysics.used().deleteActor(*this);
+  phys.del();
+  actor.del();
 }
 
 void TerrainArea::unload() {
@@ -98,8 +98,8 @@ void TerrainArea::unload() {
   state = 0;
   heightmap.del();
   mesh.del();
-  TerrainPhysics.used().deletePart(*this);
-  TerrainPhysics.used().deleteActor(*this);
+  phys.del();
+  actor.del();
   height_image.del();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // TerrainArea: one square cell of the tutorial's streamed terrain. Its heights come from the
 // noise module "Test1" over the cell (TutorialNoise.h), its render mesh from the heightmap's
-// terrain mesh, its collision from the mesh cooked into a static actor.
+// terrain mesh, its collision from the mesh cooked into a triangle-mesh physics part and a
+// static actor of it.
 //
 // States: 0 empty, 1 built (heights; a mesh once stitched), 3 finished (physics as well).
 //   build: 0 -> 1. stitch (mesh rebuilt): 1 -> 1. finish: 1 -> 3. unload: 1 or 3 -> 0.
@@ -9,25 +10,23 @@
 // An area covers world x from size x cell.x to size x (cell.x + 1), and z likewise from cell.y,
 // size being TerrainAreas.areaSize.
 //
-// Ownership: the area owns its heightmap, height image, mesh and, through the installed
-// physics calls, its physics part and actor; the world's grid owns the areas.
+// Ownership: the area owns its heightmap, height image, mesh, physics part and actor; the
+// world's grid owns the areas.
 // Threads: build, finish and unload run on worker threads, several areas at once, each writing
 // only its own area and reading TerrainAreas (constant after the world's init); stitch and
 // buildMesh on the main thread once the step's builds have returned; draw on the main thread in
 // the renderer's prepare pass.
-// Failure: nothing is reported; image creation and physics cooking stop the program in their
-// own code. A missing "Test1" leaves the height image zeroed: flat terrain at 0.
-#include "base/Installed.h"
+// Failure: nothing is reported; image creation, physics cooking and actor creation stop the
+// program in their own code (finish needs the physics object: Physics.create). A missing
+// "Test1" leaves the height image zeroed: flat terrain at 0.
 #include "game/Heightmap.h"
 #include "image/Image.h"
 #include "math/Matrix.h"
 #include "math/Vec2.h"
 #include "mesh/MaterialPtr.h"
 #include "mesh/Mesh.h"
-
-namespace XN {
-class MeshBase;
-}
+#include "physics/Actor.h"
+#include "physics/PhysPart.h"
 
 // What the areas read of their world, set by its init before the first build.
 struct TerrainAreaWorld {
@@ -36,23 +35,6 @@ struct TerrainAreaWorld {
 };
 extern TerrainAreaWorld TerrainAreas;
 
-struct TerrainArea;
-
-// The physics of an area, installed by the physics layer (a test installs a recorder). The
-// base creates nothing: the physics part and actor types are not there yet, and an area keeps
-// no collision until they are installed. Calls come from the threads of the area's operations.
-class TerrainPhysicsCalls {
- public:
-  virtual ~TerrainPhysicsCalls() = default;
-  // Cooks geometry (the area's merged, simplified mesh in world units relative to the area's
-  // corner) into the area's triangle-mesh physics part, then creates its static actor (density
-  // 1, scale 1) and moves it to position.
-  virtual void create(TerrainArea &, const XN::MeshBase &, const XN::Vec &) {}
-  virtual void deleteActor(TerrainArea &) {}
-  virtual void deletePart(TerrainArea &) {}
-};
-extern XN::Installed<TerrainPhysicsCalls> TerrainPhysics;
-
 struct TerrainArea {
   XN::Int state = 0;
   XN::VecI2 cell;
@@ -60,6 +42,8 @@ struct TerrainArea {
   XN::Image height_image;  // the raw noise heights, F32, (size + 1)²: kept from build to unload
   XN::Matrix matrix;       // identity orientation at the area's corner (size x cell.x, 0, size x cell.y)
   XN::Mesh mesh;
+  XN::PhysPart phys;  // the mesh cooked as a triangle mesh, from finish
+  XN::Actor actor;    // the static actor of phys at the area's corner
   XN::MaterialPtr material;  // held empty
 
   explicit TerrainArea(const XN::VecI2 &cell);
@@ -76,8 +60,10 @@ struct TerrainArea {
   // The render mesh from the heightmap: terrain mesh, scaled to the area, simplified, buffers
   // and techniques made, box set, CPU geometry dropped. Deletes the actor first.
   void buildMesh();
-  // The physics from the mesh: its parts merged and simplified, cooked and placed.
+  // The physics from the mesh: its parts merged and simplified, cooked into phys, and actor
+  // made of it (density 1, scale 1, static) and moved to the area's corner.
   void finish();
+  // Deletes phys and actor of an area that is not finished.
   void releasePhysics();
   void unload();
   // Adds the mesh to the frame's draw lists at matrix, for a finished area with a mesh, in the

@@ -1,57 +1,33 @@
 // Terrain areas: heights from the height image (pre-filled images used as they are, clamped to
 // +-40; a missing "Test1" gives flat 0, never stale memory), the state rules of every
-// operation, exact border copies by stitch, the physics geometry and position handed to the
-// installed physics calls, and drawing at the area's corner in the prepare pass only.
+// operation, exact border copies by stitch, the physics part and static Bullet actor of a
+// finished area (a ball comes to rest on it), and drawing at the area's corner in the prepare
+// pass only.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "NoiseConstant.h"
 #include "TerrainArea.h"
+#include "geometry/Ball.h"
+#include "geometry/Box.h"
 #include "graphics/Renderer.h"
 #include "mesh/DrawLists.h"
-#include "mesh/MeshBase.h"
 #include "support/Heightmaps.h"
 #include "support/MemoryDisplay.h"
+#include "support/PhysicsWorld.h"
 #include "support/TutorialNoiseScope.h"
 
 using namespace XN;
 
 namespace {
-// Remembers what the areas asked of their physics.
-struct PhysicsRecorder : TerrainPhysicsCalls {
-  struct Created {
-    const TerrainArea *area;
-    Vec position;
-    Int vertices, triangles;
-    Flt maxX, maxZ;
-  };
-  std::vector<Created> created;
-  Int actorsDeleted = 0, partsDeleted = 0;
-
-  void create(TerrainArea &area, const MeshBase &geometry, const Vec &position) override {
-    Flt mx = 0, mz = 0;
-    for (Int i = 0; i < geometry.vertexCount; i++) {
-      mx = std::max(mx, geometry.position[i].x);
-      mz = std::max(mz, geometry.position[i].z);
-    }
-    created.push_back({&area, position, geometry.vertexCount, geometry.triCount, mx, mz});
-  }
-  void deleteActor(TerrainArea &) override { actorsDeleted++; }
-  void deletePart(TerrainArea &) override { partsDeleted++; }
-};
-
 class TerrainAreaTest : public XNTest::MemoryDisplay {
  protected:
   void SetUp() override {
     XNTest::MemoryDisplay::SetUp();
     TerrainAreas.grass = MaterialPtr(u"grass");
-    TerrainPhysics.use(&physics);
   }
   void TearDown() override {
-    TerrainPhysics.use(nullptr);
     TerrainAreas.grass = nullptr;
     DrawListsClear();
     static_cast<RendererDraw &>(Renderer) = RendererDraw();
@@ -72,7 +48,7 @@ class TerrainAreaTest : public XNTest::MemoryDisplay {
 
   XNTest::AnyMaterials materials;
   XNTest::TutorialNoiseScope noise;
-  PhysicsRecorder physics;
+  XNTest::PhysicsWorld physics;
 };
 }  // namespace
 
@@ -114,10 +90,9 @@ TEST_F(TerrainAreaTest, StateRules) {
   Prefill(area, 5);
   area.unload();  // state 0: nothing, the image stays
   EXPECT_EQ(area.height_image.pixelF(0, 0), 5.0f);
-  EXPECT_EQ(physics.partsDeleted, 0);
   area.finish();  // state 0: nothing
   EXPECT_EQ(area.state, 0);
-  EXPECT_TRUE(physics.created.empty());
+  EXPECT_EQ(area.phys.type, PHYS_NONE);
 
   area.build();
   area.heightmap.height(7, 7, -3);
@@ -125,35 +100,48 @@ TEST_F(TerrainAreaTest, StateRules) {
   EXPECT_EQ(area.heightmap.height(7, 7), -3.0f);
 
   area.stitch(Heightmap(), Heightmap());
-  EXPECT_EQ(physics.actorsDeleted, 1);  // buildMesh drops the actor first
   ASSERT_GT(area.mesh.partCount(), 0);
   EXPECT_EQ(area.mesh.parts[0].base.vertexCount, 0);  // CPU geometry dropped
   EXPECT_GT(area.mesh.parts[0].render.vtxs(), 0);
   EXPECT_GT(area.mesh.box.max.x, 60.0f);  // scaled to the area
 
-  area.releasePhysics();  // state 1: physics dropped
-  EXPECT_EQ(physics.partsDeleted, 1);
-  EXPECT_EQ(physics.actorsDeleted, 2);
+  // An area that is not finished drops its physics.
+  area.phys.create(Shape(Box(Vec(-1, -1, -1), Vec(1, 1, 1))));
+  area.actor.create(Box(Vec(-1, -1, -1), Vec(1, 1, 1)), 0);
+  area.releasePhysics();
+  EXPECT_EQ(area.phys.type, PHYS_NONE);
+  EXPECT_EQ(area.actor.actor, nullptr);
+  EXPECT_EQ(Physics.actors(), 0);
 
   area.finish();
   EXPECT_EQ(area.state, 3);
-  ASSERT_EQ(physics.created.size(), 1u);
-  EXPECT_GT(physics.created[0].triangles, 0);
-  EXPECT_LE(physics.created[0].maxX, 64.0f);
-  EXPECT_GT(physics.created[0].maxZ, 60.0f);
+  ASSERT_EQ(area.phys.type, PHYS_MESH);
+  Box box;
+  ASSERT_TRUE(area.phys.getBox(box));  // the mesh relative to the area's corner
+  EXPECT_LE(box.max.x, 64.0f);
+  EXPECT_GT(box.max.z, 60.0f);
+  ASSERT_NE(area.actor.actor, nullptr);
+  EXPECT_EQ(area.actor.dynamic, nullptr);  // static
+  EXPECT_EQ(area.actor.meshes.elms(), 1);
+  EXPECT_EQ(Physics.actors(), 1);
+  const Backend::RigidActor *made = area.actor.actor;
   area.finish();  // state 3: nothing
   area.build();
   area.releasePhysics();  // a finished area keeps its physics
-  EXPECT_EQ(physics.created.size(), 1u);
-  EXPECT_EQ(physics.partsDeleted, 1);
+  EXPECT_EQ(area.actor.actor, made);
+  EXPECT_EQ(area.phys.type, PHYS_MESH);
   EXPECT_EQ(area.heightmap.height(7, 7), -3.0f);
+
+  area.buildMesh();  // drops the actor first
+  EXPECT_EQ(area.actor.actor, nullptr);
+  EXPECT_EQ(Physics.actors(), 0);
 
   area.unload();
   EXPECT_EQ(area.state, 0);
   EXPECT_FALSE(area.heightmap.is());
   EXPECT_EQ(area.mesh.partCount(), 0);
+  EXPECT_EQ(area.phys.type, PHYS_NONE);
   EXPECT_EQ(area.height_image.type(), IMAGE_NONE);
-  EXPECT_EQ(physics.partsDeleted, 2);
 
   // Built again from scratch: a new image, flat without "Test1".
   area.build();
@@ -208,7 +196,7 @@ TEST_F(TerrainAreaTest, FinishedAreaDrawsAtItsCornerInThePreparePassOnly) {
   area.draw();  // built, not finished
   EXPECT_EQ(DrawInstances.elms(), 0);
   area.finish();
-  EXPECT_EQ(physics.created[0].position, Vec(-128, 0, 192));
+  EXPECT_EQ(area.actor.pos(), Vec(-128, 0, 192));
   Renderer.mode = 2;
   area.draw();
   EXPECT_EQ(DrawInstances.elms(), 0);
@@ -218,4 +206,21 @@ TEST_F(TerrainAreaTest, FinishedAreaDrawsAtItsCornerInThePreparePassOnly) {
   EXPECT_EQ(DrawInstances[0].matrix.pos, Vec(-128, 0, 192));
   EXPECT_EQ(DrawInstances[0].matrix.x, Vec(1, 0, 0));
   EXPECT_EQ(DrawInstances[0].vel, Vec(0, 0, 0));
+}
+
+TEST_F(TerrainAreaTest, FinishedAreaHoldsABallOnItsGround) {
+  TerrainArea area(VecI2(-2, 3));
+  Prefill(area, 0);
+  area.build();
+  area.stitch(Heightmap(), Heightmap());
+  area.finish();
+  Actor ball;
+  ball.create(Ball(0.5f, Vec(-100, 3, 220)), 1);
+  XNTest::PhysicsWorld::Run(120);
+  EXPECT_NEAR(ball.pos().y, 0.5f, 0.05f);
+  EXPECT_NEAR(ball.pos().x, -100, 0.05f);
+
+  area.unload();  // the ground goes: the ball falls
+  XNTest::PhysicsWorld::Run(60);  // a second: about 4.9 down
+  EXPECT_LT(ball.pos().y, -3.0f);
 }
