@@ -47,6 +47,7 @@ struct TerrainArea {
   XN::MaterialPtr material;  // held empty
 
   explicit TerrainArea(const XN::VecI2 &cell);
+  TerrainArea(const XN::VecI2 &cell, XN::Ptr) : TerrainArea(cell) {}  // the form a Grid makes
   ~TerrainArea();
   TerrainArea(const TerrainArea &) = delete;
   TerrainArea &operator=(const TerrainArea &) = delete;

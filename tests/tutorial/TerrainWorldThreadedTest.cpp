@@ -1,0 +1,203 @@
+// The streamed heightmap world (areas built, unloaded and finished on worker threads): the cell
+// of a ground position, the list operations, the first update's lists and records, a move
+// across a cell boundary (only the newly reached areas built, the far ones unloaded and their
+// records deleted) and within a cell (nothing moves), the counter texts, and drawing the
+// finished areas in the prepare pass. No "Test1": flat terrain.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <utility>
+
+#include "TerrainWorld.h"
+#include "graphics/Display.h"
+#include "graphics/Renderer.h"
+#include "math/VecGeometry.h"
+#include "mesh/DrawLists.h"
+#include "physics/Physics.h"
+#include "support/MemoryDisplay.h"
+#include "support/PhysicsWorld.h"
+#include "support/TutorialNoiseScope.h"
+#include "support/VecInts.h"
+
+using namespace XN;
+
+namespace {
+class TerrainWorldThreaded : public XNTest::MemoryDisplay {
+ protected:
+  void SetUp() override {
+    XNTest::MemoryDisplay::SetUp();
+    range = D.view.range;
+    D.viewRange(400);  // radius 3
+    world.init();
+  }
+  void TearDown() override {
+    world.shut();
+    D.viewRange(range);
+    DrawListsClear();
+    static_cast<RendererDraw &>(Renderer) = RendererDraw();
+    Renderer.mode = 0;
+    XNTest::MemoryDisplay::TearDown();
+  }
+
+  Int records() const {
+    Int n = 0;
+    world.areas.func([](_Cell &cell, Ptr count) { *static_cast<Int *>(count) += cell.data != nullptr; }, &n);
+    return n;
+  }
+  static std::set<TerrainArea *> Of(const TerrainAreaList &list) {
+    std::set<TerrainArea *> s;
+    for (Int i = 0; i < list.elms(); i++) s.insert(list[i]);
+    return s;
+  }
+  std::set<TerrainArea *> listed() const {
+    std::set<TerrainArea *> s = Of(world.active), c = Of(world.cached);
+    s.insert(c.begin(), c.end());
+    return s;
+  }
+  // Every area of active finished within Dist2 10 of the camera's cell, every area of cached
+  // built (a mesh, stitched) at Dist2 13.
+  void expectSteadyLists() const {
+    ASSERT_EQ(world.active.elms(), 37);
+    ASSERT_EQ(world.cached.elms(), 8);
+    EXPECT_EQ(world.unloading.elms(), 0);
+    for (Int i = 0; i < world.active.elms(); i++) {
+      const TerrainArea &a = *world.active[i];
+      EXPECT_LE(Dist2(a.cell, world.cell), 10);
+      EXPECT_EQ(a.state, 3);
+      EXPECT_NE(a.actor.actor, nullptr);
+      EXPECT_EQ(a.actor.pos(), Vec(Flt(64 * a.cell.x), 0, Flt(64 * a.cell.y)));
+    }
+    for (Int i = 0; i < world.cached.elms(); i++) {
+      const TerrainArea &a = *world.cached[i];
+      EXPECT_EQ(Dist2(a.cell, world.cell), 13);
+      EXPECT_GT(a.mesh.partCount(), 0);
+    }
+  }
+
+  // Renders in another mode and in the prepare pass: only the prepare pass draws, exactly the
+  // finished areas of both lists (finished ones in cached too, built ones not), and the
+  // level-of-detail setting B the world found comes back.
+  void expectRenderDrawsTheFinishedAreas(size_t finished) {
+    for (const TerrainAreaList *list : {&world.active, &world.cached})
+      for (Int i = 0; i < list->elms(); i++) {
+        TerrainArea &a = *(*list)[i];
+        for (Int l = 0; l < a.mesh.lodCount(); l++)
+          for (MeshPart &p : a.mesh.lod(l).parts) p.defaultVariation.technique[0] = reinterpret_cast<ShaderTech *>(uintptr_t(0x100));
+      }
+    D.lodFactorB(2.5f);
+    Renderer.phase = 2;
+    Renderer.mode = 2;
+    world.render();
+    EXPECT_EQ(DrawInstances.elms(), 0);
+    Renderer.mode = 16;
+    world.render();
+    EXPECT_EQ(D.lodFactorB(), 2.5f);
+    std::set<std::pair<Flt, Flt>> corners;
+    for (Int i = 0; i < DrawInstances.elms(); i++) corners.insert({DrawInstances[i].matrix.pos.x, DrawInstances[i].matrix.pos.z});
+    ASSERT_EQ(corners.size(), finished);
+    for (const auto &c : corners) {
+      const TerrainArea *a = Grid<TerrainArea>::data(world.areas.find(VecI2(Int(c.first) / 64, Int(c.second) / 64)));
+      ASSERT_NE(a, nullptr);
+      EXPECT_EQ(a->state, 3);
+    }
+    DrawListsClear();
+  }
+
+  XNTest::TutorialNoiseScope noise;
+  XNTest::PhysicsWorld physics;
+  TerrainWorld world;
+  Flt range = 0;
+};
+}  // namespace
+
+TEST_F(TerrainWorldThreaded, CellOfAGroundPosition) {
+  EXPECT_EQ(world.radius, 3);
+  EXPECT_EQ(world.area_size, 64);
+  EXPECT_EQ(TerrainAreas.grass.get(), &world.grass);
+  EXPECT_FALSE(world.grass.cull);
+  EXPECT_EQ(world.earth.color, Vec4(128 / 255.0f, 64 / 255.0f, 0, 1));
+  EXPECT_EQ(world.grass.color_map.get(), nullptr);  // no "Data/Grass.gfx": untextured
+  struct Case {
+    Vec2 pos;
+    VecI2 cell;
+  } cases[] = {{{-10, 5}, {-1, 0}}, {{-64, 0}, {-1, 0}}, {{-64.5f, 0}, {-2, 0}}, {{0, 0}, {0, 0}}, {{63.9f, -0.1f}, {0, -1}}, {{128, 640}, {2, 10}}};
+  for (const Case &c : cases) EXPECT_EQ(XNTest::ToInts(world.cellOf(c.pos)), XNTest::ToInts(c.cell)) << c.pos.x << ", " << c.pos.y;
+}
+
+TEST_F(TerrainWorldThreaded, ListsIncludeOnceAndExcludeByMovingTheLast) {
+  TerrainArea a(VecI2(0, 0)), b(VecI2(1, 0)), c(VecI2(2, 0));
+  TerrainAreaList list;
+  EXPECT_TRUE(AreaInclude(list, &a));
+  EXPECT_TRUE(AreaInclude(list, &b));
+  EXPECT_TRUE(AreaInclude(list, &c));
+  EXPECT_FALSE(AreaInclude(list, &b));
+  EXPECT_EQ(list.elms(), 3);
+  EXPECT_TRUE(AreaExclude(list, &a));
+  ASSERT_EQ(list.elms(), 2);
+  EXPECT_EQ(list[0], &c);
+  EXPECT_EQ(list[1], &b);
+  EXPECT_FALSE(AreaExclude(list, &a));
+  EXPECT_EQ(list.elms(), 2);
+}
+
+TEST_F(TerrainWorldThreaded, FirstUpdateRenderThenMovesWithinAndAcrossACell) {
+  world.update(Vec2(32, 20));
+  EXPECT_EQ(XNTest::ToInts(world.cell), (XNTest::Ints{0, 0}));
+  expectSteadyLists();
+  EXPECT_EQ(records(), 81);
+  EXPECT_FALSE(world.dirty);
+  EXPECT_EQ(Physics.actors(), 37);
+  TerrainCounterText texts[3];
+  world.counterTexts(texts);
+  struct Text {
+    Flt y;
+    const char *text;
+  } expected[3] = {{0.8f, "Active Areas: 37"}, {0.7f, "Cached Areas: 8"}, {0.6f, "Unloading Areas: 0"}};
+  for (Int i = 0; i < 3; i++) {
+    EXPECT_EQ(texts[i].x, 0.0f);
+    EXPECT_EQ(texts[i].y, expected[i].y);
+    EXPECT_STREQ(static_cast<CChar8 *>(texts[i].text), expected[i].text);
+  }
+  expectRenderDrawsTheFinishedAreas(37);
+
+  // Within the cell: no list changes, not even their order.
+  TerrainArea *first_active = world.active[0], *last_cached = world.cached.last();
+  world.update(Vec2(63.5f, 0.5f));
+  EXPECT_EQ(world.active[0], first_active);
+  EXPECT_EQ(world.cached.last(), last_cached);
+  EXPECT_EQ(records(), 81);
+
+  // One cell to the right: the 7 newly reached areas are built; the 7 now beyond Dist2 15 are
+  // unloaded and their records deleted; the areas that left the active circle keep their
+  // physics and are not rebuilt.
+  const std::set<TerrainArea *> before = listed();
+  std::set<TerrainArea *> finished_before;
+  for (TerrainArea *a : before)
+    if (a->state == 3) finished_before.insert(a);
+  world.update(Vec2(64, 20));
+  EXPECT_EQ(XNTest::ToInts(world.cell), (XNTest::Ints{1, 0}));
+  const std::set<TerrainArea *> after = listed();
+  Int built = 0;
+  for (TerrainArea *a : after) built += !before.count(a);
+  EXPECT_EQ(built, 7);
+  EXPECT_EQ(records(), 83);
+  Int kept = 0;
+  for (Int i = 0; i < world.cached.elms(); i++)
+    if (finished_before.count(world.cached[i])) {
+      kept++;
+      EXPECT_EQ(world.cached[i]->state, 3);
+      EXPECT_NE(world.cached[i]->actor.actor, nullptr);
+    }
+  EXPECT_EQ(kept, 4);  // (-2, +-2) and (-1, +-3), moved back from active
+  expectSteadyLists();
+  EXPECT_EQ(Physics.actors(), 41);
+  expectRenderDrawsTheFinishedAreas(41);
+  for (Int x = -4; x <= 5; x++)
+    for (Int y = -4; y <= 4; y++) {
+      const TerrainArea *a = Grid<TerrainArea>::data(world.areas.find(VecI2(x, y)));
+      if (a && Dist2(VecI2(x, y), VecI2(1, 0)) > 15) {
+        EXPECT_EQ(a->state, 0) << x << ", " << y;
+      }
+    }
+}
