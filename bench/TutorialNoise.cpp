@@ -12,6 +12,12 @@
 // and finish (merge, simplification, the triangle mesh cooked and its static actor made) of one
 // area per iteration, on the memory display, with the plane builder's time for the same area.
 // Counters: build_ms, stitch_ms, finish_ms and each as a multiple of plane_ms.
+// BM_WorldCellCrossing: a fresh TerrainWorld (radius 3) updated at a cell's middle (the first
+// frame: 45 areas), then the update that crosses into the next cell, step by step (7 built,
+// stitched, finished; 7 unloaded and deleted), against the plane builder alone making the 7 new
+// areas' planes on the world's worker threads. Counters: first_ms, cross_ms, planes_ms, ratio =
+// cross / planes (goal: within 5), and each step's share of the crossing (build, stitch,
+// finish, unload; the list moves make the rest).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -26,11 +32,14 @@
 #include "BenchMemoryDisplay.h"
 #include "NoiseBuilders.h"
 #include "TerrainArea.h"
+#include "TerrainWorld.h"
 #include "TestModules.h"
 #include "TutorialNoise.h"
 #include "image/Image.h"
 #include "mesh/Material.h"
 #include "physics/Physics.h"
+#include "platform/CPU.h"
+#include "thread/ParallelCall.h"
 
 using namespace XN;
 
@@ -176,8 +185,70 @@ void BM_AreaSteps(benchmark::State &state) {
   state.counters["stitch_x"] = stitch / alone;
   state.counters["finish_x"] = finish / alone;
 }
+
+void BuildPlane(Ptr plane, Ptr, Int) { static_cast<AreaPlane *>(plane)->builder.build(); }
+
+void BM_WorldCellCrossing(benchmark::State &state) {
+  LoadTestModules();
+  MemoryDisplay();
+  D.viewRange(400);
+  Physics.create(u"Bin/", 0, 0);
+  Dbl first = 0, cross = 0, planes = 0, build = 0, stitch = 0, finish = 0, unload = 0;
+  for (auto _ : state) {
+    TerrainWorld world;
+    world.init();
+    Dbl t = WallSeconds();
+    world.update(Vec2(32, 32));
+    first += WallSeconds() - t;
+
+    // The crossing update's steps, timed one by one.
+    t = WallSeconds();
+    world.cell = world.cellOf(Vec2(96, 32));
+    world.queueAreas();
+    std::vector<AreaPlane *> fresh;
+    for (Int i = 0; i < world.cached.elms(); i++)
+      if (world.cached[i]->state == 0) fresh.push_back(new AreaPlane(world.cached[i]->cell));
+    world.demote();
+    Dbl s = WallSeconds();
+    world.buildCached();
+    Dbl e = WallSeconds();
+    build += e - s;
+    world.stitchCached();
+    s = WallSeconds();
+    stitch += s - e;
+    world.promoteOrUnload();
+    e = WallSeconds();
+    world.unloadFar();
+    s = WallSeconds();
+    unload += s - e;
+    world.removeUnloaded();
+    e = WallSeconds();
+    world.finishActive();
+    s = WallSeconds();
+    finish += s - e;
+    world.dirty = false;
+    cross += s - t;
+
+    t = WallSeconds();
+    ParallelCall(fresh.data(), Int(fresh.size()), Int(sizeof(AreaPlane *)), BuildPlane, nullptr, Int(Cpu.threads) - 1, true);
+    planes += WallSeconds() - t;
+    for (AreaPlane *p : fresh) delete p;
+    if (fresh.size() != 7 || world.active.elms() != 37 || world.cached.elms() != 8) std::abort();
+  }
+  Physics.del();
+  const Dbl n = Dbl(state.iterations());
+  state.counters["first_ms"] = first / n * 1000;
+  state.counters["cross_ms"] = cross / n * 1000;
+  state.counters["planes_ms"] = planes / n * 1000;
+  state.counters["ratio"] = cross / planes;
+  state.counters["share_build"] = build / cross;
+  state.counters["share_stitch"] = stitch / cross;
+  state.counters["share_finish"] = finish / cross;
+  state.counters["share_unload"] = unload / cross;
+}
 }  // namespace
 
 BENCHMARK(BM_Generate2DAgainstPlane)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate3DAgainstLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AreaSteps)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldCellCrossing)->Unit(benchmark::kMillisecond)->Iterations(3);
