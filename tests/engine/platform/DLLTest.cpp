@@ -114,7 +114,8 @@ TEST(DLL, LoadFailuresGiveTheirCodes) {
   EXPECT_FALSE(dll.loaded());
 
   // a file that is no library: checked before the loader opens it
-  std::string fake = ::testing::TempDir() + "xn_fake_library.so";
+  // (named per process: test runs of other build folders share the temporary folder)
+  std::string fake = ::testing::TempDir() + "xn_fake_library_" + std::to_string(getpid()) + ".so";
   {
     std::vector<Byte> lib = FileBytes(TestLib.c_str());
     std::ofstream(fake, std::ios::binary).write(reinterpret_cast<const char *>(lib.data()), 200);
