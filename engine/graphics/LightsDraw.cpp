@@ -8,6 +8,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/RendererParts.h"
 #include "graphics/ShaderParam.h"
+#include "graphics/Shadow.h"
 #include "mesh/DrawLists.h"
 #include "shader/MainShader.h"
 #include "shader/ShaderTech.h"
@@ -41,13 +42,16 @@ void LightConeImage(const LightRecord &light) {
   LightImage(MainShader.col, light.image);
 }
 
-// The screen-space shadow of a light drawn with shadow. Nothing yet: no shadow buffer, no
-// stencil shadows (flags as the shadow builders return them).
-enum LIGHT_SHADOW_FLAG : UInt { LSF_BUFFER = 1, LSF_STENCIL = 2 };
+// The shadow of a light drawn with shadow (graphics/Shadow.h flags); apply fills the
+// screen-space shadow buffer.
 UInt LightShadow(const LightRecord &light, Bool apply) {
-  (void)light;
-  (void)apply;
-  return 0;
+  switch (light.type) {
+    case LIGHT_DIR: return ShadowDir(light.dir.dir, apply);
+    case LIGHT_POINT:
+    case LIGHT_SQR: return ShadowPoint(light.range(), light.pos(), apply);
+    case LIGHT_CONE: return ShadowCone(light.cone, apply);
+    default: return 0;
+  }
 }
 }  // namespace
 
@@ -56,7 +60,7 @@ void LightDraw(const LightRecord &light) {
   if (MainShader.shdOpacity) MainShader.shdOpacity->set(light.shadowOpacity);
   CurrentLight = light;
   UInt shadow = light.shadow ? LightShadow(light, true) : 0;
-  Bool shadow_buffer = (shadow & LSF_BUFFER) && r.shadow[0];
+  Bool shadow_buffer = (shadow & SHADOW_BUFFER) && r.shadow[0];
   D.depthTestOnly(true);
   D.alpha(ALPHA_ADD);
   r.set(r.light.data(), nullptr, nullptr, nullptr, r.depth.data(), true);
@@ -70,15 +74,17 @@ void LightDraw(const LightRecord &light) {
     LightEyeDrawn[eye] = LightClipEye(light, eye, rect);
     if (!LightEyeDrawn[eye]) continue;
     LightEyeRect[eye] = rect;
+    r.eye = eye;
+    if (shadow_buffer) ShadowSetMatrices();
     if (tech) tech->draw(nullptr, &rect);
   }
-  if (!r.mirror && !(shadow & LSF_STENCIL)) RendererParts.used().waterLightDraw(shadow_buffer);
+  if (!r.mirror && !(shadow & SHADOW_STENCIL)) RendererParts.used().waterLightDraw(shadow_buffer);
   LightImage(MainShader.nrm, nullptr);
   LightImage(MainShader.det, nullptr);
   LightImage(MainShader.col, nullptr);
   r.shadow[0].clear();
   r.shadow[1].clear();
-  if (shadow & LSF_STENCIL) D.stencilRef(0);
+  if (shadow & SHADOW_STENCIL) D.stencilRef(0);
 }
 
 void LightsDraw() {
@@ -133,6 +139,6 @@ void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
   r.forwardSwitch = false;
   D.clipPlaneEnable(0);
   D.samplerLinearClamp();
-  if (shadow & LSF_STENCIL) D.stencilRef(0);
+  if (shadow & SHADOW_STENCIL) D.stencilRef(0);
 }
 }  // namespace XN

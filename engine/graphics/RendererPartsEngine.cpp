@@ -3,6 +3,7 @@
 #include "graphics/Camera.h"
 #include "graphics/Lights.h"
 #include "graphics/RenderStates.h"
+#include "graphics/Shadow.h"
 
 namespace XN {
 RendererPartsEngine EngineRendererParts;
@@ -21,4 +22,5 @@ void RendererPartsEngine::lightsDraw() { LightsDraw(); }
 // an additive pass, which runs the callback again.
 void RendererPartsEngine::lightDrawForward(Int i, Byte blend) { LightDrawForward(Lights[i], blend, blend == ALPHA_ADDX); }
 void RendererPartsEngine::lightsClear() { LightsClear(); }
+Int RendererPartsEngine::shadowMapCount() { return ShadowMapCount(); }
 }  // namespace XN

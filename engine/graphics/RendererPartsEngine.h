@@ -18,6 +18,7 @@ struct RendererPartsEngine : RendererPartCalls {
   void lightsDraw() override;
   void lightDrawForward(Int i, Byte blend) override;
   void lightsClear() override;
+  Int shadowMapCount() override;
 };
 extern RendererPartsEngine EngineRendererParts;
 }  // namespace XN

@@ -2,7 +2,8 @@
 // (LightTerms.h) at every pixel of its rectangle, added into the light buffer. The surface comes
 // from the frame's buffers: the view-space position from the linear depth "Pos", the normal
 // from the normal buffer "Nrm". KIND is the light's type (1 directional, 2 point, 3 square,
-// 4 cone); SHADOW multiplies the screen-space shadow buffer "Det" (red); IMAGE tints a cone
+// 4 cone); SHADOW multiplies the screen-space shadow buffer "Det" (red: 1 lit, 0 shadowed) by
+// the light's shadow opacity "ShdOpacity"; IMAGE tints a cone
 // light by its image "Col" across the cone's opening, times "LightMapScale" plus
 // "LightMapColAdd".
 #include "LightTerms.h"
@@ -36,7 +37,7 @@ void main() {
 #endif
 #endif
 #ifdef SHADOW
-  light *= texture(Det, uv).r;
+  light *= texture(Det, uv).r * ShdOpacity + (1.0 - ShdOpacity);
 #endif
   outColor = vec4(light, 0.0);
 }
