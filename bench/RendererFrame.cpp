@@ -3,7 +3,9 @@
 // queued in the prepare mode and drawn by the solid list), next to a hand-written GL loop that
 // draws the same vertices and indices with one program into a 640 x 360 colour and depth target.
 // One iteration is one frame, finished on the device. The forward and deferred pipelines draw
-// the same scene; "stage_ms_*" are their timed stages per frame. Compare with
+// the same scene; "stage_ms_*" are their timed stages per frame (stage 6 the sky pass). The
+// second argument shows the sky (1) or hides it (0, the hand-written loop's cleared background).
+// Compare with
 // --benchmark_repetitions=12 --benchmark_enable_random_interleaving.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/ShaderChoice.h"
 #include "graphics/ShaderParam.h"
+#include "graphics/Sky.h"
 #include "mesh/Mesh.h"
 #include "shader/MainShader.h"
 #include "shader/ShaderSets.h"
@@ -122,17 +125,28 @@ void RendererPath(benchmark::State &state) {
   RendererScene &s = Scene();
   if (!s.ready) return state.SkipWithError("no GL context or display");
   Renderer.type(Int(state.range(0)));
+  if (state.range(1))
+    Sky.clear();
+  else
+    Sky.hide();
   Renderer.timing(true);
   for (auto _ : state) {
     Renderer(RbQueue);
     Gl->Finish();
   }
   state.counters["covered"] = RbCovered(Renderer.mainColor);
-  for (RENDER_STAGE stage : {RS_PREPARE, RS_SOLID, RS_LIGHTS, RS_BLEND, RS_POST_PROCESS})
+  for (RENDER_STAGE stage : {RS_PREPARE, RS_SOLID, RS_LIGHTS, RS_SKY, RS_BLEND, RS_POST_PROCESS})
     state.counters["stage_ms_" + std::to_string(stage)] = Renderer.stageTime[stage] * 1000 / Dbl(state.iterations());
   Renderer.timing(false);
+  Sky.clear();
 }
-BENCHMARK(RendererPath)->Arg(RT_SIMPLE)->Arg(RT_FORWARD)->Arg(RT_DEFERRED)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RendererPath)
+    ->Args({RT_SIMPLE, 0})
+    ->Args({RT_SIMPLE, 1})
+    ->Args({RT_FORWARD, 0})
+    ->Args({RT_DEFERRED, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One frame of the hand-written loop into the framebuffer of set: its own state, a clear, the
 // 45 draws. The display's state cache is reset afterwards by the caller.

@@ -3,6 +3,7 @@
 #include "application/Log.h"
 #include "graphics/Renderer.h"
 #include "graphics/RendererPartsEngine.h"
+#include "graphics/Sky.h"
 #include "graphics/VolumeMeshes.h"
 #include "graphics/VtxDecl.h"
 #include "mesh/DefaultShader.h"
@@ -27,9 +28,12 @@ void RendererClass::create() {
   }
   Material::loadUserEnums();
   VolumeMeshesCreate();
+  Sky.create();
 }
 
 void RendererClass::del() {
+  Sky.del();
+  if (&RendererParts.used() == &EngineRendererParts) RendererParts.use(nullptr);
   cleanup();
   getResult_.clear();
   VolumeMeshesDel();

@@ -1,9 +1,16 @@
+// The engine's renderer part calls.
 #include "graphics/RendererPartsEngine.h"
 
 #include "graphics/Camera.h"
+#include "graphics/Fog.h"
 #include "graphics/Lights.h"
 #include "graphics/RenderStates.h"
+#include "graphics/ShaderParam.h"
 #include "graphics/Shadow.h"
+#include "graphics/Sky.h"
+#include "graphics/Sun.h"
+#include "math/Vec2.h"
+#include "shader/MainShader.h"
 
 namespace XN {
 RendererPartsEngine EngineRendererParts;
@@ -23,4 +30,23 @@ void RendererPartsEngine::lightsDraw() { LightsDraw(); }
 void RendererPartsEngine::lightDrawForward(Int i, Byte blend) { LightDrawForward(Lights[i], blend, blend == ALPHA_ADDX); }
 void RendererPartsEngine::lightsClear() { LightsClear(); }
 Int RendererPartsEngine::shadowMapCount() { return ShadowMapCount(); }
+
+// ---- Sky and fog ----
+Bool RendererPartsEngine::skyVisible() { return Sky.isVisible(); }
+
+void RendererPartsEngine::skyDraw(Bool mirror) {
+  FogDraw(false);
+  Sky.draw();
+  if (!mirror) AstrosDraw();  // the clouds stage comes with the clouds
+  FogDraw(true);
+}
+
+void RendererPartsEngine::skyFracParam() { Sky.setFracParam(); }
+
+void RendererPartsEngine::skyFogReset() {
+  if (MainShader.skyFracMulAdd) MainShader.skyFracMulAdd->set(Vec2(0, 1));
+}
+
+void RendererPartsEngine::sunRaysUpdate() { SunRaysUpdate(); }
+void RendererPartsEngine::sunRaysDraw() { SunRaysDraw(); }
 }  // namespace XN

@@ -19,6 +19,15 @@ struct RendererPartsEngine : RendererPartCalls {
   void lightDrawForward(Int i, Byte blend) override;
   void lightsClear() override;
   Int shadowMapCount() override;
+  // The sky stage: the fog drawn before the sky, the sky, the astros (not in mirrors), the fog
+  // drawn after it; the scene's fade into the sky ("SkyFracMulAdd"), reset to no fade at the
+  // frame's end; the sun's rays.
+  Bool skyVisible() override;
+  void skyDraw(Bool mirror) override;
+  void skyFracParam() override;
+  void skyFogReset() override;
+  void sunRaysUpdate() override;
+  void sunRaysDraw() override;
 };
 extern RendererPartsEngine EngineRendererParts;
 }  // namespace XN

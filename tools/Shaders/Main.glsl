@@ -253,3 +253,4 @@ void main() {
 #include "MainLights.glsl"
 #include "MainEdges.glsl"
 #include "MainShadows.glsl"
+#include "SkyFog.glsl"

@@ -14,6 +14,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/ScreenProjection.h"
 #include "graphics/ShaderParam.h"
+#include "graphics/Sky.h"
 #include "graphics/VtxInd.h"
 #include "shader/MainShader.h"
 #include "support/RendererGlDisplay.h"
@@ -113,10 +114,12 @@ class RendererFrameGl : public XNTest::RendererGlDisplay {
     cam.setFromAt(Vec(0, 0, -3), Vec(0, 0, 0)).set();
     Renderer.clearColor = Color(10, 20, 30, 0);
     D.ambColor(Vec(0.5f, 0.5f, 0.5f));
+    Sky.hide();  // the clear colour shows where nothing is drawn
   }
   void TearDown() override {
     if (!IsSkipped()) {
       view_.reset();
+      Sky.clear();
       RfgLit = nullptr;
       lit_.del();
       Renderer.type(RT_DEFERRED);
