@@ -1,0 +1,102 @@
+#pragma once
+// Clouds: the layered clouds (up to four scrolling cloud images on an inside-out dome around the
+// camera) and the volumetric clouds (a 3-D density image ray-marched by the clouds stage), kept
+// together in the global Clouds, and CloudsCreate, which grows cloud volume images with a
+// cellular automaton.
+//
+// So far: the layered clouds' layers, setters and dome, and the volumetric clouds' values with
+// their settings file; their drawing waits for the "Layered Clouds" and "Volumetric Clouds"
+// shader sets. Setters of values the shaders read write "LCScaleY" and "LCMaskContrast" when a
+// shader file has defined them.
+//
+// Main thread only, but CloudsCreate, which any thread may call for its own images (it draws
+// GlobalRandom, which is not locked).
+#include "image/ImagePtr.h"
+#include "math/Color.h"
+#include "math/Vec.h"
+#include "math/Vec2.h"
+#include "mesh/MeshRender.h"
+
+namespace XN {
+class Str;
+
+struct CloudLayer {
+  Color color{255, 255, 255, 255};
+  Flt scale = 0.5f;
+  Vec2 position{0, 0}, velocity{0, 0};  // velocities are kept for the settings; nothing moves layers here
+  ImagePtr image;
+};
+
+class LayeredClouds {
+ public:
+  static constexpr Int MaxLayers = 4;
+  Bool mergeWithSky = false;  // drawn inside the sky pass instead of by itself
+  CloudLayer layer[MaxLayers];
+
+  LayeredClouds() { reset(); }
+  // The layers' defaults, the values below and their parameters; create also builds the dome
+  // (an inside-out ball of resolution 7), del deletes it and releases the four images.
+  void create();
+  void del();
+  // layerCount = min(count, 4) (at least 0); a set image goes to every active layer, null keeps them.
+  LayeredClouds &layers(Int count, const ImagePtr &image);
+  LayeredClouds &scaleY(Flt y);           // clamped to 1..2, "LCScaleY"
+  LayeredClouds &maskContrast(Flt c);     // at least 1, "LCMaskContrast" = (c, 0.5 - c / 2)
+  LayeredClouds &depthBlend(Bool on);
+
+  Int layerCount() const { return layerCount_; }
+  Flt scaleYGet() const { return scaleY_; }
+  Flt maskContrastGet() const { return maskContrast_; }
+  Bool depthBlendGet() const { return depthBlend_; }
+  const MeshRender &dome() const { return dome_; }
+
+ private:
+  Bool depthBlend_ = true;
+  Byte layerCount_ = 0;
+  Flt scaleY_ = 1.05f, maskContrast_ = 4;
+  MeshRender dome_;
+
+  void reset();
+};
+
+class VolumetricClouds {
+ public:
+  Byte resolution = 1;  // 0 full, 1 half, 2 quarter of the render size (larger acts as 2)
+  ImagePtr volume, detail;
+  Flt shape0 = 3, shadow = 0.5f, shape2 = 0.25f, density = 0.03f, height = 0.77f;
+  Vec2 offset{0, 0};
+  Vec colorA{0.38f, 0.38f, 0.38f}, colorB{0.7f, 0.7f, 0.7f};
+
+  // The settings file (53 bytes, little-endian): version 0, shape0, shadow, shape2, density,
+  // height, offset, colorA, colorB; the images are not stored. load leaves the object unchanged
+  // and answers false for another version or a short file; save writes a sibling "name@new" and
+  // renames it over name, so a failed save keeps the previous file.
+  Bool load(const Str &name);
+  Bool save(const Str &name) const;
+};
+
+struct CloudsClass {
+  LayeredClouds layered;
+  VolumetricClouds volumetric;
+};
+extern CloudsClass Clouds;
+
+// An ellipsoid of cloud growth (a ball of radius at (x, y, z) in cells).
+struct CloudEllipsoid {
+  Int radius, x, y, z;
+};
+
+// Grows a cloud volume into dest (an L8 volume texture): w, h and d are raised to powers of two;
+// ellipsoids > 0 with list null makes that many at random (centred: in the middle third of every
+// axis, the radius at most the distance to each border); within each ellipsoid the cells' cloud
+// survival, humidity supply and activation chances (percent) rise to BlendSqr(distance / radius)
+// x (90, 4, 0.01), outside they are 0; without ellipsoids (the short form) they hold everywhere.
+// 24 steps of the automaton from random bits (GlobalRandom); 255 where a cloud remains; blurred
+// by blur along each axis (wrapping); with detail (an L8-readable volume) every value times
+// (detail / 255 x 2.75 + 0.25) at the cell and at half the detail's size away; the first and
+// last row of every slice cleared. False with dest empty for sizes below 1, a side above the
+// device's texture size, more than 2^30 cells (sizes in 64 bits), or a texture the device refuses.
+Bool CloudsCreate(Image &dest, const Image *detail, Int w, Int h, Int d, Int blur, Bool centred, Int ellipsoids,
+                  const CloudEllipsoid *list);
+Bool CloudsCreate(Image &dest, Int w, Int h, Int d);
+}  // namespace XN
