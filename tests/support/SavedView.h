@@ -2,6 +2,8 @@
 // The camera, the display's view and the projection a GL test changes, saved when the object is
 // made and put back (with the view's derived values and the level-of-detail factors) when it
 // goes; the client size becomes 0 x 0 again and the viewport the whole w x h target.
+#include <memory>
+
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/ObjectMatrices.h"
@@ -36,4 +38,14 @@ struct SavedView {
   const XN::Flt fov = XN::D.viewFovValue;
   const XN::Matrix4 proj = XN::ProjMatrix;
 };
+
+// The view saved for a test that draws whole frames into a w x h target: the render resolution
+// and the client size become the target's.
+inline std::unique_ptr<SavedView> FrameView(XN::Int w, XN::Int h) {
+  XN::D.renderRes = {w, h};
+  auto saved = std::make_unique<SavedView>(w, h);
+  XN::D.windowW = w;
+  XN::D.windowH = h;
+  return saved;
+}
 }  // namespace XNTest

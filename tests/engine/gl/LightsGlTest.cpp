@@ -43,9 +43,7 @@ class LightsGl : public XNTest::RendererGlDisplay {
   void SetUp() override {
     RendererGlDisplay::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    D.renderRes = {S, S};
-    view_ = std::make_unique<XNTest::SavedView>(S, S);
-    D.windowW = D.windowH = S;
+    view_ = XNTest::FrameView(S, S);
     const Vec2 fov(1.0f, 1.0f);
     D.setView(RectI({0, 0}, {S, S}), 0.1f, 50, &fov, FOV_Y);
     Camera cam;

@@ -99,15 +99,13 @@ class RendererFrameGl : public XNTest::RendererGlDisplay {
   void SetUp() override {
     RendererGlDisplay::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    D.renderRes = {S, S};
     // The lit technique from its own shader file.
     XNTest::BuildTestShader(folder_, "RfgLit", RfgManifest, RfgSource, lit_);
     if (HasFatalFailure()) return;
     RfgLit = lit_.findTech(Str8("Lit"));
     ASSERT_NE(RfgLit, nullptr);
     // A camera 3 units in front of the quad, the view over the whole target.
-    view_ = std::make_unique<XNTest::SavedView>(S, S);
-    D.windowW = D.windowH = S;
+    view_ = XNTest::FrameView(S, S);
     const Vec2 fov(1.0f, 1.0f);
     D.setView(RectI({0, 0}, {S, S}), 0.1f, 50, &fov, FOV_Y);
     Camera cam;

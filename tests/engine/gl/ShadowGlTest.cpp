@@ -98,7 +98,6 @@ class ShadowGl : public XNTest::RendererGlDisplay {
   void SetUp() override {
     RendererGlDisplay::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    D.renderRes = {S, S};
     XNTest::BuildTestShader(folder_, "SgCaster", SgManifest, SgSource, caster_);
     if (HasFatalFailure()) return;
     SgCaster = caster_.findTech(Str8("Caster"));
@@ -106,8 +105,7 @@ class ShadowGl : public XNTest::RendererGlDisplay {
     Renderer.shadowMapSize = 512;
     Renderer.shadowTargetsCreate();
     ASSERT_TRUE(Renderer.shadowMap.hw());
-    view_ = std::make_unique<XNTest::SavedView>(S, S);
-    D.windowW = D.windowH = S;
+    view_ = XNTest::FrameView(S, S);
     const Vec2 fov(1.0f, 1.0f);
     D.setView(RectI({0, 0}, {S, S}), 0.1f, 30, &fov, FOV_Y);
     Camera cam;

@@ -42,9 +42,7 @@ class SkyFogGl : public XNTest::RendererGlDisplay {
   void SetUp() override {
     RendererGlDisplay::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    D.renderRes = {S, S};
-    view_ = std::make_unique<XNTest::SavedView>(S, S);
-    D.windowW = D.windowH = S;
+    view_ = XNTest::FrameView(S, S);
     level();
     Renderer.clearColor = Color(255, 0, 255, 0);
     Renderer.type(RT_SIMPLE);
