@@ -14,8 +14,12 @@ Bool GlBuffer::create(GPU_BUFFER kind, Long size, CPtr data) {
   del();
   if (size <= 0 || size > 0x7FFFFFFF) return false;
   kind_ = kind;
-  copy_.setNumZero(Int(size));
-  if (data) copy_.copyFrom(data);
+  if (data) {
+    copy_.setNum(Int(size));
+    copy_.copyFrom(data);
+  } else {
+    copy_.setNumZero(Int(size));
+  }
   changed_ = true;
   GlUploadQueue(*this);
   return true;

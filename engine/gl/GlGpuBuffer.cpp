@@ -26,7 +26,7 @@ GLbitfield MapAccess(Int mode) {
 
 Bool GpuDeviceExists() { return D.created() && Gl; }
 
-GpuBuffer *GpuBufferCreate(Bool index, Long bytes, Bool dynamic) {
+GpuBuffer *GpuBufferCreate(Bool index, Long bytes, Bool dynamic, CPtr data) {
   SyncLocker locker(D.lock);
   if (!GpuDeviceExists() || bytes <= 0 || bytes > 0x7FFFFFFF) return nullptr;
   auto *buffer = new GpuBuffer;
@@ -36,8 +36,8 @@ GpuBuffer *GpuBufferCreate(Bool index, Long bytes, Bool dynamic) {
     // Buffer objects have no kind in GL: the array target serves both for storage.
     Gl->GenBuffers(1, &buffer->name);
     Gl->BindBuffer(GL_ARRAY_BUFFER, buffer->name);
-    Gl->BufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-  } else if (!buffer->managed.create(index ? GPU_BUFFER_INDEX : GPU_BUFFER_VERTEX, bytes)) {
+    Gl->BufferData(GL_ARRAY_BUFFER, bytes, data, GL_STREAM_DRAW);
+  } else if (!buffer->managed.create(index ? GPU_BUFFER_INDEX : GPU_BUFFER_VERTEX, bytes, data)) {
     delete buffer;
     return nullptr;
   }

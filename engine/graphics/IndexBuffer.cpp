@@ -10,14 +10,18 @@
 #include "graphics/VertexBuffer.h"
 
 namespace XN {
-Bool IndexBuffer::create(Int ind_num, Bool bits16, Bool dyn) {
-  if (indNum == ind_num && bit16 == bits16 && dynamic == dyn && (buffer != nullptr) == (ind_num > 0) && lockCount == 0) return true;
+Bool IndexBuffer::keeps(Int ind_num, Bool bits16, Bool dyn) const {
+  return indNum == ind_num && bit16 == bits16 && dynamic == dyn && (buffer != nullptr) == (ind_num > 0) && lockCount == 0;
+}
+
+Bool IndexBuffer::create(Int ind_num, Bool bits16, Bool dyn, CPtr data) {
+  if (keeps(ind_num, bits16, dyn)) return true;
   del();
   if (ind_num == 0) return true;
   Long bytes = Long(ind_num) * (bits16 ? 2 : 4);
   SyncLocker locker(D.lock);
   if (ind_num < 0 || bytes > GpuBufferMaxBytes || !GpuDeviceExists()) return false;
-  buffer = GpuBufferCreate(true, bytes, dyn);
+  buffer = GpuBufferCreate(true, bytes, dyn, data);
   if (!buffer) return false;
   dynamic = dyn;
   bit16 = bits16;
@@ -85,12 +89,21 @@ Bool IndexBuffer::save(File &f) const {
 Bool IndexBuffer::load(File &f) {
   Byte bits16 = 0;
   Int num = 0;
-  if (f.getVarUInt() != 0 || !f.get(bits16) || !f.get(num) || bits16 > 1 || num < 0 ||
-      Long(num) * (bits16 ? 2 : 4) > f.left() || !create(num, bits16, false)) {
+  if (f.getVarUInt() != 0 || !f.get(bits16) || !f.get(num) || bits16 > 1 || num < 0 || Long(num) * (bits16 ? 2 : 4) > f.left()) {
     del();
     return false;
   }
-  if (num) {
+  // A new buffer over a memory file is made from the file's bytes in place: one copy, no zeros.
+  Int bytes = num * (bits16 ? 2 : 4);
+  Bool fresh = !keeps(num, bits16, false);
+  const Byte *src = fresh && num ? f.memRun(bytes) : nullptr;
+  if (!create(num, bits16, false, src)) {
+    del();
+    return false;
+  }
+  if (src) {
+    f.getBytes(nullptr, bytes);
+  } else if (num) {
     Byte *data = lock(LOCK_WRITE);
     if (!data) {
       del();

@@ -20,7 +20,8 @@ class IndexBuffer {
   IndexBuffer(const IndexBuffer &) = delete;
   IndexBuffer &operator=(const IndexBuffer &) = delete;
 
-  Bool create(Int ind_num, Bool bit16, Bool dynamic);
+  // Filled from data (zeros when null) when a new buffer is made.
+  Bool create(Int ind_num, Bool bit16, Bool dynamic, CPtr data = nullptr);
   Bool createCopy(const IndexBuffer &src, Int dynamic = -1);
   void del();
 
@@ -48,6 +49,8 @@ class IndexBuffer {
   GpuBuffer *buffer = nullptr;
 
  private:
+  // Whether create would keep the buffer as it is.
+  Bool keeps(Int ind_num, Bool bits16, Bool dyn) const;
   void put(Int at, const Int *values, Int count);
 };
 }  // namespace XN

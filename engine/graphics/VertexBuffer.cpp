@@ -50,13 +50,13 @@ Bool VertexBuffer::create(Int vtx_size, Int vtx_num, Bool dyn) {
   return true;
 }
 
-Bool VertexBuffer::createRaw(Long bytes, Bool dyn) {
+Bool VertexBuffer::createRaw(Long bytes, Bool dyn, CPtr data) {
   del();
   if (bytes == 0) return true;
   SyncLocker locker(D.lock);
   if (bytes < 0 || bytes > GpuBufferMaxBytes || !GpuDeviceExists()) return false;
   dynamic = dyn;
-  buffer = GpuBufferCreate(false, bytes, dyn);
+  buffer = GpuBufferCreate(false, bytes, dyn, data);
   if (!buffer) dynamic = false;
   return buffer != nullptr;
 }
@@ -107,15 +107,18 @@ Bool VertexBuffer::load(File &f) {
     del();
     return false;
   }
-  if (vtxSize != size || vtxNum != num || dynamic || (buffer != nullptr) != (bytes > 0) || lockCount) {
-    if (!createRaw(bytes, false)) {
-      del();
-      return false;
-    }
+  // A new buffer over a memory file is made from the file's bytes in place: one copy, no zeros.
+  Bool fresh = !keeps(size, num, false);
+  const Byte *src = fresh && bytes ? f.memRun(bytes) : nullptr;
+  if (fresh && !createRaw(bytes, false, src)) {
+    del();
+    return false;
   }
   vtxSize = size;
   vtxNum = num;
-  if (bytes) {
+  if (src) {
+    f.getBytes(nullptr, Int(bytes));
+  } else if (bytes) {
     Byte *data = lock(LOCK_WRITE);
     if (!data) {
       del();

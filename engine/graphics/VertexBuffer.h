@@ -29,8 +29,8 @@ class VertexBuffer {
   VertexBuffer &operator=(const VertexBuffer &) = delete;
 
   Bool create(Int vtx_size, Int vtx_num, Bool dynamic);
-  // The device buffer only (vtxSize and vtxNum stay 0).
-  Bool createRaw(Long bytes, Bool dynamic);
+  // The device buffer only (vtxSize and vtxNum stay 0), filled from data (zeros when null).
+  Bool createRaw(Long bytes, Bool dynamic, CPtr data = nullptr);
   // vtxSize from the mesh vertex components of vertex_flags and compress (VtxSizeForFlags,
   // graphics/VtxDecl.h).
   Bool createForFlags(Int vtx_num, UInt vertex_flags, UInt compress, Bool dynamic);

@@ -73,9 +73,15 @@ MeshBase &MeshBase::include(UInt flag) {
 }
 
 MeshBase &MeshBase::exclude(UInt flag) {
-  for (const MeshArray &a : MeshArrays)
-    if (flag & a.flag) Free(a.in(*this));
-  UInt has = this->flag();
+  UInt has = 0;  // what stays, found in the same walk
+  for (const MeshArray &a : MeshArrays) {
+    Ptr &data = a.in(*this);
+    if (!data) continue;
+    if (flag & a.flag)
+      Free(data);
+    else
+      has |= a.flag;
+  }
   if (!(has & VERTEX_ALL)) vertexCount = 0;
   if (!(has & EDGE_ALL)) edgeCount = 0;
   if (!(has & TRI_ALL)) triCount = 0;

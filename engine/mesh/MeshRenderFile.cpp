@@ -18,13 +18,25 @@ constexpr UInt MeshRenderVersion = 5;
 
 // The largest of n indices of type T (a loop without early exit, which the compiler vectorises).
 template <typename T> UInt LargestIndex(const Byte *data, Int n) {
-  T largest = 0;
-  for (Int i = 0; i < n; i++) {
+  // 128 bytes of independent maxima per step: the vector loop then runs several chains at once
+  // instead of waiting on one.
+  constexpr Int lanes = 128 / Int(sizeof(T));
+  T largest[lanes] = {};
+  Int i = 0;
+  for (; i + lanes <= n; i += lanes)
+    for (Int k = 0; k < lanes; k++) {
+      T v;
+      std::memcpy(&v, data + Long(i + k) * Long(sizeof(T)), sizeof(T));
+      largest[k] = v > largest[k] ? v : largest[k];
+    }
+  for (; i < n; i++) {
     T v;
     std::memcpy(&v, data + Long(i) * Long(sizeof(T)), sizeof(T));
-    largest = v > largest ? v : largest;
+    largest[0] = v > largest[0] ? v : largest[0];
   }
-  return largest;
+  T result = 0;
+  for (T v : largest) result = v > result ? v : result;
+  return result;
 }
 
 // Every index of the buffer below the vertex count; the count a whole number of triangles.

@@ -70,6 +70,23 @@ TEST_F(VertexBufferTest, FileFormsAreByteExact) {
   EXPECT_FALSE(copy.dynamic);
   EXPECT_EQ(std::memcmp(copy.lockRead(), "abcdefgh", 8), 0);
   copy.unlockRead();
+
+  // The same bytes through a kept buffer (written in place) and through a written file read
+  // back (no memory block to make the buffer from).
+  std::memcpy(copy.lock(LOCK_WRITE), "zzzzzzzz", 8);
+  copy.unlock();
+  ASSERT_TRUE(LoadBytes(copy, bytes));
+  EXPECT_EQ(std::memcmp(copy.lockRead(), "abcdefgh", 8), 0);
+  copy.unlockRead();
+  File written;
+  written.writeMem();
+  ASSERT_TRUE(vb.save(written) && ib.save(written));
+  written.pos(0);
+  VertexBuffer vb_back;
+  IndexBuffer ib_back;
+  ASSERT_TRUE(vb_back.load(written) && ib_back.load(written));
+  EXPECT_EQ(FileBytes(vb_back), bytes);
+  EXPECT_EQ(FileBytes(ib_back), expected);
 }
 
 TEST_F(VertexBufferTest, LoadRefusesBadHeadersAndLeavesTheBufferDeleted) {
