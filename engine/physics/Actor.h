@@ -34,6 +34,7 @@
 namespace XN {
 struct Ball;
 struct Box;
+struct Color;
 struct Capsule;
 struct OBox;
 struct Plane;
@@ -121,6 +122,13 @@ class Actor {
   Actor &user(Ptr user);
   Ptr obj() const;
   Actor &obj(Ptr obj);
+
+  // Debug drawing through the immediate drawing layer, nothing when the view frustum cannot see
+  // the actor's world bounds (grown by 1%): each shape (last first) with its world matrix as the
+  // draw matrix: balls, boxes, capsules (along x) and planes (normal x) as their geometry draws
+  // them; a hull's polygons as closed outlines; a triangle mesh's triangles as three lines each,
+  // or filled with fill. Main thread, under the physics lock for reading.
+  void draw(const Color &color, Bool fill = false) const;
 
  private:
   struct Build;

@@ -118,6 +118,10 @@ class PhysicsClass : public Installed<PhysicsCalls> {
   void triggerCallback(PhysTriggerCallback fn) { trigger_callback = fn; }
   void wheelFriction(PhysWheelFriction fn);
   void updateVehicles();
+  // Debug drawing: every actor of the scene (the last made first) whose world bounds the view
+  // frustum may see, as white outlines through the immediate drawing layer (Actor::draw); under
+  // the physics lock for reading; without a scene nothing. Main thread (drawing).
+  void drawDebug();
 
  private:
   Bool setUp(const Str &dll_path, Int reserved);

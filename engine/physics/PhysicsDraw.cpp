@@ -1,0 +1,99 @@
+// Physics debug drawing: the collision shapes as the scene holds them, through the immediate
+// drawing layer (VtxInd), each shape with its world matrix as the one draw matrix.
+#include "geometry/Shape.h"
+#include "graphics/Frustum.h"
+#include "graphics/ObjectMatrices.h"
+#include "graphics/VtxInd.h"
+#include "math/ColorConstants.h"
+#include "physics/Actor.h"
+#include "physics/CookedStream.h"
+#include "physics/PhysPose.h"
+#include "physics/Physics.h"
+#include "physics/Physx.h"
+#include "physics/backend/RigidActor.h"
+#include "physics/backend/Scene.h"
+
+namespace XN {
+namespace {
+constexpr Flt PhysDrawBoundsGrowth = 1.01f;  // the actor's world bounds grown by this for the view test
+
+// A hull's polygons as closed outlines (never filled), or a mesh's triangles as three lines
+// each (filled triangles with fill); then the batch ends.
+void PhysDrawCooked(const CookedData &g, const Color &color, Bool fill) {
+  VtxInd::color(color);
+  const Vec *p = g.positions.data();
+  if (g.type == 2) {
+    for (Int i = 0; i < g.polygons.elms(); i++) {
+      const CookedPolygon &poly = g.polygons[i];
+      const Byte *c = g.corners.data() + poly.first;
+      for (Int k = 0; k < poly.count; k++) VtxInd::line3D(p[c[k]], p[c[(k + 1) % poly.count]]);
+    }
+  } else if (g.type == 3) {
+    for (Int t = 0; t < g.triangles; t++) {
+      const Vec &a = p[g.index(3 * t)], &b = p[g.index(3 * t + 1)], &c = p[g.index(3 * t + 2)];
+      if (fill) {
+        VtxInd::tri3D(a, b, c);
+      } else {
+        VtxInd::line3D(a, b);
+        VtxInd::line3D(b, c);
+        VtxInd::line3D(c, a);
+      }
+    }
+  }
+  VtxInd::end();
+}
+
+// Shape i of an actor placed by the actor's matrix: simple kinds as their geometry's own
+// drawing at the origin of the shape's matrix (a capsule along x, a plane with normal x), hulls
+// and meshes from the cooked geometry they were made of, scaled first.
+void PhysDrawShape(const Backend::RigidActor &actor, Int i, const Matrix &actor_matrix, const Color &color, Bool fill) {
+  const Backend::ShapeDesc &s = actor.shape(i);
+  Matrix m;
+  PoseToMatrix(s.local).mul(actor_matrix, m);
+  const Vec origin(0, 0, 0);
+  Shape shape;
+  switch (s.type) {
+    case Backend::SHAPE_SPHERE: shape = Shape(Ball(s.size.x, origin)); break;
+    case Backend::SHAPE_PLANE: shape = Shape(Plane(origin, Vec(1, 0, 0))); break;
+    case Backend::SHAPE_CAPSULE: shape = Shape(Capsule(s.size.x, 2 * (s.size.y + s.size.x), origin, Vec(1, 0, 0))); break;
+    case Backend::SHAPE_BOX: shape = Shape(Box(-s.size, s.size)); break;
+    case Backend::SHAPE_CONVEX:
+    case Backend::SHAPE_TRIANGLE_MESH:
+      if (const CookedData *g = actor.geometry(i)) {
+        static_cast<Matrix3 &>(m).scaleAxes(s.size);  // the scale applies before the placement
+        SetOneMatrix(m);
+        PhysDrawCooked(*g, color, fill && s.type == Backend::SHAPE_TRIANGLE_MESH);
+      }
+      return;
+  }
+  SetOneMatrix(m);
+  shape.draw(color, fill);
+}
+
+// An actor whose grown world bounds the view may see, its shapes last first.
+void PhysDrawActor(const Backend::RigidActor &actor, const Color &color, Bool fill) {
+  Vec min, max;
+  actor.bounds(min, max);
+  Vec center = (min + max) / 2, half = (max - min) / 2 * PhysDrawBoundsGrowth;
+  if (!Frustum(Box(center - half, center + half))) return;
+  Matrix m = PoseToMatrix(actor.pose());
+  for (Int i = actor.shapes(); --i >= 0;) PhysDrawShape(actor, i, m, color, fill);
+}
+
+struct PhysDebugWalker : Backend::ActorWalker {
+  void actor(Backend::RigidActor &actor) override { PhysDrawActor(actor, WHITE, false); }
+};
+}  // namespace
+
+void PhysicsClass::drawDebug() {
+  ReadLocker locked(lock);
+  if (!Physx.scene) return;
+  PhysDebugWalker walker;
+  Physx.scene->walkActors(walker);
+}
+
+void Actor::draw(const Color &color, Bool fill) const {
+  ReadLocker lock(Physics.lock);
+  if (actor) PhysDrawActor(*actor, color, fill);
+}
+}  // namespace XN

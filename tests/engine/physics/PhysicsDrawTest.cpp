@@ -1,0 +1,158 @@
+// Physics debug drawing on the recording immediate layer with real physics: what each actor's
+// shapes draw, with which draw matrix, and which actors are skipped.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/RecordingVtxInd.h"
+#include "geometry/Shape.h"
+#include "graphics/Frustum.h"
+#include "graphics/ObjectMatrices.h"
+#include "math/ColorConstants.h"
+#include "math/MathConstants.h"
+#include "mesh/MeshBase.h"
+#include "physics/Actor.h"
+#include "physics/PhysPart.h"
+#include "support/HeightGrids.h"
+#include "support/PhysicsWorld.h"
+
+using namespace XN;
+using XNTest::PhysicsWorld;
+using XNTest::RecordingVtxInd;
+
+namespace {
+// The frustum an orthographic view of the box (-50 .. 50 on every axis) gives; the frustum found
+// comes back at the end.
+class PhysicsDraw : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = Frustum;
+    Frustum.setBox(Box(Vec(-50, -50, -50), Vec(50, 50, 50)), MatrixIdentity);
+  }
+  void TearDown() override {
+    Frustum = saved_;
+    ObjMatrix.identity();
+  }
+  // Lines drawn over every batch, and whether every batch drew lines in white.
+  static size_t WhiteLines(const RecordingVtxInd &device) {
+    for (const std::string &b : device.batches) EXPECT_EQ(b.substr(0, 6), "lines ") << b;
+    for (const std::string &b : device.batches) EXPECT_EQ(b.substr(b.rfind(' ') + 1), RecordingVtxInd::Text(WHITE)) << b;
+    return device.lines.size();
+  }
+
+ private:
+  FrustumClass saved_;
+};
+
+Flt DrawSlope(Int x, Int z) { return Flt(x) * 0.25f - Flt(z) * 0.5f; }
+
+void ExpectMatrix(const Matrix &got, const Matrix &want) {
+  for (Int r = 0; r < 4; r++) {
+    const Vec &g = (&got.x)[r], &w = (&want.x)[r];
+    EXPECT_NEAR((g - w).length(), 0, 1e-5f) << r;
+  }
+}
+
+// Both points of a line, in either order, equal to the two given.
+Bool SameLine(const std::vector<Vec> &line, const Vec &a, const Vec &b) { return (line[0] == a && line[1] == b) || (line[0] == b && line[1] == a); }
+}  // namespace
+
+TEST_F(PhysicsDraw, NothingWithoutSceneOrActors) {
+  RecordingVtxInd device;
+  Physics.drawDebug();  // no physics object
+  PhysicsWorld world;
+  Physics.drawDebug();
+  EXPECT_TRUE(device.batches.empty());
+}
+
+// A static triangle mesh draws three lines per triangle in mesh space, the draw matrix placing it.
+TEST_F(PhysicsDraw, TriangleMeshAsThreeLinesPerTriangle) {
+  PhysicsWorld world;
+  MeshBase grid;
+  XNTest::HeightGrid(grid, 6, DrawSlope);
+  Actor ground;  // holds the cooked mesh after the part is gone
+  ground.create(PhysPart().createMesh(grid, false), 1, Vec(2, 1, 3), false).pos(Vec(-4, 1, 5));
+  RecordingVtxInd device;
+  Physics.drawDebug();
+  ASSERT_EQ(WhiteLines(device), size_t(3 * grid.triCount));
+  for (Int t = 0; t < grid.triCount; t++) {
+    const VecI &v = grid.triVertices[t];
+    const Vec &a = grid.position[v.x], &b = grid.position[v.y], &c = grid.position[v.z];
+    EXPECT_TRUE(SameLine(device.lines[size_t(3 * t)], a, b)) << t;
+    EXPECT_TRUE(SameLine(device.lines[size_t(3 * t + 1)], b, c)) << t;
+    EXPECT_TRUE(SameLine(device.lines[size_t(3 * t + 2)], c, a)) << t;
+  }
+  // The scale first, then the actor's place.
+  ExpectMatrix(ObjMatrix, Matrix(Vec(2, 0, 0), Vec(0, 1, 0), Vec(0, 0, 3), Vec(-4, 1, 5)));
+
+  // Filled, one actor alone: the triangles themselves.
+  RecordingVtxInd filled;
+  ground.draw(RED, true);
+  ASSERT_EQ(filled.tris.size(), size_t(grid.triCount));
+  EXPECT_EQ(filled.tris[0], (std::vector<Vec>{grid.position[grid.triVertices[0].x], grid.position[grid.triVertices[0].y], grid.position[grid.triVertices[0].z]}));
+  EXPECT_EQ(filled.batches.back().substr(filled.batches.back().rfind(' ') + 1), RecordingVtxInd::Text(RED));
+}
+
+// Every actor the view may see is drawn, the last made first; one outside is skipped; a hull's
+// polygon of n corners draws n lines; a box its 12 edges.
+TEST_F(PhysicsDraw, ActorsLastFirstAndOutsideTheViewSkipped) {
+  PhysicsWorld world;
+  const Vec corners[8] = {Vec(-1, -1, -1), Vec(1, -1, -1), Vec(-1, 1, -1), Vec(1, 1, -1), Vec(-1, -1, 1), Vec(1, -1, 1), Vec(-1, 1, 1), Vec(1, 1, 1)};
+  MeshBase cube;
+  cube.createConvex(corners, 8, 0);
+  PhysPart hull_part;
+  hull_part.createConvex(cube, 1, true);
+  Actor hull, box, far_box;
+  hull.create(hull_part, 1, Vec(1, 1, 1), true).pos(Vec(10, 0, 0));
+  box.create(Box(Vec(0, 0, 0), Vec(2, 4, 6)), 0);
+  far_box.create(Box(Vec(100, 0, 0), Vec(101, 1, 1)), 0);  // beyond the view's x = 50
+  RecordingVtxInd device;
+  Physics.drawDebug();
+  ASSERT_EQ(WhiteLines(device), size_t(12 + 24));  // the box (made later) first, then the hull's six squares
+  for (size_t i = 0; i < 12; i++)
+    for (const Vec &p : device.lines[i]) {
+      EXPECT_EQ(std::abs(p.x), 1.0f);  // the box about its centre, half extents (1, 2, 3)
+      EXPECT_EQ(std::abs(p.y), 2.0f);
+      EXPECT_EQ(std::abs(p.z), 3.0f);
+    }
+  for (size_t i = 12; i < device.lines.size(); i += 4)  // each square closes on its first corner
+    EXPECT_EQ(device.lines[i][0], device.lines[i + 3][1]) << i;
+  ExpectMatrix(ObjMatrix, Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(10, 0, 0)));  // the hull drawn last
+
+  // Brought into the view, the far box is drawn first.
+  far_box.pos(Vec(40, 0, 0));
+  RecordingVtxInd again;
+  Physics.drawDebug();
+  EXPECT_EQ(again.lines.size(), size_t(12 + 12 + 24));
+}
+
+// Balls, capsules and planes draw as their geometry does at the shape's matrix.
+TEST_F(PhysicsDraw, SimpleKindsAsTheirGeometry) {
+  PhysicsWorld world;
+  struct Case {
+    const char *name;
+    Shape shape;
+    Shape drawn;  // at the origin of the shape's matrix
+    Matrix matrix;
+  } cases[] = {
+      {"ball", Shape(Ball(0.5f, Vec(1, 2, 3))), Shape(Ball(0.5f, Vec(0, 0, 0))), Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(1, 2, 3))},
+      {"capsule", Shape(Capsule(0.5f, 3, Vec(0, 1, 0), Vec(1, 0, 0))), Shape(Capsule(0.5f, 3, Vec(0, 0, 0), Vec(1, 0, 0))),
+       Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 1, 0))},
+      {"plane", Shape(Plane(Vec(0, -1, 0), Vec(1, 0, 0))), Shape(Plane(Vec(0, 0, 0), Vec(1, 0, 0))),
+       Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, -1, 0))},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Actor a;
+    a.create(c.shape, 0);
+    RecordingVtxInd device;
+    a.draw(WHITE);
+    ASSERT_FALSE(device.lines.empty());
+    ExpectMatrix(ObjMatrix, c.matrix);
+    RecordingVtxInd expected;
+    c.drawn.draw(WHITE, false);
+    EXPECT_EQ(device.lines, expected.lines);
+  }
+}
