@@ -42,6 +42,7 @@ struct Tube;
 struct Shape;
 class ActorShapes;
 class PhysicsMaterial;
+struct PhysBody;
 struct PhysMesh;
 struct PhysPart;
 namespace Backend {
@@ -78,6 +79,9 @@ class Actor {
   // create actor from PHYS_CONVEX physical body." or PHYS_MESH, then which of the mesh's forms
   // exist), then with the overload's text.
   Actor &create(const PhysPart &part, Flt density = 1, const Vec &scale = Vec(1, 1, 1), Bool kinematic = false);
+  // A body that cannot be made stops with the part report of its last hull or mesh part first
+  // (the body's file name empty: bodies are not named yet), then with the overload's text.
+  Actor &create(const PhysBody &phys, Flt density = 1, const Vec &scale = Vec(1, 1, 1), Bool kinematic = false);
 
   // An empty list succeeds with no actor. A shape of kind none succeeds with no actor; the
   // kinds no actor is made of (point, edge, rectangle, circle, torus, cone, pyramid) fail; a
@@ -97,6 +101,10 @@ class Actor {
   // with the part and every other actor of it, scaled, on an actor at the origin; dynamic when
   // both densities are above 0, never for a mesh part. Other parts succeed with no actor.
   Bool tryCreate(const PhysPart &part, Flt density = 1, const Vec &scale = Vec(1, 1, 1), Bool kinematic = false);
+  // No parts: success with no actor. One part: that part's creation with density x the body's
+  // density() (both by the density rule), then the body's material. More: a list of the body's
+  // parts (ActorShapes::add) made with density.
+  Bool tryCreate(const PhysBody &phys, Flt density = 1, const Vec &scale = Vec(1, 1, 1), Bool kinematic = false);
 
   // Releases the backend actor and gives back the ignore id (its rows of the ignore table
   // cleared), then the mesh references; an empty actor stays empty.

@@ -10,7 +10,7 @@
 #include "mesh/MeshBase.h"
 #include "physics/ActorMass.h"
 #include "physics/ActorShapes.h"
-#include "physics/PhysPart.h"
+#include "physics/PhysBody.h"
 #include "physics/PhysPose.h"
 #include "physics/Physics.h"
 #include "physics/Physx.h"
@@ -273,6 +273,24 @@ Bool Actor::tryCreate(const PhysPart &part, Flt density, const Vec &scale, Bool 
       return tryCreateList(shapes, density, kinematic_body, nullptr);
     }
     default: del(); return true;
+  }
+}
+
+Bool Actor::tryCreate(const PhysBody &phys, Flt density, const Vec &scale, Bool kinematic_body) {
+  switch (phys.parts.elms()) {
+    case 0: del(); return true;
+    case 1: {
+      WriteLocker lock(Physics.lock);
+      Flt d = ActorDensity(phys.density(), kinematic_body) * ActorDensity(density, kinematic_body);
+      if (!tryCreate(phys.parts[0], d, scale, kinematic_body)) return false;
+      if (actor) applyMaterial(phys.material);
+      return true;
+    }
+    default: {
+      ActorShapes shapes;
+      shapes.add(phys, scale);
+      return tryCreateList(shapes, density, kinematic_body, nullptr);
+    }
   }
 }
 }  // namespace XN

@@ -3,7 +3,7 @@
 #include "application/ErrorExit.h"
 #include "geometry/Shape.h"
 #include "physics/Actor.h"
-#include "physics/PhysPart.h"
+#include "physics/PhysBody.h"
 #include "physics/Physics.h"
 #include "string/Str.h"
 
@@ -19,7 +19,7 @@ constexpr CChar8 CreateFailure[] = "Can't create actor:\nActor.create(";
 CChar8 *Available(Bool yes) { return yes ? "Yes\n" : "No\n"; }
 
 // Ends the program naming which forms of a hull or mesh part's mesh exist (the body's file name
-// stays empty: no part here comes from a body file); other parts return.
+// stays empty: bodies are not named yet); other parts return.
 void PartReport(const PhysPart &part) {
   if (part.type != PHYS_CONVEX && part.type != PHYS_MESH) return;
   const PhysMesh *m = part.mesh;
@@ -35,6 +35,20 @@ void PartReport(const PhysPart &part) {
   text += Available(m && (part.type == PHYS_CONVEX ? m->convex != nullptr : m->tri_mesh != nullptr));
   text += "PhysBody file: \"\"";
   ErrorExit(text);
+}
+
+// "Can't create actor:\nActor.create(" call "\ndensity = " density "\nscale = " scale "\nkinematic = "
+// kinematic, for parts and bodies.
+Str PartsFailure(CChar8 *call, Flt density, const Vec &scale, Bool kinematic) {
+  Str text = CreateFailure;
+  text += call;
+  text += "\ndensity = ";
+  text += density;
+  text += "\nscale = ";
+  text += scale;
+  text += "\nkinematic = ";
+  text += kinematic;
+  return text;
 }
 
 template <typename T> Str ShapeText(const T &shape) { return shape.asText(); }
@@ -93,13 +107,17 @@ Actor &Actor::create(const Shape &shape, Flt density, const Vec *anchor, Bool ki
 Actor &Actor::create(const PhysPart &part, Flt density, const Vec &scale, Bool kinematic_body) {
   if (!tryCreate(part, density, scale, kinematic_body)) {
     if (Physics.created()) PartReport(part);
-    Str text = CreateFailure;
-    text += "PhysPart &part, Flt density, C Vec &scale, Vec *anchor,Bool kinematic);\ndensity = ";
-    text += density;
-    text += "\nscale = ";
-    text += scale;
-    text += "\nkinematic = ";
-    text += kinematic_body;
+    CreateFailed(PartsFailure("PhysPart &part, Flt density, C Vec &scale, Vec *anchor,Bool kinematic);", density, scale, kinematic_body));
+  }
+  return *this;
+}
+
+Actor &Actor::create(const PhysBody &phys, Flt density, const Vec &scale, Bool kinematic_body) {
+  if (!tryCreate(phys, density, scale, kinematic_body)) {
+    if (Physics.created())
+      for (Int i = phys.parts.elms(); --i >= 0;) PartReport(phys.parts[i]);
+    Str text = PartsFailure("PhysBody &phys, Flt density, C Vec &scale, Bool kinematic);", density, scale, kinematic_body);
+    text += "\nphys = \"\"";
     CreateFailed(text);
   }
   return *this;

@@ -2,7 +2,7 @@
 
 #include "math/Constants.h"
 #include "math/VecCompare.h"
-#include "physics/PhysPart.h"
+#include "physics/PhysBody.h"
 #include "thread/Atomic.h"
 
 namespace XN {
@@ -77,5 +77,12 @@ ActorShapes &ActorShapes::add(const PhysPart &part, Flt density, const Vec &scal
     }
     default: return *this;
   }
+}
+
+ActorShapes &ActorShapes::add(const PhysBody &body, const Vec &scale) {
+  if (!material) material = body.material;
+  Flt d = body.density();
+  for (Int i = 0; i < body.parts.elms(); i++) add(body.parts[i], d, scale);
+  return *this;
 }
 }  // namespace XN

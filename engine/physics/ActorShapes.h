@@ -22,6 +22,7 @@
 
 namespace XN {
 class PhysicsMaterial;
+struct PhysBody;
 struct PhysMesh;
 struct PhysPart;
 namespace Backend {
@@ -73,6 +74,9 @@ class ActorShapes {
   // when missing) with scale, unless it cannot be made; other parts add nothing.
   ActorShapes &add(const PhysPart &part, Flt density, const Vec &scale);
   ActorShapes &add(const PhysPart &part, const Vec &scale) { return add(part, 1, scale); }
+  // Every part of the body in order as above with the body's density(); the list takes the
+  // body's material when it has none yet.
+  ActorShapes &add(const PhysBody &body, const Vec &scale);
 
  private:
   ActorShapes &addEntry(Flt density, const Shape &shape);
