@@ -5,6 +5,8 @@
 // pass only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "NoiseConstant.h"
@@ -13,6 +15,7 @@
 #include "geometry/Box.h"
 #include "graphics/Renderer.h"
 #include "mesh/DrawLists.h"
+#include "mesh/MeshBase.h"
 #include "support/Heightmaps.h"
 #include "support/MemoryDisplay.h"
 #include "support/PhysicsWorld.h"
@@ -223,4 +226,67 @@ TEST_F(TerrainAreaTest, FinishedAreaHoldsABallOnItsGround) {
   area.unload();  // the ground goes: the ball falls
   XNTest::PhysicsWorld::Run(60);  // a second: about 4.9 down
   EXPECT_LT(ball.pos().y, -3.0f);
+}
+
+// The tutorial's whole road from heights to collision on smooth hills: the heightmap of the
+// height image, its terrain mesh scaled to the area and simplified, the parts merged into
+// positions and triangles, simplified again, cooked and made a static actor at the area's
+// corner. Rays from above land on the scaled heightmap surface within the simplification's bound
+// and name a triangle of the cooked mesh; unit boxes dropped on it come to rest on it.
+TEST_F(TerrainAreaTest, SmoothHillsTakeRaysAndHoldBoxes) {
+  TerrainArea area(VecI2(1, -2));
+  area.height_image.create(65, 65, 1, IMAGE_F32, IMAGE_MODE_MEMORY, 1);
+  for (Int y = 0; y < 65; y++)
+    for (Int x = 0; x < 65; x++) area.height_image.setPixelF(x, y, 0.08f * std::sin(Flt(x) * 0.09f) * std::cos(Flt(y) * 0.07f) + 0.02f);
+  area.build();
+  area.stitch(Heightmap(), Heightmap());
+  area.finish();
+  ASSERT_EQ(area.phys.type, PHYS_MESH);
+  ASSERT_NE(area.actor.actor, nullptr);
+  EXPECT_EQ(area.actor.dynamic, nullptr);
+  const Int triangles = MeshBase(area.phys).triCount;
+  EXPECT_GT(triangles, 0);
+  const Vec corner = area.matrix.pos;
+  // The level-0 surface: the heightmap's heights between its vertices, scaled by the area size.
+  auto surface = [&](Flt wx, Flt wz) {
+    Flt gx = wx - corner.x, gz = wz - corner.z;
+    Int x = std::min(Int(gx), 63), z = std::min(Int(gz), 63);
+    Flt fx = gx - Flt(x), fz = gz - Flt(z);
+    const Heightmap &h = area.heightmap;
+    Flt top = h.height(x, z) * (1 - fx) + h.height(x + 1, z) * fx, bottom = h.height(x, z + 1) * (1 - fx) + h.height(x + 1, z + 1) * fx;
+    return 64 * (top * (1 - fz) + bottom * fz);
+  };
+  for (Flt x : {0.3f, 7.5f, 20.25f, 33.7f, 50.1f, 63.6f})
+    for (Flt z : {0.6f, 12.2f, 31.9f, 45.5f, 63.1f}) {
+      Backend::RayHit hit;
+      const Vec from = corner + Vec(x, 1000, z);
+      ASSERT_TRUE(XNTest::PhysicsWorld::Scene().raycast(from, Vec(0, -1, 0), 2000, 1, hit)) << x << ", " << z;
+      EXPECT_EQ(hit.actor, area.actor.actor);
+      EXPECT_NEAR(hit.pos.y, surface(from.x, from.z), 0.05f) << x << ", " << z;
+      EXPECT_GE(hit.face, 0);
+      EXPECT_LT(hit.face, triangles);
+    }
+  // Unit boxes (in group 1, which the rays below skip) dropped at several points rest on the
+  // cooked surface after 3 s.
+  const Vec drops[] = {Vec(10, 0, 12), Vec(32, 0, 30), Vec(50, 0, 44), Vec(20, 0, 55)};
+  Actor boxes[4];
+  for (Int i = 0; i < 4; i++) {
+    Vec p = corner + drops[i];
+    p.y = surface(p.x, p.z) + 2;
+    boxes[i].create(Box(p - Vec(0.5f, 0.5f, 0.5f), p + Vec(0.5f, 0.5f, 0.5f)), 1).group(1);
+  }
+  XNTest::PhysicsWorld::Run(180);
+  auto ground = [](const Vec &p) {
+    Backend::RayHit hit;
+    EXPECT_TRUE(XNTest::PhysicsWorld::Scene().raycast(Vec(p.x, 1000, p.z), Vec(0, -1, 0), 2000, 1, hit));
+    return hit.pos.y;
+  };
+  for (Actor &box : boxes) {
+    OBox placed{Box(Vec(-0.5f, -0.5f, -0.5f), Vec(0.5f, 0.5f, 0.5f)), box.matrix()};
+    Vec c[8];
+    placed.toCorners(c);
+    Flt lowest = 1e9f;
+    for (const Vec &p : c) lowest = std::min(lowest, p.y - ground(p));
+    EXPECT_NEAR(lowest, 0, 0.02f) << box.pos().x << ", " << box.pos().z;
+  }
 }
