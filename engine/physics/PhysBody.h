@@ -10,6 +10,7 @@
 #include "physics/PhysPart.h"
 
 namespace XN {
+struct Color;
 class PhysicsMaterial;
 
 struct PhysBody {
@@ -20,5 +21,7 @@ struct PhysBody {
 
   // density_value times the material's density when the body has a material.
   Flt density() const;
+  // Debug drawing of every part (last first), as PhysPart::draw does; main thread.
+  void draw(const Color &color) const;
 };
 }  // namespace XN

@@ -21,6 +21,7 @@
 #include "memory/Mems.h"
 
 namespace XN {
+struct Color;
 struct MeshBase;
 namespace Backend {
 class ConvexMesh;
@@ -73,6 +74,11 @@ struct PhysMesh {
   Bool toMesh(MeshBase &mesh) const;
   // bvh replaced by a copy of size bytes of kind 1 or 2; other kinds leave it empty.
   void setBvh(CPtr data, Int size, Byte kind);
+
+  // Debug drawing through the immediate drawing layer (main thread): lines along every triangle
+  // and quad edge of base when present, else along the backend hull's polygons or mesh's
+  // triangles, else nothing.
+  void draw(const Color &color) const;
 
   PhysMesh() = default;
   PhysMesh(const PhysMesh &) = delete;

@@ -9,7 +9,6 @@
 #include "mesh/MeshBase.h"
 
 namespace XN {
-PhysPartDrawer *PhysPartDraw = nullptr;
 
 namespace {
 constexpr UInt PhysCookFlag = VERTEX_POSITION | TRI_VERTICES | QUAD_VERTICES;
@@ -154,8 +153,8 @@ PhysPart &PhysPart::mirrorZ() { return PhysMirror(*this, &Shape::mirrorZ, &MeshB
 void PhysPart::draw(const Color &color) const {
   if (type == PHYS_SHAPE)
     shape.draw(color, false);
-  else if ((type == PHYS_CONVEX || type == PHYS_MESH) && PhysPartDraw)
-    PhysPartDraw->draw(*this, color);
+  else if ((type == PHYS_CONVEX || type == PHYS_MESH) && mesh)
+    mesh->draw(color);
 }
 
 Bool PhysPart::setData(Bool keep_base, Bool keep_cooked, Bool bullet, Bool *changed) {

@@ -85,7 +85,8 @@ struct PhysPart {
   PhysPart &mirrorY();
   PhysPart &mirrorZ();
 
-  // Shape parts draw their shape; hulls and meshes through the installed PhysPartDrawer.
+  // Debug drawing: shape parts as their shape's outline, hulls and meshes as their mesh
+  // (PhysMesh::draw); main thread.
   void draw(const Color &color) const;
 
   // Which representations the mesh keeps (hulls and meshes; others succeed at once): bullet
@@ -107,11 +108,4 @@ struct PhysPart {
   Bool save(const Str &name) const;
   Bool load(const Str &name);
 };
-
-// Drawing of hull and mesh parts (the physics debug drawing installs one); none by default.
-struct PhysPartDrawer {
-  virtual ~PhysPartDrawer() = default;
-  virtual void draw(const PhysPart &part, const Color &color) = 0;
-};
-extern PhysPartDrawer *PhysPartDraw;
 }  // namespace XN

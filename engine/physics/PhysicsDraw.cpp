@@ -1,15 +1,19 @@
-// Physics debug drawing: the collision shapes as the scene holds them, through the immediate
-// drawing layer (VtxInd), each shape with its world matrix as the one draw matrix.
+// Physics debug drawing through the immediate drawing layer (VtxInd): the collision shapes as
+// the scene holds them, each shape with its world matrix as the one draw matrix, and the
+// geometry of physics meshes and bodies as it is.
 #include "geometry/Shape.h"
 #include "graphics/Frustum.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/VtxInd.h"
 #include "math/ColorConstants.h"
 #include "physics/Actor.h"
+#include "mesh/MeshBase.h"
 #include "physics/CookedStream.h"
+#include "physics/PhysBody.h"
 #include "physics/PhysPose.h"
 #include "physics/Physics.h"
 #include "physics/Physx.h"
+#include "physics/backend/CookedMeshes.h"
 #include "physics/backend/RigidActor.h"
 #include "physics/backend/Scene.h"
 
@@ -17,27 +21,25 @@ namespace XN {
 namespace {
 constexpr Flt PhysDrawBoundsGrowth = 1.01f;  // the actor's world bounds grown by this for the view test
 
+// Lines around the closed loop of n corners (vertex numbers into p).
+template <typename Index> void PhysDrawLoop(const Vec *p, const Index *corners, Int n) {
+  for (Int k = 0; k < n; k++) VtxInd::line3D(p[corners[k]], p[corners[(k + 1) % n]]);
+}
+
 // A hull's polygons as closed outlines (never filled), or a mesh's triangles as three lines
 // each (filled triangles with fill); then the batch ends.
 void PhysDrawCooked(const CookedData &g, const Color &color, Bool fill) {
   VtxInd::color(color);
   const Vec *p = g.positions.data();
   if (g.type == 2) {
-    for (Int i = 0; i < g.polygons.elms(); i++) {
-      const CookedPolygon &poly = g.polygons[i];
-      const Byte *c = g.corners.data() + poly.first;
-      for (Int k = 0; k < poly.count; k++) VtxInd::line3D(p[c[k]], p[c[(k + 1) % poly.count]]);
-    }
+    for (Int i = 0; i < g.polygons.elms(); i++) PhysDrawLoop(p, g.corners.data() + g.polygons[i].first, g.polygons[i].count);
   } else if (g.type == 3) {
     for (Int t = 0; t < g.triangles; t++) {
-      const Vec &a = p[g.index(3 * t)], &b = p[g.index(3 * t + 1)], &c = p[g.index(3 * t + 2)];
-      if (fill) {
-        VtxInd::tri3D(a, b, c);
-      } else {
-        VtxInd::line3D(a, b);
-        VtxInd::line3D(b, c);
-        VtxInd::line3D(c, a);
-      }
+      const UInt c[3] = {g.index(3 * t), g.index(3 * t + 1), g.index(3 * t + 2)};
+      if (fill)
+        VtxInd::tri3D(p[c[0]], p[c[1]], p[c[2]]);
+      else
+        PhysDrawLoop(p, c, 3);
     }
   }
   VtxInd::end();
@@ -84,6 +86,30 @@ struct PhysDebugWalker : Backend::ActorWalker {
   void actor(Backend::RigidActor &actor) override { PhysDrawActor(actor, WHITE, false); }
 };
 }  // namespace
+
+void PhysMesh::draw(const Color &color) const {
+  if (base) {
+    VtxInd::color(color);
+    for (Int t = 0; t < base->triCount; t++) {
+      const Int c[3] = {base->triVertices[t].x, base->triVertices[t].y, base->triVertices[t].z};
+      PhysDrawLoop(base->position, c, 3);
+    }
+    for (Int q = 0; q < base->quadCount; q++) {
+      const VecI4 &v = base->quadVertices[q];
+      const Int c[4] = {v.x, v.y, v.z, v.w};
+      PhysDrawLoop(base->position, c, 4);
+    }
+    VtxInd::end();
+  } else if (convex) {
+    PhysDrawCooked(convex->data(), color, false);
+  } else if (tri_mesh) {
+    PhysDrawCooked(tri_mesh->data(), color, false);
+  }
+}
+
+void PhysBody::draw(const Color &color) const {
+  for (Int i = parts.elms(); --i >= 0;) parts[i].draw(color);
+}
 
 void PhysicsClass::drawDebug() {
   ReadLocker locked(lock);

@@ -14,7 +14,7 @@
 #include "math/MathConstants.h"
 #include "mesh/MeshBase.h"
 #include "physics/Actor.h"
-#include "physics/PhysPart.h"
+#include "physics/PhysBody.h"
 #include "support/HeightGrids.h"
 #include "support/PhysicsWorld.h"
 
@@ -48,7 +48,7 @@ class PhysicsDraw : public testing::Test {
 
 Flt DrawSlope(Int x, Int z) { return Flt(x) * 0.25f - Flt(z) * 0.5f; }
 
-void ExpectMatrix(const Matrix &got, const Matrix &want) {
+void ExpectDrawMatrix(const Matrix &got, const Matrix &want) {
   for (Int r = 0; r < 4; r++) {
     const Vec &g = (&got.x)[r], &w = (&want.x)[r];
     EXPECT_NEAR((g - w).length(), 0, 1e-5f) << r;
@@ -56,7 +56,7 @@ void ExpectMatrix(const Matrix &got, const Matrix &want) {
 }
 
 // Both points of a line, in either order, equal to the two given.
-Bool SameLine(const std::vector<Vec> &line, const Vec &a, const Vec &b) { return (line[0] == a && line[1] == b) || (line[0] == b && line[1] == a); }
+Bool DrawnLineBetween(const std::vector<Vec> &line, const Vec &a, const Vec &b) { return (line[0] == a && line[1] == b) || (line[0] == b && line[1] == a); }
 }  // namespace
 
 TEST_F(PhysicsDraw, NothingWithoutSceneOrActors) {
@@ -80,12 +80,12 @@ TEST_F(PhysicsDraw, TriangleMeshAsThreeLinesPerTriangle) {
   for (Int t = 0; t < grid.triCount; t++) {
     const VecI &v = grid.triVertices[t];
     const Vec &a = grid.position[v.x], &b = grid.position[v.y], &c = grid.position[v.z];
-    EXPECT_TRUE(SameLine(device.lines[size_t(3 * t)], a, b)) << t;
-    EXPECT_TRUE(SameLine(device.lines[size_t(3 * t + 1)], b, c)) << t;
-    EXPECT_TRUE(SameLine(device.lines[size_t(3 * t + 2)], c, a)) << t;
+    EXPECT_TRUE(DrawnLineBetween(device.lines[size_t(3 * t)], a, b)) << t;
+    EXPECT_TRUE(DrawnLineBetween(device.lines[size_t(3 * t + 1)], b, c)) << t;
+    EXPECT_TRUE(DrawnLineBetween(device.lines[size_t(3 * t + 2)], c, a)) << t;
   }
   // The scale first, then the actor's place.
-  ExpectMatrix(ObjMatrix, Matrix(Vec(2, 0, 0), Vec(0, 1, 0), Vec(0, 0, 3), Vec(-4, 1, 5)));
+  ExpectDrawMatrix(ObjMatrix, Matrix(Vec(2, 0, 0), Vec(0, 1, 0), Vec(0, 0, 3), Vec(-4, 1, 5)));
 
   // Filled, one actor alone: the triangles themselves.
   RecordingVtxInd filled;
@@ -119,7 +119,7 @@ TEST_F(PhysicsDraw, ActorsLastFirstAndOutsideTheViewSkipped) {
     }
   for (size_t i = 12; i < device.lines.size(); i += 4)  // each square closes on its first corner
     EXPECT_EQ(device.lines[i][0], device.lines[i + 3][1]) << i;
-  ExpectMatrix(ObjMatrix, Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(10, 0, 0)));  // the hull drawn last
+  ExpectDrawMatrix(ObjMatrix, Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(10, 0, 0)));  // the hull drawn last
 
   // Brought into the view, the far box is drawn first.
   far_box.pos(Vec(40, 0, 0));
@@ -150,9 +150,50 @@ TEST_F(PhysicsDraw, SimpleKindsAsTheirGeometry) {
     RecordingVtxInd device;
     a.draw(WHITE);
     ASSERT_FALSE(device.lines.empty());
-    ExpectMatrix(ObjMatrix, c.matrix);
+    ExpectDrawMatrix(ObjMatrix, c.matrix);
     RecordingVtxInd expected;
     c.drawn.draw(WHITE, false);
     EXPECT_EQ(device.lines, expected.lines);
   }
+}
+
+// Parts and bodies draw their geometry as it is: a mesh's base along every triangle and quad
+// edge, else its backend mesh's triangles; a shape part its shape; a body its parts last first.
+TEST_F(PhysicsDraw, PartsAndBodiesAsTheirGeometry) {
+  PhysicsWorld world;
+  MeshBase square;  // one quad and one triangle
+  square.create(5, 0, 1, 1, 0);
+  const Vec points[5] = {Vec(0, 0, 0), Vec(0, 0, 1), Vec(1, 0, 1), Vec(1, 0, 0), Vec(2, 0, 0)};
+  std::copy(points, points + 5, square.position);
+  square.quadVertices[0] = VecI4(0, 1, 2, 3);
+  square.triVertices[0] = VecI(3, 2, 4);
+
+  PhysPart with_base;  // a mesh part keeping only its source geometry
+  with_base.type = PHYS_MESH;
+  with_base.mesh = PhysMesh::New();
+  with_base.mesh->type = PHYS_MESH;
+  with_base.mesh->base = new MeshBase;
+  with_base.mesh->base->create(square, 0xFFFFFFFF);
+  {
+    RecordingVtxInd device;
+    with_base.draw(RED);
+    ASSERT_EQ(device.lines.size(), 3u + 4u);  // the triangle's edges, then the quad's
+    EXPECT_TRUE(DrawnLineBetween(device.lines[2], points[4], points[3]));
+    EXPECT_TRUE(DrawnLineBetween(device.lines[6], points[3], points[0]));
+  }
+
+  PhysBody body;  // a box part, then a cooked mesh part (its quad split in two)
+  body.parts.setNum(2);
+  body.parts[0].create(Shape(Box(Vec(0, 0, 0), Vec(1, 1, 1))));
+  body.parts[1].createMesh(square, false);
+  ASSERT_EQ(body.parts[1].mesh->base, nullptr);
+  RecordingVtxInd device;
+  body.draw(RED);
+  ASSERT_EQ(device.lines.size(), 3u * 3u + 12u);  // the mesh's three triangles, then the box
+  for (size_t i = 9; i < device.lines.size(); i++)
+    for (const Vec &p : device.lines[i]) EXPECT_TRUE(p.x == 0 || p.x == 1) << i;
+  PhysPart empty_mesh;
+  empty_mesh.type = PHYS_MESH;
+  empty_mesh.draw(RED);  // no mesh: nothing
+  EXPECT_EQ(device.lines.size(), 21u);
 }
