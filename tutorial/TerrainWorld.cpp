@@ -1,8 +1,8 @@
 #include "TerrainWorld.h"
 
+#include "WorldMaterials.h"
 #include "application/Time.h"
 #include "graphics/Display.h"
-#include "gui/TextDraw.h"
 #include "math/Rounding.h"
 #include "math/VecGeometry.h"
 #include "physics/Physics.h"
@@ -13,22 +13,6 @@ using namespace XN;
 
 TerrainWorld Terrain;
 
-Bool AreaInclude(TerrainAreaList &list, TerrainArea *area) {
-  for (Int i = 0; i < list.elms(); i++)
-    if (list[i] == area) return false;
-  list.add(area);
-  return true;
-}
-
-Bool AreaExclude(TerrainAreaList &list, TerrainArea *area) {
-  for (Int i = list.elms() - 1; i >= 0; i--)
-    if (list[i] == area) {
-      list.remove(i);
-      return true;
-    }
-  return false;
-}
-
 namespace {
 // The world's parallel steps: each call touches only its own area.
 void BuildArea(Ptr area, Ptr, Int) { static_cast<TerrainArea *>(area)->build(); }
@@ -38,27 +22,10 @@ void FinishArea(Ptr area, Ptr, Int) { static_cast<TerrainArea *>(area)->finish()
 // Runs step for every area of list on the processor's threads but one (the calling thread among
 // them); returns when all are done.
 void ForEachArea(const TerrainAreaList &list, ElmFunc step) { ParallelCall(list, step, nullptr, Int(Cpu.threads) - 1, true); }
-
-// A material of the world: the texture pair where both loaded (else none, so the terrain draws
-// untextured), never culled.
-void SetUpMaterial(Material &material, Image &color, Image &normal) {
-  if (color.type() != IMAGE_NONE) material.color_map = &color;
-  if (normal.type() != IMAGE_NONE) material.normal_map = &normal;
-  material.cull = false;
-  material.validate();
-}
 }  // namespace
 
 void TerrainWorld::init() {
-  grass_image.load(Str("Data/Grass.gfx"));
-  grass_normal_image.load(Str("Data/GrassNrm.gfx"));
-  dirt_image.load(Str("Data/Dirt.gfx"));
-  dirt_normal_image.load(Str("Data/DirtNrm.gfx"));
-  SetUpMaterial(grass, grass_image, grass_normal_image);
-  earth.color = Vec4(128 / 255.0f, 64 / 255.0f, 0, 1);
-  earth.cull = false;
-  earth.validate();
-  SetUpMaterial(dirt, dirt_image, dirt_normal_image);
+  LoadWorldMaterials(grass, earth, dirt, grass_image, grass_normal_image, dirt_image, dirt_normal_image);
   area_size = 64;
   path_settings.areaSize(Flt(area_size));
   path_world.create(Flt(area_size));
@@ -140,37 +107,18 @@ void TerrainWorld::removeUnloaded() {
 void TerrainWorld::finishActive() { ForEachArea(active, FinishArea); }
 
 void TerrainWorld::queueAreas() {
-  const Int limit = radius * radius + 5;
-  for (Int i = cell.x - radius - 1; i <= cell.x + radius + 1; i++)
-    for (Int j = cell.y - radius - 1; j <= cell.y + radius + 1; j++) {
-      TerrainArea *a = area(VecI2(i, j));
-      if (a && distance(*a) <= limit && a->state == 0 && AreaInclude(cached, a)) dirty = true;
-    }
+  if (AreaQueue(areas, cached, cell, radius)) dirty = true;
 }
 
 void TerrainWorld::render() const {
-  const Flt lod = D.lodFactorB();
-  D.lodFactorB(1);
-  for (Int i = active.elms() - 1; i >= 0; i--) active[i]->draw();
-  for (Int i = cached.elms() - 1; i >= 0; i--) cached[i]->draw();
-  D.lodFactorB(lod);
+  AreaDraw(active, cached);
   TerrainCounterText texts[3];
   counterTexts(texts);
-  for (const TerrainCounterText &t : texts) DrawText(t.x, t.y, static_cast<CChar8 *>(t.text));
+  DrawCounterTexts(texts);
 }
 
 void TerrainWorld::counterTexts(TerrainCounterText (&texts)[3]) const {
-  const struct {
-    const char *label;
-    const TerrainAreaList &list;
-    Flt y;
-  } rows[3] = {{"Active Areas: ", active, 0.8f}, {"Cached Areas: ", cached, 0.7f}, {"Unloading Areas: ", unloading, 0.6f}};
-  for (Int i = 0; i < 3; i++) {
-    texts[i].x = 0;
-    texts[i].y = rows[i].y;
-    texts[i].text = rows[i].label;
-    texts[i].text += rows[i].list.elms();
-  }
+  AreaCounterTexts(texts, active.elms(), cached.elms(), unloading.elms());
 }
 
 void TerrainWorld::shut() {

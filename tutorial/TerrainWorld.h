@@ -22,6 +22,8 @@
 // returns when they are done; lists and grid change only between those steps.
 // Failure: nothing is reported. A missing texture leaves its material slot empty (the terrain
 // draws untextured); physics, image and mesh failures stop the program in their own code.
+#include "AreaCounters.h"
+#include "AreaLists.h"
 #include "TerrainArea.h"
 #include "game/PathSettings.h"
 #include "game/PathWorld.h"
@@ -29,22 +31,8 @@
 #include "memory/Memb.h"
 #include "mesh/Material.h"
 #include "string/Str.h"
-#include "string/Str8.h"
 
 using TerrainAreaList = XN::Memb<TerrainArea *>;
-
-// Appends area when list does not hold it yet; true when it appended.
-XN::Bool AreaInclude(TerrainAreaList &list, TerrainArea *area);
-// Finds area from the last element down and moves the last element into its place (the order is
-// not kept); true when it was there.
-XN::Bool AreaExclude(TerrainAreaList &list, TerrainArea *area);
-
-// One of the texts render draws: "Active Areas: ", "Cached Areas: " or "Unloading Areas: " and
-// its list's element count, at (x, y).
-struct TerrainCounterText {
-  XN::Flt x, y;
-  XN::Str8 text;
-};
 
 class TerrainWorld {
  public:
