@@ -111,7 +111,7 @@ class VolumeWorldThreaded : public XNTest::MemoryDisplay {
       ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the worker did not settle";
       world.render();
       DrawListsClear();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::yield();
     }
     Renderer.mode = 0;
   }
