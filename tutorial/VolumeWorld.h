@@ -12,7 +12,9 @@
 // With r = radius and d(a) = Dist2(a's cell, cell) - 1: queued when d <= r² + 5, active when
 // d <= r², unloaded when d > r² + 5. With the view range 400 and areas of 64, r = 3: after the
 // worker's first pass with the camera standing still, 37 areas are finished in active and 8
-// built in cached.
+// built in cached. Every queueing makes the records of its whole square, so records a pass
+// deleted inside the square come back, empty, at the worker's next queueing (after one cell
+// crossed: the 81 of the square and the 9 of the column it left, which stay until shut).
 //
 // Ownership: the grid owns every area record; the lists hold plain pointers into it, an area in
 // at most one list. The world owns its materials and the four images they point at, and the
