@@ -29,6 +29,24 @@ template <typename Area> XN::Bool AreaExclude(XN::Memb<Area *> &list, Area *area
   return false;
 }
 
+// Moves area from one list to the other (appended there when it does not hold it yet).
+template <typename Area> void AreaMove(XN::Memb<Area *> &from, XN::Memb<Area *> &to, Area *area) {
+  AreaInclude(to, area);
+  AreaExclude(from, area);
+}
+
+// The move of a cached area at distance d (Dist2 to the camera's cell - 1): to active when
+// d <= radius², its physics released and to unloading when d > radius² + 5, else none.
+template <typename Area>
+void AreaPromoteOrUnload(Area *area, XN::Int d, XN::Int radius, XN::Memb<Area *> &cached, XN::Memb<Area *> &active, XN::Memb<Area *> &unloading) {
+  if (d <= radius * radius) {
+    AreaMove(cached, active, area);
+  } else if (d > radius * radius + 5) {
+    area->releasePhysics();
+    AreaMove(cached, unloading, area);
+  }
+}
+
 // Queues every empty area of the square cell ± (radius + 1) that lies near enough to be built
 // (Dist2(its cell, cell) - 1 <= radius² + 5) by appending it to cached, creating the grid's
 // records of the whole square on the way; true when it appended one.

@@ -2,7 +2,6 @@
 
 #include "WorldMaterials.h"
 #include "application/Time.h"
-#include "graphics/Display.h"
 #include "math/Rounding.h"
 #include "math/VecGeometry.h"
 #include "physics/Physics.h"
@@ -25,11 +24,7 @@ void ForEachArea(const TerrainAreaList &list, ElmFunc step) { ParallelCall(list,
 }  // namespace
 
 void TerrainWorld::init() {
-  LoadWorldMaterials(grass, earth, dirt, grass_image, grass_normal_image, dirt_image, dirt_normal_image);
-  area_size = 64;
-  path_settings.areaSize(Flt(area_size));
-  path_world.create(Flt(area_size));
-  radius = Int((D.view.range / 2.0) / area_size);
+  WorldInit(*this);
   TerrainAreas.areaSize = area_size;
   TerrainAreas.grass = &grass;
 }
@@ -59,10 +54,7 @@ void TerrainWorld::update(const Vec2 &pos) {
 void TerrainWorld::demote() {
   for (Int i = active.elms() - 1; i >= 0; i--) {
     TerrainArea *a = active[i];
-    if (distance(*a) > radius * radius) {
-      AreaInclude(cached, a);
-      AreaExclude(active, a);
-    }
+    if (distance(*a) > radius * radius) AreaMove(active, cached, a);
   }
 }
 
@@ -78,19 +70,7 @@ void TerrainWorld::stitchCached() {
 }
 
 void TerrainWorld::promoteOrUnload() {
-  const Int active_limit = radius * radius, built_limit = active_limit + 5;
-  for (Int i = cached.elms() - 1; i >= 0; i--) {
-    TerrainArea *a = cached[i];
-    const Int d = distance(*a);
-    if (d <= active_limit) {
-      AreaInclude(active, a);
-      AreaExclude(cached, a);
-    } else if (d > built_limit) {
-      a->releasePhysics();
-      AreaInclude(unloading, a);
-      AreaExclude(cached, a);
-    }
-  }
+  for (Int i = cached.elms() - 1; i >= 0; i--) AreaPromoteOrUnload(cached[i], distance(*cached[i]), radius, cached, active, unloading);
 }
 
 void TerrainWorld::unloadFar() { ForEachArea(unloading, UnloadArea); }

@@ -2,7 +2,6 @@
 
 #include "WorldMaterials.h"
 #include "application/Time.h"
-#include "graphics/Display.h"
 #include "math/Rounding.h"
 #include "math/VecGeometry.h"
 #include "physics/Physics.h"
@@ -38,11 +37,7 @@ Bool VolumeWorkerBody(Thread &thread) { return static_cast<VolumeWorld *>(thread
 VolumeWorld::~VolumeWorld() { stopWorker(); }
 
 void VolumeWorld::init() {
-  LoadWorldMaterials(grass, earth, dirt, grass_image, grass_normal_image, dirt_image, dirt_normal_image);
-  area_size = 64;
-  path_settings.areaSize(Flt(area_size));
-  path_world.create(Flt(area_size));
-  radius = Int((D.view.range / 2.0) / area_size);
+  WorldInit(*this);
 }
 
 VecI2 VolumeWorld::cellOf(const Vec2 &pos) const { return VecI2(Floor(pos.x / area_size), Floor(pos.y / area_size)); }
@@ -81,10 +76,7 @@ Bool VolumeWorld::demote() {
   for (Int i = active.elms() - 1; i >= 0; i--) {
     if (stopping()) return false;
     VolumeArea *a = active[i];
-    if (VolumeDistance(*a, camera) > radius * radius) {
-      AreaInclude(cached, a);
-      AreaExclude(active, a);
-    }
+    if (VolumeDistance(*a, camera) > radius * radius) AreaMove(active, cached, a);
   }
   return true;
 }
@@ -97,19 +89,9 @@ Bool VolumeWorld::buildCached() {
 Bool VolumeWorld::promoteOrUnload() {
   SyncLocker hold(lock);
   const VecI2 camera = cell.load();
-  const Int active_limit = radius * radius, built_limit = active_limit + 5;
   for (Int i = cached.elms() - 1; i >= 0; i--) {
     if (stopping()) return false;
-    VolumeArea *a = cached[i];
-    const Int d = VolumeDistance(*a, camera);
-    if (d <= active_limit) {
-      AreaInclude(active, a);
-      AreaExclude(cached, a);
-    } else if (d > built_limit) {
-      a->releasePhysics();
-      AreaInclude(unloading, a);
-      AreaExclude(cached, a);
-    }
+    AreaPromoteOrUnload(cached[i], VolumeDistance(*cached[i], camera), radius, cached, active, unloading);
   }
   return true;
 }

@@ -153,25 +153,28 @@ class VolumeWorldThreaded : public XNTest::MemoryDisplay {
     EXPECT_EQ(Physics.actors(), actors + finished_cached);
   }
 
-  // What the prepare pass draws with the view limited to x, z >= 0.5: the corners of the
-  // finished areas seen (none in another render mode).
-  std::set<std::pair<Int, Int>> drawnCorners() {
+  // The corners of the finished areas the render draws when the view sees the world box view:
+  // nothing in render modes other than the prepare pass (16), and the level-of-detail setting
+  // B the world found comes back after each.
+  std::set<std::pair<Int, Int>> drawnCorners(const Box &view) {
     for (const VolumeAreaList *list : {&world.active, &world.cached})
       for (Int i = 0; i < list->elms(); i++)
         for (MeshPart &p : (*list)[i]->blocks.mesh.lod(0).parts) p.defaultVariation.technique[0] = reinterpret_cast<ShaderTech *>(uintptr_t(0x100));
     Matrix camera;
     camera.identity();
-    Frustum.setBox(Box(Vec(0.5f, -100, 0.5f), Vec(1000, 100, 1000)), camera);
-    D.lodFactorB(2.5f);
+    Frustum.setBox(view, camera);
     Renderer.phase = 2;
-    Renderer.mode = 2;
-    world.render();
-    EXPECT_EQ(DrawInstances.elms(), 0);
-    Renderer.mode = 16;
-    world.render();
-    EXPECT_EQ(D.lodFactorB(), 2.5f);
+    for (Byte mode : {Byte(2), Byte(10), Byte(16)}) {
+      D.lodFactorB(2.5f);
+      Renderer.mode = mode;
+      world.render();
+      EXPECT_EQ(D.lodFactorB(), 2.5f);
+      if (mode != 16) {
+        EXPECT_EQ(DrawInstances.elms(), 0) << Int(mode);
+      }
+    }
     std::set<std::pair<Int, Int>> corners;
-    for (Int i = 0; i < DrawInstances.elms(); i++) corners.insert({Int(DrawInstances[i].matrix.pos.x), Int(DrawInstances[i].matrix.pos.z)});
+    for (const DrawInstance &d : DrawInstances) corners.insert({Int(d.matrix.pos.x), Int(d.matrix.pos.z)});
     DrawListsClear();
     Renderer.mode = 0;
     return corners;
@@ -188,14 +191,14 @@ class VolumeWorldThreaded : public XNTest::MemoryDisplay {
 TEST_F(VolumeWorldThreaded, InitAndTheCellOfAGroundPosition) {
   EXPECT_EQ(world.radius, 3);
   EXPECT_EQ(world.area_size, 64);
-  EXPECT_FALSE(world.grass.cull);
+  for (const Material *m : {&world.grass, &world.earth, &world.dirt}) EXPECT_FALSE(m->cull);
   EXPECT_EQ(world.earth.color, Vec4(128 / 255.0f, 64 / 255.0f, 0, 1));
-  EXPECT_EQ(world.grass.color_map.get(), nullptr);  // no "Data/Grass.gfx": untextured
-  struct Case {
+  EXPECT_EQ(world.dirt.color_map.get(), nullptr);  // no "Data/Dirt.gfx": untextured
+  const struct {
     Vec2 pos;
     VecI2 cell;
   } cases[] = {{{-10, 5}, {-1, 0}}, {{-64, 0}, {-1, 0}}, {{-64.5f, 0}, {-2, 0}}, {{63.9f, -0.1f}, {0, -1}}};
-  for (const Case &c : cases) EXPECT_EQ(XNTest::ToInts(world.cellOf(c.pos)), XNTest::ToInts(c.cell)) << c.pos.x << ", " << c.pos.y;
+  for (const auto &c : cases) EXPECT_EQ(XNTest::ToInts(world.cellOf(c.pos)), XNTest::ToInts(c.cell)) << c.pos.x << ", " << c.pos.y;
 }
 
 TEST_F(VolumeWorldThreaded, FirstPassThenACellCrossingWhileRendering) {
@@ -209,8 +212,9 @@ TEST_F(VolumeWorldThreaded, FirstPassThenACellCrossingWhileRendering) {
     SyncLocker hold(world.lock);
     EXPECT_EQ(XNTest::ToInts(world.cell.load()), (XNTest::Ints{0, 0}));
     expectSteadyLists();
-    // Areas with both corners' coordinates >= 0 within Dist2 10: 4 + 4 + 3 + 2.
-    std::set<std::pair<Int, Int>> corners = drawnCorners();
+    EXPECT_EQ(drawnCorners(Box(Vec(-1000, -100, -1000), Vec(1000, 100, 1000))).size(), 37u);
+    // Only areas with both corner coordinates >= 0 within Dist2 10: 4 + 4 + 3 + 2.
+    const std::set<std::pair<Int, Int>> corners = drawnCorners(Box(Vec(0.5f, -100, 0.5f), Vec(1000, 100, 1000)));
     EXPECT_EQ(corners.size(), 13u);
     for (const auto &c : corners) {
       EXPECT_GE(c.first, 0);
@@ -231,6 +235,7 @@ TEST_F(VolumeWorldThreaded, FirstPassThenACellCrossingWhileRendering) {
   SyncLocker hold(world.lock);
   EXPECT_EQ(XNTest::ToInts(world.cell.load()), (XNTest::Ints{1, 0}));
   expectSteadyLists();
+  EXPECT_EQ(drawnCorners(Box(Vec(-1000, -100, -1000), Vec(1000, 100, 1000))).size(), 41u);  // 37 active, 4 finished in cached
   Int built = 0, kept = 0;
   for (const VolumeAreaList *list : {&world.active, &world.cached})
     for (Int i = 0; i < list->elms(); i++) built += !before.count((*list)[i]);
