@@ -6,6 +6,7 @@
 #include "file/Enum.h"
 #include "graphics/EnvironmentPtr.h"
 #include "gui/FontPtr.h"
+#include "gui/GuiSkinPtr.h"
 #include "gui/TextStylePtr.h"
 #include "image/ImageAtlas.h"
 #include "image/ImagePtr.h"
@@ -28,6 +29,7 @@ constexpr ExistingCache Existing[] = {
     {CACHE_SHADER, &Shaders},
     {CACHE_FONT, &Fonts},
     {CACHE_TEXT_STYLE, &TextStyles},
+    {CACHE_GUI_SKIN, &GuiSkins},
     {CACHE_MATERIAL, &Materials},
     {CACHE_ENVIRONMENT, &Environments},
     {CACHE_SKELETON, &Skeletons},

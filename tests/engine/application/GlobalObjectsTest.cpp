@@ -10,6 +10,7 @@
 #include "application/Language.h"
 #include "application/Time.h"
 #include "graphics/EnvironmentPtr.h"
+#include "gui/GuiSkinPtr.h"
 #include "math/ColorConstants.h"
 #include "math/HalfConvert.h"
 #include "math/MathConstants.h"
@@ -125,6 +126,7 @@ TEST(GlobalCaches, BuiltBeforeTheCachesTheyReferToAreDestroyed) {
 TEST(GlobalCaches, ExistingCaches) {
   EXPECT_EQ(GlobalCacheObject(CACHE_MATERIAL), &Materials);
   EXPECT_EQ(GlobalCacheObject(CACHE_ENVIRONMENT), &Environments);
+  EXPECT_EQ(GlobalCacheObject(CACHE_GUI_SKIN), &GuiSkins);
 }
 
 namespace {

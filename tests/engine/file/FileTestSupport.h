@@ -70,6 +70,14 @@ inline XN::Str TempFolder::file(const std::string &name, const Bytes &bytes) con
   WriteBytes(*this / name, bytes);
   return Name(*this / name);
 }
+// The bytes object.save(f, path) writes into a memory file (the save expected to succeed).
+template <typename T> Bytes SavedBytes(const T &object, const XN::Str &path) {
+  XN::File f;
+  f.writeMem();
+  EXPECT_TRUE(object.save(f, path));
+  const XN::Byte *data = f.memData();
+  return Bytes(data, data + f.size());
+}
 inline Bytes ReadBytes(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});

@@ -17,14 +17,6 @@ using namespace XN;
 using XNTest::Bytes;
 
 namespace {
-Bytes StyleBytes(const TextStyle &style, const Str &path) {
-  File f;
-  f.writeMem();
-  EXPECT_TRUE(style.save(f, path));
-  const Byte *data = f.memData();
-  return Bytes(data, data + f.size());
-}
-
 void ExpectSameFields(const TextStyle &a, const TextStyle &b) {
   EXPECT_EQ(a.spacing_mode, b.spacing_mode);
   EXPECT_EQ(a.shadow, b.shadow);
@@ -113,7 +105,7 @@ TEST(TextStyle, DefaultsAndTheSkinsStyle) {
 
 TEST(TextStyle, FileVersionsRoundTripAndConversions) {
   const TextStyle s = Unusual();
-  Bytes v4 = StyleBytes(s, Str());
+  Bytes v4 = XNTest::SavedBytes(s, Str());
   ASSERT_EQ(v4.size(), 41u);
   EXPECT_EQ(Bytes(v4.begin(), v4.begin() + 8), (Bytes{'T', 'X', 'D', 'S', 4, 1, 11, 22}));
   EXPECT_EQ(v4.back(), 0);  // no font: the single byte 0
@@ -121,7 +113,7 @@ TEST(TextStyle, FileVersionsRoundTripAndConversions) {
   File f(v4.data(), Int(v4.size()));
   ASSERT_TRUE(back.load(f, Str()));
   ExpectSameFields(back, s);
-  EXPECT_EQ(StyleBytes(back, Str()), v4);
+  EXPECT_EQ(XNTest::SavedBytes(back, Str()), v4);
 
   for (UInt version = 0; version <= 3; version++) {
     SCOPED_TRACE(version);
@@ -139,7 +131,7 @@ TEST(TextStyle, FileVersionsRoundTripAndConversions) {
 
 TEST(TextStyle, RefusedFilesResetToTheSkinsStyle) {
   const TextStyle s = Unusual();
-  Bytes v5 = StyleBytes(s, Str()), cut(v5.begin(), v5.end() - 5), magic = v5;
+  Bytes v5 = XNTest::SavedBytes(s, Str()), cut(v5.begin(), v5.end() - 5), magic = v5;
   v5[4] = 5;
   magic[1] = 'Y';
   TextStyle skin_style;
@@ -188,7 +180,7 @@ TEST(TextStyle, FontsByNameRelativeToTheStyleFile) {
 
 TEST(TextStyleDeathTest, AMissingFontOrStyleStops) {
   TextStyle style;
-  Bytes bytes = StyleBytes(style, Str());
+  Bytes bytes = XNTest::SavedBytes(style, Str());
   File f;
   f.writeMem();
   f.put(bytes.data(), Int(bytes.size()) - 1);  // all but the empty font reference
