@@ -1,15 +1,30 @@
-// The tutorial's module file as the data tool writes it: byte for byte the committed fixture
-// (so a change of the file's form fails here), loaded by NoiseLoadModules with its seven
+// The programs' data as the data tool writes it. The tutorial's module file, the engine font, its
+// text style and the GUI's default skin are byte for byte the committed fixtures (so a change of
+// a file's form fails here). The module file is loaded by NoiseLoadModules with its seven
 // modules, both gradients and the scale 0.125, and "Test1" within its band: every volume
-// column's filled height in 0 to 63 and the heights of an area in 0 to 0.56.
+// column's filled height in 0 to 63 and the heights of an area in 0 to 0.56. The terrain
+// textures are tinted tiling textures and normal maps; "Bin/Engine.pak" holds the engine's part
+// of the data, and the skin required from it by its identifier names the font and style.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "engine/image/MemoryDeviceScope.h"
+#include "file/Pak.h"
+#include "file/PakSet.h"
+#include "gui/Font.h"
+#include "gui/GuiSkin.h"
+#include "gui/GuiSkinPtr.h"
+#include "gui/TextStyle.h"
 #include "image/Image.h"
+#include "image/ImageMode.h"
+#include "image/ImageType.h"
+#include "support/BuiltData.h"
 #include "support/Bytes.h"
+#include "support/StrText.h"
 #include "support/TutorialNoiseScope.h"
 
 using namespace XN;
@@ -20,12 +35,109 @@ XNTest::Bytes FileBytes(const std::string &path) {
   return XNTest::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 const std::string Built = std::string(XN_DATA_DIR) + "/Modules/Test.modules";
+const char TutorialSkinFile[] = "bnalfqcmt064rc#g!0du3#w1";
+
+// The mean colour of the top level.
+Vec4 TutorialMeanColor(const Image &image) {
+  Vec4 sum(0, 0, 0, 0);
+  for (Int y = 0; y < image.size().y; y++)
+    for (Int x = 0; x < image.size().x; x++) {
+      const Color c = image.color(x, y);
+      sum += Vec4(c.r, c.g, c.b, c.a);
+    }
+  return sum / Flt(image.size().x * image.size().y);
+}
 }  // namespace
 
-TEST(TutorialDataTest, DataToolWritesTheCommittedModuleFile) {
-  const XNTest::Bytes built = FileBytes(Built), fixture = FileBytes(std::string(XN_TEST_SOURCES) + "/tutorial/Test.modules");
-  ASSERT_FALSE(fixture.empty());
-  EXPECT_EQ(built, fixture);
+TEST(TutorialDataTest, DataToolWritesTheCommittedFiles) {
+  const struct {
+    std::string built, fixture;
+  } files[] = {
+      {"Modules/Test.modules", "Test.modules"},
+      {"Gui/Font.font", "Font.font"},
+      {"Gui/Text.txds", "Text.txds"},
+      {TutorialSkinFile, "GuiSkin.gskn"},
+  };
+  for (const auto &file : files) {
+    SCOPED_TRACE(file.built);
+    const XNTest::Bytes built = FileBytes(std::string(XN_DATA_DIR) + "/" + file.built),
+                        fixture = FileBytes(std::string(XN_TEST_SOURCES) + "/tutorial/" + file.fixture);
+    ASSERT_FALSE(fixture.empty());
+    EXPECT_EQ(built, fixture);
+  }
+}
+
+TEST(TutorialDataTest, TerrainTexturesAreTintedTilingTexturesAndNormalMaps) {
+  XNTest::MemoryDeviceScope scope;
+  const struct {
+    const char *name;
+    Bool normal_map;
+  } textures[] = {{"Grass", false}, {"GrassNrm", true}, {"Dirt", false}, {"DirtNrm", true}};
+  Vec4 grass, dirt;
+  for (const auto &t : textures) {
+    SCOPED_TRACE(t.name);
+    Image texture, top;
+    ASSERT_TRUE(texture.load(XNTest::Name(std::string(XN_DATA_DIR) + "/" + t.name + ".gfx")));
+    EXPECT_EQ(texture.size().x, 256);
+    EXPECT_EQ(texture.size().y, 256);
+    EXPECT_EQ(texture.type(), IMAGE_R8G8B8A8);
+    EXPECT_EQ(texture.mode(), IMAGE_MODE_TEXTURE);
+    EXPECT_EQ(texture.mipMaps(), 9);
+    ASSERT_TRUE(texture.extractMipMap(top, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 0));
+    const Vec4 mean = TutorialMeanColor(top);
+    if (t.normal_map) {
+      EXPECT_NEAR(mean.x, 128, 8);  // slopes every way, mostly facing up
+      EXPECT_NEAR(mean.y, 128, 8);
+      EXPECT_GT(mean.z, 220);
+    } else {
+      EXPECT_EQ(mean.w, 255);
+      (std::string(t.name) == "Grass" ? grass : dirt) = mean;
+    }
+    // Tiling: the last column continues into the first as any two neighbour columns do.
+    Flt edge = 0, inner = 0;
+    for (Int y = 0; y < 256; y++) {
+      edge += std::abs(Int(top.color(255, y).g) - Int(top.color(0, y).g));
+      inner += std::abs(Int(top.color(127, y).g) - Int(top.color(128, y).g));
+    }
+    EXPECT_LT(edge, 3 * inner + 256);
+  }
+  EXPECT_GT(grass.y, grass.x);  // green
+  EXPECT_GT(grass.y, grass.z);
+  EXPECT_GT(dirt.x, dirt.y);  // brown
+  EXPECT_GT(dirt.y, dirt.z);
+}
+
+TEST(TutorialDataTest, EnginePakHoldsTheEngineDataAndTheSkinByItsIdentifier) {
+  Pak pak;
+  ASSERT_TRUE(pak.load(XNTest::Name(XN_ENGINE_PAK)));
+  for (CChar *name : {u"Shader/GL/Main", u"Gfx/Fx/color palette.gfx", u"Gui/Font.font", u"Gui/Text.txds", u"bnalfqcmt064rc#g!0du3#w1"})
+    EXPECT_NE(pak.find(name), nullptr) << XNTest::Narrow(name);
+  for (CChar *name : {u"Shader/GL/placeholders.txt", u"Modules/Test.modules", u"Grass.gfx"})
+    EXPECT_EQ(pak.find(name), nullptr) << XNTest::Narrow(name);
+
+  UID skin_id;
+  skin_id.i[0] = 0xD98CAF40, skin_id.i[1] = 0x4006DEBF, skin_id.i[2] = 0x229D3F84, skin_id.i[3] = 0x2FAB95E9;
+  Char name[UID::FileNameLength + 1];
+  EXPECT_EQ(XNTest::Narrow(skin_id.fileName(name)), TutorialSkinFile);
+
+  XNTest::MemoryDeviceScope scope;
+  XNTest::TempFolder empty;
+  {
+    XNTest::BuiltData data(empty.path);  // nothing on disk: everything from the archive
+    Paks.add(XNTest::Name(XN_ENGINE_PAK));
+    {
+      GuiSkinPtr skin(skin_id);
+      ASSERT_NE(skin.get(), nullptr);
+      ASSERT_NE(skin->text_style.get(), nullptr);
+      EXPECT_NE(skin->font.get(), nullptr);
+      EXPECT_EQ(skin->text_style->font.get(), skin->font.get());
+      EXPECT_GT(skin->font->glyphs.elms(), 90);
+    }
+    GuiSkins.delayRemoveNow();
+    TextStyles.delayRemoveNow();
+    Fonts.delayRemoveNow();
+    EXPECT_TRUE(Paks.remove(XNTest::Name(XN_ENGINE_PAK)));
+  }
 }
 
 TEST(TutorialDataTest, Test1StaysInItsBand) {
