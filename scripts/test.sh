@@ -3,7 +3,9 @@
 #  - build/tsan: the suites with "Threaded" in their names under ThreadSanitizer (only their
 #    sources are compiled);
 #  - build/asan: all tests, fuzz smoke runs and the benchmarks (compiled, not run) under
-#    AddressSanitizer and UndefinedBehaviorSanitizer.
+#    AddressSanitizer and UndefinedBehaviorSanitizer, with the real kelvor_tutorial played under
+#    Xvfb (scripts/tutorial-run.sh); the screenshots kept in build/asan/test-output/ are listed
+#    at the end.
 # Both builds compile in batches (unity build) through the compiler cache when it is installed.
 # Each stage prints one line with its wall time.
 set -euo pipefail
@@ -31,4 +33,8 @@ stage "test tsan" env -C build/tsan TSAN_OPTIONS=halt_on_error=1 ctest --output-
 stage "configure asan" configure build/asan address
 stage "build asan" cmake --build build/asan -j "$jobs"
 stage "test asan" env -C build/asan ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs"
+# The pictures the tests keep for people to look at (the tutorial's screenshots).
+for png in build/asan/test-output/*.png; do
+  if [ -e "$png" ]; then echo "== screenshot: $PWD/$png"; fi
+done
 echo "== all stages: $((SECONDS - start)) s"
