@@ -11,7 +11,9 @@
 #   no-modules   no "Data/Modules/Test.modules": runs (flat terrain) and quits on Escape, status 0
 #   no-textures  no "Data/*.gfx": runs (untextured terrain) and quits on Escape, status 0
 # Every run that plays must end within its time limit with no "Can't load" and no leak line on
-# standard error (the engine's leak report and LeakSanitizer's).
+# standard error (the engine's leak report of flag 0x1000). LeakSanitizer is off, as in the other
+# X11 tests: SDL's X11 driver leaves D-Bus blocks and blocks of unloaded GL modules that it
+# cannot name (the engine's own code is leak-checked by the in-process tests).
 #
 #   bash scripts/tutorial-run.sh CASE KELVOR_TUTORIAL XN_WINDOW_CAPTURE BUILD_FOLDER OUT_FOLDER
 #
@@ -34,6 +36,7 @@ if [ -z "${XN_TUTORIAL_XVFB:-}" ]; then
 fi
 
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
 mkdir -p "$run/Bin" "$run/Data/Modules" "$out"
@@ -89,12 +92,14 @@ fi
 wait "$pid"
 status=$?
 
-[ "$status" -eq 137 ] && fail "still running after $limit s"
-[ "$status" -eq "$expected" ] || fail "status $status, expected $expected"
+# The messages first: a fatal stop or the leak report also opens an error box, which keeps the
+# program waiting until the time limit.
 if [ "$case_name" = no-pak ]; then
   grep -q "Can't load pak" "$run/stderr" || fail "no \"Can't load pak\" message"
 else
   grep -q "Can't load" "$run/stderr" && fail "a \"Can't load\" message"
   grep -qi "leak" "$run/stderr" && fail "a leak report"
 fi
+[ "$status" -eq 137 ] && fail "still running after $limit s"
+[ "$status" -eq "$expected" ] || fail "status $status, expected $expected"
 echo "tutorial-run $case_name: status $status as expected"
