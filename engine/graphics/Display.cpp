@@ -8,6 +8,7 @@
 #include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
 #include "graphics/VtxInd.h"
+#include "gui/Gui.h"
 #include "image/ImageDevice.h"
 #include "shader/MainShader.h"
 
@@ -45,11 +46,13 @@ Bool Display::create() {
   colorPalette(palette.get(u"Gfx/Fx/color palette.gfx"));
   Renderer.create();
   view.rect = RectI({0, 0}, {-1, -1});  // the next viewRect applies the view to the device
+  GUI.create();
   return true;
 }
 
 void Display::del() {
   if (!created_) return;
+  GUI.del();
   // Text styles hold fonts, and fonts hold page textures of this device.
   for (GLOBAL_CACHE id : {CACHE_TEXT_STYLE, CACHE_FONT})
     if (_Cache *cache = GlobalCacheObject(id)) cache->del();

@@ -1,16 +1,35 @@
 #pragma once
 // The GUI object GUI, so far in least form: the default skin that text drawing and text styles
-// read. The GUI's desktops, focus, update and draw, and the loading of its skin come later;
-// until then a program (or a test) sets the skin itself. Main thread only.
+// read, loaded when the display is created and released when it is deleted. The GUI's
+// desktops, focus, update and draw come later.
+//
+// create (called by Display::create) requires the default skin by skin_id from the "Gui Skin"
+// cache: in the cache's default mode a missing skin stops the program with the cache's
+// "Can't load Gui Skin ..." message; in its null-on-failure mode the GUI goes on without a skin.
+// While no "Gui Skin" cache exists create leaves the skin as it is. del (called by
+// Display::del) frees the line buffers of text drawing in rectangles and releases the skin, so
+// that no skin outlives the text styles and fonts the display deletes after it.
+//
+// skin may also be set by hand to a skin that is no element of the cache (tests): del then only
+// forgets it. Main thread only.
 #include "base/Types.h"
+#include "platform/UID.h"
 
 namespace XN {
 struct GuiSkin;
 
 class GuiClass {
  public:
-  // The default skin (not owned while the skin cache does not exist); null: none.
+  // The default skin, holding one counted reference when it is an element of the "Gui Skin"
+  // cache; null: none (text drawn without a style draws nothing).
   GuiSkin *skin = nullptr;
+  // The default skin's file name (its UID): "bnalfqcmt064rc#g!0du3#w1".
+  UID skin_id = DefaultSkinID();
+
+  static UID DefaultSkinID();
+
+  void create();
+  void del();
 };
 extern GuiClass GUI;
 }  // namespace XN

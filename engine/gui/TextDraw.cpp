@@ -199,10 +199,22 @@ void TextStyle::drawLine(Flt x, Flt y, CChar8 *text8, CChar *text, Int count, co
   D.alpha(old_alpha);
 }
 
+namespace {
+DrawTextWatch TextDrawWatcher = nullptr;
+}  // namespace
+
+DrawTextWatch DrawTextWatchSet(DrawTextWatch watch) {
+  DrawTextWatch previous = TextDrawWatcher;
+  TextDrawWatcher = watch;
+  return previous;
+}
+
 void DrawText(Flt x, Flt y, CChar8 *text) {
+  if (TextDrawWatcher) TextDrawWatcher(x, y, Str(text));
   if (GUI.skin && GUI.skin->text_style) GUI.skin->text_style->draw(x, y, text);
 }
 void DrawText(Flt x, Flt y, CChar *text) {
+  if (TextDrawWatcher) TextDrawWatcher(x, y, Str(text));
   if (GUI.skin && GUI.skin->text_style) GUI.skin->text_style->draw(x, y, text);
 }
 }  // namespace XN

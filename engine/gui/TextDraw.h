@@ -10,13 +10,21 @@
 // Main thread only, between the frame's begin and end like all drawing.
 #include "base/Types.h"
 #include "geometry/Rect.h"
+#include "string/Str.h"
 
 namespace XN {
 void DrawText(Flt x, Flt y, CChar8 *text);
 void DrawText(Flt x, Flt y, CChar *text);
+// A watcher that DrawText calls with every line (the text converted to UTF-16) before drawing
+// it, skin or not; null (the default): none. Returns the previous one. For tests that check
+// what a program writes on the screen.
+using DrawTextWatch = void (*)(Flt x, Flt y, const Str &text);
+DrawTextWatch DrawTextWatchSet(DrawTextWatch watch);
 // TextStyle::drawRect with the GUI skin's default text style (TextRect.cpp); nothing without one.
 void DrawTextRect(const Rect &rect, CChar8 *text, Int wrap);
 void DrawTextRect(const Rect &rect, CChar *text, Int wrap);
+// Frees the line buffers that DrawTextRect keeps between calls (GUI::del).
+void DrawTextRectBuffersFree();
 void TextDepth(Bool on, Flt depth = 0);
 // Whether TextDepth is on.
 Bool TextDepthOn();

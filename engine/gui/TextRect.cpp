@@ -50,6 +50,11 @@ void TextStyle::drawRect(const Rect &rect, CChar *text, Int wrap, const TextCode
   DrawRectOf(*this, RectLines, rect, text, wrap, codes, code_count);
 }
 
+void DrawTextRectBuffersFree() {
+  RectLines8.del();
+  RectLines.del();
+}
+
 void DrawTextRect(const Rect &rect, CChar8 *text, Int wrap) {
   if (const TextStyle *style = SkinStyle()) style->drawRect(rect, text, wrap);
 }
