@@ -1,0 +1,388 @@
+// The tutorial program run in this process as the application runs it: its hooks and state
+// record on SDL's offscreen window, the GL display on llvmpipe (through an EGL surfaceless
+// context: SDL's own GL context leaves blocks of Mesa's that the leak checker reports), input
+// pushed onto SDL's queue,
+// the frame clock moved by hand (1/60 s a frame) and every DrawText line recorded. The run folder
+// is made here: an archive "Bin/Engine.pak", a green "Data/Grass.gfx" and the module file of each
+// case (none: flat terrain); the shaders and the text style come from the build's data. The frame
+// with the world is kept as "tutorial_frame.png" beside the test executable.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TerrainWorld.h"
+#include "TutorialNoise.h"
+#include "TutorialProgram.h"
+#include "engine/file/FileTestSupport.h"
+#include "engine/image/MemoryDeviceScope.h"
+#include "file/Pak.h"
+#include "file/Compress.h"
+#include "file/PakCreate.h"
+#include "file/PakSet.h"
+#include "gl/EglSurfacelessContext.h"
+#include "gl/GlDisplay.h"
+#include "graphics/Camera.h"
+#include "graphics/Display.h"
+#include "graphics/Light.h"
+#include "graphics/Lights.h"
+#include "graphics/Renderer.h"
+#include "graphics/Sky.h"
+#include "gui/Gui.h"
+#include "gui/GuiSkin.h"
+#include "gui/TextDraw.h"
+#include "gui/TextStyle.h"
+#include "image/Image.h"
+#include "mesh/DrawLists.h"
+#include "physics/Physics.h"
+#include "support/BuiltData.h"
+#include "support/InputFrames.h"
+#include "support/TutorialNoiseScope.h"
+
+using namespace XN;
+
+namespace {
+using WorldProgram = Tutorial::Program<true, true>;
+using ModulesProgram = Tutorial::Program<false, true>;
+
+struct TutorialLine {
+  Flt x, y;
+  std::u16string text;
+};
+std::vector<TutorialLine> TutorialLines;
+void TutorialLineSeen(Flt x, Flt y, const Str &text) { TutorialLines.push_back({x, y, XNTest::Chars(text)}); }
+
+constexpr Int ShotW = 320, ShotH = 240;
+
+// A 4 x 4 texture of one colour.
+void TutorialSolidTexture(const std::string &path, const Color &c) {
+  XNTest::MemoryDeviceScope device;
+  Image image;
+  ASSERT_TRUE(image.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+  ASSERT_TRUE(image.lock(LOCK_WRITE));
+  for (Int y = 0; y < 4; y++)
+    for (Int x = 0; x < 4; x++) image.setColor(x, y, c);
+  image.unlock();
+  ASSERT_TRUE(image.save(XNTest::Name(path)));
+}
+
+class TutorialProgramRun : public XNTest::InputFrames {
+ protected:
+  void SetUp() override {
+    InputFrames::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(folder_.path.empty());
+    std::filesystem::create_directories(folder_ / "Bin");
+    std::filesystem::create_directories(folder_ / "Data/Modules");
+    Memb<PakFileData> records;
+    PakFileData &r = records.New();
+    r.name = u"Readme";
+    r.data.writeMem();
+    r.data.put("run folder", 10);
+    Pak pak;
+    ASSERT_TRUE(pak.create(Memp<PakFileData>(records), XNTest::Name(folder_ / "Bin/Engine.pak"), 0, nullptr, COMPRESS_NONE, 0, nullptr, nullptr));
+    TutorialSolidTexture(folder_ / "Data/Grass.gfx", Color(40, 160, 30, 255));
+    shots_ = std::filesystem::current_path();
+    in_ = std::make_unique<XNTest::InFolder>(folder_.path);
+    range_ = D.view.range;
+    watch_ = DrawTextWatchSet(TutorialLineSeen);
+    TutorialLines.clear();
+    if (!egl_.create()) GTEST_SKIP() << "no GL context can be created: " << egl_.error();
+    gl_.useContext(&egl_);
+    D.use(&gl_);
+    D.resW = ShotW, D.resH = ShotH;
+  }
+  void TearDown() override {
+    if (shut_) shut_();
+    Physics.del();
+    GUI.skin = nullptr;
+    skin_.text_style.clear();
+    DrawListsClear();
+    D.del();
+    D.use(nullptr);
+    egl_.del();
+    Paks.del();
+    Renderer.wire = false;
+    Tutorial::PhysicsDebugDraw = false;
+    Tutorial::ModuleNames.del();
+    ActiveCamera = Camera();
+    Sky.clear();
+    D.viewRange(range_);
+    DrawTextWatchSet(watch_);
+    in_.reset();
+    InputFrames::TearDown();
+  }
+
+  // What the application's create step does around the hooks, then P's state record runs.
+  template <typename P> void start() {
+    shut_ = P::Shut;
+    P::InitPre();
+    App.windowCreate();
+    ASSERT_TRUE(InputDevices.create());
+    ASSERT_TRUE(D.create());
+    skin_.text_style = u"Gui/Text.txds";
+    GUI.skin = &skin_;
+    ASSERT_TRUE(P::Init());
+    state_ = P::StateRecord;
+    StateActive = StateNext = &state_;
+  }
+  void modules(const XNTest::Bytes &bytes) { XNTest::WriteBytes(folder_ / "Data/Modules/Test.modules", bytes); }
+  // A module file without modules or gradient points: the graph's version 1 and count 0, two
+  // empty gradient lists, the scale 0.125.
+  void noModules() { modules({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x3E}); }
+
+  // The frame last presented, top row first; with keep also saved (opaque) as the picture.
+  std::vector<Color> shot(Bool keep = false) {
+    Image image;
+    EXPECT_TRUE(image.capture(Renderer.mainColor));
+    std::vector<Color> pixels;
+    if (!image.lock(LOCK_READ_WRITE)) return pixels;
+    for (Int y = 0; y < ShotH; y++)
+      for (Int x = 0; x < ShotW; x++) {
+        Color c = image.color(x, y);
+        pixels.push_back(c);
+        c.a = 255;
+        image.setColor(x, y, c);
+      }
+    image.unlock();
+    if (keep) {
+      const std::string path = shots_ + "/tutorial_frame.png";
+      EXPECT_TRUE(image.ExportPNG(XNTest::Name(path)));
+      std::cout << "tutorial frame: " << path << "\n";
+    }
+    return pixels;
+  }
+  const TutorialLine *line(const std::u16string &text) const {
+    for (const TutorialLine &l : TutorialLines)
+      if (l.text == text) return &l;
+    return nullptr;
+  }
+  static Int Records() {
+    Int n = 0;
+    Terrain.areas.func([](_Cell &cell, Ptr count) { *static_cast<Int *>(count) += cell.data != nullptr; }, &n);
+    return n;
+  }
+
+  XNTest::TempFolder folder_;
+  std::string shots_;
+  std::unique_ptr<XNTest::InFolder> in_;
+  XNTest::BuiltData data_;
+  XNTest::TutorialNoiseScope noise_;
+  GlDisplay gl_;
+  EglSurfacelessContext egl_;
+  GuiSkin skin_;
+  State state_{};
+  void (*shut_)() = nullptr;
+  DrawTextWatch watch_ = nullptr;
+  Flt range_ = 0;
+};
+}  // namespace
+
+TEST(TutorialProgram, SettingsAndTexts) {
+  EXPECT_TRUE(Tutorial::ShowWorld);
+  EXPECT_TRUE(Tutorial::HeightmapWorld);
+  EXPECT_EQ(Tutorial::AppFlags, 0x108Cu);
+  EXPECT_EQ(Tutorial::Lerp(2, 12, 0.25f), 4.5f);
+  EXPECT_EQ(XNTest::Chars(Tutorial::FpsText(59.9f)), u"FPS: 59");
+  EXPECT_EQ(XNTest::Chars(Tutorial::FpsText(0)), u"FPS: 0");
+}
+
+// The light of the prepare mode: along the view, (1, 1, 1) minus the ambient colour, the
+// further values 0, 1 and 0.5, casting shadows; no light in the other modes.
+TEST(TutorialProgram, RenderAddsTheViewLightInThePrepareMode) {
+  ActiveCamera.setAngle(Vec(0, 5, 0), 0.3f, -0.4f, 0).set();
+  Lights.clear();
+  Renderer.mode = RM_SOLID;
+  ModulesProgram::Render();
+  EXPECT_EQ(Lights.elms(), 0);
+  Renderer.mode = RM_PREPARE;
+  ModulesProgram::Render();
+  Renderer.mode = RM_NONE;
+  ASSERT_EQ(Lights.elms(), 1);
+  const LightRecord &l = Lights[0];
+  EXPECT_EQ(l.type, LIGHT_DIR);
+  EXPECT_TRUE(l.shadow);
+  EXPECT_EQ(l.dir.dir, ActiveCamera.matrix.z);
+  EXPECT_EQ(l.dir.color, Vec(1, 1, 1) - D.ambColor());
+  EXPECT_EQ(Vec(l.dir.vol, l.dir.volExponent, l.dir.volMix), Vec(0, 1, 0.5f));
+  Lights.clear();
+  ActiveCamera = Camera();
+}
+
+TEST_F(TutorialProgramRun, InitPreSetsTheProgramUp) {
+  noModules();
+  start<ModulesProgram>();
+  EXPECT_EQ(XNTest::Chars(App.name()), u"kelvor_tutorial");
+  EXPECT_EQ(App.flag, 0x108Cu);
+  EXPECT_EQ(D.view.range, 400);
+  EXPECT_EQ(ActiveCamera.at, Vec(0, -100, 0));
+  EXPECT_EQ(ActiveCamera.dist, 10);
+  EXPECT_TRUE(Sky.isVisible());
+  EXPECT_FALSE(D.sync);
+  EXPECT_TRUE(Physics.created());
+}
+
+// Without the world and with an empty module file the frame is the background colour alone.
+TEST_F(TutorialProgramRun, EmptyModuleFileOnlyClears) {
+  noModules();
+  start<ModulesProgram>();
+  frame();
+  EXPECT_TRUE(TutorialLines.empty());
+  std::vector<Color> pixels = shot();
+  ASSERT_EQ(pixels.size(), size_t(ShotW * ShotH));
+  Int other = 0;
+  for (const Color &c : pixels) other += !(c.r == 0 && c.g == 0 && c.b == 0 && c.a == 255);
+  EXPECT_EQ(other, 0);
+}
+
+// Without the world the module names are listed from (0, 0.8) down in steps of 0.1.
+TEST_F(TutorialProgramRun, ModuleNamesAreListed) {
+  modules(XNTest::ReadBytes(std::string(XN_TEST_SOURCES) + "/tutorial/Test.modules"));
+  start<ModulesProgram>();
+  ASSERT_GT(Tutorial::ModuleNames.elms(), 1);
+  frame();
+  ASSERT_EQ(TutorialLines.size(), size_t(Tutorial::ModuleNames.elms()));
+  Flt y = 0.8f;
+  for (Int i = 0; i < Tutorial::ModuleNames.elms(); i++) {
+    EXPECT_EQ(TutorialLines[i].text, u"Module Name: " + XNTest::Chars(Tutorial::ModuleNames[i]));
+    EXPECT_EQ(TutorialLines[i].x, 0);
+    EXPECT_EQ(TutorialLines[i].y, y);
+    y = Flt(Dbl(y) - 0.1);
+  }
+}
+
+// The camera target by the keys over the frame clock: Space 10 units a second up, Left Control
+// as much down, W along the view (down when the camera looks down), A and D sideways on the
+// ground plane.
+TEST_F(TutorialProgramRun, KeysMoveTheCameraTarget) {
+  noModules();
+  start<ModulesProgram>();
+  frame();
+  const Flt y0 = ActiveCamera.at.y;
+  key(SDL_SCANCODE_SPACE, true);
+  frames(60);
+  EXPECT_NEAR(ActiveCamera.at.y, y0 + 10, 1e-3);
+  key(SDL_SCANCODE_LCTRL, true);
+  frames(60);
+  EXPECT_NEAR(ActiveCamera.at.y, y0 + 10, 1e-3);
+  key(SDL_SCANCODE_SPACE, false);
+  key(SDL_SCANCODE_LCTRL, false);
+  frame();
+
+  ActiveCamera.pitch = -0.6f;  // looking down
+  frame();
+  ASSERT_LT(ActiveCamera.matrix.z.y, -0.5f);
+  for (SDL_Scancode side : {SDL_SCANCODE_A, SDL_SCANCODE_D}) {
+    const Vec before = ActiveCamera.at;
+    key(side, true);
+    frames(6);
+    key(side, false);
+    frame();
+    EXPECT_EQ(ActiveCamera.at.y, before.y);
+    EXPECT_GT(Dist(ActiveCamera.at, before), 4);
+  }
+  const Flt before = ActiveCamera.at.y;
+  key(SDL_SCANCODE_W, true);
+  frames(6);
+  key(SDL_SCANCODE_W, false);
+  frame();
+  EXPECT_LT(ActiveCamera.at.y, before - 2);
+}
+
+// The world's first frame, the texts, the toggles, the picture, and Escape.
+TEST_F(TutorialProgramRun, WorldFrames) {
+  start<WorldProgram>();
+  frame();
+  EXPECT_EQ(Terrain.active.elms(), 37);
+  EXPECT_EQ(Terrain.cached.elms(), 8);
+  EXPECT_EQ(Terrain.unloading.elms(), 0);
+  EXPECT_EQ(Records(), 81);
+  const struct {
+    std::u16string text;
+    Flt y;
+  } texts[] = {{u"Active Areas: 37", 0.8f}, {u"Cached Areas: 8", 0.7f}, {u"Unloading Areas: 0", 0.6f},
+               {XNTest::Chars(Tutorial::FpsText(Time.fps)), 0.9f}};
+  for (const auto &t : texts) {
+    const TutorialLine *l = line(t.text);
+    ASSERT_NE(l, nullptr) << std::string(t.text.begin(), t.text.end());
+    EXPECT_EQ(Vec2(l->x, l->y), Vec2(0, t.y));
+  }
+  EXPECT_EQ(TutorialLines.back().text.rfind(u"FPS: ", 0), 0u);  // drawn after the frame
+
+  // Key 1 toggles once per push, however long it is held; key 2 the wireframe.
+  for (Bool expected : {true, false}) {
+    key(SDL_SCANCODE_1, true);
+    frame();
+    EXPECT_EQ(Tutorial::PhysicsDebugDraw, expected);
+    key(SDL_SCANCODE_1, true, true);
+    frames(2);
+    key(SDL_SCANCODE_1, false);
+    frame();
+    EXPECT_EQ(Tutorial::PhysicsDebugDraw, expected);
+  }
+  tap(SDL_SCANCODE_2);
+  frame();
+  EXPECT_TRUE(Renderer.wire);
+  tap(SDL_SCANCODE_2);
+  frame();
+  EXPECT_FALSE(Renderer.wire);
+
+  // Lifted above the flat ground, looking along it: terrain below, sky above.
+  ActiveCamera.at = Vec(0, 30, 0);
+  ActiveCamera.pitch = -0.1f;
+  GUI.skin = nullptr;
+  frame();
+  const std::vector<Color> plain = shot();
+  GUI.skin = &skin_;
+  frame();
+  const std::vector<Color> pixels = shot(true);
+  ASSERT_EQ(pixels.size(), size_t(ShotW * ShotH));
+  ASSERT_EQ(plain.size(), pixels.size());
+  Int clear = 0, grass = 0, bluish = 0;
+  for (const Color &c : plain) clear += c.r == 0 && c.g == 0 && c.b == 0;
+  EXPECT_EQ(clear, 0);
+  for (Int y = ShotH - 40; y < ShotH; y++)
+    for (Int x = 0; x < ShotW; x++) {
+      const Color &c = pixels[y * ShotW + x];
+      grass += c.g > c.r && c.g > c.b;
+    }
+  EXPECT_GT(grass, 40 * ShotW * 9 / 10);
+  for (Int y = 30; y < 60; y++)
+    for (Int x = 0; x < ShotW; x++) {
+      const Color &c = pixels[y * ShotW + x];
+      bluish += c.b > c.r && !(c.g > c.r && c.g > c.b);
+    }
+  EXPECT_GT(bluish, 30 * ShotW * 9 / 10);
+  // "FPS:" in the band of its line that no other line reaches, centred.
+  const Flt half = skin_.text_style->size.y / 2;
+  Int glyphs = 0, beside = 0;
+  for (Int y = 0; y < ShotH; y++) {
+    const Flt sy = 1 - 2 * (y + 0.5f) / ShotH;
+    if (sy <= 0.8f + half || sy >= 0.9f + half) continue;
+    for (Int x = 0; x < ShotW; x++) {
+      const Color &a = plain[y * ShotW + x], &b = pixels[y * ShotW + x];
+      const Bool differs = a.r != b.r || a.g != b.g || a.b != b.b;
+      (x > ShotW / 4 && x < ShotW * 3 / 4 ? glyphs : beside) += differs;
+    }
+  }
+  EXPECT_GT(glyphs, 20);
+  EXPECT_EQ(beside, 0);
+
+  // Escape: the world follows the target into the next cell, then nothing else moves.
+  ActiveCamera.at = Vec(70, 30, 0);
+  const Camera before = ActiveCamera;
+  key(SDL_SCANCODE_W, true);
+  wheel(3);
+  key(SDL_SCANCODE_ESCAPE, true);
+  frame();
+  EXPECT_EQ(std::make_pair(Terrain.cell.x, Terrain.cell.y), std::make_pair(1, 0));
+  EXPECT_EQ(Records(), 83);
+  EXPECT_EQ(ActiveCamera.at, before.at);
+  EXPECT_EQ(ActiveCamera.dist, before.dist);
+  EXPECT_TRUE(App.exit);
+}

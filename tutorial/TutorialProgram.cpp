@@ -1,0 +1,116 @@
+#include "TutorialProgram.h"
+
+#include "TerrainWorld.h"
+#include "TutorialNoise.h"
+#include "application/Application.h"
+#include "application/Log.h"
+#include "application/Time.h"
+#include "file/PakSet.h"
+#include "graphics/Camera.h"
+#include "graphics/Display.h"
+#include "graphics/Light.h"
+#include "graphics/Renderer.h"
+#include "graphics/Sky.h"
+#include "gui/TextDraw.h"
+#include "image/Image.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+#include "physics/Physics.h"
+#include "string/Concat.h"
+
+using namespace XN;
+
+namespace Tutorial {
+Memc<Str> ModuleNames;
+Bool PhysicsDebugDraw = false;
+
+Flt Lerp(Flt a, Flt b, Flt t) { return (b - a) * t + a; }
+
+Str FpsText(Flt fps) { return Str(u"FPS: ") + Int(fps); }
+
+namespace {
+// The world HEIGHTMAP_WORLD selects.
+template <Bool HEIGHTMAP_WORLD> TerrainWorld &TutorialWorld() {
+  static_assert(HEIGHTMAP_WORLD, "the volume world is not part of the program yet");
+  return Terrain;
+}
+
+// Generations from "Test1" into temporary software images whose content is not used: a volume,
+// a height image and a colour image, so that the first areas do not pay for the noise's start.
+void TutorialWarmUp() {
+  Image image;
+  image.create(64, 64, 64, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1);
+  NoiseGenerate3D(VecI(0, 0, 0), image, Str(u"Test1"), false);
+  image.create(128, 128, 1, IMAGE_F32, IMAGE_MODE_MEMORY, 1);
+  NoiseGenerate2D(VecI2(0, 0), image, Str(u"Test1"));
+  image.create(128, 128, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1);
+  NoiseGenerateColor(VecI2(0, 0), image, Str(u"Test1"));
+}
+}  // namespace
+
+template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> void Program<SHOW_WORLD, HEIGHTMAP_WORLD>::InitPre() {
+  App.name(u"kelvor_tutorial");
+  Paks.add(u"Bin/Engine.pak", nullptr, true, 0);
+  App.flag = AppFlags;
+  D.viewRange(400);
+  ActiveCamera.dist = 10;
+  ActiveCamera.at = Vec(0, -100, 0);
+  Sky.clear();
+}
+
+template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> Bool Program<SHOW_WORLD, HEIGHTMAP_WORLD>::Init() {
+  LogFileDelete();
+  D.sync = false;
+  Physics.create(u"Bin/", true, false);
+  NoiseLoadModules(u"Data/Modules/Test.modules");
+  ModuleNames = NoiseModuleNames();
+  TutorialWarmUp();
+  if constexpr (SHOW_WORLD) TutorialWorld<HEIGHTMAP_WORLD>().init();
+  return true;
+}
+
+template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> Bool Program<SHOW_WORLD, HEIGHTMAP_WORLD>::Update() {
+  Camera &cam = ActiveCamera;
+  if constexpr (SHOW_WORLD) TutorialWorld<HEIGHTMAP_WORLD>().update(Vec2(cam.at.x, cam.at.z));
+  if (Keyboard.bp(KEY_ESCAPE)) return false;
+  cam.transformByMouse(0.01f, 50, 1 | (Mouse.b(1) ? 2 : 0));
+  const Flt dt = Flt(Time.delta);
+  if (Keyboard.b(KEY_SPACE)) cam.at.y = Lerp(cam.at.y, cam.at.y + 10, dt);
+  if (Keyboard.b(KEY_LEFT_CONTROL)) cam.at.y = Lerp(cam.at.y, cam.at.y - 10, dt);
+  const Flt step = (Keyboard.b(KEY_LEFT_SHIFT) ? 100 : 50) * dt;
+  const Vec side(cam.matrix.x.x, 0, cam.matrix.x.z), ahead = cam.matrix.z;
+  if (Keyboard.b(KEY_A)) cam.at -= side * step;
+  if (Keyboard.b(KEY_D)) cam.at += side * step;
+  if (Keyboard.b(KEY_W)) cam.at += ahead * step;
+  if (Keyboard.b(KEY_S)) cam.at -= ahead * step;
+  return true;
+}
+
+template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> void Program<SHOW_WORLD, HEIGHTMAP_WORLD>::Draw() {
+  if constexpr (SHOW_WORLD) {
+    Renderer(Render);
+    if (Keyboard.bp(KEY_1)) PhysicsDebugDraw = !PhysicsDebugDraw;
+    if (Keyboard.bp(KEY_2)) Renderer.wire = !Renderer.wire;
+    DrawText(0, 0.9f, static_cast<CChar *>(FpsText(Time.fps)));
+  } else {
+    D.clear(BackgroundColor);
+    Flt y = 0.8f;
+    for (Int i = 0; i < ModuleNames.elms(); i++) {
+      DrawText(0, y, static_cast<CChar *>(Str(u"Module Name: ") + ModuleNames[i]));
+      y = Flt(Dbl(y) - 0.1);
+    }
+  }
+}
+
+template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> void Program<SHOW_WORLD, HEIGHTMAP_WORLD>::Render() {
+  if constexpr (SHOW_WORLD) TutorialWorld<HEIGHTMAP_WORLD>().render();
+  if (Renderer.modeGet() == RM_PREPARE) LightDir(ActiveCamera.matrix.z, Vec(1, 1, 1) - D.ambColor(), 0, 1, 0.5f).add(true);
+}
+
+template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> void Program<SHOW_WORLD, HEIGHTMAP_WORLD>::Shut() {
+  if constexpr (SHOW_WORLD) TutorialWorld<HEIGHTMAP_WORLD>().shut();
+}
+
+template struct Program<true, true>;
+template struct Program<false, true>;
+}  // namespace Tutorial

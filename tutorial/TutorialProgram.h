@@ -1,0 +1,88 @@
+#pragma once
+// The tutorial program kelvor_tutorial: its start-up hooks (InitPre, Init), its state record
+// (Update, Draw), the render callback its Draw hands to the renderer (Render) and its shut-down
+// hook (Shut). It loads the module file "Data/Modules/Test.modules", lists its modules' names
+// and, with ShowWorld, streams the terrain world around a free-flying camera: the camera's
+// target moves with W, A, S, D (Left Shift doubles the speed), Space and Left Control; the
+// wheel zooms and the right mouse button turns; 1 toggles the physics shapes, 2 the wireframe;
+// Escape quits.
+//
+// ShowWorld and HeightmapWorld are the program's constants. Program<SHOW_WORLD,
+// HEIGHTMAP_WORLD> holds the hooks for one choice of them; the program runs Main, tests may run
+// the others. The world is the heightmap world (TerrainWorld.h, the global Terrain); the volume
+// world takes its place when HeightmapWorld is false.
+//
+// Failure: InitPre stops the program when "Bin/Engine.pak" is missing (the archive set) and Init
+// when physics cannot be made; a missing or unreadable module file leaves the module list empty
+// and the world builds its areas from whatever "Test1" gives (flat terrain without it).
+// Main thread only (the world's own workers aside).
+#include "application/State.h"
+#include "base/Types.h"
+#include "math/Color.h"
+#include "memory/Memc.h"
+#include "string/Str.h"
+
+namespace Tutorial {
+// true: the terrain world is made, updated, rendered and shut; false: Draw lists the modules.
+inline constexpr XN::Bool ShowWorld = true;
+// true: the world is the heightmap world; false: the volume world.
+inline constexpr XN::Bool HeightmapWorld = true;
+
+// The keys by their DirectInput codes (the keyboard's indices).
+enum KEY : XN::Int {
+  KEY_ESCAPE = 1,
+  KEY_1 = 2,  // toggles the physics shapes
+  KEY_2 = 3,  // toggles the wireframe
+  KEY_W = 17,
+  KEY_LEFT_CONTROL = 29,
+  KEY_A = 30,
+  KEY_S = 31,
+  KEY_D = 32,
+  KEY_LEFT_SHIFT = 42,
+  KEY_SPACE = 57,
+};
+
+// The application flags: leak report at exit (0x1000), frames while inactive (0x80), maximise
+// and minimise boxes (0x8, 0x4).
+inline constexpr XN::UInt AppFlags = 0x108C;
+// The screen's colour when no world is shown.
+inline constexpr XN::Color BackgroundColor{0, 0, 0, 255};
+
+// The names of the loaded file's modules, filled by Init.
+extern XN::Memc<XN::Str> ModuleNames;
+// The physics shapes are drawn every frame; toggled by KEY_1.
+extern XN::Bool PhysicsDebugDraw;
+
+// (b - a) * t + a.
+XN::Flt Lerp(XN::Flt a, XN::Flt b, XN::Flt t);
+// "FPS: " and the frames per second truncated to an integer.
+XN::Str FpsText(XN::Flt fps);
+
+template <XN::Bool SHOW_WORLD, XN::Bool HEIGHTMAP_WORLD> struct Program {
+  // The application's name "kelvor_tutorial", the archive "Bin/Engine.pak", AppFlags, the view
+  // range 400, the camera 10 units from its target (0, -100, 0), the atmospheric sky.
+  static void InitPre();
+  // After the display: the previous log file deleted, vertical sync off, physics made, the
+  // module file loaded and its names listed, three warm-up generations from "Test1", the world
+  // made. Always true.
+  static XN::Bool Init();
+  // The world updated at the camera target's ground position; false when Escape was pushed
+  // (nothing else changes then); else the camera by the mouse and the keys, over the frame's
+  // delta.
+  static XN::Bool Update();
+  // The frame through the renderer with Render, the toggles of KEY_1 and KEY_2, the physics
+  // shapes while PhysicsDebugDraw, and FpsText at (0, 0.9); without the world: the screen
+  // cleared to BackgroundColor and "Module Name: " with each name from (0, 0.8) down by 0.1.
+  static void Draw();
+  // In every render mode the world's render; in the prepare mode also the directional light
+  // along the view with the colour (1, 1, 1) minus the ambient colour, casting shadows.
+  static void Render();
+  // The world shut down.
+  static void Shut();
+
+  static constexpr XN::State StateRecord{Draw, Update, nullptr, nullptr};
+};
+
+// What the program runs.
+using Main = Program<ShowWorld, HeightmapWorld>;
+}  // namespace Tutorial
