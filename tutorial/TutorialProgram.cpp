@@ -90,6 +90,7 @@ template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> void Program<SHOW_WORLD, HEIGHT
   if constexpr (SHOW_WORLD) {
     Renderer(Render);
     if (Keyboard.bp(KEY_1)) PhysicsDebugDraw = !PhysicsDebugDraw;
+    if (PhysicsDebugDraw) Physics.drawDebug();
     if (Keyboard.bp(KEY_2)) Renderer.wire = !Renderer.wire;
     DrawText(0, 0.9f, static_cast<CChar *>(FpsText(Time.fps)));
   } else {

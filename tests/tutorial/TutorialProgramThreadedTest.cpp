@@ -26,6 +26,7 @@
 #include "file/PakCreate.h"
 #include "file/PakSet.h"
 #include "gl/EglSurfacelessContext.h"
+#include "gl/GlCounter.h"
 #include "gl/GlDisplay.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
@@ -71,7 +72,7 @@ void TutorialSolidTexture(const std::string &path, const Color &c) {
   ASSERT_TRUE(image.save(XNTest::Name(path)));
 }
 
-class TutorialProgramRun : public XNTest::InputFrames {
+class TutorialProgramThreaded : public XNTest::InputFrames {
  protected:
   void SetUp() override {
     InputFrames::SetUp();
@@ -214,7 +215,7 @@ TEST(TutorialProgram, RenderAddsTheViewLightInThePrepareMode) {
   ActiveCamera = Camera();
 }
 
-TEST_F(TutorialProgramRun, InitPreSetsTheProgramUp) {
+TEST_F(TutorialProgramThreaded, InitPreSetsTheProgramUp) {
   noModules();
   start<ModulesProgram>();
   EXPECT_EQ(XNTest::Chars(App.name()), u"kelvor_tutorial");
@@ -228,7 +229,7 @@ TEST_F(TutorialProgramRun, InitPreSetsTheProgramUp) {
 }
 
 // Without the world and with an empty module file the frame is the background colour alone.
-TEST_F(TutorialProgramRun, EmptyModuleFileOnlyClears) {
+TEST_F(TutorialProgramThreaded, EmptyModuleFileOnlyClears) {
   noModules();
   start<ModulesProgram>();
   frame();
@@ -241,7 +242,7 @@ TEST_F(TutorialProgramRun, EmptyModuleFileOnlyClears) {
 }
 
 // Without the world the module names are listed from (0, 0.8) down in steps of 0.1.
-TEST_F(TutorialProgramRun, ModuleNamesAreListed) {
+TEST_F(TutorialProgramThreaded, ModuleNamesAreListed) {
   modules(XNTest::ReadBytes(std::string(XN_TEST_SOURCES) + "/tutorial/Test.modules"));
   start<ModulesProgram>();
   ASSERT_GT(Tutorial::ModuleNames.elms(), 1);
@@ -259,7 +260,7 @@ TEST_F(TutorialProgramRun, ModuleNamesAreListed) {
 // The camera target by the keys over the frame clock: Space 10 units a second up, Left Control
 // as much down, W along the view (down when the camera looks down), A and D sideways on the
 // ground plane.
-TEST_F(TutorialProgramRun, KeysMoveTheCameraTarget) {
+TEST_F(TutorialProgramThreaded, KeysMoveTheCameraTarget) {
   noModules();
   start<ModulesProgram>();
   frame();
@@ -295,7 +296,7 @@ TEST_F(TutorialProgramRun, KeysMoveTheCameraTarget) {
 }
 
 // The world's first frame, the texts, the toggles, the picture, and Escape.
-TEST_F(TutorialProgramRun, WorldFrames) {
+TEST_F(TutorialProgramThreaded, WorldFrames) {
   start<WorldProgram>();
   frame();
   EXPECT_EQ(Terrain.active.elms(), 37);
@@ -314,11 +315,25 @@ TEST_F(TutorialProgramRun, WorldFrames) {
   }
   EXPECT_EQ(TutorialLines.back().text.rfind(u"FPS: ", 0), 0u);  // drawn after the frame
 
-  // Key 1 toggles once per push, however long it is held; key 2 the wireframe.
+  // Lifted above the flat ground, looking along it.
+  ActiveCamera.at = Vec(0, 30, 0);
+  ActiveCamera.pitch = -0.1f;
+  frame();
+
+  // Key 1 toggles once per push, however long it is held, and the physics shapes add their
+  // draws while on; key 2 the wireframe.
+  auto draws = [](auto &&step) {
+    GlCounter counter;
+    step();
+    return counter.calls(GL_FN_DrawArrays) + counter.calls(GL_FN_DrawElements) + counter.calls(GL_FN_DrawElementsBaseVertex);
+  };
+  const Long without = draws([] { frame(); });
   for (Bool expected : {true, false}) {
     key(SDL_SCANCODE_1, true);
-    frame();
+    const Long pushed = draws([] { frame(); });
     EXPECT_EQ(Tutorial::PhysicsDebugDraw, expected);
+    // (a frame's own draws vary by one or two; the shapes of 37 areas add dozens)
+    EXPECT_EQ(pushed > without + 10, expected) << pushed << " draws, " << without << " without the shapes";
     key(SDL_SCANCODE_1, true, true);
     frames(2);
     key(SDL_SCANCODE_1, false);
@@ -332,9 +347,7 @@ TEST_F(TutorialProgramRun, WorldFrames) {
   frame();
   EXPECT_FALSE(Renderer.wire);
 
-  // Lifted above the flat ground, looking along it: terrain below, sky above.
-  ActiveCamera.at = Vec(0, 30, 0);
-  ActiveCamera.pitch = -0.1f;
+  // Terrain below, sky above.
   GUI.skin = nullptr;
   frame();
   const std::vector<Color> plain = shot();
