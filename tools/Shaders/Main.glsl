@@ -100,7 +100,8 @@ void main() {
 void main() {
   vec3 view = vec4(vtxPos, 1.0) * MatrixCam;
 #ifdef BILB
-  view.xy += vtxCorner.xy * vtxSize;
+  // The corner bytes give the texture corner and the corner's side: size is the half extent.
+  view.xy += vec2(vtxTexBytes.x * 2.0 - 1.0, 1.0 - vtxTexBytes.y * 2.0) * vtxSize;
   uv = vtxTexBytes.xy;
 #endif
   gl_Position = vec4(view, 1.0) * MatrixProj;

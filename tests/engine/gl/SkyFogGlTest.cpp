@@ -2,6 +2,7 @@
 // 128 x 128, seen by a camera looking level along +z with a field of view of 1 radian.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "geometry/Ball.h"
@@ -33,6 +34,16 @@ void SfgQuad() {
   VtxInd::end();
 }
 void SfgNothing() {}
+// The left half of the view covered at distance 3, the lower right quarter at distance 12; the
+// upper right quarter shows the sky.
+void SfgNearFar() {
+  if (Renderer.modeGet() != RM_SOLID) return;
+  VtxInd::shader(MainShader.draw3DCol);
+  VtxInd::quad3DColor(SfgAlbedo, Vec(-4, 4, 3), Vec(0, 4, 3), Vec(0, -4, 3), Vec(-4, -4, 3));
+  VtxInd::quad3DColor(SfgAlbedo, Vec(0, 0, 12), Vec(12, 0, 12), Vec(12, -12, 12), Vec(0, -12, 12));
+  VtxInd::end();
+}
+constexpr Int SfgTypes[] = {RT_SIMPLE, RT_FORWARD, RT_DEFERRED};
 
 
 class SkyFogGl : public XNTest::RendererGlDisplay {
@@ -71,6 +82,12 @@ class SkyFogGl : public XNTest::RendererGlDisplay {
     EXPECT_NEAR(c.g, want.y * 255, tolerance) << where << " " << i;
     EXPECT_NEAR(c.b, want.z * 255, tolerance) << where << " " << i;
   }
+  // The length of the view ray through pixel (x, y) per unit of view depth.
+  static Flt rayLength(Int x, Int y) {
+    Flt t = std::tan(0.5f), nx = (x + 0.5f) / (S / 2) - 1, ny = 1 - (y + 0.5f) / (S / 2);
+    return std::sqrt(1 + nx * nx * t * t + ny * ny * t * t);
+  }
+  static Vec4 rgb(const Color &c) { return Vec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1); }
   Int clearPixels(const std::vector<Color> &pixels) const {
     Int n = 0;
     for (const Color &c : pixels) n += c.r == 255 && c.g == 0 && c.b == 255;
@@ -83,8 +100,7 @@ class SkyFogGl : public XNTest::RendererGlDisplay {
 
 TEST_F(SkyFogGl, SkyCoversTheBackgroundFromZenithColourToHorizon) {
   const SkySettings d = SkyDefaults();
-  // The deferred pipeline's sky is not right yet (see the notes).
-  for (Int type : {RT_SIMPLE, RT_FORWARD}) {
+  for (Int type : SfgTypes) {
     for (Flt frac : {0.8f, 1.0f}) {  // faded over the depth, and flat
       Renderer.type(type);
       Sky.frac(frac);
@@ -103,11 +119,16 @@ TEST_F(SkyFogGl, SkyCoversTheBackgroundFromZenithColourToHorizon) {
   Sky.frac(d.frac);
 }
 
-TEST_F(SkyFogGl, NoSkyWhenHiddenOrOrthographic) {
-  Sky.hide();
-  Renderer(SfgNothing);
-  EXPECT_EQ(clearPixels(mainPixels()), S * S);
-  Sky.clear();
+TEST_F(SkyFogGl, NoSkyWhenHiddenOrOrthographicAndShownAgainAfterHiding) {
+  for (Int type : SfgTypes) {
+    Renderer.type(type);
+    Sky.hide();
+    Renderer(SfgNothing);
+    EXPECT_EQ(clearPixels(mainPixels()), S * S) << type;
+    Sky.clear();
+    Renderer(SfgNothing);
+    EXPECT_EQ(clearPixels(mainPixels()), 0) << type;
+  }
   level(FOV_ORTHO_Y);
   Renderer(SfgNothing);
   EXPECT_EQ(clearPixels(mainPixels()), S * S);
@@ -155,5 +176,105 @@ TEST_F(SkyFogGl, SunRaysStateOfTheFrame) {
   Sun.pos = -Sun.pos;
   Renderer(SfgNothing);
   EXPECT_EQ(Sun.raysState, 0);
+}
+
+// A global fog of density 0.2 mixes each pixel towards its colour by 1 - 0.8^l over the ray
+// length l to the scene's depth; the sky only when the fog affects it (drawn after the sky).
+TEST_F(SkyFogGl, GlobalFogMixesTowardsItsColourByDistance) {
+  const Vec fog_color(0.2f, 0.9f, 0.3f);
+  const struct {
+    Int x, y;
+    Flt depth;  // 0: the sky
+  } probes[] = {{10, 40}, {40, 100}, {100, 100}, {70, 120}, {100, 20}};
+  for (Int type : SfgTypes)
+    for (Bool affect_sky : {false, true}) {
+      Renderer.type(type);
+      Fog.draw = false;
+      Renderer(SfgNearFar);
+      const std::vector<Color> clear = mainPixels();
+      Fog.draw = true;
+      Fog.affectSky = affect_sky;
+      Fog.density = 0.2f;
+      Fog.color = fog_color;
+      Renderer(SfgNearFar);
+      const std::vector<Color> fogged = mainPixels();
+      ASSERT_EQ(fogged.size(), size_t(S) * S);
+      for (const auto &p : probes) {
+        Flt x = p.x < S / 2 ? 3 : p.y >= S / 2 ? 12 : 0;
+        Flt cover = x ? 1 - std::pow(0.8f, x * rayLength(p.x, p.y)) : affect_sky ? 1 : 0;
+        Vec4 base = rgb(at(clear, p.x, p.y));
+        Vec4 want(base.x + (fog_color.x - base.x) * cover, base.y + (fog_color.y - base.y) * cover,
+                  base.z + (fog_color.z - base.z) * cover, 1);
+        expectRgb(at(fogged, p.x, p.y), want, 3, affect_sky ? "fog over the sky" : "fog", type * 100 + p.x);
+      }
+    }
+}
+
+// The sun's image drawn at its screen position over the sky, hidden by nearer geometry.
+TEST_F(SkyFogGl, SunImageShowsAtItsScreenPosition) {
+  Image &image = sun_image_;
+  ASSERT_TRUE(image.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1));
+  for (Int y = 0; y < 4; y++)
+    for (Int x = 0; x < 4; x++) image.setColor(x, y, Color(255, 0, 0, 255));
+  ASSERT_TRUE(image.copyTry(image, -1, -1, -1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+  Sun.pos = Vec(0.2f, 0.25f, 1);
+  Sun.pos.normalize();
+  Sun.raysMode = 0;
+  Sun.highlightFront = Sun.highlightBack = 0;
+  for (Int type : SfgTypes) {
+    Renderer.type(type);
+    Sun.image = nullptr;
+    Renderer(SfgNothing);
+    const std::vector<Color> sky = mainPixels();
+    Sun.image = &image;
+    Renderer(SfgNothing);
+    const std::vector<Color> with_sun = mainPixels();
+    Vec2 screen;
+    ASSERT_TRUE(WorldToScreen(CameraMatrix.pos + Sun.pos * SfgRange, screen));
+    Int sx = Int((screen.x + 1) * S / 2), sy = Int((1 - screen.y) * S / 2);
+    expectRgb(at(with_sun, sx, sy), Vec4(1, 0, 0, 1), 3, "sun", type);
+    // Away from it the sky stays.
+    for (Int x : {0, S - 1}) EXPECT_EQ(at(with_sun, x, S - 1), at(sky, x, S - 1)) << type;
+    // Behind geometry it does not show: the quad's colour there as everywhere.
+    Renderer(SfgQuad);
+    const std::vector<Color> covered = mainPixels();
+    EXPECT_EQ(at(covered, sx, sy), at(covered, 0, S - 1)) << type;
+  }
+}
+
+// The rays brighten the sky around the sun at every mask resolution, and add nothing where
+// geometry hides the sky.
+TEST_F(SkyFogGl, SunRaysBrightenTheSkyAroundTheSun) {
+  Image &image = sun_image_;
+  ASSERT_TRUE(image.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+  Sun.image = &image;
+  Sun.pos = Vec(0.2f, 0.25f, 1);
+  Sun.pos.normalize();
+  Sun.raysColor = Vec(0.3f, 0.3f, 0.3f);
+  for (Int type : SfgTypes) {
+    Renderer.type(type);
+    for (Int resolution : {0, 1, 2}) {
+      Sun.raysResolution = Byte(resolution);
+      Sun.raysMode = 0;
+      Renderer(SfgNothing);
+      const std::vector<Color> plain = mainPixels();
+      Renderer(SfgQuad);
+      const std::vector<Color> covered = mainPixels();
+      Sun.raysMode = 1;
+      Renderer(SfgNothing);
+      const std::vector<Color> rays = mainPixels();
+      ASSERT_EQ(Sun.raysState, 1);
+      Int darker = 0;
+      for (size_t i = 0; i < rays.size(); i++) darker += rays[i].r + 1 < plain[i].r || rays[i].g + 1 < plain[i].g || rays[i].b + 1 < plain[i].b;
+      EXPECT_EQ(darker, 0) << type << " " << resolution;
+      // Half way from the view's centre to the sun the sky is seen all along: about 0.3 x 0.8 more.
+      for (Int c = 0; c < 3; c++) {
+        Byte Color::*ch = c == 0 ? &Color::r : c == 1 ? &Color::g : &Color::b;
+        EXPECT_GT(Int(at(rays, S / 2, S / 2).*ch) - Int(at(plain, S / 2, S / 2).*ch), 30) << type << " " << resolution;
+      }
+      Renderer(SfgQuad);
+      EXPECT_EQ(mainPixels(), covered) << type << " " << resolution;
+    }
+  }
 }
 }  // namespace
