@@ -43,6 +43,27 @@ void SfgNearFar() {
   VtxInd::quad3DColor(SfgAlbedo, Vec(0, 0, 12), Vec(12, 0, 12), Vec(12, -12, 12), Vec(0, -12, 12));
   VtxInd::end();
 }
+// A ball of fog drawn by the blend-stage callback in front of a wall at distance 12.
+Ball SfgFogBall;
+void SfgWallWithBallFog() {
+  if (Renderer.modeGet() == RM_SOLID) {
+    VtxInd::shader(MainShader.draw3DCol);
+    VtxInd::quad3DColor(SfgAlbedo, Vec(-8, 8, 12), Vec(8, 8, 12), Vec(8, -8, 12), Vec(-8, -8, 12));
+    VtxInd::end();
+  } else if (Renderer.modeGet() == RM_BLEND) {
+    FogDraw(SfgFogBall, 0.3f, Vec(0.1f, 0.2f, 0.9f));
+  }
+}
+// A volume image drawn in a box by the blend-stage callback in front of the same wall.
+const Image *SfgVolume = nullptr;
+OBox SfgVolumeBox;
+void SfgWallWithVolume() {
+  if (Renderer.modeGet() == RM_SOLID) {
+    SfgWallWithBallFog();
+  } else if (Renderer.modeGet() == RM_BLEND && SfgVolume) {
+    SfgVolume->drawVolume(Color(0, 0, 0, 255), Color(20, 220, 40, 255), SfgVolumeBox, 0.3f, 1, 64, 64);
+  }
+}
 constexpr Int SfgTypes[] = {RT_SIMPLE, RT_FORWARD, RT_DEFERRED};
 
 
@@ -276,5 +297,84 @@ TEST_F(SkyFogGl, SunRaysBrightenTheSkyAroundTheSun) {
       EXPECT_EQ(mainPixels(), covered) << type << " " << resolution;
     }
   }
+}
+
+// A ball of fog seen from outside (its mesh), from its surface and from deep inside (full-target
+// passes) mixes each pixel by 1 - 0.7^l over the ray's length l inside the ball before the wall.
+TEST_F(SkyFogGl, BallFogMixesByTheRayLengthInsideIt) {
+  const Vec fog_color(0.1f, 0.2f, 0.9f);
+  const Ball balls[] = {Ball(2, Vec(0, 0, 6)), Ball(5, Vec(0, 0, 5)), Ball(5, Vec(0, 0, 1))};
+  const Int probes[][2] = {{64, 64}, {50, 74}, {10, 10}, {120, 64}};
+  for (Int type : SfgTypes)
+    for (const Ball &ball : balls) {
+      Renderer.type(type);
+      SfgFogBall = Ball(0.001f, Vec(0, 0, -100));  // behind the camera: not drawn
+      Renderer(SfgWallWithBallFog);
+      const std::vector<Color> clear = mainPixels();
+      SfgFogBall = ball;
+      Renderer(SfgWallWithBallFog);
+      const std::vector<Color> fogged = mainPixels();
+      ASSERT_EQ(fogged.size(), size_t(S) * S);
+      for (const auto &p : probes) {
+        // The ray t (nx tan, ny tan, 1) against the ball, cut to [0, 12].
+        Flt t = std::tan(0.5f), nx = (p[0] + 0.5f) / (S / 2) - 1, ny = 1 - (p[1] + 0.5f) / (S / 2);
+        Vec dir(nx * t, ny * t, 1);
+        Flt a = Dot(dir, dir), b = Dot(dir, ball.pos), c = Dot(ball.pos, ball.pos) - ball.r * ball.r, disc = b * b - a * c;
+        Flt l = 0;
+        if (disc > 0) {
+          Flt t0 = std::max((b - std::sqrt(disc)) / a, 0.0f), t1 = std::min((b + std::sqrt(disc)) / a, 12.0f);
+          l = std::max(t1 - t0, 0.0f) * std::sqrt(a);
+        }
+        Flt cover = 1 - std::pow(0.7f, l);
+        Vec4 base = rgb(at(clear, p[0], p[1]));
+        Vec4 want(base.x + (fog_color.x - base.x) * cover, base.y + (fog_color.y - base.y) * cover,
+                  base.z + (fog_color.z - base.z) * cover, 1);
+        expectRgb(at(fogged, p[0], p[1]), want, 3, "ball fog", type * 1000 + Int(ball.r) * 100 + p[0]);
+      }
+    }
+}
+
+// A full volume image (every value 255) seen from outside its box and from inside it absorbs like
+// a fog of its density over the ray's length in the box before the wall, towards "Color[1]".
+TEST_F(SkyFogGl, VolumeMixesByTheRayLengthInsideItsBox) {
+  Image soft, volume;
+  ASSERT_TRUE(soft.createTry(4, 4, 4, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1));
+  for (Int z = 0; z < 4; z++)
+    for (Int y = 0; y < 4; y++)
+      for (Int x = 0; x < 4; x++) soft.setColor3D(x, y, z, Color(255, 255, 255, 255));
+  ASSERT_TRUE(soft.copyTry(volume, -1, -1, -1, IMAGE_R8G8B8A8, IMAGE_MODE_VOLUME, 1));
+  const Box boxes[] = {Box(Vec(-2, -2, 4), Vec(2, 2, 8)), Box(Vec(-5, -5, -5), Vec(5, 5, 15))};
+  const Int probes[][2] = {{64, 64}, {40, 80}, {30, 64}, {10, 10}};
+  const Vec4 color1(20 / 255.0f, 220 / 255.0f, 40 / 255.0f, 1);
+  for (Int type : SfgTypes)
+    for (const Box &box : boxes) {
+      Renderer.type(type);
+      SfgVolume = nullptr;
+      Renderer(SfgWallWithVolume);
+      const std::vector<Color> clear = mainPixels();
+      SfgVolume = &volume;
+      SfgVolumeBox.box = box;
+      SfgVolumeBox.matrix.identity();
+      Renderer(SfgWallWithVolume);
+      SfgVolume = nullptr;
+      const std::vector<Color> drawn = mainPixels();
+      ASSERT_EQ(drawn.size(), size_t(S) * S);
+      for (const auto &p : probes) {
+        // The ray t (nx tan, ny tan, 1) through the box's slabs, cut to [0, 12].
+        Flt t = std::tan(0.5f), nx = (p[0] + 0.5f) / (S / 2) - 1, ny = 1 - (p[1] + 0.5f) / (S / 2);
+        const Flt dir[3] = {nx * t, ny * t, 1}, lo[3] = {box.min.x, box.min.y, box.min.z}, hi[3] = {box.max.x, box.max.y, box.max.z};
+        Flt t0 = 0, t1 = 12;
+        for (Int i = 0; i < 3; i++) {
+          Flt a = lo[i] / dir[i], b = hi[i] / dir[i];
+          t0 = std::max(t0, std::min(a, b));
+          t1 = std::min(t1, std::max(a, b));
+        }
+        Flt l = std::max(t1 - t0, 0.0f) * std::sqrt(dir[0] * dir[0] + dir[1] * dir[1] + 1);
+        Flt cover = 1 - std::pow(0.7f, l);
+        Vec4 base = rgb(at(clear, p[0], p[1]));
+        Vec4 want(base.x + (color1.x - base.x) * cover, base.y + (color1.y - base.y) * cover, base.z + (color1.z - base.z) * cover, 1);
+        expectRgb(at(drawn, p[0], p[1]), want, 4, "volume", type * 1000 + Int(box.max.x) * 100 + p[0]);
+      }
+    }
 }
 }  // namespace
