@@ -156,12 +156,12 @@ void RendererClass::solid() {
     forwardLight = 0;  // the forward sets' entry without a light
     D.alpha(solid_blend);
     callbackPerEye(SolidListPass, true);
-    D.stencil(0);
-    depthFinish();
   } else {
     parts.lightDrawForward(first, solid_blend);
-    D.stencil(0);
   }
+  D.stencil(0);
+  // The first light's pass leaves the full depth too: the later stages read the linear depth.
+  depthFinish();
   if (phase != RT_FORWARD) return;
   // Every other light adds its own pass, with black ambient and the scissor kept.
   Int n = parts.lightCount();

@@ -49,4 +49,5 @@ void RendererPartsEngine::skyFogReset() {
 
 void RendererPartsEngine::sunRaysUpdate() { SunRaysUpdate(); }
 void RendererPartsEngine::sunRaysDraw() { SunRaysDraw(); }
+void RendererPartsEngine::sunLightsAdd() { AstrosLights(); }
 }  // namespace XN

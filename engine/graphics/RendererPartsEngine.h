@@ -28,6 +28,8 @@ struct RendererPartsEngine : RendererPartCalls {
   void skyFogReset() override;
   void sunRaysUpdate() override;
   void sunRaysDraw() override;
+  // The sun's and the astros' lights (Sun.h), added in the prepare stage.
+  void sunLightsAdd() override;
 };
 extern RendererPartsEngine EngineRendererParts;
 }  // namespace XN

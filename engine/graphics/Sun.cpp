@@ -9,6 +9,7 @@
 #include "graphics/Display.h"
 #include "graphics/Fog.h"
 #include "graphics/Frustum.h"
+#include "graphics/Light.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
 #include "graphics/ScreenProjection.h"
@@ -43,6 +44,16 @@ Vec SunViewDir(const Vec &dir) { return ViewMatrix.x * dir.x + ViewMatrix.y * di
 }  // namespace
 
 Astro &Astro::reset() { return *this = Astro(); }
+
+void Astro::light() const {
+  if (on && image) LightDir(-pos, lightColor, lightVol, lightVolExponent, lightVolMix).add(true, this);
+}
+
+void AstrosLights() {
+  if (!AstrosEnabled) return;
+  Sun.light();
+  for (const Astro &a : Astros) a.light();
+}
 
 void Astro::draw() const {
   if (!on || !image) return;

@@ -5,7 +5,8 @@
 // quarter resolution and added onto the scene). AstrosEnabled false turns all of them off.
 //
 // The Astro field `on` is the object's draw switch (drawn and lit); without an image an object
-// is neither drawn nor lit. Lighting the scene from astros waits for the light list.
+// is neither drawn nor lit; one drawn lights the scene as a directional light with shadow, whose
+// id is the object itself.
 //
 // Main thread only; AstrosDraw, SunRaysUpdate and SunRaysDraw run inside the renderer's frame.
 #include "image/ImagePtr.h"
@@ -27,6 +28,9 @@ struct Astro {
   Flt lightVol = 0, lightVolExponent = 1, lightVolMix = 0.5f;
 
   Astro &reset();  // the defaults above
+  // Adds its directional light (along -pos, lightColor, the volumetric values) with shadow;
+  // nothing when off or without an image.
+  void light() const;
   // The image at camera + pos x (range - 0.01), size x range across; nothing when off, without
   // an image or outside the view frustum.
   void draw() const;
@@ -55,6 +59,8 @@ extern SunClass Sun;
 extern Bool AstrosEnabled;
 extern Memc<Astro> Astros;
 
+// The light-gathering stage: the sun's light, then every astro's (nothing unless AstrosEnabled).
+void AstrosLights();
 // After the sky: the sun, then every astro, onto the scene's colour with its depth.
 void AstrosDraw();
 // The sun's rays state and screen position of this frame.

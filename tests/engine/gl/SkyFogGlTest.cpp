@@ -10,6 +10,7 @@
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Fog.h"
+#include "graphics/Light.h"
 #include "graphics/Renderer.h"
 #include "graphics/ScreenProjection.h"
 #include "graphics/Sky.h"
@@ -35,8 +36,10 @@ void SfgQuad() {
 }
 void SfgNothing() {}
 // The left half of the view covered at distance 3, the lower right quarter at distance 12; the
-// upper right quarter shows the sky.
+// upper right quarter shows the sky. In the forward pipeline a light without id (no fade-in)
+// makes the solid pass the light's pass.
 void SfgNearFar() {
+  if (Renderer.modeGet() == RM_PREPARE && Renderer.phase == RT_FORWARD) LightDir(Vec(0, -1, 0), Vec(1, 1, 1)).add(false);
   if (Renderer.modeGet() != RM_SOLID) return;
   VtxInd::shader(MainShader.draw3DCol);
   VtxInd::quad3DColor(SfgAlbedo, Vec(-4, 4, 3), Vec(0, 4, 3), Vec(0, -4, 3), Vec(-4, -4, 3));
@@ -213,6 +216,7 @@ TEST_F(SkyFogGl, GlobalFogMixesTowardsItsColourByDistance) {
       Fog.draw = false;
       Renderer(SfgNearFar);
       const std::vector<Color> clear = mainPixels();
+      Renderer(SfgQuad);  // other depths in between: each frame builds its own linear depth
       Fog.draw = true;
       Fog.affectSky = affect_sky;
       Fog.density = 0.2f;
@@ -242,6 +246,7 @@ TEST_F(SkyFogGl, SunImageShowsAtItsScreenPosition) {
   Sun.pos.normalize();
   Sun.raysMode = 0;
   Sun.highlightFront = Sun.highlightBack = 0;
+  Sun.lightColor = Vec(0, 0, 0);  // the scene unlit
   for (Int type : SfgTypes) {
     Renderer.type(type);
     Sun.image = nullptr;
@@ -272,6 +277,7 @@ TEST_F(SkyFogGl, SunRaysBrightenTheSkyAroundTheSun) {
   Sun.pos = Vec(0.2f, 0.25f, 1);
   Sun.pos.normalize();
   Sun.raysColor = Vec(0.3f, 0.3f, 0.3f);
+  Sun.lightColor = Vec(0, 0, 0);  // the scene unlit (its light fades in from frame to frame)
   for (Int type : SfgTypes) {
     Renderer.type(type);
     for (Int resolution : {0, 1, 2}) {

@@ -9,6 +9,8 @@
 #include "geometry/Box.h"
 #include "graphics/Display.h"
 #include "graphics/Fog.h"
+#include "graphics/Lights.h"
+#include "graphics/Renderer.h"
 #include "graphics/ShaderParam.h"
 #include "graphics/Sky.h"
 #include "graphics/Sun.h"
@@ -235,5 +237,49 @@ TEST(SunValues, DefaultsAndRaysValues) {
   EXPECT_NEAR(sun.raysColorAt(1).x, 0.2f * 0.25f, 1e-6f);
   Fog = FogClass();
   D.viewApplied = saved;
+}
+
+// The sun and the astros light the scene while gathering lights: each drawn one with an image
+// adds a directional light along -pos with its colour, volumetric values and itself as id.
+TEST(SunValues, AstrosAddTheirLightsWithAnImageOnly) {
+  Renderer.mode = RM_PREPARE;
+  Renderer.phase = RT_DEFERRED;
+  LightsClear();
+  Image image;
+  Astro lit, unlit, off;
+  lit.image = off.image = &image;
+  lit.pos = Vec(0, 0.6f, 0.8f);
+  lit.lightColor = Vec(0.2f, 0.3f, 0.4f);
+  lit.lightVol = 0.5f;
+  off.on = false;
+  off.lightColor = unlit.lightColor = Vec(1, 1, 1);
+  Astros.add(unlit);
+  Astros.add(lit);
+  Astros.add(off);
+  struct Case {
+    Bool enabled, sunImage;
+    Int lights;
+  };
+  for (Case c : {Case{true, false, 1}, Case{true, true, 2}, Case{false, true, 0}}) {
+    AstrosEnabled = c.enabled;
+    Sun.image = c.sunImage ? &image : nullptr;
+    AstrosLights();
+    ASSERT_EQ(Lights.elms(), c.lights) << c.enabled << c.sunImage;
+    if (c.lights) {
+      const LightRecord &l = Lights[c.lights - 1];  // the sun first, then the astros
+      EXPECT_EQ(l.type, LIGHT_DIR);
+      EXPECT_EQ(l.id, &Astros[1]);
+      EXPECT_FLOAT_EQ(l.dir.dir.y, -0.6f);
+      EXPECT_FLOAT_EQ(l.dir.color.z, 0.4f);
+      EXPECT_FLOAT_EQ(l.dir.vol, 0.5f);
+    }
+    if (c.lights == 2) EXPECT_EQ(Lights[0].id, &Sun);
+    LightsClear();
+  }
+  AstrosEnabled = true;
+  Sun.image = nullptr;
+  Astros.clear();
+  Renderer.mode = 0;
+  Renderer.phase = 0;
 }
 }  // namespace
