@@ -152,6 +152,7 @@ void LightsStrongestDirFirst() {
 void LightsClear() {
   Lights.clear();
   LightKeys.clear();
+  LightShadowBuilt = nullptr;
 }
 
 Int LightForwardIndex(Int type, Bool shadow, Int cascades) {

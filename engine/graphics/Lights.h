@@ -17,7 +17,8 @@
 //
 // CurrentLight is the light being drawn (what the shadow builders read), LightEyeDrawn and
 // LightEyeRect the eyes that drew it and their rectangles; all three are scratch state of one
-// light's drawing.
+// light's drawing. LightShadowBuilt is the light of the list whose shadow maps were made last
+// (null: none this frame), so that the blended objects reuse them.
 //
 // Main thread only, inside the renderer's frame.
 #include "base/Types.h"
@@ -32,6 +33,7 @@ extern Memc<LightRecord> Lights;
 extern LightRecord CurrentLight;
 extern Bool LightEyeDrawn[2];
 extern Rect LightEyeRect[2];
+extern const LightRecord *LightShadowBuilt;
 
 // With a maximum light count m (the display's, 0 unlimited) and more lights than m: keeps the
 // m with the smallest keys (directional: 1 - largest colour component; others: 1 + squared
@@ -49,6 +51,10 @@ void LightDraw(const LightRecord &light);
 // Forward: the solid draw lists lit by light into the frame's colour with blend mode blend;
 // rerun (every light but the first pass's) runs the callback again for the light's volume.
 void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun);
+// The blended objects' shadow of light (a directional light with shadow map shadows, else
+// nothing): its maps made again unless they are the last made, bound with the shadow matrices
+// of Renderer.eye. The number of cascades, 0 without.
+Int LightBlendShadow(const LightRecord &light);
 // Empties the list (renderer's frame end and shut-down).
 void LightsClear();
 

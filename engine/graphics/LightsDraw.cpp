@@ -43,17 +43,29 @@ void LightConeImage(const LightRecord &light) {
 }
 
 // The shadow of a light drawn with shadow (graphics/Shadow.h flags); apply fills the
-// screen-space shadow buffer.
-UInt LightShadow(const LightRecord &light, Bool apply) {
+// screen-space shadow buffer. cascades receives the directional cascades drawn. The light
+// becomes LightShadowBuilt when its maps were made.
+UInt LightShadow(const LightRecord &light, Bool apply, Int *cascades = nullptr) {
+  UInt flags;
   switch (light.type) {
-    case LIGHT_DIR: return ShadowDir(light.dir.dir, apply);
+    case LIGHT_DIR: flags = ShadowDir(light.dir.dir, apply, cascades); break;
     case LIGHT_POINT:
-    case LIGHT_SQR: return ShadowPoint(light.range(), light.pos(), apply);
-    case LIGHT_CONE: return ShadowCone(light.cone, apply);
-    default: return 0;
+    case LIGHT_SQR: flags = ShadowPoint(light.range(), light.pos(), apply); break;
+    case LIGHT_CONE: flags = ShadowCone(light.cone, apply); break;
+    default: flags = 0; break;
   }
+  LightShadowBuilt = flags & SHADOW_MAPS ? &light : nullptr;
+  return flags;
+}
+
+// The shadow maps bound for passes that read them, with the light's shadow opacity.
+void LightShadowMapsBind(const LightRecord &light) {
+  MainShader.setShadowMapImage();
+  if (MainShader.shdOpacity) MainShader.shdOpacity->set(light.shadowOpacity);
 }
 }  // namespace
+
+const LightRecord *LightShadowBuilt = nullptr;
 
 void LightDraw(const LightRecord &light) {
   RendererClass &r = Renderer;
@@ -102,10 +114,13 @@ void LightsDraw() {
 void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
   RendererClass &r = Renderer;
   CurrentLight = light;
-  UInt shadow = light.shadow ? LightShadow(light, false) : 0;
-  // The forward sets' technique of the light (slot s at index 4 s is techs[s - 1]). The shadowed
-  // entries stay unused until the forward shaders read the shadow maps.
-  r.forwardLight = LightForwardIndex(light.type, false, 0) / 4 - 1;
+  Int cascades = 0;
+  UInt shadow = light.shadow ? LightShadow(light, false, &cascades) : 0;
+  // The forward sets' technique of the light (slot s at index 4 s is techs[s - 1]); the shadowed
+  // ones read the maps.
+  Bool maps = shadow & SHADOW_MAPS;
+  if (maps) LightShadowMapsBind(light);
+  r.forwardLight = LightForwardIndex(light.type, maps, cascades) / 4 - 1;
   r.set(r.color.data(), nullptr, nullptr, nullptr, r.depth.data(), true);
   D.alpha(blend);
   D.clipPlaneEnable(r.mirror ? 1 : 0);
@@ -131,6 +146,7 @@ void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
     }
     LightEyeRect[eye] = rect;
     light.setShader(ViewMatrix);
+    if (maps) ShadowSetMatrices();
     if (rerun) D.clip(&rect);
     DrawListSolid(eye == 0);
     if (r.callback) r.callback();
@@ -140,5 +156,16 @@ void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
   D.clipPlaneEnable(0);
   D.samplerLinearClamp();
   if (shadow & SHADOW_STENCIL) D.stencilRef(0);
+}
+
+Int LightBlendShadow(const LightRecord &light) {
+  if (light.type != LIGHT_DIR || !light.shadow || D.shadowMode() != 1) return 0;
+  if (LightShadowBuilt != &light) {
+    Int cascades = 0;
+    if (!(LightShadow(light, false, &cascades) & SHADOW_MAPS)) return 0;
+  }
+  LightShadowMapsBind(light);
+  ShadowSetMatrices();
+  return ShadowMatricesBuilt.viewCount;
 }
 }  // namespace XN

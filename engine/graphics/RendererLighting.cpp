@@ -91,7 +91,7 @@ void RendererClass::blend() {
   blendShadowMask = 0;
   if (parts.lightCount() && parts.lightInfo(0).directional) {
     parts.lightSetDirectional(0);
-    if (D.shadowMode() == 1 && parts.lightInfo(0).castsShadow) blendShadowMask = 4 * parts.shadowMapCount();
+    if (D.shadowMode() == 1 && parts.lightInfo(0).castsShadow && parts.lightBlendShadow(0)) blendShadowMask = 4 * parts.shadowMapCount();
   } else {
     RendererDefaultLight();
   }
@@ -108,7 +108,9 @@ void RendererClass::blend() {
   D.depth(true);
   setMode(RM_BLEND);
   if (sortBlend) DrawListBlendSort();
+  blendLightOffset = blendShadowMask / 4;  // the blend-light sets' entry of the shadow's cascades
   callbackPerEye(BlendListPass, false);
+  blendLightOffset = 0;
   // 6.
   SetHighlightParam(Color(0, 0, 0, 0));
   D.wire(false);

@@ -43,6 +43,12 @@ struct RendererPartCalls {
   virtual void lightsClear() {}
   // The shadow-map count of the shadow set-up, for the blend stage's shadow mask.
   virtual Int shadowMapCount() { return 0; }
+  // The blended objects' shadow of light i: its shadow maps made (unless they are the last
+  // made) and bound; false when the light has none.
+  virtual Bool lightBlendShadow(Int i) {
+    (void)i;
+    return false;
+  }
   // Adds the lights of the sun and the astros (prepare stage).
   virtual void sunLightsAdd() {}
 

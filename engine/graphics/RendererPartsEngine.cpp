@@ -30,6 +30,7 @@ void RendererPartsEngine::lightsDraw() { LightsDraw(); }
 void RendererPartsEngine::lightDrawForward(Int i, Byte blend) { LightDrawForward(Lights[i], blend, blend == ALPHA_ADDX); }
 void RendererPartsEngine::lightsClear() { LightsClear(); }
 Int RendererPartsEngine::shadowMapCount() { return ShadowMapCount(); }
+Bool RendererPartsEngine::lightBlendShadow(Int i) { return LightBlendShadow(Lights[i]) > 0; }
 
 // ---- Sky and fog ----
 Bool RendererPartsEngine::skyVisible() { return Sky.isVisible(); }

@@ -19,6 +19,7 @@ struct RendererPartsEngine : RendererPartCalls {
   void lightDrawForward(Int i, Byte blend) override;
   void lightsClear() override;
   Int shadowMapCount() override;
+  Bool lightBlendShadow(Int i) override;
   // The sky stage: the fog drawn before the sky, the sky, the astros (not in mirrors), the fog
   // drawn after it; the scene's fade into the sky ("SkyFracMulAdd"), reset to no fade at the
   // frame's end; the sun's rays.

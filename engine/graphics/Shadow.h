@@ -26,7 +26,8 @@
 // Flags returned by ShadowDir, ShadowPoint, ShadowCone and ShadowStencil: SHADOW_BUFFER (the
 // shadow buffer was filled), SHADOW_STENCIL (stencil shadows are in use: the light pass tests the
 // stencil instead of a buffer), SHADOW_CLOUDS (a cloud shadow was drawn; never yet: there are no
-// volumetric clouds).
+// volumetric clouds), SHADOW_MAPS (the light's shadow maps and ShadowMatricesBuilt are made, for
+// passes that read the maps themselves: the forward lights and the blended objects).
 //
 // Failure: without shadow targets the display's shadow mode reads 0 and no light asks for a
 // shadow; every function here then does nothing and returns 0. Without a render callback the
@@ -42,7 +43,7 @@
 namespace XN {
 struct LightCone;
 
-enum SHADOW_FLAG : UInt { SHADOW_BUFFER = 1, SHADOW_STENCIL = 2, SHADOW_CLOUDS = 4 };
+enum SHADOW_FLAG : UInt { SHADOW_BUFFER = 1, SHADOW_STENCIL = 2, SHADOW_CLOUDS = 4, SHADOW_MAPS = 8 };
 // ShadowView's flags: skip the view when its frustum misses the camera's; also draw the cloud
 // shadow.
 enum SHADOW_VIEW_FLAG : UInt { SHADOW_VIEW_CULL = 1, SHADOW_VIEW_CLOUDS = 2 };

@@ -42,9 +42,8 @@ UInt ShadowCone(const LightCone &cone, Bool apply) {
   }
   Flt r = Flt(Renderer.shadowMap.size().x);
   if (MainShader.shdJitter) MainShader.shdJitter->set(D.shadowJitter ? Vec2(8.192f / r, -4.096f / r) : Vec2(0, 0));
-  if (!apply) return 0;
   Rect rect;
-  if (!ToScreenRect(p, rect)) return 0;
-  return ShadowPass::Fill(MainShader.shdCone[0], rect) ? UInt(SHADOW_BUFFER) : 0u;
+  if (!apply || !ToScreenRect(p, rect)) return SHADOW_MAPS;
+  return SHADOW_MAPS | (ShadowPass::Fill(MainShader.shdCone[0], rect) ? UInt(SHADOW_BUFFER) : 0u);
 }
 }  // namespace XN

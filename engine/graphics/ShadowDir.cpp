@@ -100,7 +100,7 @@ UInt ShadowDir(const Vec &dir, Bool apply, Int *cascades) {
     }
   }
   if (cascades) *cascades = n;
-  if (!apply) return 0;
-  return ShadowPass::Fill(MainShader.shdDir[n - 1][0][0], D.viewRectScreen) ? UInt(SHADOW_BUFFER) : 0u;
+  if (!apply) return SHADOW_MAPS;
+  return SHADOW_MAPS | (ShadowPass::Fill(MainShader.shdDir[n - 1][0][0], D.viewRectScreen) ? UInt(SHADOW_BUFFER) : 0u);
 }
 }  // namespace XN

@@ -1,8 +1,9 @@
 // "Blend Light": blended materials lit while they draw, by the ambient colour and the
-// directional light; ALPHA keeps the texture's alpha, else the material's. The shadowed split
-// counts are placeholders until the shadow maps exist (their manifest entries say so).
+// directional light; ALPHA keeps the texture's alpha, else the material's. SPLITS (1-6, 0 none)
+// reads the directional light's shadow over that many cascades (ShadowTerms.h).
 #include "MeshShading.h"
 #include "LightTerms.h"
+#include "ShadowTerms.h"
 
 #ifdef PS_BlendLight
 void main() {
@@ -11,7 +12,11 @@ void main() {
   c.a = Material.color.a;
 #endif
   vec3 n = shadingNormal();
-  vec3 light = AmbColor.rgb + Material.ambient + LightDirTerm(n);
+  vec3 sun = LightDirTerm(n);
+#if SPLITS
+  sun *= ShdOpaque(ShdDirAt(viewPos, SPLITS));
+#endif
+  vec3 light = AmbColor.rgb + Material.ambient + sun;
   outColor = vec4(reflected(c.rgb * light, n), c.a);
 }
 #endif

@@ -7,6 +7,7 @@
 // light by its image "Col" across the cone's opening, times "LightMapScale" plus
 // "LightMapColAdd".
 #include "LightTerms.h"
+#include "ShadowTerms.h"
 
 #ifdef PS_Light
 // The view-space position at texture coordinates t of the target (the 3-D view covering it):
@@ -37,7 +38,7 @@ void main() {
 #endif
 #endif
 #ifdef SHADOW
-  light *= texture(Det, uv).r * ShdOpacity + (1.0 - ShdOpacity);
+  light *= ShdOpaque(texture(Det, uv).r);
 #endif
   outColor = vec4(light, 0.0);
 }

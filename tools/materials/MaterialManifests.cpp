@@ -1,8 +1,7 @@
 // The manifest generator of the material shader files, run by the build before the shader
 // compiler tool: for each file ("Simple", "Early Z" ...) it writes "Name.tech" listing every
 // technique the programs can request (MaterialTechList.h), each technique's digits passed to
-// both stages as defines named by the file's digit table. Techniques of the shadowed light kinds
-// are written as placeholders until the shadow maps exist.
+// both stages as defines named by the file's digit table.
 //
 //   xn_material_manifests OUTPUT_FOLDER SOURCE_FOLDER
 //
@@ -21,26 +20,23 @@ namespace {
 struct MaterialFile {
   const char *name, *source, *entry;
   std::vector<std::string> digits;  // one define per digit of the names, in order
-  // The digits whose non-zero value marks a placeholder technique (shadowed light kinds).
-  std::vector<std::string> placeholderDigits;
 };
 
 const std::vector<MaterialFile> &Files() {
   static const std::vector<MaterialFile> files = {
-      {"Simple", "Simple.glsl", "Simple", {"SKIN", "MATERIALS", "TEXTURES", "NORMALS", "ALPHA_TEST", "LIGHT_MAP", "REFLECT", "COLORS", "GROUP", "DEFAULT_FLAG", "HIGH"}, {}},
-      {"Early Z", "EarlyZ.glsl", "Depth", {"SKIN"}, {}},
-      {"Deferred", "Deferred.glsl", "Deferred", {"SKIN", "MATERIALS", "TEXTURES", "BUMP", "ALPHA_TEST", "LIGHT_MAP", "DETAIL", "MACRO", "REFLECT", "COLORS", "GROUP", "HIGH"}, {}},
-      {"Ambient", "Ambient.glsl", "Ambient", {"SKIN", "TESTED"}, {}},
-      {"Tattoo", "Tattoo.glsl", "Tattoo", {"SKIN", "HIGH"}, {}},
-      {"Set Color", "SetColor.glsl", "SetColor", {"SKIN", "TESTED", "HIGH"}, {}},
-      {"Behind", "Behind.glsl", "Behind", {"SKIN", "TESTED"}, {}},
-      {"Blend", "Blend.glsl", "Blend", {"SKIN", "COLORS", "REFLECT", "TEXTURES", "LIGHT_MAP"}, {}},
-      {"Position", "Position.glsl", "Position", {"SKIN", "TESTED", "TEST_BLEND_LIGHT", "GROUP", "HIGH"}, {}},
-      {"Blend Light", "BlendLight.glsl", "BlendLight", {"SKIN", "COLORS", "TEXTURES", "BUMP", "ALPHA_TEST", "ALPHA", "LIGHT_MAP", "REFLECT", "GROUP", "SHADOWS", "SPLITS"}, {"SPLITS"}},
+      {"Simple", "Simple.glsl", "Simple", {"SKIN", "MATERIALS", "TEXTURES", "NORMALS", "ALPHA_TEST", "LIGHT_MAP", "REFLECT", "COLORS", "GROUP", "DEFAULT_FLAG", "HIGH"}},
+      {"Early Z", "EarlyZ.glsl", "Depth", {"SKIN"}},
+      {"Deferred", "Deferred.glsl", "Deferred", {"SKIN", "MATERIALS", "TEXTURES", "BUMP", "ALPHA_TEST", "LIGHT_MAP", "DETAIL", "MACRO", "REFLECT", "COLORS", "GROUP", "HIGH"}},
+      {"Ambient", "Ambient.glsl", "Ambient", {"SKIN", "TESTED"}},
+      {"Tattoo", "Tattoo.glsl", "Tattoo", {"SKIN", "HIGH"}},
+      {"Set Color", "SetColor.glsl", "SetColor", {"SKIN", "TESTED", "HIGH"}},
+      {"Behind", "Behind.glsl", "Behind", {"SKIN", "TESTED"}},
+      {"Blend", "Blend.glsl", "Blend", {"SKIN", "COLORS", "REFLECT", "TEXTURES", "LIGHT_MAP"}},
+      {"Position", "Position.glsl", "Position", {"SKIN", "TESTED", "TEST_BLEND_LIGHT", "GROUP", "HIGH"}},
+      {"Blend Light", "BlendLight.glsl", "BlendLight", {"SKIN", "COLORS", "TEXTURES", "BUMP", "ALPHA_TEST", "ALPHA", "LIGHT_MAP", "REFLECT", "GROUP", "SHADOWS", "SPLITS"}},
       {"Forward", "Forward.glsl", "Forward",
        {"SKIN", "MATERIALS", "TEXTURES", "BUMP", "ALPHA_TEST", "LIGHT_MAP", "DETAIL", "REFLECT", "COLORS", "GROUP", "LIGHT_DIR", "LIGHT_DIR_SHD",
-        "LIGHT_DIR_SPLITS", "LIGHT_POINT", "LIGHT_POINT_SHD", "LIGHT_SQR", "LIGHT_SQR_SHD", "LIGHT_CONE", "LIGHT_CONE_SHD", "HIGH"},
-       {"LIGHT_DIR_SHD", "LIGHT_POINT_SHD", "LIGHT_SQR_SHD", "LIGHT_CONE_SHD"}},
+        "LIGHT_DIR_SPLITS", "LIGHT_POINT", "LIGHT_POINT_SHD", "LIGHT_SQR", "LIGHT_SQR_SHD", "LIGHT_CONE", "LIGHT_CONE_SHD", "HIGH"}},
   };
   return files;
 }
@@ -57,23 +53,17 @@ std::vector<std::pair<std::string, char>> AllDefines() {
   return all;
 }
 
-// "tech NAME vs Mesh DEFINES ps ENTRY DEFINES", or a placeholder line; empty for a name that
-// does not fit the table.
+// "tech NAME vs Mesh DEFINES ps ENTRY DEFINES"; empty for a name that does not fit the table.
 std::string TechLine(const MaterialFile &f, const std::string &name, const std::vector<std::pair<std::string, char>> &all) {
   if (name.size() != 1 + f.digits.size() || name[0] != 'T') return {};
   std::string defines;
-  bool placeholder = false;
   for (const auto &a : all) {
     char value = a.second;
     for (size_t i = 0; i < f.digits.size(); i++)
-      if (f.digits[i] == a.first) {
-        value = name[1 + i];
-        for (const std::string &p : f.placeholderDigits) placeholder |= p == a.first && value != '0';
-      }
+      if (f.digits[i] == a.first) value = name[1 + i];
     if (value < '0' || value > '9') return {};
     defines += " " + a.first + "=" + value;
   }
-  if (placeholder) return "placeholder " + name + "\n";
   return "tech " + name + " vs Mesh" + defines + " ps " + f.entry + defines + "\n";
 }
 }  // namespace

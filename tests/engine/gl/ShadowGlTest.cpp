@@ -22,6 +22,7 @@
 #include "shader/MainShader.h"
 #include "support/RendererGlDisplay.h"
 #include "support/SavedView.h"
+#include "support/ShadowScene.h"
 #include "support/TestShaderFile.h"
 
 using namespace XN;
@@ -45,12 +46,6 @@ constexpr char SgSource[] =
     "void main() { outColor = vec4(viewZ); }\n"
     "#endif\n";
 
-struct SgBox {
-  Vec min, max;
-};
-const SgBox SgCasterBox{{-0.6f, 1.0f, -0.6f}, {0.6f, 2.0f, 0.6f}};
-constexpr Flt SgPlaneHalf = 4;
-
 ShaderTech *SgCaster = nullptr;
 Int SgShadowCalls = 0;
 
@@ -60,9 +55,9 @@ void SgQuad(const Vec &a, const Vec &b, const Vec &c, const Vec &d) {
   VtxInd::end();
 }
 void SgScene() {
-  const Flt h = SgPlaneHalf;
+  const Flt h = XNTest::ShadowPlaneHalf;
   SgQuad(Vec(-h, 0, h), Vec(h, 0, h), Vec(h, 0, -h), Vec(-h, 0, -h));
-  const Vec &n = SgCasterBox.min, &x = SgCasterBox.max;
+  const Vec &n = XNTest::ShadowCasterBox.min, &x = XNTest::ShadowCasterBox.max;
   Vec c[8];
   for (Int i = 0; i < 8; i++) c[i] = Vec(i & 1 ? x.x : n.x, i & 2 ? x.y : n.y, i & 4 ? x.z : n.z);
   const Int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1}, {2, 3, 7, 6}};
@@ -73,22 +68,6 @@ void SgCallback() {
   if (Renderer.modeGet() != RM_SHADOW) return;
   SgShadowCalls++;
   SgScene();
-}
-
-// The distance along o + t d (t > 0) to the box, or -1.
-Flt SgHit(const Vec &o, const Vec &d, const SgBox &b) {
-  Flt t0 = 0, t1 = 1e30f;
-  const Flt os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, lo[3] = {b.min.x, b.min.y, b.min.z}, hi[3] = {b.max.x, b.max.y, b.max.z};
-  for (Int a = 0; a < 3; a++) {
-    if (std::abs(ds[a]) < 1e-9f) {
-      if (os[a] < lo[a] || os[a] > hi[a]) return -1;
-      continue;
-    }
-    Flt ta = (lo[a] - os[a]) / ds[a], tb = (hi[a] - os[a]) / ds[a];
-    t0 = std::max(t0, std::min(ta, tb));
-    t1 = std::min(t1, std::max(ta, tb));
-  }
-  return t0 <= t1 && t1 > 0 ? t0 : -1;
 }
 
 class ShadowGl : public XNTest::RendererGlDisplay {
@@ -102,15 +81,8 @@ class ShadowGl : public XNTest::RendererGlDisplay {
     if (HasFatalFailure()) return;
     SgCaster = caster_.findTech(Str8("Caster"));
     ASSERT_NE(SgCaster, nullptr);
-    Renderer.shadowMapSize = 512;
-    Renderer.shadowTargetsCreate();
+    view_ = XNTest::ShadowSceneView(S);
     ASSERT_TRUE(Renderer.shadowMap.hw());
-    view_ = XNTest::FrameView(S, S);
-    const Vec2 fov(1.0f, 1.0f);
-    D.setView(RectI({0, 0}, {S, S}), 0.1f, 30, &fov, FOV_Y);
-    Camera cam;
-    cam.setFromAt(Vec(0, 7, -7), Vec(0, 0, 0)).set();
-    Renderer.shadowRange = 30;
     Renderer.callback = SgCallback;
     SgShadowCalls = 0;
     // The scene's linear depth from the camera ("Pos"), beyond the view where nothing is.
@@ -152,49 +124,15 @@ class ShadowGl : public XNTest::RendererGlDisplay {
     read.unlockRead();
     return values;
   }
-  // The plane point seen at pixel (x, y), false where the box or nothing is seen.
-  Bool planePoint(Int x, Int y, Vec &p) const {
-    const Matrix &cam = CenterCameraMatrix;
-    Vec2 ndc((x + 0.5f) / S * 2 - 1, 1 - (y + 0.5f) / S * 2);
-    Vec d = cam.z + cam.x * (ndc.x * D.viewApplied.tanHalf.x) + cam.y * (ndc.y * D.viewApplied.tanHalf.y);
-    if (d.y >= 0) return false;
-    Flt t = -cam.pos.y / d.y;
-    Flt box = SgHit(cam.pos, d, SgCasterBox);
-    if (box >= 0 && box < t) return false;
-    p = cam.pos + d * t;
-    return std::abs(p.x) < SgPlaneHalf - 0.2f && std::abs(p.z) < SgPlaneHalf - 0.2f;
-  }
-  // Expected shadow at p for the light (its direction of travel, or its position): -1 where
-  // points within margin of p disagree.
-  static Int expected(const Vec &p, const Vec &light, Bool point, Flt margin) {
-    Int in = -2;
-    for (const Vec &o : {Vec(0, 0, 0), Vec(margin, 0, 0), Vec(-margin, 0, 0), Vec(0, 0, margin), Vec(0, 0, -margin)}) {
-      Vec q = p + o, to = point ? light - q : -light;
-      Flt t = SgHit(q, to, SgCasterBox);
-      Int s = t >= 0 && (!point || t < 1);
-      if (in == -2) in = s;
-      if (in != s) return -1;
-    }
-    return in;
-  }
-  // Every plane pixel away from the shadow's edge is dark (below 64) exactly where expected;
-  // both kinds are seen often enough to mean something.
+  // Every plane pixel away from the shadow's edge is dark (below 64) exactly where expected.
   void expectShadow(const std::vector<Int> &values, const Vec &light, Bool point, const char *what) {
     ASSERT_EQ(values.size(), size_t(S) * S) << what;
-    Int wrong = 0, shadowed = 0, lit = 0;
-    for (Int y = 0; y < S; y++)
-      for (Int x = 0; x < S; x++) {
-        Vec p;
-        if (!planePoint(x, y, p)) continue;
-        Int e = expected(p, light, point, 0.2f);
-        if (e < 0) continue;
-        Int v = values[size_t(y) * S + x];
-        (e ? shadowed : lit)++;
-        if ((v < 64) != (e == 1) && wrong++ < 5) ADD_FAILURE() << what << " pixel " << x << "," << y << " value " << v << " expected " << e;
-      }
+    Int wrong = 0;
+    XNTest::ShadowRegionVisit(S, light, point, what, [&](Int x, Int y, Bool shadowed) {
+      Int v = values[size_t(y) * S + x];
+      if ((v < 64) != shadowed && wrong++ < 5) ADD_FAILURE() << what << " pixel " << x << "," << y << " value " << v << " shadowed " << shadowed;
+    });
     EXPECT_EQ(wrong, 0) << what;
-    EXPECT_GT(shadowed, 30) << what;
-    EXPECT_GT(lit, 2000) << what;
   }
 
   XNTest::TempFolder folder_;
@@ -210,7 +148,7 @@ TEST_F(ShadowGl, DirectionalCascadesDarkenTheBoxShadowOnly) {
     Vec dir(0.3f, -1, 0.2f);
     dir.normalize();
     Int cascades = 0;
-    EXPECT_EQ(ShadowDir(dir, true, &cascades), UInt(SHADOW_BUFFER));
+    EXPECT_EQ(ShadowDir(dir, true, &cascades), UInt(SHADOW_BUFFER | SHADOW_MAPS));
     EXPECT_EQ(cascades, n);
     EXPECT_EQ(SgShadowCalls, n);
     expectShadow(buffer(), dir, false, n == 6 ? "six cascades" : n == 1 ? "one cascade" : "three cascades");
@@ -228,7 +166,7 @@ TEST_F(ShadowGl, PointLightCubeDarkensTheBoxShadowOnly) {
   // Below the light (the -y face) and beside it (the -x face).
   for (const Vec &light : {Vec(0.4f, 4, 0.3f), Vec(2.6f, 3.5f, 0.2f)}) {
     SgShadowCalls = 0;
-    EXPECT_EQ(ShadowPoint(20, light, true), UInt(SHADOW_BUFFER));
+    EXPECT_EQ(ShadowPoint(20, light, true), UInt(SHADOW_BUFFER | SHADOW_MAPS));
     EXPECT_EQ(SgShadowCalls, 6);  // inside the view: every face
     expectShadow(buffer(), light, true, light.x > 1 ? "beside" : "below");
   }
@@ -238,14 +176,14 @@ TEST_F(ShadowGl, ConeLightDarkensTheBoxShadowOnly) {
   const Vec apex(0.3f, 4.5f, 0.2f);
   LightCone cone(20, apex, Vec(0, -1, 0));
   SgShadowCalls = 0;
-  EXPECT_EQ(ShadowCone(cone, true), UInt(SHADOW_BUFFER));
+  EXPECT_EQ(ShadowCone(cone, true), UInt(SHADOW_BUFFER | SHADOW_MAPS));
   EXPECT_EQ(SgShadowCalls, 1);
   expectShadow(buffer(), apex, true, "cone");
 }
 
 TEST_F(ShadowGl, PointLightOutsideTheViewSkipsFacesThatMissIt) {
   SgShadowCalls = 0;
-  ShadowPoint(8, Vec(0, 7, -12), false);  // behind the camera, reaching into the view
+  EXPECT_EQ(ShadowPoint(8, Vec(0, 7, -12), false), UInt(SHADOW_MAPS));  // behind the camera, reaching into the view
   EXPECT_GT(SgShadowCalls, 0);
   EXPECT_LT(SgShadowCalls, 6);
   EXPECT_FALSE(Renderer.shadow[0]);  // no buffer without apply
@@ -271,7 +209,7 @@ TEST_F(ShadowGl, SoftnessMakesAGradientAcrossTheEdge) {
   for (Int y = 0; y < S; y++)
     for (Int x = 0; x < S; x++) {
       Vec p;
-      if (!planePoint(x, y, p) || expected(p, dir, false, 0.3f) < 0) continue;
+      if (!XNTest::ShadowPlanePoint(x, y, S, p) || XNTest::ShadowExpected(p, dir, false, 0.3f) < 0) continue;
       changed += (soft[size_t(y) * S + x] < 128) != (hard[size_t(y) * S + x] < 128);
     }
   EXPECT_EQ(changed, 0);
