@@ -333,13 +333,17 @@ Bool GlImageDevice::bindForClear(const GlAttachments &set, const RectI &rect) {
 }
 
 Bool GlImageDevice::clearTargets(const RectI &rect, const Color &color) {
+  return clearTargetsFloat(rect, Vec4(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f));
+}
+
+Bool GlImageDevice::clearTargetsFloat(const RectI &rect, const Vec4 &color) {
   GlAttachments set = boundSet();
   Bool any = false;
   for (Int i = 0; i < 4; i++) any |= set.color[i].texture != 0;
   if (!any) return false;
   KeptStates kept;
   if (!bindForClear(set, rect)) return false;
-  const GLfloat value[4] = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
+  const GLfloat value[4] = {color.x, color.y, color.z, color.w};
   for (Int i = 0; i < 4; i++)
     if (set.color[i].texture) Gl->ClearBufferfv(GL_COLOR, i, value);
   return true;

@@ -74,6 +74,7 @@ class GlImageDevice : public LevelImageDevice {
   Bool setTargets(ImageHw *const (&color)[4], ImageHw *depth) override;
   Bool setCubeFaceTarget(ImageHw &cube, Int face, ImageHw *depth) override;
   Bool clearTargets(const RectI &rect, const Color &color) override;
+  Bool clearTargetsFloat(const RectI &rect, const Vec4 &color) override;
   Bool clearDepthStencil(const RectI &rect, Bool depth, Bool stencil, Byte value) override;
   Bool stretchCopy(const ImageHw &src, const RectI &src_rect, ImageHw &dest, const RectI &dest_rect) override;
 

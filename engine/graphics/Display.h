@@ -275,8 +275,11 @@ class Display : public RenderStates, public DisplaySettings {
   // (through the image device; nothing without one or without bound targets): clearCol the
   // colour targets; clear the colour, the depth to 1 and the stencil to 0 when the bound depth
   // target has them; clearDepth the depth; clearDepthStencil the depth and the stencil (when
-  // its type has stencil bits); clearStencil the stencil.
+  // its type has stencil bits); clearStencil the stencil. clearColFloat clears the colour
+  // targets to values as they are (beyond 0..1 for float targets): false, nothing done, when
+  // the device cannot.
   void clearCol(const Color &color);
+  Bool clearColFloat(const Vec4 &color);
   void clear(const Color &color);
   void clearDepth();
   void clearDepthStencil(Byte stencil);

@@ -20,6 +20,12 @@ void Display::clearCol(const Color &color) {
   if (ImageDevice *device = ImageDeviceUsed()) device->clearTargets(viewport, color);
 }
 
+Bool Display::clearColFloat(const Vec4 &color) {
+  SyncLocker locker(lock);
+  ImageDevice *device = ImageDeviceUsed();
+  return device && device->clearTargetsFloat(viewport, color);
+}
+
 void Display::clear(const Color &color) {
   SyncLocker locker(lock);
   clearCol(color);

@@ -12,7 +12,7 @@
 // On this device layer (the GL shader model, below shader model 3) the shadow map is the
 // renderer's single square F32 colour cube target with its own D24X8 depth surface
 // (Renderer.shadowMap, Renderer.shadowTarget): each view renders into one face (tile index =
-// face index +x, -x, +y, -y, +z, -z = 0..5), is cleared by drawing 2 x its range into every
+// face index +x, -x, +y, -y, +z, -z = 0..5), is cleared to 2 x its range in every
 // channel, and directional cascades 0..5 fill faces 4, 5, 0, 1, 2, 3. How a face's pixels map to
 // cube directions is the table of ShadowCube.h, which the view matrices and the shadow matrices
 // handed to the shaders are both built from.

@@ -26,10 +26,14 @@ Bool ShadowView(Int tile, const Matrix &view, UInt flags, Flt near, Flt range, c
   SetProjMatrix(nullptr);
   SetCamera(view, true);
   if ((flags & SHADOW_VIEW_CULL) && !Frustum(FrustumFull)) return false;
-  // Cleared to twice the range: farther than anything drawn, so nothing there casts.
-  D.depth(false);
-  D.cull(false);
-  ShaderDrawColor(Vec4(2 * range, 2 * range, 2 * range, 2 * range));
+  // Cleared to twice the range: farther than anything drawn, so nothing there casts. Drawn
+  // when the device cannot clear to it.
+  const Vec4 far(2 * range, 2 * range, 2 * range, 2 * range);
+  if (!D.clearColFloat(far)) {
+    D.depth(false);
+    D.cull(false);
+    ShaderDrawColor(far);
+  }
   D.clearDepth();
   D.depthDefaults();
   D.depth(true);

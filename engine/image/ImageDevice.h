@@ -20,6 +20,7 @@
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
 #include "math/Vec.h"
+#include "math/Vec4.h"
 
 namespace XN {
 struct Color;
@@ -86,6 +87,13 @@ class ImageDevice {
   // Fills the part rect (pixels, min inclusive, max exclusive, inside target 0) of every colour
   // target set now with the colour, whatever the render states; false when none is set.
   virtual Bool clearTargets(const RectI &rect, const Color &color) = 0;
+  // The same with a value per channel as it is, beyond 0..1 for float targets; false (nothing
+  // done) when the device cannot, and then the caller draws the values.
+  virtual Bool clearTargetsFloat(const RectI &rect, const Vec4 &color) {
+    (void)rect;
+    (void)color;
+    return false;
+  }
   // Fills the part rect of the depth target set now: its depth with 1 when depth is set, its
   // stencil with value when stencil is set, whatever the render states; false when no depth
   // target is set or the device cannot clear it.

@@ -89,6 +89,25 @@ TEST_F(RenderTargetsGl, CubeFacesBindByNumberAndOthersCountAsFour) {
   EXPECT_EQ(Renderer.curColor[0], &Renderer.mainColor);
 }
 
+TEST_F(RenderTargetsGl, FloatCubeFacesClearToValuesBeyondOne) {
+  // What the shadow views clear their faces to: twice the view's range.
+  Image cube;
+  ASSERT_TRUE(cube.createEx(4, 4, 1, IMAGE_F32, IMAGE_MODE_CUBE_RT, 1, 1, 0));
+  auto first_value = [] {
+    Flt v = -1;
+    Gl->ReadPixels(0, 0, 1, 1, GL_RED, GL_FLOAT, &v);
+    return v;
+  };
+  Renderer.setCubeFace(cube, nullptr, 2);
+  D.viewportSet(RectI({0, 0}, {4, 4}));
+  ASSERT_TRUE(D.clearColFloat(Vec4(60.5f, 60.5f, 60.5f, 60.5f)));
+  EXPECT_EQ(first_value(), 60.5f);
+  Renderer.setCubeFace(cube, nullptr, 3);
+  EXPECT_EQ(first_value(), 0);
+  Renderer.set(&Renderer.mainColor, nullptr, nullptr, nullptr, &Renderer.mainDepth, false);
+  D.viewportSet(RectI({0, 0}, {W, H}));
+}
+
 TEST_F(RenderTargetsGl, ScreenShotEqualsTheReadBack) {
   // Left half one colour, right half another, one pixel a third.
   ImageDevice &device = *ImageDeviceUsed();
