@@ -61,8 +61,10 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
     view_ = XNTest::ShadowSceneView(S);
     ASSERT_TRUE(Renderer.shadowMap.hw());
     D.ambColor(LitShadowAmbient);
-    material_.color = Vec4(LitShadowAlbedo, 1);
-    material_.validate();
+    for (Material *m : {&material_, &boxMaterial_}) {
+      m->color = Vec4(LitShadowAlbedo, 1);
+      m->validate();
+    }
     // The plane (normal +y) and the box.
     const Flt h = XNTest::ShadowPlaneHalf;
     MeshPart &plane = mesh_.New();
@@ -83,6 +85,7 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
       LitShadowNow = LitShadowScene();
       mesh_.del();
       material_.del();
+      boxMaterial_.del();
       ForwardShaders.del();
       BlendLightShaders.del();
       view_.reset();
@@ -98,7 +101,8 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
   std::vector<Color> frame(Int type, Bool shadows) {
     D.shadowMode(shadows ? 1 : 0);
     Renderer.type(type);
-    for (MeshPart &p : mesh_.parts) p.setMaterial(MaterialPtr(&material_));
+    mesh_.parts[0].setMaterial(MaterialPtr(&material_));
+    mesh_.parts[1].setMaterial(MaterialPtr(&boxMaterial_));
     Renderer(LitShadowDraw);
     EXPECT_EQ(Renderer.typeUsed(), type);
     return mainPixels();
@@ -124,7 +128,7 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
     EXPECT_EQ(wrong, 0) << what;
   }
 
-  Material material_;
+  Material material_, boxMaterial_;  // the plane's and the box's
   Mesh mesh_;
   std::unique_ptr<XNTest::SavedView> view_;
 };
@@ -158,6 +162,16 @@ TEST_F(LitShadowGl, DirectionalShadowLeavesTheAmbientLightExactlyWhereTheBoxShad
       }
     EXPECT_EQ(wrong, 0) << what;
   }
+}
+
+TEST_F(LitShadowGl, BlendedObjectsAreShadowedByTheDirectionalLight) {
+  // The plane drawn opaque by the blend stage, lit by the first directional light.
+  material_.technique = MT_BLEND_LIGHT;
+  material_.validate();
+  LitShadowNow.kind = LS_DIR;
+  LitShadowNow.dir = LitShadowDirection();
+  LitShadowNow.color = Vec(0.5f, 0.6f, 0.7f);
+  for (Int type : {RT_DEFERRED, RT_FORWARD}) expectShadowOf(LitShadowNow.dir, false, type, type == RT_DEFERRED ? "deferred" : "forward");
 }
 
 TEST_F(LitShadowGl, PointLightCubeShadowLeavesTheAmbientLightExactlyWhereTheBoxShadows) {
