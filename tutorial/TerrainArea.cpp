@@ -1,5 +1,7 @@
 #include "TerrainArea.h"
 
+#include <bit>
+
 #include "TutorialNoise.h"
 #include "graphics/Renderer.h"
 #include "math/Constants.h"
@@ -16,6 +18,14 @@ constexpr Flt HeightLimit = 40;
 constexpr Byte RenderModePrepare = 16;
 // The parts' components kept for the physics geometry: positions and triangles.
 constexpr UInt PhysicsComponents = 0x208001;
+
+// Sets the height at (x, y) to h; true when that changed the stored value's bits (the mesh reads
+// them, so equal values of other bits, 0 and -0, count as a change).
+Bool TerrainAreaCopyHeight(Heightmap &map, Int x, Int y, Flt h) {
+  const UInt before = std::bit_cast<UInt>(map.height(x, y));
+  map.height(x, y, h);
+  return std::bit_cast<UInt>(map.height(x, y)) != before;
+}
 }  // namespace
 
 TerrainArea::TerrainArea(const VecI2 &c) : cell(c) {
@@ -51,17 +61,26 @@ void TerrainArea::build() {
       const Flt v = height_image.pixelF6x6(fx * w, fy * h, true);
       heightmap.height(x, y, v < -HeightLimit ? -HeightLimit : v > HeightLimit ? HeightLimit : v);
     }
+  meshed = false;
   state = 1;
 }
 
 void TerrainArea::stitch(const Heightmap &right, const Heightmap &below) {
   if (state != 1) return;
-  const Int res = heightmap.resolution();
-  if (right.is())
-    for (Int n = right.resolution() - 1; n >= 0; n--) heightmap.height(res - 1, n, right.height(0, n));
-  if (below.is())
-    for (Int n = below.resolution() - 1; n >= 0; n--) heightmap.height(n, 0, below.height(n, below.resolution() - 1));
+  copyBorders(right, below);
   buildMesh();
+}
+
+Bool TerrainArea::copyBorders(const Heightmap &right, const Heightmap &below) {
+  if (state != 1) return false;
+  const Int res = heightmap.resolution();
+  Bool changed = false;
+  if (right.is())
+    for (Int n = right.resolution() - 1; n >= 0; n--) changed |= TerrainAreaCopyHeight(heightmap, res - 1, n, right.height(0, n));
+  if (below.is())
+    for (Int n = below.resolution() - 1; n >= 0; n--) changed |= TerrainAreaCopyHeight(heightmap, n, 0, below.height(n, below.resolution() - 1));
+  if (changed) meshed = false;
+  return !meshed;
 }
 
 void TerrainArea::buildMesh() {
@@ -75,6 +94,7 @@ void TerrainArea::buildMesh() {
   mesh.setShader();
   mesh.setBox();
   mesh.delBase();
+  meshed = true;
 }
 
 void TerrainArea::finish() {
@@ -96,6 +116,7 @@ void TerrainArea::releasePhysics() {
 void TerrainArea::unload() {
   if (state != 1 && state != 3) return;
   state = 0;
+  meshed = false;
   heightmap.del();
   mesh.del();
   phys.del();

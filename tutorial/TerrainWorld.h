@@ -17,9 +17,9 @@
 // at most one list. The world owns its materials and the four images they point at; init points
 // TerrainAreas (what the areas read) at its area size and grass material, shut takes it off.
 // The records go before the materials also when a world is destroyed without shut.
-// Threads: main thread only. update runs the areas' build, unload and finish on temporary
-// worker threads (one fewer than the processor's threads, the main thread among them) and
-// returns when they are done; lists and grid change only between those steps.
+// Threads: main thread only. update runs the areas' build, mesh builds, unload and finish on
+// temporary worker threads (one fewer than the processor's threads, the main thread among them)
+// and returns when they are done; lists and grid change only between those steps.
 // Failure: nothing is reported. A missing texture leaves its material slot empty (the terrain
 // draws untextured); physics, image and mesh failures stop the program in their own code.
 #include "AreaCounters.h"
@@ -66,10 +66,12 @@ class TerrainWorld {
   void queueAreas();
   // The list moves of update, in its order (public so that each can be measured on its own):
   // active areas beyond the radius to cached; every cached area built (parallel); every cached
-  // area stitched to its right and lower neighbours (their records created when absent); cached
-  // areas within the radius to active, those beyond the built limit (physics released) to
-  // unloading; every unloading area unloaded (parallel); their records deleted; every active
-  // area finished (parallel).
+  // area stitched to its right and lower neighbours (their records created when absent): the
+  // border copies serially in list order, then the meshes (parallel) of the areas whose heights
+  // the copies changed or that have none yet (an unchanged area's mesh would come out the
+  // same); cached areas within the radius to active, those beyond the built limit (physics
+  // released) to unloading; every unloading area unloaded (parallel); their records deleted;
+  // every active area finished (parallel).
   void demote();
   void buildCached();
   void stitchCached();

@@ -1,8 +1,8 @@
 // Terrain areas: heights from the height image (pre-filled images used as they are, clamped to
 // +-40; a missing "Test1" gives flat 0, never stale memory), the state rules of every
-// operation, exact border copies by stitch, the physics part and static Bullet actor of a
-// finished area (a ball comes to rest on it), and drawing at the area's corner in the prepare
-// pass only.
+// operation, exact border copies by stitch, when the border copies alone ask for a mesh, the
+// physics part and static Bullet actor of a finished area (a ball comes to rest on it), and
+// drawing at the area's corner in the prepare pass only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,6 +183,50 @@ TEST_F(TerrainAreaTest, StitchCopiesTheNeighboursBordersExactly) {
   empty.stitch(right.heightmap, below.heightmap);
   EXPECT_FALSE(empty.heightmap.is());
   EXPECT_EQ(empty.mesh.partCount(), 0);
+}
+
+TEST_F(TerrainAreaTest, CopyBordersAsksForAMeshOnlyWhenNoneMatchesTheHeights) {
+  TerrainArea area(VecI2(0, 0)), right(VecI2(1, 0)), below(VecI2(0, -1));
+  EXPECT_FALSE(area.copyBorders(right.heightmap, below.heightmap));  // not built
+  Prefill(area, 1);
+  area.build();
+  for (TerrainArea *a : {&right, &below}) {
+    Prefill(*a, 1);
+    a->build();
+  }
+  // Each step: a change to a neighbour's heights, then whether copyBorders asks for a mesh; the
+  // mesh is built after each step that asked.
+  struct Step {
+    const char *what;
+    TerrainArea *changed;
+    Int x, y;
+    Flt height;
+    Bool stale;
+  } steps[] = {
+      {"built, no mesh yet", nullptr, 0, 0, 0, true},
+      {"same borders", nullptr, 0, 0, 0, false},
+      {"right's first column", &right, 0, 30, 2, true},
+      {"right's inside", &right, 1, 30, 5, false},
+      {"below's last row", &below, 12, 64, -3, true},
+      {"below's inside", &below, 12, 63, 6, false},
+      {"below's last row to 0", &below, 20, 64, 0, true},
+      {"that 0 to -0 (other bits)", &below, 20, 64, -0.0f, true},
+      {"nothing", nullptr, 0, 0, 0, false},
+  };
+  for (const Step &s : steps) {
+    if (s.changed) s.changed->heightmap.height(s.x, s.y, s.height);
+    EXPECT_EQ(area.copyBorders(right.heightmap, below.heightmap), s.stale) << s.what;
+    if (s.stale) area.buildMesh();
+  }
+  EXPECT_EQ(area.heightmap.height(64, 30), 2.0f);
+  EXPECT_EQ(area.heightmap.height(12, 0), -3.0f);
+  EXPECT_GT(area.mesh.partCount(), 0);
+
+  // Unloaded and built again: the mesh is gone, so it is asked for with unchanged borders too.
+  area.unload();
+  EXPECT_FALSE(area.copyBorders(right.heightmap, below.heightmap));
+  area.build();
+  EXPECT_TRUE(area.copyBorders(Heightmap(), Heightmap()));
 }
 
 TEST_F(TerrainAreaTest, FinishedAreaDrawsAtItsCornerInThePreparePassOnly) {

@@ -2,19 +2,26 @@
 // of a ground position, the list operations, the first update's lists and records, a move
 // across a cell boundary (only the newly reached areas built, the far ones unloaded and their
 // records deleted) and within a cell (nothing moves), the counter texts, and drawing the
-// finished areas in the prepare pass. No "Test1": flat terrain.
+// finished areas in the prepare pass. No "Test1": flat terrain, except for the crossing on
+// hilly terrain whose meshes match those of stitching every cached area serially (meshes built
+// in parallel, areas whose borders did not change keep theirs).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "TerrainWorld.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "math/VecGeometry.h"
 #include "mesh/DrawLists.h"
+#include "NoisePerlin.h"
 #include "physics/Physics.h"
+#include "support/HeightmapMeshes.h"
 #include "support/MemoryDisplay.h"
 #include "support/PhysicsWorld.h"
 #include "support/TutorialNoiseScope.h"
@@ -102,6 +109,40 @@ class TerrainWorldThreaded : public XNTest::MemoryDisplay {
       EXPECT_EQ(a->state, 3);
     }
     DrawListsClear();
+  }
+
+  // Every record's state and, where it has one, its mesh as bytes, by cell.
+  using AreaMeshes = std::map<std::pair<Int, Int>, std::pair<Int, std::vector<Byte>>>;
+  AreaMeshes areaMeshes() const {
+    AreaMeshes out;
+    world.areas.func(
+        [](_Cell &cell, Ptr map) {
+          const TerrainArea *a = Grid<TerrainArea>::data(&cell);
+          if (a) (*static_cast<AreaMeshes *>(map))[{a->cell.x, a->cell.y}] = {a->state, a->mesh.partCount() ? XNTest::TerrainMeshBytes(a->mesh) : std::vector<Byte>()};
+        },
+        &out);
+    return out;
+  }
+  // An update that stitches as the world once did: after the builds, every cached area's
+  // borders copied and its mesh rebuilt, one area after the other.
+  void updateStitchingSerially(const Vec2 &pos) {
+    world.cell = world.cellOf(pos);
+    world.queueAreas();
+    if (!world.dirty) return;
+    world.demote();
+    world.buildCached();
+    const Heightmap none;
+    for (Int i = 0; i < world.cached.elms(); i++) {
+      TerrainArea &a = *world.cached[i];
+      const TerrainArea *right = Grid<TerrainArea>::data(world.areas.get(VecI2(a.cell.x + 1, a.cell.y)));
+      const TerrainArea *below = Grid<TerrainArea>::data(world.areas.get(VecI2(a.cell.x, a.cell.y - 1)));
+      a.stitch(right ? right->heightmap : none, below ? below->heightmap : none);
+    }
+    world.promoteOrUnload();
+    world.unloadFar();
+    world.removeUnloaded();
+    world.finishActive();
+    world.dirty = false;
   }
 
   XNTest::TutorialNoiseScope noise;
@@ -200,4 +241,46 @@ TEST_F(TerrainWorldThreaded, FirstUpdateRenderThenMovesWithinAndAcrossACell) {
         EXPECT_EQ(a->state, 0) << x << ", " << y;
       }
     }
+}
+
+TEST_F(TerrainWorldThreaded, CrossingsOnHillsBuildTheMeshesOfSerialStitching) {
+  // Hills (heights 0 to 0.56) whose borders differ between neighbours (each area filters its
+  // own image at its edges); radius 1: 21 areas built, 5 more in each crossing.
+  XNTest::PutModule(NoiseModuleMap, "Test1", new noise::PerlinModule);
+  NoiseHeightGradient = XNTest::GradientOf({{-1, Color(0, 0, 0, 0)}, {1, Color(255, 255, 255, 255)}});
+  NoisePlaneScale = 1;
+  D.viewRange(200);
+  world.shut();
+  world.init();
+  ASSERT_EQ(world.radius, 1);
+  const Vec2 path[] = {{32, 32}, {96, 32}, {96, 96}};
+  std::vector<AreaMeshes> parallel, serial;
+  for (const Vec2 &p : path) {
+    world.update(p);
+    parallel.push_back(areaMeshes());
+  }
+  world.shut();
+  world.init();
+  for (const Vec2 &p : path) {
+    updateStitchingSerially(p);
+    serial.push_back(areaMeshes());
+  }
+  Int meshes = 0;
+  for (size_t step = 0; step < std::size(path); step++) {
+    ASSERT_EQ(parallel[step].size(), serial[step].size()) << step;
+    for (const auto &[xy, area] : serial[step]) {
+      const auto found = parallel[step].find(xy);
+      ASSERT_NE(found, parallel[step].end()) << step << ": " << xy.first << ", " << xy.second;
+      EXPECT_EQ(found->second.first, area.first) << step << ": " << xy.first << ", " << xy.second;
+      EXPECT_TRUE(found->second.second == area.second) << step << ": " << xy.first << ", " << xy.second;
+      meshes += !area.second.empty();
+    }
+  }
+  EXPECT_GT(meshes, 40);
+  // The hills reach the borders: a flat world would copy nothing and prove nothing.
+  const TerrainArea *a = Grid<TerrainArea>::data(world.areas.find(VecI2(1, 1)));
+  ASSERT_NE(a, nullptr);
+  Flt low = 1e9f, high = -1e9f;
+  for (Int n = 0; n < 65; n++) low = std::min(low, a->heightmap.height(64, n)), high = std::max(high, a->heightmap.height(64, n));
+  EXPECT_GT(high - low, 0.01f);
 }
