@@ -116,6 +116,12 @@ void MeshSimplify::prepare() {
       t.vtx[k] = positions[positions[t.vtx[k]].rep].vtx;
       vtxs[t.vtx[k]].adj_count++;
     }
+  }
+  // A vertex takes at most one plane per triangle: each list is allocated once.
+  if (mode == SIMPLIFY_PLANE_MAX)
+    for (Int i = vtxs.elms() - 1; i >= 0; i--) vtxs[i].planes.reserve(vtxs[i].adj_count);
+  for (Int o = count - 1; o >= 0; o--) {
+    Triangle &t = tris[o];
     const Vec &p0 = vtxs[t.vtx[0]].pos;
     t.normal = GetNormal(p0, vtxs[t.vtx[1]].pos, vtxs[t.vtx[2]].pos);
     t.tex_u = t.tex_v = Vec(0, 0, 0);

@@ -13,6 +13,7 @@
 #include "math/Constants.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
+#include "support/BitChecksum.h"
 #include "support/HeightGrids.h"
 
 using namespace XN;
@@ -169,6 +170,43 @@ TEST(MeshSimplify, HillsKeepBorderAndNormalsUnderBothSettings) {
         EXPECT_NEAR(p.y, Hills(Int(p.x), Int(p.z)), 0.06f) << i;
       }
     }
+  }
+}
+
+// The results of the hills, bare and with normals and colours (under both settings), frozen
+// bit for bit: a change that should only make the simplification faster keeps them.
+TEST(MeshSimplify, HillsGiveTheirFrozenResults) {
+  struct Case {
+    UInt flag;
+    const SimplifySettings *settings;
+    Int tris;
+    std::uint64_t checksum;
+  } cases[] = {
+      {0, &TerrainSettings, 5160, 3247190711332708560ull},
+      {VERTEX_NORMAL | VERTEX_COLOR, &TerrainSettings, 7086, 3575110461319485261ull},
+      {VERTEX_NORMAL | VERTEX_COLOR, &PhysicsSettings, 5160, 3775372882645156671ull},
+  };
+  for (const Case &c : cases) {
+    MeshBase grid, out;
+    HeightGrid(grid, 64, Hills, c.flag);
+    for (Int i = 0; i < grid.vertexCount && c.flag; i++) {
+      const Vec &p = grid.position[i];
+      Vec n(Hills(Int(p.x) - 1, Int(p.z)) - Hills(Int(p.x) + 1, Int(p.z)), 2, Hills(Int(p.x), Int(p.z) - 1) - Hills(Int(p.x), Int(p.z) + 1));
+      n.normalize();
+      grid.normal[i] = n;
+      grid.color[i] = Color(Byte(128 + 40 * p.y), Byte(i % 7 * 30), 90, 255);
+    }
+    Simplify(grid, *c.settings, &out);
+    XNTest::BitChecksum sum;
+    for (Int i = 0; i < out.vertexCount; i++) {
+      for (Flt v : {out.position[i].x, out.position[i].y, out.position[i].z}) sum.add(v);
+      if (out.normal)
+        for (Flt v : {out.normal[i].x, out.normal[i].y, out.normal[i].z}) sum.add(v);
+      if (out.color) sum.add(Dbl(out.color[i].r) + 256.0 * out.color[i].g + 65536.0 * out.color[i].b + 16777216.0 * out.color[i].a);
+    }
+    for (Int i = 0; i < out.triCount; i++) sum.add(Dbl(out.triVertices[i].x) + 65536.0 * out.triVertices[i].y + 4294967296.0 * out.triVertices[i].z);
+    EXPECT_EQ(out.triCount, c.tris) << c.flag;
+    EXPECT_EQ(sum.h, c.checksum) << c.flag;
   }
 }
 
