@@ -161,7 +161,7 @@ void MeshSimplify::prepare() {
   Memc<CostSlot> by_cost;
   by_cost.setNum(count);
   for (Int o = 0; o < count; o++) by_cost[o] = {tris[o].min_cost, o};
-  SortTyped(by_cost.data(), count, CompareCostSlot);
+  SortTyped(by_cost.data(), count, [](const CostSlot &a, const CostSlot &b) { return CompareCostSlot(a, b); });  // inlined
   Memc<Int> sorted;
   Memc<Dbl> keys;
   sorted.setNum(count);
