@@ -176,26 +176,23 @@ void MeshSimplify::prepare() {
 // An edge used by one triangle only makes both its ends border vertices: around each vertex the
 // corners of its triangles are counted, and a neighbour met once lies across such an edge.
 void MeshSimplify::markBorders() {
-  struct Met {
-    Int vtx, count;
-  };
-  Memt<Met, 8192 * Int(sizeof(Met))> met;
+  // Per vertex, how many of its triangles each neighbour (itself included) is met in; the
+  // counts are cleared again through the list of those met.
+  Memc<Int> met_count;
+  met_count.setNumZero(vtxs.elms());
+  Memt<Int, 8192 * Int(sizeof(Int))> met;
   for (Int i = vtxs.elms() - 1; i >= 0; i--) {
     const Vertex &v = vtxs[i];
     met.clear();
     for (Int e = 0; e < v.adj_count; e++) {
       const Triangle &t = tris[adj[v.adj_start + e].tri];
-      for (Int k = 0; k < 3; k++) {
-        Int j = met.elms() - 1;
-        while (j >= 0 && met[j].vtx != t.vtx[k]) j--;
-        if (j >= 0)
-          met[j].count++;
-        else
-          met.New() = {t.vtx[k], 1};
-      }
+      for (Int k = 0; k < 3; k++)
+        if (!met_count[t.vtx[k]]++) met.New() = t.vtx[k];
     }
-    for (const Met &m : met)
-      if (m.count == 1) vtxs[m.vtx].border = true;
+    for (Int w : met) {
+      if (met_count[w] == 1) vtxs[w].border = true;
+      met_count[w] = 0;
+    }
   }
 }
 
