@@ -17,7 +17,8 @@
 // stitched, finished; 7 unloaded and deleted), against the plane builder alone making the 7 new
 // areas' planes on the world's worker threads. Counters: first_ms, cross_ms, planes_ms, ratio =
 // cross / planes (goal: within 5), and each step's share of the crossing (build, stitch,
-// finish, unload; the list moves make the rest).
+// finish, unload; the list moves make the rest); also cross_cpu_ms, planes_cpu_ms and their
+// cpu_ratio: the processor time of all the process's threads (the work, whatever the load).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -61,6 +62,11 @@ void LoadTestModules() {
 }
 
 Dbl WallSeconds() { return std::chrono::duration<Dbl>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+Dbl ProcessSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return Dbl(t.tv_sec) + Dbl(t.tv_nsec) * 1e-9;
+}
 Dbl ThreadSeconds() {
   timespec t;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -193,7 +199,7 @@ void BM_WorldCellCrossing(benchmark::State &state) {
   MemoryDisplay();
   D.viewRange(400);
   Physics.create(u"Bin/", 0, 0);
-  Dbl first = 0, cross = 0, planes = 0, build = 0, stitch = 0, finish = 0, unload = 0;
+  Dbl first = 0, cross = 0, planes = 0, build = 0, stitch = 0, finish = 0, unload = 0, cross_cpu = 0, planes_cpu = 0;
   for (auto _ : state) {
     TerrainWorld world;
     world.init();
@@ -202,6 +208,7 @@ void BM_WorldCellCrossing(benchmark::State &state) {
     first += WallSeconds() - t;
 
     // The crossing update's steps, timed one by one.
+    Dbl cpu = ProcessSeconds();
     t = WallSeconds();
     world.cell = world.cellOf(Vec2(96, 32));
     world.queueAreas();
@@ -228,10 +235,13 @@ void BM_WorldCellCrossing(benchmark::State &state) {
     finish += s - e;
     world.dirty = false;
     cross += s - t;
+    cross_cpu += ProcessSeconds() - cpu;
 
+    cpu = ProcessSeconds();
     t = WallSeconds();
     ParallelCall(fresh.data(), Int(fresh.size()), Int(sizeof(AreaPlane *)), BuildPlane, nullptr, Int(Cpu.threads) - 1, true);
     planes += WallSeconds() - t;
+    planes_cpu += ProcessSeconds() - cpu;
     for (AreaPlane *p : fresh) delete p;
     if (fresh.size() != 7 || world.active.elms() != 37 || world.cached.elms() != 8) std::abort();
   }
@@ -241,6 +251,9 @@ void BM_WorldCellCrossing(benchmark::State &state) {
   state.counters["cross_ms"] = cross / n * 1000;
   state.counters["planes_ms"] = planes / n * 1000;
   state.counters["ratio"] = cross / planes;
+  state.counters["cross_cpu_ms"] = cross_cpu / n * 1000;
+  state.counters["planes_cpu_ms"] = planes_cpu / n * 1000;
+  state.counters["cpu_ratio"] = cross_cpu / planes_cpu;
   state.counters["share_build"] = build / cross;
   state.counters["share_stitch"] = stitch / cross;
   state.counters["share_finish"] = finish / cross;
