@@ -151,9 +151,42 @@ void MeshSimplify::prepare() {
     }
   }
   markBorders();
+  // Each edge's cost is computed once: a later triangle takes it from an earlier one holding the
+  // edge the same way round or, where that cost is surely the same either way, the other way.
+  Memc<Bool> either_way;  // per slot and corner
+  either_way.setNum(count * 3);
+  Bool *either = either_way.data();
+  const Triangle *slots = tris.data();
   for (Int o = 0; o < count; o++) {
     Triangle &t = tris[o];
-    for (Int k = 2; k >= 0; k--) t.cost[k] = collapseCost(t.vtx[k], t.vtx[(k + 1) % 3]);
+    for (Int k = 2; k >= 0; k--) {
+      Int a = t.vtx[k], b = t.vtx[(k + 1) % 3];
+      Bool found = false;
+      const Vertex &v = vtxs[a];
+      const Adjacent *list = adj.data() + v.adj_start;
+      for (Int e = v.adj_count - 1; e >= 0; e--) {  // each list runs down the slots
+        const Adjacent &entry = list[e];
+        if (entry.tri >= o) break;
+        const Triangle &earlier = slots[entry.tri];
+        Int at = entry.tri * 3, next = entry.corner == 2 ? 0 : entry.corner + 1, prev = next == 2 ? 0 : next + 1;
+        if (earlier.vtx[next] == b) {
+          t.cost[k] = earlier.cost[entry.corner];
+          either[o * 3 + k] = either[at + entry.corner];
+          found = true;
+          break;
+        }
+        if (earlier.vtx[prev] == b && either[at + prev]) {
+          t.cost[k] = earlier.cost[prev];
+          either[o * 3 + k] = true;
+          found = true;
+          break;
+        }
+      }
+      if (!found) {
+        Vec pos;
+        t.cost[k] = collapseCost(a, b, pos, nullptr, &either[o * 3 + k]);
+      }
+    }
     t.min_cost = SmallestCost(t.cost);
   }
   // Dearest first; the cheapest is taken from the end. Pairs of cost and slot are sorted, so
