@@ -7,7 +7,8 @@
 #                rises out of the ground) and W 2 s, pushes 1, 2, 2, 1 (physics shapes and
 #                wireframe on and off), saves the window as OUT/tutorial-run.png (printed) and
 #                pushes Escape: status 0
-#   no-pak       no "Bin/Engine.pak": "Can't load pak" on standard error and status 255
+#   no-pak       no "Bin/Engine.pak": "Can't load pak" on standard error and in an error box,
+#                which Return closes; then status 255
 #   no-modules   no "Data/Modules/Test.modules": runs (flat terrain) and quits on Escape, status 0
 #   no-textures  no "Data/*.gfx": runs (untextured terrain) and quits on Escape, status 0
 # Every run that plays must end within its time limit with no "Can't load" and no leak line on
@@ -17,13 +18,19 @@
 #
 #   bash scripts/tutorial-run.sh CASE KELVOR_TUTORIAL XN_WINDOW_CAPTURE BUILD_FOLDER OUT_FOLDER
 #
+# An error box that opens after Escape (a fatal stop, the leak report) is closed with Return, as
+# a person would. With XN_TUTORIAL_LEAK_REPORT_TOLERATED=1 a run whose only fault is the engine's
+# leak report (status 255 and " Memory Leak(s)") passes with a "known fault" line: the report
+# counts blocks that the GL driver's own libraries keep (they share the program's operator new).
+#
 # Exit status 0 when the case holds, 1 when not, 77 (skipped) without xvfb-run or xdotool.
 set -uo pipefail
 if [ $# -ne 5 ]; then
   echo "usage: tutorial-run.sh play|no-pak|no-modules|no-textures KELVOR_TUTORIAL XN_WINDOW_CAPTURE BUILD_FOLDER OUT_FOLDER" >&2
   exit 2
 fi
-case_name=$1 program=$2 capture=$3 build=$4 out=$5
+case_name=$1 program=$2 capture=$3
+build=$(cd "$4" && pwd) out=$(mkdir -p "$5" && cd "$5" && pwd)
 for tool in xvfb-run xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "tutorial-run: skipped: $tool is not installed"
@@ -37,9 +44,9 @@ fi
 
 export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-run=$(mktemp -d)
+run=$(mktemp -d "$out/run.XXXXXX")  # beside the build, so the program can be hard-linked
 trap 'rm -rf "$run"' EXIT
-mkdir -p "$run/Bin" "$run/Data/Modules" "$out"
+mkdir -p "$run/Bin" "$run/Data/Modules"
 # A hard link (else a copy), not a symbolic one: the program takes its own folder as the run
 # folder, and a symbolic link would lead it back to the build.
 ln "$program" "$run/kelvor_tutorial" 2>/dev/null || cp "$program" "$run/kelvor_tutorial"
@@ -56,6 +63,23 @@ fail() {
   exit 1
 }
 alive() { kill -0 "$pid" 2>/dev/null; }
+# The first visible window of that title (any top-level window but the root for an empty
+# title: SDL's message box names itself in a form xdotool does not read), waiting for it while
+# the program runs; empty when the program ended without one.
+find_window() {
+  local found= root
+  root=$(xdotool search --maxdepth 0 --class '.*')
+  while alive; do
+    if [ -n "$1" ]; then
+      found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    else
+      found=$(xdotool search --maxdepth 1 --onlyvisible --class '.*' 2>/dev/null | grep -vx "$root" | head -n 1)
+    fi
+    [ -z "$found" ] || break
+    sleep 0.5
+  done
+  echo "$found"
+}
 push() {  # push KEY [SECONDS]: holds the key that long (a frame at least), then lets it go
   xdotool keydown "$1" && sleep "${2:-0.4}" && xdotool keyup "$1" && sleep 0.4
 }
@@ -67,13 +91,12 @@ pid=$!
 expected=0
 if [ "$case_name" = no-pak ]; then
   expected=255
+  box=$(find_window "")
+  [ -n "$box" ] || fail "no error box appeared"
+  xdotool windowfocus --sync "$box" 2>/dev/null
+  xdotool key Return
 else
-  window=
-  for _ in $(seq 1 $((limit * 2))); do
-    window=$(xdotool search --onlyvisible --name '^kelvor_tutorial$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] || ! alive || { sleep 0.5; continue; }
-    break
-  done
+  window=$(find_window kelvor_tutorial)
   [ -n "$window" ] || fail "no window \"kelvor_tutorial\" appeared"
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool mousemove --window "$window" 10 10
   if [ "$case_name" = play ]; then
@@ -88,16 +111,31 @@ else
     sleep 1
   fi
   push Escape
+  # The program ends, or shows an error box (any top-level window but its own) to be closed.
+  while alive; do
+    box=$(xdotool search --maxdepth 1 --onlyvisible --class '.*' 2>/dev/null | grep -vx -e "$(xdotool search --maxdepth 0 --class '.*')" -e "$window" | head -n 1)
+    if [ -n "$box" ]; then
+      xdotool windowfocus --sync "$box" 2>/dev/null
+      xdotool key Return
+      break
+    fi
+    sleep 0.5
+  done
 fi
 wait "$pid"
 status=$?
 
-# The messages first: a fatal stop or the leak report also opens an error box, which keeps the
-# program waiting until the time limit.
+# The messages first: they tell why a run ended otherwise than expected.
 if [ "$case_name" = no-pak ]; then
   grep -q "Can't load pak" "$run/stderr" || fail "no \"Can't load pak\" message"
 else
   grep -q "Can't load" "$run/stderr" && fail "a \"Can't load\" message"
+  report=$(grep -x "[0-9]* Memory Leak(s)" "$run/stderr")
+  if [ -n "$report" ] && [ "$status" -eq 255 ] && [ "${XN_TUTORIAL_LEAK_REPORT_TOLERATED:-}" = 1 ] &&
+    [ "$(grep -ci leak "$run/stderr")" -eq 1 ]; then
+    echo "tutorial-run $case_name: known fault tolerated: the leak report \"$report\" (status 255)"
+    exit 0
+  fi
   grep -qi "leak" "$run/stderr" && fail "a leak report"
 fi
 [ "$status" -eq 137 ] && fail "still running after $limit s"
