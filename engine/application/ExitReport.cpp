@@ -17,13 +17,12 @@ constinit Bool LeaksBeforeExit = false;  // allocations were alive when the exit
 void ExitReport() {
   if (!LeaksBeforeExit) return;
   Int live = AtomicGet(App.live_allocs);
-  if (live) {
-    Char text[64] = {};
-    NumberTemp temp;
-    Append(text, TextInt(live < 0 ? -Long(live) : Long(live), temp), Elms(text));
-    Append(text, " Memory Leak(s)", Elms(text));
-    ShowErrorBox(text);
-  }
+  if (!live) _exit(0);  // everything was freed by the exit processing: a clean end
+  Char text[64] = {};
+  NumberTemp temp;
+  Append(text, TextInt(live < 0 ? -Long(live) : Long(live), temp), Elms(text));
+  Append(text, " Memory Leak(s)", Elms(text));
+  ShowErrorBox(text);
   _exit(255);
 }
 }  // namespace

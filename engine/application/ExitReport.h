@@ -3,8 +3,8 @@
 // and allocations are alive at the end of delete, the runtime's exit processing runs first
 // (every global destructor, every exit function), so memory owned by globals is freed; what is
 // still alive after that is reported as "<count> Memory Leak(s)" and the process ends with
-// status 255. The count is taken by an exit handler registered before any global exists, so
-// it runs after all of them.
+// status 255; when nothing is left the process ends with status 0, as a clean end. The count is
+// taken by an exit handler registered before any global exists, so it runs after all of them.
 namespace XN {
 // The last step of delete. Returns when nothing is to be reported; otherwise ends the process.
 void ListMemoryLeaks();

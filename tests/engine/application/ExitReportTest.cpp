@@ -126,8 +126,8 @@ TEST(ExitReportVariants, OnlyWhenTheApplicationAsks) {
 }
 
 TEST(ExitReportVariants, CountedAfterTheGlobalsAreDestroyed) {
-  // Alive when the report began, freed by the exit processing: no report, but status 255.
-  EXPECT_EXIT(RunChild(ThisExecutable(), "freed by a global"), ExitedWithCode(255), "^$");
+  // Alive when the report began, freed by the exit processing: no report, a clean end.
+  EXPECT_EXIT(RunChild(ThisExecutable(), "freed by a global"), ExitedWithCode(0), "^$");
 }
 
 TEST(DeleteSelf, RunningExecutableRemovesItsFile) {
