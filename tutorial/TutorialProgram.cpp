@@ -109,7 +109,12 @@ template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> void Program<SHOW_WORLD, HEIGHT
 }
 
 template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> void Program<SHOW_WORLD, HEIGHTMAP_WORLD>::Shut() {
-  if constexpr (SHOW_WORLD) TutorialWorld<HEIGHTMAP_WORLD>().shut();
+  if constexpr (SHOW_WORLD) {
+    auto &world = TutorialWorld<HEIGHTMAP_WORLD>();
+    world.shut();
+    // The world's textures live on the display, which the application deletes next.
+    for (Image *image : {&world.grass_image, &world.grass_normal_image, &world.dirt_image, &world.dirt_normal_image}) image->del();
+  }
 }
 
 template struct Program<true, true>;

@@ -77,7 +77,8 @@ template <XN::Bool SHOW_WORLD, XN::Bool HEIGHTMAP_WORLD> struct Program {
   // In every render mode the world's render; in the prepare mode also the directional light
   // along the view with the colour (1, 1, 1) minus the ambient colour, casting shadows.
   static void Render();
-  // The world shut down.
+  // The world shut down and its textures released (they live on the display, which is
+  // deleted after Shut).
   static void Shut();
 
   static constexpr XN::State StateRecord{Draw, Update, nullptr, nullptr};

@@ -398,4 +398,12 @@ TEST_F(TutorialProgramThreaded, WorldFrames) {
   EXPECT_EQ(ActiveCamera.at, before.at);
   EXPECT_EQ(ActiveCamera.dist, before.dist);
   EXPECT_TRUE(App.exit);
+
+  // Shut lets go of the world's textures before the display goes.
+  ASSERT_NE(Terrain.grass_image.type(), IMAGE_NONE);
+  shut_ = nullptr;
+  WorldProgram::Shut();
+  EXPECT_EQ(Terrain.active.elms(), 0);
+  for (const Image *image : {&Terrain.grass_image, &Terrain.grass_normal_image, &Terrain.dirt_image, &Terrain.dirt_normal_image})
+    EXPECT_EQ(image->type(), IMAGE_NONE);
 }
