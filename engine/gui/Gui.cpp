@@ -1,19 +1,11 @@
 #include "gui/Gui.h"
 
-#include "application/GlobalCaches.h"
 #include "application/Log.h"
+#include "gui/GuiSkin.h"
 #include "gui/TextDraw.h"
 
 namespace XN {
 GuiClass GUI;
-
-namespace {
-// Releases the skin's counted reference (nothing for a skin that is no element of the cache).
-void GuiSkinRelease(GuiSkin *&skin) {
-  if (_Cache *skins = GlobalCacheObject(CACHE_GUI_SKIN)) skins->decRef(skin);
-  skin = nullptr;
-}
-}  // namespace
 
 UID GuiClass::DefaultSkinID() {
   UID id;
@@ -23,15 +15,11 @@ UID GuiClass::DefaultSkinID() {
 
 void GuiClass::create() {
   if (LogFlag) LogLine(u"GUI.create");
-  _Cache *skins = GlobalCacheObject(CACHE_GUI_SKIN);
-  if (!skins) return;
-  GuiSkin *loaded = static_cast<GuiSkin *>(skins->require(skin_id, nullptr, true));
-  GuiSkinRelease(skin);
-  skin = loaded;
+  skin.require(skin_id);
 }
 
 void GuiClass::del() {
   DrawTextRectBuffersFree();
-  GuiSkinRelease(skin);
+  skin.clear();
 }
 }  // namespace XN

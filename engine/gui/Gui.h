@@ -6,23 +6,20 @@
 // create (called by Display::create) requires the default skin by skin_id from the "Gui Skin"
 // cache: in the cache's default mode a missing skin stops the program with the cache's
 // "Can't load Gui Skin ..." message; in its null-on-failure mode the GUI goes on without a skin.
-// While no "Gui Skin" cache exists create leaves the skin as it is. del (called by
-// Display::del) frees the line buffers of text drawing in rectangles and releases the skin, so
-// that no skin outlives the text styles and fonts the display deletes after it.
+// del (called by Display::del) frees the line buffers of text drawing in rectangles and
+// releases the skin, so that no skin outlives the text styles and fonts the display deletes
+// after it.
 //
-// skin may also be set by hand to a skin that is no element of the cache (tests): del then only
-// forgets it. Main thread only.
-#include "base/Types.h"
+// skin may also be set by hand to a skin that is no element of the cache (tests): it is then
+// held without a reference. Main thread only.
+#include "gui/GuiSkinPtr.h"
 #include "platform/UID.h"
 
 namespace XN {
-struct GuiSkin;
-
 class GuiClass {
  public:
-  // The default skin, holding one counted reference when it is an element of the "Gui Skin"
-  // cache; null: none (text drawn without a style draws nothing).
-  GuiSkin *skin = nullptr;
+  // The default skin; null: none (text drawn without a style draws nothing).
+  GuiSkinPtr skin;
   // The default skin's file name (its UID): "bnalfqcmt064rc#g!0du3#w1".
   UID skin_id = DefaultSkinID();
 

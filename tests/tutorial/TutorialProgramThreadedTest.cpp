@@ -1,11 +1,11 @@
 // The tutorial program run in this process as the application runs it: its hooks and state
 // record on SDL's offscreen window, the GL display on llvmpipe (through an EGL surfaceless
 // context: SDL's own GL context leaves blocks of Mesa's that the leak checker reports), input
-// pushed onto SDL's queue,
-// the frame clock moved by hand (1/60 s a frame) and every DrawText line recorded. The run folder
-// is made here: an archive "Bin/Engine.pak", a green "Data/Grass.gfx" and the module file of each
-// case (none: flat terrain); the shaders and the text style come from the build's data. The frame
-// with the world is kept as "tutorial_frame.png" beside the test executable.
+// pushed onto SDL's queue, the frame clock moved by hand (1/60 s a frame) and every DrawText
+// line recorded. The run folder is made here: an archive "Bin/Engine.pak", a green
+// "Data/Grass.gfx" and the module file of each case (none: flat terrain); the shaders and the
+// default GUI skin come from the build's data. The frame with the world is kept as
+// "tutorial_frame.png" beside the test executable.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -101,8 +101,6 @@ class TutorialProgramThreaded : public XNTest::InputFrames {
   void TearDown() override {
     if (shut_) shut_();
     Physics.del();
-    GUI.skin = nullptr;
-    skin_.text_style.clear();
     DrawListsClear();
     D.del();
     D.use(nullptr);
@@ -126,8 +124,7 @@ class TutorialProgramThreaded : public XNTest::InputFrames {
     App.windowCreate();
     ASSERT_TRUE(InputDevices.create());
     ASSERT_TRUE(D.create());
-    skin_.text_style = u"Gui/Text.txds";
-    GUI.skin = &skin_;
+    ASSERT_NE(GUI.skin.get(), nullptr);  // the build's default skin
     ASSERT_TRUE(P::Init());
     state_ = P::StateRecord;
     StateActive = StateNext = &state_;
@@ -176,7 +173,6 @@ class TutorialProgramThreaded : public XNTest::InputFrames {
   XNTest::TutorialNoiseScope noise_;
   GlDisplay gl_;
   EglSurfacelessContext egl_;
-  GuiSkin skin_;
   State state_{};
   void (*shut_)() = nullptr;
   DrawTextWatch watch_ = nullptr;
@@ -226,6 +222,8 @@ TEST_F(TutorialProgramThreaded, InitPreSetsTheProgramUp) {
   EXPECT_TRUE(Sky.isVisible());
   EXPECT_FALSE(D.sync);
   EXPECT_TRUE(Physics.created());
+  EXPECT_EQ(GUI.skin.id(), GUI.skin_id);  // the display brought the default skin
+  EXPECT_NE(GUI.skin->text_style.get(), nullptr);
 }
 
 // Without the world and with an empty module file the frame is the background colour alone.
@@ -348,10 +346,11 @@ TEST_F(TutorialProgramThreaded, WorldFrames) {
   EXPECT_FALSE(Renderer.wire);
 
   // Terrain below, sky above.
+  const GuiSkinPtr skin = GUI.skin;
   GUI.skin = nullptr;
   frame();
   const std::vector<Color> plain = shot();
-  GUI.skin = &skin_;
+  GUI.skin = skin;
   frame();
   const std::vector<Color> pixels = shot(true);
   ASSERT_EQ(pixels.size(), size_t(ShotW * ShotH));
@@ -372,7 +371,7 @@ TEST_F(TutorialProgramThreaded, WorldFrames) {
     }
   EXPECT_GT(bluish, 30 * ShotW * 9 / 10);
   // "FPS:" in the band of its line that no other line reaches, centred.
-  const Flt half = skin_.text_style->size.y / 2;
+  const Flt half = skin->text_style->size.y / 2;
   Int glyphs = 0, beside = 0;
   for (Int y = 0; y < ShotH; y++) {
     const Flt sy = 1 - 2 * (y + 0.5f) / ShotH;

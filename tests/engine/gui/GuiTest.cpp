@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "application/GlobalCaches.h"
 #include "graphics/Display.h"
 #include "gui/Gui.h"
 #include "gui/GuiSkin.h"
@@ -36,17 +35,15 @@ TEST_F(GuiDisplay, DeletingTheDisplayReleasesTheSkin) {
   ASSERT_TRUE(D.create());
   GUI.skin = &own;
   D.del();
-  EXPECT_EQ(GUI.skin, nullptr);
+  EXPECT_EQ(GUI.skin.get(), nullptr);
   ASSERT_TRUE(D.create());
-  EXPECT_EQ(GUI.skin, nullptr);
+  EXPECT_EQ(GUI.skin.get(), nullptr);
 }
 
 TEST(GuiDeathTest, MissingDefaultSkinStopsTheDisplaysCreation) {
-  _Cache *skins = GlobalCacheObject(CACHE_GUI_SKIN);
-  if (!skins) GTEST_SKIP() << "no \"Gui Skin\" cache";
   EXPECT_EXIT(
       {
-        skins->mode(CACHE_STOP_ON_FAIL);
+        GuiSkins.mode(CACHE_STOP_ON_FAIL);
         D.create();
       },
       testing::ExitedWithCode(255), "^" + XNTest::ExactText("Can't load Gui Skin \"bnalfqcmt064rc#g!0du3#w1\"") + "\n$");
@@ -61,7 +58,7 @@ void GuiTestWatch(Flt x, Flt y, const Str &text) {
 
 // The watcher sees every line of both text widths, also while nothing can be drawn.
 TEST(Gui, DrawTextWatcherSeesEveryLine) {
-  ASSERT_EQ(GUI.skin, nullptr);
+  ASSERT_EQ(GUI.skin.get(), nullptr);
   DrawTextWatch before = DrawTextWatchSet(GuiTestWatch);
   DrawText(0.5f, -0.25f, "FPS: 59");
   DrawText(0, 1, u"\u0105");
