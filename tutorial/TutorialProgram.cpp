@@ -2,6 +2,7 @@
 
 #include "TerrainWorld.h"
 #include "TutorialNoise.h"
+#include "VolumeWorld.h"
 #include "application/Application.h"
 #include "application/Log.h"
 #include "application/Time.h"
@@ -30,9 +31,11 @@ Str FpsText(Flt fps) { return Str(u"FPS: ") + Int(fps); }
 
 namespace {
 // The world HEIGHTMAP_WORLD selects.
-template <Bool HEIGHTMAP_WORLD> TerrainWorld &TutorialWorld() {
-  static_assert(HEIGHTMAP_WORLD, "the volume world is not part of the program yet");
-  return Terrain;
+template <Bool HEIGHTMAP_WORLD> auto &TutorialWorld() {
+  if constexpr (HEIGHTMAP_WORLD)
+    return Terrain;
+  else
+    return Volume;
 }
 
 // Generations from "Test1" into temporary software images whose content is not used: a volume,
@@ -118,5 +121,6 @@ template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> void Program<SHOW_WORLD, HEIGHT
 }
 
 template struct Program<true, true>;
+template struct Program<true, false>;
 template struct Program<false, true>;
 }  // namespace Tutorial

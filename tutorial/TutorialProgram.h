@@ -9,8 +9,8 @@
 //
 // ShowWorld and HeightmapWorld are the program's constants. Program<SHOW_WORLD,
 // HEIGHTMAP_WORLD> holds the hooks for one choice of them; the program runs Main, tests may run
-// the others. The world is the heightmap world (TerrainWorld.h, the global Terrain); the volume
-// world takes its place when HeightmapWorld is false.
+// the others. The world is the heightmap world (TerrainWorld.h, the global Terrain), or with
+// HeightmapWorld false the volume world (VolumeWorld.h, the global Volume).
 //
 // Failure: InitPre stops the program when "Bin/Engine.pak" is missing (the archive set) and Init
 // when physics cannot be made; a missing or unreadable module file leaves the module list empty

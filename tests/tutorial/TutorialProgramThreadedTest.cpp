@@ -19,6 +19,7 @@
 #include "TerrainWorld.h"
 #include "TutorialNoise.h"
 #include "TutorialProgram.h"
+#include "VolumeWorld.h"
 #include "engine/file/FileTestSupport.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "file/Pak.h"
@@ -50,6 +51,7 @@ using namespace XN;
 namespace {
 using WorldProgram = Tutorial::Program<true, true>;
 using ModulesProgram = Tutorial::Program<false, true>;
+using VolumeProgram = Tutorial::Program<true, false>;
 
 struct TutorialLine {
   Flt x, y;
@@ -405,4 +407,21 @@ TEST_F(TutorialProgramThreaded, WorldFrames) {
   EXPECT_EQ(Terrain.active.elms(), 0);
   for (const Image *image : {&Terrain.grass_image, &Terrain.grass_normal_image, &Terrain.dirt_image, &Terrain.dirt_normal_image})
     EXPECT_EQ(image->type(), IMAGE_NONE);
+}
+
+// With HeightmapWorld false the volume world is made, follows the camera and is shut; the
+// heightmap world stays untouched.
+TEST_F(TutorialProgramThreaded, VolumeChoiceRunsTheVolumeWorld) {
+  start<VolumeProgram>();
+  EXPECT_EQ(Volume.radius, 3);
+  ActiveCamera.at = Vec(-70, 30, 10);
+  frame();
+  const VecI2 cell = Volume.cell.load();
+  EXPECT_EQ(std::make_pair(cell.x, cell.y), std::make_pair(-2, 0));
+  EXPECT_EQ(Terrain.active.elms(), 0);
+  EXPECT_NE(line(XNTest::Chars(Tutorial::FpsText(Time.fps))), nullptr);
+  shut_ = nullptr;
+  VolumeProgram::Shut();
+  EXPECT_EQ(Volume.active.elms() + Volume.cached.elms(), 0);
+  EXPECT_EQ(Volume.grass_image.type(), IMAGE_NONE);
 }
