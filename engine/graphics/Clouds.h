@@ -4,10 +4,11 @@
 // together in the global Clouds, and CloudsCreate, which grows cloud volume images with a
 // cellular automaton.
 //
-// So far: the layered clouds' layers, setters and dome, and the volumetric clouds' values with
-// their settings file; their drawing waits for the "Layered Clouds" and "Volumetric Clouds"
-// shader sets. Setters of values the shaders read write "LCScaleY" and "LCMaskContrast" when a
-// shader file has defined them.
+// The renderer's clouds stage (CloudsVolumetric, in the sky stage after the astros) draws the
+// volumetric clouds, the layered clouds, then runs the application's callback in RM_CLOUD for
+// clouds of its own. Layers merged into the sky are not drawn (the sky's techniques have no
+// clouds yet), and the volumetric clouds cast no shadow yet. Setters of values the shaders read
+// write "LCScaleY" and "LCMaskContrast" when a shader file has defined them.
 //
 // Main thread only, but CloudsCreate, which any thread may call for its own images (it draws
 // GlobalRandom, which is not locked).
@@ -43,6 +44,13 @@ class LayeredClouds {
   LayeredClouds &scaleY(Flt y);           // clamped to 1..2, "LCScaleY"
   LayeredClouds &maskContrast(Flt c);     // at least 1, "LCMaskContrast" = (c, 0.5 - c / 2)
   LayeredClouds &depthBlend(Bool on);
+  // Loads "Layered Clouds" and writes "CL[i]" (colour, scale x 5 twice, position) of the active
+  // layers and binds their images as "Col" to "Col3".
+  void setShader() const;
+  // The dome at the view range (x 0.9 with a depth target) around the camera onto the scene's
+  // colour (and the sun-ray mask in high quality) with its depth, blended; nothing without
+  // layers or when merged into the sky.
+  void draw() const;
 
   Int layerCount() const { return layerCount_; }
   Flt scaleYGet() const { return scaleY_; }
@@ -73,6 +81,9 @@ class VolumetricClouds {
   // renames it over name, so a failed save keeps the previous file.
   Bool load(const Str &name);
   Bool save(const Str &name) const;
+  // With a volume texture: marches the layer into a pooled target of the render size >>
+  // resolution ("Clouds", or "CloudsD" with detail) and blends it over the scene's colour.
+  void draw() const;
 };
 
 struct CloudsClass {
@@ -80,6 +91,11 @@ struct CloudsClass {
   VolumetricClouds volumetric;
 };
 extern CloudsClass Clouds;
+
+// The renderer's clouds stage: with a depth target the volumetric clouds, then the layered
+// clouds, then (with a depth target) the callback in RM_CLOUD per eye onto the scene's colour,
+// blended, without depth writes, after the scene's sky fade parameter.
+void CloudsVolumetric();
 
 // An ellipsoid of cloud growth (a ball of radius at (x, y, z) in cells).
 struct CloudEllipsoid {

@@ -1,9 +1,11 @@
 // The renderer's creation with the display and its deletion, and the calls the application's
 // frame makes into it (RendererCalls' own steps).
 #include "application/Log.h"
+#include "graphics/Clouds.h"
 #include "graphics/Renderer.h"
 #include "graphics/RendererPartsEngine.h"
 #include "graphics/Sky.h"
+#include "graphics/Sun.h"
 #include "graphics/VolumeMeshes.h"
 #include "graphics/VtxDecl.h"
 #include "mesh/DefaultShader.h"
@@ -29,10 +31,13 @@ void RendererClass::create() {
   Material::loadUserEnums();
   VolumeMeshesCreate();
   Sky.create();
+  Clouds.layered.create();
 }
 
 void RendererClass::del() {
   Sky.del();
+  Astros.clear();
+  Clouds.layered.del();
   if (&RendererParts.used() == &EngineRendererParts) RendererParts.use(nullptr);
   cleanup();
   getResult_.clear();

@@ -2,6 +2,7 @@
 #include "graphics/RendererPartsEngine.h"
 
 #include "graphics/Camera.h"
+#include "graphics/Clouds.h"
 #include "graphics/Fog.h"
 #include "graphics/Lights.h"
 #include "graphics/RenderStates.h"
@@ -38,7 +39,10 @@ Bool RendererPartsEngine::skyVisible() { return Sky.isVisible(); }
 void RendererPartsEngine::skyDraw(Bool mirror) {
   FogDraw(false);
   Sky.draw();
-  if (!mirror) AstrosDraw();  // the clouds stage comes with the clouds
+  if (!mirror) {
+    AstrosDraw();
+    CloudsVolumetric();
+  }
   FogDraw(true);
 }
 

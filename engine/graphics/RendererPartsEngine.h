@@ -20,8 +20,8 @@ struct RendererPartsEngine : RendererPartCalls {
   void lightsClear() override;
   Int shadowMapCount() override;
   Bool lightBlendShadow(Int i) override;
-  // The sky stage: the fog drawn before the sky, the sky, the astros (not in mirrors), the fog
-  // drawn after it; the scene's fade into the sky ("SkyFracMulAdd"), reset to no fade at the
+  // The sky stage: the fog drawn before the sky, the sky, the astros and the clouds stage (not in
+  // mirrors), the fog drawn after it; the scene's fade into the sky ("SkyFracMulAdd"), reset to no fade at the
   // frame's end; the sun's rays.
   Bool skyVisible() override;
   void skyDraw(Bool mirror) override;

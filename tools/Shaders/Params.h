@@ -64,6 +64,13 @@ PARAM float3x3 SkyStarOrn;
 PARAM float2 SkySunHighlight;
 PARAM float3 SkySunPos;
 
+// Clouds: the layered clouds' layers and values; the volumetric clouds' values with the view
+// range and the camera's position.
+PARAM struct {float4 color; float2 scale; float2 position;} CL[4];  // 32 bytes each
+PARAM float LCScaleY;
+PARAM float2 LCMaskContrast;
+PARAM struct {float shape0; float shadow; float shape2; float density; float height; float2 offset; float3 colorA; float3 colorB; float range; float3 camPos;} Cloud;  // 68 bytes
+
 // Fog.
 PARAM float4 FogColor_Density;
 PARAM float4 LocalFogColor_Density;

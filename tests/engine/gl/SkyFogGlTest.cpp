@@ -8,6 +8,7 @@
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
 #include "graphics/Camera.h"
+#include "graphics/Clouds.h"
 #include "graphics/Display.h"
 #include "graphics/Fog.h"
 #include "graphics/Light.h"
@@ -67,6 +68,11 @@ void SfgWallWithVolume() {
     SfgVolume->drawVolume(Color(0, 0, 0, 255), Color(20, 220, 40, 255), SfgVolumeBox, 0.3f, 1, 64, 64);
   }
 }
+// The render modes of the frame's callback calls in RM_CLOUD, counted.
+Int SfgCloudCalls = 0;
+void SfgCountingClouds() {
+  if (Renderer.modeGet() == RM_CLOUD) SfgCloudCalls++;
+}
 constexpr Int SfgTypes[] = {RT_SIMPLE, RT_FORWARD, RT_DEFERRED};
 
 
@@ -87,6 +93,9 @@ class SkyFogGl : public XNTest::RendererGlDisplay {
       view_.reset();
       Fog = FogClass();
       Sun = SunClass();
+      Clouds.layered.layers(0, nullptr);
+      for (CloudLayer &l : Clouds.layered.layer) l.image.clear();
+      Clouds.volumetric = VolumetricClouds();
       sun_image_.del();
       Sky.clear();
       Renderer.type(RT_DEFERRED);
@@ -381,6 +390,73 @@ TEST_F(SkyFogGl, VolumeMixesByTheRayLengthInsideItsBox) {
         Vec4 want(base.x + (color1.x - base.x) * cover, base.y + (color1.y - base.y) * cover, base.z + (color1.z - base.z) * cover, 1);
         expectRgb(at(drawn, p[0], p[1]), want, 4, "volume", type * 1000 + Int(box.max.x) * 100 + p[0]);
       }
+    }
+}
+
+// One opaque layer tinted (255, 200, 100) covers the sky above the horizon in its tint; the view
+// below the horizon and geometry in front keep their colours; the callback runs once in RM_CLOUD.
+TEST_F(SkyFogGl, LayeredCloudsCoverTheSkyAbove) {
+  Image soft, image;
+  ASSERT_TRUE(soft.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1));
+  for (Int y = 0; y < 4; y++)
+    for (Int x = 0; x < 4; x++) soft.setColor(x, y, Color(255, 255, 255, 255));
+  ASSERT_TRUE(soft.copyTry(image, -1, -1, -1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+  Clouds.layered.layer[0].color = Color(255, 200, 100, 255);
+  for (Int type : SfgTypes) {
+    Renderer.type(type);
+    Clouds.layered.layers(0, nullptr);
+    Renderer(SfgNothing);
+    const std::vector<Color> sky = mainPixels();
+    Renderer(SfgQuad);
+    const std::vector<Color> quad = mainPixels();
+    Clouds.layered.layers(1, &image);
+    SfgCloudCalls = 0;
+    Renderer(SfgCountingClouds);
+    EXPECT_EQ(SfgCloudCalls, 1) << type;
+    const std::vector<Color> clouds = mainPixels();
+    for (Int x : {0, S / 2, S - 1}) {
+      expectRgb(at(clouds, x, 0), Vec4(1, 200 / 255.0f, 100 / 255.0f, 1), 3, "clouds", type);
+      for (Int y : {S / 2, S - 1}) EXPECT_EQ(at(clouds, x, y), at(sky, x, y)) << type << " " << x << " " << y;
+    }
+    Renderer(SfgQuad);
+    EXPECT_EQ(mainPixels(), quad) << type;
+  }
+}
+
+// A uniform cloud volume in the layer 0.2 to 0.45 view ranges above the camera darkens the sky
+// above the horizon towards its colour at every march resolution; the view below the horizon
+// and geometry in front keep their colours.
+TEST_F(SkyFogGl, VolumetricCloudsShowAboveTheCamera) {
+  Image soft, volume;
+  ASSERT_TRUE(soft.createTry(4, 4, 4, IMAGE_L8, IMAGE_MODE_MEMORY, 1));
+  for (Int z = 0; z < 4; z++)
+    for (Int y = 0; y < 4; y++)
+      for (Int x = 0; x < 4; x++) soft.setPixel3D(x, y, z, 255);
+  ASSERT_TRUE(soft.copyTry(volume, -1, -1, -1, IMAGE_L8, IMAGE_MODE_VOLUME, 1));
+  VolumetricClouds &v = Clouds.volumetric;
+  v.height = 0.2f;
+  v.shape2 = 0.25f;
+  v.density = 0.3f;
+  v.colorA = v.colorB = Vec(0.1f, 0.1f, 0.1f);
+  for (Int type : SfgTypes)
+    for (Byte resolution : {0, 1, 2}) {
+      Renderer.type(type);
+      v.resolution = resolution;
+      v.volume = nullptr;
+      Renderer(SfgNothing);
+      const std::vector<Color> sky = mainPixels();
+      Renderer(SfgQuad);
+      const std::vector<Color> quad = mainPixels();
+      v.volume = &volume;
+      Renderer(SfgNothing);
+      const std::vector<Color> clouds = mainPixels();
+      for (Int x : {2, S / 2, S - 3}) {
+        // The top row's ray crosses about (1 - 0.2 / 0.45) x 50 units of it: all but 0.7^28 cloud.
+        expectRgb(at(clouds, x, 1), Vec4(0.1f, 0.1f, 0.1f, 1), 6, "volumetric clouds", type * 10 + resolution);
+        EXPECT_EQ(at(clouds, x, S - 1), at(sky, x, S - 1)) << type << " " << Int(resolution);
+      }
+      Renderer(SfgQuad);
+      EXPECT_EQ(mainPixels(), quad) << type << " " << Int(resolution);
     }
 }
 }  // namespace

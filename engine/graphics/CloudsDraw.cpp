@@ -1,0 +1,132 @@
+// The clouds' drawing: the layered clouds' dome, the volumetric clouds' march and the renderer's
+// clouds stage.
+#include <algorithm>
+
+#include "graphics/Camera.h"
+#include "graphics/Clouds.h"
+#include "graphics/Display.h"
+#include "graphics/ObjectMatrices.h"
+#include "graphics/Renderer.h"
+#include "graphics/ShaderImage.h"
+#include "graphics/ShaderParam.h"
+#include "graphics/Sky.h"
+#include "graphics/Sun.h"
+#include "math/Vec4.h"
+#include "shader/EffectShaders.h"
+#include "shader/MainShader.h"
+#include "shader/Shader.h"
+#include "shader/ShaderTech.h"
+
+namespace XN {
+namespace {
+// "CL[i]".
+struct CloudsLayerParams {
+  Vec4 color;
+  Vec2 scale, position;
+};
+static_assert(sizeof(CloudsLayerParams) == 32);
+
+// "Cloud".
+struct CloudsVolumeParams {
+  Flt shape0, shadow, shape2, density, height;
+  Vec2 offset;
+  Vec colorA, colorB;
+  Flt range;
+  Vec camPos;
+};
+static_assert(sizeof(CloudsVolumeParams) == 68);
+
+// Runs draw once per eye (the eye's viewport in stereo), then the whole view again.
+template <typename Draw> void CloudsPerEye(Draw draw) {
+  for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
+    Renderer.eye = eye;
+    if (D.stereo()) D.viewportSet(Renderer.screenToPixel(D.viewEyeRect[eye]));
+    draw();
+  }
+  if (D.stereo()) D.viewportSet(Renderer.viewportFull ? RectI({0, 0}, Renderer.resolution) : Renderer.screenToPixel(D.viewRectScreen));
+}
+}  // namespace
+
+void LayeredClouds::setShader() const {
+  ShaderLayeredClouds.load();
+  ShaderImage *images[MaxLayers] = {MainShader.col, MainShader.col1, MainShader.col2, MainShader.col3};
+  for (Int i = 0; i < layerCount_; i++) {
+    const CloudLayer &l = layer[i];
+    CloudsLayerParams p{Vec4(l.color.r / 255.0f, l.color.g / 255.0f, l.color.b / 255.0f, l.color.a / 255.0f),
+                        Vec2(l.scale * 5, l.scale * 5), l.position};
+    if (ShaderParam *param = ShaderLayeredClouds.cl[i]) param->setStruct(&p);
+    if (images[i]) images[i]->image = l.image.get();
+  }
+}
+
+void LayeredClouds::draw() const {
+  if (!layerCount_ || mergeWithSky || !Renderer.color || !dome_.triCount) return;
+  setShader();
+  Bool depth = Renderer.linearDepth.data(), mask = Sun.raysState == 2 && Renderer.sunRaysMask.data();
+  ShaderTech *tech = ShaderLayeredClouds.clouds[layerCount_ - 1][depth && depthBlend_][mask];
+  if (!tech) return;
+  if (depth && depthBlend_) Sky.setFracParam();
+  Flt range = D.viewApplied.range;
+  SetDrawMatrix(Matrix().setScalePos(depth ? range * 0.9f : range, CameraMatrix.pos));
+  Renderer.set(Renderer.color.data(), mask ? Renderer.sunRaysMask.data() : nullptr, nullptr, nullptr, Renderer.depth.data(), true);
+  D.alpha(ALPHA_BLEND_DEC);
+  Bool depth_write = D.depthWrite(false), cull = D.cullOn;
+  D.cull(true);
+  CloudsPerEye([&] {
+    tech->begin();
+    dome_.set();
+    dome_.drawRaw();
+  });
+  RestoreSamplerStates();
+  D.depthWrite(depth_write);
+  D.cull(cull);
+  for (ShaderImage *image : {MainShader.col, MainShader.col1, MainShader.col2, MainShader.col3})
+    if (image) image->image = nullptr;
+}
+
+void VolumetricClouds::draw() const {
+  if (!volume || volume->mode() != IMAGE_MODE_VOLUME || D.shaderModel == SM_2 || !Renderer.color || !MainShader.vol) return;
+  ShaderVolumetricClouds.load();
+  Shader *shader = ShaderVolumetricClouds.shader;
+  ShaderParam *param = FindShaderParam("Cloud");
+  if (!shader || !param) return;
+  ShaderTech *march = shader->findTech(detail ? "CloudsD" : "Clouds"), *show = shader->findTech("CloudsDraw");
+  if (!march || !show) return;
+  Int r = std::min<Int>(resolution, 2);
+  ImageRTPtr clouds;
+  if (!clouds.find(std::max(D.renderRes.x >> r, 1), std::max(D.renderRes.y >> r, 1), RT_RGBA)) return;
+  Flt range = D.viewApplied.range;
+  CloudsVolumeParams p{shape0, shadow, shape2, std::max(density, 2e-4f), height - CameraMatrix.pos.y / range,
+                       Vec2(-offset.x, -offset.y), colorA, colorB, range, CameraMatrix.pos};
+  param->setStruct(&p);
+  MainShader.vol->image = volume.get();
+  if (MainShader.vol1) MainShader.vol1->image = detail.get();
+  if (MainShader.pos) MainShader.pos->image = Renderer.linearDepth.data();
+  Bool depth_on = D.depthOn;
+  D.depth(false);
+  D.alpha(ALPHA_NONE);
+  Renderer.set(clouds.data(), nullptr, nullptr, nullptr, nullptr, false);
+  clouds->clearHw(Vec4(0, 0, 0, 0), true);
+  march->draw();
+  Renderer.set(Renderer.color.data(), nullptr, nullptr, nullptr, Renderer.depth.data(), true);
+  D.alpha(ALPHA_BLEND_DEC);
+  show->draw(clouds.data());
+  MainShader.vol->image = nullptr;
+  if (MainShader.vol1) MainShader.vol1->image = nullptr;
+  D.depth(depth_on);
+}
+
+void CloudsVolumetric() {
+  Bool depth = Renderer.linearDepth.data();
+  if (depth) Clouds.volumetric.draw();
+  Clouds.layered.draw();
+  if (!depth || !Renderer.callback) return;
+  Sky.setFracParam();
+  Renderer.set(Renderer.color.data(), Renderer.sunRaysMask.data(), nullptr, nullptr, Renderer.depth.data(), true);
+  D.alpha(ALPHA_BLEND_DEC);
+  Bool depth_write = D.depthWrite(false);
+  Renderer.setMode(RM_CLOUD);
+  CloudsPerEye([] { Renderer.callback(); });
+  D.depthWrite(depth_write);
+}
+}  // namespace XN
