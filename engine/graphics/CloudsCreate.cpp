@@ -122,21 +122,26 @@ Bool CloudsCreate(Image &dest, const Image *detail, Int w, Int h, Int d, Int blu
   for (Byte &c : g.cells) c = Byte(rnd.next() & 7);
   for (Int s = 0; s < CcSteps; s++) g.step(rnd);
 
+  // The soft image's rows are written in place (one byte per cell).
   Image soft;
   if (!soft.createTry(g.w, g.h, g.d, IMAGE_L8, IMAGE_MODE_MEMORY, 1)) return false;
+  auto row = [&](Int y, Int z) { return soft.data() + Long(z) * soft.pitch2() + Long(y) * soft.pitch(); };
   for (Int z = 0; z < g.d; z++)
-    for (Int y = 0; y < g.h; y++)
-      for (Int x = 0; x < g.w; x++) soft.setPixel3D(x, y, z, g.cells[size_t(g.index(x, y, z))] & CcCloud ? 255 : 0);
+    for (Int y = 0; y < g.h; y++) {
+      Byte *out = row(y, z);
+      const Byte *cells = &g.cells[size_t(g.index(0, y, z))];
+      for (Int x = 0; x < g.w; x++) out[x] = cells[x] & CcCloud ? 255 : 0;
+    }
   if (blur > 0) soft.blur(Byte(std::min(blur, 255)), false);
   Bool detail_read = detail && detail->size().x > 0 && detail->lockRead();
   for (Int z = 0; z < g.d; z++)
-    for (Int y = 0; y < g.h; y++)
-      for (Int x = 0; x < g.w; x++) {
-        Int v = Int(soft.pixel3D(x, y, z) & 0xFF);
-        if (detail_read) v = CcDetail(v, *detail, x, y, z);
-        if (y == 0 || y == g.h - 1) v = 0;
-        soft.setPixel3D(x, y, z, UInt(v));
-      }
+    for (Int y = 0; y < g.h; y++) {
+      Byte *out = row(y, z);
+      if (y == 0 || y == g.h - 1)
+        std::fill(out, out + g.w, Byte(0));
+      else if (detail_read)
+        for (Int x = 0; x < g.w; x++) out[x] = Byte(CcDetail(out[x], *detail, x, y, z));
+    }
   if (detail_read) detail->unlockRead();
   if (!soft.copyTry(dest, -1, -1, -1, IMAGE_L8, IMAGE_MODE_VOLUME, 1)) {
     dest.del();
