@@ -119,6 +119,16 @@ void VolumetricClouds::draw() const {
 void CloudsVolumetric() {
   Bool depth = Renderer.linearDepth.data();
   if (depth) Clouds.volumetric.draw();
+  // High-quality sun rays read a mask of the sky that the clouds lower: the linear depth over
+  // the far distance, made here.
+  if (depth && Sun.raysState == 2 && MainShader.sunRaysPre) {
+    const ImageRT &c = *Renderer.color;
+    if (Renderer.sunRaysMask.find(c.size().x, c.size().y, RT_RGBA, Byte(c.samples()))) {
+      Renderer.set(Renderer.sunRaysMask.data(), nullptr, nullptr, nullptr, nullptr, false);
+      D.alpha(ALPHA_NONE);
+      MainShader.sunRaysPre->draw(Renderer.linearDepth.data());
+    }
+  }
   Clouds.layered.draw();
   if (!depth || !Renderer.callback) return;
   Sky.setFracParam();

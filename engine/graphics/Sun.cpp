@@ -97,7 +97,11 @@ void SunRaysUpdate() {
 void SunRaysDraw() {
   MainShaderClass &m = MainShader;
   if (!Sun.shows() || !Sun.raysState || !Renderer.color || SunFogThrough() <= 0.01f || !m.sun) return;
-  ShaderTech *mask_tech = Sun.raysState == 2 ? m.sunRaysH : m.sunRays;
+  // High quality reads the clouds stage's sky mask; without it (no clouds stage: mirrors) the
+  // linear depth.
+  Bool high = Sun.raysState == 2 && Renderer.sunRaysMask;
+  ShaderTech *mask_tech = high ? m.sunRaysH : m.sunRays;
+  const Image *depth_source = high ? Renderer.sunRaysMask.data() : Renderer.linearDepth.data();
   if (!mask_tech) return;
   Int r = Sun.raysResolutionUsed();
   ImageRTPtr mask;
@@ -122,7 +126,7 @@ void SunRaysDraw() {
     if (D.stereo()) e.screen.x = e.screen.x * 0.5f + (eye ? 0.5f : 0);
     m.sun->setStruct(&e);
     if (!r && D.stereo()) D.viewportSet(Renderer.screenToPixel(D.viewEyeRect[eye]));
-    mask_tech->draw(Renderer.linearDepth.data());  // the depth as the source
+    mask_tech->draw(depth_source);
   }
   if (r) {
     // Added onto the scene through the texture-times-colour technique. Softening by blur waits
@@ -134,5 +138,6 @@ void SunRaysDraw() {
     if (m.drawC) m.drawC->draw(mask.data());
   }
   D.depth(depth_on);
+  Renderer.sunRaysMask.clear();
 }
 }  // namespace XN

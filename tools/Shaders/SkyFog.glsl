@@ -191,10 +191,21 @@ void main() {
 // The sun's rays: how much sky (the linear depth, source "Col", at the far plane) lies along the way from the
 // pixel to the sun ("Sun".screen, target coordinates), nearer samples weighing more, fading with
 // the distance to the sun; "Sun".color times that coverage raised to "Sun".power. HIGH takes
-// twice the samples.
+// twice the samples and reads the sun-ray mask instead: the linear depth over the far distance
+// (SunRaysPre), which the clouds drawn over the sky lower.
+#if defined(PS) && (defined(PS_SunRays) || defined(PS_SunRaysPre))
+float sunRaysFar() { return MatrixProj[2].w / (1.0 - MatrixProj[2].z); }
+#endif
+#ifdef PS_SunRaysPre
+void main() { outColor = vec4(vec3(texelFetch(Col, ivec2(gl_FragCoord.xy), 0).r / sunRaysFar()), 1.0); }
+#endif
 #ifdef PS_SunRays
 void main() {
-  float far_z = 0.999 * MatrixProj[2].w / (1.0 - MatrixProj[2].z);
+#ifdef HIGH
+  float far_z = 0.999;
+#else
+  float far_z = 0.999 * sunRaysFar();
+#endif
 #ifdef HIGH
   const int n = 48;
 #else

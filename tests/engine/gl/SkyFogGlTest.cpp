@@ -459,4 +459,45 @@ TEST_F(SkyFogGl, VolumetricCloudsShowAboveTheCamera) {
       EXPECT_EQ(mainPixels(), quad) << type << " " << Int(resolution);
     }
 }
+
+// High-quality rays read the sky mask that the clouds lower: under an opaque cloud layer over the
+// sky they add next to nothing; without it they brighten the sky as the normal ones do.
+TEST_F(SkyFogGl, HighQualitySunRaysAreBlockedByClouds) {
+  const Byte targets = D.maxRenderTargets;
+  D.maxRenderTargets = 4;  // as the GL display reports llvmpipe's draw buffers
+  Image soft, layer, image;
+  ASSERT_TRUE(soft.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1));
+  for (Int y = 0; y < 4; y++)
+    for (Int x = 0; x < 4; x++) soft.setColor(x, y, Color(255, 255, 255, 255));
+  ASSERT_TRUE(soft.copyTry(layer, -1, -1, -1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+  ASSERT_TRUE(image.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+  Sun.image = &image;
+  Sun.pos = Vec(0.2f, 0.25f, 1);
+  Sun.pos.normalize();
+  Sun.raysColor = Vec(0.3f, 0.3f, 0.3f);
+  Sun.lightColor = Vec(0, 0, 0);
+  Sun.raysResolution = 0;
+  Int clear_added = 0;  // the rays without clouds
+  for (Int type : SfgTypes)
+    for (Int layers : {0, 1}) {
+      Renderer.type(type);
+      Clouds.layered.layers(layers, &layer);
+      Sun.raysMode = 0;
+      Renderer(SfgNothing);
+      const std::vector<Color> plain = mainPixels();
+      Sun.raysMode = 2;
+      Renderer(SfgNothing);
+      ASSERT_EQ(Sun.raysState, 2);
+      const std::vector<Color> rays = mainPixels();
+      // A pixel of the sky below the clouds' horizon fade, looking towards the sun above.
+      const Int x = S / 2, y = S / 2;
+      Int added = Int(at(rays, x, y).r) - Int(at(plain, x, y).r);
+      if (layers)
+        EXPECT_LE(added * 10, clear_added) << type;  // only the first steps, at the clouds' horizon fade
+      else
+        EXPECT_GT(added, 30) << type;
+      clear_added = added;
+    }
+  D.maxRenderTargets = targets;
+}
 }  // namespace
