@@ -1,4 +1,4 @@
-// The sky, the sun and its rays, the global and local fog and volume drawing in whole renderer frames on llvmpipe at
+// The sky, the sun and its rays, the clouds, the global and local fog and volume drawing in whole renderer frames on llvmpipe at
 // 128 x 128, seen by a camera looking level along +z with a field of view of 1 radian.
 #include <gtest/gtest.h>
 
@@ -215,9 +215,9 @@ TEST_F(SkyFogGl, SunRaysStateOfTheFrame) {
 // length l to the scene's depth; the sky only when the fog affects it (drawn after the sky).
 TEST_F(SkyFogGl, GlobalFogMixesTowardsItsColourByDistance) {
   const Vec fog_color(0.2f, 0.9f, 0.3f);
+  // Pixels of the near left half, the far lower right quarter and the sky.
   const struct {
     Int x, y;
-    Flt depth;  // 0: the sky
   } probes[] = {{10, 40}, {40, 100}, {100, 100}, {70, 120}, {100, 20}};
   for (Int type : SfgTypes)
     for (Bool affect_sky : {false, true}) {
@@ -234,8 +234,8 @@ TEST_F(SkyFogGl, GlobalFogMixesTowardsItsColourByDistance) {
       const std::vector<Color> fogged = mainPixels();
       ASSERT_EQ(fogged.size(), size_t(S) * S);
       for (const auto &p : probes) {
-        Flt x = p.x < S / 2 ? 3 : p.y >= S / 2 ? 12 : 0;
-        Flt cover = x ? 1 - std::pow(0.8f, x * rayLength(p.x, p.y)) : affect_sky ? 1 : 0;
+        Flt depth = p.x < S / 2 ? 3 : p.y >= S / 2 ? 12 : 0;  // 0: the sky
+        Flt cover = depth ? 1 - std::pow(0.8f, depth * rayLength(p.x, p.y)) : affect_sky ? 1 : 0;
         Vec4 base = rgb(at(clear, p.x, p.y));
         Vec4 want(base.x + (fog_color.x - base.x) * cover, base.y + (fog_color.y - base.y) * cover,
                   base.z + (fog_color.z - base.z) * cover, 1);
