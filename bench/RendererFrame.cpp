@@ -4,7 +4,9 @@
 // draws the same vertices and indices with one program into a 640 x 360 colour and depth target.
 // One iteration is one frame, finished on the device. The forward and deferred pipelines draw
 // the same scene; "stage_ms_*" are their timed stages per frame (stage 6 the sky pass). The
-// second argument shows the sky (1) or hides it (0, the hand-written loop's cleared background).
+// second argument shows the sky (1) or hides it (0, the hand-written loop's cleared background);
+// the third adds a directional light (1) or one casting the meshes' shadows (2) through six
+// cascades reaching 40.
 // Compare with
 // --benchmark_repetitions=12 --benchmark_enable_random_interleaving.
 #include <benchmark/benchmark.h>
@@ -19,12 +21,14 @@
 #include "gl/GlImageDevice.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
+#include "graphics/Light.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShaderChoice.h"
 #include "graphics/ShaderParam.h"
 #include "graphics/Sky.h"
 #include "mesh/Mesh.h"
 #include "shader/MainShader.h"
+#include "shader/Shader.h"
 #include "shader/ShaderSets.h"
 
 using namespace XN;
@@ -32,7 +36,8 @@ using namespace XN;
 namespace {
 constexpr Int FrameW = 640, FrameH = 360, Meshes = 45, GridX = 40, GridY = 25;  // 1,000 quads a mesh
 
-ShaderTech *RbFlat(Int, const MaterialList &, UInt, Int, Bool) { return MainShader.draw3DFlat; }
+ShaderTech *RbPosition = nullptr;  // the shadow casters' technique
+ShaderTech *RbFlat(Int mode, const MaterialList &, UInt, Int, Bool) { return mode == RM_SHADOW ? RbPosition : MainShader.draw3DFlat; }
 ForwardSet RbForward{};
 ForwardSet *RbForwardSet(const MaterialList &, UInt, Int, Bool) { return &RbForward; }
 
@@ -50,6 +55,7 @@ struct RendererScene {
     if (!display.create(FrameW, FrameH, 100, 1024)) return;
     Camera cam;
     cam.setFromAt(Vec(0, 0, -12), Vec(0, 0, 0)).set();
+    RbPosition = Shaders.require(u"Position")->getTech(Str8("T00000"));
     ShaderChoice.shaderHook = RbFlat;
     ShaderChoice.forwardShaderHook = RbForwardSet;
     RbForward.techs[0] = MainShader.draw3DFlat;
@@ -115,10 +121,15 @@ Dbl RbCovered(const Image &image) {
   return n;
 }
 
+Int RbLight = 0;  // the third argument
 void RbQueue() {
+  const Matrix identity(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
+  if (Renderer.modeGet() == RM_SHADOW)
+    for (const Mesh &m : Scene().meshes) m.drawShadow(identity);
   if (Renderer.modeGet() != RM_PREPARE) return;
   MainShader.color[0]->set(Vec4(1, 0.5f, 0.25f, 1));
-  for (const Mesh &m : Scene().meshes) m.draw(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)));
+  for (const Mesh &m : Scene().meshes) m.draw(identity);
+  if (RbLight) LightDir(Vec(0.3f, -0.4f, 0.87f), Vec(0.5f, 0.5f, 0.5f)).add(RbLight == 2);
 }
 
 void RendererPath(benchmark::State &state) {
@@ -129,6 +140,8 @@ void RendererPath(benchmark::State &state) {
     Sky.clear();
   else
     Sky.hide();
+  RbLight = Int(state.range(2));
+  Renderer.shadowRange = 40;
   Renderer.timing(true);
   for (auto _ : state) {
     Renderer(RbQueue);
@@ -138,13 +151,17 @@ void RendererPath(benchmark::State &state) {
   for (RENDER_STAGE stage : {RS_PREPARE, RS_SOLID, RS_LIGHTS, RS_SKY, RS_BLEND, RS_POST_PROCESS})
     state.counters["stage_ms_" + std::to_string(stage)] = Renderer.stageTime[stage] * 1000 / Dbl(state.iterations());
   Renderer.timing(false);
+  Renderer.shadowRange = 0;
+  RbLight = 0;
   Sky.clear();
 }
 BENCHMARK(RendererPath)
-    ->Args({RT_SIMPLE, 0})
-    ->Args({RT_SIMPLE, 1})
-    ->Args({RT_FORWARD, 0})
-    ->Args({RT_DEFERRED, 0})
+    ->Args({RT_SIMPLE, 0, 0})
+    ->Args({RT_SIMPLE, 1, 0})
+    ->Args({RT_FORWARD, 0, 0})
+    ->Args({RT_DEFERRED, 0, 0})
+    ->Args({RT_DEFERRED, 0, 1})
+    ->Args({RT_DEFERRED, 0, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
