@@ -58,10 +58,12 @@ UInt LightShadow(const LightRecord &light, Bool apply, Int *cascades = nullptr) 
   return flags;
 }
 
-// The shadow maps bound for passes that read them, with the light's shadow opacity.
+// The shadow maps bound for passes that read them, with the light's shadow opacity and the
+// softening radius of the display's softness (the shadow buffer's blur radius).
 void LightShadowMapsBind(const LightRecord &light) {
   MainShader.setShadowMapImage();
   if (MainShader.shdOpacity) MainShader.shdOpacity->set(light.shadowOpacity);
+  if (ShaderParam *soft = FindShaderParam("ShdSoft")) soft->set(Flt(D.shadowSoft() == 2 ? 3 : D.shadowSoft()));
 }
 }  // namespace
 

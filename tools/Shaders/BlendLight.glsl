@@ -14,7 +14,7 @@ void main() {
   vec3 n = shadingNormal();
   vec3 sun = LightDirTerm(n);
 #if SPLITS
-  sun *= ShdOpaque(ShdDirAt(viewPos, SPLITS));
+  sun *= ShdOpaque(ShdSoftAt(viewPos, 1, SPLITS));
 #endif
   vec3 light = AmbColor.rgb + Material.ambient + sun;
   outColor = vec4(reflected(c.rgb * light, n), c.a);

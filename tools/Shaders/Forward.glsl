@@ -12,11 +12,11 @@
 // The light's shadow factor at the pixel: 1 for the kinds without shadow.
 float forwardShadow() {
 #if LIGHT_DIR_SHD
-  return ShdOpaque(ShdDirAt(viewPos, LIGHT_DIR_SPLITS));
+  return ShdOpaque(ShdSoftAt(viewPos, 1, LIGHT_DIR_SPLITS));
 #elif LIGHT_POINT_SHD || LIGHT_SQR_SHD
-  return ShdOpaque(ShdPntAt(viewPos));
+  return ShdOpaque(ShdSoftAt(viewPos, 2, 0));
 #elif LIGHT_CONE_SHD
-  return ShdOpaque(ShdConeAt(viewPos));
+  return ShdOpaque(ShdSoftAt(viewPos, 4, 0));
 #else
   return 1.0;
 #endif

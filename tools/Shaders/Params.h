@@ -86,6 +86,7 @@ PARAM float2 ShdJitter;
 PARAM float ShdRange;
 PARAM float2 ShdRangeMulAdd;
 PARAM float ShdOpacity;
+PARAM float ShdSoft;  // passes reading the maps: the softening radius in screen pixels (0 hard)
 PARAM float ShdStep[6];
 PARAM float4x3 ShdMatrix;
 PARAM float4x4 ShdMatrix4[6];

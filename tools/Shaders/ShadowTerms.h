@@ -39,6 +39,23 @@ float ShdConeAt(vec3 p) {
   return inside ? ShdTest(s.xyz, ShdBiased(s.w)) : 1.0;
 }
 
+// The shadow of a light kind (1 directional over cascades, 2 point or square, 4 cone) at p.
+float ShdAt(vec3 p, int kind, int cascades) { return kind == 1 ? ShdDirAt(p, cascades) : kind == 4 ? ShdConeAt(p) : ShdPntAt(p); }
+
+// The same softened for passes that read the maps at the pixel themselves: the mean over the
+// (2 r + 1)² neighbouring pixels' points of the surface (r = "ShdSoft"), as the shadow buffer's
+// blur gives the passes that read it. Called in uniform control flow (screen derivatives).
+float ShdSoftAt(vec3 p, int kind, int cascades) {
+  vec3 dx = dFdx(p), dy = dFdy(p);
+  int r = int(ShdSoft);
+  if (r <= 0) return ShdAt(p, kind, cascades);
+  float sum = 0.0;
+  for (int y = -r; y <= r; y++)
+    for (int x = -r; x <= r; x++) sum += ShdAt(p + dx * float(x) + dy * float(y), kind, cascades);
+  float n = float(2 * r + 1);
+  return sum / (n * n);
+}
+
 // A light's factor for a shadow value: the shadow opacity "ShdOpacity" of it.
 float ShdOpaque(float shadow) { return shadow * ShdOpacity + (1.0 - ShdOpacity); }
 #endif

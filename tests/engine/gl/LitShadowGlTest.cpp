@@ -15,6 +15,7 @@
 #include "graphics/Display.h"
 #include "graphics/Light.h"
 #include "graphics/Renderer.h"
+#include "graphics/RendererParts.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
 #include "shader/ShaderSets.h"
@@ -94,6 +95,7 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
       D.ambColor(Vec(0.4f, 0.4f, 0.4f));
       D.shadowMode(1);
       D.shadowSoft(0);
+      RendererDefaultLight();  // the last frame's light stays in the shader values otherwise
     }
     RendererGlDisplay::TearDown();
   }
@@ -194,31 +196,35 @@ TEST_F(LitShadowGl, SimpleFramesHaveNoShadows) {
 }
 
 TEST_F(LitShadowGl, SoftnessOneMakesAGradientAcrossTheShadowEdge) {
-  // Deferred (softness blurs the shadow buffer): hard, every plane pixel is either lit or
-  // ambient; soft, pixels along the shadow's edge lie between the two, and away from the edge
-  // each keeps its side.
+  // Deferred (the shadow buffer blurred) and forward (the maps read around the pixel): hard,
+  // every plane pixel is either lit or ambient; soft, pixels along the shadow's edge lie between
+  // the two, and away from the edge each keeps its side.
   const Vec dir = LitShadowDirection();
   LitShadowNow.kind = LS_DIR;
   LitShadowNow.dir = dir;
   LitShadowNow.color = Vec(0.5f, 0.6f, 0.7f);
-  std::vector<Color> lit = frame(RT_DEFERRED, false), hard = frame(RT_DEFERRED, true);
-  D.shadowSoft(1);
-  std::vector<Color> soft = frame(RT_DEFERRED, true);
-  Int between_hard = 0, between_soft = 0, changed = 0;
   // The green channel's ambient value; hard shadows hold it or the lit one.
   const Int dark = Int(std::lround(LitShadowAlbedo.y * LitShadowAmbient.y * 255));
-  for (Int y = 0; y < S; y++)
-    for (Int x = 0; x < S; x++) {
-      Vec p;
-      if (!XNTest::ShadowPlanePoint(x, y, S, p)) continue;
-      size_t i = size_t(y) * S + x;
-      const Int bright = lit[i].g;
-      auto between = [&](Int v) { return v > dark + 3 && v < bright - 3; };
-      between_hard += between(hard[i].g);
-      between_soft += between(soft[i].g);
-      if (XNTest::ShadowExpected(p, dir, false, 0.3f) >= 0) changed += (hard[i].g * 2 > bright + dark) != (soft[i].g * 2 > bright + dark);
-    }
-  EXPECT_EQ(between_hard, 0);
-  EXPECT_GT(between_soft, 20);
-  EXPECT_EQ(changed, 0);
+  for (Int type : {RT_DEFERRED, RT_FORWARD}) {
+    const char *what = type == RT_DEFERRED ? "deferred" : "forward";
+    D.shadowSoft(0);
+    std::vector<Color> lit = frame(type, false), hard = frame(type, true);
+    D.shadowSoft(1);
+    std::vector<Color> soft = frame(type, true);
+    Int between_hard = 0, between_soft = 0, changed = 0;
+    for (Int y = 0; y < S; y++)
+      for (Int x = 0; x < S; x++) {
+        Vec p;
+        if (!XNTest::ShadowPlanePoint(x, y, S, p)) continue;
+        size_t i = size_t(y) * S + x;
+        const Int bright = lit[i].g;
+        auto between = [&](Int v) { return v > dark + 3 && v < bright - 3; };
+        between_hard += between(hard[i].g);
+        between_soft += between(soft[i].g);
+        if (XNTest::ShadowExpected(p, dir, false, 0.3f) >= 0) changed += (hard[i].g * 2 > bright + dark) != (soft[i].g * 2 > bright + dark);
+      }
+    EXPECT_EQ(between_hard, 0) << what;
+    EXPECT_GT(between_soft, 20) << what;
+    EXPECT_EQ(changed, 0) << what;
+  }
 }
