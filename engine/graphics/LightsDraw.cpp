@@ -75,6 +75,8 @@ void LightDraw(const LightRecord &light) {
   CurrentLight = light;
   UInt shadow = light.shadow ? LightShadow(light, true) : 0;
   Bool shadow_buffer = (shadow & SHADOW_BUFFER) && r.shadow[0];
+  // Stencil shadows without a buffer: the light reaches the pixels the volumes left lit.
+  Bool stencil_test = (shadow & SHADOW_STENCIL) && !shadow_buffer;
   D.depthTestOnly(true);
   D.alpha(ALPHA_ADD);
   r.set(r.light.data(), nullptr, nullptr, nullptr, r.depth.data(), true);
@@ -83,6 +85,10 @@ void LightDraw(const LightRecord &light) {
   LightConeImage(light);
   ShaderTech *tech = LightTech(light, shadow_buffer);
   light.setShader(ViewMatrix);
+  if (stencil_test) {
+    D.stencil(ShadowStencilTest);
+    D.stencilRef(ShadowStencilLit);
+  }
   for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
     Rect rect;
     LightEyeDrawn[eye] = LightClipEye(light, eye, rect);
@@ -92,6 +98,7 @@ void LightDraw(const LightRecord &light) {
     if (shadow_buffer) ShadowSetMatrices();
     if (tech) tech->draw(nullptr, &rect);
   }
+  D.stencil(0);
   if (!r.mirror && !(shadow & SHADOW_STENCIL)) RendererParts.used().waterLightDraw(shadow_buffer);
   LightImage(MainShader.nrm, nullptr);
   LightImage(MainShader.det, nullptr);

@@ -44,6 +44,9 @@ namespace XN {
 struct LightCone;
 
 enum SHADOW_FLAG : UInt { SHADOW_BUFFER = 1, SHADOW_STENCIL = 2, SHADOW_CLOUDS = 4, SHADOW_MAPS = 8 };
+// The stencil of stencil shadows: the value of lit pixels (what the volumes leave unchanged),
+// and the stencil mode that passes them.
+constexpr Byte ShadowStencilLit = 7, ShadowStencilTest = 8;
 // ShadowView's flags: skip the view when its frustum misses the camera's; also draw the cloud
 // shadow.
 enum SHADOW_VIEW_FLAG : UInt { SHADOW_VIEW_CULL = 1, SHADOW_VIEW_CLOUDS = 2 };

@@ -13,8 +13,7 @@
 
 namespace XN {
 namespace {
-constexpr Byte StencilLit = 7;
-constexpr Byte StencilCount = 9, StencilTest = 8;  // z-fail counting; equal to the reference
+constexpr Byte StencilCount = 9;  // z-fail counting
 }  // namespace
 
 UInt ShadowStencil(const Vec &light_pos_in_view) {
@@ -24,14 +23,14 @@ UInt ShadowStencil(const Vec &light_pos_in_view) {
   Byte mode = Renderer.mode;
   if (MainShader.shdStencilVec) MainShader.shdStencilVec->set(light_pos_in_view);
   if (MainShader.shdStencilRange) MainShader.shdStencilRange->set(Vec2(D.viewApplied.range * 16 - 0.2f, 0));
-  D.clearStencil(StencilLit);
+  D.clearStencil(ShadowStencilLit);
   for (Int t = 0; t < 4; t++) D.colorWrite(0, Byte(t));
   D.depth(true);
   D.depthWrite(false);
   D.depthFunc(2);  // LESS
   D.cull(false);
   D.stencil(StencilCount);
-  D.stencilRef(StencilLit);
+  D.stencilRef(ShadowStencilLit);
   Renderer.setMode(RM_STENCIL_SHADOW);
   for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
     Renderer.eye = eye;
@@ -51,8 +50,8 @@ UInt ShadowStencil(const Vec &light_pos_in_view) {
       D.clearCol(Color(0, 0, 0, 0));
       D.depth(false);
       D.alpha(ALPHA_NONE);
-      D.stencil(StencilTest);
-      D.stencilRef(StencilLit);
+      D.stencil(ShadowStencilTest);
+      D.stencilRef(ShadowStencilLit);
       for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
         ShadowEyeRects[eye] = D.stereo() ? D.viewEyeRect[eye] : D.viewRectScreen;
         ShadowEyeDrawn[eye] = true;

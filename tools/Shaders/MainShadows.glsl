@@ -3,7 +3,7 @@
 // "Pos" at the target coordinates uv. Techniques: ShdDir1-6 (directional, that many
 // cascades, picked by "ShdStep"), ShdPnt (point and square lights), ShdCone, ShdBlur and ShdBlurH
 // (softness 1 and 2, from the copy "Col"), ShdStencilDir and ShdStencilPnt (shadow volumes of
-// stencil shadows, S: skinned).
+// stencil shadows, S: skinned; at the end).
 #include "ShadowTerms.h"
 
 #ifdef PS
@@ -44,4 +44,46 @@ void main() {
   float n = float(2 * RADIUS + 1);
   outColor = vec4(sum / (n * n));
 }
+#endif
+
+// Stencil shadow volumes (ShdStencilDir and ShdStencilPnt, S skinned), drawn from a mesh's
+// edge-fin form: flat triangles joined by zero-area quads along their shared edges. Each vertex
+// carries its triangle's normal; the vertices of triangles facing away from the light are pushed
+// away from it, so that the fins along the silhouette become the volume's sides and the far
+// triangles its back cap. "ShdStencilVec" is the light's direction of travel (Dir) or its
+// position (Pnt) in view space; the push reaches the view depth "ShdStencilRange".x (inside the
+// far plane, so that the back cap is never cut away), or that distance for pushes towards the
+// camera. Only the stencil is written.
+#ifdef VS_ShdStencil
+#ifdef SKIN
+layout(location = ATTR_BLENDINDICES) in vec4 vtxBone;
+layout(location = ATTR_BLENDWEIGHT) in vec4 vtxWeight;
+#endif
+vec3 ShdStencilView(vec4 v) {
+#ifdef SKIN
+  if (VtxSkinning > 0.0)
+    return (v * MatrixOC[int(vtxBone.x)]) * vtxWeight.x + (v * MatrixOC[int(vtxBone.y)]) * vtxWeight.y +
+           (v * MatrixOC[int(vtxBone.z)]) * vtxWeight.z + (v * MatrixOC[int(vtxBone.w)]) * vtxWeight.w;
+#endif
+  return v * MatrixOC[0];
+}
+
+void main() {
+  vec3 pos = ShdStencilView(vec4(vtxPos, 1.0));
+  vec3 n = ShdStencilView(vec4(vtxNrm * VtxNrmMulAdd.x + VtxNrmMulAdd.y, 0.0));
+#if STENCIL_PNT
+  vec3 away = normalize(pos - ShdStencilVec);
+#else
+  vec3 away = normalize(ShdStencilVec);
+#endif
+  if (dot(n, away) > 0.0) {
+    float reach = ShdStencilRange.x;
+    pos += away * (away.z > 0.0 ? max((reach - pos.z) / away.z, 0.0) : reach);
+  }
+  gl_Position = vec4(pos, 1.0) * MatrixProj;
+}
+#endif
+
+#ifdef PS_ShdStencil
+void main() { outColor = vec4(0.0); }
 #endif

@@ -3,7 +3,9 @@
 // through the shadow lists, under one light added with shadow in the light-gathering mode. Each
 // plane pixel's shadow is found by casting a ray from its point towards the light against the
 // box (pixels near the shadow's edge left out): a shadowed pixel has the ambient light alone, a
-// lit one the colour of the same frame without shadows. Simple frames have no shadows.
+// lit one the colour of the same frame without shadows. Shadow maps in deferred and forward
+// frames, stencil shadows (the box's edge-fin form as volumes) in deferred ones; simple frames
+// have no shadows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,7 +31,7 @@ namespace {
 // What the frame's callback adds: the scene, and the one light of kind LitShadowKind.
 enum LitShadowKind { LS_DIR, LS_POINT, LS_NONE };
 struct LitShadowScene {
-  Mesh *mesh = nullptr;
+  Mesh *mesh = nullptr, *volumes = nullptr;  // volumes: the box's edge-fin form
   LitShadowKind kind = LS_NONE;
   Vec dir, pos, color;
   Flt power = 0;
@@ -46,6 +48,7 @@ void LitShadowDraw() {
       if (s.kind == LS_POINT) LightPoint(s.power, s.pos, s.color).add(1);
       break;
     case RM_SHADOW: s.mesh->drawShadow(identity); break;
+    case RM_STENCIL_SHADOW: s.volumes->drawStencilShadow(identity); break;
     default: break;
   }
 }
@@ -79,12 +82,18 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
     MeshPart &box = mesh_.New();
     box.base.create(Box(XNTest::ShadowCasterBox.min, XNTest::ShadowCasterBox.max), VERTEX_NORMAL, -1);
     for (MeshPart &p : mesh_.parts) p.setRender();
+    MeshPart &fins = volumes_.New();
+    fins.base.create(box.base, VERTEX_POSITION | VERTEX_NORMAL).createEdgeFins();
+    fins.setRender();
+    volumes_.setBox();
     LitShadowNow.mesh = &mesh_;
+    LitShadowNow.volumes = &volumes_;
   }
   void TearDown() override {
     if (!IsSkipped()) {
       LitShadowNow = LitShadowScene();
       mesh_.del();
+      volumes_.del();
       material_.del();
       boxMaterial_.del();
       ForwardShaders.del();
@@ -99,9 +108,9 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
     }
     RendererGlDisplay::TearDown();
   }
-  // A frame in the pipeline with shadows on or off.
-  std::vector<Color> frame(Int type, Bool shadows) {
-    D.shadowMode(shadows ? 1 : 0);
+  // A frame in the pipeline with the shadow mode (0 none, 1 shadow maps, 2 stencil shadows).
+  std::vector<Color> frame(Int type, Int shadow_mode) {
+    D.shadowMode(shadow_mode);
     Renderer.type(type);
     mesh_.parts[0].setMaterial(MaterialPtr(&material_));
     mesh_.parts[1].setMaterial(MaterialPtr(&boxMaterial_));
@@ -112,12 +121,12 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
   // Every plane pixel away from the shadow's edge: within 2/255 of the ambient frame where the
   // light's shadow falls, of the unshadowed frame elsewhere. The light: its direction of
   // travel, or its position when point.
-  void expectShadowOf(const Vec &light, Bool point, Int type, const char *what) {
+  void expectShadowOf(const Vec &light, Bool point, Int type, const char *what, Int shadow_mode = 1) {
     LitShadowKind kind = LitShadowNow.kind;
     LitShadowNow.kind = LS_NONE;
-    std::vector<Color> ambient = frame(type, false);
+    std::vector<Color> ambient = frame(type, 0);
     LitShadowNow.kind = kind;
-    std::vector<Color> lit = frame(type, false), shadowed = frame(type, true);
+    std::vector<Color> lit = frame(type, 0), shadowed = frame(type, shadow_mode);
     ASSERT_EQ(shadowed.size(), size_t(S) * S) << what;
     Int wrong = 0;
     XNTest::ShadowRegionVisit(S, light, point, what, [&](Int x, Int y, Bool in_shadow) {
@@ -131,7 +140,7 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
   }
 
   Material material_, boxMaterial_;  // the plane's and the box's
-  Mesh mesh_;
+  Mesh mesh_, volumes_;
   std::unique_ptr<XNTest::SavedView> view_;
 };
 
@@ -153,7 +162,7 @@ TEST_F(LitShadowGl, DirectionalShadowLeavesTheAmbientLightExactlyWhereTheBoxShad
     expectShadowOf(dir, false, type, what);
     // The lit plane: albedo x (ambient + N.L x colour).
     const Vec want = LitShadowAlbedo * (LitShadowAmbient + colour * -dir.y) * 255;
-    std::vector<Color> lit = frame(type, true);
+    std::vector<Color> lit = frame(type, 1);
     Int wrong = 0;
     for (Int y = 0; y < S; y++)
       for (Int x = 0; x < S; x++) {
@@ -185,18 +194,31 @@ TEST_F(LitShadowGl, PointLightCubeShadowLeavesTheAmbientLightExactlyWhereTheBoxS
   for (Int type : {RT_DEFERRED, RT_FORWARD}) expectShadowOf(LitShadowNow.pos, true, type, type == RT_DEFERRED ? "deferred" : "forward");
 }
 
+TEST_F(LitShadowGl, StencilShadowVolumesLeaveTheAmbientLightExactlyWhereTheBoxShadows) {
+  // Deferred, the volumes of the box's edge-fin form counted into the stencil.
+  LitShadowNow.color = Vec(0.5f, 0.6f, 0.7f);
+  LitShadowNow.kind = LS_DIR;
+  LitShadowNow.dir = LitShadowDirection();
+  expectShadowOf(LitShadowNow.dir, false, RT_DEFERRED, "directional", 2);
+  LitShadowNow.kind = LS_POINT;
+  LitShadowNow.pos = Vec(2.6f, 3.5f, 0.2f);
+  LitShadowNow.power = 1.6f;
+  expectShadowOf(LitShadowNow.pos, true, RT_DEFERRED, "point", 2);
+}
+
 TEST_F(LitShadowGl, SimpleFramesHaveNoShadows) {
   LitShadowNow.kind = LS_DIR;
   LitShadowNow.dir = LitShadowDirection();
   LitShadowNow.color = Vec(0.5f, 0.6f, 0.7f);
-  std::vector<Color> off = frame(RT_SIMPLE, false), on = frame(RT_SIMPLE, true);
+  std::vector<Color> off = frame(RT_SIMPLE, 0), on = frame(RT_SIMPLE, 1);
   Int differ = 0;
   for (size_t i = 0; i < on.size(); i++) differ += std::abs(on[i].g - off[i].g) > 2;
   EXPECT_EQ(differ, 0);
 }
 
 TEST_F(LitShadowGl, SoftnessOneMakesAGradientAcrossTheShadowEdge) {
-  // Deferred (the shadow buffer blurred) and forward (the maps read around the pixel): hard,
+  // Deferred (the shadow buffer blurred; of stencil shadows, the stencil turned into that buffer)
+  // and forward (the maps read around the pixel): hard,
   // every plane pixel is either lit or ambient; soft, pixels along the shadow's edge lie between
   // the two, and away from the edge each keeps its side.
   const Vec dir = LitShadowDirection();
@@ -205,12 +227,17 @@ TEST_F(LitShadowGl, SoftnessOneMakesAGradientAcrossTheShadowEdge) {
   LitShadowNow.color = Vec(0.5f, 0.6f, 0.7f);
   // The green channel's ambient value; hard shadows hold it or the lit one.
   const Int dark = Int(std::lround(LitShadowAlbedo.y * LitShadowAmbient.y * 255));
-  for (Int type : {RT_DEFERRED, RT_FORWARD}) {
-    const char *what = type == RT_DEFERRED ? "deferred" : "forward";
+  struct Case {
+    Int type, mode;
+    const char *what;
+  };
+  for (const Case &c : {Case{RT_DEFERRED, 1, "deferred"}, Case{RT_FORWARD, 1, "forward"}, Case{RT_DEFERRED, 2, "stencil"}}) {
+    const Int type = c.type;
+    const char *what = c.what;
     D.shadowSoft(0);
-    std::vector<Color> lit = frame(type, false), hard = frame(type, true);
+    std::vector<Color> lit = frame(type, 0), hard = frame(type, c.mode);
     D.shadowSoft(1);
-    std::vector<Color> soft = frame(type, true);
+    std::vector<Color> soft = frame(type, c.mode);
     Int between_hard = 0, between_soft = 0, changed = 0;
     for (Int y = 0; y < S; y++)
       for (Int x = 0; x < S; x++) {
