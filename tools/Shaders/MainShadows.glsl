@@ -55,22 +55,11 @@ void main() {
 // far plane, so that the back cap is never cut away), or that distance for pushes towards the
 // camera. Only the stencil is written.
 #ifdef VS_ShdStencil
-#ifdef SKIN
-layout(location = ATTR_BLENDINDICES) in vec4 vtxBone;
-layout(location = ATTR_BLENDWEIGHT) in vec4 vtxWeight;
-#endif
-vec3 ShdStencilView(vec4 v) {
-#ifdef SKIN
-  if (VtxSkinning > 0.0)
-    return (v * MatrixOC[int(vtxBone.x)]) * vtxWeight.x + (v * MatrixOC[int(vtxBone.y)]) * vtxWeight.y +
-           (v * MatrixOC[int(vtxBone.z)]) * vtxWeight.z + (v * MatrixOC[int(vtxBone.w)]) * vtxWeight.w;
-#endif
-  return v * MatrixOC[0];
-}
+#include "ObjectToView.h"
 
 void main() {
-  vec3 pos = ShdStencilView(vec4(vtxPos, 1.0));
-  vec3 n = ShdStencilView(vec4(vtxNrm * VtxNrmMulAdd.x + VtxNrmMulAdd.y, 0.0));
+  vec3 pos = toView(vec4(vtxPos, 1.0));
+  vec3 n = toView(vec4(vtxNrm * VtxNrmMulAdd.x + VtxNrmMulAdd.y, 0.0));
 #if STENCIL_PNT
   vec3 away = normalize(pos - ShdStencilVec);
 #else

@@ -30,20 +30,7 @@ layout(location = ATTR_TEXCOORD0) in vec2 vtxTex;
 layout(location = ATTR_TEXCOORD1) in vec2 vtxTex1;
 layout(location = ATTR_COLOR) in vec4 vtxMaterial;
 layout(location = ATTR_COLOR1) in vec4 vtxColor;
-#if SKIN
-layout(location = ATTR_BLENDINDICES) in vec4 vtxBone;
-layout(location = ATTR_BLENDWEIGHT) in vec4 vtxWeight;
-#endif
-
-// Object space to view space through the object matrix, or the weighted bone matrices.
-vec3 toView(vec4 v) {
-#if SKIN
-  if (VtxSkinning > 0.0)
-    return (v * MatrixOC[int(vtxBone.x)]) * vtxWeight.x + (v * MatrixOC[int(vtxBone.y)]) * vtxWeight.y +
-           (v * MatrixOC[int(vtxBone.z)]) * vtxWeight.z + (v * MatrixOC[int(vtxBone.w)]) * vtxWeight.w;
-#endif
-  return v * MatrixOC[0];
-}
+#include "ObjectToView.h"
 
 void main() {
   viewPos = toView(vec4(vtxPos, 1.0));
