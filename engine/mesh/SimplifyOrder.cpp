@@ -3,6 +3,8 @@
 
 #include <emmintrin.h>
 
+#include <cstring>
+
 namespace XN {
 namespace {
 constexpr Int OrderBlock = 256;  // entries per block after a rebuild; a block of 4 times more is cut
@@ -23,11 +25,15 @@ void SimplifyOrder::rebuild() {
   forget();
   Memc<Int> all;
   Memc<Dbl> all_keys;
-  all.reserve(count_);
-  all_keys.reserve(count_);
+  all.setNum(count_);
+  all_keys.setNum(count_);
+  Int at = 0;
   for (const Block &b : blocks_) {
-    for (Int s : b.slots) all.add(s);
-    for (Dbl k : b.keys) all_keys.add(k);
+    Int n = b.slots.elms();
+    if (!n) continue;
+    std::memcpy(all.data() + at, b.slots.data(), size_t(n) * sizeof(Int));
+    std::memcpy(all_keys.data() + at, b.keys.data(), size_t(n) * sizeof(Dbl));
+    at += n;
   }
   Int n = (count_ + OrderBlock - 1) / OrderBlock;
   if (n < 1) n = 1;
@@ -36,14 +42,16 @@ void SimplifyOrder::rebuild() {
   for (Int &t : tree_) t = 0;
   for (Int k = 0; k < n; k++) {
     Block &b = blocks_[k];
-    b.slots.clear();
-    b.keys.clear();
-    for (Int i = k * OrderBlock; i < all.elms() && i < (k + 1) * OrderBlock; i++) {
-      b.slots.add(all[i]);
-      b.keys.add(all_keys[i]);
-      block_[all[i]] = k;
+    Int first = k * OrderBlock, size = count_ - first < OrderBlock ? count_ - first : OrderBlock;
+    if (size < 0) size = 0;
+    b.slots.setNum(size);
+    b.keys.setNum(size);
+    if (size) {
+      std::memcpy(b.slots.data(), all.data() + first, size_t(size) * sizeof(Int));
+      std::memcpy(b.keys.data(), all_keys.data() + first, size_t(size) * sizeof(Dbl));
     }
-    add(k, b.slots.elms());
+    for (Int i = 0; i < size; i++) block_[all[first + i]] = k;
+    add(k, size);
   }
 }
 
@@ -58,12 +66,13 @@ Int SimplifyOrder::before(Int block) const {
 }
 
 Int SimplifyOrder::findFar(Int &position) const {
+  const Int *tree = tree_.data();
   Int block = 0, start = position, n = tree_.elms() - 1, step = 1;
   while (step * 2 <= n) step *= 2;
   for (; step; step /= 2)
-    if (block + step <= n && tree_[block + step] <= position) {
+    if (block + step <= n && tree[block + step] <= position) {
       block += step;
-      position -= tree_[block];
+      position -= tree[block];
     }
   // The Fenwick walk ends past the blocks wholly before the position.
   if (block < blocks_.elms()) {
