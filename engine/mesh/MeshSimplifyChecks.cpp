@@ -2,6 +2,7 @@
 // (no sliver or turned triangle, no torn seam, attributes within their tolerances).
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/Tri.h"
@@ -14,6 +15,13 @@ namespace {
 constexpr Flt SimplifyAttrEps = 3.5e-5f;
 
 Bool SamePlane(const Vec4 &p, const Vec4 &q) { return std::fabs(p.w - q.w) <= 0.001f && p.x * q.x + p.y * q.y + p.z * q.z >= 0.999f; }
+// A merge of at least SimplifyIndexedTaken planes into at least SimplifyIndexedHeld looks the
+// held planes up by distance instead of testing each against all.
+constexpr Int SimplifyIndexedHeld = 64, SimplifyIndexedTaken = 16;
+struct PlaneByDistance {
+  Dbl w;
+  Int index;
+};
 Bool SameWithin(const Vec2 &a, const Vec2 &b) { return std::fabs(a.x - b.x) <= SimplifyAttrEps && std::fabs(a.y - b.y) <= SimplifyAttrEps; }
 Bool SameWithin(const Vec &a, const Vec &b) {
   return std::fabs(a.x - b.x) <= SimplifyAttrEps && std::fabs(a.y - b.y) <= SimplifyAttrEps && std::fabs(a.z - b.z) <= SimplifyAttrEps;
@@ -78,7 +86,32 @@ void MeshSimplify::Vertex::merge(Vertex &b) {
     planes = b.planes;
     b.planes = mine;
   }
-  for (Int i = b.planes.elms() - 1; i >= 0; i--) addPlane(b.planes[i]);
+  Int held = planes.elms(), taken = b.planes.elms();
+  if (held < SimplifyIndexedHeld || taken < SimplifyIndexedTaken) {
+    for (Int i = taken - 1; i >= 0; i--) addPlane(b.planes[i]);
+  } else {
+    // Long lists: the held planes are looked up by distance (those that can match at all: a
+    // window wider than the test's, in double), each candidate then tested as addPlane does;
+    // the planes added here are tested one by one. Same planes kept, in the same order.
+    Memc<PlaneByDistance> index;
+    index.reserve(held);
+    for (Int i = 0; i < held; i++)
+      if (!std::isnan(planes[i].w)) index.add({Dbl(planes[i].w), i});
+    std::sort(index.data(), index.data() + index.elms(), [](const PlaneByDistance &x, const PlaneByDistance &y) { return x.w < y.w; });
+    const PlaneByDistance *first = index.data(), *end = first + index.elms();
+    for (Int i = taken - 1; i >= 0; i--) {
+      const Vec4 q = b.planes[i];
+      Bool same = false;
+      if (!std::isnan(q.w)) {
+        const Dbl low = Dbl(q.w) - 0.0025, high = Dbl(q.w) + 0.0025;
+        for (const PlaneByDistance *c = std::lower_bound(first, end, low, [](const PlaneByDistance &x, Dbl w) { return x.w < w; });
+             c < end && c->w <= high && !same; c++)
+          same = SamePlane(planes[c->index], q);
+      }
+      for (Int j = held; j < planes.elms() && !same; j++) same = SamePlane(planes[j], q);
+      if (!same) planes.add(q);
+    }
+  }
   b.planes.del();
 }
 

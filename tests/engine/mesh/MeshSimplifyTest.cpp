@@ -32,6 +32,8 @@ struct SimplifySettings {
 };
 const SimplifySettings TerrainSettings{1, 0.05f, 1, 0.03f, 0.08f, PI, true, 0, SIMPLIFY_PLANE_MAX};
 const SimplifySettings PhysicsSettings{1, 0.05f, 1, 1, 1, PI, true, 0, SIMPLIFY_PLANE_MAX};
+// Far coarser: vertices gather long plane lists.
+const SimplifySettings CoarseSettings{1, 2, 1, 1, 1, PI, true, 0, SIMPLIFY_PLANE_MAX};
 
 MeshBase &Simplify(MeshBase &m, const SimplifySettings &s, MeshBase *dest = nullptr) {
   return m.simplify(s.fraction, s.max_error, s.uv, s.color, s.material, s.normal_angle, s.keep_border, s.border_penalty, s.mode, dest);
@@ -173,8 +175,8 @@ TEST(MeshSimplify, HillsKeepBorderAndNormalsUnderBothSettings) {
   }
 }
 
-// The results of the hills, bare and with normals and colours (under both settings), frozen
-// bit for bit: a change that should only make the simplification faster keeps them.
+// The results of the hills, bare and with normals and colours (under both settings), and bare
+// under far coarser settings, frozen bit for bit: a change that should only make the simplification faster keeps them.
 TEST(MeshSimplify, HillsGiveTheirFrozenResults) {
   struct Case {
     UInt flag;
@@ -185,6 +187,7 @@ TEST(MeshSimplify, HillsGiveTheirFrozenResults) {
       {0, &TerrainSettings, 5160, 3247190711332708560ull},
       {VERTEX_NORMAL | VERTEX_COLOR, &TerrainSettings, 7086, 3575110461319485261ull},
       {VERTEX_NORMAL | VERTEX_COLOR, &PhysicsSettings, 5160, 3775372882645156671ull},
+      {0, &CoarseSettings, 324, 14935298924675163570ull},
   };
   for (const Case &c : cases) {
     MeshBase grid, out;
