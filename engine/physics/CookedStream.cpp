@@ -46,6 +46,30 @@ Bool CookedCount(CookedReader &r, Int &count, Int max = 0x7FFFFFFF) {
   return true;
 }
 
+// True when every polygon ends (first + count) within the index bytes. Four polygons at a time
+// without a branch each: the 32-bit words holding first and count (offset 16 of each 20-byte
+// record) are lanes 0 to 3 of the four 16-byte blocks from the first one on, picked by masks.
+Bool CookedPolygonsWithin(const CookedPolygon *p, Int n, Int bytes) {
+  using EndLanes = Int __attribute__((vector_size(16)));
+  const Byte *words = reinterpret_cast<const Byte *>(p) + offsetof(CookedPolygon, first);
+  EndLanes over = {}, lane[4] = {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}};
+  EndLanes limit = {bytes, bytes, bytes, bytes};
+  Int i = 0;
+  for (; i + 4 <= n; i += 4, words += 4 * sizeof(CookedPolygon)) {
+    EndLanes w = {};
+    for (Int k = 0; k < 4; k++) {
+      EndLanes block;
+      std::memcpy(&block, words + k * 16, 16);
+      w |= block & lane[k];
+    }
+    EndLanes end = (w & 0xFFFF) + (w >> 16 & 0xFF);
+    over |= end > limit;
+  }
+  Int any = over[0] | over[1] | over[2] | over[3];
+  for (; i < n; i++) any |= Int(p[i].first) + p[i].count > bytes;
+  return !any;
+}
+
 Bool CookedPositions(CookedReader &r, Int vertices, CookedData &out) {
   if (!r.fits(vertices, 12)) return false;
   out.positions.setNum(vertices);
@@ -132,13 +156,8 @@ Bool ParseHull13(CookedReader &r, CookedData &out) {
   r.take(out.polygons.data(), Long(polygons) * 20);
   out.corners.setNum(bytes);
   r.take(out.corners.data(), bytes);
-  // Every polygon inside the corner bytes and every corner below the vertex count, found by the
-  // largest of each (no branch per element).
-  Int end = 0;
-  for (const CookedPolygon &p : out.polygons) {
-    Int e = Int(p.first) + p.count;
-    end = e > end ? e : end;
-  }
+  // Every polygon inside the corner bytes, and every corner below the vertex count, found by the
+  // largest corner (no branch per element).
   using CornerLanes = Byte __attribute__((vector_size(16)));
   CornerLanes lanes = {};
   Int k = 0;
@@ -150,7 +169,7 @@ Bool ParseHull13(CookedReader &r, CookedData &out) {
   Byte top = 0;
   for (Int l = 0; l < 16; l++) top = lanes[l] > top ? lanes[l] : top;
   for (; k < bytes; k++) top = out.corners[k] > top ? out.corners[k] : top;
-  if (end > bytes || top >= vertices) return false;
+  if (!CookedPolygonsWithin(out.polygons.data(), polygons, bytes) || top >= vertices) return false;
   out.type = 2;
   return true;
 }
@@ -252,8 +271,7 @@ Bool WriteCookedMesh(const Vec *positions, Int vertices, CPtr indices, Int tris,
 
 Bool WriteCookedHull(const Vec *positions, Int vertices, const CookedPolygon *polygons, Int polygon_count, const Byte *corners, Int corner_count, Backend::OutputStream &out) {
   if (vertices <= 0 || vertices > CookedHullVertexMax || polygon_count <= 0 || corner_count <= 0) return false;
-  for (Int i = 0; i < polygon_count; i++)
-    if (Int(polygons[i].first) + polygons[i].count > corner_count) return false;
+  if (!CookedPolygonsWithin(polygons, polygon_count, corner_count)) return false;
   CookedWriter w{out};
   w.u32(CookedMagic);
   w.tag("CVXM");

@@ -12,6 +12,14 @@ UInt InputStream::read(Ptr dest, UInt count) {
   return n;
 }
 
+Bool InputStream::readInPlace(const Byte *&bytes, Long &count) {
+  Long at = position < 0 ? 0 : position < size ? position : size;
+  bytes = data + at;
+  count = size - at;
+  position = size;
+  return true;
+}
+
 OutputStream::~OutputStream() {
   Ptr block = data;
   Free(block);

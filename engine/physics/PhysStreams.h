@@ -14,6 +14,8 @@ class InputStream : public Backend::InputStream {
   InputStream(CPtr data, Long size) : size(size > 0 ? size : 0), data(static_cast<const Byte *>(data)) {}
   // Copies min(count, size - position) bytes and advances.
   UInt read(Ptr dest, UInt count) override;
+  // The bytes from position to size, all counted as read.
+  Bool readInPlace(const Byte *&data, Long &size) override;
 };
 
 class OutputStream : public Backend::OutputStream {

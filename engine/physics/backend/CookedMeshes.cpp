@@ -4,6 +4,8 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <cstring>
+
 #include "application/ErrorExit.h"
 #include "memory/Memc.h"
 #include "memory/Memory.h"
@@ -40,14 +42,58 @@ class CookedMeshShape : CookedArrays, public btBvhTriangleMeshShape {
 struct CookedHull {
   CookedData data;
 };
+// The smallest and largest coordinate on each axis of n >= 1 points: four points (twelve
+// floats, three lanes of four) at a time, each float landing in a fixed lane, gathered per axis
+// at the end.
+void CookedHullBounds(const Vec *points, Int n, Flt (&lo)[3], Flt (&hi)[3]) {
+  using BoundLanes = Flt __attribute__((vector_size(16)));
+  const Flt *f = &points->x;
+  for (Int a = 0; a < 3; a++) lo[a] = hi[a] = f[a];
+  BoundLanes min[3], max[3];  // float l of a run in lane l % 4 of min[l / 4], axis l % 3
+  for (Int l = 0; l < 12; l++) min[l / 4][l % 4] = max[l / 4][l % 4] = f[l % 3];
+  Int i = 0;
+  for (; i + 4 <= n; i += 4, f += 12)
+    for (Int k = 0; k < 3; k++) {
+      BoundLanes v;
+      std::memcpy(&v, f + k * 4, 16);
+      min[k] = v < min[k] ? v : min[k];
+      max[k] = v > max[k] ? v : max[k];
+    }
+  for (Int l = 0; l < 12; l++) {
+    Flt a = min[l / 4][l % 4], b = max[l / 4][l % 4];
+    lo[l % 3] = a < lo[l % 3] ? a : lo[l % 3];
+    hi[l % 3] = b > hi[l % 3] ? b : hi[l % 3];
+  }
+  for (; i < n; i++, f += 3)
+    for (Int a = 0; a < 3; a++) {
+      lo[a] = f[a] < lo[a] ? f[a] : lo[a];
+      hi[a] = f[a] > hi[a] ? f[a] : hi[a];
+    }
+}
+
+// Bullet's own constructor finds the cached box by six supporting-vertex searches over the
+// points (most of the shape's cost); along an axis the supporting vertex is the one of the
+// largest (smallest) coordinate, so the points' bounds give the same box, the margin added the
+// same way.
 class CookedHullShape : CookedHull, public btConvexHullShape {
  public:
-  explicit CookedHullShape(CookedData &&src)
-      : CookedHull{static_cast<CookedData &&>(src)}, btConvexHullShape(&data.positions.data()->x, data.positions.elms(), sizeof(Vec)) {}
+  explicit CookedHullShape(CookedData &&src) : CookedHull{static_cast<CookedData &&>(src)} {
+    const Vec *p = data.positions.data();
+    Int n = data.positions.elms();
+    m_unscaledPoints.resize(n);
+    for (Int i = 0; i < n; i++) m_unscaledPoints[i] = btVector3(p[i].x, p[i].y, p[i].z);
+    Flt lo[3], hi[3], m = getMargin();
+    CookedHullBounds(p, n, lo, hi);
+    setCachedLocalAabb(btVector3(lo[0] - m, lo[1] - m, lo[2] - m), btVector3(hi[0] + m, hi[1] + m, hi[2] + m));
+  }
   const CookedData &geometry() const { return data; }
 };
 
+// Parses the stream's bytes where they lie when it can give them, else a copy of them all.
 Bool ReadCooked(InputStream &in, Int type, CookedData &data) {
+  const Byte *at;
+  Long size;
+  if (in.readInPlace(at, size)) return ParseCooked(at, size, data) && data.type == type;
   Memc<Byte> bytes;
   return ReadAll(in, bytes) && ParseCooked(bytes.data(), bytes.elms(), data) && data.type == type;
 }

@@ -9,6 +9,14 @@ struct InputStream {
   virtual ~InputStream() = default;
   // Copies up to count bytes into dest; returns how many were copied (0 at the end).
   virtual UInt read(Ptr dest, UInt count) = 0;
+  // For streams whose bytes already lie in memory: points data at the bytes left, gives their
+  // count and counts them as read, so readers parse them where they are. False (nothing read)
+  // for streams that can only copy, the default.
+  virtual Bool readInPlace(const Byte *&data, Long &size) {
+    (void)data;
+    (void)size;
+    return false;
+  }
 };
 
 struct OutputStream {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "mesh/MeshBase.h"
 #include "physics/CookedStream.h"
@@ -158,4 +159,44 @@ TEST(CookedStream, HullCornerChecksCoverEveryByte) {
   };
   EXPECT_TRUE(parse(-1));
   for (Int at : {0, 15, 17, 31, 32, 39}) EXPECT_FALSE(parse(at)) << at;
+}
+
+// Hulls of ten 4-corner polygons over 40 corner bytes (two whole runs of four polygons and a
+// tail of two): any one polygon ending past the bytes, by its start or its count, is refused by
+// the writer (nothing written) and by the parser; ending exactly at the last byte is accepted, and
+// the unused byte of each record is not read as part of the range.
+TEST(CookedStream, HullPolygonChecksCoverEveryPolygon) {
+  const Vec points[4] = {Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1)};
+  constexpr Int Polygons = 10, Corners = 40;
+  Byte corners[Corners];
+  for (Int k = 0; k < Corners; k++) corners[k] = Byte(k % 4);
+  auto polygons_with = [](Int at, UShort first, Byte count) {
+    std::vector<CookedPolygon> p;
+    for (Int i = 0; i < Polygons; i++) p.push_back(CookedPolygon{Vec(0, 0, 1), 0, UShort(i * 4), 4, 0xFF});
+    if (at >= 0) p[size_t(at)] = CookedPolygon{Vec(0, 0, 1), 0, first, count, 0xFF};
+    return p;
+  };
+  auto write = [&](const std::vector<CookedPolygon> &p, OutputStream &out) { return WriteCookedHull(points, 4, p.data(), Polygons, corners, Corners, out); };
+  OutputStream good;
+  ASSERT_TRUE(write(polygons_with(-1, 0, 0), good));
+  CookedData data;
+  ASSERT_TRUE(ParseCooked(good.data, Long(good.size), data));
+  EXPECT_EQ(data.polygons[9].unused, 0xFF);
+  const size_t polygon_bytes = 56 + 4 * 12;
+  struct Case {
+    UShort first;
+    Byte count;
+    Bool ok;
+  } cases[] = {{36, 4, true}, {37, 4, false}, {0, 41, false}, {40, 1, false}, {0xFFFF, 0xFF, false}};
+  for (Int at = 0; at < Polygons; at++)
+    for (const Case &c : cases) {
+      SCOPED_TRACE(testing::Message() << "polygon " << at << " first " << c.first << " count " << Int(c.count));
+      std::vector<CookedPolygon> p = polygons_with(at, c.first, c.count);
+      OutputStream out;
+      EXPECT_EQ(write(p, out), c.ok);
+      if (!c.ok) EXPECT_EQ(out.size, 0);
+      Bytes stream(good.data, good.data + good.size);
+      std::memcpy(&stream[polygon_bytes + size_t(at) * 20], &p[size_t(at)], 20);
+      EXPECT_EQ(ParseCooked(stream.data(), Long(stream.size()), data), c.ok);
+    }
 }
