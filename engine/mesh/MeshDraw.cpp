@@ -69,6 +69,15 @@ void BlendOrLight(const MeshPart &p, const Variation &v, const Matrix &matrix) {
     BlendInstance(p, v, 1, v.blendLightSet, matrix, Vec(0, 0, 0));
 }
 
+// The fields a part's queueing reads (mask, default variation, variation count, combination)
+// fetched a few parts ahead: parts are large and far apart, so the processor does not run ahead
+// through them by itself (the reads were most of the wait per part).
+void MeshPartDrawPrefetch(const MeshPart &p) {
+  const char *from = reinterpret_cast<const char *>(&p.drawMask), *to = reinterpret_cast<const char *>(&p.multiKey + 1);
+  for (const char *line = from; line < to; line += 64) __builtin_prefetch(line);
+  __builtin_prefetch(to - 1);
+}
+
 // Begin, buffers, the draw and the end with technique tech.
 void DrawWith(ShaderTech &tech, const MeshRender &render) {
   tech.begin();
@@ -266,7 +275,10 @@ void MeshPart::drawStencilShadow(Bool inside) const {
 
 void MeshLod::draw(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bool early_z) const {
   Bool first = true;
-  for (const MeshPart &p : parts) p.draw(matrix, vel, ang_vel, early_z, first);
+  for (size_t i = 0, n = parts.size(); i < n; i++) {
+    if (i + 8 < n) MeshPartDrawPrefetch(parts[i + 8]);
+    parts[i].draw(matrix, vel, ang_vel, early_z, first);
+  }
 }
 
 void MeshLod::drawPlain(const Matrix &matrix) const {

@@ -2,7 +2,9 @@
 // what each render phase queues into the draw lists, shadows, and the immediate draws' states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "animation/AnimatedSkeleton.h"
 #include "graphics/Camera.h"
@@ -357,4 +359,46 @@ TEST_F(MeshDrawing, MeshStencilShadowsByCameraAndMatrices) {
   for (Int i = 0; i < 4; i++) *techs[i] = saved[i];
   CurrentShaderTech = nullptr;
   D.stencil(0);
+}
+
+// A level of 20 parts (more than the parts fetched ahead) over three materials and two deferred
+// techniques, every fifth part left out by its draw mask: the solid list holds the materials in
+// the order their first queued parts come, each material its techniques in that order, and each
+// technique its parts in level order.
+TEST_F(MeshDrawing, LevelQueuesPartsInOrderUnderMaterialAndTechnique) {
+  Material materials[3];
+  MeshLod lod;
+  for (Int i = 0; i < 20; i++) {
+    MeshPart &p = FanPart(lod, 3, 1);
+    p.setMaterial(MaterialPtr(&materials[(i / 2) % 3]));
+    p.defaultVariation.technique[2] = FakeTech(2 + i % 2);
+    p.drawMask = i % 5 == 4 ? 2 : 1;
+  }
+  Renderer.drawMask = 1;
+  Renderer.phase = 0;
+  lod.draw(identity);
+  // Per material group, per technique: the technique and its parts.
+  using Chains = std::vector<std::pair<const void *, std::vector<Int>>>;
+  std::vector<std::pair<const Material *, Chains>> got, expected;
+  for (const MaterialGroup &g : SolidList) {
+    Chains &techs = got.emplace_back(g.material, Chains()).second;
+    for (Int t = g.techs.first; t >= 0; t = DrawTechGroups[t].next) {
+      std::vector<Int> &parts = techs.emplace_back(DrawTechGroups[t].tech, std::vector<Int>()).second;
+      for (Int i = DrawTechGroups[t].first; i >= 0; i = DrawInstances[i].next) parts.push_back(Int(DrawInstances[i].part - lod.parts.data()));
+    }
+  }
+  for (Int i = 0; i < 20; i++) {
+    if (i % 5 == 4) continue;
+    const Material *m = &materials[(i / 2) % 3];
+    const void *tech = FakeTech(2 + i % 2);
+    auto g = std::find_if(expected.begin(), expected.end(), [&](const auto &e) { return e.first == m; });
+    if (g == expected.end()) g = expected.insert(g, {m, Chains()});
+    auto t = std::find_if(g->second.begin(), g->second.end(), [&](const auto &e) { return e.first == tech; });
+    if (t == g->second.end()) t = g->second.insert(t, {tech, std::vector<Int>()});
+    t->second.push_back(i);
+  }
+  ASSERT_EQ(expected.size(), 3u);
+  EXPECT_EQ(expected[2].second[0].second, (std::vector<Int>{5, 11, 17}));  // its first part is left out
+  EXPECT_EQ(got, expected);
+  DrawListsClear();
 }
