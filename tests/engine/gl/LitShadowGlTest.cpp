@@ -29,7 +29,7 @@ using namespace XN;
 
 namespace {
 // What the frame's callback adds: the scene, and the one light of kind LitShadowKind.
-enum LitShadowKind { LS_DIR, LS_POINT, LS_NONE };
+enum LitShadowKind { LS_DIR, LS_POINT, LS_CONE, LS_NONE };
 struct LitShadowScene {
   Mesh *mesh = nullptr, *volumes = nullptr;  // volumes: the box's edge-fin form
   LitShadowKind kind = LS_NONE;
@@ -46,6 +46,7 @@ void LitShadowDraw() {
       s.mesh->draw(identity);
       if (s.kind == LS_DIR) LightDir(s.dir, s.color).add(true);
       if (s.kind == LS_POINT) LightPoint(s.power, s.pos, s.color).add(1);
+      if (s.kind == LS_CONE) LightCone(8, s.pos, Vec(0, -1, 0), s.color).add(1);
       break;
     case RM_SHADOW: s.mesh->drawShadow(identity); break;
     case RM_STENCIL_SHADOW: s.volumes->drawStencilShadow(identity); break;
@@ -190,6 +191,14 @@ TEST_F(LitShadowGl, PointLightCubeShadowLeavesTheAmbientLightExactlyWhereTheBoxS
   LitShadowNow.kind = LS_POINT;
   LitShadowNow.pos = Vec(2.6f, 3.5f, 0.2f);
   LitShadowNow.power = 1.6f;
+  LitShadowNow.color = Vec(0.6f, 0.5f, 0.4f);
+  for (Int type : {RT_DEFERRED, RT_FORWARD}) expectShadowOf(LitShadowNow.pos, true, type, type == RT_DEFERRED ? "deferred" : "forward");
+}
+
+TEST_F(LitShadowGl, ConeLightShadowLeavesTheAmbientLightExactlyWhereTheBoxShadows) {
+  // Above the box, pointing down.
+  LitShadowNow.kind = LS_CONE;
+  LitShadowNow.pos = Vec(0.3f, 4.5f, 0.2f);
   LitShadowNow.color = Vec(0.6f, 0.5f, 0.4f);
   for (Int type : {RT_DEFERRED, RT_FORWARD}) expectShadowOf(LitShadowNow.pos, true, type, type == RT_DEFERRED ? "deferred" : "forward");
 }
