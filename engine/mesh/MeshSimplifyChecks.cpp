@@ -18,10 +18,49 @@ Bool SamePlane(const Vec4 &p, const Vec4 &q) { return std::fabs(p.w - q.w) <= 0.
 // A merge of at least SimplifyIndexedTaken planes into at least SimplifyIndexedHeld looks the
 // held planes up by distance instead of testing each against all.
 constexpr Int SimplifyIndexedHeld = 64, SimplifyIndexedTaken = 16;
-struct PlaneByDistance {
+struct SimplifyPlaneByDistance {
   Dbl w;
   Int index;
 };
+
+// Appends plane to list unless the list holds one SamePlane with it.
+void SimplifyAddPlane(Memc<Vec4> &list, const Vec4 &plane) {
+  for (const Vec4 &p : list)
+    if (SamePlane(p, plane)) return;
+  list.add(plane);
+}
+
+// SimplifyAddPlane of every plane of taken into held, from the last.
+void SimplifyMergePlanes(Memc<Vec4> &held_list, const Memc<Vec4> &taken_list) {
+  Int held = held_list.elms(), taken = taken_list.elms();
+  if (held < SimplifyIndexedHeld || taken < SimplifyIndexedTaken) {
+    for (Int i = taken - 1; i >= 0; i--) SimplifyAddPlane(held_list, taken_list[i]);
+    return;
+  }
+  // Long lists: the held planes are looked up by distance (those that can match at all: a
+  // window wider than the test's, in double), each candidate then tested as SimplifyAddPlane
+  // does; the planes added here are tested one by one. Same planes kept, in the same order.
+  Memc<SimplifyPlaneByDistance> index;
+  index.reserve(held);
+  for (Int i = 0; i < held; i++)
+    if (!std::isnan(held_list[i].w)) index.add({Dbl(held_list[i].w), i});
+  auto nearer = [](const SimplifyPlaneByDistance &x, const SimplifyPlaneByDistance &y) { return x.w < y.w; };
+  auto below = [](const SimplifyPlaneByDistance &x, Dbl w) { return x.w < w; };
+  std::sort(index.data(), index.data() + index.elms(), nearer);
+  const SimplifyPlaneByDistance *first = index.data(), *end = first + index.elms();
+  for (Int i = taken - 1; i >= 0; i--) {
+    const Vec4 q = taken_list[i];
+    Bool same = false;
+    if (!std::isnan(q.w)) {
+      const Dbl low = Dbl(q.w) - 0.0025, high = Dbl(q.w) + 0.0025;
+      for (const SimplifyPlaneByDistance *c = std::lower_bound(first, end, low, below); c < end && c->w <= high && !same; c++)
+        same = SamePlane(held_list[c->index], q);
+    }
+    for (Int j = held; j < held_list.elms() && !same; j++) same = SamePlane(held_list[j], q);
+    if (!same) held_list.add(q);
+  }
+}
+
 Bool SameWithin(const Vec2 &a, const Vec2 &b) { return std::fabs(a.x - b.x) <= SimplifyAttrEps && std::fabs(a.y - b.y) <= SimplifyAttrEps; }
 Bool SameWithin(const Vec &a, const Vec &b) {
   return std::fabs(a.x - b.x) <= SimplifyAttrEps && std::fabs(a.y - b.y) <= SimplifyAttrEps && std::fabs(a.z - b.z) <= SimplifyAttrEps;
@@ -72,45 +111,15 @@ Dbl MeshSimplify::Quadric::value(const Vec &p) const {
   return aa * x * x + 2 * ab * x * y + 2 * ac * x * z + 2 * ad * x + bb * y * y + 2 * bc * y * z + 2 * bd * y + cc * z * z + 2 * cd * z + dd;
 }
 
-void MeshSimplify::Vertex::addPlane(const Vec4 &plane) {
-  for (const Vec4 &p : planes)
-    if (SamePlane(p, plane)) return;
-  planes.add(plane);
-}
+void MeshSimplify::Vertex::addPlane(const Vec4 &plane) { SimplifyAddPlane(planes, plane); }
 
 void MeshSimplify::Vertex::merge(Vertex &b) {
   quadric += b.quadric;
   if (planes.elms() < b.planes.elms()) {  // the longer list takes the shorter one's planes
-    Memc<Vec4> mine;
-    mine = planes;
+    SimplifyMergePlanes(b.planes, planes);
     planes = b.planes;
-    b.planes = mine;
-  }
-  Int held = planes.elms(), taken = b.planes.elms();
-  if (held < SimplifyIndexedHeld || taken < SimplifyIndexedTaken) {
-    for (Int i = taken - 1; i >= 0; i--) addPlane(b.planes[i]);
   } else {
-    // Long lists: the held planes are looked up by distance (those that can match at all: a
-    // window wider than the test's, in double), each candidate then tested as addPlane does;
-    // the planes added here are tested one by one. Same planes kept, in the same order.
-    Memc<PlaneByDistance> index;
-    index.reserve(held);
-    for (Int i = 0; i < held; i++)
-      if (!std::isnan(planes[i].w)) index.add({Dbl(planes[i].w), i});
-    std::sort(index.data(), index.data() + index.elms(), [](const PlaneByDistance &x, const PlaneByDistance &y) { return x.w < y.w; });
-    const PlaneByDistance *first = index.data(), *end = first + index.elms();
-    for (Int i = taken - 1; i >= 0; i--) {
-      const Vec4 q = b.planes[i];
-      Bool same = false;
-      if (!std::isnan(q.w)) {
-        const Dbl low = Dbl(q.w) - 0.0025, high = Dbl(q.w) + 0.0025;
-        for (const PlaneByDistance *c = std::lower_bound(first, end, low, [](const PlaneByDistance &x, Dbl w) { return x.w < w; });
-             c < end && c->w <= high && !same; c++)
-          same = SamePlane(planes[c->index], q);
-      }
-      for (Int j = held; j < planes.elms() && !same; j++) same = SamePlane(planes[j], q);
-      if (!same) planes.add(q);
-    }
+    SimplifyMergePlanes(planes, b.planes);
   }
   b.planes.del();
 }
