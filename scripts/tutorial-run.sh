@@ -19,9 +19,7 @@
 #   bash scripts/tutorial-run.sh CASE KELVOR_TUTORIAL XN_WINDOW_CAPTURE BUILD_FOLDER OUT_FOLDER
 #
 # An error box that opens after Escape (a fatal stop, the leak report) is closed with Return, as
-# a person would. With XN_TUTORIAL_LEAK_REPORT_TOLERATED=1 a run whose only fault is the engine's
-# leak report (status 255 and " Memory Leak(s)") passes with a "known fault" line: the report
-# counts blocks that the GL driver's own libraries keep (they share the program's operator new).
+# a person would.
 #
 # Exit status 0 when the case holds, 1 when not, 77 (skipped) without xvfb-run or xdotool.
 set -uo pipefail
@@ -130,12 +128,6 @@ if [ "$case_name" = no-pak ]; then
   grep -q "Can't load pak" "$run/stderr" || fail "no \"Can't load pak\" message"
 else
   grep -q "Can't load" "$run/stderr" && fail "a \"Can't load\" message"
-  report=$(grep -x "[0-9]* Memory Leak(s)" "$run/stderr")
-  if [ -n "$report" ] && [ "$status" -eq 255 ] && [ "${XN_TUTORIAL_LEAK_REPORT_TOLERATED:-}" = 1 ] &&
-    [ "$(grep -ci leak "$run/stderr")" -eq 1 ]; then
-    echo "tutorial-run $case_name: known fault tolerated: the leak report \"$report\" (status 255)"
-    exit 0
-  fi
   grep -qi "leak" "$run/stderr" && fail "a leak report"
 fi
 [ "$status" -eq 137 ] && fail "still running after $limit s"
