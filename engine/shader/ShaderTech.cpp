@@ -24,27 +24,34 @@ void ClearFlags(const Mems<ShaderParamBinding> &bindings) {
 ImageHw *TextureOf(const ShaderImageBinding &b) { return b.image->image ? b.image->image->hw() : nullptr; }
 }  // namespace
 
+Bool ShaderTech::usable() const {
+  return __atomic_load_n(&program, __ATOMIC_ACQUIRE) || __atomic_load_n(&provisional_, __ATOMIC_ACQUIRE);
+}
+
 Bool ShaderTech::validate(Shader &owner, Str *) {
-  if (program || provisional_) return true;
+  if (usable()) return true;
   if (!ShaderDeviceInstalled()) return false;
   SyncLocker locker(D.lock);
-  if (program || provisional_) return true;
+  if (usable()) return true;
   if (UInt(vsIndex) >= UInt(owner.vs.elms()) || UInt(psIndex) >= UInt(owner.ps.elms())) return false;
   if (ShaderDev().ownsThread())
     link(owner);
   else
-    provisional_ = &owner;
+    __atomic_store_n(&provisional_, &owner, __ATOMIC_RELEASE);
   return true;
 }
 
 void ShaderTech::link(Shader &owner) {
-  program = owner.program(*this);
-  provisional_ = nullptr;
+  __atomic_store_n(&program, owner.program(*this), __ATOMIC_RELEASE);
+  __atomic_store_n(&provisional_, nullptr, __ATOMIC_RELEASE);
 }
 
 void ShaderTech::begin() {
   CurrentShaderTech = this;
-  if (!program && provisional_) link(*provisional_);
+  if (!program) {
+    SyncLocker locker(D.lock);  // a worker may be validating it now
+    if (Shader *owner = __atomic_load_n(&provisional_, __ATOMIC_ACQUIRE); owner && !program) link(*owner);
+  }
   ShaderDevice &device = ShaderDev();
   device.programUse(program);
   for (Int i = images.elms() - 1; i >= 0; i--) {

@@ -71,6 +71,10 @@ class ShaderTech {
  private:
   friend class Shader;
   void link(Shader &owner);
+  // Whether the program exists or is provisional; read without the display lock (workers
+  // validate while the device thread links), so program and provisional_ are read and written
+  // atomically.
+  Bool usable() const;
   Shader *provisional_ = nullptr;  // validated off the device thread: link at begin
 };
 
