@@ -1,6 +1,8 @@
 // Physics debug drawing through the immediate drawing layer (VtxInd): the collision shapes as
 // the scene holds them, each shape with its world matrix as the one draw matrix, and the
 // geometry of physics meshes and bodies as it is.
+#include <vector>
+
 #include "geometry/Shape.h"
 #include "graphics/Frustum.h"
 #include "graphics/ObjectMatrices.h"
@@ -82,8 +84,12 @@ void PhysDrawActor(const Backend::RigidActor &actor, const Color &color, Bool fi
   for (Int i = actor.shapes(); --i >= 0;) PhysDrawShape(actor, i, m, color, fill);
 }
 
+// The scene's actors in walking order (last made first). Drawing waits until the walk is over:
+// the frame takes the scene under the display lock, and drawing leaves and enters the display
+// lock again (cache look-ups), which while the scene is held would take the two the other way.
 struct PhysDebugWalker : Backend::ActorWalker {
-  void actor(Backend::RigidActor &actor) override { PhysDrawActor(actor, WHITE, false); }
+  std::vector<const Backend::RigidActor *> actors;
+  void actor(Backend::RigidActor &actor) override { actors.push_back(&actor); }
 };
 }  // namespace
 
@@ -116,6 +122,8 @@ void PhysicsClass::drawDebug() {
   if (!Physx.scene) return;
   PhysDebugWalker walker;
   Physx.scene->walkActors(walker);
+  // Actors are deleted only under the write lock, so the pointers stay valid while it is read.
+  for (const Backend::RigidActor *actor : walker.actors) PhysDrawActor(*actor, WHITE, false);
 }
 
 void Actor::draw(const Color &color, Bool fill) const {
