@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds the programs (optimised) and runs kelvor_tutorial.
+# Sets up a fresh Debian 12 machine, builds the programs (optimised) and runs kelvor_tutorial
+# (without a display: its scripted run under Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DXN_TESTS=OFF >/dev/null
 cmake --build build/release -j "$(nproc)"
-if [ ! -x build/release/tutorial/kelvor_tutorial ]; then
-  echo "kelvor_tutorial does not exist yet: only the engine's base layer is built so far." >&2
-  exit 1
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  # No display: the scripted run under Xvfb, which prints the path of its screenshot.
+  exec bash scripts/tutorial-run.sh play build/release/kelvor_tutorial build/release/tools/xn_window_capture build/release build/release/run-output
 fi
-cd build/release/tutorial && exec ./kelvor_tutorial "$@"
+# The program reads "Bin/Engine.pak" and "Data/" in its own folder, the build folder.
+cd build/release && exec ./kelvor_tutorial "$@"
