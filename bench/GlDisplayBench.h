@@ -7,11 +7,15 @@
 // that render resolution. create is false when a step fails; the destructor undoes what was done,
 // in reverse, and stops GL. One per process (the display and the renderer are globals).
 //
+// Covered: what a frame covers, to check that two sides draw alike.
+//
 // HandMeshes: the hand-written loops' copies of meshes (per mesh a vertex buffer of positions,
-// 32-bit triangle indices, quads as two triangles, and a vertex array over them) and their one
-// program: the engine's camera and projection registers in the uniform block "Transform" at
-// binding 2 (TransformRegisters copies the current ones), the view-space depth passed on as
-// viewZ to the given fragment stage.
+// 32-bit triangle indices, quads as two triangles, and a vertex array over them), or vertex
+// arrays over a render mesh's own buffers (addRender), each drawn moved by its offset, and their
+// one program: the engine's camera and projection registers in the uniform block "Transform" at
+// binding 2 (TransformRegisters copies the current ones), the view-space position passed on as
+// viewPos and its depth as viewZ to the given fragment stage.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -32,7 +36,10 @@
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShaderParam.h"
+#include "image/Image.h"
+#include "gl/GlGpuBuffer.h"
 #include "mesh/MeshBase.h"
+#include "mesh/MeshRender.h"
 #include "shader/MainShader.h"
 #include "string/Utf8.h"
 
@@ -94,23 +101,52 @@ struct GlDisplayBench {
   }
 };
 
+// Pixels of image whose red is not 0 (the hand-written loops clear to transparent black); -1
+// when image cannot be read.
+inline XN::Dbl Covered(const XN::Image &image) {
+  XN::Image read;
+  if (!read.capture(image) || !read.lockRead()) return -1;
+  XN::Int n = 0;
+  for (XN::Int y = 0; y < read.size().y; y++)
+    for (XN::Int x = 0; x < read.size().x; x++) n += read.color(x, y).r != 0;
+  read.unlockRead();
+  return n;
+}
+
 struct HandMeshes {
   XN::GlProgram program;
   std::vector<std::unique_ptr<XN::GlBuffer>> vertices, indices;
   std::vector<XN::UInt> vao;
   std::vector<XN::Int> indexCount;
+  std::vector<XN::UInt> indexType;
+  std::vector<XN::Vec> offsets;
 
   XN::Bool createProgram(const char *fragment) {
     using namespace XN;
     if (!program.create(
             "#version 330 core\nlayout(location = 0) in vec3 pos;\nlayout(std140) uniform Transform { vec4 cam[3]; vec4 proj[4]; };\n"
-            "out float viewZ;\nvoid main() {\n  vec4 p = vec4(pos, 1.0);\n"
-            "  vec4 v = vec4(dot(p, cam[0]), dot(p, cam[1]), dot(p, cam[2]), 1.0);\n  viewZ = v.z;\n"
+            "uniform vec3 offset;\nout float viewZ;\nout vec3 viewPos;\nvoid main() {\n  vec4 p = vec4(pos + offset, 1.0);\n"
+            "  vec4 v = vec4(dot(p, cam[0]), dot(p, cam[1]), dot(p, cam[2]), 1.0);\n  viewZ = v.z;\n  viewPos = v.xyz;\n"
             "  gl_Position = vec4(dot(v, proj[0]), dot(v, proj[1]), dot(v, proj[2]), dot(v, proj[3]));\n}\n",
             fragment))
       return false;
     Gl->UniformBlockBinding(program.glName(), Gl->GetUniformBlockIndex(program.glName(), "Transform"), 2);
     return true;
+  }
+  // A hand-written frame's start: the framebuffer of set bound with a w x h viewport, culling,
+  // blending, scissor and stencil off, every colour channel and depth written (depth test less or
+  // equal), both cleared (colour to transparent black).
+  static void BeginFrame(const XN::GlAttachments &set, XN::Int w, XN::Int h) {
+    using namespace XN;
+    Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+    Gl->Viewport(0, 0, w, h);
+    for (GLenum cap : {GL_CULL_FACE, GL_BLEND, GL_SCISSOR_TEST, GL_STENCIL_TEST}) Gl->Disable(cap);
+    Gl->ColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    Gl->DepthMask(GL_TRUE);
+    Gl->DepthFunc(GL_LEQUAL);
+    Gl->Enable(GL_DEPTH_TEST);
+    Gl->ClearColor(0, 0, 0, 0);
+    Gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   static void TransformRegisters(XN::Flt (&regs)[28]) {
     std::memcpy(regs, XN::MainShader.matrixCam->data, 48);
@@ -133,24 +169,46 @@ struct HandMeshes {
     vertices.back()->create(GPU_BUFFER_VERTEX, Long(pos.size() * sizeof(Vec)), pos.data());
     indices.back()->create(GPU_BUFFER_INDEX, Long(ind.size() * sizeof(UInt)), ind.data());
     indexCount.push_back(Int(ind.size()));
-    vao.push_back(0);
-    Gl->GenVertexArrays(1, &vao.back());
-    Gl->BindVertexArray(vao.back());
+    indexType.push_back(GL_UNSIGNED_INT);
+    offsets.push_back(Vec(0, 0, 0));  // already moved
+    beginArray();
     vertices.back()->bind();
     indices.back()->bind();
-    Gl->EnableVertexAttribArray(0);
-    Gl->VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec), nullptr);
-    Gl->BindVertexArray(0);
+    endArray(sizeof(Vec), 0);
+  }
+  // A vertex array over render's own vertex and index buffers (positions as three floats),
+  // drawn moved by offset; render keeps the buffers.
+  void addRender(const XN::MeshRender &render, const XN::Vec &offset) {
+    using namespace XN;
+    indexCount.push_back(render.indexBuffer.indNum);
+    indexType.push_back(render.is16() ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT);
+    offsets.push_back(offset);
+    beginArray();
+    GlGpuBufferBind(*render.vertexBuffer.buffer, GL_ARRAY_BUFFER);
+    GlGpuBufferBind(*render.indexBuffer.buffer, GL_ELEMENT_ARRAY_BUFFER);
+    endArray(render.vtxSize(), render.vtxOfs(VERTEX_POSITION));
   }
   // Every mesh with the program (the caller binds the target and the transform block).
   void draw() const {
     using namespace XN;
     Gl->UseProgram(program.glName());
+    const Int at = Gl->GetUniformLocation(program.glName(), "offset");
     for (size_t m = 0; m < vao.size(); m++) {
+      Gl->Uniform3f(at, offsets[m].x, offsets[m].y, offsets[m].z);
       Gl->BindVertexArray(vao[m]);
-      Gl->DrawElements(GL_TRIANGLES, indexCount[m], GL_UNSIGNED_INT, nullptr);
+      Gl->DrawElements(GL_TRIANGLES, indexCount[m], indexType[m], nullptr);
     }
     Gl->BindVertexArray(0);
+  }
+  void beginArray() {
+    vao.push_back(0);
+    XN::Gl->GenVertexArrays(1, &vao.back());
+    XN::Gl->BindVertexArray(vao.back());
+  }
+  void endArray(XN::Int stride, XN::Int position) {
+    XN::Gl->EnableVertexAttribArray(0);
+    XN::Gl->VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void *>(std::uintptr_t(position)));
+    XN::Gl->BindVertexArray(0);
   }
   void del() {
     for (XN::UInt &v : vao)
@@ -161,6 +219,8 @@ struct HandMeshes {
     vertices.clear();
     indices.clear();
     indexCount.clear();
+    indexType.clear();
+    offsets.clear();
     program.del();
   }
 };

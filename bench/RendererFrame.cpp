@@ -110,17 +110,6 @@ RendererScene &Scene() {
   return scene;
 }
 
-// Pixels of image that are not transparent black: both sides must cover the same.
-Dbl RbCovered(const Image &image) {
-  Image read;
-  if (!read.capture(image) || !read.lockRead()) return -1;
-  Int n = 0;
-  for (Int y = 0; y < read.size().y; y++)
-    for (Int x = 0; x < read.size().x; x++) n += read.color(x, y).r != 0;
-  read.unlockRead();
-  return n;
-}
-
 Int RbLight = 0;  // the third argument
 void RbQueue() {
   const Matrix identity(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
@@ -147,7 +136,7 @@ void RendererPath(benchmark::State &state) {
     Renderer(RbQueue);
     Gl->Finish();
   }
-  state.counters["covered"] = RbCovered(Renderer.mainColor);
+  state.counters["covered"] = XNBench::Covered(Renderer.mainColor);
   for (RENDER_STAGE stage : {RS_PREPARE, RS_SOLID, RS_LIGHTS, RS_SKY, RS_BLEND, RS_POST_PROCESS})
     state.counters["stage_ms_" + std::to_string(stage)] = Renderer.stageTime[stage] * 1000 / Dbl(state.iterations());
   Renderer.timing(false);
@@ -168,15 +157,7 @@ BENCHMARK(RendererPath)
 // One frame of the hand-written loop into the framebuffer of set: its own state, a clear, the
 // 45 draws. The display's state cache is reset afterwards by the caller.
 void RbLoopFrame(RendererScene &s, const GlAttachments &set) {
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
-  Gl->Viewport(0, 0, FrameW, FrameH);
-  for (GLenum cap : {GL_CULL_FACE, GL_BLEND, GL_SCISSOR_TEST, GL_STENCIL_TEST}) Gl->Disable(cap);
-  Gl->ColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  Gl->DepthMask(GL_TRUE);
-  Gl->DepthFunc(GL_LEQUAL);
-  Gl->Enable(GL_DEPTH_TEST);
-  Gl->ClearColor(0, 0, 0, 0);
-  Gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  XNBench::HandMeshes::BeginFrame(set, FrameW, FrameH);
   Gl->BindBufferBase(GL_UNIFORM_BUFFER, 2, s.transform.bind());
   s.hand.draw();
 }
@@ -195,7 +176,7 @@ void HandWrittenLoop(benchmark::State &state) {
     GlAttachments one = s.set;
     one.color[0] = s.display.images->attachment(*target.hw());
     RbLoopFrame(s, one);
-    state.counters["covered"] = RbCovered(target);
+    state.counters["covered"] = XNBench::Covered(target);
   }
   D.resetStates();
 }

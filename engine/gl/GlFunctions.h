@@ -98,6 +98,7 @@
   REQ(PFNGLUSEPROGRAMPROC, UseProgram)                                       \
   REQ(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                       \
   REQ(PFNGLUNIFORM1IPROC, Uniform1i)                                         \
+  REQ(PFNGLUNIFORM3FPROC, Uniform3f)                                         \
   REQ(PFNGLGETUNIFORMBLOCKINDEXPROC, GetUniformBlockIndex)                   \
   REQ(PFNGLUNIFORMBLOCKBINDINGPROC, UniformBlockBinding)                     \
   REQ(PFNGLDRAWARRAYSPROC, DrawArrays)                                       \
