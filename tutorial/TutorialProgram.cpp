@@ -16,6 +16,7 @@
 #include "image/Image.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "math/Interpolation.h"
 #include "physics/Physics.h"
 #include "string/Concat.h"
 
@@ -24,8 +25,6 @@ using namespace XN;
 namespace Tutorial {
 Memc<Str> ModuleNames;
 Bool PhysicsDebugDraw = false;
-
-Flt Lerp(Flt a, Flt b, Flt t) { return (b - a) * t + a; }
 
 Str FpsText(Flt fps) { return Str(u"FPS: ") + Int(fps); }
 

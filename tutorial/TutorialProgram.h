@@ -53,8 +53,6 @@ extern XN::Memc<XN::Str> ModuleNames;
 // The physics shapes are drawn every frame; toggled by KEY_1.
 extern XN::Bool PhysicsDebugDraw;
 
-// (b - a) * t + a.
-XN::Flt Lerp(XN::Flt a, XN::Flt b, XN::Flt t);
 // "FPS: " and the frames per second truncated to an integer.
 XN::Str FpsText(XN::Flt fps);
 

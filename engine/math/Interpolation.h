@@ -1,5 +1,6 @@
 #pragma once
-// Interpolation helpers for animation, image filtering, GUI motion and particles: four-point
+// Interpolation helpers for animation, image filtering, GUI motion and particles: the linear
+// blend, four-point
 // (Catmull-Rom) and cubic Hermite interpolation with their tangents, and the inverse
 // interpolation of vectors. The forms over Flt, Vec2, Vec and Vec4 share one formula.
 #include <concepts>
@@ -11,6 +12,9 @@
 
 namespace XN {
 template <typename T> concept FltValue = std::same_as<T, Flt> || std::same_as<T, Vec2> || std::same_as<T, Vec> || std::same_as<T, Vec4>;
+
+// The linear blend (b - a)*t + a: a at t = 0, b at t = 1.
+inline Flt Lerp(Flt a, Flt b, Flt t) { return (b - a) * t + a; }
 
 // The four weights of Lerp4 at s into x, y, z, w: with s2 = s*s and s3 = s2*s,
 // w0 = s2 - (s3 + s)*0.5, w1 = s3*1.5 - s2*2.5 + 1, w3 = (s3 - s2)*0.5, w2 = 1 - w0 - w1 - w3.

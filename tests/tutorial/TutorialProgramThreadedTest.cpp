@@ -40,6 +40,7 @@
 #include "gui/TextDraw.h"
 #include "gui/TextStyle.h"
 #include "image/Image.h"
+#include "math/Interpolation.h"
 #include "mesh/DrawLists.h"
 #include "physics/Physics.h"
 #include "support/BuiltData.h"
@@ -186,7 +187,7 @@ TEST(TutorialProgram, SettingsAndTexts) {
   EXPECT_TRUE(Tutorial::ShowWorld);
   EXPECT_TRUE(Tutorial::HeightmapWorld);
   EXPECT_EQ(Tutorial::AppFlags, 0x108Cu);
-  EXPECT_EQ(Tutorial::Lerp(2, 12, 0.25f), 4.5f);
+  EXPECT_EQ(Lerp(2, 12, 0.25f), 4.5f);
   EXPECT_EQ(XNTest::Chars(Tutorial::FpsText(59.9f)), u"FPS: 59");
   EXPECT_EQ(XNTest::Chars(Tutorial::FpsText(0)), u"FPS: 0");
 }
