@@ -13,6 +13,7 @@
 #include "application/SysWindow.h"
 #include "base/Fcntl.h"
 #include "base/Variant.h"
+#include "engine/file/FileTestSupport.h"
 
 extern char **environ;
 
@@ -212,9 +213,8 @@ TEST(SpineProgramVariants, SecondInstance) {
 // the single-instance flag raises the first and ends. The program runs from a copy of its own,
 // so instances of other tests running at the same time are not its instances.
 TEST(SpineProgramVariants, BlocksAndRaiseBetweenInstances) {
-  char folder_template[] = "/tmp/xn_spine_XXXXXX";
-  ASSERT_TRUE(mkdtemp(folder_template));
-  std::filesystem::path folder = folder_template;
+  XNTest::TempFolder folder;  // removed also when an assertion ends the test early
+  ASSERT_FALSE(folder.path.empty());
   std::filesystem::path copy = folder / "spine";
   std::filesystem::copy_file(SpinePath(XN::EditorBuild() ? XN_SPINE_EDITOR : XN_SPINE_TUTORIAL), copy);
   Spine first({"serve"}, {}, true, copy.string());
@@ -239,5 +239,4 @@ TEST(SpineProgramVariants, BlocksAndRaiseBetweenInstances) {
   first.closeInput();
   EXPECT_EQ(first.finish(), 0) << first.errors;
   EXPECT_FALSE(XN::ProcessWindow(XN::UInt(first.pid())));  // its socket went with its window
-  std::filesystem::remove_all(folder);
 }
