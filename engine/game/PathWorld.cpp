@@ -140,7 +140,7 @@ Bool PathWorld::rebuildTile(PathMeshData &mesh) {
   for (Int i = 0; i < obstacles_.elms(); i++)
     if (PathBoxesOverlap(widened(obstacles_[i]), tile)) touching.add(obstacles_[i]);
   Flt r, h, climb;
-  PathTileAgent(mesh, r, h, climb);
+  if (!PathTileAgent(mesh, r, h, climb)) return giveBack(mesh);
   rebuilds_++;
   return BuildPathTile(mesh, touching.elms() ? &touching[0] : nullptr, touching.elms(), r, h, climb);
 }

@@ -113,7 +113,7 @@ Bool PhysMesh::cook(const MeshBase &src, Bool mesh_is_hull, Bool keep_face_remap
   desc.triangles = indices.data();
   desc.triangle_count = indices.elms() / (bits16 ? 6 : 12);
   desc.triangle_stride = bits16 ? 6 : 12;
-  desc.flags = bits16 ? Backend::COOK_16BIT_INDICES : 0;
+  desc.flags = bits16 ? UInt(Backend::COOK_16BIT_INDICES) : 0u;
   OutputStream out;
   if (type == PHYS_CONVEX) {
     if (!mesh_is_hull || !desc.triangle_count) {

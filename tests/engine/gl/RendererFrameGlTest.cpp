@@ -208,7 +208,7 @@ TEST_F(RendererFrameGl, EdgeDetectionDarkensEdgesAndNoFaceInside) {
     Int dark = 0;
     for (Int i = 0; i < S * S; i++) {
       Bool cube = plain[size_t(i)].r > 50;
-      if (!cube) EXPECT_EQ(edged[size_t(i)].r, plain[size_t(i)].r) << "background " << i % S << " " << i / S;
+      if (!cube) { EXPECT_EQ(edged[size_t(i)].r, plain[size_t(i)].r) << "background " << i % S << " " << i / S; }
       if (cube && edged[size_t(i)].r < plain[size_t(i)].r / 2) dark++;
     }
     // The silhouette and the three creases: well over a hundred pixels.

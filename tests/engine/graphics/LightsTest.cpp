@@ -167,8 +167,8 @@ TEST_F(LightsGather, LightsWithAnIdFadeInOverAThirdOfASecond) {
     LightsLimit();
     ASSERT_EQ(Lights.elms(), 3);
     for (const LightRecord &l : Lights) {
-      if (l.type == LIGHT_DIR) EXPECT_NEAR(l.dir.color.x, fade, 1e-6f);
-      if (l.type == LIGHT_POINT) EXPECT_NEAR(l.point.power, l.id ? 2 * fade : 2, 1e-6f);
+      if (l.type == LIGHT_DIR) { EXPECT_NEAR(l.dir.color.x, fade, 1e-6f); }
+      if (l.type == LIGHT_POINT) { EXPECT_NEAR(l.point.power, l.id ? 2 * fade : 2, 1e-6f); }
     }
   }
   // A frame without the light forgets it: it fades in again.
@@ -253,7 +253,7 @@ TEST_F(LightsGather, EyeRectanglesKeepToTheirHalf) {
   EXPECT_FLOAT_EQ(r.max.y, whole.max.y);
   Bool left = LightClipEye(Lights[1], 0, r);
   EXPECT_EQ(left, whole.min.x - w / 2 < 0);
-  if (left) EXPECT_EQ(r.max.x, 0);
+  if (left) { EXPECT_EQ(r.max.x, 0); }
   // A light on the far left stays out of the right eye.
   Rect far;
   ASSERT_TRUE(LightScreenRect(Lights[2], far));

@@ -273,7 +273,7 @@ TEST(SunValues, AstrosAddTheirLightsWithAnImageOnly) {
       EXPECT_FLOAT_EQ(l.dir.color.z, 0.4f);
       EXPECT_FLOAT_EQ(l.dir.vol, 0.5f);
     }
-    if (c.lights == 2) EXPECT_EQ(Lights[0].id, &Sun);
+    if (c.lights == 2) { EXPECT_EQ(Lights[0].id, &Sun); }
     LightsClear();
   }
   AstrosEnabled = true;

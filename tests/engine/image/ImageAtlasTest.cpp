@@ -180,7 +180,7 @@ TEST(ImageAtlas, MaximumSizeLimits) {
     ImageAtlas atlas;
     EXPECT_EQ(atlas.create(list, IMAGE_R8G8B8A8, 1, false, 0, false, false, c.max_size, true, false), c.ok) << c.max_size;
     EXPECT_EQ(atlas.parts.elms(), c.ok ? 1 : 0);
-    if (c.ok && c.max_size == 0) EXPECT_EQ(atlas.images[0].size().x, 1);
+    if (c.ok && c.max_size == 0) { EXPECT_EQ(atlas.images[0].size().x, 1); }
   }
 }
 

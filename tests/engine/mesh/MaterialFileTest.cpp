@@ -138,7 +138,7 @@ TEST(MaterialFile, OldVersions) {
     EXPECT_EQ(ImageName(m.color_map), c.color_image) << c.what;
     EXPECT_EQ(ImageName(m.luminance_map), c.luminance_image) << c.what;  // released when the version has none
     EXPECT_EQ(m.macro_map.get(), nullptr) << c.what;
-    if (!c.ok) EXPECT_TRUE(IsDefault(m)) << c.what;
+    if (!c.ok) { EXPECT_TRUE(IsDefault(m)) << c.what; }
   }
 }
 

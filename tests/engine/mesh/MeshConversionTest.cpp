@@ -189,7 +189,7 @@ TEST_F(MeshConversion, IndexCountsNotAMultipleOfThree) {
     EXPECT_EQ(m.quadCount, 0);
     EXPECT_EQ(m.edgeCount, 1);  // the edges stay, without their faces
     EXPECT_EQ(m.edgeFaces, nullptr);
-    if (c.tris == 2) EXPECT_EQ(ToInts(m.triVertices[1]), (Ints{3, 4, 5}));
+    if (c.tris == 2) { EXPECT_EQ(ToInts(m.triVertices[1]), (Ints{3, 4, 5})); }
   }
 }
 

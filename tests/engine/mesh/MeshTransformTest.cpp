@@ -113,7 +113,7 @@ TEST(MeshTransform, MirrorsAndReversal) {
   // reverse(): normals negated, edge normals only without edge flags, tangents kept.
   for (Bool flags : {false, true}) {
     MeshBase m;
-    TriAndQuad(m, VERTEX_NORMAL | VERTEX_TANGENT | VERTEX_UV0 | EDGE_NORMAL | TRI_NORMAL | QUAD_NORMAL | (flags ? EDGE_FLAG : 0));
+    TriAndQuad(m, VERTEX_NORMAL | VERTEX_TANGENT | VERTEX_UV0 | EDGE_NORMAL | TRI_NORMAL | QUAD_NORMAL | (flags ? UInt(EDGE_FLAG) : 0u));
     m.reverse();
     EXPECT_EQ(m.normal[1], Vec(0, 0, 1));
     EXPECT_EQ(m.tangent[1], Vec(1, 0, 0));
@@ -271,6 +271,6 @@ TEST(MeshTransform, ReverseListedFaces) {
     Bool turned = !c.faces.empty() && c.faces[0] == 1;
     // The turned triangle is wound the other way: its corners run (3, 1, 2) by position.
     EXPECT_EQ(m.position[t.x].y, turned ? 1 : 0) << c.what;
-    if (m.normal) EXPECT_EQ(m.normal[t.y].z, turned ? 1 : -1) << c.what;
+    if (m.normal) { EXPECT_EQ(m.normal[t.y].z, turned ? 1 : -1) << c.what; }
   }
 }

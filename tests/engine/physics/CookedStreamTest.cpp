@@ -194,7 +194,7 @@ TEST(CookedStream, HullPolygonChecksCoverEveryPolygon) {
       std::vector<CookedPolygon> p = polygons_with(at, c.first, c.count);
       OutputStream out;
       EXPECT_EQ(write(p, out), c.ok);
-      if (!c.ok) EXPECT_EQ(out.size, 0);
+      if (!c.ok) { EXPECT_EQ(out.size, 0); }
       Bytes stream(good.data, good.data + good.size);
       std::memcpy(&stream[polygon_bytes + size_t(at) * 20], &p[size_t(at)], 20);
       EXPECT_EQ(ParseCooked(stream.data(), Long(stream.size()), data), c.ok);
