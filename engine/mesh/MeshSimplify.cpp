@@ -193,7 +193,10 @@ void MeshSimplify::prepare() {
   // the comparisons touch no triangle.
   Memc<CostSlot> by_cost;
   by_cost.setNum(count);
-  for (Int o = 0; o < count; o++) by_cost[o] = {tris[o].min_cost, o};
+  for (Int o = 0; o < count; o++) {
+    by_cost[o] = {tris[o].min_cost, o};
+    if (tris[o].min_cost != tris[o].min_cost) keys_in_order = false;
+  }
   SortTyped(by_cost.data(), count, [](const CostSlot &a, const CostSlot &b) { return CompareCostSlot(a, b); });  // inlined
   Memc<Int> sorted;
   Memc<Dbl> keys;
@@ -271,7 +274,10 @@ void MeshSimplify::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt c
         if (triangleCount() <= target) return;
         break;
       }
-      if (t.cost[k] >= RefusedCost) break;
+      if (t.cost[k] >= RefusedCost) {
+        keys_in_order = false;
+        break;
+      }
       t.cost[k] = RefusedCost;
       resort(t, cur);
     }
@@ -346,6 +352,12 @@ void MeshSimplify::resort(Triangle &t, Int i) {
   Dbl cost = t.min_cost = SmallestCost(t.cost);
   order.setKey(i, cost);
   Int n = cur < triangleCount() ? cur : triangleCount();
+  if (cost != cost) keys_in_order = false;
+  // Over the whole order (the cursor past its end, or at its last entry, t): the same place.
+  if (keys_in_order && (n == triangleCount() || (n == triangleCount() - 1 && i == n))) {
+    order.move(i, order.rank(i, cost));
+    return;
+  }
   Int lo = 0, hi = n - 1;
   if (i >= 1 && i - 1 < n && order.key(i - 1) >= cost) lo = i;
   if (i + 1 < n && cost >= order.key(i + 1)) hi = i;

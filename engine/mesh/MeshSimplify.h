@@ -142,6 +142,11 @@ class MeshSimplify {
   Memc<EdgeCost> kept_edges;  // the costs keptEdgeCost found in this collapse
   Memc<MaterialSet> material_sets;
   Bool keep_border = false;
+  // Whether the order's keys run from largest to smallest before the cursor, as a re-placed
+  // triangle leaves them, so resort may count its new position instead of searching it probe
+  // by probe. A NaN cost, or a refused triangle left behind the cursor (no error limit), ends
+  // it for the rest of the run: a search over keys out of order places by its probes.
+  Bool keys_in_order = true;
 
   void prepare();
   void markBorders();

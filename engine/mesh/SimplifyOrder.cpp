@@ -3,6 +3,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace XN {
@@ -39,6 +40,7 @@ void SimplifyOrder::rebuild() {
   if (n < 1) n = 1;
   blocks_.setNum(n);
   tree_.setNum(n + 1);
+  heads_.setNum(n);
   for (Int &t : tree_) t = 0;
   for (Int k = 0; k < n; k++) {
     Block &b = blocks_[k];
@@ -51,6 +53,7 @@ void SimplifyOrder::rebuild() {
       std::memcpy(b.keys.data(), all_keys.data() + first, size_t(size) * sizeof(Dbl));
     }
     for (Int i = 0; i < size; i++) block_[all[first + i]] = k;
+    heads_[k] = {size ? b.keys[0] : 0, size};
     add(k, size);
   }
 }
@@ -85,6 +88,7 @@ Int SimplifyOrder::findFar(Int &position) const {
 void SimplifyOrder::setKey(Int position, Dbl key) {
   Int block = find(position);
   blocks_[block].keys[position] = key;
+  if (!position) heads_[block].key = key;
 }
 
 Int SimplifyOrder::position(Int slot) const {
@@ -115,6 +119,9 @@ void SimplifyOrder::remove(Int position) {
   block_[b.slots[position]] = -1;
   b.slots.remove(position, true);
   b.keys.remove(position, true);
+  Head &head = heads_[block];
+  head.size--;
+  if (!position && head.size) head.key = b.keys[0];
   add(block, -1);
   count_--;
   forget();
@@ -131,6 +138,9 @@ void SimplifyOrder::insert(Int position, Int slot, Dbl key) {
   Block &b = blocks_[block];
   b.slots.NewAt(position) = slot;
   b.keys.NewAt(position) = key;
+  Head &head = heads_[block];
+  head.size++;
+  if (!position) head.key = key;
   block_[slot] = block;
   add(block, 1);
   count_++;
@@ -145,5 +155,45 @@ void SimplifyOrder::move(Int from, Int to) {
   Dbl key = blocks_[block].keys[index];
   remove(from);
   insert(to, slot, key);
+}
+
+// A search over the blocks by their first entries, then one inside the block found: no tree
+// walk per probe, where a search by position would make one for each block it reaches.
+Int SimplifyOrder::rank(Int position, Dbl key) const {
+  Int own = position;
+  const Int own_block = find(own);
+  const Head *heads = heads_.data();
+  // The key of the first entry of block b other than the given one; false when it has none.
+  auto first = [&](Int b, Dbl &k) {
+    if (b != own_block || own) {
+      k = heads[b].key;
+      return heads[b].size > 0;
+    }
+    if (heads[b].size < 2) return false;
+    k = blocks_[b].keys[1];
+    return true;
+  };
+  Int lo = 0, hi = blocks_.elms() - 1, last = -1;  // last: the last block whose first entry comes before
+  while (lo <= hi) {
+    Int mid = (lo + hi) / 2, m = mid;
+    Dbl k = 0;
+    while (m <= hi && !first(m, k)) m++;
+    // A first entry of the own block lies before the own entry unless that one is first.
+    if (m <= hi && (k > key || (k == key && (m < own_block || (m == own_block && own))))) {
+      last = m;
+      lo = m + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  if (last < 0) return 0;
+  const Dbl *k = blocks_[last].keys.data();
+  const Int n = blocks_[last].keys.elms();
+  const Int earlier = before(last) - (own_block < last ? 1 : 0);
+  auto larger = [key](Dbl v) { return v > key; };
+  auto not_smaller = [key](Dbl v) { return v >= key; };
+  if (last < own_block) return earlier + Int(std::partition_point(k, k + n, not_smaller) - k);
+  if (last > own_block) return earlier + Int(std::partition_point(k, k + n, larger) - k);
+  return earlier + Int(std::partition_point(k, k + own, not_smaller) - k) + Int(std::partition_point(k + own + 1, k + n, larger) - (k + own + 1));
 }
 }  // namespace XN

@@ -27,6 +27,10 @@ class SimplifyOrder {
   Int position(Int slot) const;        // of a slot in the order, -1 once removed
   void remove(Int position);           // the rest keep their order
   void move(Int from, Int to);         // the entry at from ends at to; the others keep their order
+  // How many entries other than the one at position come before key placed there: those with a
+  // larger key, and those with an equal key before position. Asks that the keys of the others
+  // run from largest to smallest, none of them NaN; then the entry moved there stays in order.
+  Int rank(Int position, Dbl key) const;
 
  private:
   struct Block {
@@ -49,7 +53,13 @@ class SimplifyOrder {
   void insert(Int position, Int slot, Dbl key);
   void forget() const { near_block_ = -1; }
 
+  struct Head {  // a block's first key (while it has entries) and its entry count
+    Dbl key;
+    Int size;
+  };
+
   Memc<Block> blocks_;
+  Memc<Head> heads_;  // per block, side by side for rank's search over the blocks
   Memc<Int> tree_;   // Fenwick tree of the block sizes
   Memc<Int> block_;  // per slot its block, -1 once removed
   Int count_ = 0;
