@@ -71,8 +71,8 @@ void TerrainArea::stitch(const Heightmap &right, const Heightmap &below) {
   buildMesh();
 }
 
-Bool TerrainArea::copyBorders(const Heightmap &right, const Heightmap &below) {
-  if (state != 1) return false;
+void TerrainArea::copyBorders(const Heightmap &right, const Heightmap &below) {
+  if (state != 1) return;
   const Int res = heightmap.resolution();
   Bool changed = false;
   if (right.is())
@@ -80,7 +80,6 @@ Bool TerrainArea::copyBorders(const Heightmap &right, const Heightmap &below) {
   if (below.is())
     for (Int n = below.resolution() - 1; n >= 0; n--) changed |= TerrainAreaCopyHeight(heightmap, n, 0, below.height(n, below.resolution() - 1));
   if (changed) meshed = false;
-  return !meshed;
 }
 
 void TerrainArea::buildMesh() {
@@ -99,6 +98,7 @@ void TerrainArea::buildMesh() {
 
 void TerrainArea::finish() {
   if (state != 1) return;
+  if (!meshed) buildMesh();
   state = 3;
   MeshBase geometry;
   geometry.create(mesh, PhysicsComponents, false);

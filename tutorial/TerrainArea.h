@@ -4,9 +4,10 @@
 // terrain mesh, its collision from the mesh cooked into a triangle-mesh physics part and a
 // static actor of it.
 //
-// States: 0 empty, 1 built (heights; a mesh once stitched), 3 finished (physics as well).
-//   build: 0 -> 1. stitch (mesh rebuilt): 1 -> 1. finish: 1 -> 3. unload: 1 or 3 -> 0.
-//   copyBorders (stitch without the mesh): 1 -> 1.
+// States: 0 empty, 1 built (heights; a mesh once stitched or built), 3 finished (mesh and
+// physics as well).
+//   build: 0 -> 1. stitch (mesh rebuilt): 1 -> 1. finish (the mesh first when the heights have
+//   none): 1 -> 3. unload: 1 or 3 -> 0. copyBorders (stitch without the mesh): 1 -> 1.
 //   releasePhysics: 0 or 1, unchanged (physics dropped). Every other call does nothing.
 // An area covers world x from size x cell.x to size x (cell.x + 1), and z likewise from cell.y,
 // size being TerrainAreas.areaSize.
@@ -16,8 +17,8 @@
 // Threads: build, finish and unload run on worker threads, several areas at once, each writing
 // only its own area and reading TerrainAreas (constant after the world's init); stitch and
 // copyBorders on the main thread once the step's builds have returned (they read neighbours);
-// buildMesh on the main thread or, after the step's border copies, on worker threads (it reads
-// and writes only its own area); draw on the main thread in the renderer's prepare pass.
+// buildMesh on the main thread or on worker threads (it reads and writes only its own area);
+// draw on the main thread in the renderer's prepare pass.
 // Failure: nothing is reported; image creation, physics cooking and actor creation stop the
 // program in their own code (finish needs the physics object: Physics.create). A missing
 // "Test1" leaves the height image zeroed: flat terrain at 0.
@@ -61,14 +62,15 @@ struct TerrainArea {
   // Copies the right neighbour's first column into the last one and the lower neighbour's last
   // row into the first one (neighbours without heights leave theirs), then buildMesh.
   void stitch(const XN::Heightmap &right, const XN::Heightmap &below);
-  // stitch's border copies alone, for a built area; true when the mesh is to be built: a copy
-  // changed a height's bits or no mesh was built from these heights yet. False for other states.
-  XN::Bool copyBorders(const XN::Heightmap &right, const XN::Heightmap &below);
+  // stitch's border copies alone, for a built area (others: nothing): a copy that changes a
+  // height's bits leaves the mesh stale (meshed false), for finish to build.
+  void copyBorders(const XN::Heightmap &right, const XN::Heightmap &below);
   // The render mesh from the heightmap: terrain mesh, scaled to the area, simplified, buffers
   // and techniques made, box set, CPU geometry dropped. Deletes the actor first.
   void buildMesh();
-  // The physics from the mesh: its parts merged and simplified, cooked into phys, and actor
-  // made of it (density 1, scale 1, static) and moved to the area's corner.
+  // For a built area: buildMesh when no mesh was built from the heights as they are, then the
+  // physics from the mesh: its parts merged and simplified, cooked into phys, and actor made of
+  // it (density 1, scale 1, static) and moved to the area's corner.
   void finish();
   // Deletes phys and actor of an area that is not finished.
   void releasePhysics();

@@ -17,7 +17,6 @@ namespace {
 void BuildArea(Ptr area, Ptr, Int) { static_cast<TerrainArea *>(area)->build(); }
 void UnloadArea(Ptr area, Ptr, Int) { static_cast<TerrainArea *>(area)->unload(); }
 void FinishArea(Ptr area, Ptr, Int) { static_cast<TerrainArea *>(area)->finish(); }
-void BuildAreaMesh(Ptr area, Ptr, Int) { static_cast<TerrainArea *>(area)->buildMesh(); }
 
 // Runs step for every area of list on the processor's threads but one (the calling thread among
 // them); returns when all are done.
@@ -63,13 +62,11 @@ void TerrainWorld::buildCached() { ForEachArea(cached, BuildArea); }
 
 void TerrainWorld::stitchCached() {
   const Heightmap none;
-  TerrainAreaList stale;
   for (Int i = 0; i < cached.elms(); i++) {
     TerrainArea &a = *cached[i];
     const TerrainArea *right = area(VecI2(a.cell.x + 1, a.cell.y)), *below = area(VecI2(a.cell.x, a.cell.y - 1));
-    if (a.copyBorders(right ? right->heightmap : none, below ? below->heightmap : none)) stale.add(&a);
+    a.copyBorders(right ? right->heightmap : none, below ? below->heightmap : none);
   }
-  ForEachArea(stale, BuildAreaMesh);
 }
 
 void TerrainWorld::promoteOrUnload() {

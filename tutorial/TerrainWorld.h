@@ -10,16 +10,17 @@
 // active when d <= r², demoted when d > r², unloaded (and its record deleted) when d > r² + 5.
 // With the view range 400 and areas of 64, r = 3: active while Dist2 <= 10, built while
 // Dist2 <= 15. Every area queued in an update is built, stitched and, when near enough,
-// finished within that update. Records of the outermost ring of the queueing square that are
-// too far stay in the grid, unqueued, until shut.
+// finished within that update. An area gets its render mesh when it is finished: only finished
+// areas are drawn, and a built area's borders may still change before then. Records of the
+// outermost ring of the queueing square that are too far stay in the grid, unqueued, until shut.
 //
 // Ownership: the grid owns every area record; the lists hold plain pointers into it, an area in
 // at most one list. The world owns its materials and the four images they point at; init points
 // TerrainAreas (what the areas read) at its area size and grass material, shut takes it off.
 // The records go before the materials also when a world is destroyed without shut.
-// Threads: main thread only. update runs the areas' build, mesh builds, unload and finish on
-// temporary worker threads (one fewer than the processor's threads, the main thread among them)
-// and returns when they are done; lists and grid change only between those steps.
+// Threads: main thread only. update runs the areas' build, unload and finish (mesh and
+// physics) on temporary worker threads (one fewer than the processor's threads, the main thread
+// among them) and returns when they are done; lists and grid change only between those steps.
 // Failure: nothing is reported. A missing texture leaves its material slot empty (the terrain
 // draws untextured); physics, image and mesh failures stop the program in their own code.
 #include "AreaCounters.h"
@@ -66,12 +67,11 @@ class TerrainWorld {
   void queueAreas();
   // The list moves of update, in its order (public so that each can be measured on its own):
   // active areas beyond the radius to cached; every cached area built (parallel); every cached
-  // area stitched to its right and lower neighbours (their records created when absent): the
-  // border copies serially in list order, then the meshes (parallel) of the areas whose heights
-  // the copies changed or that have none yet (an unchanged area's mesh would come out the
-  // same); cached areas within the radius to active, those beyond the built limit (physics
-  // released) to unloading; every unloading area unloaded (parallel); their records deleted;
-  // every active area finished (parallel).
+  // area's borders copied from its right and lower neighbours (their records created when
+  // absent), serially in list order; cached areas within the radius to active, those beyond the
+  // built limit (physics released) to unloading; every unloading area unloaded (parallel); their
+  // records deleted; every active area finished (parallel): its mesh when none was built from
+  // its heights as they are, then its physics.
   void demote();
   void buildCached();
   void stitchCached();

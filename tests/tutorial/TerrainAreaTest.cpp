@@ -1,8 +1,8 @@
 // Terrain areas: heights from the height image (pre-filled images used as they are, clamped to
 // +-40; a missing "Test1" gives flat 0, never stale memory), the state rules of every
-// operation, exact border copies by stitch, when the border copies alone ask for a mesh, the
-// physics part and static Bullet actor of a finished area (a ball comes to rest on it), and
-// drawing at the area's corner in the prepare pass only.
+// operation, exact border copies by stitch, when the border copies alone leave the mesh stale
+// and finish builds it, the physics part and static Bullet actor of a finished area (a ball
+// comes to rest on it), and drawing at the area's corner in the prepare pass only.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "graphics/Renderer.h"
 #include "mesh/DrawLists.h"
 #include "mesh/MeshBase.h"
+#include "support/HeightmapMeshes.h"
 #include "support/Heightmaps.h"
 #include "support/MemoryDisplay.h"
 #include "support/PhysicsWorld.h"
@@ -185,17 +186,18 @@ TEST_F(TerrainAreaTest, StitchCopiesTheNeighboursBordersExactly) {
   EXPECT_EQ(empty.mesh.partCount(), 0);
 }
 
-TEST_F(TerrainAreaTest, CopyBordersAsksForAMeshOnlyWhenNoneMatchesTheHeights) {
+TEST_F(TerrainAreaTest, CopyBordersLeaveTheMeshStaleOnlyWhenAHeightChanges) {
   TerrainArea area(VecI2(0, 0)), right(VecI2(1, 0)), below(VecI2(0, -1));
-  EXPECT_FALSE(area.copyBorders(right.heightmap, below.heightmap));  // not built
+  Prefill(right, 1);
+  right.build();
+  area.copyBorders(right.heightmap, below.heightmap);  // not built: nothing
+  EXPECT_FALSE(area.heightmap.is());
   Prefill(area, 1);
   area.build();
-  for (TerrainArea *a : {&right, &below}) {
-    Prefill(*a, 1);
-    a->build();
-  }
-  // Each step: a change to a neighbour's heights, then whether copyBorders asks for a mesh; the
-  // mesh is built after each step that asked.
+  Prefill(below, 1);
+  below.build();
+  // Each step: a change to a neighbour's heights, then whether the copies left the mesh stale;
+  // the mesh is built after each step that did.
   struct Step {
     const char *what;
     TerrainArea *changed;
@@ -215,18 +217,34 @@ TEST_F(TerrainAreaTest, CopyBordersAsksForAMeshOnlyWhenNoneMatchesTheHeights) {
   };
   for (const Step &s : steps) {
     if (s.changed) s.changed->heightmap.height(s.x, s.y, s.height);
-    EXPECT_EQ(area.copyBorders(right.heightmap, below.heightmap), s.stale) << s.what;
+    area.copyBorders(right.heightmap, below.heightmap);
+    EXPECT_EQ(area.meshed, !s.stale) << s.what;
     if (s.stale) area.buildMesh();
   }
   EXPECT_EQ(area.heightmap.height(64, 30), 2.0f);
   EXPECT_EQ(area.heightmap.height(12, 0), -3.0f);
   EXPECT_GT(area.mesh.partCount(), 0);
 
-  // Unloaded and built again: the mesh is gone, so it is asked for with unchanged borders too.
+  // A stale mesh is rebuilt by finish, from the heights as they are then: the same mesh as
+  // stitching those heights.
+  below.heightmap.height(40, 64, 0.5f);
+  area.copyBorders(right.heightmap, below.heightmap);
+  ASSERT_FALSE(area.meshed);
+  area.finish();
+  EXPECT_EQ(area.state, 3);
+  EXPECT_TRUE(area.meshed);
+  ASSERT_GT(area.mesh.partCount(), 0);
+  TerrainArea twin(VecI2(0, 0));
+  Prefill(twin, 1);
+  twin.build();
+  twin.stitch(right.heightmap, below.heightmap);
+  EXPECT_TRUE(XNTest::TerrainMeshBytes(area.mesh) == XNTest::TerrainMeshBytes(twin.mesh));
+
+  // Unloaded and built again: no mesh matches the new heights, also with unchanged borders.
   area.unload();
-  EXPECT_FALSE(area.copyBorders(right.heightmap, below.heightmap));
   area.build();
-  EXPECT_TRUE(area.copyBorders(Heightmap(), Heightmap()));
+  area.copyBorders(Heightmap(), Heightmap());
+  EXPECT_FALSE(area.meshed);
 }
 
 TEST_F(TerrainAreaTest, FinishedAreaDrawsAtItsCornerInThePreparePassOnly) {

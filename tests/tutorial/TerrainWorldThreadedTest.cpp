@@ -2,9 +2,9 @@
 // of a ground position, the list operations, the first update's lists and records, a move
 // across a cell boundary (only the newly reached areas built, the far ones unloaded and their
 // records deleted) and within a cell (nothing moves), the counter texts, and drawing the
-// finished areas in the prepare pass. No "Test1": flat terrain, except for the crossing on
-// hilly terrain whose meshes match those of stitching every cached area serially (meshes built
-// in parallel, areas whose borders did not change keep theirs).
+// finished areas in the prepare pass. No "Test1": flat terrain, except for the crossings on
+// hilly terrain whose heights, and meshes of every finished area, match those of stitching
+// every cached area serially (a mesh built once when its area is finished).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,7 +63,7 @@ class TerrainWorldThreaded : public XNTest::MemoryDisplay {
     return s;
   }
   // Every area of active finished within Dist2 10 of the camera's cell, every area of cached
-  // built (a mesh, stitched) at Dist2 13.
+  // built at Dist2 13: heights, and a mesh only when finished (drawn).
   void expectSteadyLists() const {
     ASSERT_EQ(world.active.elms(), 37);
     ASSERT_EQ(world.cached.elms(), 8);
@@ -78,7 +78,8 @@ class TerrainWorldThreaded : public XNTest::MemoryDisplay {
     for (Int i = 0; i < world.cached.elms(); i++) {
       const TerrainArea &a = *world.cached[i];
       EXPECT_EQ(Dist2(a.cell, world.cell), 13);
-      EXPECT_GT(a.mesh.partCount(), 0);
+      EXPECT_TRUE(a.heightmap.is());
+      EXPECT_EQ(a.mesh.partCount() > 0, a.state == 3);
     }
   }
 
@@ -111,14 +112,25 @@ class TerrainWorldThreaded : public XNTest::MemoryDisplay {
     DrawListsClear();
   }
 
-  // Every record's state and, where it has one, its mesh as bytes, by cell.
-  using AreaMeshes = std::map<std::pair<Int, Int>, std::pair<Int, std::vector<Byte>>>;
+  // Every record's state, heights and, when finished (drawn), its mesh, by cell.
+  struct AreaRecord {
+    Int state;
+    std::vector<Flt> heights;
+    std::vector<Byte> mesh;
+  };
+  using AreaMeshes = std::map<std::pair<Int, Int>, AreaRecord>;
   AreaMeshes areaMeshes() const {
     AreaMeshes out;
     world.areas.func(
         [](_Cell &cell, Ptr map) {
           const TerrainArea *a = Grid<TerrainArea>::data(&cell);
-          if (a) (*static_cast<AreaMeshes *>(map))[{a->cell.x, a->cell.y}] = {a->state, a->mesh.partCount() ? XNTest::TerrainMeshBytes(a->mesh) : std::vector<Byte>()};
+          if (!a) return;
+          AreaRecord &r = (*static_cast<AreaMeshes *>(map))[{a->cell.x, a->cell.y}];
+          r.state = a->state;
+          const Int res = a->heightmap.is() ? a->heightmap.resolution() : 0;
+          for (Int y = 0; y < res; y++)
+            for (Int x = 0; x < res; x++) r.heights.push_back(a->heightmap.height(x, y));
+          if (a->state == 3) r.mesh = XNTest::TerrainMeshBytes(a->mesh);
         },
         &out);
     return out;
@@ -271,12 +283,13 @@ TEST_F(TerrainWorldThreaded, CrossingsOnHillsBuildTheMeshesOfSerialStitching) {
     for (const auto &[xy, area] : serial[step]) {
       const auto found = parallel[step].find(xy);
       ASSERT_NE(found, parallel[step].end()) << step << ": " << xy.first << ", " << xy.second;
-      EXPECT_EQ(found->second.first, area.first) << step << ": " << xy.first << ", " << xy.second;
-      EXPECT_TRUE(found->second.second == area.second) << step << ": " << xy.first << ", " << xy.second;
-      meshes += !area.second.empty();
+      EXPECT_EQ(found->second.state, area.state) << step << ": " << xy.first << ", " << xy.second;
+      EXPECT_TRUE(found->second.heights == area.heights) << step << ": " << xy.first << ", " << xy.second;
+      EXPECT_TRUE(found->second.mesh == area.mesh) << step << ": " << xy.first << ", " << xy.second;
+      meshes += !area.mesh.empty();
     }
   }
-  EXPECT_GT(meshes, 40);
+  EXPECT_EQ(meshes, 35);  // the finished areas of the three steps
   // The hills reach the borders: a flat world would copy nothing and prove nothing.
   const TerrainArea *a = Grid<TerrainArea>::data(world.areas.find(VecI2(1, 1)));
   ASSERT_NE(a, nullptr);
