@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <xmmintrin.h>
 
 #include "game/Heightmap.h"
 #include "game/HeightmapMesh.h"
@@ -19,57 +20,92 @@ struct OcclusionTap {
   Int i, j;
   Flt dist, weight;
 };
+using OcclusionLanes = Flt __attribute__((vector_size(16)));
+using OcclusionInts = Int __attribute__((vector_size(16)));
 struct OcclusionTaps {
   OcclusionTap tap[25];
+  OcclusionLanes weight4[25];  // each tap's weight in all four lanes
   Flt sumWeights = 0.000035f;
   OcclusionTaps() {
     Int n = 0;
     for (Int j = -6; j <= 6; j += 3)
       for (Int i = -6; i <= 6; i += 3) {
         Flt d = std::sqrt(Flt(i * i + j * j));
-        tap[n++] = {i, j, d, BlendSqr(d / 6) * 0.7f + 0.3f};
-        sumWeights += tap[n - 1].weight;
+        tap[n] = {i, j, d, BlendSqr(d / 6) * 0.7f + 0.3f};
+        weight4[n] = OcclusionLanes{} + tap[n].weight;
+        sumWeights += tap[n++].weight;
       }
   }
 };
 const OcclusionTaps Taps;
 
-// The height at (u, v) seen from vertex (x, y) of height h with sample offset (i, j) at distance
-// dist: inside the grid its own, past the border the covering neighbour's, else extrapolated
-// from the edge (along the side, or along the corner's diagonal).
-__attribute__((always_inline)) inline Flt SampleHeight(const TerrainBuild &b, Int x, Int y, Flt h, Int i, Int j, Flt dist) {
-  Int u = x + i, v = y + j, C = b.C;
-  Bool u_in = UInt(u) <= UInt(C), v_in = UInt(v) <= UInt(C);
-  if (u_in && v_in) return b.H(u, v);
-  const Heightmap *n;
-  if (v_in) n = b.side[u < 0 ? SIDE_L : SIDE_R];
-  else if (u_in) n = b.side[v < 0 ? SIDE_B : SIDE_F];
-  else n = b.side[u < 0 ? (v < 0 ? SIDE_LB : SIDE_LF) : (v < 0 ? SIDE_RB : SIDE_RF)];
-  if (n) return n->height(u < 0 ? u + C : u > C ? u - C : u, v < 0 ? v + C : v > C ? v - C : v);
-  if (v_in) return u < 0 ? b.H(x, v) - (b.H(0, v) - b.H(1, v)) * Flt(i) : b.H(x, v) + (b.H(C, v) - b.H(C - 1, v)) * Flt(i);
-  if (u_in) return v < 0 ? b.H(u, y) - (b.H(u, 0) - b.H(u, 1)) * Flt(j) : b.H(u, y) + (b.H(u, C) - b.H(u, C - 1)) * Flt(j);
-  Int cx = u < 0 ? 0 : C, cy = v < 0 ? 0 : C, dx = u < 0 ? 1 : -1, dy = v < 0 ? 1 : -1;
-  return h + (b.H(cx, cy) - b.H(cx + dx, cy + dy)) * dist;
+// The heights the occlusion samples read, 6 deep around the grid: the grid's own and, past the
+// border, the covering neighbour's (0 where there is none: such samples are extrapolated per
+// vertex). Laid in the work buffer, which the levels use only after the pre-pass.
+struct OcclusionField {
+  const Flt *origin;  // grid vertex (0, 0)
+  Long pitch;
+  Flt at(Int u, Int v) const { return origin[Long(v) * pitch + u]; }
+};
+OcclusionField PadOcclusionField(const TerrainBuild &b) {
+  Int C = b.C;
+  Long pitch = C + 13;
+  Flt *base = reinterpret_cast<Flt *>(b.lists);
+  for (Int v = -6; v <= C + 6; v++) {
+    Flt *row = base + (v + 6) * pitch + 6;
+    Bool v_in = UInt(v) <= UInt(C);
+    if (v_in) std::memcpy(row, b.heights + Long(v) * b.heightPitch, size_t(C + 1) * 4);
+    for (Int u = -6; u <= C + 6; u++) {
+      Bool u_in = UInt(u) <= UInt(C);
+      if (u_in && v_in) continue;
+      const Heightmap *n;
+      if (v_in) n = b.side[u < 0 ? SIDE_L : SIDE_R];
+      else if (u_in) n = b.side[v < 0 ? SIDE_B : SIDE_F];
+      else n = b.side[u < 0 ? (v < 0 ? SIDE_LB : SIDE_LF) : (v < 0 ? SIDE_RB : SIDE_RF)];
+      row[u] = n ? n->height(u < 0 ? u + C : u > C ? u - C : u, v < 0 ? v + C : v > C ? v - C : v) : 0;
+    }
+  }
+  return {base + 6 * pitch + 6, pitch};
 }
+
+// What samples past a border without a neighbour extrapolate from: per row the height steps
+// at the left and right border, per column (6 beyond the grid on both ends, 0 there) those at
+// the back and forward border, and the diagonal steps at the four corners.
+struct OcclusionEdges {
+  Flt left[HeightmapMeshGrid], right[HeightmapMeshGrid], back[HeightmapMeshGrid + 12], fwd[HeightmapMeshGrid + 12];
+  Flt cornerLB, cornerLF, cornerRB, cornerRF;
+  explicit OcclusionEdges(const TerrainBuild &b) {
+    Int C = b.C;
+    for (Int k = 0; k <= C; k++) {
+      left[k] = b.H(0, k) - b.H(1, k), right[k] = b.H(C, k) - b.H(C - 1, k);
+      back[k + 6] = b.H(k, 0) - b.H(k, 1), fwd[k + 6] = b.H(k, C) - b.H(k, C - 1);
+    }
+    for (Int k = 0; k < 6; k++) back[k] = fwd[k] = back[C + 7 + k] = fwd[C + 7 + k] = 0;
+    cornerLB = b.H(0, 0) - b.H(1, 1), cornerLF = b.H(0, C) - b.H(1, C - 1);
+    cornerRB = b.H(C, 0) - b.H(C - 1, 1), cornerRF = b.H(C, C) - b.H(C - 1, C - 1);
+  }
+};
 
 Byte OcclusionByte(Flt sum_o, Flt sum_w) {
   Int a = RoundInt((1 - sum_o / sum_w) * 255);
   return Byte(a < 0 ? 0 : a > 255 ? 255 : a);
 }
 
-// Occlusion of four vertices of row y, from x on and step apart: each lane computes the
-// scalar formula with the same operations in the same order, so it rounds as one vertex alone
-// would. Samples come from fetch(lane, tap index) as four lanes' values.
-using OcclusionLanes = Flt __attribute__((vector_size(16)));
+// Occlusion of four vertices of row y: each lane computes the scalar formula with the same
+// operations in the same order, so it rounds as one vertex alone would. fetch(i, j) gives the
+// four lanes' samples of tap (i, j) (i, j in 0..4); the loops unroll so that i and j are constants.
 template <typename Fetch> void OcclusionOf4(const OcclusionLanes &h, const OcclusionLanes &sx, const OcclusionLanes &sz, Flt scale, Fetch &&fetch, Byte *out) {
-  OcclusionLanes along_x[5], along_z[5], sum_o = {0, 0, 0, 0}, zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+  OcclusionLanes along_x[5], along_z[5], sum_o = {0, 0, 0, 0};
   for (Int k = 0; k < 5; k++) along_x[k] = Flt(3 * k - 6) * sx, along_z[k] = Flt(3 * k - 6) * sz;
+#pragma GCC unroll 5
   for (Int j = 0; j < 5; j++)
+#pragma GCC unroll 5
     for (Int i = 0; i < 5; i++) {
-      OcclusionLanes o = (fetch(j * 5 + i) - h - along_x[i] - along_z[j]) * scale;
-      o = o < zero ? zero : o;
-      o = o > one ? one : o;
-      sum_o += Taps.tap[j * 5 + i].weight * o;
+      OcclusionLanes o = (fetch(i, j) - h - along_x[i] - along_z[j]) * scale;
+      // o < 0 ? 0 : o, then o > 1 ? 1 : o (NaN kept): max and min give their second operand
+      // when the comparison fails.
+      o = _mm_min_ps(_mm_set1_ps(1), _mm_max_ps(_mm_setzero_ps(), o));
+      sum_o += Taps.weight4[j * 5 + i] * o;
     }
   for (Int k = 0; k < 4; k++) out[k] = OcclusionByte(sum_o[k], Taps.sumWeights);
 }
@@ -95,25 +131,25 @@ Bool ByteImages(const Image &index, const Image &weight, Int R) {
 }
 
 // The occlusion bytes of row y from the slopes of its vertices (one per step0), four vertices at
-// a time: samples of runs inside the grid straight from the rows, the others one by one through
-// SampleHeight where they fall outside (a short last run repeats its last vertex).
-void RowOcclusion(TerrainBuild &b, Int y, const Flt *slope_x, const Flt *slope_z, Flt scale) {
+// a time. On rows 6 or more from the border the vertices whose samples all lie in the grid go
+// in runs read straight from the rows (the last run overlapping the one before, so none is
+// short); the others, four to a group whatever their place (a short last group repeats its
+// last vertex), read the padded field and extrapolate where it has no neighbour's heights.
+void RowOcclusion(TerrainBuild &b, const OcclusionField &field, const OcclusionEdges &edges, Int y, const Flt *slope_x, const Flt *slope_z, Flt scale) {
   Int C = b.C, step = b.step0, count = C / step + 1;
-  Bool inner_row = y >= 6 && y + 6 <= C;
-  for (Int k = 0; k < count; k += 4) {
-    Int at[4], x[4];
-    for (Int lane = 0; lane < 4; lane++) {
-      at[lane] = k + lane < count ? k + lane : count - 1;
-      x[lane] = at[lane] * step;
-    }
+  Int inner_lo = (6 + step - 1) / step, inner_hi = (C - 6) / step;  // vertices with every sample inside
+  Bool inner_row = y >= 6 && y + 6 <= C && inner_hi - inner_lo >= 3;
+  auto group = [&](const Int *at, Bool inner) {
+    Int x[4];
+    for (Int lane = 0; lane < 4; lane++) x[lane] = at[lane] * step;
     auto lanes = [&](auto value) { return OcclusionLanes{value(0), value(1), value(2), value(3)}; };
     OcclusionLanes h = lanes([&](Int lane) { return b.H(x[lane], y); }), sx = lanes([&](Int lane) { return slope_x[at[lane]]; }),
                    sz = lanes([&](Int lane) { return slope_z[at[lane]]; });
     Byte out[4];
-    if (inner_row && x[0] >= 6 && x[3] + 6 <= C) {
+    if (inner) {
       const Byte *first = b.heights + Long(y - 6) * b.heightPitch + Long(x[0] - 6) * 4;
-      OcclusionOf4(h, sx, sz, scale, [&](Int t) {
-        const Byte *s = first + Long(t / 5) * 3 * b.heightPitch + (t % 5) * 12;
+      OcclusionOf4(h, sx, sz, scale, [&](Int i, Int j) {
+        const Byte *s = first + Long(j) * 3 * b.heightPitch + i * 12;
         OcclusionLanes l;
         if (step == 1) {
           std::memcpy(&l, s, sizeof l);
@@ -127,16 +163,52 @@ void RowOcclusion(TerrainBuild &b, Int y, const Flt *slope_x, const Flt *slope_z
         return OcclusionLanes{at(0), at(1), at(2), at(3)};
       }, out);
     } else {
-      OcclusionOf4(h, sx, sz, scale, [&](Int t) {
-        const OcclusionTap &tap = Taps.tap[t];
-        auto sample = [&](Int lane) {
-          Int u = x[lane] + tap.i, v = y + tap.j;
-          return UInt(u) <= UInt(C) && UInt(v) <= UInt(C) ? b.H(u, v) : SampleHeight(b, x[lane], y, h[lane], tap.i, tap.j, tap.dist);
-        };
-        return OcclusionLanes{sample(0), sample(1), sample(2), sample(3)};  // built in registers
+      // Each sample from the padded field, then, past a border without a neighbour, the
+      // extrapolation of the lanes there: along the side from the vertex's own column or row,
+      // or along the corner's diagonal from the vertex's height.
+      // Lanes run left to right, so the first and last tell whether any sample lies past the
+      // left or right border.
+      const OcclusionInts xs = {x[0], x[1], x[2], x[3]};
+      auto gather = [&](const Flt *row) { return OcclusionLanes{row[x[0]], row[x[1]], row[x[2]], row[x[3]]}; };
+      OcclusionOf4(h, sx, sz, scale, [&](Int i, Int j) {
+        const OcclusionTap &tap = Taps.tap[j * 5 + i];
+        Int v = y + tap.j;
+        const Flt *row = field.origin + v * field.pitch;
+        OcclusionLanes sample = gather(row + tap.i);
+        Bool any_before = x[0] + tap.i < 0, any_after = x[3] + tap.i > C, v_in = UInt(v) <= UInt(C);
+        if (v_in && !any_before && !any_after) return sample;
+        OcclusionInts u = xs + tap.i;
+        auto before = u < 0, after = u > C;
+        if (v_in) {
+          if (any_before && !b.side[SIDE_L]) sample = before ? gather(row) - edges.left[v] * Flt(tap.i) : sample;
+          if (any_after && !b.side[SIDE_R]) sample = after ? gather(row) + edges.right[v] * Flt(tap.i) : sample;
+          return sample;
+        }
+        Bool back = v < 0;
+        if (!b.side[back ? SIDE_B : SIDE_F] && x[0] + tap.i <= C && x[3] + tap.i >= 0) {
+          const Flt *own = field.origin + y * field.pitch + tap.i, *step = (back ? edges.back : edges.fwd) + 6 + tap.i;
+          OcclusionLanes along = back ? gather(own) - gather(step) * Flt(tap.j) : gather(own) + gather(step) * Flt(tap.j);
+          sample = (before | after) ? sample : along;
+        }
+        if (any_before && !b.side[back ? SIDE_LB : SIDE_LF]) sample = before ? h + (back ? edges.cornerLB : edges.cornerLF) * tap.dist : sample;
+        if (any_after && !b.side[back ? SIDE_RB : SIDE_RF]) sample = after ? h + (back ? edges.cornerRB : edges.cornerRF) * tap.dist : sample;
+        return sample;
       }, out);
     }
-    for (Int lane = 0; lane < 4 && k + lane < count; lane++) b.ao[b.vtx(x[lane], y)] = out[lane];
+    for (Int lane = 0; lane < 4; lane++) b.ao[b.vtx(x[lane], y)] = out[lane];
+  };
+  Int edge[HeightmapMeshGrid], edge_count = 0;
+  for (Int k = 0; k < count; k++)
+    if (!inner_row || k < inner_lo || k > inner_hi) edge[edge_count++] = k;
+  if (inner_row)
+    for (Int k = inner_lo; k <= inner_hi; k += 4) {
+      Int s = k + 3 <= inner_hi ? k : inner_hi - 3, at[4] = {s, s + 1, s + 2, s + 3};
+      group(at, true);
+    }
+  for (Int e = 0; e < edge_count; e += 4) {
+    Int at[4];
+    for (Int lane = 0; lane < 4; lane++) at[lane] = edge[e + lane < edge_count ? e + lane : edge_count - 1];
+    group(at, false);
   }
 }
 }  // namespace
@@ -148,6 +220,9 @@ void TerrainPrepass(TerrainBuild &b, const Heightmap &field, const Image &index,
   Flt scale = Flt(C) * 0.19f;
   Bool byte_images = ByteImages(index, weight, b.R);
   Bool first = true;
+  OcclusionField padded{};
+  if (b.occlusion) padded = PadOcclusionField(b);
+  const OcclusionEdges edges(b);
   for (Int y = 0; y <= C; y += b.step0) {
     Flt slope_x[HeightmapMeshGrid], slope_z[HeightmapMeshGrid];
     for (Int x = 0; x <= C; x += b.step0) {
@@ -184,7 +259,7 @@ void TerrainPrepass(TerrainBuild &b, const Heightmap &field, const Image &index,
       slope_x[x / b.step0] = -sx.value / 2;  // the height change per grid step
       slope_z[x / b.step0] = -sz.value / 2;
     }
-    if (b.occlusion) RowOcclusion(b, y, slope_x, slope_z, scale);
+    if (b.occlusion) RowOcclusion(b, padded, edges, y, slope_x, slope_z, scale);
   }
 }
 
