@@ -120,13 +120,20 @@ void RendererClass::prepare() {
 void RendererClass::solid() {
   RendererPartCalls &parts = RendererParts.used();
   Byte solid_blend = combine && color.data() == destination.data() ? ALPHA_SET_ADD_ALPHA : ALPHA_NONE;
+  // The solid list with the default samplers, as every other geometry stage draws: the materials'
+  // images repeat (a heightmap's texture coordinates run over several repeats of its images).
+  auto solid_list = [this] {
+    D.samplerDefault();
+    callbackPerEye(SolidListPass, true);
+    D.samplerLinearClamp();
+  };
   if (phase == RT_DEFERRED) {
     set(color.data(), normal.data(), velocity.data(), nullptr, depth.data(), true);
     D.alpha(ALPHA_NONE);
     D.stencil(1);
     D.stencilRef(0);
     setMode(RM_SOLID);
-    callbackPerEye(SolidListPass, true);
+    solid_list();
     D.stencil(0);
     if (velocity && D.velocityClear && MainShader.clearSkyVel) {
       set(velocity.data(), nullptr, nullptr, nullptr, depth.data(), true);
@@ -155,7 +162,7 @@ void RendererClass::solid() {
   if (first < 0) {
     forwardLight = 0;  // the forward sets' entry without a light
     D.alpha(solid_blend);
-    callbackPerEye(SolidListPass, true);
+    solid_list();
   } else {
     parts.lightDrawForward(first, solid_blend);
   }
