@@ -153,6 +153,7 @@ void LightsClear() {
   Lights.clear();
   LightKeys.clear();
   LightShadowBuilt = nullptr;
+  LightShadowBuiltFlags = 0;
 }
 
 Int LightForwardIndex(Int type, Bool shadow, Int cascades) {

@@ -18,7 +18,8 @@
 // CurrentLight is the light being drawn (what the shadow builders read), LightEyeDrawn and
 // LightEyeRect the eyes that drew it and their rectangles; all three are scratch state of one
 // light's drawing. LightShadowBuilt is the light of the list whose shadow maps were made last
-// (null: none this frame), so that the blended objects reuse them.
+// (null: none this frame), so that the blended objects reuse them, and LightShadowBuiltFlags
+// the flags (graphics/Shadow.h) its shadow was built with.
 //
 // Main thread only, inside the renderer's frame.
 #include "base/Types.h"
@@ -34,6 +35,7 @@ extern LightRecord CurrentLight;
 extern Bool LightEyeDrawn[2];
 extern Rect LightEyeRect[2];
 extern const LightRecord *LightShadowBuilt;
+extern UInt LightShadowBuiltFlags;
 
 // With a maximum light count m (the display's, 0 unlimited) and more lights than m: keeps the
 // m with the smallest keys (directional: 1 - largest colour component; others: 1 + squared
@@ -44,6 +46,11 @@ void LightsLimit();
 // index 0; scanning from the end, only a strictly larger value replaces the candidate, so of
 // equal ones the one nearest the end wins.
 void LightsStrongestDirFirst();
+// A light drawn with its shadow maps adds its volumetric light (graphics/LightVolumetric.h):
+// deferred after its pass, forward after its pass once the linear depth is finished (the
+// first pass's light is drawn before it is: the renderer adds that one after the depth's
+// finish).
+//
 // Deferred: LightDraw for every light from the last to the first, then (when a light had
 // shadow: its views moved them) the centre camera and the view frustum restored.
 void LightsDraw();

@@ -4,6 +4,7 @@
 
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
+#include "graphics/LightVolumetric.h"
 #include "graphics/Lights.h"
 #include "graphics/Renderer.h"
 #include "graphics/RendererParts.h"
@@ -55,6 +56,7 @@ UInt LightShadow(const LightRecord &light, Bool apply, Int *cascades = nullptr) 
     default: flags = 0; break;
   }
   LightShadowBuilt = flags & SHADOW_MAPS ? &light : nullptr;
+  LightShadowBuiltFlags = flags;
   return flags;
 }
 
@@ -68,6 +70,7 @@ void LightShadowMapsBind(const LightRecord &light) {
 }  // namespace
 
 const LightRecord *LightShadowBuilt = nullptr;
+UInt LightShadowBuiltFlags = 0;
 
 void LightDraw(const LightRecord &light) {
   RendererClass &r = Renderer;
@@ -100,6 +103,7 @@ void LightDraw(const LightRecord &light) {
   }
   D.stencil(0);
   if (!r.mirror && !(shadow & SHADOW_STENCIL)) RendererParts.used().waterLightDraw(shadow_buffer);
+  LightVolumetricDraw(light);
   LightImage(MainShader.nrm, nullptr);
   LightImage(MainShader.det, nullptr);
   LightImage(MainShader.col, nullptr);
@@ -165,6 +169,8 @@ void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
   D.clipPlaneEnable(0);
   D.samplerLinearClamp();
   if (shadow & SHADOW_STENCIL) D.stencilRef(0);
+  // The first pass's light comes before the linear depth: the renderer adds its part later.
+  if (rerun) LightVolumetricDraw(light);
 }
 
 Int LightBlendShadow(const LightRecord &light) {

@@ -323,6 +323,7 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   void waterDirect();
   void sky();
   void sunRays();
+  void volumetricLights();
   void postProcess();
   Bool show(const ImageRTPtr &slot);
   Bool showEarly();

@@ -187,6 +187,7 @@ RendererClass &RendererClass::operator()(Callback render) {
       timed(RS_BEHIND, &RendererClass::behind);
       outlines();
       timed(RS_SUN_RAYS, &RendererClass::sunRays);
+      timed(RS_VOLUMETRIC, &RendererClass::volumetricLights);
       timed(RS_POST_PROCESS, &RendererClass::postProcess);
     }
   }

@@ -167,8 +167,10 @@ void RendererClass::solid() {
     parts.lightDrawForward(first, solid_blend);
   }
   D.stencil(0);
-  // The first light's pass leaves the full depth too: the later stages read the linear depth.
+  // The first light's pass leaves the full depth too: the later stages read the linear depth,
+  // and so does that light's volumetric light.
   depthFinish();
+  if (first >= 0) parts.lightVolumetric(first);
   if (phase != RT_FORWARD) return;
   // Every other light adds its own pass, with black ambient and the scissor kept.
   Int n = parts.lightCount();

@@ -39,6 +39,9 @@ struct RendererPartCalls {
     (void)i;
     (void)blend;
   }
+  // Adds the volumetric light of light i, the forward first pass's light, once the linear depth
+  // is finished (its shadow maps are still the last made).
+  virtual void lightVolumetric(Int i) { (void)i; }
   // Empties the list (end of frame).
   virtual void lightsClear() {}
   // The shadow-map count of the shadow set-up, for the blend stage's shadow mask.

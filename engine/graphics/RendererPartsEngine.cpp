@@ -4,6 +4,7 @@
 #include "graphics/Camera.h"
 #include "graphics/Clouds.h"
 #include "graphics/Fog.h"
+#include "graphics/LightVolumetric.h"
 #include "graphics/Lights.h"
 #include "graphics/RenderStates.h"
 #include "graphics/ShaderParam.h"
@@ -29,6 +30,7 @@ void RendererPartsEngine::lightsDraw() { LightsDraw(); }
 // The renderer draws the first-pass light with the solid blend mode and every other light as
 // an additive pass, which runs the callback again.
 void RendererPartsEngine::lightDrawForward(Int i, Byte blend) { LightDrawForward(Lights[i], blend, blend == ALPHA_ADDX); }
+void RendererPartsEngine::lightVolumetric(Int i) { LightVolumetricDraw(Lights[i]); }
 void RendererPartsEngine::lightsClear() { LightsClear(); }
 Int RendererPartsEngine::shadowMapCount() { return ShadowMapCount(); }
 Bool RendererPartsEngine::lightBlendShadow(Int i) { return LightBlendShadow(Lights[i]) > 0; }

@@ -17,6 +17,7 @@ struct RendererPartsEngine : RendererPartCalls {
   void lightSetDirectional(Int i) override;
   void lightsDraw() override;
   void lightDrawForward(Int i, Byte blend) override;
+  void lightVolumetric(Int i) override;
   void lightsClear() override;
   Int shadowMapCount() override;
   Bool lightBlendShadow(Int i) override;

@@ -1,21 +1,10 @@
 // "Main": the shadow passes. They fill the screen-space shadow buffer (1 lit, 0 in shadow) from
 // the shadow cube "ShdMap" (ShadowTerms.h). The scene's position comes from the linear depth
-// "Pos" at the target coordinates uv. Techniques: ShdDir1-6 (directional, that many
+// "Pos" at the target coordinates uv (ShdViewPos). Techniques: ShdDir1-6 (directional, that many
 // cascades, picked by "ShdStep"), ShdPnt (point and square lights), ShdCone, ShdBlur and ShdBlurH
 // (softness 1 and 2, from the copy "Col"), ShdStencilDir and ShdStencilPnt (shadow volumes of
 // stencil shadows, S: skinned; at the end).
 #include "ShadowTerms.h"
-
-#ifdef PS
-// The view-space position of the pixel at target coordinates t from the linear depth "Pos":
-// the viewport's centre and size ("Viewport" 1 and 2) give its clip position.
-vec3 ShdViewPos(vec2 t) {
-  float z = texture(Pos, t).r;
-  vec2 ndc = vec2((t.x - Viewport[1].z) * 2.0 / Viewport[2].x, (Viewport[1].w - t.y) * 2.0 / Viewport[2].y);
-  float w = z * MatrixProj[3].z + MatrixProj[3].w;
-  return vec3(ndc.x * w / MatrixProj[0].x, ndc.y * w / MatrixProj[1].y, z);
-}
-#endif
 
 #ifdef PS_ShdDir
 void main() { outColor = vec4(ShdDirAt(ShdViewPos(uv), CASCADES)); }

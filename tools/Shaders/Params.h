@@ -30,6 +30,7 @@ PARAM struct {float power; float vol; float volMax; float3 pos; float3 color;} L
 PARAM struct {float range; float vol; float volMax; float3 pos; float3 color;} Light_sqr;                // 36 bytes
 PARAM struct {float2 falloff; float vol; float volMax; float3 color; float length; float scale; float4x3 mtrx;} Light_cone;  // 84 bytes
 PARAM float Light_point_range;
+PARAM float3 VolMax;  // the volumetric lights: the most they bring to a pixel of the scene
 
 // Drawing.
 PARAM float Step;

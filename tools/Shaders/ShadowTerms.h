@@ -1,6 +1,8 @@
 // The shadow of each kind of light at a view-space position, shared by the shadow passes of
-// "Main" (which fill the screen-space shadow buffer) and the shadowed light kinds of the material
-// files (which read the maps while they draw). 1 lit, 0 in shadow. Included after Params.h.
+// "Main" (which fill the screen-space shadow buffer), the shadowed light kinds of the material
+// files (which read the maps while they draw) and the volumetric lights (which read them along
+// view rays). 1 lit, 0 in shadow. Included after Params.h. ShdViewPos gives the view-space
+// position behind a pixel of a full-screen pass from the linear depth "Pos".
 //
 // The shadow cube "ShdMap" holds in each texel the depth along its view of the nearest caster
 // (twice the view's range where nothing was drawn). Directional cascades: "ShdMatrix4[i]" takes
@@ -14,14 +16,29 @@
 #ifndef SHADOW_TERMS
 #define SHADOW_TERMS
 #ifdef PS
+// The view-space position of the pixel at target coordinates t from the linear depth "Pos":
+// the viewport's centre and size ("Viewport" 1 and 2) give its clip position.
+vec3 ShdViewPos(vec2 t) {
+  float z = texture(Pos, t).r;
+  vec2 ndc = vec2((t.x - Viewport[1].z) * 2.0 / Viewport[2].x, (Viewport[1].w - t.y) * 2.0 / Viewport[2].y);
+  float w = z * MatrixProj[3].z + MatrixProj[3].w;
+  return vec3(ndc.x * w / MatrixProj[0].x, ndc.y * w / MatrixProj[1].y, z);
+}
+
 // 1 when the cube's caster at direction d is not nearer than depth.
 float ShdTest(vec3 d, float depth) { return depth <= texture(ShdMap, d).r ? 1.0 : 0.0; }
 
-float ShdDirAt(vec3 p, int cascades) {
+// The cube direction (xyz, inside the cube) and biased depth (w) of p in its cascade.
+vec4 ShdDirCoord(vec3 p, int cascades) {
   int i = 0;
   while (i < cascades - 1 && p.z > ShdStep[i]) i++;
   vec4 s = vec4(p, 1.0) * ShdMatrix4[i];
-  return ShdTest(clamp(s.xyz, -1.0, 1.0), s.w);
+  return vec4(clamp(s.xyz, -1.0, 1.0), s.w);
+}
+
+float ShdDirAt(vec3 p, int cascades) {
+  vec4 s = ShdDirCoord(p, cascades);
+  return ShdTest(s.xyz, s.w);
 }
 
 // The point and cone depths less their bias.

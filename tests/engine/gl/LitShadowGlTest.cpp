@@ -8,8 +8,11 @@
 // have no shadows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "geometry/Box.h"
@@ -18,6 +21,7 @@
 #include "graphics/Light.h"
 #include "graphics/Renderer.h"
 #include "graphics/RendererParts.h"
+#include "math/VecGeometry.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
 #include "shader/ShaderSets.h"
@@ -35,6 +39,8 @@ struct LitShadowScene {
   LitShadowKind kind = LS_NONE;
   Vec dir, pos, color;
   Flt power = 0;
+  Flt vol = 0, volMax = 0.5f;  // the light's volumetric strength, and its most (point)
+  Bool shadow = true;
 };
 LitShadowScene LitShadowNow;
 
@@ -44,9 +50,9 @@ void LitShadowDraw() {
   switch (Renderer.modeGet()) {
     case RM_PREPARE:
       s.mesh->draw(identity);
-      if (s.kind == LS_DIR) LightDir(s.dir, s.color).add(true);
-      if (s.kind == LS_POINT) LightPoint(s.power, s.pos, s.color).add(1);
-      if (s.kind == LS_CONE) LightCone(8, s.pos, Vec(0, -1, 0), s.color).add(1);
+      if (s.kind == LS_DIR) LightDir(s.dir, s.color, s.vol, 1, 0).add(s.shadow);
+      if (s.kind == LS_POINT) LightPoint(s.power, s.pos, s.color, s.vol, s.volMax).add(s.shadow ? 1 : 0);
+      if (s.kind == LS_CONE) LightCone(8, s.pos, Vec(0, -1, 0), s.color, s.vol, s.volMax).add(s.shadow ? 1 : 0);
       break;
     case RM_SHADOW: s.mesh->drawShadow(identity); break;
     case RM_STENCIL_SHADOW: s.volumes->drawStencilShadow(identity); break;
@@ -263,4 +269,217 @@ TEST_F(LitShadowGl, SoftnessOneMakesAGradientAcrossTheShadowEdge) {
     EXPECT_GT(between_soft, 20) << what;
     EXPECT_EQ(changed, 0) << what;
   }
+}
+
+// Volumetric lights in the same scene: the light the air scatters along each view ray, added
+// onto the frame (the display's volAdd) or blended into it. The expected light of a pixel comes
+// from marching its ray on the processor, each point lit unless the box or the plane stands
+// between it and the light.
+namespace {
+class VolumetricLightGl : public LitShadowGl {
+ protected:
+  void SetUp() override {
+    LitShadowGl::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    D.volLight = true;
+    D.volAdd = true;
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      D.volLight = false;
+      D.volAdd = false;
+      D.volMax(1);
+    }
+    LitShadowGl::TearDown();
+  }
+  // The frame of the current light with the volumetric strength vol.
+  std::vector<Color> frameVol(Int type, Flt vol) {
+    LitShadowNow.vol = vol;
+    return frame(type, 1);
+  }
+};
+
+// Whether the light (its direction of travel, or its position when point) reaches q: neither the
+// box nor the plane (y = 0 within the scene's half size) is in the way.
+Bool VolLightReaches(const Vec &q, const Vec &light, Bool point) {
+  Vec to = point ? light - q : -light;
+  Flt t = XNTest::ShadowBoxHit(q, to, XNTest::ShadowCasterBox);
+  if (t >= 0 && (!point || t < 1)) return false;
+  if (q.y < 0 && to.y > 0) {
+    Flt s = -q.y / to.y;
+    Vec c = q + to * s;
+    if ((!point || s < 1) && std::abs(c.x) < XNTest::ShadowPlaneHalf && std::abs(c.z) < XNTest::ShadowPlaneHalf) return false;
+  }
+  return true;
+}
+
+// The plane point of pixel (x, y) when every pixel within 6 of it sees the plane too (the
+// target is a quarter of the size, read back filtered), with the camera's ray to it.
+Bool VolPlanePixel(Int x, Int y, Int s, Vec &p) {
+  for (Int dy = -6; dy <= 6; dy += 3)
+    for (Int dx = -6; dx <= 6; dx += 3)
+      if (!XNTest::ShadowPlanePoint(std::clamp(x + dx, 0, s - 1), std::clamp(y + dy, 0, s - 1), s, p)) return false;
+  return XNTest::ShadowPlanePoint(x, y, s, p);
+}
+
+// The camera's ray to p marched in steps of n: the integral of weight(q) over the points q the
+// light reaches, and without shadows.
+template <typename Weight> Vec2 VolMarch(const Vec &p, const Vec &light, Bool point, Flt from, Flt to, Weight weight) {
+  const Vec cam = CenterCameraMatrix.pos;
+  Vec u = p - cam;
+  u.normalize();
+  const Int n = 400;
+  Flt step = (to - from) / n;
+  Vec2 sum(0, 0);
+  for (Int i = 0; i < n; i++) {
+    Vec q = cam + u * (from + (i + 0.5f) * step);
+    Flt w = weight(q) * step;
+    sum.y += w;
+    if (VolLightReaches(q, light, point)) sum.x += w;
+  }
+  return sum;
+}
+}  // namespace
+
+TEST_F(VolumetricLightGl, DirectionalLightBrightensTheAirLessWhereItsRayIsInShadow) {
+  // Each plane pixel gains colour x vol x (its ray's lit length / the shadow range), in deferred
+  // and forward frames; rays through the box's shadow gain less.
+  const Vec dir = LitShadowDirection(), colour(0.5f, 0.6f, 0.7f);
+  const Flt vol = 0.8f, range = D.viewApplied.range * D.shadowFrac();
+  LitShadowNow.kind = LS_DIR;
+  LitShadowNow.dir = dir;
+  LitShadowNow.color = colour;
+  for (Int type : {RT_DEFERRED, RT_FORWARD}) {
+    const char *what = type == RT_DEFERRED ? "deferred" : "forward";
+    std::vector<Color> base = frameVol(type, 0), lit = frameVol(type, vol);
+    ASSERT_EQ(lit.size(), size_t(S) * S) << what;
+    Int checked = 0, shaded = 0, wrong = 0;
+    for (Int y = 0; y < S; y++)
+      for (Int x = 0; x < S; x++) {
+        Vec p;
+        if (!VolPlanePixel(x, y, S, p)) continue;
+        Flt len = Dist(p, CenterCameraMatrix.pos);
+        Vec2 m = VolMarch(p, dir, false, 0, std::min(len, range), [](const Vec &) { return 1.0f; });
+        Flt f = m.x / range, got = Flt(lit[size_t(y) * S + x].g - base[size_t(y) * S + x].g), want = colour.y * vol * f * 255;
+        checked++;
+        // Where a share of the ray lies in shadow the pixel must show it.
+        if (m.x < m.y - 0.5f) shaded++;
+        if (std::abs(got - want) > 4 && wrong++ < 5) ADD_FAILURE() << what << " pixel " << x << "," << y << " gains " << got << " for " << want;
+      }
+    EXPECT_EQ(wrong, 0) << what;
+    EXPECT_GT(checked, 2000) << what;
+    EXPECT_GT(shaded, 100) << what;
+  }
+}
+
+TEST_F(VolumetricLightGl, PointAndConeLightsBrightenTheAirWithinTheirReachLessWhereTheRayIsInShadow) {
+  // The light's fall integrated over the ray's lit part within its reach, over the reach, times
+  // vol, at most volMax. The point light beside the box, the cone above it pointing down (its
+  // edge fall: falloff 0.5, opening scale 1, length 8).
+  LitShadowNow.color = Vec(0.6f, 0.5f, 0.4f);
+  LitShadowNow.volMax = 1;
+  LitShadowNow.power = 1.6f;
+  const Flt vol = 6, power = LitShadowNow.power, cut = 1 / 31.875f;
+  const Vec point(2.6f, 3.5f, 0.2f), apex(0.3f, 4.5f, 0.2f);
+  auto point_fall = [&](const Vec &q) { return std::max(std::min(power / std::max(Dist2(q, point), 1e-8f), 1.0f) - cut, 0.0f) / (1 - cut); };
+  auto cone_fall = [&](const Vec &q) {
+    Flt z = apex.y - q.y, r = std::hypot(q.x - apex.x, q.z - apex.z) / std::max(z, 1e-6f);
+    return z <= 0 ? 0.0f : std::clamp(2 - 2 * r, 0.0f, 1.0f) * std::clamp(1 - z / 8, 0.0f, 1.0f);
+  };
+  struct Case {
+    LitShadowKind kind;
+    Vec light;
+    Flt reach;
+    std::function<Flt(const Vec &)> fall;
+    const char *what;
+  };
+  for (const Case &c : {Case{LS_POINT, point, std::sqrt(power * PointLightRangeFactor), point_fall, "point"}, Case{LS_CONE, apex, 8, cone_fall, "cone"}})
+    for (Int type : {RT_DEFERRED, RT_FORWARD}) {
+      std::string what = std::string(c.what) + (type == RT_DEFERRED ? " deferred" : " forward");
+      LitShadowNow.kind = c.kind;
+      LitShadowNow.pos = c.light;
+      std::vector<Color> base = frameVol(type, 0), lit = frameVol(type, vol);
+      ASSERT_EQ(lit.size(), size_t(S) * S) << what;
+      // Each plane pixel's light, and how much the shadow takes from it.
+      std::vector<Flt> want(size_t(S) * S, -1), loss(size_t(S) * S, 0);
+      for (Int y = 0; y < S; y++)
+        for (Int x = 0; x < S; x++) {
+          Vec p;
+          if (!XNTest::ShadowPlanePoint(x, y, S, p)) continue;
+          Vec2 m = VolMarch(p, c.light, true, 0, Dist(p, CenterCameraMatrix.pos), c.fall);
+          want[size_t(y) * S + x] = LitShadowNow.color.x * std::min(vol * m.x / c.reach, LitShadowNow.volMax) * 255;
+          loss[size_t(y) * S + x] = vol * (m.y - m.x) / c.reach * LitShadowNow.color.x * 255;
+        }
+      // Drawn at a quarter of the size and read back filtered, a pixel's light lies between those
+      // of the pixels within 4 of it (the shader takes 32 points along the ray: the light's peak
+      // near it is sampled coarsely).
+      Int checked = 0, shaded = 0, wrong = 0;
+      for (Int y = 0; y < S; y++)
+        for (Int x = 0; x < S; x++) {
+          Vec p;
+          if (!VolPlanePixel(x, y, S, p)) continue;
+          Flt lo = 1e9f, hi = -1e9f;
+          for (Int dy = -4; dy <= 4; dy++)
+            for (Int dx = -4; dx <= 4; dx++) {
+              Flt w = want[size_t(std::clamp(y + dy, 0, S - 1)) * S + std::clamp(x + dx, 0, S - 1)];
+              if (w >= 0) lo = std::min(lo, w), hi = std::max(hi, w);
+            }
+          Flt got = Flt(lit[size_t(y) * S + x].r - base[size_t(y) * S + x].r);
+          checked++;
+          shaded += loss[size_t(y) * S + x] > 6;
+          if ((got < lo * 0.95f - 4 || got > hi * 1.05f + 4) && wrong++ < 5)
+            ADD_FAILURE() << what << " pixel " << x << "," << y << " gains " << got << " for " << lo << " to " << hi;
+        }
+      EXPECT_EQ(wrong, 0) << what;
+      EXPECT_GT(checked, 2000) << what;
+      EXPECT_GT(shaded, 50) << what;
+    }
+}
+
+TEST_F(VolumetricLightGl, NothingWithoutVolumeShadowMapsOrTheDisplaysSwitch) {
+  // No strength, no shadow (no shadow maps: no volumetric light), or the display's switch off:
+  // the frame is the one without volumetric light.
+  LitShadowNow.kind = LS_DIR;
+  LitShadowNow.dir = LitShadowDirection();
+  LitShadowNow.color = Vec(0.5f, 0.6f, 0.7f);
+  for (Int type : {RT_DEFERRED, RT_FORWARD}) {
+    std::vector<Color> base = frameVol(type, 0);
+    EXPECT_FALSE(Renderer.volumetric);
+    LitShadowNow.shadow = false;
+    std::vector<Color> plain = frameVol(type, 0), no_shadow = frameVol(type, 0.8f);
+    LitShadowNow.shadow = true;
+    D.volLight = false;
+    std::vector<Color> off = frameVol(type, 0.8f);
+    D.volLight = true;
+    Int differ = 0;
+    for (size_t i = 0; i < base.size(); i++) differ += no_shadow[i] != plain[i] || off[i] != base[i];
+    EXPECT_EQ(differ, 0) << type;
+  }
+}
+
+TEST_F(VolumetricLightGl, BlendedOntoTheSceneAtMostVolMax) {
+  // Blended (volAdd off): the air's light v and the scene c give v + c x (1 - max(v)); v at
+  // most the display's volMax, added or blended.
+  LitShadowNow.kind = LS_DIR;
+  LitShadowNow.dir = LitShadowDirection();
+  LitShadowNow.color = Vec(0.5f, 0.6f, 0.7f);
+  std::vector<Color> base = frameVol(RT_DEFERRED, 0), added = frameVol(RT_DEFERRED, 0.8f);
+  D.volAdd = false;
+  std::vector<Color> blended = frameVol(RT_DEFERRED, 0.8f);
+  D.volMax(0.1f);
+  std::vector<Color> capped = frameVol(RT_DEFERRED, 0.8f);
+  Int wrong = 0, brighter = 0;
+  for (size_t i = 0; i < base.size(); i++) {
+    Vec c(base[i].r, base[i].g, base[i].b), v = Vec(added[i].r, added[i].g, added[i].b) - c;
+    Flt keep = 1 - std::max(v.x, std::max(v.y, v.z)) / 255;
+    Vec want = v + c * keep, got(blended[i].r, blended[i].g, blended[i].b);
+    // v is known where the added frame did not saturate.
+    Bool known = std::max(added[i].r, std::max(added[i].g, added[i].b)) < 250;
+    Bool bad = known && (std::abs(got.x - want.x) > 3 || std::abs(got.y - want.y) > 3 || std::abs(got.z - want.z) > 3);
+    brighter += known && v.z > 20;
+    bad |= capped[i].b > base[i].b + 0.1f * 255 + 2;
+    if (bad && wrong++ < 5) ADD_FAILURE() << "pixel " << i << " scene " << c.x << "," << c.y << "," << c.z << " light " << v.x << "," << v.y << "," << v.z;
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(brighter, 4000);
 }
