@@ -7,7 +7,8 @@
 // The renderer's clouds stage (CloudsVolumetric, in the sky stage after the astros) draws the
 // volumetric clouds, the layered clouds, then runs the application's callback in RM_CLOUD for
 // clouds of its own. Layers merged into the sky are not drawn (the sky's techniques have no
-// clouds yet), and the volumetric clouds cast no shadow yet. Setters of values the shaders read
+// clouds yet). The volumetric clouds also cast a shadow through directional lights' shadow
+// views (castsShadow, drawShadow). Setters of values the shaders read
 // write "LCScaleY" and "LCMaskContrast" when a shader file has defined them.
 //
 // Main thread only, but CloudsCreate, which any thread may call for its own images (it draws
@@ -84,6 +85,13 @@ class VolumetricClouds {
   // With a volume texture: marches the layer into a pooled target of the render size >>
   // resolution ("Clouds", or "CloudsD" with detail) and blends it over the scene's colour.
   void draw() const;
+  // Whether directional lights' shadows take the clouds' shadow: a volume texture, shadow above
+  // 2e-4 and a shader model above 2.0.
+  Bool castsShadow() const;
+  // Into the bound face of the cloud shadow map over its viewport, for the shadow view applied
+  // now (camera and projection; the scene's camera is CenterCameraMatrix and its view the one
+  // ShadowPass saved): the share of light that passes the layer along the view ("CloudsMap").
+  void drawShadow() const;
 };
 
 struct CloudsClass {

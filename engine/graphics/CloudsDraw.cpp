@@ -1,5 +1,5 @@
-// The clouds' drawing: the layered clouds' dome, the volumetric clouds' march and the renderer's
-// clouds stage.
+// The clouds' drawing: the layered clouds' dome, the volumetric clouds' march and shadow, and the
+// renderer's clouds stage.
 #include <algorithm>
 
 #include "graphics/Camera.h"
@@ -9,6 +9,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/ShaderImage.h"
 #include "graphics/ShaderParam.h"
+#include "graphics/ShadowPass.h"
 #include "graphics/Sky.h"
 #include "graphics/Sun.h"
 #include "math/Vec4.h"
@@ -35,6 +36,24 @@ struct CloudsVolumeParams {
   Vec camPos;
 };
 static_assert(sizeof(CloudsVolumeParams) == 68);
+
+// "Cloud" of clouds for a scene seen from cam_pos over range.
+void CloudsWriteVolume(const VolumetricClouds &c, ShaderParam &param, Flt range, const Vec &cam_pos) {
+  CloudsVolumeParams p{c.shape0, c.shadow, c.shape2, std::max(c.density, 2e-4f), c.height - cam_pos.y / range,
+                       Vec2(-c.offset.x, -c.offset.y), c.colorA, c.colorB, range, cam_pos};
+  param.setStruct(&p);
+}
+
+// "Vol" and "Vol1" = the clouds' volume and detail, repeating; all null again (with the sampler
+// stages the draws set back) after the draws.
+void CloudsBindVolumes(const Image *volume, const Image *detail) {
+  for (ShaderImage *image : {MainShader.vol, MainShader.vol1})
+    if (image) {
+      image->image = image == MainShader.vol ? volume : detail;
+      image->sampler = volume ? &SamplerPresetClouds : nullptr;
+    }
+  if (!volume) RestoreSamplerStates();
+}
 
 // Runs draw once per eye (the eye's viewport in stereo), then the whole view again.
 template <typename Draw> void CloudsPerEye(Draw draw) {
@@ -95,12 +114,8 @@ void VolumetricClouds::draw() const {
   Int r = std::min<Int>(resolution, 2);
   ImageRTPtr clouds;
   if (!clouds.find(std::max(D.renderRes.x >> r, 1), std::max(D.renderRes.y >> r, 1), RT_RGBA)) return;
-  Flt range = D.viewApplied.range;
-  CloudsVolumeParams p{shape0, shadow, shape2, std::max(density, 2e-4f), height - CameraMatrix.pos.y / range,
-                       Vec2(-offset.x, -offset.y), colorA, colorB, range, CameraMatrix.pos};
-  param->setStruct(&p);
-  MainShader.vol->image = volume.get();
-  if (MainShader.vol1) MainShader.vol1->image = detail.get();
+  CloudsWriteVolume(*this, *param, D.viewApplied.range, CameraMatrix.pos);
+  CloudsBindVolumes(volume.get(), detail.get());
   if (MainShader.pos) MainShader.pos->image = Renderer.linearDepth.data();
   Bool depth_on = D.depthOn;
   D.depth(false);
@@ -111,8 +126,29 @@ void VolumetricClouds::draw() const {
   Renderer.set(Renderer.color.data(), nullptr, nullptr, nullptr, Renderer.depth.data(), true);
   D.alpha(ALPHA_BLEND_DEC);
   show->draw(clouds.data());
-  MainShader.vol->image = nullptr;
-  if (MainShader.vol1) MainShader.vol1->image = nullptr;
+  CloudsBindVolumes(nullptr, nullptr);
+  D.depth(depth_on);
+}
+
+Bool VolumetricClouds::castsShadow() const {
+  return volume && volume->mode() == IMAGE_MODE_VOLUME && shadow > 2e-4f && D.shaderModel != SM_2;
+}
+
+void VolumetricClouds::drawShadow() const {
+  if (!castsShadow() || !MainShader.vol) return;
+  ShaderVolumetricClouds.load();
+  Shader *shader = ShaderVolumetricClouds.shader;
+  ShaderParam *param = FindShaderParam("Cloud");
+  ShaderTech *tech = shader ? shader->findTech("CloudsMap") : nullptr;
+  if (!tech || !param) return;
+  const RenderViewport *scene = ShadowPass::SceneView();
+  CloudsWriteVolume(*this, *param, scene ? scene->range : D.viewApplied.range, CenterCameraMatrix.pos);
+  CloudsBindVolumes(volume.get(), nullptr);
+  Bool depth_on = D.depthOn;
+  D.depth(false);
+  D.cull(false);
+  tech->draw(nullptr);
+  CloudsBindVolumes(nullptr, nullptr);
   D.depth(depth_on);
 }
 

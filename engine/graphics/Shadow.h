@@ -25,9 +25,11 @@
 //
 // Flags returned by ShadowDir, ShadowPoint, ShadowCone and ShadowStencil: SHADOW_BUFFER (the
 // shadow buffer was filled), SHADOW_STENCIL (stencil shadows are in use: the light pass tests the
-// stencil instead of a buffer), SHADOW_CLOUDS (a cloud shadow was drawn; never yet: there are no
-// volumetric clouds), SHADOW_MAPS (the light's shadow maps and ShadowMatricesBuilt are made, for
-// passes that read the maps themselves: the forward lights and the blended objects).
+// stencil instead of a buffer), SHADOW_CLOUDS (directional lights: the shadow buffer also holds
+// the volumetric clouds' shadow, drawn into Renderer.cloudShadow beside the cascades; the passes
+// reading the maps themselves do without it), SHADOW_MAPS (the light's shadow maps and
+// ShadowMatricesBuilt are made, for passes that read the maps themselves: the forward lights and
+// the blended objects).
 //
 // Failure: without shadow targets the display's shadow mode reads 0 and no light asks for a
 // shadow; every function here then does nothing and returns 0. Without a render callback the
@@ -74,7 +76,9 @@ UInt ShadowCone(const LightCone &cone, Bool apply);
 // direction) from near to the far distance range: a perspective projection of the fields of view size
 // (radians, x and y), or an orthographic one of the half sizes size. border and depth_offset
 // belong to the shadow-map atlas of shader model 3 and are not used here. With SHADOW_VIEW_CULL
-// a view whose frustum misses the camera's frustum (FrustumFull) is skipped. True when drawn.
+// a view whose frustum misses the camera's frustum (FrustumFull) is skipped. With
+// SHADOW_VIEW_CLOUDS, when the volumetric clouds cast a shadow, the light they let through is
+// drawn into the same face of Renderer.cloudShadow (all of it). True when drawn.
 // Leaves the shadow view's camera and viewport applied: the callers restore them.
 Bool ShadowView(Int tile, const Matrix &view, UInt flags, Flt near, Flt range, const Vec2 &size, Int projection,
                 Int border = 0, Flt depth_offset = 0);

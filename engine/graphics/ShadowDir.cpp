@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "graphics/Camera.h"
+#include "graphics/Clouds.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "graphics/Shadow.h"
@@ -59,6 +60,9 @@ UInt ShadowDir(const Vec &dir, Bool apply, Int *cascades) {
   const Flt pull_back = 8 * std::max(Renderer.shadowRange, far);
   Matrix3 light;
   light.setDir(d);
+  // The clouds' shadow is drawn beside the maps only for the shadow buffer, which alone reads it.
+  const Bool clouds = apply && Renderer.cloudShadow.hw() && Clouds.volumetric.castsShadow() && MainShader.shdMap1 &&
+                      MainShader.shdDir[n - 1][1][0];
   ShadowMatrices &built = ShadowMatricesBuilt;
   built.viewCount = n;
   {
@@ -87,7 +91,7 @@ UInt ShadowDir(const Vec &dir, Bool apply, Int *cascades) {
       }
       Int face = ShadowCascadeFaces[f];
       Matrix m(light.x, light.y, light.z, centre);
-      ShadowView(face, m, 0, 0, max.z - min.z + pull_back, half, SHADOW_ORTHOGRAPHIC);
+      ShadowView(face, m, clouds ? UInt(SHADOW_VIEW_CLOUDS) : 0u, 0, max.z - min.z + pull_back, half, SHADOW_ORTHOGRAPHIC);
       // Camera space to the cube direction and depth of this cascade; the depth is compared
       // less a texel and a half of slope, so lit surfaces do not shadow themselves.
       Matrix4 face_transform = ShadowFaceTransform(face, half, 3 * std::max(texel.x, texel.y));
@@ -101,6 +105,9 @@ UInt ShadowDir(const Vec &dir, Bool apply, Int *cascades) {
   }
   if (cascades) *cascades = n;
   if (!apply) return SHADOW_MAPS;
-  return SHADOW_MAPS | (ShadowPass::Fill(MainShader.shdDir[n - 1][0][0], D.viewRectScreen) ? UInt(SHADOW_BUFFER) : 0u);
+  if (clouds) MainShader.shdMap1->image = &Renderer.cloudShadow;
+  Bool filled = ShadowPass::Fill(MainShader.shdDir[n - 1][clouds][0], D.viewRectScreen);
+  if (clouds) MainShader.shdMap1->image = nullptr;
+  return SHADOW_MAPS | (filled ? UInt(SHADOW_BUFFER) | (clouds ? UInt(SHADOW_CLOUDS) : 0u) : 0u);
 }
 }  // namespace XN

@@ -17,14 +17,19 @@
 namespace XN {
 Rect ShadowEyeRects[2];
 Bool ShadowEyeDrawn[2] = {};
+namespace {
+const RenderViewport *ShadowPassScene = nullptr;
+}  // namespace
 
 ShadowPass::ShadowPass() : mode_(Renderer.mode), depth_(Renderer.curDepth), view_(D.viewApplied) {
   for (Int i = 0; i < 4; i++) color_[i] = Renderer.curColor[i];
   Renderer.setMode(RM_SHADOW);
   D.alpha(ALPHA_NONE);
+  ShadowPassScene = &view_;
 }
 
 ShadowPass::~ShadowPass() {
+  ShadowPassScene = nullptr;
   Renderer.setMode(mode_);
   Renderer.set(color_[0], color_[1], color_[2], color_[3], depth_, true);
   D.viewApplied = view_;
@@ -34,6 +39,8 @@ ShadowPass::~ShadowPass() {
   SetCamera(CenterCameraMatrix, true);
   D.depthDefaults();
 }
+
+const RenderViewport *ShadowPass::SceneView() { return ShadowPassScene; }
 
 const Matrix &ShadowPass::EyeCamera(Int eye) { return D.stereo() ? EyeMatrix[eye & 1] : CenterCameraMatrix; }
 

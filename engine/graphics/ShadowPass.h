@@ -24,6 +24,8 @@ class ShadowPass {
   ShadowPass(const ShadowPass &) = delete;
   ShadowPass &operator=(const ShadowPass &) = delete;
 
+  // The scene's view saved by the pass being drawn now (null outside a pass).
+  static const RenderViewport *SceneView();
   // The camera of eye (0 or 1) the light pass reconstructs positions in.
   static const Matrix &EyeCamera(Int eye);
   // The screen-space shadow buffer filled with tech over rect (screen units) in each eye, the

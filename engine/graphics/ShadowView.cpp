@@ -1,5 +1,6 @@
 // One shadow view into a face of the shadow cube.
 #include "graphics/Camera.h"
+#include "graphics/Clouds.h"
 #include "graphics/Display.h"
 #include "graphics/Frustum.h"
 #include "graphics/ObjectMatrices.h"
@@ -42,6 +43,15 @@ Bool ShadowView(Int tile, const Matrix &view, UInt flags, Flt near, Flt range, c
   if (Renderer.callback) Renderer.callback();
   DrawListShadow();
   D.samplerLinearClamp();
+  // The clouds' shadow into the same face of the cloud shadow map, over all of it.
+  ImageRT &clouds = Renderer.cloudShadow;
+  if ((flags & SHADOW_VIEW_CLOUDS) && clouds.hw() && Clouds.volumetric.castsShadow()) {
+    Renderer.setCubeFace(clouds, nullptr, tile);
+    D.viewportSet(RectI({0, 0}, {clouds.size().x, clouds.size().y}));
+    Clouds.volumetric.drawShadow();
+    Renderer.setCubeFace(cube, &Renderer.shadowTarget, tile);
+    D.viewportSet(v.rect);
+  }
   return true;
 }
 }  // namespace XN

@@ -14,6 +14,12 @@
 // "Cloud".offset, y across the layer's thickness; DETAIL multiplies "Vol1" sampled 4 times finer.
 // A step of length l (world units) covers 1 - (1 - density)^(v l); the colour runs from
 // "Cloud".colorA at the layer's bottom to colorB at its top. The march stops at the scene's depth.
+//
+// Cloud shadow (entries MapRay, Map): drawn into a face of the cloud shadow map over the
+// orthographic shadow view of a directional light ("MatrixCam" its world-to-view matrix, its z
+// axis the light's way, "MatrixProj" its projection). Each texel's line along the light crosses
+// the whole cloud layer; the light that passes it, keep, leaves 1 - "Cloud".shadow (1 - keep) in
+// every channel (1 lit). Points above the layer are treated as lying below it.
 #include "Params.h"
 
 #ifdef VS
@@ -29,7 +35,7 @@ layout(location = 1) out vec4 outMask;
 #endif
 #endif
 
-VARY(0) vec3 cloudRay;  // Dome: the world direction; Ray: the view ray
+VARY(0) vec3 cloudRay;  // Dome: the world direction; Ray: the view ray; MapRay: the texel's view point
 #ifdef TEX
 VARY(1) vec2 uv;
 #endif
@@ -120,4 +126,35 @@ void main() {
 
 #ifdef PS_Show
 void main() { outColor = texture(Col, uv); }
+#endif
+
+#ifdef VS_MapRay
+void main() {
+  gl_Position = vec4(vtxPos, 0.0, 1.0);
+  cloudRay = vec3((vtxPos.x - MatrixProj[0].w) / MatrixProj[0].x, (vtxPos.y - MatrixProj[1].w) / MatrixProj[1].y, 0.0);
+}
+#endif
+
+#ifdef PS_Map
+void main() {
+  // The texel's point in world units, and the light's way (the view's z axis).
+  mat3 axes = mat3(MatrixCam[0].xyz, MatrixCam[1].xyz, MatrixCam[2].xyz);
+  vec3 world = axes * (cloudRay - vec3(MatrixCam[0].w, MatrixCam[1].w, MatrixCam[2].w)), u = MatrixCam[2].xyz;
+  // In view-range units: the height above the camera, the position over the world's origin.
+  float y = (world.y - Cloud.camPos.y) / Cloud.range;
+  vec2 xz = world.xz / Cloud.range;
+  float keep = 1.0;
+  if (abs(u.y) > 1e-5) {
+    float sa = (Cloud.height - y) / u.y, sb = (Cloud.height + Cloud.shape2 - y) / u.y;
+    float s0 = min(sa, sb), s1 = max(sa, sb);
+    const int n = 16;
+    float step_len = (s1 - s0) / float(n);
+    for (int i = 0; i < n; i++) {
+      float s = s0 + (float(i) + 0.5) * step_len, h = clamp((y + u.y * s - Cloud.height) / Cloud.shape2, 0.0, 1.0);
+      vec2 q = (xz + u.xz * s) * Cloud.shape0 + Cloud.offset;
+      keep *= pow(1.0 - Cloud.density, texture(Vol, vec3(q.x, h, q.y)).r * step_len * Cloud.range);
+    }
+  }
+  outColor = vec4(1.0 - clamp(Cloud.shadow, 0.0, 1.0) * (1.0 - keep));
+}
 #endif

@@ -1,13 +1,22 @@
 // "Main": the shadow passes. They fill the screen-space shadow buffer (1 lit, 0 in shadow) from
 // the shadow cube "ShdMap" (ShadowTerms.h). The scene's position comes from the linear depth
 // "Pos" at the target coordinates uv (ShdViewPos). Techniques: ShdDir1-6 (directional, that many
-// cascades, picked by "ShdStep"), ShdPnt (point and square lights), ShdCone, ShdBlur and ShdBlurH
-// (softness 1 and 2, from the copy "Col"), ShdStencilDir and ShdStencilPnt (shadow volumes of
-// stencil shadows, S: skinned; at the end).
+// cascades, picked by "ShdStep"; C: with the clouds' shadow), ShdPnt (point and square lights),
+// ShdCone, ShdBlur and ShdBlurH (softness 1 and 2, from the copy "Col"), ShdStencilDir and
+// ShdStencilPnt (shadow volumes of stencil shadows, S: skinned; at the end).
 #include "ShadowTerms.h"
 
+// CLOUD: times the light the clouds let through, from the cloud shadow map "ShdMap1", whose faces
+// hold the cascades' views as "ShdMap" does (any channel).
 #ifdef PS_ShdDir
-void main() { outColor = vec4(ShdDirAt(ShdViewPos(uv), CASCADES)); }
+void main() {
+  vec3 p = ShdViewPos(uv);
+  float shadow = ShdDirAt(p, CASCADES);
+#ifdef CLOUD
+  shadow *= texture(ShdMap1, ShdDirCoord(p, CASCADES).xyz).a;
+#endif
+  outColor = vec4(shadow);
+}
 #endif
 
 #ifdef PS_ShdPnt

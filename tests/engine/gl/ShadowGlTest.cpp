@@ -12,12 +12,14 @@
 
 #include "engine/file/FileTestSupport.h"
 #include "graphics/Camera.h"
+#include "graphics/Clouds.h"
 #include "graphics/Display.h"
 #include "graphics/Light.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShaderImage.h"
 #include "graphics/Shadow.h"
 #include "graphics/VtxInd.h"
+#include "image/Image.h"
 #include "image/ImageRT.h"
 #include "shader/MainShader.h"
 #include "support/RendererGlDisplay.h"
@@ -103,6 +105,7 @@ class ShadowGl : public XNTest::RendererGlDisplay {
     if (!IsSkipped()) {
       if (MainShader.pos) MainShader.pos->image = nullptr;
       Renderer.callback = nullptr;
+      Clouds.volumetric = VolumetricClouds();
       Renderer.shadow[0].clear();
       Renderer.shadowRange = 0;
       D.shadowSoft(0);
@@ -213,5 +216,52 @@ TEST_F(ShadowGl, SoftnessMakesAGradientAcrossTheEdge) {
       changed += (soft[size_t(y) * S + x] < 128) != (hard[size_t(y) * S + x] < 128);
     }
   EXPECT_EQ(changed, 0);
+}
+
+// A cloud layer 15 to 18 units up whose volume is dense over the first half of its width along x
+// (repeating every range / shape0 = 10 units): the plane lit under that half keeps
+// 1 - shadow (1 - 0.1^(path through the layer)), about 0.2, from the clouds' shadow map; lit
+// under the other half it stays lit, and the box's shadow stays dark everywhere.
+TEST_F(ShadowGl, VolumetricCloudsShadowThePlaneUnderTheirDensePart) {
+  ASSERT_TRUE(Renderer.cloudShadow.hw());
+  Image soft, volume;
+  ASSERT_TRUE(soft.createTry(8, 2, 2, IMAGE_L8, IMAGE_MODE_MEMORY, 1));
+  for (Int z = 0; z < 2; z++)
+    for (Int y = 0; y < 2; y++)
+      for (Int x = 0; x < 8; x++) soft.setPixel3D(x, y, z, x < 4 ? 255 : 0);
+  ASSERT_TRUE(soft.copyTry(volume, -1, -1, -1, IMAGE_L8, IMAGE_MODE_VOLUME, 1));
+  VolumetricClouds &c = Clouds.volumetric;
+  c.shape0 = 3, c.height = 0.5f, c.shape2 = 0.1f, c.density = 0.9f, c.shadow = 0.8f;
+  const Flt range = D.viewApplied.range, middle = (c.height + c.shape2 / 2) * range;
+  Vec dir(0.3f, -1, 0.2f);
+  dir.normalize();
+  // Without a volume, or with no shadow strength, only the box's shadow.
+  c.shadow = 0;
+  c.volume = &volume;
+  EXPECT_EQ(ShadowDir(dir, true), UInt(SHADOW_BUFFER | SHADOW_MAPS));
+  expectShadow(buffer(), dir, false, "no cloud shadow");
+  c.shadow = 0.8f;
+  EXPECT_EQ(ShadowDir(dir, true), UInt(SHADOW_BUFFER | SHADOW_MAPS | SHADOW_CLOUDS));
+  const std::vector<Int> values = buffer();
+  ASSERT_EQ(values.size(), size_t(S) * S);
+  Int under = 0, beside = 0;
+  XNTest::ShadowRegionVisit(S, dir, false, "clouds", [&](Int x, Int y, Bool shadowed) {
+    Vec p;
+    XNTest::ShadowPlanePoint(x, y, S, p);
+    // Where the light's way crosses the layer's middle, in the volume's repeating width.
+    Flt u = (p.x - dir.x * (middle / -dir.y)) / range * c.shape0, f = u - std::floor(u);
+    Int v = values[size_t(y) * S + x];
+    if (shadowed) {
+      EXPECT_LT(v, 8) << x << "," << y;
+    } else if (f > 0.17f && f < 0.33f) {
+      under++;
+      EXPECT_NEAR(v, 51, 12) << x << "," << y;
+    } else if (f > 0.67f && f < 0.83f) {
+      beside++;
+      EXPECT_GT(v, 245) << x << "," << y;
+    }
+  });
+  EXPECT_GT(under, 500);
+  EXPECT_GT(beside, 500);
 }
 }  // namespace
