@@ -175,12 +175,18 @@ RendererClass &RendererClass::operator()(Callback render) {
       timed(RS_WATER, &RendererClass::waterDirect);
       edgeDetection();
       // 16: the sky with its fog, before the blended objects; 18: the linear depth again, now
-      // with the blended objects' depth.
+      // with the blended objects' depth, and the sun-ray mask of the clouds stage again where
+      // geometry stands (the test passes the far quad where depth was written).
       timed(RS_SKY, &RendererClass::sky);
       timed(RS_BLEND, &RendererClass::blend);
       if (depthAfterBlend && linearDepth) {
         D.depthTestOnly(false);
         linearize(*linearDepth, *depth, true);
+        if (sunRaysMask && MainShader.sunRaysPre) {
+          set(sunRaysMask.data(), nullptr, nullptr, nullptr, depth.data(), true);
+          D.alpha(ALPHA_NONE);
+          MainShader.sunRaysPre->draw(linearDepth.data());
+        }
         D.depthDefaults();
       }
       timed(RS_PALETTE, &RendererClass::palettes);

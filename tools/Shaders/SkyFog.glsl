@@ -192,7 +192,8 @@ void main() {
 // pixel to the sun ("Sun".screen, target coordinates), nearer samples weighing more, fading with
 // the distance to the sun; "Sun".color times that coverage raised to "Sun".power. HIGH takes
 // twice the samples and reads the sun-ray mask instead: the linear depth over the far distance
-// (SunRaysPre), which the clouds drawn over the sky lower.
+// (SunRaysPre, a quad at the far depth: after the blended objects a GREATER test redraws it
+// where they wrote depth), which the clouds drawn over the sky lower.
 #if defined(PS) && (defined(PS_SunRays) || defined(PS_SunRaysPre))
 float sunRaysFar() { return MatrixProj[2].w / (1.0 - MatrixProj[2].z); }
 #endif

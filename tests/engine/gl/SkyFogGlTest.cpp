@@ -68,6 +68,15 @@ void SfgWallWithVolume() {
     SfgVolume->drawVolume(Color(0, 0, 0, 255), Color(20, 220, 40, 255), SfgVolumeBox, 0.3f, 1, 64, 64);
   }
 }
+// A wall of the albedo across the view at distance 3, drawn by the blend stage with its depth.
+void SfgBlendedWall() {
+  if (Renderer.modeGet() != RM_BLEND) return;
+  Bool depth_write = D.depthWrite(true);
+  VtxInd::shader(MainShader.draw3DCol);
+  VtxInd::quad3DColor(SfgAlbedo, Vec(-4, 4, 3), Vec(4, 4, 3), Vec(4, -4, 3), Vec(-4, -4, 3));
+  VtxInd::end();
+  D.depthWrite(depth_write);
+}
 // The render modes of the frame's callback calls in RM_CLOUD, counted.
 Int SfgCloudCalls = 0;
 void SfgCountingClouds() {
@@ -125,6 +134,27 @@ class SkyFogGl : public XNTest::RendererGlDisplay {
     Int n = 0;
     for (const Color &c : pixels) n += c.r == 255 && c.g == 0 && c.b == 255;
     return n;
+  }
+
+  // The sun of the rays tests: a plain image towards (0.2, 0.25, 1), rays of 0.3 at full
+  // resolution, no light; false when its image cannot be made.
+  Bool raysSun() {
+    if (!sun_image_.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1)) return false;
+    Sun.image = &sun_image_;
+    Sun.pos = Vec(0.2f, 0.25f, 1);
+    Sun.pos.normalize();
+    Sun.raysColor = Vec(0.3f, 0.3f, 0.3f);
+    Sun.lightColor = Vec(0, 0, 0);  // the scene unlit (its light fades in from frame to frame)
+    Sun.raysResolution = 0;
+    return true;
+  }
+  // An opaque white cloud layer image.
+  static Bool whiteLayer(Image &layer) {
+    Image soft;
+    if (!soft.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1)) return false;
+    for (Int y = 0; y < 4; y++)
+      for (Int x = 0; x < 4; x++) soft.setColor(x, y, Color(255, 255, 255, 255));
+    return soft.copyTry(layer, -1, -1, -1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1);
   }
 
   std::unique_ptr<XNTest::SavedView> view_;
@@ -280,13 +310,7 @@ TEST_F(SkyFogGl, SunImageShowsAtItsScreenPosition) {
 // The rays brighten the sky around the sun at every mask resolution, and add nothing where
 // geometry hides the sky.
 TEST_F(SkyFogGl, SunRaysBrightenTheSkyAroundTheSun) {
-  Image &image = sun_image_;
-  ASSERT_TRUE(image.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
-  Sun.image = &image;
-  Sun.pos = Vec(0.2f, 0.25f, 1);
-  Sun.pos.normalize();
-  Sun.raysColor = Vec(0.3f, 0.3f, 0.3f);
-  Sun.lightColor = Vec(0, 0, 0);  // the scene unlit (its light fades in from frame to frame)
+  ASSERT_TRUE(raysSun());
   for (Int type : SfgTypes) {
     Renderer.type(type);
     for (Int resolution : {0, 1, 2}) {
@@ -396,11 +420,8 @@ TEST_F(SkyFogGl, VolumeMixesByTheRayLengthInsideItsBox) {
 // One opaque layer tinted (255, 200, 100) covers the sky above the horizon in its tint; the view
 // below the horizon and geometry in front keep their colours; the callback runs once in RM_CLOUD.
 TEST_F(SkyFogGl, LayeredCloudsCoverTheSkyAbove) {
-  Image soft, image;
-  ASSERT_TRUE(soft.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1));
-  for (Int y = 0; y < 4; y++)
-    for (Int x = 0; x < 4; x++) soft.setColor(x, y, Color(255, 255, 255, 255));
-  ASSERT_TRUE(soft.copyTry(image, -1, -1, -1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+  Image image;
+  ASSERT_TRUE(whiteLayer(image));
   Clouds.layered.layer[0].color = Color(255, 200, 100, 255);
   for (Int type : SfgTypes) {
     Renderer.type(type);
@@ -465,18 +486,9 @@ TEST_F(SkyFogGl, VolumetricCloudsShowAboveTheCamera) {
 TEST_F(SkyFogGl, HighQualitySunRaysAreBlockedByClouds) {
   const Byte targets = D.maxRenderTargets;
   D.maxRenderTargets = 4;  // as the GL display reports llvmpipe's draw buffers
-  Image soft, layer, image;
-  ASSERT_TRUE(soft.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1));
-  for (Int y = 0; y < 4; y++)
-    for (Int x = 0; x < 4; x++) soft.setColor(x, y, Color(255, 255, 255, 255));
-  ASSERT_TRUE(soft.copyTry(layer, -1, -1, -1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
-  ASSERT_TRUE(image.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
-  Sun.image = &image;
-  Sun.pos = Vec(0.2f, 0.25f, 1);
-  Sun.pos.normalize();
-  Sun.raysColor = Vec(0.3f, 0.3f, 0.3f);
-  Sun.lightColor = Vec(0, 0, 0);
-  Sun.raysResolution = 0;
+  Image layer;
+  ASSERT_TRUE(whiteLayer(layer));
+  ASSERT_TRUE(raysSun());
   Int clear_added = 0;  // the rays without clouds
   for (Int type : SfgTypes)
     for (Int layers : {0, 1}) {
@@ -497,6 +509,27 @@ TEST_F(SkyFogGl, HighQualitySunRaysAreBlockedByClouds) {
       else
         EXPECT_GT(added, 30) << type;
       clear_added = added;
+    }
+  D.maxRenderTargets = targets;
+}
+
+// The sun-ray mask is made again after the blended objects: a wall that the blend stage draws
+// over the whole sky leaves high-quality rays nothing to add, as normal rays.
+TEST_F(SkyFogGl, SunRaysAddNothingOverBlendedObjects) {
+  const Byte targets = D.maxRenderTargets;
+  D.maxRenderTargets = 4;  // as the GL display reports llvmpipe's draw buffers
+  ASSERT_TRUE(raysSun());
+  for (Int type : SfgTypes)
+    for (Int mode : {1, 2}) {
+      Renderer.type(type);
+      Sun.raysMode = 0;
+      Renderer(SfgBlendedWall);
+      const std::vector<Color> plain = mainPixels();
+      Sun.raysMode = mode;
+      Renderer(SfgBlendedWall);
+      ASSERT_EQ(Sun.raysState, mode);
+      EXPECT_EQ(mainPixels(), plain) << type << " " << mode;
+      expectRgb(at(plain, S / 2, S / 2), rgb(SfgAlbedo), 0, "wall", type);
     }
   D.maxRenderTargets = targets;
 }
