@@ -22,6 +22,7 @@
 #include "mesh/MeshBase.h"
 #include "mesh/SimplifyMode.h"
 #include "mesh/SimplifyOrder.h"
+#include "mesh/SimplifyPlanes.h"
 
 namespace XN {
 struct Material;
@@ -84,7 +85,7 @@ class MeshSimplify {
     Int adj_start, adj_count;  // its run in adj
     Bool border;
     Quadric quadric;
-    Memc<Vec4> planes;  // distinct planes (normal, d), SIMPLIFY_PLANE_MAX only
+    SimplifyPlanes planes;  // distinct planes (normal, d), SIMPLIFY_PLANE_MAX only
 
     // Takes b's quadric and those of b's planes it does not hold yet; b's list is freed.
     void merge(Vertex &b);

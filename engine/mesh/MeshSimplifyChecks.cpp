@@ -8,6 +8,7 @@
 #include "geometry/Tri.h"
 #include "geometry/TriBlend.h"
 #include "math/Angles.h"
+#include "memory/Memt.h"
 #include "mesh/MeshSimplify.h"
 
 namespace XN {
@@ -24,14 +25,14 @@ struct SimplifyPlaneByDistance {
 };
 
 // Appends plane to list unless the list holds one SamePlane with it.
-void SimplifyAddPlane(Memc<Vec4> &list, const Vec4 &plane) {
-  for (const Vec4 &p : list)
-    if (SamePlane(p, plane)) return;
+void SimplifyAddPlane(SimplifyPlanes &list, const Vec4 &plane) {
+  for (Int i = 0, n = list.elms(); i < n; i++)
+    if (SamePlane(list[i], plane)) return;
   list.add(plane);
 }
 
 // SimplifyAddPlane of every plane of taken into held, from the last.
-void SimplifyMergePlanes(Memc<Vec4> &held_list, const Memc<Vec4> &taken_list) {
+void SimplifyMergePlanes(SimplifyPlanes &held_list, const SimplifyPlanes &taken_list) {
   Int held = held_list.elms(), taken = taken_list.elms();
   if (held < SimplifyIndexedHeld || taken < SimplifyIndexedTaken) {
     for (Int i = taken - 1; i >= 0; i--) SimplifyAddPlane(held_list, taken_list[i]);
@@ -40,10 +41,10 @@ void SimplifyMergePlanes(Memc<Vec4> &held_list, const Memc<Vec4> &taken_list) {
   // Long lists: the held planes are looked up by distance (those that can match at all: a
   // window wider than the test's, in double), each candidate then tested as SimplifyAddPlane
   // does; the planes added here are tested one by one. Same planes kept, in the same order.
-  Memc<SimplifyPlaneByDistance> index;
+  Memt<SimplifyPlaneByDistance, 16384> index;  // on the stack up to 1024 planes
   index.reserve(held);
   for (Int i = 0; i < held; i++)
-    if (!std::isnan(held_list[i].w)) index.add({Dbl(held_list[i].w), i});
+    if (!std::isnan(held_list[i].w)) index.New() = {Dbl(held_list[i].w), i};
   auto nearer = [](const SimplifyPlaneByDistance &x, const SimplifyPlaneByDistance &y) { return x.w < y.w; };
   auto below = [](const SimplifyPlaneByDistance &x, Dbl w) { return x.w < w; };
   std::sort(index.data(), index.data() + index.elms(), nearer);
@@ -117,7 +118,7 @@ void MeshSimplify::Vertex::merge(Vertex &b) {
   quadric += b.quadric;
   if (planes.elms() < b.planes.elms()) {  // the longer list takes the shorter one's planes
     SimplifyMergePlanes(b.planes, planes);
-    planes = b.planes;
+    Swap(planes, b.planes);  // the merged list kept, the short one freed below
   } else {
     SimplifyMergePlanes(planes, b.planes);
   }
@@ -149,26 +150,10 @@ void MeshSimplify::setTexGradients(Int slot) {
 // the largest of exact values is the same in any order.
 Flt MeshSimplify::planeError(Int a, Int b, const Vec &p) const {
   const __m128 px = _mm_set1_ps(p.x), py = _mm_set1_ps(p.y), pz = _mm_set1_ps(p.z);
-  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-  __m128 lanes = _mm_setzero_ps();
-  Flt error = 0;
-  for (Int v : {a, b}) {
-    const Memc<Vec4> &planes = vtxs[v].planes;
-    const Vec4 *q = planes.data();
-    Int n = planes.elms(), i = 0;
-    for (; i + 4 <= n; i += 4) {
-      __m128 x = _mm_loadu_ps(&q[i].x), y = _mm_loadu_ps(&q[i + 1].x), z = _mm_loadu_ps(&q[i + 2].x), w = _mm_loadu_ps(&q[i + 3].x);
-      _MM_TRANSPOSE4_PS(x, y, z, w);
-      __m128 d = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(x, px), _mm_mul_ps(y, py)), _mm_mul_ps(z, pz)), w);
-      lanes = _mm_max_ps(_mm_and_ps(d, magnitude), lanes);  // the lane kept when d is NaN
-    }
-    for (; i < n; i++) {
-      Flt d = std::fabs(q[i].x * p.x + q[i].y * p.y + q[i].z * p.z + q[i].w);
-      if (d > error) error = d;
-    }
-  }
+  __m128 lanes = vtxs[b].planes.foldDistances(px, py, pz, vtxs[a].planes.foldDistances(px, py, pz, _mm_setzero_ps()));
   alignas(16) Flt lane[4];
   _mm_store_ps(lane, lanes);
+  Flt error = 0;
   for (Flt d : lane)
     if (d > error) error = d;
   return error;

@@ -1,0 +1,35 @@
+// SimplifyPlanes: planes four to a group, one lane per plane.
+#include "mesh/SimplifyPlanes.h"
+
+#include <emmintrin.h>
+
+#include <limits>
+
+namespace XN {
+void SimplifyPlanes::add(const Vec4 &plane) {
+  Int k = count_ & 3;
+  if (!k) {
+    Group &g = groups_.New();
+    const Flt nan = std::numeric_limits<Flt>::quiet_NaN();
+    for (Int i = 0; i < 4; i++) g.x[i] = g.y[i] = g.z[i] = g.w[i] = nan;
+  }
+  Group &g = groups_[count_ >> 2];
+  g.x[k] = plane.x;
+  g.y[k] = plane.y;
+  g.z[k] = plane.z;
+  g.w[k] = plane.w;
+  count_++;
+}
+
+// Each lane with the same operations as one plane alone: ((x px + y py) + z pz) + w.
+__m128 SimplifyPlanes::foldDistances(__m128 px, __m128 py, __m128 pz, __m128 lanes) const {
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  const Group *g = groups_.data();
+  for (Int n = groups_.elms(); n > 0; n--, g++) {
+    __m128 d = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(g->x), px), _mm_mul_ps(_mm_loadu_ps(g->y), py)), _mm_mul_ps(_mm_loadu_ps(g->z), pz)),
+                          _mm_loadu_ps(g->w));
+    lanes = _mm_max_ps(_mm_and_ps(d, magnitude), lanes);  // the lane kept when d is NaN
+  }
+  return lanes;
+}
+}  // namespace XN

@@ -1,0 +1,31 @@
+#include "mesh/SimplifyPlanes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace XN;
+
+// The largest distance over lists of 0 to 9 planes (partly filled groups, a NaN plane among
+// them) against the planes read back one by one: the padding lanes count for nothing.
+TEST(SimplifyPlanes, FoldsEveryPlaneAndNothingElse) {
+  const Vec p(0.5f, -2, 3);
+  for (Int count = 0; count <= 9; count++) {
+    SimplifyPlanes planes;
+    Flt expected = 0;
+    for (Int i = 0; i < count; i++) {
+      Vec4 plane(i == 4 ? std::numeric_limits<Flt>::quiet_NaN() : 0.1f * i, 1 - 0.05f * i, 0.3f, -0.7f * i);
+      planes.add(plane);
+      Flt d = std::fabs(plane.x * p.x + plane.y * p.y + plane.z * p.z + plane.w);
+      if (d > expected) expected = d;
+    }
+    ASSERT_EQ(planes.elms(), count);
+    for (Int i = 0; i < count; i++) EXPECT_EQ(planes[i].w, -0.7f * i) << count << " " << i;
+    alignas(16) Flt lane[4];
+    _mm_store_ps(lane, planes.foldDistances(_mm_set1_ps(p.x), _mm_set1_ps(p.y), _mm_set1_ps(p.z), _mm_setzero_ps()));
+    Flt folded = 0;
+    for (Flt d : lane) folded = d > folded ? d : folded;
+    EXPECT_EQ(folded, expected) << count;
+  }
+}
