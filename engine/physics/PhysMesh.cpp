@@ -137,16 +137,28 @@ Bool PhysMesh::cook(const MeshBase &src, Bool mesh_is_hull, Bool keep_face_remap
 
 Bool PhysMesh::createSdkObjects() {
   if (!Physics.created()) return false;
+  // The fields change under the physics lock; the backend mesh (a triangle mesh's tree is the
+  // costly part) is made outside it from a parsed copy of the stream, so several are made at
+  // once. When another thread gave this record its backend mesh meanwhile, that one stays.
+  CookedData data;
+  Int kind;
+  {
+    PhysWriteLock lock;
+    kind = type;
+    if (!convex && !tri_mesh && (kind == PHYS_CONVEX || kind == PHYS_MESH)) {
+      if (!cooked.elms() && base) cook(*base, true);
+      if (cooked.elms()) ParseCooked(cooked.data(), cooked.elms(), data);
+    }
+  }
+  Backend::ConvexMesh *made_convex = kind == PHYS_CONVEX ? Backend::ConvexMesh::Create(static_cast<CookedData &&>(data)) : nullptr;
+  Backend::TriangleMesh *made_mesh = kind == PHYS_MESH ? Backend::TriangleMesh::Create(static_cast<CookedData &&>(data)) : nullptr;
   PhysWriteLock lock;
   if (!convex && !tri_mesh) {
-    if (!cooked.elms() && base) cook(*base, true);
-    if (cooked.elms()) {
-      InputStream in(cooked.data(), cooked.elms());
-      if (type == PHYS_CONVEX)
-        convex = Backend::ConvexMesh::Create(in);
-      else if (type == PHYS_MESH)
-        tri_mesh = Backend::TriangleMesh::Create(in);
-    }
+    convex = made_convex;
+    tri_mesh = made_mesh;
+  } else {
+    if (made_convex) made_convex->release();
+    if (made_mesh) made_mesh->release();
   }
   if (App.flagged(AppPhysFreeHelperData)) freeHelperData();
   return convex || tri_mesh;

@@ -10,9 +10,11 @@
 // layout).
 //
 // Ownership and threads: parts hold references (refs, changed atomically); New registers a mesh
-// with refs 1 and the last release deletes it; the live count is kept under its own lock. Backend
-// objects are made and released under the physics lock (taken here for writing). A mesh is
-// changed by one thread at a time; parts change shared meshes only through copies.
+// with refs 1 and the last release deletes it; the live count is kept under its own lock. The
+// fields change under the physics lock (taken here for writing); a backend mesh is made outside
+// it from the stream parsed under it, so several meshes cook their trees at once, and is set
+// under it (dropped when another thread set one meanwhile); backend meshes are released under
+// it. A mesh is changed by one thread at a time; parts change shared meshes only through copies.
 //
 // Failure: a negative count stops the program with "PhysMesh has <0 references"; cooking
 // without the physics object stops with "PhysPart.createConvex\nPhysics hasn't been created" or

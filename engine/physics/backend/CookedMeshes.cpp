@@ -90,12 +90,12 @@ class CookedHullShape : CookedHull, public btConvexHullShape {
 };
 
 // Parses the stream's bytes where they lie when it can give them, else a copy of them all.
-Bool ReadCooked(InputStream &in, Int type, CookedData &data) {
+Bool ReadCooked(InputStream &in, CookedData &data) {
   const Byte *at;
   Long size;
-  if (in.readInPlace(at, size)) return ParseCooked(at, size, data) && data.type == type;
+  if (in.readInPlace(at, size)) return ParseCooked(at, size, data);
   Memc<Byte> bytes;
-  return ReadAll(in, bytes) && ParseCooked(bytes.data(), bytes.elms(), data) && data.type == type;
+  return ReadAll(in, bytes) && ParseCooked(bytes.data(), bytes.elms(), data);
 }
 }  // namespace
 
@@ -130,9 +130,12 @@ Bool ReadAll(InputStream &in, Memc<Byte> &bytes) {
 
 ConvexMesh *ConvexMesh::Create(InputStream &in) {
   CookedData data;
-  if (!ReadCooked(in, 2, data)) return nullptr;
+  return ReadCooked(in, data) ? Create(static_cast<CookedData &&>(data)) : nullptr;
+}
+
+ConvexMesh *ConvexMesh::Create(CookedData &&data) {
+  if (data.type != 2) return nullptr;
   ConvexMesh *mesh = new ConvexMesh;
-  SyncLocker lock(Lock());
   mesh->shape_ = new CookedHullShape(static_cast<CookedData &&>(data));
   mesh->shape_->setUserIndex(0);  // no extra users yet (Bullet starts at -1)
   return mesh;
@@ -147,9 +150,12 @@ void ConvexMesh::release() {
 
 TriangleMesh *TriangleMesh::Create(InputStream &in) {
   CookedData data;
-  if (!ReadCooked(in, 3, data)) return nullptr;
+  return ReadCooked(in, data) ? Create(static_cast<CookedData &&>(data)) : nullptr;
+}
+
+TriangleMesh *TriangleMesh::Create(CookedData &&data) {
+  if (data.type != 3) return nullptr;
   TriangleMesh *mesh = new TriangleMesh;
-  SyncLocker lock(Lock());
   mesh->shape_ = new CookedMeshShape(static_cast<CookedData &&>(data));
   mesh->shape_->setUserIndex(0);
   return mesh;

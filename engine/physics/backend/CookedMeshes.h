@@ -13,8 +13,11 @@
 // count. The mesh object itself holds the first use: its release is a ShapeRelease of its shape
 // and the freeing of the record, so actors holding the shape keep it alive.
 //
-// Threads: all calls take the backend lock; callers hold the physics lock for writing around
-// creation and release. Create returns null on data the parser refuses.
+// Threads: Create makes a new shape that nothing else sees yet, touching nothing shared (Bullet
+// allocates through the engine's thread-safe allocator), so it takes no lock and meshes are
+// made on several threads at once, a triangle mesh's tree included. The other calls take the
+// backend lock; callers hold the physics lock for writing around release. Create returns null
+// on data the parser refuses and on parsed data of the other type.
 #include "base/Types.h"
 #include "memory/Memc.h"
 #include "physics/CookedStream.h"
@@ -30,6 +33,7 @@ void ShapeRelease(btCollisionShape *shape);  // null is ignored
 class ConvexMesh {
  public:
   static ConvexMesh *Create(InputStream &in);
+  static ConvexMesh *Create(CookedData &&data);  // data taken over
   void release();
 
   const CookedData &data() const;  // the hull's geometry (lives with the shape)
@@ -44,6 +48,7 @@ class ConvexMesh {
 class TriangleMesh {
  public:
   static TriangleMesh *Create(InputStream &in);
+  static TriangleMesh *Create(CookedData &&data);  // data taken over
   void release();
 
   const CookedData &data() const;  // the geometry the shape reads (lives with the shape)

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <latch>
 #include <thread>
 #include <vector>
 
 #include "mesh/MeshBase.h"
+#include "physics/PhysMesh.h"
 #include "physics/PhysPart.h"
+#include "physics/backend/BackendMemory.h"
+#include "physics/backend/CookedMeshes.h"
 #include "support/PhysicsWorld.h"
 
 using namespace XN;
@@ -26,8 +31,8 @@ void ThreadedTerrain(MeshBase &m, Int k) {
 }
 }  // namespace
 
-// Eight terrain meshes cooked at once (with their backend meshes made under the physics lock)
-// give the streams the same meshes give one at a time; copies and releases run alongside.
+// Eight terrain meshes cooked at once (their backend meshes made alongside, outside the physics
+// lock) give the streams the same meshes give one at a time; copies and releases run alongside.
 TEST(PhysCookingThreaded, EightTerrainsAtOnce) {
   PhysicsWorld world;
   constexpr Int areas = 8;
@@ -55,4 +60,38 @@ TEST(PhysCookingThreaded, EightTerrainsAtOnce) {
   for (PhysPart &p : alone) p.del();
   for (PhysPart &p : together) p.del();
   EXPECT_EQ(PhysMeshes(), 1);  // the wheel's
+}
+
+// Eight threads asking at once for the backend mesh of one shared mesh that has none: each makes
+// one from the stream, one is kept and the others are released (no shape is left over).
+TEST(PhysCookingThreaded, OneSharedMeshAskedByEightThreadsKeepsOneBackendMesh) {
+  PhysicsWorld world;
+  MeshBase terrain;
+  ThreadedTerrain(terrain, 3);
+  const Int before = Backend::Allocations();
+  PhysPart part;
+  part.createMesh(terrain);
+  ASSERT_TRUE(part.mesh->tri_mesh);
+  const Int with_one = Backend::Allocations();
+  Physics.lock.enterWrite();
+  part.mesh->tri_mesh->release();
+  part.mesh->tri_mesh = nullptr;
+  Physics.lock.leaveWrite();
+  constexpr Int askers = 8;
+  std::latch start(askers);
+  std::vector<std::thread> threads;
+  std::atomic<Int> made{0};
+  for (Int k = 0; k < askers; k++)
+    threads.emplace_back([&] {
+      start.arrive_and_wait();
+      made += part.mesh->createSdkObjects();
+    });
+  for (std::thread &t : threads) t.join();
+  EXPECT_EQ(made, askers);
+  ASSERT_TRUE(part.mesh->tri_mesh);
+  EXPECT_EQ(part.mesh->convex, nullptr);
+  EXPECT_EQ(part.mesh->tri_mesh->data().triangles, 64 * 64 * 2);
+  EXPECT_EQ(Backend::Allocations(), with_one);
+  part.del();
+  EXPECT_EQ(Backend::Allocations(), before);
 }
