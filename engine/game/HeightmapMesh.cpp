@@ -89,8 +89,9 @@ void CountLevel(TerrainBuild &b, const TerrainLevel &lv) {
   });
 }
 
-// The level gets one part per record; each record with vertices gets buffers of its format,
-// locked for writing, and its component offsets. False when a buffer cannot be made or locked.
+// The level gets one part per record; each record with vertices gets buffers of its format
+// (unfilled: the vertex and index passes write every byte), locked for writing, and its
+// component offsets. False when a buffer cannot be made or locked.
 Bool CreateBuffers(TerrainBuild &b, MeshLod &level) {
   level.create(b.parts.elms());
   for (Int i = 0; i < b.parts.elms(); i++) {
@@ -100,7 +101,7 @@ Bool CreateBuffers(TerrainBuild &b, MeshLod &level) {
     if (b.occlusion || b.hasColor()) format |= VERTEX_COLOR;
     if (r.material[1]) format |= VERTEX_MATERIAL;
     MeshRender &render = level.parts[size_t(i)].render;
-    if (r.vertices && (!render.createBuffers(r.vertices, r.triangles, format, true) || !render.vertexBuffer.lock(LOCK_WRITE) ||
+    if (r.vertices && (!render.createBuffers(r.vertices, r.triangles, format, true, false) || !render.vertexBuffer.lock(LOCK_WRITE) ||
                        !render.indexBuffer.lock(LOCK_WRITE)))
       return false;
     r.triangles = 0;

@@ -9,14 +9,14 @@ UInt GlBufferTarget(GPU_BUFFER kind) {
   return targets[kind];
 }
 
-Bool GlBuffer::create(GPU_BUFFER kind, Long size, CPtr data) {
+Bool GlBuffer::create(GPU_BUFFER kind, Long size, CPtr data, Bool zero) {
   SyncLocker locker(D.lock);
   del();
   if (size <= 0 || size > 0x7FFFFFFF) return false;
   kind_ = kind;
-  if (data) {
+  if (data || !zero) {
     copy_.setNum(Int(size));
-    copy_.copyFrom(data);
+    if (data) copy_.copyFrom(data);
   } else {
     copy_.setNumZero(Int(size));
   }

@@ -20,9 +20,9 @@ class GlBuffer : GlPending {
   GlBuffer(const GlBuffer &) = delete;
   GlBuffer &operator=(const GlBuffer &) = delete;
 
-  // Any thread, D.lock held by the caller or taken here. size bytes, filled from data (zeros
-  // when null).
-  Bool create(GPU_BUFFER kind, Long size, CPtr data = nullptr);
+  // Any thread, D.lock held by the caller or taken here. size bytes, filled from data, else
+  // with zeros, or left unfilled without zero (for a creator that writes every byte first).
+  Bool create(GPU_BUFFER kind, Long size, CPtr data = nullptr, Bool zero = true);
   void del();
   Bool is() const { return copy_.elms() > 0; }
   Long size() const { return copy_.elms(); }

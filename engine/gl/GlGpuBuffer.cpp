@@ -26,7 +26,7 @@ GLbitfield MapAccess(Int mode) {
 
 Bool GpuDeviceExists() { return D.created() && Gl; }
 
-GpuBuffer *GpuBufferCreate(Bool index, Long bytes, Bool dynamic, CPtr data) {
+GpuBuffer *GpuBufferCreate(Bool index, Long bytes, Bool dynamic, CPtr data, Bool zero) {
   SyncLocker locker(D.lock);
   if (!GpuDeviceExists() || bytes <= 0 || bytes > 0x7FFFFFFF) return nullptr;
   auto *buffer = new GpuBuffer;
@@ -37,7 +37,7 @@ GpuBuffer *GpuBufferCreate(Bool index, Long bytes, Bool dynamic, CPtr data) {
     Gl->GenBuffers(1, &buffer->name);
     Gl->BindBuffer(GL_ARRAY_BUFFER, buffer->name);
     Gl->BufferData(GL_ARRAY_BUFFER, bytes, data, GL_STREAM_DRAW);
-  } else if (!buffer->managed.create(index ? GPU_BUFFER_INDEX : GPU_BUFFER_VERTEX, bytes, data)) {
+  } else if (!buffer->managed.create(index ? GPU_BUFFER_INDEX : GPU_BUFFER_VERTEX, bytes, data, zero)) {
     delete buffer;
     return nullptr;
   }

@@ -9,8 +9,8 @@
 //
 // Ownership: the caller owns what GpuBufferCreate gives and ends it with GpuBufferRelease
 // (unlocked first); the GL name is deleted by the main thread after the frame.
-// Creation fills the buffer with the bytes at data, or with zeros when data is null (managed
-// buffers; a dynamic one starts undefined then).
+// Creation fills the buffer with the bytes at data, or when data is null with zeros (managed
+// buffers with zero; a dynamic one, or one made without zero, starts undefined then).
 // Failure: creation gives null when no device exists (D not created or no GL table in use) or
 // the size is outside 1 to 2^31 - 1; a lock gives null when the map fails.
 #include "base/Types.h"
@@ -18,7 +18,7 @@
 namespace XN {
 struct GpuBuffer;
 
-GpuBuffer *GpuBufferCreate(Bool index, Long bytes, Bool dynamic, CPtr data = nullptr);
+GpuBuffer *GpuBufferCreate(Bool index, Long bytes, Bool dynamic, CPtr data = nullptr, Bool zero = true);
 void GpuBufferRelease(GpuBuffer *buffer);
 // One lock at a time (the callers count nested locks); mode is a LOCK_MODE.
 Byte *GpuBufferLock(GpuBuffer &buffer, Int mode);

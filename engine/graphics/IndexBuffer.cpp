@@ -14,14 +14,14 @@ Bool IndexBuffer::keeps(Int ind_num, Bool bits16, Bool dyn) const {
   return indNum == ind_num && bit16 == bits16 && dynamic == dyn && (buffer != nullptr) == (ind_num > 0) && lockCount == 0;
 }
 
-Bool IndexBuffer::create(Int ind_num, Bool bits16, Bool dyn, CPtr data) {
+Bool IndexBuffer::create(Int ind_num, Bool bits16, Bool dyn, CPtr data, Bool zero) {
   if (keeps(ind_num, bits16, dyn)) return true;
   del();
   if (ind_num == 0) return true;
   Long bytes = Long(ind_num) * (bits16 ? 2 : 4);
   SyncLocker locker(D.lock);
   if (ind_num < 0 || bytes > GpuBufferMaxBytes || !GpuDeviceExists()) return false;
-  buffer = GpuBufferCreate(true, bytes, dyn, data);
+  buffer = GpuBufferCreate(true, bytes, dyn, data, zero);
   if (!buffer) return false;
   dynamic = dyn;
   bit16 = bits16;

@@ -20,8 +20,9 @@ class IndexBuffer {
   IndexBuffer(const IndexBuffer &) = delete;
   IndexBuffer &operator=(const IndexBuffer &) = delete;
 
-  // Filled from data (zeros when null) when a new buffer is made.
-  Bool create(Int ind_num, Bool bit16, Bool dynamic, CPtr data = nullptr);
+  // Filled from data when a new buffer is made, else with zeros, or unfilled without zero (its
+  // creator writes every index).
+  Bool create(Int ind_num, Bool bit16, Bool dynamic, CPtr data = nullptr, Bool zero = true);
   Bool createCopy(const IndexBuffer &src, Int dynamic = -1);
   void del();
 

@@ -39,9 +39,9 @@ Bool VertexBuffer::keeps(Int size, Int num, Bool dyn) const {
   return vtxSize == size && vtxNum == num && dynamic == dyn && (buffer != nullptr) == (num > 0) && lockCount == 0;
 }
 
-Bool VertexBuffer::create(Int vtx_size, Int vtx_num, Bool dyn) {
+Bool VertexBuffer::create(Int vtx_size, Int vtx_num, Bool dyn, Bool zero) {
   if (keeps(vtx_size, vtx_num, dyn)) return true;
-  if (vtx_size < 0 || vtx_num < 0 || !createRaw(Long(vtx_size) * vtx_num, dyn)) {
+  if (vtx_size < 0 || vtx_num < 0 || !createRaw(Long(vtx_size) * vtx_num, dyn, nullptr, zero)) {
     del();
     return false;
   }
@@ -50,19 +50,19 @@ Bool VertexBuffer::create(Int vtx_size, Int vtx_num, Bool dyn) {
   return true;
 }
 
-Bool VertexBuffer::createRaw(Long bytes, Bool dyn, CPtr data) {
+Bool VertexBuffer::createRaw(Long bytes, Bool dyn, CPtr data, Bool zero) {
   del();
   if (bytes == 0) return true;
   SyncLocker locker(D.lock);
   if (bytes < 0 || bytes > GpuBufferMaxBytes || !GpuDeviceExists()) return false;
   dynamic = dyn;
-  buffer = GpuBufferCreate(false, bytes, dyn, data);
+  buffer = GpuBufferCreate(false, bytes, dyn, data, zero);
   if (!buffer) dynamic = false;
   return buffer != nullptr;
 }
 
-Bool VertexBuffer::createForFlags(Int vtx_num, UInt vertex_flags, UInt compress, Bool dyn) {
-  return create(VtxSizeForFlags(vertex_flags, compress), vtx_num, dyn);
+Bool VertexBuffer::createForFlags(Int vtx_num, UInt vertex_flags, UInt compress, Bool dyn, Bool zero) {
+  return create(VtxSizeForFlags(vertex_flags, compress), vtx_num, dyn, zero);
 }
 
 Bool VertexBuffer::createCopy(const VertexBuffer &src, Int dyn) {

@@ -28,12 +28,13 @@ class VertexBuffer {
   VertexBuffer(const VertexBuffer &) = delete;
   VertexBuffer &operator=(const VertexBuffer &) = delete;
 
-  Bool create(Int vtx_size, Int vtx_num, Bool dynamic);
+  // A new buffer starts with zeros, or unfilled without zero (its creator writes every byte).
+  Bool create(Int vtx_size, Int vtx_num, Bool dynamic, Bool zero = true);
   // The device buffer only (vtxSize and vtxNum stay 0), filled from data (zeros when null).
-  Bool createRaw(Long bytes, Bool dynamic, CPtr data = nullptr);
+  Bool createRaw(Long bytes, Bool dynamic, CPtr data = nullptr, Bool zero = true);
   // vtxSize from the mesh vertex components of vertex_flags and compress (VtxSizeForFlags,
   // graphics/VtxDecl.h).
-  Bool createForFlags(Int vtx_num, UInt vertex_flags, UInt compress, Bool dynamic);
+  Bool createForFlags(Int vtx_num, UInt vertex_flags, UInt compress, Bool dynamic, Bool zero = true);
   // A copy of src; dynamic -1 takes src's kind, else dynamic != 0.
   Bool createCopy(const VertexBuffer &src, Int dynamic = -1);
   void del();

@@ -57,14 +57,14 @@ MeshRender &MeshRender::del() {
   return *this;
 }
 
-Bool MeshRender::createBuffers(Int vtxs, Int tris, UInt fmt, Bool compress) {
+Bool MeshRender::createBuffers(Int vtxs, Int tris, UInt fmt, Bool compress, Bool zero) {
   UInt mode = compress ? VTX_COMPRESS_NRM | VTX_COMPRESS_TAN_BIN : 0;
   if (fmt != format || compress != Bool(storage & STORAGE_COMPRESSED)) declaration = nullptr;
   if (!declaration) declaration = VtxDeclMap.tryGet(VtxFormatKey{fmt, mode});
   Long indices = Long(tris) * 3;
   // The vertex buffer keeps itself when asked for what it is (and unlocked).
-  if (!declaration || vtxs < 0 || tris < 0 || indices > 0x7FFFFFFF || !vertexBuffer.createForFlags(vtxs, fmt, mode, false) ||
-      !indexBuffer.create(Int(indices), vtxs <= 65536, false)) {
+  if (!declaration || vtxs < 0 || tris < 0 || indices > 0x7FFFFFFF || !vertexBuffer.createForFlags(vtxs, fmt, mode, false, zero) ||
+      !indexBuffer.create(Int(indices), vtxs <= 65536, false, nullptr, zero)) {
     del();
     return false;
   }

@@ -64,9 +64,10 @@ class MeshRender {
   }
   ~MeshRender() { del(); }
 
-  // Empty buffers for vtxs vertices of format and tris triangles; false (record empty) when the
-  // declaration or a buffer cannot be made.
-  Bool createBuffers(Int vtxs, Int tris, UInt format, Bool compress);
+  // Buffers for vtxs vertices of format and tris triangles, of zeros, or unfilled without zero
+  // (for a caller that writes every byte); false (record empty) when the declaration or a
+  // buffer cannot be made.
+  Bool createBuffers(Int vtxs, Int tris, UInt format, Bool compress, Bool zero = true);
   // The buffers from base without splits: the components of base.flag() & flag_and, the
   // triangles, then every quad (a, b, c, d) as (a, b, d), (d, b, c). False with the record empty
   // when the buffers cannot be made or locked.

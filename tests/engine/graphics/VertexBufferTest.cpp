@@ -186,6 +186,36 @@ TEST_F(VertexBufferTest, CreateKeepsWhatItAlreadyIs) {
   EXPECT_EQ(vb.buffer, nullptr);
 }
 
+// Made without zero, a buffer has its size and holds what its creator writes; given bytes still
+// fill it, and by default a new buffer holds zeros.
+TEST_F(VertexBufferTest, UnfilledCreationOnlySkipsTheZeros) {
+  VertexBuffer vb;
+  ASSERT_TRUE(vb.create(4, 3, false, false));
+  EXPECT_EQ(vb.vtxSize * vb.vtxNum, 12);
+  std::memcpy(vb.lock(LOCK_WRITE), "0123456789ab", 12);
+  vb.unlock();
+  GlUploadStep(1 << 20);
+  EXPECT_EQ(std::memcmp(vb.lockRead(), "0123456789ab", 12), 0);
+  vb.unlockRead();
+  VertexBuffer raw;
+  ASSERT_TRUE(raw.createRaw(12, false, "ba9876543210", false));
+  EXPECT_EQ(std::memcmp(raw.lockRead(), "ba9876543210", 12), 0);
+  raw.unlockRead();
+
+  IndexBuffer ib;
+  ASSERT_TRUE(ib.create(6, true, false, nullptr, false));
+  EXPECT_EQ(ib.indNum, 6);
+  const UShort written[6] = {1, 2, 3, 3, 2, 4};
+  std::memcpy(ib.lock(LOCK_WRITE), written, sizeof written);
+  ib.unlock();
+  EXPECT_EQ(std::memcmp(ib.lockRead(), written, sizeof written), 0);
+  ib.unlockRead();
+  ASSERT_TRUE(ib.create(6, false, false));  // 32-bit: a new buffer, of zeros
+  const Int *zeros = reinterpret_cast<const Int *>(ib.lockRead());
+  EXPECT_EQ(std::vector<Int>(zeros, zeros + 6), std::vector<Int>(6, 0));
+  ib.unlockRead();
+}
+
 TEST_F(VertexBufferTest, CopiesKeepBytesAndChooseTheirKind) {
   VertexBuffer src;
   ASSERT_TRUE(src.create(4, 3, true));
