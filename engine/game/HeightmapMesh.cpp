@@ -31,46 +31,46 @@ struct TerrainLevel {
 // the fans of each border segment (families 0-3: back, forward, left and right border) to the
 // nearest vertex of the inner ring, then the ring segments (families 4-7) to the border vertex
 // in their middle. Vertices are listed clockwise seen from +Y.
-template <typename Fn> void ForStitches(const TerrainBuild &b, const TerrainLevel &lv, Fn &&fn) {
-  Int C = b.C, step = lv.step;
+template <typename Fn> void ForStitches(const TerrainGrid &b, const TerrainLevel &lv, Fn &&fn) {
+  const TerrainGrid g = b;
+  Int C = g.C, step = lv.step;
   for (Int p = 0, slot = 0; p < C; p += lv.borderStep, slot++) {
     Int q = p + lv.borderStep, a = (p + lv.half) / step * step;
     a = a < step ? step : a > C - step ? C - step : a;
-    fn(0, slot, b.vtx(q, 0), b.vtx(p, 0), b.vtx(a, step));
-    fn(1, slot, b.vtx(p, C), b.vtx(q, C), b.vtx(a, C - step));
-    fn(2, slot, b.vtx(0, p), b.vtx(0, q), b.vtx(step, a));
-    fn(3, slot, b.vtx(C, q), b.vtx(C, p), b.vtx(C - step, a));
+    fn(0, slot, g.vtx(q, 0), g.vtx(p, 0), g.vtx(a, step));
+    fn(1, slot, g.vtx(p, C), g.vtx(q, C), g.vtx(a, C - step));
+    fn(2, slot, g.vtx(0, p), g.vtx(0, q), g.vtx(step, a));
+    fn(3, slot, g.vtx(C, q), g.vtx(C, p), g.vtx(C - step, a));
   }
   for (Int k = 1; k <= lv.cells - 2; k++) {
     Int s0 = k * step, s1 = s0 + step, m = (2 * k + 1) * lv.half;
-    fn(4, k, b.vtx(s0, step), b.vtx(s1, step), b.vtx(m, 0));
-    fn(5, k, b.vtx(s1, C - step), b.vtx(s0, C - step), b.vtx(m, C));
-    fn(6, k, b.vtx(step, s1), b.vtx(step, s0), b.vtx(0, m));
-    fn(7, k, b.vtx(C - step, s0), b.vtx(C - step, s1), b.vtx(C, m));
+    fn(4, k, g.vtx(s0, step), g.vtx(s1, step), g.vtx(m, 0));
+    fn(5, k, g.vtx(s1, C - step), g.vtx(s0, C - step), g.vtx(m, C));
+    fn(6, k, g.vtx(step, s1), g.vtx(step, s0), g.vtx(0, m));
+    fn(7, k, g.vtx(C - step, s0), g.vtx(C - step, s1), g.vtx(C, m));
   }
 }
 
 // Calls fn(cell x, cell y, v00, v10, v01, v11) for every covered cell, rows outer.
-template <typename Fn> void ForCells(const TerrainBuild &b, const TerrainLevel &lv, Fn &&fn) {
-  for (Int y = lv.lo; y <= lv.hi; y++)
-    for (Int x = lv.lo; x <= lv.hi; x++) {
-      Int x0 = x * lv.step, y0 = y * lv.step, x1 = x0 + lv.step, y1 = y0 + lv.step;
-      fn(x, y, b.vtx(x0, y0), b.vtx(x1, y0), b.vtx(x0, y1), b.vtx(x1, y1));
-    }
+template <typename Fn> void ForCells(const TerrainGrid &b, const TerrainLevel &lv, Fn &&fn) {
+  const Int R = b.R, step = lv.step, lo = lv.lo, hi = lv.hi;
+  for (Int y = lo; y <= hi; y++)
+    for (Int x = lo, v00 = y * step * R + lo * step; x <= hi; x++, v00 += step) fn(x, y, v00, v00 + step, v00 + step * R, v00 + step * R + step);
 }
 
 // Calls fn(x, y) for every grid vertex a level can use, from (C, C) down to (0, 0), rows outer:
 // the corners of its cells and, on the four borders, every vertex of the finest step.
-template <typename Fn> void ForLevelVertices(const TerrainBuild &b, const TerrainLevel &lv, Fn &&fn) {
-  Int C = b.C;
-  for (Int y = C; y >= 0; y -= b.step0) {
-    Int step = y == 0 || y == C ? b.step0 : y % lv.step ? C : lv.step;
+template <typename Fn> void ForLevelVertices(const TerrainGrid &b, const TerrainLevel &lv, Fn &&fn) {
+  const Int C = b.C, step0 = b.step0, level_step = lv.step;
+  for (Int y = C; y >= 0; y -= step0) {
+    Int step = y == 0 || y == C ? step0 : y % level_step ? C : level_step;
     for (Int x = C; x >= 0; x -= step) fn(x, y);
   }
 }
 
 void CountLevel(TerrainBuild &b, const TerrainLevel &lv) {
-  ForLevelVertices(b, lv, [&b](Int x, Int y) { b.ref(b.vtx(x, y), 0).part = TerrainListEnd; });
+  const TerrainGrid g = b;
+  ForLevelVertices(g, lv, [&g](Int x, Int y) { g.ref(g.vtx(x, y), 0).part = TerrainListEnd; });
   for (Int i = 0; i < b.parts.elms(); i++) b.parts[i].vertices = b.parts[i].triangles = 0;
   ForCells(b, lv, [&](Int x, Int y, Int v00, Int v10, Int v01, Int v11) {
     Int scan[4] = {v00, v10, v11, v01};
@@ -133,15 +133,18 @@ void GatherOutputs(const TerrainBuild &b, MeshLod &level, TerrainPartOutputs &ou
 void WriteVertices(const TerrainBuild &b, const TerrainLevel &lv, const TerrainPartOutputs &outputs) {
   // The colour of every vertex comes one way for the whole level.
   enum { GREY_OCCLUSION, COLOUR_TIMES_OCCLUSION, COLOUR } source = !b.occlusion ? COLOUR : b.hasColor() ? COLOUR_TIMES_OCCLUSION : GREY_OCCLUSION;
-  ForLevelVertices(b, lv, [&](Int x, Int y) {
-      Int v = b.vtx(x, y);
-      for (Int k = 0; k < HeightmapMeshVertexParts && b.ref(v, k).part != TerrainListEnd; k++) {
-        const TerrainVertexRef &ref = b.ref(v, k);
-        const TerrainPartOutput &o = outputs[ref.part];
+  const TerrainGrid g = b;
+  const TerrainPartOutput *outs = outputs.data();
+  const TerrainPartRecord *records = b.parts.data();
+  ForLevelVertices(g, lv, [&](Int x, Int y) {
+      Int v = g.vtx(x, y);
+      for (Int k = 0; k < HeightmapMeshVertexParts && g.ref(v, k).part != TerrainListEnd; k++) {
+        const TerrainVertexRef &ref = g.ref(v, k);
+        const TerrainPartOutput &o = outs[ref.part];
         if (!o.vertices) continue;
-        const TerrainPartRecord &r = b.parts[ref.part];
+        const TerrainPartRecord &r = records[ref.part];
         Byte *out = o.vertices + Long(ref.vertex) * o.vtxSize;
-        Vec pos(b.tex[x], b.H(x, y), b.tex[y]);
+        Vec pos(b.tex[x], g.H(x, y), b.tex[y]);
         std::memcpy(out + r.offset[OFS_POSITION], &pos, sizeof(pos));
         std::memcpy(out + r.offset[OFS_NORMAL], &b.normal[v], 4);
         if (r.offset[OFS_WEIGHTS] >= 0) {
@@ -159,43 +162,43 @@ void WriteVertices(const TerrainBuild &b, const TerrainLevel &lv, const TerrainP
   });
 }
 
-// Appends n triangles (3n vertex indices of the part) to its locked index buffer.
-void PutIndices(TerrainPartRecord &r, const TerrainPartOutput &o, const UInt *i, Int n) {
+// Appends N triangles (3N vertex indices of the part) to its locked index buffer.
+template <Int N> void PutIndices(TerrainPartRecord &r, const TerrainPartOutput &o, const UInt (&i)[3 * N]) {
   Long at = Long(r.triangles) * 3;
-  r.triangles = UShort(r.triangles + n);
+  r.triangles = UShort(r.triangles + N);
   if (o.bit16) {
-    UShort s[6];
-    for (Int k = 0; k < n * 3; k++) s[k] = UShort(i[k]);
-    std::memcpy(o.indices + at * 2, s, size_t(n) * 6);
+    UShort s[3 * N];
+    for (Int k = 0; k < 3 * N; k++) s[k] = UShort(i[k]);
+    std::memcpy(o.indices + at * 2, s, sizeof s);
   } else {
-    std::memcpy(o.indices + at * 4, i, size_t(n) * 12);
+    std::memcpy(o.indices + at * 4, i, sizeof i);
   }
 }
 
 void WriteIndices(TerrainBuild &b, const TerrainLevel &lv, const TerrainPartOutputs &outputs) {
-  ForCells(b, lv, [&](Int x, Int y, Int v00, Int v10, Int v01, Int v11) {
+  const TerrainGrid g = b;
+  const TerrainPartOutput *outs = outputs.data();
+  TerrainPartRecord *records = b.parts.data();
+  ForCells(g, lv, [&](Int x, Int y, Int v00, Int v10, Int v01, Int v11) {
     Int part = b.cellPart[y * CellRow + x];
-    const TerrainPartOutput &ib = outputs[part];
+    const TerrainPartOutput &ib = outs[part];
     if (!ib.indices) return;
-    UInt c00 = TerrainLookup(b, v00, part), c10 = TerrainLookup(b, v10, part), c01 = TerrainLookup(b, v01, part),
-         c11 = TerrainLookup(b, v11, part);
+    UInt c00 = TerrainLookup(g, v00, part), c10 = TerrainLookup(g, v10, part), c01 = TerrainLookup(g, v01, part),
+         c11 = TerrainLookup(g, v11, part);
     Int x0 = x * lv.step, y0 = y * lv.step, x1 = x0 + lv.step, y1 = y0 + lv.step;
-    Flt d1 = b.H(x1, y0) - b.H(x0, y1), d0 = b.H(x0, y0) - b.H(x1, y1);
+    Flt d1 = g.H(x1, y0) - g.H(x0, y1), d0 = g.H(x0, y0) - g.H(x1, y1);
     if ((d1 < 0 ? -d1 : d1) > (d0 < 0 ? -d0 : d0)) {  // cut along (x0, y0)-(x1, y1)
-      UInt t[6] = {c00, c01, c11, c11, c10, c00};
-      PutIndices(b.parts[part], ib, t, 2);
+      PutIndices<2>(records[part], ib, {c00, c01, c11, c11, c10, c00});
     } else {
-      UInt t[6] = {c00, c01, c10, c10, c01, c11};
-      PutIndices(b.parts[part], ib, t, 2);
+      PutIndices<2>(records[part], ib, {c00, c01, c10, c10, c01, c11});
     }
   });
   if (lv.z)
-    ForStitches(b, lv, [&](Int family, Int slot, Int v0, Int v1, Int v2) {
+    ForStitches(g, lv, [&](Int family, Int slot, Int v0, Int v1, Int v2) {
       Int part = b.borderPart[family * 128 + slot];
-      const TerrainPartOutput &ib = outputs[part];
+      const TerrainPartOutput &ib = outs[part];
       if (!ib.indices) return;
-      UInt t[3] = {TerrainLookup(b, v0, part), TerrainLookup(b, v1, part), TerrainLookup(b, v2, part)};
-      PutIndices(b.parts[part], ib, t, 1);
+      PutIndices<1>(records[part], ib, {TerrainLookup(g, v0, part), TerrainLookup(g, v1, part), TerrainLookup(g, v2, part)});
     });
 }
 

@@ -55,11 +55,30 @@ struct TerrainPartRecord {
 static_assert(sizeof(TerrainPartRecord) == 12);
 enum TERRAIN_OFFSET : Int { OFS_POSITION, OFS_NORMAL, OFS_COLOR, OFS_WEIGHTS };
 
-struct TerrainBuild {
-  // What is built from.
-  Int R = 0, C = 0, lod = 0, step0 = 1;
+// The grid a build reads and the work buffer it lists vertices in. The passes that write
+// through byte pointers (which may alias anything) work on a local copy, so nothing of it is
+// read again after each write.
+struct TerrainGrid {
+  Int R = 0, C = 0, step0 = 1;
   const Byte *heights = nullptr;  // the F32 height rows
   Int heightPitch = 0;
+  TerrainVertexRef *lists = nullptr;  // the work buffer
+
+  Flt H(Int x, Int y) const {
+    Flt h;
+    __builtin_memcpy(&h, heights + Long(y) * heightPitch + Long(x) * 4, 4);
+    return h;
+  }
+  Int vtx(Int x, Int y) const { return y * R + x; }
+  // Pair k of grid vertex v's list. The work buffer holds pair 0 of every grid vertex, then
+  // pair 1 of every one, and so on: most vertices have one part, so the pairs a build touches
+  // lie together.
+  TerrainVertexRef &ref(Int v, Int k) const { return lists[Long(k) * HeightmapMeshGrid * HeightmapMeshGrid + v]; }
+};
+
+struct TerrainBuild : TerrainGrid {
+  // What is built from (with the grid).
+  Int lod = 0;
   const Heightmap *side[SIDE_NUM] = {};  // null when absent or of another resolution
   Bool occlusion = false, keepEmpty = false;
 
@@ -86,24 +105,13 @@ struct TerrainBuild {
   Flt minY = 0, maxY = 0;
   Dbl curvature = 0;
   Int curvatureCount = 0;
-  TerrainVertexRef *lists = nullptr;  // the work buffer
 
-  Flt H(Int x, Int y) const {
-    Flt h;
-    __builtin_memcpy(&h, heights + Long(y) * heightPitch + Long(x) * 4, 4);
-    return h;
-  }
-  Int vtx(Int x, Int y) const { return y * R + x; }
   const Byte *index(Int v) const {
     static_assert(std::endian::native == std::endian::little, "byte k of a material word is its bits 8k..8k+7");
     return reinterpret_cast<const Byte *>(&material[v]);
   }
   const Byte *weights(Int v) const { return index(v) + 4; }
   Bool hasColor() const { return color.type() != IMAGE_NONE; }
-  // Pair k of grid vertex v's list. The work buffer holds pair 0 of every grid vertex, then
-  // pair 1 of every one, and so on: most vertices have one part, so the pairs a build touches
-  // lie together.
-  TerrainVertexRef &ref(Int v, Int k) const { return lists[Long(k) * HeightmapMeshGrid * HeightmapMeshGrid + v]; }
 };
 
 // The pre-pass (tex, weights, index bytes, heights' range, curvature, normals, occlusion) over
@@ -144,9 +152,9 @@ inline UShort TerrainRegister(TerrainBuild &b, Int v, Int part) {
   TerrainInconsistent();
 }
 // The vertex of grid vertex v in part, which must be there.
-inline UShort TerrainLookup(const TerrainBuild &b, Int v, Int part) {
-  for (Int k = 0; k < HeightmapMeshVertexParts && b.ref(v, k).part != TerrainListEnd; k++)
-    if (b.ref(v, k).part == part) return b.ref(v, k).vertex;
+inline UShort TerrainLookup(const TerrainGrid &g, Int v, Int part) {
+  for (Int k = 0; k < HeightmapMeshVertexParts && g.ref(v, k).part != TerrainListEnd; k++)
+    if (g.ref(v, k).part == part) return g.ref(v, k).vertex;
   TerrainInconsistent();
 }
 // The four blend-weight bytes of grid vertex v for the record's materials.
