@@ -148,7 +148,20 @@ vec4 drawColor() {
 #endif
 
 #ifdef PS_Color
-void main() { outColor = drawColor(); }
+#ifdef SOLID
+// The 3-D techniques may draw into the deferred geometry targets: a surface facing the camera,
+// without specular, standing still (the normal and velocity buffers' clear values), so that
+// the light passes read a defined normal.
+layout(location = 1) out vec4 outNormal;
+layout(location = 2) out vec4 outVelocity;
+#endif
+void main() {
+  outColor = drawColor();
+#ifdef SOLID
+  outNormal = vec4(0.5, 0.5, 0.0, 0.0);
+  outVelocity = vec4(0.5, 0.5, 0.5, 0.0);
+#endif
+}
 #endif
 
 // The picture (TEXC colours) where the mask image "Col1" has alpha.

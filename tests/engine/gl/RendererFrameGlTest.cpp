@@ -11,7 +11,9 @@
 #include "engine/image/RendererTargetsScope.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
+#include "graphics/Light.h"
 #include "graphics/Renderer.h"
+#include "graphics/RendererParts.h"
 #include "graphics/ScreenProjection.h"
 #include "graphics/ShaderParam.h"
 #include "graphics/Sky.h"
@@ -58,6 +60,16 @@ void RfgQuad() {
   VtxInd::end();
 }
 void RfgNothing() {}
+
+// A quad wider than the view in the solid mode, under a grey directional light travelling away
+// from the camera (along +z), added without shadow.
+void RfgWideQuadLit() {
+  if (Renderer.modeGet() == RM_PREPARE) LightDir(Vec(0, 0, 1), Vec(0.5f, 0.5f, 0.5f)).add(false);
+  if (Renderer.modeGet() != RM_SOLID) return;
+  VtxInd::shader(Renderer.typeUsed() == RT_DEFERRED ? MainShader.draw3DCol : RfgLit);
+  VtxInd::quad3DColor(RfgAlbedo, Vec(-4, 4, 0), Vec(4, 4, 0), Vec(4, -4, 0), Vec(-4, -4, 0));
+  VtxInd::end();
+}
 
 // A cube of side 1 at the origin in the albedo, drawn with the depth test and no culling.
 void RfgCube() {
@@ -124,6 +136,7 @@ class RendererFrameGl : public XNTest::RendererGlDisplay {
       Renderer.showBuffer = 0;
       Renderer.clearColor = Color(0, 0, 0, 0);
       D.ambColor(Vec(0.4f, 0.4f, 0.4f));
+      RendererDefaultLight();  // a lit frame's light stays in the shader values otherwise
     }
     RendererGlDisplay::TearDown();
   }
@@ -168,6 +181,27 @@ TEST_F(RendererFrameGl, EmptyFrameIsTheClearColourAndTheQuadAlbedoTimesAmbient) 
   D.shadowFrac(1);
   D.shadowFade(1);
   Renderer.vertexFog(0.8f, 0.97f);
+}
+
+TEST_F(RendererFrameGl, DirectionalLightWithoutShadowLightsTheWholeView) {
+  // One light over a quad across the view, facing the camera: every pixel the albedo times the
+  // ambient light plus the light's N.L of 1, in each pipeline. Deferred, the quad drawn with
+  // "Draw3DCol" leaves a normal facing the camera (once the normal buffer held what the
+  // rasteriser left in unwritten outputs, different in each triangle).
+  for (Int type : {RT_DEFERRED, RT_FORWARD, RT_SIMPLE}) {
+    Renderer.type(type);
+    Renderer(RfgWideQuadLit);
+    std::vector<Color> pixels = mainPixels();
+    ASSERT_EQ(pixels.size(), size_t(S) * S);
+    Int differ = 0;
+    for (Int y = 0; y < S; y++)
+      for (Int x = 0; x < S; x++) {
+        const Color &c = at(pixels, x, y);
+        Bool off = std::abs(c.r - RfgAlbedo.r) > 2 || std::abs(c.g - RfgAlbedo.g) > 2 || std::abs(c.b - RfgAlbedo.b) > 2;
+        if (off && differ++ < 5) ADD_FAILURE() << type << " pixel " << x << "," << y << ": " << Int(c.r) << "," << Int(c.g) << "," << Int(c.b);
+      }
+    EXPECT_EQ(differ, 0) << type;
+  }
 }
 
 TEST_F(RendererFrameGl, SharedTechniquesComeFromTheMaterialFiles) {
