@@ -33,7 +33,7 @@ constexpr BlendRow BlendRows[] = {
 };
 static_assert(sizeof(BlendRows) / sizeof(BlendRows[0]) == ALPHA_NUM);
 
-// Stencil modes 1-10: read mask, write mask, function, then the depth-fail and pass operations
+// Stencil modes 1-11: read mask, write mask, function, then the depth-fail and pass operations
 // of front (clockwise) and back (Direct3D's counter-clockwise) faces.
 struct StencilRow {
   GLuint mask, writeMask;
@@ -52,6 +52,7 @@ constexpr StencilRow StencilRows[] = {
     {31, 31, GL_EQUAL, Keep, Keep, Keep, Keep},                         // 8
     {31, 31, GL_ALWAYS, GL_INCR, GL_DECR, Keep, Keep},                  // 9
     {31, 31, GL_ALWAYS, Keep, Keep, GL_DECR, GL_INCR},                  // 10
+    {15, 0, GL_EQUAL, Keep, Keep, Keep, Keep},                          // 11: the reference's low four bits (0 in every draw list's)
 };
 static_assert(sizeof(StencilRows) / sizeof(StencilRows[0]) == STENCIL_MODES);
 

@@ -128,13 +128,19 @@ void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
   RendererClass &r = Renderer;
   CurrentLight = light;
   Int cascades = 0;
+  // Bound first: stencil shadows count into the scene's stencil.
+  r.set(r.color.data(), nullptr, nullptr, nullptr, r.depth.data(), true);
   UInt shadow = light.shadow ? LightShadow(light, false, &cascades) : 0;
   // The forward sets' technique of the light (slot s at index 4 s is techs[s - 1]); the shadowed
-  // ones read the maps.
+  // ones read the maps, the others with stencil shadows light the pixels the volumes left lit.
   Bool maps = shadow & SHADOW_MAPS;
   if (maps) LightShadowMapsBind(light);
   r.forwardLight = LightForwardIndex(light.type, maps, cascades) / 4 - 1;
   r.set(r.color.data(), nullptr, nullptr, nullptr, r.depth.data(), true);
+  if (shadow & SHADOW_STENCIL) {
+    D.stencil(ShadowStencilTest);
+    D.stencilRef(ShadowStencilLit);
+  }
   D.alpha(blend);
   D.clipPlaneEnable(r.mirror ? 1 : 0);
   D.samplerDefault();
@@ -168,7 +174,10 @@ void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
   r.forwardSwitch = false;
   D.clipPlaneEnable(0);
   D.samplerLinearClamp();
-  if (shadow & SHADOW_STENCIL) D.stencilRef(0);
+  if (shadow & SHADOW_STENCIL) {
+    D.stencil(0);
+    D.stencilRef(0);
+  }
   // The first pass's light comes before the linear depth: the renderer adds its part later.
   if (rerun) LightVolumetricDraw(light);
 }

@@ -43,7 +43,7 @@ enum ALPHA_MODE : Byte {
   ALPHA_FACTOR_INV_COLOR_DEC,
   ALPHA_NUM
 };
-constexpr Int STENCIL_MODES = 11;   // 0 off, 1-10
+constexpr Int STENCIL_MODES = 12;   // 0 off, 1-10, 11 (the low four bits zero: pixels that stencil shadows leave lit)
 constexpr Int DEPTH_BIAS_MODES = 4;  // 0-3
 
 // Sampler filters and addressing as the cache keeps them.

@@ -46,9 +46,12 @@ namespace XN {
 struct LightCone;
 
 enum SHADOW_FLAG : UInt { SHADOW_BUFFER = 1, SHADOW_STENCIL = 2, SHADOW_CLOUDS = 4, SHADOW_MAPS = 8 };
-// The stencil of stencil shadows: the value of lit pixels (what the volumes leave unchanged),
-// and the stencil mode that passes them.
-constexpr Byte ShadowStencilLit = 7, ShadowStencilTest = 8;
+// The stencil of stencil shadows: the volumes count in the low five bits, set to
+// ShadowStencilLit first (the higher bits, the draw lists' marks, are kept), so that a pixel they
+// leave lit reads 16 there; the stencil mode ShadowStencilTest passes those pixels whatever
+// reference the draw lists set (theirs have no low bits), so the forward lists lit by a light
+// test the stencil while they draw.
+constexpr Byte ShadowStencilLit = 16, ShadowStencilTest = 11;
 // ShadowView's flags: skip the view when its frustum misses the camera's; also draw the cloud
 // shadow.
 enum SHADOW_VIEW_FLAG : UInt { SHADOW_VIEW_CULL = 1, SHADOW_VIEW_CLOUDS = 2 };

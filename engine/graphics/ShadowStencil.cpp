@@ -1,6 +1,7 @@
 // Stencil shadows (shadow mode 2): the callback draws the shadow volumes of its objects in
-// render mode 11 into the scene's stencil, which starts at 7 everywhere; volumes count pixels in
-// shadow up or down (z-fail), so a pixel is lit where the stencil still reads 7.
+// render mode 11 into the low five bits of the scene's stencil, which start at ShadowStencilLit
+// over the view (set by drawing, so the higher bits' marks stay for the later stages); volumes
+// count pixels in shadow up or down (z-fail), so a pixel is lit where they still read it.
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
@@ -13,7 +14,7 @@
 
 namespace XN {
 namespace {
-constexpr Byte StencilCount = 9;  // z-fail counting
+constexpr Byte StencilSetLow = 7, StencilCount = 9;  // the low five bits replaced; z-fail counting
 }  // namespace
 
 UInt ShadowStencil(const Vec &light_pos_in_view) {
@@ -23,12 +24,15 @@ UInt ShadowStencil(const Vec &light_pos_in_view) {
   Byte mode = Renderer.mode;
   if (MainShader.shdStencilVec) MainShader.shdStencilVec->set(light_pos_in_view);
   if (MainShader.shdStencilRange) MainShader.shdStencilRange->set(Vec2(D.viewApplied.range * 16 - 0.2f, 0));
-  D.clearStencil(ShadowStencilLit);
   for (Int t = 0; t < 4; t++) D.colorWrite(0, Byte(t));
+  D.cull(false);
+  D.depth(false);
+  D.stencil(StencilSetLow);
+  D.stencilRef(ShadowStencilLit);
+  ShaderDrawColor(Vec4(0, 0, 0, 0), &D.viewRectScreen);
   D.depth(true);
   D.depthWrite(false);
   D.depthFunc(2);  // LESS
-  D.cull(false);
   D.stencil(StencilCount);
   D.stencilRef(ShadowStencilLit);
   Renderer.setMode(RM_STENCIL_SHADOW);

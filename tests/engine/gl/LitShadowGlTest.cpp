@@ -210,15 +210,19 @@ TEST_F(LitShadowGl, ConeLightShadowLeavesTheAmbientLightExactlyWhereTheBoxShadow
 }
 
 TEST_F(LitShadowGl, StencilShadowVolumesLeaveTheAmbientLightExactlyWhereTheBoxShadows) {
-  // Deferred, the volumes of the box's edge-fin form counted into the stencil.
-  LitShadowNow.color = Vec(0.5f, 0.6f, 0.7f);
-  LitShadowNow.kind = LS_DIR;
-  LitShadowNow.dir = LitShadowDirection();
-  expectShadowOf(LitShadowNow.dir, false, RT_DEFERRED, "directional", 2);
-  LitShadowNow.kind = LS_POINT;
-  LitShadowNow.pos = Vec(2.6f, 3.5f, 0.2f);
-  LitShadowNow.power = 1.6f;
-  expectShadowOf(LitShadowNow.pos, true, RT_DEFERRED, "point", 2);
+  // The volumes of the box's edge-fin form counted into the stencil; deferred, and forward (the
+  // first pass carries the ambient light alone, the light's own pass tests the stencil).
+  for (Int type : {RT_DEFERRED, RT_FORWARD}) {
+    const Bool deferred = type == RT_DEFERRED;
+    LitShadowNow.color = Vec(0.5f, 0.6f, 0.7f);
+    LitShadowNow.kind = LS_DIR;
+    LitShadowNow.dir = LitShadowDirection();
+    expectShadowOf(LitShadowNow.dir, false, type, deferred ? "deferred directional" : "forward directional", 2);
+    LitShadowNow.kind = LS_POINT;
+    LitShadowNow.pos = Vec(2.6f, 3.5f, 0.2f);
+    LitShadowNow.power = 1.6f;
+    expectShadowOf(LitShadowNow.pos, true, type, deferred ? "deferred point" : "forward point", 2);
+  }
 }
 
 TEST_F(LitShadowGl, SimpleFramesHaveNoShadows) {
