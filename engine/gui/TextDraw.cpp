@@ -1,11 +1,14 @@
 // One line of text with a style: glyph quads on the immediate drawing layer with the main
 // shader's "Font" technique ("FontD" while TextDepth is on), colour and shadow changes from the
-// line's codes, then the selection and the cursor of the style's edit state.
+// line's codes, then the selection and the cursor of the style's edit state. Inside a renderer
+// frame the glyphs are drawn blended (ALPHA_BLEND_DEC, left so; sub-pixel glyphs with
+// ALPHA_FACTOR_INV_COLOR_DEC, restored).
 #include <algorithm>
 #include <cmath>
 
 #include "application/Application.h"
 #include "graphics/Display.h"
+#include "graphics/Renderer.h"
 #include "graphics/ShaderParam.h"
 #include "graphics/VtxFormats.h"
 #include "graphics/VtxInd.h"
@@ -76,6 +79,23 @@ void PutGlyphQuad(const Rect &r, const Rect &tex, const Vec2 &scale) {
   v[3] = Vtx2DFont{Vec2(r.min.x, r.min.y), Vec2(u0, v1), -1.5f};
 }
 
+// Inside a frame the bound targets may be several (the deferred geometry buffers): the glyphs
+// write only the first, the colour; the font shader has no output for the others, and what GL
+// writes there for a missing output is undefined (normals and velocities under every glyph
+// cell). The other targets' write masks are put back when done.
+struct TextFirstTargetOnly {
+  Byte saved[3] = {};
+  Bool on;
+  explicit TextFirstTargetOnly(Bool in_frame) : on(in_frame) {
+    if (!on) return;
+    for (Byte t = 1; t < 4; t++) saved[t - 1] = D.colorWriteMask[t], D.colorWrite(0, t);
+  }
+  ~TextFirstTargetOnly() {
+    if (on)
+      for (Byte t = 1; t < 4; t++) D.colorWrite(saved[t - 1], t);
+  }
+};
+
 void FillRect(const Color &color, Flt x0, Flt x1, Flt y0, Flt y1) {
   VtxInd::rectColor(color, Rect(Vec2(std::min(x0, x1), y0), Vec2(std::max(x0, x1), y1)));
   VtxInd::end();
@@ -120,9 +140,16 @@ void TextStyle::drawLine(Flt x, Flt y, CChar8 *text8, CChar *text, Int count, co
     Byte old_alpha = 0;
     VtxInd::end();  // whatever another drawer left queued
     D.samplerLodBias(-D.fontSharpness);  // pages sharpen toward their finer mip
+    // Inside a frame (a render callback drawing text in each of the renderer's modes) the
+    // glyphs blend over whatever the mode left, which may be blending off: the empty part of
+    // each glyph cell would cover the scene in black.
+    const Bool in_frame = Renderer.callback != nullptr;
+    const TextFirstTargetOnly first_target(in_frame);
     if (sub_pixel) {
-      old_alpha = D.alpha(ALPHA_FACTOR_INV_COLOR);
+      old_alpha = D.alpha(in_frame ? ALPHA_FACTOR_INV_COLOR_DEC : ALPHA_FACTOR_INV_COLOR);
       VtxInd::color2(Color(0, 0, 0, 0));
+    } else if (in_frame) {
+      D.alpha(ALPHA_BLEND_DEC);
     }
     SetTextParam(MainShader.fontContrast, TextContrast(*this));
     SetTextParam(MainShader.fontShade, shade / 255.0f);

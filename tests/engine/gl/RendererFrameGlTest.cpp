@@ -18,9 +18,12 @@
 #include "graphics/ShaderParam.h"
 #include "graphics/Sky.h"
 #include "graphics/VtxInd.h"
+#include "gui/Font.h"
+#include "gui/TextStyle.h"
 #include "shader/MainShader.h"
 #include "support/RendererGlDisplay.h"
 #include "support/SavedView.h"
+#include "support/TestFont.h"
 #include "support/TestShaderFile.h"
 
 using namespace XN;
@@ -69,6 +72,15 @@ void RfgWideQuadLit() {
   VtxInd::shader(Renderer.typeUsed() == RT_DEFERRED ? MainShader.draw3DCol : RfgLit);
   VtxInd::quad3DColor(RfgAlbedo, Vec(-4, 4, 0), Vec(4, 4, 0), Vec(4, -4, 0), Vec(-4, -4, 0));
   VtxInd::end();
+}
+
+// A line of white text over the quad's middle drawn in every render mode, as a program's render
+// callback draws its overlay texts; with RfgTextQuad also the quad.
+const TextStyle *RfgText = nullptr;
+Bool RfgTextQuad = true;
+void RfgQuadWithText() {
+  if (RfgTextQuad) RfgQuad();
+  RfgText->draw(-0.2f, 0.05f, "AAAA");
 }
 
 // A cube of side 1 at the origin in the albedo, drawn with the depth test and no culling.
@@ -275,6 +287,53 @@ TEST_F(RendererFrameGl, OutlineRimsTheHighlightedQuad) {
   }
   D.outlineMode(1);
   EXPECT_EQ(XNTest::RendererTargetsScope::PoolUsers(), 0);
+}
+
+// Text drawn by the render callback blends over the scene in every mode of every pipeline: the
+// empty half of each glyph cell leaves the lit quad as it is (no dark box behind the line), the
+// inked half is brighter. Glyph cells half inked, no shadow, no shade. In the deferred geometry
+// pass it writes the colour buffer alone: the normal buffer under it keeps its clear value.
+TEST_F(RendererFrameGl, TextInsideTheFrameBlendsOverTheScene) {
+  Font font;
+  XNTest::MakeTestFont(font, {{'A', 8, 0, 0}});
+  TextStyle style = XNTest::UnitTextStyle(font);
+  style.size = Vec2(0.1f, 0.1f);
+  style.shadow = 0;
+  style.shade = 0;
+  style.color = Color(255, 255, 255, 255);
+  RfgText = &style;
+  // The line's cells: x -0.2..0.2 and y 0.05 down to -0.05 in screen units (64 pixels a unit).
+  auto cells = [](auto &&visit) {
+    for (Int y = S / 2 - 4; y < S / 2 + 4; y++)
+      for (Int x = S / 2 - 14; x < S / 2 + 14; x++) visit(x, y);
+  };
+  for (Int type : {RT_DEFERRED, RT_FORWARD, RT_SIMPLE}) {
+    Renderer.type(type);
+    Renderer(RfgQuadWithText);
+    const std::vector<Color> pixels = mainPixels();
+    ASSERT_EQ(pixels.size(), size_t(S) * S);
+    Int darker = 0, inked = 0;
+    cells([&](Int x, Int y) {
+      const Color &c = at(pixels, x, y);
+      darker += c.r < 90 || c.g < 40 || c.b < 20;  // the lit quad is (100, 50, 30)
+      inked += c.r > 150 && c.g > 150 && c.b > 150;
+    });
+    EXPECT_EQ(darker, 0) << "type " << type;
+    EXPECT_GT(inked, 20) << "type " << type;
+  }
+  Renderer.type(RT_DEFERRED);
+  Renderer.showBuffer = 3;
+  RfgTextQuad = false;
+  Renderer(RfgQuadWithText);
+  const std::vector<Color> normals = mainPixels();
+  RfgTextQuad = true;
+  RfgText = nullptr;
+  Int written = 0;
+  cells([&](Int x, Int y) {
+    const Color &c = at(normals, x, y);
+    written += std::abs(c.r - 128) > 1 || std::abs(c.g - 128) > 1 || c.b > 1;
+  });
+  EXPECT_EQ(written, 0);
 }
 
 TEST_F(RendererFrameGl, ShowBufferShowsTheColourAndNormalBuffers) {
