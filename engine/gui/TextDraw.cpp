@@ -1,8 +1,8 @@
 // One line of text with a style: glyph quads on the immediate drawing layer with the main
 // shader's "Font" technique ("FontD" while TextDepth is on), colour and shadow changes from the
 // line's codes, then the selection and the cursor of the style's edit state. Inside a renderer
-// frame the glyphs are drawn blended (ALPHA_BLEND_DEC, left so; sub-pixel glyphs with
-// ALPHA_FACTOR_INV_COLOR_DEC, restored).
+// frame the glyphs are drawn blended (ALPHA_BLEND_DEC; sub-pixel glyphs with
+// ALPHA_FACTOR_INV_COLOR_DEC) and the stage's blend mode put back.
 #include <algorithm>
 #include <cmath>
 
@@ -145,11 +145,14 @@ void TextStyle::drawLine(Flt x, Flt y, CChar8 *text8, CChar *text, Int count, co
     // each glyph cell would cover the scene in black.
     const Bool in_frame = Renderer.callback != nullptr;
     const TextFirstTargetOnly first_target(in_frame);
+    // The stage's own blending comes back afterwards: its lists may be drawn after the callback
+    // (a forward light's further pass adds its light).
+    const Bool own_alpha = sub_pixel || in_frame;
     if (sub_pixel) {
       old_alpha = D.alpha(in_frame ? ALPHA_FACTOR_INV_COLOR_DEC : ALPHA_FACTOR_INV_COLOR);
       VtxInd::color2(Color(0, 0, 0, 0));
     } else if (in_frame) {
-      D.alpha(ALPHA_BLEND_DEC);
+      old_alpha = D.alpha(ALPHA_BLEND_DEC);
     }
     SetTextParam(MainShader.fontContrast, TextContrast(*this));
     SetTextParam(MainShader.fontShade, shade / 255.0f);
@@ -197,7 +200,7 @@ void TextStyle::drawLine(Flt x, Flt y, CChar8 *text8, CChar *text, Int count, co
     }
     VtxInd::end();
     D.samplerLodBias(0);
-    if (sub_pixel) D.alpha(old_alpha);
+    if (own_alpha) D.alpha(old_alpha);
     if (TextDepthSwitch) {
       D.depthUnlock();
       D.depthWrite(true);

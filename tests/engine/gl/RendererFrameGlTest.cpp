@@ -75,12 +75,15 @@ void RfgWideQuadLit() {
 }
 
 // A line of white text over the quad's middle drawn in every render mode, as a program's render
-// callback draws its overlay texts; with RfgTextQuad also the quad.
+// callback draws its overlay texts; with RfgTextQuad also the quad. RfgTextKeptBlend: whether
+// the blend mode set before the text was the one after it every time.
 const TextStyle *RfgText = nullptr;
-Bool RfgTextQuad = true;
+Bool RfgTextQuad = true, RfgTextKeptBlend = true;
 void RfgQuadWithText() {
   if (RfgTextQuad) RfgQuad();
+  const Byte stage = D.alpha(ALPHA_ADD);
   RfgText->draw(-0.2f, 0.05f, "AAAA");
+  RfgTextKeptBlend &= D.alpha(stage) == ALPHA_ADD;
 }
 
 // A cube of side 1 at the origin in the albedo, drawn with the depth test and no culling.
@@ -291,8 +294,9 @@ TEST_F(RendererFrameGl, OutlineRimsTheHighlightedQuad) {
 
 // Text drawn by the render callback blends over the scene in every mode of every pipeline: the
 // empty half of each glyph cell leaves the lit quad as it is (no dark box behind the line), the
-// inked half is brighter. Glyph cells half inked, no shadow, no shade. In the deferred geometry
-// pass it writes the colour buffer alone: the normal buffer under it keeps its clear value.
+// inked half is brighter. Glyph cells half inked, no shadow, no shade. The stage's blend mode
+// comes back after the line. In the deferred geometry pass it writes the colour buffer alone:
+// the normal buffer under it keeps its clear value.
 TEST_F(RendererFrameGl, TextInsideTheFrameBlendsOverTheScene) {
   Font font;
   XNTest::MakeTestFont(font, {{'A', 8, 0, 0}});
@@ -321,6 +325,7 @@ TEST_F(RendererFrameGl, TextInsideTheFrameBlendsOverTheScene) {
     EXPECT_EQ(darker, 0) << "type " << type;
     EXPECT_GT(inked, 20) << "type " << type;
   }
+  EXPECT_TRUE(RfgTextKeptBlend);
   Renderer.type(RT_DEFERRED);
   Renderer.showBuffer = 3;
   RfgTextQuad = false;
