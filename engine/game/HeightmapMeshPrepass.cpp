@@ -214,53 +214,65 @@ void RowOcclusion(TerrainBuild &b, const OcclusionField &field, const OcclusionE
 }  // namespace
 
 void TerrainPrepass(TerrainBuild &b, const Heightmap &field, const Image &index, const Image &weight) {
-  Int C = b.C;
+  const TerrainGrid g = b;  // the stores below may alias anything: the grid read from a local
+  Int C = g.C, step = g.step0;
   for (Int i = 0; i <= C; i++) b.tex[i] = Flt(i) / Flt(C);
   const Heightmap *l = b.side[SIDE_L], *r = b.side[SIDE_R], *bk = b.side[SIDE_B], *f = b.side[SIDE_F];
   Flt scale = Flt(C) * 0.19f;
   Bool byte_images = ByteImages(index, weight, b.R);
-  Bool first = true;
+  Flt min_y = g.H(0, 0), max_y = min_y;
+  Dbl curvature = b.curvature;
+  Int curvature_count = b.curvatureCount;
   OcclusionField padded{};
   if (b.occlusion) padded = PadOcclusionField(b);
   const OcclusionEdges edges(b);
-  for (Int y = 0; y <= C; y += b.step0) {
+  auto at = [](const Byte *row, Int x) {
+    Flt h;
+    std::memcpy(&h, row + Long(x) * 4, 4);
+    return h;
+  };
+  for (Int y = 0; y <= C; y += step) {
     Flt slope_x[HeightmapMeshGrid], slope_z[HeightmapMeshGrid];
-    for (Int x = 0; x <= C; x += b.step0) {
-      Int v = b.vtx(x, y);
+    const Byte *row = g.heights + Long(y) * g.heightPitch, *row_back = y > 0 ? row - g.heightPitch : row, *row_fwd = y < C ? row + g.heightPitch : row;
+    const Byte *index_row = byte_images ? index.data() + Long(y) * index.pitch() : nullptr;
+    const Byte *weight_row = byte_images ? weight.data() + Long(y) * weight.pitch() : nullptr;
+    for (Int x = 0, k = 0; x <= C; x += step, k++) {
+      Int v = g.vtx(x, y);
       // Composed in a register (bytes stored one by one and read back as a word would stall).
       auto word = [](Byte i0, Byte i1, Byte i2, Byte w0, Byte w1, Byte w2) {
         return ULong(i0) | ULong(i1) << 8 | ULong(i2) << 16 | ULong(w0) << 32 | ULong(w1) << 40 | ULong(w2) << 48;
       };
       if (byte_images) {
-        const Byte *i = index.data() + Long(y) * index.pitch() + x * 3, *w = weight.data() + Long(y) * weight.pitch() + x * 3;
+        const Byte *i = index_row + x * 3, *w = weight_row + x * 3;
         b.material[v] = word(i[0], i[1], i[2], w[0], w[1], w[2]);
       } else {
         VecB i, w;
         field.getMaterialIndex(x, y, i, w);
         b.material[v] = word(i.x, i.y, i.z, w.x, w.y, w.z);
       }
-      Flt h = b.H(x, y);
-      if (first) b.minY = b.maxY = h, first = false;
-      else b.minY = h < b.minY ? h : b.minY, b.maxY = h > b.maxY ? h : b.maxY;
+      Flt h = at(row, x);
+      min_y = h < min_y ? h : min_y, max_y = h > max_y ? h : max_y;
 
-      Flt left = x > 0 ? b.H(x - 1, y) : l ? l->height(C - 1, y) : 0;
-      Flt right = x < C ? b.H(x + 1, y) : r ? r->height(1, y) : 0;
-      Slope sx = x == 0 ? AxisSlope(x, C, left, right, l, b.H(0, y), b.H(1, y)) : AxisSlope(x, C, left, right, r, b.H(C - 1, y), b.H(C, y));
-      Flt back = y > 0 ? b.H(x, y - 1) : bk ? bk->height(x, C - 1) : 0;
-      Flt fwd = y < C ? b.H(x, y + 1) : f ? f->height(x, 1) : 0;
-      Slope sz = y == 0 ? AxisSlope(y, C, back, fwd, bk, b.H(x, 0), b.H(x, 1)) : AxisSlope(y, C, back, fwd, f, b.H(x, C - 1), b.H(x, C));
-      if (sx.both) b.curvature += std::fabs(h - (left + right) / 2), b.curvatureCount++;
-      if (sz.both) b.curvature += std::fabs(h - (back + fwd) / 2), b.curvatureCount++;
+      Flt left = x > 0 ? at(row, x - 1) : l ? l->height(C - 1, y) : 0;
+      Flt right = x < C ? at(row, x + 1) : r ? r->height(1, y) : 0;
+      Slope sx = x == 0 ? AxisSlope(x, C, left, right, l, at(row, 0), at(row, 1)) : AxisSlope(x, C, left, right, r, at(row, C - 1), at(row, C));
+      Flt back = y > 0 ? at(row_back, x) : bk ? bk->height(x, C - 1) : 0;
+      Flt fwd = y < C ? at(row_fwd, x) : f ? f->height(x, 1) : 0;
+      Slope sz = y == 0 ? AxisSlope(y, C, back, fwd, bk, h, at(row_fwd, x)) : AxisSlope(y, C, back, fwd, f, at(row_back, x), h);
+      if (sx.both) curvature += std::fabs(h - (left + right) / 2), curvature_count++;
+      if (sz.both) curvature += std::fabs(h - (back + fwd) / 2), curvature_count++;
 
       Vec n(sx.value, 2.0f / Flt(C), sz.value);
       n.normalize();
       VecB4 packed = PackNormalUnsigned(n);
       std::memcpy(&b.normal[v], &packed, 4);
-      slope_x[x / b.step0] = -sx.value / 2;  // the height change per grid step
-      slope_z[x / b.step0] = -sz.value / 2;
+      slope_x[k] = -sx.value / 2;  // the height change per grid step
+      slope_z[k] = -sz.value / 2;
     }
     if (b.occlusion) RowOcclusion(b, padded, edges, y, slope_x, slope_z, scale);
   }
+  b.minY = min_y, b.maxY = max_y;
+  b.curvature = curvature, b.curvatureCount = curvature_count;
 }
 
 Flt TerrainDistanceFactor(const TerrainBuild &b) {
