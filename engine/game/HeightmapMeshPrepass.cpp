@@ -167,31 +167,36 @@ void RowOcclusion(TerrainBuild &b, const OcclusionField &field, const OcclusionE
       // extrapolation of the lanes there: along the side from the vertex's own column or row,
       // or along the corner's diagonal from the vertex's height.
       // Lanes run left to right, so the first and last tell whether any sample lies past the
-      // left or right border.
+      // left or right border. Tap offsets come from i and j (constants once unrolled), which
+      // sides exist from locals read once.
       const OcclusionInts xs = {x[0], x[1], x[2], x[3]};
+      Bool has[SIDE_NUM];
+      for (Int s = 0; s < SIDE_NUM; s++) has[s] = b.side[s] != nullptr;
+      const Flt *own = field.origin + y * field.pitch;
+      const Long pitch = field.pitch;
       auto gather = [&](const Flt *row) { return OcclusionLanes{row[x[0]], row[x[1]], row[x[2]], row[x[3]]}; };
       OcclusionOf4(h, sx, sz, scale, [&](Int i, Int j) {
-        const OcclusionTap &tap = Taps.tap[j * 5 + i];
-        Int v = y + tap.j;
-        const Flt *row = field.origin + v * field.pitch;
-        OcclusionLanes sample = gather(row + tap.i);
-        Bool any_before = x[0] + tap.i < 0, any_after = x[3] + tap.i > C, v_in = UInt(v) <= UInt(C);
+        const Int di = 3 * i - 6, dj = 3 * j - 6, v = y + dj;
+        const Flt *row = own + dj * pitch;
+        OcclusionLanes sample = gather(row + di);
+        Bool any_before = x[0] + di < 0, any_after = x[3] + di > C, v_in = UInt(v) <= UInt(C);
         if (v_in && !any_before && !any_after) return sample;
-        OcclusionInts u = xs + tap.i;
+        OcclusionInts u = xs + di;
         auto before = u < 0, after = u > C;
         if (v_in) {
-          if (any_before && !b.side[SIDE_L]) sample = before ? gather(row) - edges.left[v] * Flt(tap.i) : sample;
-          if (any_after && !b.side[SIDE_R]) sample = after ? gather(row) + edges.right[v] * Flt(tap.i) : sample;
+          if (any_before && !has[SIDE_L]) sample = before ? gather(row) - edges.left[v] * Flt(di) : sample;
+          if (any_after && !has[SIDE_R]) sample = after ? gather(row) + edges.right[v] * Flt(di) : sample;
           return sample;
         }
         Bool back = v < 0;
-        if (!b.side[back ? SIDE_B : SIDE_F] && x[0] + tap.i <= C && x[3] + tap.i >= 0) {
-          const Flt *own = field.origin + y * field.pitch + tap.i, *step = (back ? edges.back : edges.fwd) + 6 + tap.i;
-          OcclusionLanes along = back ? gather(own) - gather(step) * Flt(tap.j) : gather(own) + gather(step) * Flt(tap.j);
+        if (!has[back ? SIDE_B : SIDE_F] && x[0] + di <= C && x[3] + di >= 0) {
+          const Flt *step = (back ? edges.back : edges.fwd) + 6 + di;
+          OcclusionLanes along = back ? gather(own + di) - gather(step) * Flt(dj) : gather(own + di) + gather(step) * Flt(dj);
           sample = (before | after) ? sample : along;
         }
-        if (any_before && !b.side[back ? SIDE_LB : SIDE_LF]) sample = before ? h + (back ? edges.cornerLB : edges.cornerLF) * tap.dist : sample;
-        if (any_after && !b.side[back ? SIDE_RB : SIDE_RF]) sample = after ? h + (back ? edges.cornerRB : edges.cornerRF) * tap.dist : sample;
+        Flt dist = Taps.tap[j * 5 + i].dist;
+        if (any_before && !has[back ? SIDE_LB : SIDE_LF]) sample = before ? h + (back ? edges.cornerLB : edges.cornerLF) * dist : sample;
+        if (any_after && !has[back ? SIDE_RB : SIDE_RF]) sample = after ? h + (back ? edges.cornerRB : edges.cornerRF) * dist : sample;
         return sample;
       }, out);
     }
