@@ -93,11 +93,12 @@ Byte OcclusionByte(Flt sum_o, Flt sum_w) {
 
 // Occlusion of four vertices of row y: each lane computes the scalar formula with the same
 // operations in the same order, so it rounds as one vertex alone would. fetch(i, j) gives the
-// four lanes' samples of tap (i, j) (i, j in 0..4); the loops unroll so that i and j are constants.
+// four lanes' samples of tap (i, j) (i, j in 0..4); each row of taps unrolls, so i is a constant
+// (unrolling the rows too spills more than it saves).
 template <typename Fetch> void OcclusionOf4(const OcclusionLanes &h, const OcclusionLanes &sx, const OcclusionLanes &sz, Flt scale, Fetch &&fetch, Byte *out) {
   OcclusionLanes along_x[5], along_z[5], sum_o = {0, 0, 0, 0};
   for (Int k = 0; k < 5; k++) along_x[k] = Flt(3 * k - 6) * sx, along_z[k] = Flt(3 * k - 6) * sz;
-#pragma GCC unroll 5
+#pragma GCC unroll 1
   for (Int j = 0; j < 5; j++)
 #pragma GCC unroll 5
     for (Int i = 0; i < 5; i++) {
@@ -167,7 +168,7 @@ void RowOcclusion(TerrainBuild &b, const OcclusionField &field, const OcclusionE
       // extrapolation of the lanes there: along the side from the vertex's own column or row,
       // or along the corner's diagonal from the vertex's height.
       // Lanes run left to right, so the first and last tell whether any sample lies past the
-      // left or right border. Tap offsets come from i and j (constants once unrolled), which
+      // left or right border. Tap offsets come from i and j (not the taps' table), which
       // sides exist from locals read once.
       const OcclusionInts xs = {x[0], x[1], x[2], x[3]};
       Bool has[SIDE_NUM];
