@@ -75,7 +75,9 @@ void CountLevel(TerrainBuild &b, const TerrainLevel &lv) {
   ForCells(b, lv, [&](Int x, Int y, Int v00, Int v10, Int v01, Int v11) {
     Int scan[4] = {v00, v10, v11, v01};
     Int part = TerrainFindPart(b, TerrainMaterialKey(b, scan, 4));
-    for (Int v : {v00, v10, v01, v11}) TerrainRegister(b, v, part);
+    UShort *corners = b.cellVertex[y * CellRow + x];
+    Int k = 0;
+    for (Int v : {v00, v10, v01, v11}) corners[k++] = TerrainRegister(b, v, part);
     b.parts[part].triangles += 2;
     b.cellPart[y * CellRow + x] = UShort(part);
   });
@@ -163,15 +165,15 @@ void WriteVertices(const TerrainBuild &b, const TerrainLevel &lv, const TerrainP
 }
 
 // Appends N triangles (3N vertex indices of the part) to its locked index buffer.
-template <Int N> void PutIndices(TerrainPartRecord &r, const TerrainPartOutput &o, const UInt (&i)[3 * N]) {
+template <Int N> void PutIndices(TerrainPartRecord &r, const TerrainPartOutput &o, const UShort (&i)[3 * N]) {
   Long at = Long(r.triangles) * 3;
   r.triangles = UShort(r.triangles + N);
   if (o.bit16) {
-    UShort s[3 * N];
-    for (Int k = 0; k < 3 * N; k++) s[k] = UShort(i[k]);
-    std::memcpy(o.indices + at * 2, s, sizeof s);
+    std::memcpy(o.indices + at * 2, i, sizeof i);
   } else {
-    std::memcpy(o.indices + at * 4, i, sizeof i);
+    UInt wide[3 * N];
+    for (Int k = 0; k < 3 * N; k++) wide[k] = i[k];
+    std::memcpy(o.indices + at * 4, wide, sizeof wide);
   }
 }
 
@@ -179,12 +181,12 @@ void WriteIndices(TerrainBuild &b, const TerrainLevel &lv, const TerrainPartOutp
   const TerrainGrid g = b;
   const TerrainPartOutput *outs = outputs.data();
   TerrainPartRecord *records = b.parts.data();
-  ForCells(g, lv, [&](Int x, Int y, Int v00, Int v10, Int v01, Int v11) {
+  ForCells(g, lv, [&](Int x, Int y, Int, Int, Int, Int) {
     Int part = b.cellPart[y * CellRow + x];
     const TerrainPartOutput &ib = outs[part];
     if (!ib.indices) return;
-    UInt c00 = TerrainLookup(g, v00, part), c10 = TerrainLookup(g, v10, part), c01 = TerrainLookup(g, v01, part),
-         c11 = TerrainLookup(g, v11, part);
+    const UShort *corners = b.cellVertex[y * CellRow + x];
+    UShort c00 = corners[0], c10 = corners[1], c01 = corners[2], c11 = corners[3];
     Int x0 = x * lv.step, y0 = y * lv.step, x1 = x0 + lv.step, y1 = y0 + lv.step;
     Flt d1 = g.H(x1, y0) - g.H(x0, y1), d0 = g.H(x0, y0) - g.H(x1, y1);
     if ((d1 < 0 ? -d1 : d1) > (d0 < 0 ? -d0 : d0)) {  // cut along (x0, y0)-(x1, y1)

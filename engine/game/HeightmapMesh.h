@@ -10,7 +10,7 @@
 // each cell and stitching triangle a part by its material set, counts vertices and triangles,
 // creates and locks each part's buffers and writes vertices and indices straight into them.
 //
-// Ownership: the state lives on the builder's stack (about 320 KB) and holds everything but the
+// Ownership: the state lives on the builder's stack (about 450 KB) and holds everything but the
 // mesh and the work buffer, so a build allocates nothing per vertex or triangle. The work buffer
 // (the caller's or the build's own) maps each grid vertex to its vertex in every part that uses
 // it. Threads: one build per state, mesh and work buffer; builds run on any thread at once.
@@ -85,6 +85,7 @@ struct TerrainBuild : TerrainGrid {
   // The state of the build.
   Int histogram[256] = {};  // zero between uses
   UShort cellPart[128 * 128];
+  UShort cellVertex[128 * 128][4];  // per covered cell its corners' vertices in its part: 00, 10, 01, 11
   UShort borderPart[8 * 128];
   Byte ao[HeightmapMeshGrid * HeightmapMeshGrid];
   Flt tex[HeightmapMeshGrid];
