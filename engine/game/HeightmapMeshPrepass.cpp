@@ -111,6 +111,18 @@ template <typename Fetch> void OcclusionOf4(const OcclusionLanes &h, const Occlu
   for (Int k = 0; k < 4; k++) out[k] = OcclusionByte(sum_o[k], Taps.sumWeights);
 }
 
+// Four lanes of floats from p on, stride bytes apart (one load when they lie side by side).
+OcclusionLanes OcclusionRun(const void *p, Long stride) {
+  const Byte *at = static_cast<const Byte *>(p);
+  OcclusionLanes l;
+  if (stride == 4) {
+    std::memcpy(&l, at, sizeof l);
+    return l;
+  }
+  for (Int lane = 0; lane < 4; lane++) std::memcpy(reinterpret_cast<Flt *>(&l) + lane, at + lane * stride, 4);
+  return l;
+}
+
 // The slope along one axis at grid position p (0..C) from the samples before and after it, when
 // both exist (inside, or across the border from the neighbour there); else one-sided and
 // doubled from the two edge heights given (first minus second).
@@ -132,49 +144,47 @@ Bool ByteImages(const Image &index, const Image &weight, Int R) {
 }
 
 // The occlusion bytes of row y from the slopes of its vertices (one per step0), four vertices at
-// a time. On rows 6 or more from the border the vertices whose samples all lie in the grid go
-// in runs read straight from the rows (the last run overlapping the one before, so none is
-// short); the others, four to a group whatever their place (a short last group repeats its
-// last vertex), read the padded field and extrapolate where it has no neighbour's heights.
+// a time. The vertices 6 or more from the left and right border go in runs (the last run
+// overlapping the one before, so none is short): on rows 6 or more from the back and forward
+// border their samples are read straight from the rows; on the other rows from the padded
+// field, extrapolated along the columns past a border without a neighbour. The others, four
+// to a group whatever their place (a short last group repeats its last vertex), read the
+// padded field and extrapolate lane by lane where it has no neighbour's heights.
 void RowOcclusion(TerrainBuild &b, const OcclusionField &field, const OcclusionEdges &edges, Int y, const Flt *slope_x, const Flt *slope_z, Flt scale) {
   Int C = b.C, step = b.step0, count = C / step + 1;
   Int inner_lo = (6 + step - 1) / step, inner_hi = (C - 6) / step;  // vertices with every sample inside
-  Bool inner_row = y >= 6 && y + 6 <= C && inner_hi - inner_lo >= 3;
-  auto group = [&](const Int *at, Bool inner) {
+  Bool inner_columns = inner_hi - inner_lo >= 3, inner_row = inner_columns && y >= 6 && y + 6 <= C;
+  Bool has[SIDE_NUM];  // which sides exist, read once
+  for (Int s = 0; s < SIDE_NUM; s++) has[s] = b.side[s] != nullptr;
+  const Flt *own = field.origin + y * field.pitch;
+  const Long pitch = field.pitch;
+  enum { RUN_INNER, RUN_ROW_BORDER, EDGE };
+  auto group = [&](const Int *at, Int kind) {
     Int x[4];
     for (Int lane = 0; lane < 4; lane++) x[lane] = at[lane] * step;
     auto lanes = [&](auto value) { return OcclusionLanes{value(0), value(1), value(2), value(3)}; };
     OcclusionLanes h = lanes([&](Int lane) { return b.H(x[lane], y); }), sx = lanes([&](Int lane) { return slope_x[at[lane]]; }),
                    sz = lanes([&](Int lane) { return slope_z[at[lane]]; });
     Byte out[4];
-    if (inner) {
+    if (kind == RUN_INNER) {
       const Byte *first = b.heights + Long(y - 6) * b.heightPitch + Long(x[0] - 6) * 4;
+      OcclusionOf4(h, sx, sz, scale, [&](Int i, Int j) { return OcclusionRun(first + Long(j) * 3 * b.heightPitch + i * 12, step * 4); }, out);
+    } else if (kind == RUN_ROW_BORDER) {
+      // Every sample's column lies in the grid: a row past the border without a neighbour
+      // extrapolates from the vertex's row along each column.
       OcclusionOf4(h, sx, sz, scale, [&](Int i, Int j) {
-        const Byte *s = first + Long(j) * 3 * b.heightPitch + i * 12;
-        OcclusionLanes l;
-        if (step == 1) {
-          std::memcpy(&l, s, sizeof l);
-          return l;
-        }
-        auto at = [&](Int lane) {
-          Flt f;
-          std::memcpy(&f, s + Long(lane) * step * 4, 4);
-          return f;
-        };
-        return OcclusionLanes{at(0), at(1), at(2), at(3)};
+        const Int di = 3 * i - 6, dj = 3 * j - 6, v = y + dj;
+        if (UInt(v) <= UInt(C) || has[v < 0 ? SIDE_B : SIDE_F]) return OcclusionRun(own + dj * pitch + x[0] + di, step * 4);
+        OcclusionLanes along = OcclusionRun(own + x[0] + di, step * 4), edge = OcclusionRun((v < 0 ? edges.back : edges.fwd) + 6 + x[0] + di, step * 4);
+        return v < 0 ? along - edge * Flt(dj) : along + edge * Flt(dj);
       }, out);
     } else {
       // Each sample from the padded field, then, past a border without a neighbour, the
       // extrapolation of the lanes there: along the side from the vertex's own column or row,
       // or along the corner's diagonal from the vertex's height.
       // Lanes run left to right, so the first and last tell whether any sample lies past the
-      // left or right border. Tap offsets come from i and j (not the taps' table), which
-      // sides exist from locals read once.
+      // left or right border. Tap offsets come from i and j (not the taps' table).
       const OcclusionInts xs = {x[0], x[1], x[2], x[3]};
-      Bool has[SIDE_NUM];
-      for (Int s = 0; s < SIDE_NUM; s++) has[s] = b.side[s] != nullptr;
-      const Flt *own = field.origin + y * field.pitch;
-      const Long pitch = field.pitch;
       auto gather = [&](const Flt *row) { return OcclusionLanes{row[x[0]], row[x[1]], row[x[2]], row[x[3]]}; };
       OcclusionOf4(h, sx, sz, scale, [&](Int i, Int j) {
         const Int di = 3 * i - 6, dj = 3 * j - 6, v = y + dj;
@@ -205,16 +215,16 @@ void RowOcclusion(TerrainBuild &b, const OcclusionField &field, const OcclusionE
   };
   Int edge[HeightmapMeshGrid], edge_count = 0;
   for (Int k = 0; k < count; k++)
-    if (!inner_row || k < inner_lo || k > inner_hi) edge[edge_count++] = k;
-  if (inner_row)
+    if (!inner_columns || k < inner_lo || k > inner_hi) edge[edge_count++] = k;
+  if (inner_columns)
     for (Int k = inner_lo; k <= inner_hi; k += 4) {
       Int s = k + 3 <= inner_hi ? k : inner_hi - 3, at[4] = {s, s + 1, s + 2, s + 3};
-      group(at, true);
+      group(at, inner_row ? RUN_INNER : RUN_ROW_BORDER);
     }
   for (Int e = 0; e < edge_count; e += 4) {
     Int at[4];
     for (Int lane = 0; lane < 4; lane++) at[lane] = edge[e + lane < edge_count ? e + lane : edge_count - 1];
-    group(at, false);
+    group(at, EDGE);
   }
 }
 }  // namespace
