@@ -6,10 +6,12 @@
 //
 // The renderer's clouds stage (CloudsVolumetric, in the sky stage after the astros) draws the
 // volumetric clouds, the layered clouds, then runs the application's callback in RM_CLOUD for
-// clouds of its own. Layers merged into the sky are not drawn (the sky's techniques have no
-// clouds yet). The volumetric clouds also cast a shadow through directional lights' shadow
-// views (castsShadow, drawShadow). Setters of values the shaders read
-// write "LCScaleY" and "LCMaskContrast" when a shader file has defined them.
+// clouds of its own. Layers merged into the sky are drawn by the sky's flat techniques that
+// include them; when the sky is drawn fading over the scene (which has no such techniques) they
+// are drawn by themselves as if not merged, so that they never go missing. The volumetric
+// clouds also cast a shadow through directional lights' shadow views (castsShadow, drawShadow).
+// Setters of values the shaders read write "LCScaleY" and "LCMaskContrast" when a shader file
+// has defined them.
 //
 // Main thread only, but CloudsCreate, which any thread may call for its own images (it draws
 // GlobalRandom, which is not locked).
@@ -46,11 +48,17 @@ class LayeredClouds {
   LayeredClouds &maskContrast(Flt c);     // at least 1, "LCMaskContrast" = (c, 0.5 - c / 2)
   LayeredClouds &depthBlend(Bool on);
   // Loads "Layered Clouds" and writes "CL[i]" (colour, scale x 5 twice, position) of the active
-  // layers and binds their images as "Col" to "Col3".
+  // layers (the others with colour 0, so that the sky's four-layer techniques skip them) and
+  // binds their images as "Col" to "Col3", repeating; unbind takes them back (and the sampler
+  // stages the draws set).
   void setShader() const;
+  void unbind() const;
+  // Whether the sky is to draw the layers: merged into it, with layers, the first one visible
+  // (an image, alpha above 0).
+  Bool inSky() const;
   // The dome at the view range (x 0.9 with a depth target) around the camera onto the scene's
   // colour (and the sun-ray mask in high quality) with its depth, blended; nothing without
-  // layers or when merged into the sky.
+  // layers, or when merged into the sky unless the sky is drawn fading over the scene.
   void draw() const;
 
   Int layerCount() const { return layerCount_; }

@@ -69,17 +69,26 @@ template <typename Draw> void CloudsPerEye(Draw draw) {
 void LayeredClouds::setShader() const {
   ShaderLayeredClouds.load();
   ShaderImage *images[MaxLayers] = {MainShader.col, MainShader.col1, MainShader.col2, MainShader.col3};
-  for (Int i = 0; i < layerCount_; i++) {
+  for (Int i = 0; i < MaxLayers; i++) {
     const CloudLayer &l = layer[i];
-    CloudsLayerParams p{Vec4(l.color.r / 255.0f, l.color.g / 255.0f, l.color.b / 255.0f, l.color.a / 255.0f),
+    Bool on = i < layerCount_;
+    CloudsLayerParams p{on ? Vec4(l.color.r / 255.0f, l.color.g / 255.0f, l.color.b / 255.0f, l.color.a / 255.0f) : Vec4(0, 0, 0, 0),
                         Vec2(l.scale * 5, l.scale * 5), l.position};
     if (ShaderParam *param = ShaderLayeredClouds.cl[i]) param->setStruct(&p);
-    if (images[i]) images[i]->image = l.image.get();
+    if (images[i] && on) images[i]->image = l.image.get(), images[i]->sampler = &SamplerPresetWrap;
   }
 }
 
+void LayeredClouds::unbind() const {
+  for (ShaderImage *image : {MainShader.col, MainShader.col1, MainShader.col2, MainShader.col3})
+    if (image) image->image = nullptr, image->sampler = nullptr;
+  RestoreSamplerStates();
+}
+
+Bool LayeredClouds::inSky() const { return mergeWithSky && layerCount_ && layer[0].image && layer[0].color.a; }
+
 void LayeredClouds::draw() const {
-  if (!layerCount_ || mergeWithSky || !Renderer.color || !dome_.triCount) return;
+  if (!layerCount_ || (mergeWithSky && !Sky.fades()) || !Renderer.color || !dome_.triCount) return;
   setShader();
   Bool depth = Renderer.linearDepth.data(), mask = Sun.raysState == 2 && Renderer.sunRaysMask.data();
   ShaderTech *tech = ShaderLayeredClouds.clouds[layerCount_ - 1][depth && depthBlend_][mask];
@@ -96,11 +105,9 @@ void LayeredClouds::draw() const {
     dome_.set();
     dome_.drawRaw();
   });
-  RestoreSamplerStates();
+  unbind();
   D.depthWrite(depth_write);
   D.cull(cull);
-  for (ShaderImage *image : {MainShader.col, MainShader.col1, MainShader.col2, MainShader.col3})
-    if (image) image->image = nullptr;
 }
 
 void VolumetricClouds::draw() const {

@@ -8,6 +8,7 @@
 
 #include "geometry/Ball.h"
 #include "graphics/Camera.h"
+#include "graphics/Clouds.h"
 #include "graphics/Display.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
@@ -163,11 +164,13 @@ void SkyClass::setFracParam() const {
   MainShader.skyFracMulAdd->set(mul_add);
 }
 
+Bool SkyClass::fades() const { return covers() && Renderer.linearDepth && frac_ < FracFlat; }
+
 void SkyClass::draw() {
   if (!covers() || !Renderer.color || !mesh_.triCount) return;
   const RenderViewport &view = D.viewApplied;
   Flt range = view.range, radius = range;
-  Bool flat = !Renderer.linearDepth || frac_ >= FracFlat, depth_test = true;
+  Bool flat = !fades(), depth_test = true;
   if (!flat) {
     if (MainShader.skyFracMulAdd) MainShader.skyFracMulAdd->set(Vec2(1 / ((1 - frac_) * range), frac_ / (frac_ - 1)));
     Flt l = frac_ * range;
@@ -179,7 +182,8 @@ void SkyClass::draw() {
   }
   Bool star = stars_ && (horizonColor_.w < 0.992f || skyColor_.w < 0.992f);
   Bool density = std::fabs(densityExp_ - 1) > 2e-4f;
-  // The sun's highlight; no layered clouds merged into the sky yet: the techniques without clouds.
+  // The sun's highlight; the layered clouds merged into a flat sky.
+  Bool clouds = flat && Clouds.layered.inSky();
   if (Sun.shows()) {
     SkyWrite(MainShader.skySunHighlight, Vec2(Sun.highlightFront, Sun.highlightBack));
     SkyWrite(MainShader.skySunPos, Sun.pos);
@@ -189,10 +193,11 @@ void SkyClass::draw() {
   Int boxes = (skybox_[0] ? 1 : 0) + (skybox_[1] ? 1 : 0), alt = altTechnique_ ? 0 : 1;
   ShaderTech *tech;
   if (boxes)
-    tech = flat ? MainShader.skyTF[boxes - 1][0] : MainShader.skyT[boxes - 1][0];
+    tech = flat ? MainShader.skyTF[boxes - 1][clouds] : MainShader.skyT[boxes - 1][0];
   else
-    tech = flat ? MainShader.skyAF[alt][star][0] : MainShader.skyA[alt][star][density][0];
+    tech = flat ? MainShader.skyAF[alt][star][clouds] : MainShader.skyA[alt][star][density][0];
   if (!tech) return;
+  if (clouds) Clouds.layered.setShader();
   if (MainShader.rfl) MainShader.rfl->image = boxes ? (skybox_[0] ? skybox_[0] : skybox_[1]).get() : nullptr;
   if (MainShader.cub) MainShader.cub->image = boxes == 2 ? skybox_[1].get() : star ? stars_.get() : nullptr;
 
@@ -212,6 +217,7 @@ void SkyClass::draw() {
   }
   if (D.stereo()) D.viewportSet(Renderer.viewportFull ? RectI({0, 0}, Renderer.resolution) : Renderer.screenToPixel(D.viewRectScreen));
   RestoreSamplerStates();
+  if (clouds) Clouds.layered.unbind();
   D.depthWrite(depth_write);
   D.depth(true);
   D.cull(cull);

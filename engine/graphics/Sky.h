@@ -77,10 +77,14 @@ class SkyClass {
   // pipeline without depth and default shader flag fades over the vertex-fog fractions; (0, 1)
   // without a visible perspective sky.
   void setFracParam() const;
+  // Whether the sky is drawn fading over the scene: it covers the view, the renderer has a
+  // linear depth and frac is below 0.9998 (else it is drawn flat).
+  Bool fades() const;
   // Draws the sky onto the renderer's colour target with its depth: nothing when hidden or
   // orthographic; flat (at the view range, depth test on) without linear depth or with frac at
   // least 0.9998, else a ball of radius frac x range (halved for range / near above 200000)
-  // blended over the scene by its linear depth.
+  // blended over the scene by its linear depth. Flat, it includes the layered clouds merged into
+  // it (LayeredClouds::inSky).
   void draw();
 
   void create();

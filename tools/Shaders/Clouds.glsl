@@ -1,12 +1,9 @@
 // The cloud shader files "Layered Clouds" and "Volumetric Clouds".
 //
 // Layered clouds (entries Dome, Layers): the inside-out dome around the camera through
-// "MatrixOC[0]"; its object-space position is the world direction d. Each layer i is an image
-// ("Col", "Col1", "Col2", "Col3") on a ceiling seen along d: the point d.xz / (d.y "LCScaleY"),
-// scaled by "CL[i]".scale and moved by "CL[i]".position, tinted by "CL[i]".color; its alpha
-// sharpened by "LCMaskContrast" (a x + y). Layer 0 lies in front. The clouds fade out towards the
-// horizon and, with DEPTH_BLEND, behind the scene by the linear depth "Pos" ("SkyFracMulAdd" of
-// the scene's fade: 1 - it is the sky's share).
+// "MatrixOC[0]"; its object-space position is the world direction d, along which LAYERS cloud
+// layers are seen (CloudLayers.h). With DEPTH_BLEND they fade behind the scene by the linear
+// depth "Pos" ("SkyFracMulAdd" of the scene's fade: 1 - it is the sky's share).
 //
 // Volumetric clouds (entries Ray, March, Show): view rays with z = 1 of the full target. The
 // cloud layer lies between "Cloud".height and height + shape2 above the camera (view-range
@@ -49,30 +46,14 @@ void main() {
 #endif
 
 #ifdef PS_Layers
-// acc (colour times coverage, coverage) with layer i of image img behind it.
-vec4 cloudLayer(vec4 acc, sampler2D img, int i, vec2 ceiling) {
-  vec4 t = texture(img, ceiling * CL[i].scale + CL[i].position) * CL[i].color;
-  float a = clamp(t.a * LCMaskContrast.x + LCMaskContrast.y, 0.0, 1.0) * (1.0 - acc.a);
-  return vec4(acc.rgb + t.rgb * a, acc.a + a);
-}
+#include "CloudLayers.h"
 void main() {
-  vec3 d = normalize(cloudRay);
-  vec2 ceiling = d.xz / max(d.y * LCScaleY, 0.01);
-  vec4 acc = cloudLayer(vec4(0.0), Col, 0, ceiling);
-#if LAYERS >= 2
-  acc = cloudLayer(acc, Col1, 1, ceiling);
-#endif
-#if LAYERS >= 3
-  acc = cloudLayer(acc, Col2, 2, ceiling);
-#endif
-#if LAYERS >= 4
-  acc = cloudLayer(acc, Col3, 3, ceiling);
-#endif
-  float a = acc.a * clamp(d.y * 4.0, 0.0, 1.0);
+  vec4 c = cloudLayers(cloudRay);
+  float a = c.a;
 #ifdef DEPTH_BLEND
   a *= 1.0 - clamp(texelFetch(Pos, ivec2(gl_FragCoord.xy), 0).r * SkyFracMulAdd.x + SkyFracMulAdd.y, 0.0, 1.0);
 #endif
-  outColor = vec4(acc.a > 0.0 ? acc.rgb / acc.a : vec3(0.0), a);
+  outColor = vec4(c.rgb, a);
 #ifdef RAYS_MASK
   outMask = vec4(0.0, 0.0, 0.0, a);
 #endif

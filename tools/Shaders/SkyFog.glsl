@@ -7,7 +7,8 @@
 // the horizon to "SkySkyCol" upwards, by 1 - (1 - up)^"SkyHorExp" (SKY_DENSITY: that weight
 // raised to "SkyDnsExp"); SKY_VERT computes it per vertex. SKY_STARS shows the cube "Cub" turned
 // by "SkyStarOrn" through the colours' alpha. SKY_BOX 1 or 2 draws the cube "Rfl" (2: blended
-// with "Cub" by "SkyBoxBlend") instead of the gradient.
+// with "Cub" by "SkyBoxBlend") instead of the gradient. SKY_CLOUDS (flat only) covers it with the
+// four layered clouds merged into the sky (CloudLayers.h; layers not drawn have colour 0).
 //
 // Fog and volumes (vertex entry Vol, VOL_PASS defined): view rays with z = 1, from the
 // rasterised volume mesh (VOL_MESH) or the full target; the scene's view-space depth from "Pos".
@@ -62,6 +63,10 @@ void main() {
 #endif
 
 #ifdef PS_Sky
+#ifdef SKY_CLOUDS
+#define LAYERS 4
+#include "CloudLayers.h"
+#endif
 void main() {
 #if SKY_BOX == 2
   vec4 c = mix(texture(Rfl, rayDir), texture(Cub, rayDir), SkyBoxBlend);
@@ -76,6 +81,10 @@ void main() {
 #ifdef SKY_STARS
   c.rgb = mix(texture(Cub, rayDir * SkyStarOrn).rgb, c.rgb, c.a);
 #endif
+#endif
+#ifdef SKY_CLOUDS
+  vec4 clouds = cloudLayers(rayDir);
+  c.rgb = mix(c.rgb, clouds.rgb, clouds.a);
 #endif
 #ifdef SKY_FLAT
   outColor = vec4(c.rgb, 1.0);

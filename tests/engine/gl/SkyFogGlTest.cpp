@@ -103,10 +103,12 @@ class SkyFogGl : public XNTest::RendererGlDisplay {
       Fog = FogClass();
       Sun = SunClass();
       Clouds.layered.layers(0, nullptr);
+      Clouds.layered.mergeWithSky = false;
       for (CloudLayer &l : Clouds.layered.layer) l.image.clear();
       Clouds.volumetric = VolumetricClouds();
       sun_image_.del();
       Sky.clear();
+      Sky.frac(SkyDefaults().frac);
       Renderer.type(RT_DEFERRED);
       Renderer.clearColor = Color(0, 0, 0, 0);
     }
@@ -146,6 +148,28 @@ class SkyFogGl : public XNTest::RendererGlDisplay {
     Sun.raysColor = Vec(0.3f, 0.3f, 0.3f);
     Sun.lightColor = Vec(0, 0, 0);  // the scene unlit (its light fades in from frame to frame)
     Sun.raysResolution = 0;
+    return true;
+  }
+  // The sun of the image tests: a red image towards (0.2, 0.25, 1), without rays, highlight or
+  // light; false when its image cannot be made. sunPixel gives the pixel at its centre.
+  Bool redSun() {
+    Image &image = sun_image_;
+    if (!image.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1)) return false;
+    for (Int y = 0; y < 4; y++)
+      for (Int x = 0; x < 4; x++) image.setColor(x, y, Color(255, 0, 0, 255));
+    if (!image.copyTry(image, -1, -1, -1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1)) return false;
+    Sun.image = &image;
+    Sun.pos = Vec(0.2f, 0.25f, 1);
+    Sun.pos.normalize();
+    Sun.raysMode = 0;
+    Sun.highlightFront = Sun.highlightBack = 0;
+    Sun.lightColor = Vec(0, 0, 0);  // the scene unlit
+    return true;
+  }
+  static Bool sunPixel(Int &x, Int &y) {
+    Vec2 screen;
+    if (!WorldToScreen(CameraMatrix.pos + Sun.pos * SfgRange, screen)) return false;
+    x = Int((screen.x + 1) * S / 2), y = Int((1 - screen.y) * S / 2);
     return true;
   }
   // An opaque white cloud layer image.
@@ -277,15 +301,7 @@ TEST_F(SkyFogGl, GlobalFogMixesTowardsItsColourByDistance) {
 // The sun's image drawn at its screen position over the sky, hidden by nearer geometry.
 TEST_F(SkyFogGl, SunImageShowsAtItsScreenPosition) {
   Image &image = sun_image_;
-  ASSERT_TRUE(image.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1));
-  for (Int y = 0; y < 4; y++)
-    for (Int x = 0; x < 4; x++) image.setColor(x, y, Color(255, 0, 0, 255));
-  ASSERT_TRUE(image.copyTry(image, -1, -1, -1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
-  Sun.pos = Vec(0.2f, 0.25f, 1);
-  Sun.pos.normalize();
-  Sun.raysMode = 0;
-  Sun.highlightFront = Sun.highlightBack = 0;
-  Sun.lightColor = Vec(0, 0, 0);  // the scene unlit
+  ASSERT_TRUE(redSun());
   for (Int type : SfgTypes) {
     Renderer.type(type);
     Sun.image = nullptr;
@@ -294,9 +310,8 @@ TEST_F(SkyFogGl, SunImageShowsAtItsScreenPosition) {
     Sun.image = &image;
     Renderer(SfgNothing);
     const std::vector<Color> with_sun = mainPixels();
-    Vec2 screen;
-    ASSERT_TRUE(WorldToScreen(CameraMatrix.pos + Sun.pos * SfgRange, screen));
-    Int sx = Int((screen.x + 1) * S / 2), sy = Int((1 - screen.y) * S / 2);
+    Int sx, sy;
+    ASSERT_TRUE(sunPixel(sx, sy));
     expectRgb(at(with_sun, sx, sy), Vec4(1, 0, 0, 1), 3, "sun", type);
     // Away from it the sky stays.
     for (Int x : {0, S - 1}) EXPECT_EQ(at(with_sun, x, S - 1), at(sky, x, S - 1)) << type;
@@ -442,6 +457,36 @@ TEST_F(SkyFogGl, LayeredCloudsCoverTheSkyAbove) {
     Renderer(SfgQuad);
     EXPECT_EQ(mainPixels(), quad) << type;
   }
+}
+
+// Layers merged into a flat sky are drawn by the sky's pass: their tint covers the top rows as
+// when drawn by themselves, but the sun's image, drawn after the sky, now shows over them. Merged
+// into a sky fading over the scene they are drawn by themselves.
+TEST_F(SkyFogGl, LayeredCloudsMergedIntoAFlatSkyAreDrawnWithIt) {
+  Image layer;
+  ASSERT_TRUE(whiteLayer(layer));
+  ASSERT_TRUE(redSun());
+  Clouds.layered.layer[0].color = Color(255, 200, 100, 255);
+  Clouds.layered.layers(1, &layer);
+  const Vec4 tint(1, 200 / 255.0f, 100 / 255.0f, 1);
+  Int sx, sy;
+  ASSERT_TRUE(sunPixel(sx, sy));
+  for (Int type : SfgTypes)
+    for (Bool merged : {false, true})
+      for (Flt frac : {1.0f, 0.8f}) {
+        Renderer.type(type);
+        Sky.frac(frac);
+        Clouds.layered.mergeWithSky = merged;
+        Renderer(SfgNothing);
+        const std::vector<Color> pixels = mainPixels();
+        const Int i = type * 100 + merged * 10 + (frac < 1);
+        // (Drawn by themselves over a flat sky they fade behind the far end of the linear depth,
+        // whose precision there leaves about 5% of the sky showing through.)
+        for (Int x : {0, S / 2, S - 1}) expectRgb(at(pixels, x, 0), tint, merged || frac < 1 ? 3 : 12, "clouds", i);
+        Bool in_sky = merged && frac == 1;
+        const Color sun = at(pixels, sx, sy);
+        EXPECT_EQ(sun.r == 255 && sun.g < 40 && sun.b < 40, in_sky) << i << " " << Int(sun.r) << "," << Int(sun.g) << "," << Int(sun.b);
+      }
 }
 
 // A uniform cloud volume in the layer 0.2 to 0.45 view ranges above the camera darkens the sky
