@@ -129,13 +129,14 @@ void SunRaysDraw() {
     mask_tech->draw(depth_source);
   }
   if (r) {
-    // Added onto the scene through the texture-times-colour technique. Softening by blur waits
-    // for the blur techniques.
+    // Added onto the scene through the texture-times-colour technique, or softened while added
+    // at half resolution. The quarter-resolution blur waits for the blur techniques.
     Renderer.set(Renderer.color.data(), nullptr, nullptr, nullptr, Renderer.depth.data(), true);
     D.alpha(ALPHA_ADD);
     if (m.color[0]) m.color[0]->set(Vec4(color.x, color.y, color.z, 0));
     if (m.color[1]) m.color[1]->set(Vec4(0, 0, 0, 0));
-    if (m.drawC) m.drawC->draw(mask.data());
+    ShaderTech *add = Sun.raysSoft && r == 1 && m.sunRaysSoft ? m.sunRaysSoft : m.drawC;
+    if (add) add->draw(mask.data());
   }
   D.depth(depth_on);
   Renderer.sunRaysMask.clear();

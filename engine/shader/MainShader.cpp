@@ -138,6 +138,7 @@ void MainShaderClass::getTechniques() {
   skyBoxBlend = MainParam("SkyBoxBlend"), skyHorCol = MainParam("SkyHorCol"), skySkyCol = MainParam("SkySkyCol"), skyStarOrn = MainParam("SkyStarOrn");
   skySunHighlight = MainParam("SkySunHighlight"), skySunPos = MainParam("SkySunPos"), sun = MainParam("Sun");
   sunRaysPre = MainReq("SunRaysPre"), sunRaysH = MainReq("SunRaysH"), sunRays = MainReq("SunRays");
+  sunRaysSoft = MainOpt("SunRaysSoft");
   for (Int t = 1; t >= 0; t--) {
     for (Int c = 1; c >= 0; c--) skyTF[t][c] = MainOpt("SkyTF" + TechNumber(t + 1) + TechLetter(c, "C"));
     for (Int m = 2; m >= 0; m--) skyT[t][m] = MainOpt("SkyT" + TechNumber(t + 1) + TechNumber(m));

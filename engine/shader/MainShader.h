@@ -80,8 +80,8 @@ struct MainShaderClass {
   ShaderTech *linearizeDepthRAWZ[2] = {}, *linearizeDepth[2][3] = {}, *rebuildDepth[2] = {}, *resolveDepth = nullptr, *setDepth = nullptr,
              *clearSkyVel = nullptr, *drawPos = nullptr, *dither = nullptr, *ditherC = nullptr, *combine = nullptr, *combineMS = nullptr, *combineSS = nullptr,
              *combineSSAlpha = nullptr;
-  ShaderTech *sunRaysPre = nullptr, *sunRaysH = nullptr, *sunRays = nullptr, *skyTF[2][2] = {}, *skyT[2][3] = {}, *skyAF[2][2][2] = {},
-             *skyA[2][2][2][3] = {};
+  ShaderTech *sunRaysPre = nullptr, *sunRaysH = nullptr, *sunRays = nullptr, *sunRaysSoft = nullptr, *skyTF[2][2] = {}, *skyT[2][3] = {},
+             *skyAF[2][2][2] = {}, *skyA[2][2][2][3] = {};
   ShaderTech *fog = nullptr, *fogN = nullptr, *fogM = nullptr, *fogBox = nullptr, *fogBox0 = nullptr, *fogBox1 = nullptr, *fogHgt = nullptr,
              *fogHgt0 = nullptr, *fogHgt1 = nullptr, *fogBall = nullptr, *fogBall0 = nullptr, *fogBall1 = nullptr, *volume0 = nullptr,
              *volume1 = nullptr, *volume2 = nullptr;

@@ -233,3 +233,14 @@ void main() {
   outColor = vec4(Sun.color * pow(sum / total, Sun.power) * fade, 0.0);
 }
 #endif
+
+// The reduced-resolution rays' mask softened while it is added to the scene (SunRaysSoft): a
+// tent of 3 x 3 of its texels ("PixSize") around the pixel, times "Color[0]" plus "Color[1]".
+#ifdef PS_SunRaysSoft
+void main() {
+  vec4 sum = vec4(0.0);
+  for (int y = -1; y <= 1; y++)
+    for (int x = -1; x <= 1; x++) sum += texture(Col, uv + vec2(x, y) * PixSize) * float((2 - abs(x)) * (2 - abs(y)));
+  outColor = sum / 16.0 * Color[0] + Color[1];
+}
+#endif

@@ -2,6 +2,7 @@
 // 128 x 128, seen by a camera looking level along +z with a field of view of 1 radian.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -17,7 +18,9 @@
 #include "graphics/Sky.h"
 #include "graphics/Sun.h"
 #include "graphics/VtxInd.h"
+#include "graphics/ShaderParam.h"
 #include "image/Image.h"
+#include "image/ImageRT.h"
 #include "shader/MainShader.h"
 #include "support/RendererGlDisplay.h"
 #include "support/SavedView.h"
@@ -577,5 +580,72 @@ TEST_F(SkyFogGl, SunRaysAddNothingOverBlendedObjects) {
       expectRgb(at(plain, S / 2, S / 2), rgb(SfgAlbedo), 0, "wall", type);
     }
   D.maxRenderTargets = targets;
+}
+
+// Soft rays at half resolution: the mask softened while it is added brightens the sky about as
+// much in all, with smaller steps from pixel to pixel (their squares summed).
+TEST_F(SkyFogGl, SoftRaysAtHalfResolutionAreSmoother) {
+  ASSERT_TRUE(raysSun());
+  Sun.raysResolution = 1;
+  for (Int type : SfgTypes) {
+    Renderer.type(type);
+    Sun.raysMode = 0;
+    Renderer(SfgNearFar);
+    const std::vector<Color> plain = mainPixels();
+    Long total[2] = {}, steps[2] = {};
+    for (Bool soft : {false, true}) {
+      Sun.raysMode = 1;
+      Sun.raysSoft = soft;
+      Renderer(SfgNearFar);
+      const std::vector<Color> rays = mainPixels();
+      for (Int y = 0; y < S; y++)
+        for (Int x = 0; x < S; x++) {
+          Int added = Int(at(rays, x, y).g) - Int(at(plain, x, y).g);
+          EXPECT_GE(added, 0) << type << " " << soft;
+          total[soft] += added;
+          Int step = x ? added - (Int(at(rays, x - 1, y).g) - Int(at(plain, x - 1, y).g)) : 0;
+          steps[soft] += step * step;
+        }
+    }
+    EXPECT_GT(total[0], 30 * S * S / 8) << type;
+    EXPECT_NEAR(Flt(total[1]) / total[0], 1, 0.1f) << type;
+    EXPECT_LT(steps[1], steps[0]) << type;
+  }
+}
+
+// SunRaysSoft spreads a lone texel of an 8 x 8 mask over more pixels of a 16 x 16 target than the
+// plain drawing does, with a lower peak and about the same light in all, tinted by "Color[0]".
+TEST_F(SkyFogGl, SunRaysSoftSpreadsAMaskTexelOverItsNeighbours) {
+  ASSERT_NE(MainShader.sunRaysSoft, nullptr);
+  Image soft, mask;
+  ASSERT_TRUE(soft.createTry(8, 8, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1));
+  for (Int y = 0; y < 8; y++)
+    for (Int x = 0; x < 8; x++) soft.setColor(x, y, x == 3 && y == 4 ? Color(255, 255, 255, 255) : Color(0, 0, 0, 0));
+  ASSERT_TRUE(soft.copyTry(mask, -1, -1, -1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+  ImageRT target;
+  ASSERT_TRUE(target.createEx(16, 16, 1, IMAGE_R8G8B8A8, IMAGE_RT, 1, 1, 0));
+  Int peak[2] = {}, lit[2] = {}, total[2] = {};
+  for (Int s : {0, 1}) {
+    Renderer.set(&target, nullptr, nullptr, nullptr, nullptr, false);
+    target.clearHw(Vec4(0, 0, 0, 0), true);
+    D.alpha(ALPHA_NONE);
+    MainShader.color[0]->set(Vec4(1, 0.5f, 1, 0));
+    MainShader.color[1]->set(Vec4(0, 0, 0, 0));
+    (s ? MainShader.sunRaysSoft : MainShader.drawC)->draw(&mask);
+    Image read;
+    ASSERT_TRUE(read.capture(target));
+    ASSERT_TRUE(read.lockRead());
+    for (Int y = 0; y < 16; y++)
+      for (Int x = 0; x < 16; x++) {
+        const Color c = read.color(x, y);
+        EXPECT_NEAR(c.g * 2, c.r, 2) << s;
+        peak[s] = std::max<Int>(peak[s], c.r), lit[s] += c.r > 0, total[s] += c.r;
+      }
+    read.unlockRead();
+  }
+  Renderer.set(&Renderer.mainColor, nullptr, nullptr, nullptr, &Renderer.mainDepth, true);
+  EXPECT_GT(lit[1], lit[0] * 2);
+  EXPECT_LT(peak[1] * 2, peak[0]);
+  EXPECT_NEAR(Flt(total[1]) / total[0], 1, 0.1f);
 }
 }  // namespace
