@@ -17,10 +17,12 @@
 
 #include "geometry/Box.h"
 #include "graphics/Camera.h"
+#include "graphics/Clouds.h"
 #include "graphics/Display.h"
 #include "graphics/Light.h"
 #include "graphics/Renderer.h"
 #include "graphics/RendererParts.h"
+#include "image/Image.h"
 #include "math/VecGeometry.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
@@ -99,6 +101,7 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
   void TearDown() override {
     if (!IsSkipped()) {
       LitShadowNow = LitShadowScene();
+      Clouds.volumetric = VolumetricClouds();
       mesh_.del();
       volumes_.del();
       material_.del();
@@ -180,6 +183,32 @@ TEST_F(LitShadowGl, DirectionalShadowLeavesTheAmbientLightExactlyWhereTheBoxShad
       }
     EXPECT_EQ(wrong, 0) << what;
   }
+}
+
+// Under a dense cloud layer 15 to 18 units up whose shadow is 0.6, the deferred frame's plane
+// keeps 0.4 of the directional light, the box's shadow the ambient light alone.
+TEST_F(LitShadowGl, VolumetricCloudsDimTheDirectionalLightUnderThem) {
+  Image soft, volume;
+  ASSERT_TRUE(soft.createTry(2, 2, 2, IMAGE_L8, IMAGE_MODE_MEMORY, 1));
+  for (Int i = 0; i < 8; i++) soft.setPixel3D(i & 1, (i >> 1) & 1, i >> 2, 255);
+  ASSERT_TRUE(soft.copyTry(volume, -1, -1, -1, IMAGE_L8, IMAGE_MODE_VOLUME, 1));
+  VolumetricClouds &c = Clouds.volumetric;
+  c.volume = &volume;
+  c.height = 0.5f, c.shape2 = 0.1f, c.density = 0.9f, c.shadow = 0.6f;
+  const Vec dir = LitShadowDirection(), colour(0.5f, 0.6f, 0.7f);
+  LitShadowNow.kind = LS_DIR;
+  LitShadowNow.dir = dir;
+  LitShadowNow.color = colour;
+  const std::vector<Color> pixels = frame(RT_DEFERRED, 1);
+  const Vec lit = LitShadowAlbedo * (LitShadowAmbient + colour * (-dir.y * 0.4f)) * 255, dark = LitShadowAlbedo * LitShadowAmbient * 255;
+  Int wrong = 0;
+  XNTest::ShadowRegionVisit(S, dir, false, "clouds", [&](Int x, Int y, Bool in_shadow) {
+    const Color &got = pixels[size_t(y) * S + x];
+    const Vec &want = in_shadow ? dark : lit;
+    if ((std::abs(got.r - want.x) > 2.5f || std::abs(got.g - want.y) > 2.5f || std::abs(got.b - want.z) > 2.5f) && wrong++ < 5)
+      ADD_FAILURE() << "pixel " << x << "," << y << " (" << Int(got.r) << "," << Int(got.g) << "," << Int(got.b) << ") shadowed " << in_shadow;
+  });
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(LitShadowGl, BlendedObjectsAreShadowedByTheDirectionalLight) {
