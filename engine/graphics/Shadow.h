@@ -25,9 +25,9 @@
 //
 // Flags returned by ShadowDir, ShadowPoint, ShadowCone and ShadowStencil: SHADOW_BUFFER (the
 // shadow buffer was filled), SHADOW_STENCIL (stencil shadows are in use: the light pass tests the
-// stencil instead of a buffer), SHADOW_CLOUDS (directional lights: the shadow buffer also holds
-// the volumetric clouds' shadow, drawn into Renderer.cloudShadow beside the cascades; the passes
-// reading the maps themselves do without it), SHADOW_MAPS (the light's shadow maps and
+// stencil instead of a buffer), SHADOW_CLOUDS (directional lights: the volumetric clouds' shadow
+// was drawn into Renderer.cloudShadow beside the cascades and bound as "ShdMap1"; the shadow
+// buffer and the volumetric pass hold it, the passes reading the maps themselves do without it), SHADOW_MAPS (the light's shadow maps and
 // ShadowMatricesBuilt are made, for passes that read the maps themselves: the forward lights and
 // the blended objects).
 //

@@ -60,9 +60,9 @@ UInt ShadowDir(const Vec &dir, Bool apply, Int *cascades) {
   const Flt pull_back = 8 * std::max(Renderer.shadowRange, far);
   Matrix3 light;
   light.setDir(d);
-  // The clouds' shadow is drawn beside the maps only for the shadow buffer, which alone reads it.
-  const Bool clouds = apply && Renderer.cloudShadow.hw() && Clouds.volumetric.castsShadow() && MainShader.shdMap1 &&
-                      MainShader.shdDir[n - 1][1][0];
+  // The clouds' shadow, drawn beside the cascades into the cloud shadow map, which stays bound as
+  // "ShdMap1" for the shadow buffer and the light's passes after it (its volumetric pass).
+  const Bool clouds = Renderer.cloudShadow.hw() && Clouds.volumetric.castsShadow() && MainShader.shdMap1;
   ShadowMatrices &built = ShadowMatricesBuilt;
   built.viewCount = n;
   {
@@ -104,10 +104,9 @@ UInt ShadowDir(const Vec &dir, Bool apply, Int *cascades) {
     }
   }
   if (cascades) *cascades = n;
-  if (!apply) return SHADOW_MAPS;
+  const UInt drawn = SHADOW_MAPS | (clouds ? UInt(SHADOW_CLOUDS) : 0u);
   if (clouds) MainShader.shdMap1->image = &Renderer.cloudShadow;
-  Bool filled = ShadowPass::Fill(MainShader.shdDir[n - 1][clouds][0], D.viewRectScreen);
-  if (clouds) MainShader.shdMap1->image = nullptr;
-  return SHADOW_MAPS | (filled ? UInt(SHADOW_BUFFER) | (clouds ? UInt(SHADOW_CLOUDS) : 0u) : 0u);
+  if (!apply) return drawn;
+  return drawn | (ShadowPass::Fill(MainShader.shdDir[n - 1][clouds][0], D.viewRectScreen) ? UInt(SHADOW_BUFFER) : 0u);
 }
 }  // namespace XN

@@ -149,6 +149,18 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
     EXPECT_EQ(wrong, 0) << what;
   }
 
+  // A dense cloud layer 15 to 18 units up (volume: its uniform volume) whose shadow is shadow.
+  static Bool denseClouds(Image &volume, Flt shadow) {
+    Image soft;
+    if (!soft.createTry(2, 2, 2, IMAGE_L8, IMAGE_MODE_MEMORY, 1)) return false;
+    for (Int i = 0; i < 8; i++) soft.setPixel3D(i & 1, (i >> 1) & 1, i >> 2, 255);
+    if (!soft.copyTry(volume, -1, -1, -1, IMAGE_L8, IMAGE_MODE_VOLUME, 1)) return false;
+    VolumetricClouds &c = Clouds.volumetric;
+    c.volume = &volume;
+    c.height = 0.5f, c.shape2 = 0.1f, c.density = 0.9f, c.shadow = shadow;
+    return true;
+  }
+
   Material material_, boxMaterial_;  // the plane's and the box's
   Mesh mesh_, volumes_;
   std::unique_ptr<XNTest::SavedView> view_;
@@ -188,13 +200,8 @@ TEST_F(LitShadowGl, DirectionalShadowLeavesTheAmbientLightExactlyWhereTheBoxShad
 // Under a dense cloud layer 15 to 18 units up whose shadow is 0.6, the deferred frame's plane
 // keeps 0.4 of the directional light, the box's shadow the ambient light alone.
 TEST_F(LitShadowGl, VolumetricCloudsDimTheDirectionalLightUnderThem) {
-  Image soft, volume;
-  ASSERT_TRUE(soft.createTry(2, 2, 2, IMAGE_L8, IMAGE_MODE_MEMORY, 1));
-  for (Int i = 0; i < 8; i++) soft.setPixel3D(i & 1, (i >> 1) & 1, i >> 2, 255);
-  ASSERT_TRUE(soft.copyTry(volume, -1, -1, -1, IMAGE_L8, IMAGE_MODE_VOLUME, 1));
-  VolumetricClouds &c = Clouds.volumetric;
-  c.volume = &volume;
-  c.height = 0.5f, c.shape2 = 0.1f, c.density = 0.9f, c.shadow = 0.6f;
+  Image volume;
+  ASSERT_TRUE(denseClouds(volume, 0.6f));
   const Vec dir = LitShadowDirection(), colour(0.5f, 0.6f, 0.7f);
   LitShadowNow.kind = LS_DIR;
   LitShadowNow.dir = dir;
@@ -402,6 +409,30 @@ TEST_F(VolumetricLightGl, DirectionalLightBrightensTheAirLessWhereItsRayIsInShad
     EXPECT_EQ(wrong, 0) << what;
     EXPECT_GT(checked, 2000) << what;
     EXPECT_GT(shaded, 100) << what;
+  }
+}
+
+// Under a dense cloud layer whose shadow is 0.5 the directional light's air brightens the frame
+// half as much, in deferred and forward frames.
+TEST_F(VolumetricLightGl, DirectionalLightUnderCloudsBrightensTheAirByWhatTheyLetThrough) {
+  LitShadowNow.kind = LS_DIR;
+  LitShadowNow.dir = LitShadowDirection();
+  LitShadowNow.color = Vec(0.5f, 0.6f, 0.7f);
+  Image volume;
+  for (Int type : {RT_DEFERRED, RT_FORWARD}) {
+    Long gain[2] = {};
+    for (Int clouds : {0, 1}) {
+      Clouds.volumetric = VolumetricClouds();
+      if (clouds) ASSERT_TRUE(denseClouds(volume, 0.5f));
+      std::vector<Color> base = frameVol(type, 0), lit = frameVol(type, 0.8f);
+      for (Int y = 0; y < S; y++)
+        for (Int x = 0; x < S; x++) {
+          Vec p;
+          if (VolPlanePixel(x, y, S, p)) gain[clouds] += lit[size_t(y) * S + x].g - base[size_t(y) * S + x].g;
+        }
+    }
+    EXPECT_GT(gain[0], 2000 * 20) << type;
+    EXPECT_NEAR(Flt(gain[1]) / gain[0], 0.5f, 0.05f) << type;
   }
 }
 

@@ -241,6 +241,8 @@ TEST_F(ShadowGl, VolumetricCloudsShadowThePlaneUnderTheirDensePart) {
   EXPECT_EQ(ShadowDir(dir, true), UInt(SHADOW_BUFFER | SHADOW_MAPS));
   expectShadow(buffer(), dir, false, "no cloud shadow");
   c.shadow = 0.8f;
+  EXPECT_EQ(ShadowDir(dir, false), UInt(SHADOW_MAPS | SHADOW_CLOUDS));
+  EXPECT_EQ(MainShader.shdMap1->image, &Renderer.cloudShadow);
   EXPECT_EQ(ShadowDir(dir, true), UInt(SHADOW_BUFFER | SHADOW_MAPS | SHADOW_CLOUDS));
   const std::vector<Int> values = buffer();
   ASSERT_EQ(values.size(), size_t(S) * S);
