@@ -100,11 +100,12 @@ void MeshSimplify::prepare() {
   Int count = tris.elms();  // nothing is removed before the sort: positions are slots
   Int groups = MatchPositions(Memp<Position>(positions), box, SimplifyWeldEps);
   vtxs.setNum(groups);
+  vtx_pos.setNum(groups);
   for (Int i = positions.elms() - 1, next = 0; i >= 0; i--) {
     Position &p = positions[i];
     if (p.rep != i) continue;
     Vertex &v = vtxs[next];
-    v.pos = p.pos;
+    vtx_pos[next] = p.pos;
     v.adj_start = v.adj_count = 0;
     v.border = false;
     v.quadric = Quadric();
@@ -122,8 +123,8 @@ void MeshSimplify::prepare() {
     for (Int i = vtxs.elms() - 1; i >= 0; i--) vtxs[i].planes.reserve(vtxs[i].adj_count);
   for (Int o = count - 1; o >= 0; o--) {
     Triangle &t = tris[o];
-    const Vec &p0 = vtxs[t.vtx[0]].pos;
-    t.normal = GetNormal(p0, vtxs[t.vtx[1]].pos, vtxs[t.vtx[2]].pos);
+    const Vec &p0 = vtx_pos[t.vtx[0]];
+    t.normal = GetNormal(p0, vtx_pos[t.vtx[1]], vtx_pos[t.vtx[2]]);
     t.tex_u = t.tex_v = Vec(0, 0, 0);
     setTexGradients(o);
     Flt d = -Dot(t.normal, p0);
@@ -305,9 +306,8 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
   // An edge from a vertex to itself (corners welded together) only drops its triangles: a
   // vertex merged into itself would lose its planes and repeat its adjacency.
   if (a == b) return true;
-  Vertex &va = vtxs[a];
-  va.pos = pos;
-  va.merge(vtxs[b]);
+  vtx_pos[a] = pos;
+  vtxs[a].merge(vtxs[b]);
   Int start = adj.elms();
   kept_edges.clear();
   commitCorners(a, a);

@@ -59,15 +59,17 @@ class MeshSimplify {
   };
 
   struct Triangle {
+    // What the tests of a collapse read of each neighbouring triangle comes first, within one
+    // cache line.
     Int vtx[3];       // source index + part offset after add; vertex record after prepare
-    Dbl cost[3];      // of collapsing edge k = (vtx[k], vtx[(k + 1) % 3]); RefusedCost when refused
-    Dbl min_cost;
-    Vec normal;       // unit normal at prepare, never updated
-    Vec tex_u, tex_v; // position change per unit of uv0's u and v (zero when not defined)
     Bool alive;
+    Vec normal;       // unit normal at prepare, never updated
     Int part;
     Int material_set;
     UInt flag;        // the source's arrays
+    Dbl cost[3];      // of collapsing edge k = (vtx[k], vtx[(k + 1) % 3]); RefusedCost when refused
+    Dbl min_cost;
+    Vec tex_u, tex_v; // position change per unit of uv0's u and v (zero when not defined)
   };
 
   // A triangle's corners, held apart from it: the collapse loop reads triangles far more often.
@@ -80,8 +82,7 @@ class MeshSimplify {
     Int tri, corner;  // triangle slot, corner 0..2
   };
 
-  struct Vertex {
-    Vec pos;
+  struct Vertex {  // its position is held apart, in vtx_pos
     Int adj_start, adj_count;  // its run in adj
     Bool border;
     Quadric quadric;
@@ -132,6 +133,7 @@ class MeshSimplify {
   Memc<Corners> corners;
   SimplifyOrder order;  // the slots of the live triangles in processing order
   Memc<Vertex> vtxs;
+  Memc<Vec> vtx_pos;  // per vertex record its position, side by side: the tests read many
   Memc<Adjacent> adj;
   Memc<Position> positions;
   Memc<UInt> part_flags;

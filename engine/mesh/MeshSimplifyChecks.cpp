@@ -15,7 +15,6 @@ namespace XN {
 namespace {
 constexpr Flt SimplifyAttrEps = 3.5e-5f;
 
-Bool SamePlane(const Vec4 &p, const Vec4 &q) { return std::fabs(p.w - q.w) <= 0.001f && p.x * q.x + p.y * q.y + p.z * q.z >= 0.999f; }
 // A merge of at least SimplifyIndexedTaken planes into at least SimplifyIndexedHeld looks the
 // held planes up by distance instead of testing each against all.
 constexpr Int SimplifyIndexedHeld = 64, SimplifyIndexedTaken = 16;
@@ -24,11 +23,9 @@ struct SimplifyPlaneByDistance {
   Int index;
 };
 
-// Appends plane to list unless the list holds one SamePlane with it.
+// Appends plane to list unless the list holds one Same as it.
 void SimplifyAddPlane(SimplifyPlanes &list, const Vec4 &plane) {
-  for (Int i = 0, n = list.elms(); i < n; i++)
-    if (SamePlane(list[i], plane)) return;
-  list.add(plane);
+  if (!list.holds(plane)) list.add(plane);
 }
 
 // SimplifyAddPlane of every plane of taken into held, from the last.
@@ -55,10 +52,9 @@ void SimplifyMergePlanes(SimplifyPlanes &held_list, const SimplifyPlanes &taken_
     if (!std::isnan(q.w)) {
       const Dbl low = Dbl(q.w) - 0.0025, high = Dbl(q.w) + 0.0025;
       for (const SimplifyPlaneByDistance *c = std::lower_bound(first, end, low, below); c < end && c->w <= high && !same; c++)
-        same = SamePlane(held_list[c->index], q);
+        same = SimplifyPlanes::Same(held_list[c->index], q);
     }
-    for (Int j = held; j < held_list.elms() && !same; j++) same = SamePlane(held_list[j], q);
-    if (!same) held_list.add(q);
+    if (!same && !held_list.holds(q, held)) held_list.add(q);
   }
 }
 
@@ -130,8 +126,8 @@ void MeshSimplify::setTexGradients(Int slot) {
   Triangle &t = tris[slot];
   if (!(t.flag & VERTEX_UV0)) return;  // else the corners are kept
   const Corner *corner = corners[slot].corner;
-  const Vec &p0 = vtxs[t.vtx[0]].pos;
-  Vec e1 = vtxs[t.vtx[1]].pos - p0, e2 = vtxs[t.vtx[2]].pos - p0;
+  const Vec &p0 = vtx_pos[t.vtx[0]];
+  Vec e1 = vtx_pos[t.vtx[1]] - p0, e2 = vtx_pos[t.vtx[2]] - p0;
   Vec2 t1 = corner[1].uv0 - corner[0].uv0, t2 = corner[2].uv0 - corner[0].uv0;
   Vec2 d1 = t1, d2 = t2;
   d1.normalize();
@@ -167,13 +163,14 @@ Dbl MeshSimplify::collapseCost(Int a, Int b) const {
 Dbl MeshSimplify::collapseCost(Int a, Int b, Vec &pos, Flt *fraction, Bool *either_way) const {
   if (either_way) *either_way = true;
   const Vertex &va = vtxs[a], &vb = vtxs[b];
+  const Vec &pa = vtx_pos[a], &pb = vtx_pos[b];
   Quadric q = va.quadric;
   q += vb.quadric;
   Dbl det = q.aa * (q.bb * q.cc - q.bc * q.bc) - q.ab * (q.ab * q.cc - q.bc * q.ac) + q.ac * (q.ab * q.bc - q.bb * q.ac);
   Bool both_border = va.border && vb.border;
   if (det == 0 || both_border) {
     // The ends and the midpoint; ties go to a, then to b.
-    const Vec candidate[3] = {va.pos, vb.pos, (va.pos + vb.pos) * 0.5f};
+    const Vec candidate[3] = {pa, pb, (pa + pb) * 0.5f};
     const Flt where[3] = {0, 1, 0.5f};
     Int best = 0;
     Dbl error = 0;
@@ -196,9 +193,9 @@ Dbl MeshSimplify::collapseCost(Int a, Int b, Vec &pos, Flt *fraction, Bool *eith
   Dbl z = (q.aa * (q.bb * rz - ry * q.bc) - q.ab * (q.ab * rz - ry * q.ac) + rx * (q.ab * q.bc - q.bb * q.ac)) / det;
   pos = Vec(Flt(x), Flt(y), Flt(z));
   if (fraction) {
-    Vec dir = vb.pos - va.pos;
+    Vec dir = pb - pa;
     Flt len2 = Dot(dir, dir);
-    Flt f = len2 > 0 ? Dot(pos - va.pos, dir) / len2 : 0;
+    Flt f = len2 > 0 ? Dot(pos - pa, dir) / len2 : 0;
     *fraction = f > 0 ? (f < 1 ? f : 1) : 0;
   }
   return mode == SIMPLIFY_PLANE_MAX ? Dbl(planeError(a, b, pos)) : q.value(pos);
@@ -229,7 +226,7 @@ Bool MeshSimplify::wouldFlip(const Vec &pos, Int other, Int x) {
       if (s < 0) shared.add(entry.tri);
       continue;
     }
-    Vec e1 = vtxs[c1].pos - pos, e2 = vtxs[c2].pos - pos;
+    Vec e1 = vtx_pos[c1] - pos, e2 = vtx_pos[c2] - pos;
     e1.normalize();
     e2.normalize();
     if (std::fabs(Dot(e1, e2)) > 0.999f) return true;
@@ -278,7 +275,7 @@ Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
     f &= check;
     if (!f) continue;
     Tri now;
-    now.set(vtxs[tri.vtx[0]].pos, vtxs[tri.vtx[1]].pos, vtxs[tri.vtx[2]].pos);
+    now.set(vtx_pos[tri.vtx[0]], vtx_pos[tri.vtx[1]], vtx_pos[tri.vtx[2]]);
     Vec w = BarycentricWeights(pos, now, false);
     const Corner *k = mine.corner;
     auto blend = [&](auto Corner::*field) { return k[0].*field * w.x + k[1].*field * w.y + k[2].*field * w.z; };

@@ -81,7 +81,7 @@ void MeshSimplify::writeTriangle(MeshBase &dest, Int index, Int slot) const {
   dest.triVertices[index] = VecI(3 * index, 3 * index + 1, 3 * index + 2);
   for (Int k = 0; k < 3; k++) {
     (corners.elms() ? corners[slot].corner[k] : blank).to(dest, 3 * index + k);
-    dest.position[3 * index + k] = vtxs[t.vtx[k]].pos;
+    dest.position[3 * index + k] = vtx_pos[t.vtx[k]];
   }
 }
 

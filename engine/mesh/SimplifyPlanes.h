@@ -6,6 +6,8 @@
 // a NaN plane. Moved as raw bytes; one thread.
 #include <xmmintrin.h>
 
+#include <cmath>
+
 #include "math/Vec4.h"
 #include "memory/Memc.h"
 
@@ -19,6 +21,10 @@ class SimplifyPlanes {
     return Vec4(g.x[k], g.y[k], g.z[k], g.w[k]);
   }
   void add(const Vec4 &plane);
+  // Whether the list holds, from index from on, a plane Same as plane.
+  Bool holds(const Vec4 &plane, Int from = 0) const;
+  // Planes counted as one: distances within 0.001, normals' dot at least 0.999.
+  static Bool Same(const Vec4 &p, const Vec4 &q) { return std::fabs(p.w - q.w) <= 0.001f && p.x * q.x + p.y * q.y + p.z * q.z >= 0.999f; }
   void reserve(Int count) { groups_.reserve((count + 3) >> 2); }
   void del() {
     groups_.del();

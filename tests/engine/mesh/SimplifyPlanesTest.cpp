@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace XN;
 
@@ -28,4 +29,26 @@ TEST(SimplifyPlanes, FoldsEveryPlaneAndNothingElse) {
     for (Flt d : lane) folded = d > folded ? d : folded;
     EXPECT_EQ(folded, expected) << count;
   }
+}
+
+// holds against Same over the planes from each starting index, for planes near the held ones
+// (within and past both tolerances) and a NaN plane: found exactly where a plain loop finds one.
+TEST(SimplifyPlanes, HoldsWhatSameFindsFromAnyIndex) {
+  SimplifyPlanes planes;
+  std::vector<Vec4> plain;
+  for (Int i = 0; i < 9; i++) {
+    Vec n(std::cos(0.3f * i), std::sin(0.3f * i), 0);
+    plain.push_back(Vec4(n.x, n.y, n.z, 2.0f * i));
+    planes.add(plain.back());
+  }
+  const Flt nan = std::numeric_limits<Flt>::quiet_NaN();
+  for (Int from = 0; from <= 9; from++)
+    for (Int j = 0; j < 9; j++)
+      for (const Vec4 &q : {plain[size_t(j)], Vec4(plain[size_t(j)].x, plain[size_t(j)].y, 0.01f, plain[size_t(j)].w + 0.0009f),
+                            Vec4(plain[size_t(j)].x, plain[size_t(j)].y, 0, plain[size_t(j)].w + 0.0011f), Vec4(plain[size_t(j)].y, plain[size_t(j)].x, 0.05f, plain[size_t(j)].w),
+                            Vec4(nan, 0, 0, 0)}) {
+        Bool expected = false;
+        for (Int i = from; i < 9; i++) expected |= SimplifyPlanes::Same(plain[size_t(i)], q);
+        EXPECT_EQ(planes.holds(q, from), expected) << from << " " << j;
+      }
 }
