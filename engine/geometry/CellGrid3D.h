@@ -38,6 +38,11 @@ struct CellGrid3D {
   // below the rows y + 1, y and y - 1, each from x + 1 down to x - 1 (cells outside the grid
   // left out). Returns how many (at most 13) were written to out.
   Int earlierNeighbours(const VecI &cell, Int (&out)[13]) const;
+  // The cells (lo to hi per axis) that can hold a point within eps of p (per axis |q - p| <=
+  // eps): the cells of p -+ eps widened by 2^-20 of |p| + eps, well past the rounding of the
+  // subtraction in that test. A reach that is not a number (an infinite position) spans the
+  // whole grid; z spans it when flat.
+  void reach(const Vec &p, Flt eps, Bool flat, VecI &lo, VecI &hi) const;
 
  private:
   static Int axisCell(Flt p, Flt min, Flt size, Int count) {

@@ -42,11 +42,16 @@ Int MatchPositions(const Vec *pos, Int *rep, Int n, const Box &box, Flt eps) {
       for (Int x = 0; x < cells.x; x++) {
         Int own = grid.number(VecI(x, y, z));
         if (start[own] == start[own + 1]) continue;
-        Int near[13], nears = grid.earlierNeighbours(VecI(x, y, z), near);
+        const VecI cell(x, y, z);
+        Int near[13], nears = grid.earlierNeighbours(cell, near);
         for (Int k = start[own]; k < start[own + 1]; k++) {
           Int d = listed[k], found = -1;
           const Vec p = pos[d];
-          for (Int c = nears - 1; c >= 0 && found < 0; c--) found = search(p, start[near[c]], start[near[c] + 1]);
+          // A point whose reach stays in its own cell has no match in the neighbour cells.
+          VecI lo, hi;
+          grid.reach(p, eps, false, lo, hi);
+          Bool alone = lo.x == x && lo.y == y && lo.z == z && hi.x == x && hi.y == y && hi.z == z;
+          for (Int c = alone ? -1 : nears - 1; c >= 0 && found < 0; c--) found = search(p, start[near[c]], start[near[c] + 1]);
           if (found < 0) found = search(p, start[own], k);
           is_rep[k] = found < 0;
           if (found < 0) {

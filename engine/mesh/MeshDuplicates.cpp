@@ -10,32 +10,6 @@
 
 namespace XN {
 namespace {
-// The cells (lo to hi per axis) that can hold a point within eps of p: the cells of p -+ eps
-// widened by 2^-20 of |p| + eps, well past the rounding of the subtraction in the position
-// test. A reach that is not a number (an infinite position) spans the whole grid; z spans it
-// when flat.
-void Reach(const CellGrid3D &grid, const Vec &p, Flt eps, Bool flat, VecI &lo, VecI &hi) {
-  auto end_at = [&](Flt sign) {
-    auto widen = [&](Flt c) { return c + sign * (eps + (std::fabs(c) + eps) * (1.f / 1048576)); };
-    return Vec(widen(p.x), widen(p.y), widen(p.z));
-  };
-  Vec a = end_at(-1), b = end_at(1);
-  VecI ca = grid.cellOf(a), cb = grid.cellOf(b);
-  const VecI &cells = grid.cells;
-  auto axis = [](Flt ea, Flt eb, Int ka, Int kb, Int count, Int &l, Int &h) {
-    if (std::isnan(ea) || std::isnan(eb)) {
-      l = 0;
-      h = count - 1;
-    } else {
-      l = std::min(ka, kb);
-      h = std::max(ka, kb);
-    }
-  };
-  axis(a.x, b.x, ca.x, cb.x, cells.x, lo.x, hi.x);
-  axis(a.y, b.y, ca.y, cb.y, cells.y, lo.y, hi.y);
-  axis(flat ? NAN : a.z, b.z, ca.z, cb.z, cells.z, lo.z, hi.z);
-}
-
 // Fills m.duplicate (present, one entry per vertex) visiting the cells x fastest, then y, then
 // z; a vertex looks at the earlier vertices of its own cell and at every vertex of the
 // neighbour cells visited before, last listed first, own cell last. The vertices are listed by
@@ -109,7 +83,7 @@ void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equa
           Bool found = false;
           if (nears) {
             VecI lo, hi;
-            Reach(grid, at[k], eps, flat, lo, hi);
+            grid.reach(at[k], eps, flat, lo, hi);
             lo -= VecI(x, y, z);
             hi -= VecI(x, y, z);
             for (Int c = nears - 1; c >= 0 && !found; c--)

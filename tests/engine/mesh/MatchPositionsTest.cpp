@@ -76,3 +76,26 @@ TEST(MatchPositions, ThinBoxMatchesAsFullGrid) {
     EXPECT_EQ(full[i].rep, row[i].rep) << i;
   }
 }
+
+// Pairs of points 0.09 apart on every axis (tolerance 0.1), one pair near each point of a unit
+// lattice (pairs at least 0.2 apart), many straddling cell borders: each pair is one group,
+// whichever cells its members fall in.
+TEST(MatchPositions, PairsAcrossCellBordersMatch) {
+  Memc<MatchedPoint> points;
+  UInt state = 99;
+  auto next = [&]() {
+    state = state * 1664525u + 1013904223u;
+    return Flt(state >> 8) / Flt(1 << 24);
+  };
+  const Int pairs = 1000;
+  for (Int i = 0; i < pairs; i++) {
+    Vec p(Flt(i % 10) + 0.2f + next() * 0.6f, Flt(i / 10 % 10) + 0.2f + next() * 0.6f, Flt(i / 100) + 0.2f + next() * 0.6f);
+    points.add({p, -1, 0});
+    points.add({p + Vec(next() < 0.5f ? 0.09f : -0.09f, next() < 0.5f ? 0.09f : -0.09f, next() < 0.5f ? 0.09f : -0.09f), -1, 0});
+  }
+  Int groups = MatchPositions(Memp<MatchedPoint>(points), Box(Vec(-1, -1, -1), Vec(11, 11, 11)), 0.1f);
+  Int together = 0;
+  for (Int i = 0; i < pairs; i++) together += points[2 * i].rep == points[2 * i + 1].rep;
+  EXPECT_EQ(together, pairs);
+  EXPECT_EQ(groups, pairs);
+}
