@@ -341,7 +341,9 @@ void MeshSimplify::commitCorners(Int a, Int x) {
     t.cost[c] = keptEdgeCost(a, t.vtx[next], true);
     if (t.cost[next] >= RefusedCost) t.cost[next] = collapseCost(t.vtx[next], t.vtx[prev]);
     t.cost[prev] = keptEdgeCost(a, t.vtx[prev], false);
-    resort(t, order.position(entry.tri));
+    // While the keys are in order (and the cursor past the end), a triangle whose cheapest cost
+    // stands keeps its place: resort would find the same one.
+    if (!(keys_in_order && cur >= triangleCount() && SmallestCost(t.cost) == t.min_cost)) resort(t, order.position(entry.tri));
     adj.add(entry);
   }
 }
