@@ -13,16 +13,19 @@
 // area per iteration, on the memory display, with the plane builder's time for the same area.
 // Counters: build_ms, stitch_ms, finish_ms and each as a multiple of plane_ms.
 // BM_WorldCellCrossing: a fresh TerrainWorld (radius 3) updated at a cell's middle (the first
-// frame: 45 areas), then the update that crosses into the next cell, step by step (7 built,
-// stitched, finished; 7 unloaded and deleted), against the plane builder alone making the 7 new
-// areas' planes on the world's worker threads. Counters: first_ms, cross_ms, planes_ms, ratio =
-// cross / planes (goal: within 5), and each step's share of the crossing (build, stitch,
-// finish, unload; the list moves make the rest); also cross_cpu_ms, planes_cpu_ms and their
-// cpu_ratio: the processor time of all the process's threads (the work, whatever the load).
+// frame: 45 areas), then the update that crosses into the next cell, step by step (7 built;
+// the cached areas' borders stitched; the 7 newly active areas finished, each making its mesh
+// and physics; 7 unloaded and deleted), against the plane builder alone making the 7 new areas'
+// planes on the world's worker threads (the median of 5 runs, each crossing's own). Counters:
+// first_ms, cross_ms, planes_ms, ratio = cross / planes (goal: within 5), and each step's share
+// of the crossing (build, stitch, finish, unload; the list moves make the rest); also
+// cross_cpu_ms, planes_cpu_ms and their cpu_ratio: the processor time of all the process's
+// threads (the work, whatever the load).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -237,11 +240,18 @@ void BM_WorldCellCrossing(benchmark::State &state) {
     cross += s - t;
     cross_cpu += ProcessSeconds() - cpu;
 
-    cpu = ProcessSeconds();
-    t = WallSeconds();
-    ParallelCall(fresh.data(), Int(fresh.size()), Int(sizeof(AreaPlane *)), BuildPlane, nullptr, Int(Cpu.threads) - 1, true);
-    planes += WallSeconds() - t;
-    planes_cpu += ProcessSeconds() - cpu;
+    Dbl runs[5], runs_cpu[5];
+    for (Int r = 0; r < 5; r++) {
+      cpu = ProcessSeconds();
+      t = WallSeconds();
+      ParallelCall(fresh.data(), Int(fresh.size()), Int(sizeof(AreaPlane *)), BuildPlane, nullptr, Int(Cpu.threads) - 1, true);
+      runs[r] = WallSeconds() - t;
+      runs_cpu[r] = ProcessSeconds() - cpu;
+    }
+    std::sort(std::begin(runs), std::end(runs));
+    std::sort(std::begin(runs_cpu), std::end(runs_cpu));
+    planes += runs[2];
+    planes_cpu += runs_cpu[2];
     for (AreaPlane *p : fresh) delete p;
     if (fresh.size() != 7 || world.active.elms() != 37 || world.cached.elms() != 8) std::abort();
   }
