@@ -1,11 +1,14 @@
 // Queueing a mesh of 10,000 parts into the draw lists (Mesh::draw in the solid phase: one
-// deferred-technique instance per part, sixteen materials), next to a loop appending the same
-// instance records to a plain vector. Each iteration queues every part and empties the lists.
+// deferred-technique instance per part, sixteen materials, three techniques), next to a loop
+// appending the same instance records to a plain vector. Each iteration queues every part and
+// empties the lists. MeshDrawFrame adds the drawing of the lists (DrawListSolid) on the memory
+// display with drawing calls that do nothing, so it counts the lists' whole work in a frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
+#include "BenchMemoryDisplay.h"
 #include "graphics/Renderer.h"
 #include "mesh/DrawLists.h"
 #include "mesh/Material.h"
@@ -52,19 +55,43 @@ void MeshDrawQueue(benchmark::State &state) {
 }
 BENCHMARK(MeshDrawQueue);
 
+// Material sets, technique begins and commits, and draws that do nothing.
+struct NullDrawCalls : DrawListCalls {
+  void material(const Material &, DRAW_MATERIAL_PASS) override {}
+  void multiMaterials(const Material *const (&)[3]) override {}
+  void begin(ShaderTech &) override {}
+  void commit(ShaderTech &) override {}
+  void draw(const MeshRender &) override {}
+};
+
+void MeshDrawFrame(benchmark::State &state) {
+  MemoryDisplay();
+  DrawScene &s = Scene();
+  NullDrawCalls calls;
+  DrawListDevice.use(&calls);
+  Renderer.phase = 0;
+  for (auto _ : state) {
+    s.mesh.draw(s.matrix);
+    DrawListSolid(true);
+  }
+  DrawListDevice.use(nullptr);
+  PerPart(state);
+}
+BENCHMARK(MeshDrawFrame);
+
 void VectorAppend(benchmark::State &state) {
   DrawScene &s = Scene();
-  std::vector<DrawInstance> records;
+  std::vector<DrawKeyed<DrawInstance>> records;
   for (auto _ : state) {
     for (const MeshPart &p : s.mesh.parts) {
-      DrawInstance &i = records.emplace_back();
+      DrawKeyed<DrawInstance> &i = records.emplace_back();
+      i.key = DrawKey{nullptr, 0, DRAW_LIST_SOLID};
       i.stencil = Renderer.solidStencil;
       i.highlight = Renderer.highlight;
       i.part = &p;
       i.matrix = s.matrix;
       i.vel = i.angVel = Vec(0, 0, 0);
       i.changes = Renderer.linkedChanges;
-      i.next = -1;
     }
     benchmark::DoNotOptimize(records.data());
     records.clear();

@@ -1,17 +1,20 @@
 #pragma once
-// The adding side's pool helpers, shared by the plain and the skinned draw lists: groups whose
-// index their owner keeps, entries found by key, and elements chained through a pool by index.
-#include "memory/Memc.h"
+// The draw lists' pool helpers, shared by the plain and the skinned lists: groups whose index
+// their owner keeps, entries found by key, elements chained through a pool by index, and the keys
+// of the solid, ambient, multi-material and plain instances.
+#include "mesh/DrawLists.h"
 
 namespace XN {
 // The group whose index owner keeps in index (created on first use).
-template <typename G, typename O> G &GroupOf(Memc<G> &list, Int &index, O *owner, O *G::*field) {
+template <typename G, typename O> Int GroupIndex(Memc<G> &list, Int &index, O *owner, O *G::*field) {
   if (UInt(index) >= UInt(list.elms())) {
     index = list.elms();
-    G &g = list.New();
-    g.*field = owner;
+    list.New().*field = owner;
   }
-  return list[index];
+  return index;
+}
+template <typename G, typename O> G &GroupOf(Memc<G> &list, Int &index, O *owner, O *G::*field) {
+  return list[GroupIndex(list, index, owner, field)];
 }
 
 // The entry of list whose field is key, appended when absent. The few entries of a group are
@@ -38,4 +41,13 @@ template <typename P> P &ChainNew(Memc<P> &pool, Int &first, Int &last) {
   last = i;
   return p;
 }
+
+constexpr Int DRAW_LIST_KEYED = 5;  // the lists whose instances carry keys
+
+// Emptying with the grouping's bookkeeping. DrawListLeft(list): the list was drawn and emptied
+// while its pool keeps other lists' instances, so its instances so far stay out of later
+// groupings. DrawInstancesClear and DrawPlainClear empty a pool and its order.
+void DrawListLeft(Int list);
+void DrawInstancesClear();
+void DrawPlainClear();
 }  // namespace XN

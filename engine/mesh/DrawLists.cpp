@@ -1,14 +1,15 @@
 #include "mesh/DrawLists.h"
 
+#include <cstdint>
+
 #include "graphics/Renderer.h"
 #include "mesh/DrawListPools.h"
 #include "mesh/DrawListsSkinned.h"
 #include "mesh/Material.h"
 
 namespace XN {
-Memc<DrawInstance> DrawInstances;
-Memc<TechGroup> DrawTechGroups;
-Memc<DrawPlainInstance> DrawPlainInstances;
+Memc<DrawKeyed<DrawInstance>> DrawInstances;
+Memc<DrawKeyed<DrawPlainInstance>> DrawPlainInstances;
 Memc<MaterialGroup> SolidList, AmbientList, PlainList;
 Memc<ComboGroup> MultiList;
 Memc<ShadowGroup> ShadowList;
@@ -19,47 +20,36 @@ namespace {
 // The technique's entry, searched from the last one.
 template <typename T> T &TechOf(Memc<T> &techs, const void *tech) { return EntryOf(techs, tech, &T::tech); }
 
-// The technique's group in the chain, appended when absent.
-TechGroup &NewTech(TechChain &techs, const void *tech) {
-  Int found = -1, used = 0;
-  for (Int n = 0; n < TechChain::Near; n++) {
-    found = techs.tech[n] == tech ? techs.group[n] : found;
-    used += techs.tech[n] != nullptr;
-  }
-  if (found >= 0) return DrawTechGroups[found];
-  if (used == TechChain::Near)
-    for (Int i = DrawTechGroups[techs.group[used - 1]].next; i >= 0; i = DrawTechGroups[i].next)
-      if (DrawTechGroups[i].tech == tech) return DrawTechGroups[i];
-  TechGroup &t = ChainNew(DrawTechGroups, techs.first, techs.last);
-  t.first = t.last = -1;
-  t.tech = tech;
-  if (used < TechChain::Near) {
-    techs.tech[used] = tech;
-    techs.group[used] = techs.last;
-  }
-  return t;
-}
-
-Memc<MaterialGroup> &InstanceList(Int slot) { return slot == DRAW_LIST_AMBIENT ? AmbientList : SolidList; }
 Material &Writable(const Material &m) { return const_cast<Material &>(m); }  // the renderer's fields
+
+// A new instance of the pool with its key. The pool keeps its memory from frame to frame, but
+// not in the cache: the lines of the record a few ahead are fetched now, so writing it later does
+// not wait for them.
+template <typename I> I &KeyedNew(Memc<DrawKeyed<I>> &pool, Int list, Int group, const void *tech) {
+  constexpr Int Ahead = 8;
+  uintptr_t ahead = reinterpret_cast<uintptr_t>(pool.data()) + sizeof(DrawKeyed<I>) * UInt(pool.elms() + Ahead);
+  __builtin_prefetch(reinterpret_cast<const void *>(ahead), 1);
+  __builtin_prefetch(reinterpret_cast<const void *>(ahead + sizeof(DrawKeyed<I>) - 1), 1);
+  DrawKeyed<I> &r = pool.New();
+  r.key = DrawKey{tech, group, list};
+  return r;
+}
 }  // namespace
 
 DrawInstance &DrawListAdd(const Material &material, Int slot, const void *tech) {
-  MaterialGroup &g = GroupOf(InstanceList(slot), Writable(material).draw_list[slot], &material, &MaterialGroup::material);
-  TechGroup &t = NewTech(g.techs, tech);
-  return ChainNew(DrawInstances, t.first, t.last);
+  Int list = slot == DRAW_LIST_AMBIENT ? DRAW_LIST_AMBIENT : DRAW_LIST_SOLID;
+  Int group = GroupIndex(list == DRAW_LIST_AMBIENT ? AmbientList : SolidList, Writable(material).draw_list[list], &material, &MaterialGroup::material);
+  return KeyedNew(DrawInstances, list, group, tech);
 }
 
 DrawInstance &DrawListAdd(MaterialComboData &combo, const void *tech) {
-  ComboGroup &g = GroupOf(MultiList, combo.draw_list, &combo, &ComboGroup::combo);
-  TechGroup &t = NewTech(g.techs, tech);
-  return ChainNew(DrawInstances, t.first, t.last);
+  Int group = GroupIndex(MultiList, combo.draw_list, &combo, &ComboGroup::combo);
+  return KeyedNew(DrawInstances, DRAW_LIST_MULTI, group, tech);
 }
 
 DrawPlainInstance &DrawListAddPlain(const Material &material, const void *tech) {
-  MaterialGroup &g = GroupOf(PlainList, Writable(material).draw_list[DRAW_LIST_PLAIN], &material, &MaterialGroup::material);
-  TechGroup &t = NewTech(g.techs, tech);
-  return ChainNew(DrawPlainInstances, t.first, t.last);
+  Int group = GroupIndex(PlainList, Writable(material).draw_list[DRAW_LIST_PLAIN], &material, &MaterialGroup::material);
+  return KeyedNew(DrawPlainInstances, DRAW_LIST_PLAIN, group, tech);
 }
 
 ShadowItem &DrawListAddShadow(const Material &material, const void *tech) {
@@ -100,8 +90,8 @@ void DrawListsClear() {
   MultiList.clear();
   ShadowList.clear();
   BlendList.clear();
-  DrawInstances.clear();
-  DrawPlainInstances.clear();
+  DrawInstancesClear();
+  DrawPlainClear();
   DrawTechGroups.clear();
   for (Memc<DrawObject *> &list : DrawObjectLists) list.clear();
   Renderer.fur = false;

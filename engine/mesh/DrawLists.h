@@ -3,13 +3,16 @@
 // material combination) and technique, and the renderer's stages draw the lists, so every
 // material is set once and every technique begun once for all its instances.
 //
-// Layout: instances live in pools and are chained by index within a technique group (-1 ends a
-// chain); a material keeps the index of its group in each kind of list in draw_list (0 solid,
-// forward and simple; 1 ambient; 2 plain; 3 shadow), a combination in its draw_list, so adding
-// finds the group at once; a technique group is found by a linear search of the group's chain. A
-// blended record counts one more user of its material (draw_uses) until the lists are cleared.
-// Clearing keeps the containers' memory: groups, technique groups and instances all live in
-// pools, so a frame that adds no more than an earlier one allocates nothing.
+// Layout: adding appends each instance to its pool in the order it comes, with its key (its
+// list, its material or combination group, its technique); a material keeps the index of its
+// group in each kind of list in draw_list (0 solid, forward and simple; 1 ambient; 2 plain; 3
+// shadow), a combination in its draw_list, so adding finds the group at once and the groups stand
+// in the order their first instances came. Drawing groups the instances first (DrawListsGroup):
+// per group its techniques in the order their first instances came, chained through
+// DrawTechGroups, each technique a range of the pool's order array holding its instances in the
+// order they were added. A blended record counts one more user of its material (draw_uses) until
+// the lists are cleared. Clearing keeps the containers' memory, so a frame that adds no more
+// than an earlier one allocates nothing.
 //
 // Drawing: DrawListSolid, DrawListAmbient, DrawListShadow and DrawListBlend walk their lists in
 // index order (the blend list from its last record to its first: far to near once sorted) and
@@ -51,18 +54,27 @@ struct DrawInstance {
   Matrix matrix;
   Vec vel, angVel;  // zero outside the velocity form
   ShaderParamChanges *changes;
-  Int next;
 };
 // Plain instances (drawPlain).
 struct DrawPlainInstance {
   const MeshPart *part;
   Matrix matrix;
-  Int next;
 };
-// One technique (or forward set) of a group and its instance chain; the techniques of a group
-// are chained through DrawTechGroups by next.
+// What groups a queued instance: its list (a DRAW_LIST_SLOT, or DRAW_LIST_MULTI for the
+// multi-material list), its group's index in that list and its technique (or forward set).
+constexpr Int DRAW_LIST_MULTI = 4;
+struct DrawKey {
+  const void *tech;
+  Int group, list;
+};
+// A pool's element: the instance and its key (adding hands out the instance alone).
+template <typename I> struct DrawKeyed : I {
+  DrawKey key;
+};
+// One technique (or forward set) of a group: its instances are count entries of the pool's order
+// array from start. The techniques of a group are chained through DrawTechGroups by next.
 struct TechGroup {
-  Int first, last;
+  Int start, count;
   const void *tech;
   Int next;
 };
@@ -127,11 +139,12 @@ struct BlendRecord {
   ShaderParamChanges *changes;
 };
 
-extern Memc<DrawInstance> DrawInstances;
-// The technique groups of the solid, ambient, plain and multi-material lists, one pool emptied
-// when all four lists are.
+extern Memc<DrawKeyed<DrawInstance>> DrawInstances;
+extern Memc<DrawKeyed<DrawPlainInstance>> DrawPlainInstances;
+// After DrawListsGroup: the technique groups of the solid, ambient, plain and multi-material
+// lists, and the pools' instance indices in drawing order (per list, group and technique).
 extern Memc<TechGroup> DrawTechGroups;
-extern Memc<DrawPlainInstance> DrawPlainInstances;
+extern Memc<Int> DrawInstanceOrder, DrawPlainOrder;
 extern Memc<MaterialGroup> SolidList, AmbientList, PlainList;
 extern Memc<ComboGroup> MultiList;
 extern Memc<ShadowGroup> ShadowList;
@@ -143,8 +156,8 @@ extern Memc<BlendRecord> BlendList;
 enum DRAW_OBJECT_LIST : Int { DRAW_OBJECT_SOLID = 7, DRAW_OBJECT_AMBIENT = 8, DRAW_OBJECT_LISTS = 9 };
 extern Memc<DrawObject *> DrawObjectLists[DRAW_OBJECT_LISTS];
 
-// A new instance at the end of the chain of tech in material's group of list slot (0 solid, 1
-// ambient), or of the combination's group.
+// A new instance of tech in material's group of list slot (0 solid, 1 ambient), or in the
+// combination's group.
 DrawInstance &DrawListAdd(const Material &material, Int slot, const void *tech);
 DrawInstance &DrawListAdd(MaterialComboData &combo, const void *tech);
 DrawPlainInstance &DrawListAddPlain(const Material &material, const void *tech);
@@ -187,6 +200,9 @@ void SetVtxHeightmapParam(Flt value);
 // behind the lists' back (a new main shader).
 void ForgetDrawParams();
 
+// Groups the pools' instances again when any was added since the last grouping; the drawing
+// functions call it first.
+void DrawListsGroup();
 // Draw the lists; with clear the lists are emptied and their kept indices reset, without they
 // stay for another pass. DrawListShadow always empties its lists.
 void DrawListSolid(Bool clear);

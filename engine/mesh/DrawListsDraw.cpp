@@ -8,6 +8,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/ShaderImage.h"
 #include "graphics/ShaderParamChanges.h"
+#include "mesh/DrawListPools.h"
 #include "mesh/DrawLists.h"
 #include "mesh/DrawListsSkinned.h"
 #include "mesh/Material.h"
@@ -71,11 +72,18 @@ void DrawSolidInstance(const DrawInstance &i, ShaderTech &tech) {
   Dev().draw(i.part->render);
 }
 
-void DrawChain(const TechGroup &t, ShaderTech &tech) {
-  for (Int i = t.first; i >= 0; i = DrawInstances[i].next) DrawSolidInstance(DrawInstances[i], tech);
+// Calls each(instance) for the instances of technique group t in the order they were added.
+template <typename I, typename Each> void ForInstances(const TechGroup &t, const Memc<I> &pool, const Memc<Int> &order, Each each) {
+  const Int *at = order.data() + t.start;
+  for (Int n = 0; n < t.count; n++) each(pool[at[n]]);
 }
 
-// Per technique of a group: begin it, draw its chain (chain(group, tech)), restore the samplers.
+void DrawChain(const TechGroup &t, ShaderTech &tech) {
+  ForInstances(t, DrawInstances, DrawInstanceOrder, [&](const DrawInstance &i) { DrawSolidInstance(i, tech); });
+}
+
+// Per technique of a group: begin it, draw its instances (chain(group, tech)), restore the
+// samplers.
 template <typename Chain> void DrawTechs(const TechChain &techs, Chain chain) {
   for (Int i = techs.first; i >= 0; i = DrawTechGroups[i].next)
     if (const TechGroup &t = DrawTechGroups[i]; ShaderTech *tech = SolidTech(t.tech)) {
@@ -93,16 +101,16 @@ template <typename Chain> void DrawGroups(const Memc<MaterialGroup> &list, DRAW_
   }
 }
 
-// Empties the pools no list points into any more.
+// Empties the instance pool once no list points into it any more.
 void ReleasePools() {
   if (SolidList.elms() || MultiList.elms() || AmbientList.elms()) return;
-  DrawInstances.clear();
-  if (!PlainList.elms()) DrawTechGroups.clear();
+  DrawInstancesClear();
 }
 
 template <typename G> void ResetKept(Memc<G> &list, Int slot) {
   for (G &g : list) const_cast<Material *>(g.material)->draw_list[slot] = -1;
   list.clear();
+  if (slot != DRAW_LIST_SHADOW) DrawListLeft(slot);
 }
 
 void DrawObjectsOf(Int list, Bool clear) {
@@ -169,6 +177,7 @@ void DrawObjectRecord(const BlendRecord &r, Byte blend_mode) {
 }  // namespace
 
 void DrawListSolid(Bool clear) {
+  DrawListsGroup();
   D.depth(true);
   SetMatrixCount(1);
   DrawGroups(SolidList, DRAW_PASS_SOLID, DrawChain);
@@ -182,16 +191,15 @@ void DrawListSolid(Bool clear) {
   SetAngVelShader(Vec(0, 0, 0));
   SetVelShader(Vec(0, 0, 0));
   DrawGroups(PlainList, DRAW_PASS_SOLID, [](const TechGroup &t, ShaderTech &tech) {
-    for (Int i = t.first; i >= 0; i = DrawPlainInstances[i].next) {
-      const DrawPlainInstance &p = DrawPlainInstances[i];
+    ForInstances(t, DrawPlainInstances, DrawPlainOrder, [&](const DrawPlainInstance &p) {
       SetFirstMatrix(p.matrix);
       Dev().commit(tech);
       Dev().draw(p.part->render);
-    }
+    });
   });
   if (clear) {
     ResetKept(PlainList, DRAW_LIST_PLAIN);
-    DrawPlainInstances.clear();
+    DrawPlainClear();
   }
   SetMatrixCount(1);
 
@@ -203,6 +211,7 @@ void DrawListSolid(Bool clear) {
   if (clear) {
     for (ComboGroup &g : MultiList) g.combo->draw_list = -1;
     MultiList.clear();
+    DrawListLeft(DRAW_LIST_MULTI);
   }
   SetVtxHeightmapParam(0);
   D.stencilRef(0);
@@ -213,16 +222,16 @@ void DrawListSolid(Bool clear) {
 }
 
 void DrawListAmbient(Bool clear) {
+  DrawListsGroup();
   D.depth(true);
   SetMatrixCount(1);
   DrawGroups(AmbientList, DRAW_PASS_AMBIENT, [](const TechGroup &t, ShaderTech &tech) {
-    for (Int i = t.first; i >= 0; i = DrawInstances[i].next) {
-      const DrawInstance &d = DrawInstances[i];
+    ForInstances(t, DrawInstances, DrawInstanceOrder, [&](const DrawInstance &d) {
       SetFirstMatrix(d.matrix);
       ApplyShaderParamChanges(d.changes);
       Dev().commit(tech);
       Dev().draw(d.part->render);
-    }
+    });
   });
   if (clear) ResetKept(AmbientList, DRAW_LIST_AMBIENT);
   DrawListSkinned(DRAW_LIST_AMBIENT, DRAW_PASS_AMBIENT, clear);

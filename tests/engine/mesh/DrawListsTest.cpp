@@ -64,7 +64,7 @@ class DrawListsFixture : public XNTest::MemoryDisplay {
   }
   DrawInstance &solid(Int part, Int material, Int tech) {
     DrawInstance &i = DrawListAdd(materials[material], DRAW_LIST_SOLID, DlTech(tech));
-    i = DrawInstance{0, Color(0, 0, 0, 0), &lod.parts[size_t(part)], identity, Vec(0, 0, 0), Vec(0, 0, 0), nullptr, -1};
+    i = DrawInstance{0, Color(0, 0, 0, 0), &lod.parts[size_t(part)], identity, Vec(0, 0, 0), Vec(0, 0, 0), nullptr};
     return i;
   }
   BlendRecord &blend(Int kind, Int part, Int material, const void *tech, Flt key) {
@@ -106,7 +106,7 @@ TEST_F(DrawListsFixture, SolidSetsEachMaterialAndBeginsEachTechniqueOncePerGroup
   EXPECT_TRUE(rec.take().empty());
 
   // Ambient and shadow group the same way; the shadow list always empties.
-  DrawListAdd(materials[2], DRAW_LIST_AMBIENT, DlTech(4)) = DrawInstance{0, Color(0, 0, 0, 0), &lod.parts[0], identity, {}, {}, nullptr, -1};
+  DrawListAdd(materials[2], DRAW_LIST_AMBIENT, DlTech(4)) = DrawInstance{0, Color(0, 0, 0, 0), &lod.parts[0], identity, {}, {}, nullptr};
   DrawListAmbient(true);
   EXPECT_EQ(rec.take(), (std::vector<std::string>{"material 2", "begin 4", "commit", "draw 1"}));
   EXPECT_EQ(materials[2].draw_list[DRAW_LIST_AMBIENT], -1);
@@ -115,6 +115,35 @@ TEST_F(DrawListsFixture, SolidSetsEachMaterialAndBeginsEachTechniqueOncePerGroup
   EXPECT_EQ(rec.take(), (std::vector<std::string>{"material 0", "begin 10", "commit", "draw 1", "commit", "draw 2"}));
   EXPECT_EQ(ShadowList.elms(), 0);
   EXPECT_EQ(materials[0].draw_list[DRAW_LIST_SHADOW], -1);
+}
+
+// The solid and ambient lists share one pool: instances added after the solid list was drawn and
+// emptied (the ambient ones still waiting) are grouped anew, the drawn ones never again.
+TEST_F(DrawListsFixture, InstancesAddedBetweenTheStagesAreGroupedWithoutTheDrawnOnes) {
+  auto ambient = [&](Int part, Int material) {
+    DrawListAdd(materials[material], DRAW_LIST_AMBIENT, DlTech(4)) = DrawInstance{0, Color(0, 0, 0, 0), &lod.parts[size_t(part)], identity, {}, {}, nullptr};
+  };
+  solid(0, 0, 1);
+  ambient(1, 1);
+  solid(2, 1, 2);
+  DrawListSolid(true);
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"material 0", "begin 1", "commit", "draw 1", "material 1", "begin 2", "commit", "draw 3"}));
+  EXPECT_EQ(DrawInstances.elms(), 3);  // the ambient instance keeps the pool
+  solid(1, 1, 1);
+  ambient(2, 1);
+  ambient(0, 2);
+  solid(0, 1, 1);
+  DrawListSolid(false);
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"material 1", "begin 1", "commit", "draw 2", "commit", "draw 1"}));
+  DrawListAmbient(true);
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"material 1", "begin 4", "commit", "draw 2", "commit", "draw 3", "material 2", "begin 4", "commit",
+                                                  "draw 1"}));
+  EXPECT_EQ(DrawInstances.elms(), 7);  // the solid list still holds its instances
+  DrawListSolid(true);
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"material 1", "begin 1", "commit", "draw 2", "commit", "draw 1"}));
+  EXPECT_EQ(DrawInstances.elms(), 0);
+  EXPECT_EQ(materials[1].draw_list[DRAW_LIST_SOLID], -1);
+  EXPECT_EQ(materials[1].draw_list[DRAW_LIST_AMBIENT], -1);
 }
 
 TEST_F(DrawListsFixture, ManyTechniquesOfOneMaterialEachBeginOnceInFirstUseOrder) {
@@ -134,7 +163,7 @@ TEST_F(DrawListsFixture, ManyTechniquesOfOneMaterialEachBeginOnceInFirstUseOrder
 TEST_F(DrawListsFixture, ForwardSetsBeginTheCurrentLightsEntry) {
   ForwardSet set{};
   set.techs[1] = DlTech(7);  // directional
-  DrawListAdd(materials[0], DRAW_LIST_SOLID, &set) = DrawInstance{0, Color(0, 0, 0, 0), &lod.parts[0], identity, {}, {}, nullptr, -1};
+  DrawListAdd(materials[0], DRAW_LIST_SOLID, &set) = DrawInstance{0, Color(0, 0, 0, 0), &lod.parts[0], identity, {}, {}, nullptr};
   Renderer.phase = 1;
   Renderer.forwardLight = 1;
   DrawListSolid(false);

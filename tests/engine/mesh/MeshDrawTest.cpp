@@ -49,11 +49,11 @@ class MeshDrawing : public XNTest::MemoryDisplay {
     XNTest::MemoryDisplay::TearDown();
   }
   Int instancesIn(const Memc<MaterialGroup> &list, const Material &m) const {
+    DrawListsGroup();
     Int n = 0;
     for (const MaterialGroup &g : list)
       if (g.material == &m)
-        for (Int t = g.techs.first; t >= 0; t = DrawTechGroups[t].next)
-          for (Int i = DrawTechGroups[t].first; i >= 0; i = DrawInstances[i].next) n++;
+        for (Int t = g.techs.first; t >= 0; t = DrawTechGroups[t].next) n += DrawTechGroups[t].count;
     return n;
   }
   Matrix identity{Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)};
@@ -380,11 +380,13 @@ TEST_F(MeshDrawing, LevelQueuesPartsInOrderUnderMaterialAndTechnique) {
   // Per material group, per technique: the technique and its parts.
   using Chains = std::vector<std::pair<const void *, std::vector<Int>>>;
   std::vector<std::pair<const Material *, Chains>> got, expected;
+  DrawListsGroup();
   for (const MaterialGroup &g : SolidList) {
     Chains &techs = got.emplace_back(g.material, Chains()).second;
     for (Int t = g.techs.first; t >= 0; t = DrawTechGroups[t].next) {
-      std::vector<Int> &parts = techs.emplace_back(DrawTechGroups[t].tech, std::vector<Int>()).second;
-      for (Int i = DrawTechGroups[t].first; i >= 0; i = DrawInstances[i].next) parts.push_back(Int(DrawInstances[i].part - lod.parts.data()));
+      const TechGroup &tg = DrawTechGroups[t];
+      std::vector<Int> &parts = techs.emplace_back(tg.tech, std::vector<Int>()).second;
+      for (Int n = 0; n < tg.count; n++) parts.push_back(Int(DrawInstances[DrawInstanceOrder[tg.start + n]].part - lod.parts.data()));
     }
   }
   for (Int i = 0; i < 20; i++) {
