@@ -69,13 +69,13 @@ void BlendOrLight(const MeshPart &p, const Variation &v, const Matrix &matrix) {
     BlendInstance(p, v, 1, v.blendLightSet, matrix, Vec(0, 0, 0));
 }
 
-// The fields a part's queueing reads (mask, default variation, variation count, combination)
-// fetched a few parts ahead: parts are large and far apart, so the processor does not run ahead
-// through them by itself (the reads were most of the wait per part).
+// The two lines a part's queueing reads (mask, combination, variation count, the default
+// variation) fetched a few parts ahead: parts are large and far apart, so the processor does not
+// run ahead through them by itself (the reads were most of the wait per part).
 void MeshPartDrawPrefetch(const MeshPart &p) {
-  const char *from = reinterpret_cast<const char *>(&p.drawMask), *to = reinterpret_cast<const char *>(&p.multiKey + 1);
-  for (const char *line = from; line < to; line += 64) __builtin_prefetch(line);
-  __builtin_prefetch(to - 1);
+  const char *from = reinterpret_cast<const char *>(&p.drawMask);
+  __builtin_prefetch(from);
+  __builtin_prefetch(from + 64);
 }
 
 // Begin, buffers, the draw and the end with technique tech.

@@ -1,6 +1,7 @@
 #pragma once
-// What every mesh draw decides first, shared by the unskinned and skinned forms: whether a part
-// takes part (its draw-group bits against the renderer's draw mask), the material it draws with
+// What every mesh draw decides first, shared by the unskinned and skinned forms: the variation a
+// part draws (inline: queueing asks it of every part), whether a part takes part (its draw-group
+// bits against the renderer's draw mask), the material it draws with
 // (the variation's, or MaterialDefault), and the forward set it queues under (none when the
 // forward lights leave out marked, unlit sets). Main thread (drawing).
 #include "graphics/Renderer.h"
@@ -9,6 +10,11 @@
 #include "shader/ShaderSets.h"
 
 namespace XN {
+// The variation the renderer's current index names, else the default one.
+inline const Variation &MeshPart::drawVariation() const {
+  UInt k = Renderer.variationIndex;  // the index minus 1, unsigned: index 0 fails the test
+  return k < UInt(variationSlots.elms()) ? variationSlots[Int(k)] : defaultVariation;
+}
 inline Bool PartVisible(const MeshPart &p) { return (p.drawMask & Renderer.drawMask) != 0; }
 inline const Material &DrawMaterial(const Variation &v) { return v.material ? *v.material : MaterialDefault; }
 inline const ForwardSet *ForwardOf(const Variation &v) {

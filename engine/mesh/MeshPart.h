@@ -26,19 +26,23 @@ enum PART_FLAG : Byte {
 };
 
 struct MeshPart {
+  // What queueing the part for drawing reads comes first, in two cache lines (the mask, the
+  // combination, the variations up to the default's fur technique): parts are large and drawn
+  // in runs, so each line read is a wait.
+  alignas(64) UInt drawMask = 1;          // draw-group bits
+  MaterialComboData *multiKey = nullptr;  // entry in MultiMaterials, null for one material
+  // The part's variations: variation 0 (the default) and variations 1 .. n-1 (the fields the
+  // variation operations below are named after).
+  Mems<Variation> variationSlots;
+  Variation defaultVariation;
+
   MeshBase base;      // CPU geometry; may be empty while render holds data
   MeshRender render;  // GPU buffers built from base
   Char8 name[32] = {};  // zero-terminated within the 32 bytes
   Byte flag = 0;        // PART_FLAG bits
   Flt vtxHeightmap = 0;  // heightmap value of a heightmap part, 0 for ordinary parts
-  UInt drawMask = 1;     // draw-group bits
   UInt drawGroupId = 0;  // last UID word of the draw-group element, 0 none
-  // The part's variations: variation 0 (the default) and variations 1 .. n-1 (the fields the
-  // variation operations below are named after).
-  Variation defaultVariation;
-  Mems<Variation> variationSlots;
   MaterialPtr material1, material2, material3;
-  MaterialComboData *multiKey = nullptr;  // entry in MultiMaterials, null for one material
 
   MeshPart() = default;
   MeshPart(MeshPart &&src) noexcept { swap(src); }
@@ -119,7 +123,7 @@ struct MeshPart {
   void variation(Int i, const MaterialPtr &m);
   // The variation the renderer draws: its current variation index when below n, else the
   // default.
-  const Variation &drawVariation() const;
+  inline const Variation &drawVariation() const;  // mesh/MeshDrawChoice.h
   void variationRemove(Int i);
   void variationMove(Int from, Int to);
   void variationKeep(Int i);

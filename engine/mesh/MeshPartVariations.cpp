@@ -2,7 +2,6 @@
 // mesh's variation list makes on every part.
 #include <utility>
 
-#include "graphics/Renderer.h"
 #include "memory/Memory.h"
 #include "mesh/Mesh.h"
 
@@ -35,11 +34,6 @@ void MeshPart::variation(Int i, const MaterialPtr &m) {
     variationSlots[i - 1].material = m;
     setShader(0);
   }
-}
-
-const Variation &MeshPart::drawVariation() const {
-  UInt k = Renderer.variationIndex;  // the index minus 1, unsigned: index 0 fails the test
-  return k < UInt(variationSlots.elms()) ? variationSlots[Int(k)] : defaultVariation;
 }
 
 void MeshPart::variationRemove(Int i) {

@@ -11,6 +11,7 @@
 #include "graphics/ShaderChoice.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
+#include "mesh/MeshDrawChoice.h"
 #include "mesh/MeshPtr.h"
 #include "support/MemoryDisplay.h"
 #include "support/StrText.h"
