@@ -34,15 +34,24 @@ void EarlyZ(const MeshPart &p, const Variation &v, const Matrix &matrix, Bool &f
   p.render.drawRaw();
 }
 
-DrawInstance &SolidInstance(const MeshPart &p, const Variation &v, Int slot, const void *tech, Bool by_combo, const Matrix &matrix) {
+DrawInstance &SolidInstance(const MeshPart &p, const Variation &v, Int slot, const void *tech, Bool by_combo, const Matrix &matrix,
+                            const Vec &vel = Vec(0, 0, 0), const Vec &ang_vel = Vec(0, 0, 0)) {
   DrawInstance &i = by_combo && p.multiKey ? DrawListAdd(*p.multiKey, tech) : DrawListAdd(DrawMaterial(v), slot, tech);
   i.stencil = Renderer.solidStencil;
   i.highlight = Renderer.highlight;
   i.part = &p;
   i.matrix = matrix;
-  i.vel = i.angVel = Vec(0, 0, 0);
+  i.vel = vel;
+  i.angVel = ang_vel;
   i.changes = Renderer.linkedChanges;
   return i;
+}
+
+// The angular velocity in the matrix's own frame, per unit of its scale.
+Vec LocalAngVel(const Matrix &matrix, const Vec &ang_vel) {
+  if (!(ang_vel.x || ang_vel.y || ang_vel.z)) return Vec(0, 0, 0);
+  Flt scale2 = Dot(matrix.x, matrix.x);
+  return scale2 ? Vec(Dot(ang_vel, matrix.x), Dot(ang_vel, matrix.y), Dot(ang_vel, matrix.z)) / scale2 : Vec(0, 0, 0);
 }
 
 void BlendInstance(const MeshPart &p, const Variation &v, Int kind, const void *tech, const Matrix &matrix, const Vec &vel) {
@@ -95,14 +104,7 @@ void MeshPart::draw(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bo
       if (early_z && !Renderer.reflectionPass) EarlyZ(*this, v, matrix, first_early_z);
       if (ShaderTech *ambient = v.technique[4]) SolidInstance(*this, v, DRAW_LIST_AMBIENT, ambient, false, matrix);
       if (ShaderTech *deferred = v.technique[Renderer.deferredSlot & 3]) {
-        DrawInstance &i = SolidInstance(*this, v, DRAW_LIST_SOLID, deferred, true, matrix);
-        i.vel = vel;
-        // The angular velocity in the matrix's own frame, per unit of its scale.
-        if (ang_vel.x || ang_vel.y || ang_vel.z) {
-          Flt scale2 = Dot(matrix.x, matrix.x);
-          Vec local(Dot(ang_vel, matrix.x), Dot(ang_vel, matrix.y), Dot(ang_vel, matrix.z));
-          if (scale2) i.angVel = local / scale2;
-        }
+        SolidInstance(*this, v, DRAW_LIST_SOLID, deferred, true, matrix, vel, LocalAngVel(matrix, ang_vel));
       } else {
         BlendOrLight(*this, v, matrix);
       }

@@ -153,6 +153,25 @@ TEST_F(MeshDrawing, PhasesQueueUnderTheirKeys) {
   EXPECT_EQ(MaterialDefault.draw_list[DRAW_LIST_SOLID], -1);
 }
 
+// A deferred instance carries the velocity, and the angular velocity in the matrix's own frame per
+// unit of its scale (none for a matrix without scale).
+TEST_F(MeshDrawing, DeferredInstancesCarryVelocities) {
+  MeshLod lod;
+  MeshPart &p = FanPart(lod, 3, 1);
+  p.defaultVariation.technique[2] = FakeTech(2);
+  Renderer.phase = 0;
+  const Matrix scaled(Vec(0, 2, 0), Vec(-2, 0, 0), Vec(0, 0, 2), Vec(1, 2, 3)), flat(Vec(0, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
+  lod.draw(scaled, Vec(1, 0, 0), Vec(4, 0, 8));
+  lod.draw(flat, Vec(0, 0, 0), Vec(4, 0, 8));
+  lod.draw(scaled);
+  ASSERT_EQ(DrawInstances.elms(), 3);
+  EXPECT_EQ(DrawInstances[0].vel, Vec(1, 0, 0));
+  EXPECT_EQ(DrawInstances[0].angVel, Vec(0, -2, 4));
+  EXPECT_EQ(DrawInstances[1].angVel, Vec(0, 0, 0));
+  EXPECT_EQ(DrawInstances[2].vel, Vec(0, 0, 0));
+  EXPECT_EQ(DrawInstances[2].angVel, Vec(0, 0, 0));
+}
+
 TEST_F(MeshDrawing, EarlyZMatrixOncePerCallAndSharedShadow) {
   Material a;
   MeshLod lod;
