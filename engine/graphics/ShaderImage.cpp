@@ -25,17 +25,24 @@ void DetachShaderImages(const Image &image) {
   ShaderImages.unlock();
 }
 
-const Bool HooksSet = [] {
-  ImageBindingHooks.detachShaderImages = DetachShaderImages;
-  ImageBindingHooks.unbindTexture = UnbindTexture;
-  return true;
-}();
 }  // namespace
 
 Map<Str8, ShaderImage> ShaderImages(64, CompareShaderName, ShaderImageCreate);
 
 ImageHw *StageTextures[SamplerStages];
 SamplerRestoreStackType SamplerRestoreStack;
+
+namespace {
+// Set once the map exists and taken back before it is destroyed at exit, so an image deleted by
+// another object's destructor then never walks a destroyed map.
+struct ShaderImageHookSetting {
+  ShaderImageHookSetting() {
+    ImageBindingHooks.detachShaderImages = DetachShaderImages;
+    ImageBindingHooks.unbindTexture = UnbindTexture;
+  }
+  ~ShaderImageHookSetting() { ImageBindingHooks = {}; }
+} ShaderImageHooksSet;
+}  // namespace
 
 void SamplerPreset::set(Int stage) const {
   SamplerRestoreStack.stages[SamplerRestoreStack.count++] = UShort(stage);

@@ -147,13 +147,13 @@ Image &Image::del() {
   unlock();
   // A render target locked more than once still holds its read copy.
   if (mode_ == IMAGE_RT && lock_mode_) Free(data_);
-  if (ImageDeviceUsed()) {
-    if (type_ != IMAGE_NONE && mode_ != IMAGE_MODE_MEMORY && ImageBindingHooks.detachShaderImages) ImageBindingHooks.detachShaderImages(*this);
-    if (hw_) {
-      if (ImageBindingHooks.unbindTexture) ImageBindingHooks.unbindTexture(hw_);
-      SyncLocker locker(D.lock);
-      if (ImageDevice *device = ImageDeviceUsed()) device->release(hw_);
-    }
+  // A shader image slot may hold any created image, also a memory one, also after the device
+  // that drew it has gone: none may keep pointing to this one.
+  if (type_ != IMAGE_NONE && ImageBindingHooks.detachShaderImages) ImageBindingHooks.detachShaderImages(*this);
+  if (hw_ && ImageDeviceUsed()) {
+    if (ImageBindingHooks.unbindTexture) ImageBindingHooks.unbindTexture(hw_);
+    SyncLocker locker(D.lock);
+    if (ImageDevice *device = ImageDeviceUsed()) device->release(hw_);
   }
   if (mode_ == IMAGE_MODE_MEMORY) Free(data_);
   clearLock();

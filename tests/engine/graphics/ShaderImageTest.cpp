@@ -29,3 +29,24 @@ TEST(ShaderImage, DeletingAnImageDetachesItsSlotsAndStages) {
   ShaderImages.removeKey(Str8("SiA"));
   ShaderImages.removeKey(Str8("SiB"));
 }
+
+// A slot may be given a memory image (drawing through a recording device does), and an image may
+// outlive the device that drew it: a later technique must never read either through its slot.
+TEST(ShaderImage, MemoryImagesAndImagesDeletedWithoutADeviceLeaveNoSlotBehind) {
+  ShaderImage &slot = *ShaderImages.get(Str8("SiMemory"));
+  {
+    Image memory;
+    ASSERT_TRUE(memory.createTry(4, 4, 1, IMAGE_L8, IMAGE_MODE_MEMORY));
+    slot.image = &memory;
+  }
+  EXPECT_EQ(slot.image, nullptr);
+  Image texture;
+  {
+    XNTest::MemoryDeviceScope scope;
+    ASSERT_TRUE(texture.createTry(4, 4, 1, IMAGE_L8, IMAGE_MODE_TEXTURE));
+    slot.image = &texture;
+  }
+  texture.del();
+  EXPECT_EQ(slot.image, nullptr);
+  ShaderImages.removeKey(Str8("SiMemory"));
+}

@@ -293,12 +293,13 @@ TEST(ImageCreate, DeleteTellsTheGraphicsLayer) {
     BindingCalls::log.clear();
     software.del();
     empty.del();
-    EXPECT_EQ(BindingCalls::log, "");
-    // Without a device nothing is told, and the fields still reset.
+    EXPECT_EQ(BindingCalls::log, "detach " + std::to_string(IMAGE_MODE_MEMORY) + ";");
+    // Without a device the bindings are still detached, no texture is unbound, and the fields reset.
     ASSERT_TRUE(texture.createTry(4, 4, 1, IMAGE_L8, IMAGE_MODE_TEXTURE));
     ImageDeviceUse(nullptr);
+    BindingCalls::log.clear();
     texture.del();
-    EXPECT_EQ(BindingCalls::log, "");
+    EXPECT_EQ(BindingCalls::log, "detach 0;");
     ExpectEmpty(texture);
   }
   ImageBindingHooks = installed;
