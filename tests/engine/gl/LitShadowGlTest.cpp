@@ -423,7 +423,7 @@ TEST_F(VolumetricLightGl, DirectionalLightUnderCloudsBrightensTheAirByWhatTheyLe
     Long gain[2] = {};
     for (Int clouds : {0, 1}) {
       Clouds.volumetric = VolumetricClouds();
-      if (clouds) ASSERT_TRUE(denseClouds(volume, 0.5f));
+      if (clouds) { ASSERT_TRUE(denseClouds(volume, 0.5f)); }
       std::vector<Color> base = frameVol(type, 0), lit = frameVol(type, 0.8f);
       for (Int y = 0; y < S; y++)
         for (Int x = 0; x < S; x++) {
