@@ -2,7 +2,6 @@
 #include "geometry/CellGrid3D.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "math/Rounding.h"
 #include "math/ScalarMath.h"
@@ -69,26 +68,5 @@ Int CellGrid3D::earlierNeighbours(const VecI &cell, Int (&out)[13]) const {
     if (y > 0) row(y - 1, z - 1);
   }
   return n;
-}
-
-void CellGrid3D::reach(const Vec &p, Flt eps, Bool flat, VecI &lo, VecI &hi) const {
-  auto end_at = [&](Flt sign) {
-    auto widen = [&](Flt c) { return c + sign * (eps + (std::fabs(c) + eps) * (1.f / 1048576)); };
-    return Vec(widen(p.x), widen(p.y), widen(p.z));
-  };
-  Vec a = end_at(-1), b = end_at(1);
-  VecI ca = cellOf(a), cb = cellOf(b);
-  auto axis = [](Flt ea, Flt eb, Int ka, Int kb, Int count, Int &l, Int &h) {
-    if (std::isnan(ea) || std::isnan(eb)) {
-      l = 0;
-      h = count - 1;
-    } else {
-      l = std::min(ka, kb);
-      h = std::max(ka, kb);
-    }
-  };
-  axis(a.x, b.x, ca.x, cb.x, cells.x, lo.x, hi.x);
-  axis(a.y, b.y, ca.y, cb.y, cells.y, lo.y, hi.y);
-  axis(flat ? NAN : a.z, b.z, ca.z, cb.z, cells.z, lo.z, hi.z);
 }
 }  // namespace XN

@@ -3,6 +3,8 @@
 // each after a set), cell_size is one cell's size and box the covered region, cell (0, 0, 0)
 // starting at box.min. Cells are numbered (z*cells.y + y)*cells.x + x. Used to keep searches
 // among points local. A plain value that owns nothing; any thread.
+#include <cmath>
+
 #include "geometry/Box.h"
 #include "math/Vec.h"
 
@@ -41,8 +43,20 @@ struct CellGrid3D {
   // The cells (lo to hi per axis) that can hold a point within eps of p (per axis |q - p| <=
   // eps): the cells of p -+ eps widened by 2^-20 of |p| + eps, well past the rounding of the
   // subtraction in that test. A reach that is not a number (an infinite position) spans the
-  // whole grid; z spans it when flat.
-  void reach(const Vec &p, Flt eps, Bool flat, VecI &lo, VecI &hi) const;
+  // whole grid; z spans it when flat. Inline: point searches call it per point.
+  void reach(const Vec &p, Flt eps, Bool flat, VecI &lo, VecI &hi) const {
+    const Flt grow = 1.f / 1048576;
+    auto widen = [&](Flt c, Flt sign) { return c + sign * (eps + (std::fabs(c) + eps) * grow); };
+    const Vec a(widen(p.x, -1), widen(p.y, -1), widen(p.z, -1)), b(widen(p.x, 1), widen(p.y, 1), widen(p.z, 1));
+    const VecI ca = cellOf(a), cb = cellOf(b);
+    auto axis = [](Bool whole, Int ka, Int kb, Int count, Int &l, Int &h) {
+      l = whole ? 0 : ka < kb ? ka : kb;
+      h = whole ? count - 1 : ka < kb ? kb : ka;
+    };
+    axis(std::isnan(a.x) || std::isnan(b.x), ca.x, cb.x, cells.x, lo.x, hi.x);
+    axis(std::isnan(a.y) || std::isnan(b.y), ca.y, cb.y, cells.y, lo.y, hi.y);
+    axis(flat || std::isnan(a.z) || std::isnan(b.z), ca.z, cb.z, cells.z, lo.z, hi.z);
+  }
 
  private:
   static Int axisCell(Flt p, Flt min, Flt size, Int count) {
