@@ -18,6 +18,7 @@
 #include "graphics/Sky.h"
 #include "graphics/Sun.h"
 #include "graphics/VtxInd.h"
+#include "graphics/ShaderImage.h"
 #include "graphics/ShaderParam.h"
 #include "image/Image.h"
 #include "image/ImageRT.h"
@@ -110,6 +111,10 @@ class SkyFogGl : public XNTest::RendererGlDisplay {
       for (CloudLayer &l : Clouds.layered.layer) l.image.clear();
       Clouds.volumetric = VolumetricClouds();
       sun_image_.del();
+      // The sun's image, the masks and the layers drawn stay bound (as drawing leaves them): not
+      // past the images' life.
+      for (ShaderImage *image : {MainShader.col, MainShader.colMS, MainShader.col1, MainShader.col2, MainShader.col3})
+        if (image) image->image = nullptr;
       Sky.clear();
       Sky.frac(SkyDefaults().frac);
       Renderer.type(RT_DEFERRED);
