@@ -4,7 +4,9 @@
 
 #include "graphics/Display.h"
 #include "graphics/ShaderParam.h"
+#include "image/Image.h"
 #include "image/ImageBindings.h"
+#include "platform/ThreadId.h"
 
 namespace XN {
 namespace {
@@ -15,8 +17,14 @@ Bool ShaderImageCreate(ShaderImage &image, const Str8 &name, Ptr) {
 
 ImageHw *const UnknownTexture = reinterpret_cast<ImageHw *>(~std::uintptr_t(0));
 
-// Image::del: no slot may keep pointing to the deleted image.
+// The thread that owns the slots: the one that ran the program's start-up.
+UInt ShaderImagesThread = 0;
+
+// Image::del: no slot may keep pointing to the deleted image. Slots are the main thread's: a
+// memory image deleted on another thread was never given to one, and walking them there would
+// only race the main thread's binds.
 void DetachShaderImages(const Image &image) {
+  if (image.mode() == IMAGE_MODE_MEMORY && GetThreadId() != ShaderImagesThread) return;
   ShaderImages.lock();
   for (Int i = ShaderImages.elms() - 1; i >= 0; i--) {
     ShaderImage &slot = *static_cast<ShaderImage *>(ShaderImages[i]);
@@ -37,6 +45,7 @@ namespace {
 // another object's destructor then never walks a destroyed map.
 struct ShaderImageHookSetting {
   ShaderImageHookSetting() {
+    ShaderImagesThread = GetThreadId();
     ImageBindingHooks.detachShaderImages = DetachShaderImages;
     ImageBindingHooks.unbindTexture = UnbindTexture;
   }
