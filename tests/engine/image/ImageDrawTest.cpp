@@ -5,6 +5,7 @@
 
 #include "engine/graphics/RecordingVtxInd.h"
 #include "geometry/Rect.h"
+#include "graphics/ShaderImage.h"
 #include "image/Image.h"
 #include "image/ImageAtlas.h"
 #include "math/ColorConstants.h"
@@ -99,4 +100,7 @@ TEST(ImageDraw, AtlasPartsByOffsetAndTurn) {
   const size_t batches = rec.batches.size();
   for (Int bad : {2, 3, -1}) atlas.draw(bad, Vec2(0, 0), 1);
   EXPECT_EQ(rec.batches.size(), batches);
+  // Drawing leaves the picture bound; it dies with the atlas here.
+  for (CChar8 *name : {"Col", "ColMS"})
+    if (ShaderImage *image = ShaderImages.find(Str8(name))) image->image = nullptr;
 }
