@@ -43,12 +43,14 @@ Ptr _Map::tryGet(CPtr key) {
   f = mode == CACHE_DUMMY_ALWAYS ? MAP_ELM_DUMMY : MAP_ELM_CREATING;
   copyKey(elm, key);
   order_.NewAt(i) = elm;
+  changed();
   if (f & MAP_ELM_DUMMY || !create_.fn || create_.call(create_.fn, elm, keyOf(elm), user_)) {
     f &= ~MAP_ELM_CREATING;
     return elm;
   }
   // create may have added elements, so the entry is looked up again.
   if (search(keyOf(elm), i)) order_.remove(i, true);
+  changed();
   f &= ~MAP_ELM_CREATING;
   if (mode == CACHE_DUMMY_ON_FAIL) {
     f |= MAP_ELM_DUMMY;
@@ -81,6 +83,7 @@ void _Map::remove(Int i) {
   if (UInt(i) >= UInt(order_.elms())) return;
   Ptr elm = order_[i];
   order_.remove(i, true);
+  changed();
   elements_.removeData(elm);
 }
 
@@ -115,6 +118,7 @@ Bool _Map::swapKeys(CPtr a, CPtr b) {
   } else {
     return false;
   }
+  changed();
   return true;
 }
 
@@ -122,6 +126,7 @@ Bool _Map::swapKeys(CPtr a, CPtr b) {
 // again after every destruction.
 void _Map::destroyAll() {
   order_.clear();
+  changed();
   while (elements_.elms()) elements_.removeValid(elements_.elms() - 1);
 }
 
@@ -158,5 +163,6 @@ void _Map::copy(const _Map &src) {
     flag(elm) = flag(src.order_[i]);
     copyKey(elm, src.keyOf(src.order_[i]));
   }
+  changed();
 }
 }  // namespace XN

@@ -16,6 +16,12 @@
 // recursive, so create may use the map (asking for the key being created gives null).
 // containsData, key and removeData take any pointer: one that is not an element of this map
 // does nothing (and is never read).
+//
+// changes counts the operations that added, removed or re-keyed elements (read on any thread
+// without the lock): a pointer found while it read n is still the element of its key while it
+// reads n.
+#include <atomic>
+
 #include "cache/CacheLock.h"
 #include "cache/CacheMode.h"
 #include "memory/Memc.h"
@@ -71,6 +77,7 @@ class _Map {
 
   UInt mode() const { return mode_; }
   UInt mode(UInt mode);  // returns the previous mode
+  ULong changes() const { return changes_.load(std::memory_order_acquire); }
 
   void lock() const { lock_.on(); }
   void unlock() const { lock_.off(); }
@@ -86,6 +93,7 @@ class _Map {
   Bool search(CPtr key, Int &index) const;
   void copyKey(Ptr data, CPtr key) { keys_.copy_call(keys_.copy, const_cast<Ptr>(keyOf(data)), key); }
   void destroyAll();
+  void changed() { changes_.fetch_add(1, std::memory_order_acq_rel); }
 
   Int key_offset_;
   Int desc_offset_;
@@ -97,6 +105,7 @@ class _Map {
   ElmCompare compare_;
   CreateCall create_;
   KeyCalls keys_;
+  std::atomic<ULong> changes_{0};
 };
 
 template <typename KEY, typename DATA> class Map : public _Map {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "graphics/CachedShaderParam.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
-#include "graphics/ShaderParam.h"
 
 namespace XN {
 Matrix ObjMatrix{Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)};
@@ -16,29 +16,32 @@ Matrix4 ProjMatrix;
 Vec2 ViewportPixelOffset(0, 0);
 
 namespace {
-ShaderParam *Param(CChar8 *name) { return FindShaderParam(name); }
+// Set per drawn object: found once, again only when the parameters change.
+CachedShaderParam ObjMatrixParamOC("MatrixOC"), ObjMatrixParamOC0("MatrixOC[0]"), ObjMatrixParamVel("MatrixVel"),
+    ObjMatrixParamVel0("MatrixVel[0]"), ObjMatrixParamAngVel("MatrixAngVel"), ObjMatrixParamSkinning("VtxSkinning"),
+    ObjMatrixParamProj("MatrixProj");
 // Lowers the upload size of param to registers (never above its whole size).
 void UploadSize(ShaderParam *param, Int registers) {
   if (param && param->gpuSize) param->vec4s = std::min((param->gpuSize + 15) / 16, registers);
 }
 void UploadSizes(Int n) {
-  UploadSize(Param("MatrixOC"), 3 * n);
-  UploadSize(Param("MatrixVel"), n);
+  UploadSize(ObjMatrixParamOC(), 3 * n);
+  UploadSize(ObjMatrixParamVel(), n);
 }
 void SkinningFlag(Bool on) {
-  if (ShaderParam *p = Param("VtxSkinning")) p->setConditional(on ? 1.0f : 0.0f);
+  if (ShaderParam *p = ObjMatrixParamSkinning()) p->setConditional(on ? 1.0f : 0.0f);
 }
 Vec ViewVelocity(const Vec &vel) { return (vel - ActiveCamera.vel) * static_cast<const Matrix3 &>(ViewMatrix); }
 void StoreVelocity(Byte slot, const Vec &v) {
   ObjVelocities[slot] = v;
-  if (ShaderParam *p = Param("MatrixVel")) p->set(v, slot);
+  if (ShaderParam *p = ObjMatrixParamVel()) p->set(v, slot);
 }
 Bool VelocityModes() { return Renderer.mode == 2 || Renderer.mode == 9; }
 }  // namespace
 
 void SetMatrix(Byte slot, const Matrix &m) {
   ObjMatrixes[slot].fromMul(m, ViewMatrix);
-  if (ShaderParam *p = Param("MatrixOC")) p->set(ObjMatrixes[slot], slot);
+  if (ShaderParam *p = ObjMatrixParamOC()) p->set(ObjMatrixes[slot], slot);
 }
 
 void SetMatrixVel(Byte slot, const Matrix &m, const Vec &vel) {
@@ -72,15 +75,15 @@ void SetDrawMatrix(const Matrix &m) {
 }
 
 void SetFirstMatrix(const Matrix &m) {
-  if (ShaderParam *p = Param("MatrixOC[0]")) p->set(m, ViewMatrix);
+  if (ShaderParam *p = ObjMatrixParamOC0()) p->set(m, ViewMatrix);
 }
 
 void SetVelShader(const Vec &vel) {
-  if (ShaderParam *p = Param("MatrixVel[0]")) p->setConditional(ViewVelocity(vel));
+  if (ShaderParam *p = ObjMatrixParamVel0()) p->setConditional(ViewVelocity(vel));
 }
 
 void SetAngVelShader(const Vec &ang_vel) {
-  if (ShaderParam *p = Param("MatrixAngVel")) p->setConditional(ang_vel);
+  if (ShaderParam *p = ObjMatrixParamAngVel()) p->setConditional(ang_vel);
 }
 
 void SetMatrixCount(Int n) {
@@ -96,14 +99,14 @@ void UpdateMatrixCount(Int n) {
 
 void UploadMatrixes() {
   Int n = std::min(ObjMatrixNum, ObjMatrixUpload);
-  if (ShaderParam *p = Param("MatrixOC")) p->setArray(ObjMatrixes, n);
+  if (ShaderParam *p = ObjMatrixParamOC()) p->setArray(ObjMatrixes, n);
   if (VelocityModes())
-    if (ShaderParam *p = Param("MatrixVel")) p->setArray(ObjVelocities, n);
+    if (ShaderParam *p = ObjMatrixParamVel()) p->setArray(ObjVelocities, n);
 }
 
 void UploadMatrixesIndexed(const Byte *index, Int num) {
   Byte last = ObjMatrixNum > 0 ? Byte(ObjMatrixNum - 1) : 0;
-  ShaderParam *oc = Param("MatrixOC"), *vel = VelocityModes() ? Param("MatrixVel") : nullptr;
+  ShaderParam *oc = ObjMatrixParamOC(), *vel = VelocityModes() ? ObjMatrixParamVel() : nullptr;
   for (Int i = num - 1; i >= 0; i--)
     if (oc) oc->set(ObjMatrixes[std::min(index[i], last)], i);
   for (Int i = num - 1; i >= 0; i--)
@@ -111,7 +114,7 @@ void UploadMatrixesIndexed(const Byte *index, Int num) {
 }
 
 void SetProjMatrix(const Flt *extra_x) {
-  ShaderParam *p = Param("MatrixProj");
+  ShaderParam *p = ObjMatrixParamProj();
   if (!p) return;
   Matrix4 m = ProjMatrix;
   Flt ox = ViewportPixelOffset.x + (extra_x ? *extra_x : 0), oy = ViewportPixelOffset.y;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "application/ErrorExit.h"
+#include "graphics/CachedShaderParam.h"
 #include "graphics/Display.h"
 #include "graphics/GpuDraw.h"
 #include "graphics/LockMode.h"
@@ -15,6 +16,9 @@
 
 namespace XN {
 namespace {
+// Set per draw call.
+CachedShaderParam VtxIndParamColor0("Color[0]"), VtxIndParamColor1("Color[1]");
+
 struct VtxTypeInfo {
   Byte size;
   CChar8 *tech;  // the default technique; null: none
@@ -219,11 +223,11 @@ void VtxInd::color(const Color &c) {
     flush();
     currentColor = c;
   }
-  if (ShaderParam *p = FindShaderParam("Color[0]")) p->set(c);
+  if (ShaderParam *p = VtxIndParamColor0()) p->set(c);
 }
 
 void VtxInd::color2(const Color &c) {
-  if (ShaderParam *p = FindShaderParam("Color[1]")) p->set(c);
+  if (ShaderParam *p = VtxIndParamColor1()) p->set(c);
 }
 
 void VtxInd::image(const Image *i) {

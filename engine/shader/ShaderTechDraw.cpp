@@ -1,8 +1,8 @@
 #include <utility>
 
 #include "geometry/Rect.h"
+#include "graphics/CachedShaderParam.h"
 #include "graphics/Display.h"
-#include "graphics/ShaderParam.h"
 #include "graphics/VtxFormats.h"
 #include "graphics/VtxInd.h"
 #include "image/Image.h"
@@ -10,6 +10,8 @@
 
 namespace XN {
 namespace {
+CachedShaderParam TechDrawParamPixSize("PixSize");  // set per draw
+
 // The quad of a technique draw: positions in clip space of the viewport and texture
 // coordinates, corners left top, right top, left bottom, right bottom.
 struct DrawQuad {
@@ -57,7 +59,7 @@ void DrawTechQuad(ShaderTech &tech, const Image *src, const DrawQuad &quad) {
   VtxInd::shader(&tech);
   VtxInd::setType(VTX_2D_TEX, VTX_STRIP);
   if (src)
-    if (ShaderParam *pix_size = FindShaderParam("PixSize")) pix_size->set(Vec2(1.0f / src->hwSize().x, 1.0f / src->hwSize().y));
+    if (ShaderParam *pix_size = TechDrawParamPixSize()) pix_size->set(Vec2(1.0f / src->hwSize().x, 1.0f / src->hwSize().y));
   if (auto *v = static_cast<Vtx2DTex *>(VtxInd::addVtx(4)))
     for (Int i = 0; i < 4; i++) v[i] = Vtx2DTex{quad.pos[i], quad.tex[i]};
   VtxInd::end();

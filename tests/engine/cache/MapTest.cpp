@@ -207,3 +207,38 @@ TEST(Map, KeysAndFlagsAreAligned) {
     EXPECT_EQ(map.key(data)->v, v);
   }
 }
+
+namespace {
+struct ChangeCase {
+  const char *what;
+  void (*op)(Map<Int, Int> &map);
+  Bool changes;  // the count moves
+};
+
+const ChangeCase ChangeCases[] = {
+    {"find", [](Map<Int, Int> &m) { m.find(1); }, false},
+    {"get of a present key", [](Map<Int, Int> &m) { m.get(1); }, false},
+    {"get of a new key", [](Map<Int, Int> &m) { m.get(5); }, true},
+    {"failed create", [](Map<Int, Int> &m) { m.tryGet(13); }, true},
+    {"removeKey of an absent key", [](Map<Int, Int> &m) { m.removeKey(7); }, false},
+    {"removeKey", [](Map<Int, Int> &m) { m.removeKey(2); }, true},
+    {"removeData", [](Map<Int, Int> &m) { m.removeData(m.find(3)); }, true},
+    {"swapKeys to a new key", [](Map<Int, Int> &m) { m.swapKeys(1, 9); }, true},
+    {"swapKeys of absent keys", [](Map<Int, Int> &m) { m.swapKeys(20, 21); }, false},
+    {"copy", [](Map<Int, Int> &m) { m = Map<Int, Int>(4, CompareInt); }, true},
+    {"clear", [](Map<Int, Int> &m) { m.clear(); }, true},
+};
+}  // namespace
+
+TEST(Map, ChangesCountsWhatAddsRemovesOrRekeys) {
+  for (const ChangeCase &c : ChangeCases) {
+    SCOPED_TRACE(c.what);
+    CreateLog log;
+    Map<Int, Int> map(4, CompareInt, CreateUnlessThirteen, &log);
+    map.mode(CACHE_NULL_ON_FAIL);
+    for (Int k : {1, 2, 3}) map.get(k);
+    ULong before = map.changes();
+    c.op(map);
+    EXPECT_EQ(map.changes() != before, c.changes);
+  }
+}
