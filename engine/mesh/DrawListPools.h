@@ -6,7 +6,7 @@
 
 namespace XN {
 // The group whose index owner keeps in index (created on first use).
-template <typename G, typename O> Int GroupIndex(Memc<G> &list, Int &index, O *owner, O *G::*field) {
+template <typename G, typename O> Int DrawGroupIndex(Memc<G> &list, Int &index, O *owner, O *G::*field) {
   if (UInt(index) >= UInt(list.elms())) {
     index = list.elms();
     list.New().*field = owner;
@@ -14,7 +14,7 @@ template <typename G, typename O> Int GroupIndex(Memc<G> &list, Int &index, O *o
   return index;
 }
 template <typename G, typename O> G &GroupOf(Memc<G> &list, Int &index, O *owner, O *G::*field) {
-  return list[GroupIndex(list, index, owner, field)];
+  return list[DrawGroupIndex(list, index, owner, field)];
 }
 
 // The entry of list whose field is key, appended when absent. The few entries of a group are

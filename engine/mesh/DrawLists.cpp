@@ -38,17 +38,17 @@ template <typename I> I &KeyedNew(Memc<DrawKeyed<I>> &pool, Int list, Int group,
 
 DrawInstance &DrawListAdd(const Material &material, Int slot, const void *tech) {
   Int list = slot == DRAW_LIST_AMBIENT ? DRAW_LIST_AMBIENT : DRAW_LIST_SOLID;
-  Int group = GroupIndex(list == DRAW_LIST_AMBIENT ? AmbientList : SolidList, Writable(material).draw_list[list], &material, &MaterialGroup::material);
+  Int group = DrawGroupIndex(list == DRAW_LIST_AMBIENT ? AmbientList : SolidList, Writable(material).draw_list[list], &material, &MaterialGroup::material);
   return KeyedNew(DrawInstances, list, group, tech);
 }
 
 DrawInstance &DrawListAdd(MaterialComboData &combo, const void *tech) {
-  Int group = GroupIndex(MultiList, combo.draw_list, &combo, &ComboGroup::combo);
+  Int group = DrawGroupIndex(MultiList, combo.draw_list, &combo, &ComboGroup::combo);
   return KeyedNew(DrawInstances, DRAW_LIST_MULTI, group, tech);
 }
 
 DrawPlainInstance &DrawListAddPlain(const Material &material, const void *tech) {
-  Int group = GroupIndex(PlainList, Writable(material).draw_list[DRAW_LIST_PLAIN], &material, &MaterialGroup::material);
+  Int group = DrawGroupIndex(PlainList, Writable(material).draw_list[DRAW_LIST_PLAIN], &material, &MaterialGroup::material);
   return KeyedNew(DrawPlainInstances, DRAW_LIST_PLAIN, group, tech);
 }
 
