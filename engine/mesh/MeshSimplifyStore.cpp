@@ -41,10 +41,13 @@ void MeshSimplify::Corner::to(MeshBase &mesh, Int i) const {
   v.uv0 = uv0;
   v.uv1 = uv1;
   v.uv2 = uv2;
-  v.color = Color(color);
-  Flt sum = material.x + material.y + material.z + material.w;
-  Color m(sum != 0 ? material / sum : material);
-  v.material = VecB4(m.r, m.g, m.b, m.a);
+  // The byte conversions only for the arrays the mesh has: MeshVertex::to writes no other.
+  if (mesh.color) v.color = Color(color);
+  if (mesh.material) {
+    Flt sum = material.x + material.y + material.z + material.w;
+    Color m(sum != 0 ? material / sum : material);
+    v.material = VecB4(m.r, m.g, m.b, m.a);
+  }
   v.bones = bones;
   v.weights = weights;
   v.size = size;
