@@ -215,20 +215,28 @@ void MeshSimplify::prepare() {
 void MeshSimplify::markBorders() {
   // Per vertex, how many of its triangles each neighbour (itself included) is met in; the
   // counts are cleared again through the list of those met.
-  Memc<Int> met_count;
+  // The met list holds at most three entries per triangle of the vertex.
+  Int most = 0;
+  for (Int i = vtxs.elms() - 1; i >= 0; i--)
+    if (vtxs[i].adj_count > most) most = vtxs[i].adj_count;
+  Memc<Int> met_count, met_list;
   met_count.setNumZero(vtxs.elms());
-  Memt<Int, 8192 * Int(sizeof(Int))> met;
+  met_list.setNum(3 * most);
+  Int *count = met_count.data(), *met = met_list.data();
+  const Adjacent *around = adj.data();
+  const Triangle *slots = tris.data();
   for (Int i = vtxs.elms() - 1; i >= 0; i--) {
     const Vertex &v = vtxs[i];
-    met.clear();
+    Int n = 0;
     for (Int e = 0; e < v.adj_count; e++) {
-      const Triangle &t = tris[adj[v.adj_start + e].tri];
+      const Int *corner = slots[around[v.adj_start + e].tri].vtx;
       for (Int k = 0; k < 3; k++)
-        if (!met_count[t.vtx[k]]++) met.New() = t.vtx[k];
+        if (!count[corner[k]]++) met[n++] = corner[k];
     }
-    for (Int w : met) {
-      if (met_count[w] == 1) vtxs[w].border = true;
-      met_count[w] = 0;
+    for (Int j = 0; j < n; j++) {
+      Int w = met[j];
+      if (count[w] == 1) vtxs[w].border = true;
+      count[w] = 0;
     }
   }
 }
