@@ -4,7 +4,7 @@
 // component in its own lane, so the largest distance of a point runs four planes at a time with
 // no reordering. Lanes past the last plane hold NaN, which the distance passes over as it does
 // a NaN plane. Moved as raw bytes; one thread.
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 #include <cmath>
 
@@ -20,9 +20,29 @@ class SimplifyPlanes {
     Int k = i & 3;
     return Vec4(g.x[k], g.y[k], g.z[k], g.w[k]);
   }
-  void add(const Vec4 &plane);
-  // Whether the list holds, from index from on, a plane Same as plane.
-  Bool holds(const Vec4 &plane, Int from = 0) const;
+  void add(const Vec4 &plane) {
+    Int k = count_ & 3;
+    Group &g = k ? groups_[count_ >> 2] : newGroup();
+    g.x[k] = plane.x;
+    g.y[k] = plane.y;
+    g.z[k] = plane.z;
+    g.w[k] = plane.w;
+    count_++;
+  }
+  // Whether the list holds, from index from on, a plane Same as plane. Same in four lanes, each
+  // with the operations of the plain test (a NaN fails it).
+  Bool holds(const Vec4 &plane, Int from = 0) const {
+    const __m128 qx = _mm_set1_ps(plane.x), qy = _mm_set1_ps(plane.y), qz = _mm_set1_ps(plane.z), qw = _mm_set1_ps(plane.w);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)), distance_eps = _mm_set1_ps(0.001f), dot_min = _mm_set1_ps(0.999f);
+    Int first = from >> 2, lanes = (0xF << (from & 3)) & 0xF;  // the first group's lanes from from on
+    const Group *g = groups_.data() + first;
+    for (Int n = groups_.elms() - first; n > 0; n--, g++, lanes = 0xF) {
+      __m128 apart = _mm_and_ps(_mm_sub_ps(_mm_loadu_ps(g->w), qw), magnitude);
+      __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(g->x), qx), _mm_mul_ps(_mm_loadu_ps(g->y), qy)), _mm_mul_ps(_mm_loadu_ps(g->z), qz));
+      if (_mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(apart, distance_eps), _mm_cmpge_ps(dot, dot_min))) & lanes) return true;
+    }
+    return false;
+  }
   // Planes counted as one: distances within 0.001, normals' dot at least 0.999.
   static Bool Same(const Vec4 &p, const Vec4 &q) { return std::fabs(p.w - q.w) <= 0.001f && p.x * q.x + p.y * q.y + p.z * q.z >= 0.999f; }
   void reserve(Int count) { groups_.reserve((count + 3) >> 2); }
@@ -32,12 +52,24 @@ class SimplifyPlanes {
   }
   // lanes with |n . p + d| of every plane folded in (each lane keeps its largest), p given as
   // (px, py, pz) in every lane; a NaN distance leaves its lane as it was.
-  __m128 foldDistances(__m128 px, __m128 py, __m128 pz, __m128 lanes) const;
+  // Each lane with the same operations as one plane alone: ((x px + y py) + z pz) + w.
+  __m128 foldDistances(__m128 px, __m128 py, __m128 pz, __m128 lanes) const {
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const Group *g = groups_.data();
+    for (Int n = groups_.elms(); n > 0; n--, g++) {
+      __m128 d = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(g->x), px), _mm_mul_ps(_mm_loadu_ps(g->y), py)), _mm_mul_ps(_mm_loadu_ps(g->z), pz)),
+                            _mm_loadu_ps(g->w));
+      lanes = _mm_max_ps(_mm_and_ps(d, magnitude), lanes);  // the lane kept when d is NaN
+    }
+    return lanes;
+  }
 
  private:
   struct Group {
     Flt x[4], y[4], z[4], w[4];
   };
+
+  Group &newGroup();  // a new last group, every lane NaN
   Memc<Group> groups_;
   Int count_ = 0;
 };
