@@ -30,6 +30,8 @@ Dbl SmallestCost(const Dbl (&cost)[3]) {
 }
 }  // namespace
 
+static_assert(sizeof(MeshSimplify::Triangle) == 64, "a triangle record fills one cache line");
+
 Bool MeshSimplify::MaterialSet::operator==(const MaterialSet &other) const {
   for (Int i = 0; i < 4; i++)
     if (material[i] != other.material[i]) return false;
@@ -80,10 +82,12 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
       for (Int k = 0; k < 3; k++) c.corner[k].from(mesh, src[k]);
     }
     t.part = part;
-    t.material_set = m;
-    t.flag = flag;
     t.alive = true;
+    TriangleSides &side = sides.New();
+    side.material_set = m;
+    side.flag = flag;
   };
+  if (flag & VERTEX_UV0) tex_gradients = true;
   for (Int i = 0; i < mesh.triCount; i++) {
     const VecI &f = mesh.triVertices[i];
     add_tri(f.x, f.y, f.z);
@@ -125,8 +129,8 @@ void MeshSimplify::prepare() {
     Triangle &t = tris[o];
     const Vec &p0 = vtx_pos[t.vtx[0]];
     t.normal = GetNormal(p0, vtx_pos[t.vtx[1]], vtx_pos[t.vtx[2]]);
-    t.tex_u = t.tex_v = Vec(0, 0, 0);
-    setTexGradients(o);
+    sides[o].tex_u = sides[o].tex_v = Vec(0, 0, 0);
+    if (tex_gradients) setTexGradients(o);
     Flt d = -Dot(t.normal, p0);
     for (Int k = 2; k >= 0; k--) {
       Vertex &v = vtxs[t.vtx[k]];
@@ -345,7 +349,7 @@ void MeshSimplify::commitCorners(Int a, Int x) {
     Int c = entry.corner, next = c == 2 ? 0 : c + 1, prev = c == 0 ? 2 : c - 1;
     t.vtx[c] = a;
     if (corners.elms()) corners[entry.tri].corner[c] = corners[entry.tri].pending;
-    setTexGradients(entry.tri);
+    if (tex_gradients) setTexGradients(entry.tri);
     t.cost[c] = keptEdgeCost(a, t.vtx[next], true);
     if (t.cost[next] >= RefusedCost) t.cost[next] = collapseCost(t.vtx[next], t.vtx[prev]);
     t.cost[prev] = keptEdgeCost(a, t.vtx[prev], false);

@@ -58,18 +58,22 @@ class MeshSimplify {
     void lerp(const Corner &a, const Corner &b, Flt t, UInt f);
   };
 
+  // What the collapse loop and its tests read of a triangle, in one 64-byte record: the fields
+  // the tests read of each neighbouring triangle first.
   struct Triangle {
-    // What the tests of a collapse read of each neighbouring triangle comes first, within one
-    // cache line.
     Int vtx[3];       // source index + part offset after add; vertex record after prepare
     Bool alive;
     Vec normal;       // unit normal at prepare, never updated
     Int part;
-    Int material_set;
-    UInt flag;        // the source's arrays
     Dbl cost[3];      // of collapsing edge k = (vtx[k], vtx[(k + 1) % 3]); RefusedCost when refused
     Dbl min_cost;
-    Vec tex_u, tex_v; // position change per unit of uv0's u and v (zero when not defined)
+  };
+
+  // What only the seam and attribute tests read of a triangle, held apart by slot.
+  struct TriangleSides {
+    Int material_set;
+    UInt flag;         // the source's arrays
+    Vec tex_u, tex_v;  // position change per unit of uv0's u and v (zero when not defined)
   };
 
   // A triangle's corners, held apart from it: the collapse loop reads triangles far more often.
@@ -128,6 +132,8 @@ class MeshSimplify {
   Dbl border_penalty = 0;
   Box box{};
   Memc<Triangle> tris;  // by slot, in the order added
+  Memc<TriangleSides> sides;  // by slot
+  Bool tex_gradients = false;  // whether an added mesh has uv0 (else no triangle has gradients)
   // By slot; empty while no added mesh has arrays a corner carries (every corner would be
   // the blank one of MeshVertex::reset), and then neither read nor written.
   Memc<Corners> corners;

@@ -123,8 +123,9 @@ void MeshSimplify::Vertex::merge(Vertex &b) {
 
 // uv0 runs across the triangle: e1 = t1.x*tex_u + t1.y*tex_v and e2 = t2.x*tex_u + t2.y*tex_v.
 void MeshSimplify::setTexGradients(Int slot) {
-  Triangle &t = tris[slot];
-  if (!(t.flag & VERTEX_UV0)) return;  // else the corners are kept
+  const Triangle &t = tris[slot];
+  TriangleSides &side = sides[slot];
+  if (!(side.flag & VERTEX_UV0)) return;  // else the corners are kept
   const Corner *corner = corners[slot].corner;
   const Vec &p0 = vtx_pos[t.vtx[0]];
   Vec e1 = vtx_pos[t.vtx[1]] - p0, e2 = vtx_pos[t.vtx[2]] - p0;
@@ -134,10 +135,10 @@ void MeshSimplify::setTexGradients(Int slot) {
   d2.normalize();
   if (std::fabs(d1.x * d2.y - d1.y * d2.x) > SimplifyAttrEps) {
     Flt det = t1.x * t2.y - t1.y * t2.x;
-    t.tex_u = (e1 * t2.y - e2 * t1.y) / det;
-    t.tex_v = (e2 * t1.x - e1 * t2.x) / det;
+    side.tex_u = (e1 * t2.y - e2 * t1.y) / det;
+    side.tex_v = (e2 * t1.x - e1 * t2.x) / det;
   } else {
-    t.tex_u = t.tex_v = Vec(0, 0, 0);
+    side.tex_u = side.tex_v = Vec(0, 0, 0);
   }
 }
 
@@ -248,16 +249,18 @@ Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
     if (!tri.alive) continue;
     Int c = entry.corner;
     if (tri.vtx[(c + 1) % 3] == b || tri.vtx[(c + 2) % 3] == b) continue;
+    const TriangleSides &side = sides[entry.tri];
     Int partner = -1, i = 0;
     for (Int s = shared.elms() - 1; s >= 0 && partner < 0; s--) {
       const Triangle &cand = tris[shared[s]];
-      if (cand.material_set != tri.material_set) continue;
+      const TriangleSides &cand_side = sides[shared[s]];
+      if (cand_side.material_set != side.material_set) continue;
       for (i = 0; i < 3 && cand.vtx[i] != a; i++) {
       }
       if (i == 3) continue;
-      if (tri.flag & VERTEX_UV0) {  // then the corners are kept
+      if (side.flag & VERTEX_UV0) {  // then the corners are kept
         if (!SameWithin(corners[shared[s]].corner[i].uv0, corners[entry.tri].corner[c].uv0)) continue;
-        if (Dot(tri.tex_u, cand.tex_u) < 0 || Dot(tri.tex_v, cand.tex_v) < 0) continue;
+        if (Dot(side.tex_u, cand_side.tex_u) < 0 || Dot(side.tex_v, cand_side.tex_v) < 0) continue;
       }
       partner = shared[s];
     }
@@ -267,7 +270,7 @@ Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
 
     Corners &mine = corners[entry.tri];
     const Corner &own = mine.corner[c], *across = corners[partner].corner;
-    UInt f = tri.flag;
+    UInt f = side.flag;
     mine.pending = own;
     if ((f & VERTEX_NORMAL) && !SameWithin(own.normal, across[i].normal)) f &= ~VERTEX_NORMAL;  // a hard edge at a
     mine.pending.lerp(own, across[j], t, f);
