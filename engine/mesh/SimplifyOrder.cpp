@@ -8,7 +8,7 @@
 
 namespace XN {
 namespace {
-constexpr Int OrderBlock = 256;  // entries per block after a rebuild; a block of 4 times more is cut
+constexpr Int OrderBlock = 64;  // entries per block after a rebuild; a block of 4 times more is cut
 }  // namespace
 
 void SimplifyOrder::set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_count) {
@@ -113,17 +113,27 @@ Int SimplifyOrder::position(Int slot) const {
   return start + i;
 }
 
-void SimplifyOrder::remove(Int position) {
-  Int block = find(position);
+// Entry index of block leaves it, the later ones moving down one place.
+void SimplifyOrder::cut(Int block, Int index) {
   Block &b = blocks_[block];
-  block_[b.slots[position]] = -1;
-  b.slots.remove(position, true);
-  b.keys.remove(position, true);
+  Int n = b.slots.elms(), later = n - 1 - index;
+  Int *slots = b.slots.data();
+  Dbl *keys = b.keys.data();
+  block_[slots[index]] = -1;
+  std::memmove(slots + index, slots + index + 1, size_t(later) * sizeof(Int));
+  std::memmove(keys + index, keys + index + 1, size_t(later) * sizeof(Dbl));
+  b.slots.removeLast();
+  b.keys.removeLast();
   Head &head = heads_[block];
   head.size--;
-  if (!position && head.size) head.key = b.keys[0];
+  if (!index && head.size) head.key = keys[0];
   add(block, -1);
   count_--;
+}
+
+void SimplifyOrder::remove(Int position) {
+  Int block = find(position);
+  cut(block, position);
   forget();
 }
 
@@ -136,8 +146,15 @@ void SimplifyOrder::insert(Int position, Int slot, Dbl key) {
     block = find(position);
   }
   Block &b = blocks_[block];
-  b.slots.NewAt(position) = slot;
-  b.keys.NewAt(position) = key;
+  b.slots.New();
+  b.keys.New();
+  Int later = b.slots.elms() - 1 - position;
+  Int *slots = b.slots.data();
+  Dbl *keys = b.keys.data();
+  std::memmove(slots + position + 1, slots + position, size_t(later) * sizeof(Int));
+  std::memmove(keys + position + 1, keys + position, size_t(later) * sizeof(Dbl));
+  slots[position] = slot;
+  keys[position] = key;
   Head &head = heads_[block];
   head.size++;
   if (!position) head.key = key;
@@ -148,12 +165,32 @@ void SimplifyOrder::insert(Int position, Int slot, Dbl key) {
   if (b.slots.elms() > 4 * OrderBlock) rebuild();
 }
 
+// An entry that stays in its block shifts only the entries between its two places there.
 void SimplifyOrder::move(Int from, Int to) {
   if (from == to) return;
   Int index = from, block = find(index);
-  Int slot = blocks_[block].slots[index];
-  Dbl key = blocks_[block].keys[index];
-  remove(from);
+  const Int start = near_start_;
+  Block &b = blocks_[block];
+  Int *slots = b.slots.data();
+  Dbl *keys = b.keys.data();
+  const Int slot = slots[index];
+  const Dbl key = keys[index];
+  if (to >= start && to - start < b.slots.elms()) {
+    Int target = to - start;
+    if (target > index) {
+      std::memmove(slots + index, slots + index + 1, size_t(target - index) * sizeof(Int));
+      std::memmove(keys + index, keys + index + 1, size_t(target - index) * sizeof(Dbl));
+    } else {
+      std::memmove(slots + target + 1, slots + target, size_t(index - target) * sizeof(Int));
+      std::memmove(keys + target + 1, keys + target, size_t(index - target) * sizeof(Dbl));
+    }
+    slots[target] = slot;
+    keys[target] = key;
+    if (!index || !target) heads_[block].key = keys[0];
+    return;
+  }
+  cut(block, index);
+  forget();
   insert(to, slot, key);
 }
 

@@ -51,6 +51,7 @@ class SimplifyOrder {
   }
   Int findFar(Int &position) const;  // by the Fenwick tree
   void insert(Int position, Int slot, Dbl key);
+  void cut(Int block, Int index);  // without forget
   void forget() const { near_block_ = -1; }
 
   struct Head {  // a block's first key (while it has entries) and its entry count
