@@ -16,11 +16,13 @@
 // frame: 45 areas), then the update that crosses into the next cell, step by step (7 built;
 // the cached areas' borders stitched; the 7 newly active areas finished, each making its mesh
 // and physics; 7 unloaded and deleted), against the plane builder alone making the 7 new areas'
-// planes on the world's worker threads (the median of 5 runs, each crossing's own). Counters:
-// first_ms, cross_ms, planes_ms, ratio = cross / planes (goal: within 5), and each step's share
-// of the crossing (build, stitch, finish, unload; the list moves make the rest); also
-// cross_cpu_ms, planes_cpu_ms and their cpu_ratio: the processor time of all the process's
-// threads (the work, whatever the load).
+// planes on the world's worker threads (the median of 5 runs, each crossing's own), each plane
+// with the builder's own row threads (one per processor thread). Counters: first_ms, cross_ms,
+// planes_ms, ratio = cross / planes (goal: within 5), and each step's share of the crossing
+// (build, stitch, finish, unload; the list moves make the rest); also cross_cpu_ms,
+// planes_cpu_ms and their cpu_ratio: the processor time of all the process's threads (the work,
+// whatever the load). planes_serial_ms and ratio_serial: the same planes each sampled on its
+// worker alone, as the areas sample theirs (no row threads started per plane).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -202,7 +204,7 @@ void BM_WorldCellCrossing(benchmark::State &state) {
   MemoryDisplay();
   D.viewRange(400);
   Physics.create(u"Bin/", 0, 0);
-  Dbl first = 0, cross = 0, planes = 0, build = 0, stitch = 0, finish = 0, unload = 0, cross_cpu = 0, planes_cpu = 0;
+  Dbl first = 0, cross = 0, planes = 0, planes_serial = 0, build = 0, stitch = 0, finish = 0, unload = 0, cross_cpu = 0, planes_cpu = 0;
   for (auto _ : state) {
     TerrainWorld world;
     world.init();
@@ -240,7 +242,7 @@ void BM_WorldCellCrossing(benchmark::State &state) {
     cross += s - t;
     cross_cpu += ProcessSeconds() - cpu;
 
-    Dbl runs[5], runs_cpu[5];
+    Dbl runs[5], runs_cpu[5], runs_serial[5];
     for (Int r = 0; r < 5; r++) {
       cpu = ProcessSeconds();
       t = WallSeconds();
@@ -248,10 +250,18 @@ void BM_WorldCellCrossing(benchmark::State &state) {
       runs[r] = WallSeconds() - t;
       runs_cpu[r] = ProcessSeconds() - cpu;
     }
+    for (AreaPlane *p : fresh) p->builder.mThreads = 1;
+    for (Dbl &run : runs_serial) {
+      t = WallSeconds();
+      ParallelCall(fresh.data(), Int(fresh.size()), Int(sizeof(AreaPlane *)), BuildPlane, nullptr, Int(Cpu.threads) - 1, true);
+      run = WallSeconds() - t;
+    }
     std::sort(std::begin(runs), std::end(runs));
     std::sort(std::begin(runs_cpu), std::end(runs_cpu));
+    std::sort(std::begin(runs_serial), std::end(runs_serial));
     planes += runs[2];
     planes_cpu += runs_cpu[2];
+    planes_serial += runs_serial[2];
     for (AreaPlane *p : fresh) delete p;
     if (fresh.size() != 7 || world.active.elms() != 37 || world.cached.elms() != 8) std::abort();
   }
@@ -264,6 +274,8 @@ void BM_WorldCellCrossing(benchmark::State &state) {
   state.counters["cross_cpu_ms"] = cross_cpu / n * 1000;
   state.counters["planes_cpu_ms"] = planes_cpu / n * 1000;
   state.counters["cpu_ratio"] = cross_cpu / planes_cpu;
+  state.counters["planes_serial_ms"] = planes_serial / n * 1000;
+  state.counters["ratio_serial"] = cross / planes_serial;
   state.counters["share_build"] = build / cross;
   state.counters["share_stitch"] = stitch / cross;
   state.counters["share_finish"] = finish / cross;

@@ -11,8 +11,9 @@ namespace {
 // The named module's values over the cell, as many as image has pixels, coloured with gradient
 // into colours, which becomes a picture of image's size in R8G8B8A8 in memory holding each
 // colour's bytes in the renderer's order (blue, green, red, alpha: read as R8G8B8A8 its red is
-// the gradient's blue). False, with nothing done, when the map holds no such module.
-Bool GradientPlane(const VecI2 &cell, const Image &image, const Str &name, const Memb<noise::Gradient> &gradient, Image &colours) {
+// the gradient's blue). The rows are sampled on threads threads (0: one per processor thread).
+// False, with nothing done, when the map holds no such module.
+Bool GradientPlane(const VecI2 &cell, const Image &image, const Str &name, const Memb<noise::Gradient> &gradient, Int threads, Image &colours) {
   const noise::ModuleOverload *entry = NoiseModuleMap.find(name);
   if (!entry) return false;
   const Int w = image.size().x, h = image.size().y;
@@ -24,6 +25,7 @@ Bool GradientPlane(const VecI2 &cell, const Image &image, const Str &name, const
   builder.mModule = entry->module;
   builder.mLowerBound = Vec2(Flt(cell.x * s), Flt(-(cell.y + 1) * s));
   builder.mUpperBound = Vec2(Flt((cell.x + 1) * s), Flt(-cell.y * s));
+  builder.mThreads = threads;
   builder.build();
 
   // The colouring's row jobs run on the calling thread: waking the workers for a plane of an
@@ -39,9 +41,9 @@ Bool GradientPlane(const VecI2 &cell, const Image &image, const Str &name, const
 }
 }  // namespace
 
-void NoiseGenerate2D(const VecI2 &cell, Image &image, Str name) {
+void NoiseGenerate2D(const VecI2 &cell, Image &image, Str name, Int threads) {
   Image colours;
-  if (!GradientPlane(cell, image, name, NoiseHeightGradient, colours)) return;
+  if (!GradientPlane(cell, image, name, NoiseHeightGradient, threads, colours)) return;
   for (Int x = 0; x < image.size().x; x++)
     for (Int y = 0; y < image.size().y; y++) {
       const Vec4 v = colours.color(x, y).asVec4();
@@ -52,7 +54,7 @@ void NoiseGenerate2D(const VecI2 &cell, Image &image, Str name) {
 
 void NoiseGenerateColor(const VecI2 &cell, Image &image, Str name) {
   Image colours;
-  if (!GradientPlane(cell, image, name, NoiseColorGradient, colours)) return;
+  if (!GradientPlane(cell, image, name, NoiseColorGradient, 0, colours)) return;
   for (Int x = 0; x < image.size().x; x++)
     for (Int y = 0; y < image.size().y; y++) image.setColor(x, y, colours.color(x, y));
 }

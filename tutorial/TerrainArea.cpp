@@ -49,7 +49,9 @@ void TerrainArea::build() {
     // A new software image holds whatever its memory held; without "Test1" the generator
     // leaves it as it is, so it starts flat.
     height_image.clear();
-    NoiseGenerate2D(cell, height_image, Str("Test1"));
+    // The world builds its areas side by side on its workers: each samples its rows on its own
+    // thread (row threads of their own, one set per area, would only queue on thread start-up).
+    NoiseGenerate2D(cell, height_image, Str("Test1"), 1);
   }
   heightmap.create(side, 0, TerrainAreas.grass, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   const Int res = heightmap.resolution();

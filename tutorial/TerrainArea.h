@@ -18,7 +18,8 @@
 // only its own area and reading TerrainAreas (constant after the world's init); stitch and
 // copyBorders on the main thread once the step's builds have returned (they read neighbours);
 // buildMesh on the main thread or on worker threads (it reads and writes only its own area);
-// draw on the main thread in the renderer's prepare pass.
+// draw on the main thread in the renderer's prepare pass. build starts no threads (its noise
+// rows are sampled on the thread that runs it).
 // Failure: nothing is reported; image creation, physics cooking and actor creation stop the
 // program in their own code (finish needs the physics object: Physics.create). A missing
 // "Test1" leaves the height image zeroed: flat terrain at 0.

@@ -17,8 +17,8 @@
 // Threads: NoiseLoadModules on the main thread, before and never during a generation (it
 // deletes the modules). Generations may run on any threads at once: each has its own pipeline,
 // caches, builder, renderer and buffers, and only reads the graph; the 2-D ones sample their
-// rows on ParallelCall's workers (one per processor thread) and return when all are done, then
-// colour them on the calling thread.
+// rows on ParallelCall's workers (one per processor thread, or as many as NoiseGenerate2D is
+// given) and return when all are done, then colour them on the calling thread.
 //
 // Failure: a file that is missing or unreadable loads as nothing (empty map and gradients,
 // scale 0.0) without a message; a malformed graph stops the program with the reader's texts
@@ -51,7 +51,10 @@ XN::Memc<XN::Str> NoiseModuleNames();
 // y from -(cell.y + 1) * scale up to -cell.y * scale, the upper ends not sampled; row 0 the
 // lowest y) coloured with the height gradient, each pixel of the F32 image becoming
 // 0.14 blue + 0.125 green + 0.125 red + 0.17 alpha of its colour (channels as fractions of 255).
-void NoiseGenerate2D(const XN::VecI2 &cell, XN::Image &image, XN::Str name);
+// threads: the threads sampling the rows, the calling one among them (0: one per processor
+// thread); a caller that already runs beside others on worker threads passes 1 (the values are
+// the same).
+void NoiseGenerate2D(const XN::VecI2 &cell, XN::Image &image, XN::Str name, XN::Int threads = 0);
 // The same samples coloured with the colour gradient into the R8G8B8A8 image, red and blue
 // exchanged (as the gradient renderer stores them).
 void NoiseGenerateColor(const XN::VecI2 &cell, XN::Image &image, XN::Str name);
