@@ -34,19 +34,6 @@ void EarlyZ(const MeshPart &p, const Variation &v, const Matrix &matrix, Bool &f
   p.render.drawRaw();
 }
 
-DrawInstance &SolidInstance(const MeshPart &p, const Variation &v, Int slot, const void *tech, Bool by_combo, const Matrix &matrix,
-                            const Vec &vel = Vec(0, 0, 0), const Vec &ang_vel = Vec(0, 0, 0)) {
-  DrawInstance &i = by_combo && p.multiKey ? DrawListAdd(*p.multiKey, tech) : DrawListAdd(DrawMaterial(v), slot, tech);
-  i.stencil = Renderer.solidStencil;
-  i.highlight = Renderer.highlight;
-  i.part = &p;
-  i.matrix = matrix;
-  i.vel = vel;
-  i.angVel = ang_vel;
-  i.changes = Renderer.linkedChanges;
-  return i;
-}
-
 // The angular velocity in the matrix's own frame, per unit of its scale.
 Vec LocalAngVel(const Matrix &matrix, const Vec &ang_vel) {
   if (!(ang_vel.x || ang_vel.y || ang_vel.z)) return Vec(0, 0, 0);
@@ -78,6 +65,75 @@ void BlendOrLight(const MeshPart &p, const Variation &v, const Matrix &matrix) {
     BlendInstance(p, v, 1, v.blendLightSet, matrix, Vec(0, 0, 0));
 }
 
+// Queueing the parts of one call: what it reads of the call and of the renderer is the same for
+// every part, so it is read once (and the local angular velocity computed once).
+struct MeshPartQueue {
+  const Matrix &matrix;
+  Vec vel, angVel;  // angVel: LocalAngVel of the call's
+  UInt drawMask, variation;
+  Byte phase, deferredSlot;
+  Bool earlyZ, firstEarlyZ = true;  // earlyZ: the call asks for the pre-pass and the phase allows it
+  Byte stencil;
+  Color highlight;
+  ShaderParamChanges *changes;
+
+  MeshPartQueue(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bool early_z)
+      : matrix(matrix),
+        vel(vel),
+        angVel(LocalAngVel(matrix, ang_vel)),
+        drawMask(Renderer.drawMask),
+        variation(Renderer.variationIndex),
+        phase(Renderer.phase),
+        deferredSlot(Renderer.deferredSlot & 3),
+        earlyZ(early_z && !Renderer.reflectionPass && !(Renderer.phase == 1 && Renderer.forwardSwitch)),
+        stencil(Renderer.solidStencil),
+        highlight(Renderer.highlight),
+        changes(Renderer.linkedChanges) {}
+
+  void solid(const MeshPart &p, const Variation &v, Int slot, const void *tech, Bool by_combo, const Vec &vel, const Vec &ang_vel) const {
+    DrawInstance &i = by_combo && p.multiKey ? DrawListAdd(*p.multiKey, tech) : DrawListAdd(DrawMaterial(v), slot, tech);
+    i.stencil = stencil;
+    i.highlight = highlight;
+    i.part = &p;
+    i.matrix = matrix;
+    i.vel = vel;
+    i.angVel = ang_vel;
+    i.changes = changes;
+  }
+  void solid(const MeshPart &p, const Variation &v, Int slot, const void *tech, Bool by_combo) const {
+    solid(p, v, slot, tech, by_combo, Vec(0, 0, 0), Vec(0, 0, 0));
+  }
+
+  void part(const MeshPart &p) {
+    if (!(p.drawMask & drawMask)) return;
+    const Variation &v = DrawVariation(p, variation);
+    switch (phase) {
+      case 0: {
+        if (earlyZ) EarlyZ(p, v, matrix, firstEarlyZ);
+        if (ShaderTech *ambient = v.technique[4]) solid(p, v, DRAW_LIST_AMBIENT, ambient, false);
+        if (ShaderTech *deferred = v.technique[deferredSlot])
+          solid(p, v, DRAW_LIST_SOLID, deferred, true, vel, angVel);
+        else
+          BlendOrLight(p, v, matrix);
+        if (ShaderTech *fur = v.technique[8]) BlendInstance(p, v, 3, fur, matrix, vel);
+      } break;
+      case 1: {
+        if (earlyZ) EarlyZ(p, v, matrix, firstEarlyZ);
+        if (const ForwardSet *set = ForwardOf(v))
+          solid(p, v, DRAW_LIST_SOLID, set, true);
+        else if (!v.forwardSet && !Renderer.forwardSwitch)
+          BlendOrLight(p, v, matrix);
+      } break;
+      default: {
+        if (ShaderTech *simple = v.technique[0])
+          solid(p, v, DRAW_LIST_SOLID, simple, true);
+        else
+          BlendOrLight(p, v, matrix);
+      } break;
+    }
+  }
+};
+
 // The two lines a part's queueing reads (mask, combination, variation count, the default
 // variation) fetched a few parts ahead: parts are large and far apart, so the processor does not
 // run ahead through them by itself (the reads were most of the wait per part).
@@ -96,39 +152,8 @@ void DrawWith(ShaderTech &tech, const MeshRender &render) {
 }
 }  // namespace
 
-void MeshPart::draw(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bool early_z, Bool &first_early_z) const {
-  if (!PartVisible(*this)) return;
-  const Variation &v = drawVariation();
-  switch (Renderer.phase) {
-    case 0: {
-      if (early_z && !Renderer.reflectionPass) EarlyZ(*this, v, matrix, first_early_z);
-      if (ShaderTech *ambient = v.technique[4]) SolidInstance(*this, v, DRAW_LIST_AMBIENT, ambient, false, matrix);
-      if (ShaderTech *deferred = v.technique[Renderer.deferredSlot & 3]) {
-        SolidInstance(*this, v, DRAW_LIST_SOLID, deferred, true, matrix, vel, LocalAngVel(matrix, ang_vel));
-      } else {
-        BlendOrLight(*this, v, matrix);
-      }
-      if (ShaderTech *fur = v.technique[8]) BlendInstance(*this, v, 3, fur, matrix, vel);
-    } break;
-    case 1: {
-      if (early_z && !Renderer.reflectionPass && !Renderer.forwardSwitch) EarlyZ(*this, v, matrix, first_early_z);
-      if (const ForwardSet *set = ForwardOf(v))
-        SolidInstance(*this, v, DRAW_LIST_SOLID, set, true, matrix);
-      else if (!v.forwardSet && !Renderer.forwardSwitch)
-        BlendOrLight(*this, v, matrix);
-    } break;
-    default: {
-      if (ShaderTech *simple = v.technique[0])
-        SolidInstance(*this, v, DRAW_LIST_SOLID, simple, true, matrix);
-      else
-        BlendOrLight(*this, v, matrix);
-    } break;
-  }
-}
-
 void MeshPart::draw(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bool early_z) const {
-  Bool first = true;
-  draw(matrix, vel, ang_vel, early_z, first);
+  MeshPartQueue(matrix, vel, ang_vel, early_z).part(*this);
 }
 
 void MeshPart::drawShadow(const Matrix &matrix) const {
@@ -276,10 +301,10 @@ void MeshPart::drawStencilShadow(Bool inside) const {
 }
 
 void MeshLod::draw(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bool early_z) const {
-  Bool first = true;
+  MeshPartQueue queue(matrix, vel, ang_vel, early_z);
   for (size_t i = 0, n = parts.size(); i < n; i++) {
     if (i + 8 < n) MeshPartDrawPrefetch(parts[i + 8]);
-    parts[i].draw(matrix, vel, ang_vel, early_z, first);
+    queue.part(parts[i]);
   }
 }
 

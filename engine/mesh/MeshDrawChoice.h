@@ -10,11 +10,13 @@
 #include "shader/ShaderSets.h"
 
 namespace XN {
-// The variation the renderer's current index names, else the default one.
-inline const Variation &MeshPart::drawVariation() const {
-  UInt k = Renderer.variationIndex;  // the index minus 1, unsigned: index 0 fails the test
-  return k < UInt(variationSlots.elms()) ? variationSlots[Int(k)] : defaultVariation;
+// The variation index names (a renderer's variation index: the index minus 1, unsigned, so
+// index 0 fails the test), else the default one.
+inline const Variation &DrawVariation(const MeshPart &p, UInt index) {
+  return index < UInt(p.variationSlots.elms()) ? p.variationSlots[Int(index)] : p.defaultVariation;
 }
+// The variation the renderer's current index names, else the default one.
+inline const Variation &MeshPart::drawVariation() const { return DrawVariation(*this, Renderer.variationIndex); }
 inline Bool PartVisible(const MeshPart &p) { return (p.drawMask & Renderer.drawMask) != 0; }
 inline const Material &DrawMaterial(const Variation &v) { return v.material ? *v.material : MaterialDefault; }
 inline const ForwardSet *ForwardOf(const Variation &v) {

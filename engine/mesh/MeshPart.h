@@ -133,13 +133,12 @@ struct MeshPart {
 
   // Drawing, main thread (the level and mesh forms run these for their parts). A part whose
   // drawMask shares no bit with the renderer's draw mask draws nothing. Queued: draw files the
-  // part into the draw lists of the renderer's phase (first_early_z: whether the call's first
-  // part drawn in the early-Z pre-pass is still to come; it sets the first object matrix);
+  // part into the draw lists of the renderer's phase (in the early-Z pre-pass the first part of
+  // a call drawn there sets the first object matrix);
   // drawPlain into the plain lists; drawShadow into the shadow lists, drawing at once with the
   // renderer's shared shadow technique. Immediate, with the matrices already set: drawBehind,
   // drawBlend, drawTattoo (render mode 5 only) and drawStencilShadow.
   void draw(const Matrix &matrix, const Vec &vel = Vec(0, 0, 0), const Vec &ang_vel = Vec(0, 0, 0), Bool early_z = false) const;
-  void draw(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bool early_z, Bool &first_early_z) const;
   void drawPlain(const Matrix &matrix) const;
   void drawShadow(const Matrix &matrix) const;
   void drawShadow(const Matrix &matrix, Bool &first) const;
