@@ -1,7 +1,5 @@
 #include "mesh/DrawLists.h"
 
-#include <cstdint>
-
 #include "graphics/Renderer.h"
 #include "mesh/DrawListPools.h"
 #include "mesh/DrawListsSkinned.h"
@@ -22,30 +20,10 @@ template <typename T> T &TechOf(Memc<T> &techs, const void *tech) { return Entry
 
 Material &Writable(const Material &m) { return const_cast<Material &>(m); }  // the renderer's fields
 
-// A new instance of the pool with its key. The pool keeps its memory from frame to frame, but
-// not in the cache: the lines of the record a few ahead are fetched now, so writing it later does
-// not wait for them.
-template <typename I> I &KeyedNew(Memc<DrawKeyed<I>> &pool, Int list, Int group, const void *tech) {
-  constexpr Int Ahead = 8;
-  uintptr_t ahead = reinterpret_cast<uintptr_t>(pool.data()) + sizeof(DrawKeyed<I>) * UInt(pool.elms() + Ahead);
-  __builtin_prefetch(reinterpret_cast<const void *>(ahead), 1);
-  __builtin_prefetch(reinterpret_cast<const void *>(ahead + sizeof(DrawKeyed<I>) - 1), 1);
-  DrawKeyed<I> &r = pool.New();
-  r.key = DrawKey{tech, group, list};
-  return r;
-}
 }  // namespace
 
-DrawInstance &DrawListAdd(const Material &material, Int slot, const void *tech) {
-  Int list = slot == DRAW_LIST_AMBIENT ? DRAW_LIST_AMBIENT : DRAW_LIST_SOLID;
-  Int group = DrawGroupIndex(list == DRAW_LIST_AMBIENT ? AmbientList : SolidList, Writable(material).draw_list[list], &material, &MaterialGroup::material);
-  return KeyedNew(DrawInstances, list, group, tech);
-}
-
-DrawInstance &DrawListAdd(MaterialComboData &combo, const void *tech) {
-  Int group = DrawGroupIndex(MultiList, combo.draw_list, &combo, &ComboGroup::combo);
-  return KeyedNew(DrawInstances, DRAW_LIST_MULTI, group, tech);
-}
+DrawInstance &DrawListAdd(const Material &material, Int slot, const void *tech) { return DrawListAddInline(material, slot, tech); }
+DrawInstance &DrawListAdd(MaterialComboData &combo, const void *tech) { return DrawListAddInline(combo, tech); }
 
 DrawPlainInstance &DrawListAddPlain(const Material &material, const void *tech) {
   Int group = DrawGroupIndex(PlainList, Writable(material).draw_list[DRAW_LIST_PLAIN], &material, &MaterialGroup::material);

@@ -8,7 +8,7 @@
 #include "graphics/ShaderImage.h"
 #include "graphics/ShaderParam.h"
 #include "graphics/VtxInd.h"
-#include "mesh/DrawLists.h"
+#include "mesh/DrawListPools.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshDrawChoice.h"
@@ -91,7 +91,7 @@ struct MeshPartQueue {
         changes(Renderer.linkedChanges) {}
 
   void solid(const MeshPart &p, const Variation &v, Int slot, const void *tech, Bool by_combo, const Vec &vel, const Vec &ang_vel) const {
-    DrawInstance &i = by_combo && p.multiKey ? DrawListAdd(*p.multiKey, tech) : DrawListAdd(DrawMaterial(v), slot, tech);
+    DrawInstance &i = by_combo && p.multiKey ? DrawListAddInline(*p.multiKey, tech) : DrawListAddInline(DrawMaterial(v), slot, tech);
     i.stencil = stencil;
     i.highlight = highlight;
     i.part = &p;
