@@ -16,6 +16,9 @@ constexpr Flt SimplifyTestOff = 0.999965f;  // a tolerance at or past this switc
 constexpr UInt SimplifyCornerArrays = VERTEX_NORMAL | VERTEX_POSITION2 | VERTEX_UV0 | VERTEX_UV1 | VERTEX_UV2 | VERTEX_COLOR | VERTEX_MATERIAL |
                                       VERTEX_BONES | VERTEX_WEIGHTS | VERTEX_SIZE;  // the arrays a corner carries
 
+struct SimplifyEdgeEnds {  // of an adjacency entry: the vertices after and before its corner
+  Int next, prev;
+};
 struct CostSlot {
   Dbl cost;
   Int slot;
@@ -50,6 +53,10 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
   }
 
   Int offset = positions.elms();
+  positions.reserve(offset + mesh.vertexCount);
+  Int faces = tris.elms() + mesh.triCount + 2 * mesh.quadCount;  // at most
+  tris.reserve(faces);
+  sides.reserve(faces);
   for (Int i = 0; i < mesh.vertexCount; i++) positions.add({mesh.position ? mesh.position[i] : Vec(0, 0, 0), -1, -1});
   Box mesh_box;
   mesh.getBox(mesh_box);
@@ -64,6 +71,7 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
   // Corners are kept from the first mesh with arrays a corner carries on; the triangles added
   // before it get the blank corner, which is what theirs were.
   Bool keep_corners = corners.elms() || (flag & SimplifyCornerArrays);
+  if (keep_corners) corners.reserve(faces);
   if (keep_corners && corners.elms() < tris.elms()) {
     Corners blank;
     blank.corner[0].from(mesh, -1);
@@ -147,12 +155,18 @@ void MeshSimplify::prepare() {
     v.adj_count = 0;
   }
   adj.setNum(count * 3);
+  // Beside each adjacency entry, the vertices after and before its corner: the search for an
+  // earlier triangle along an edge below reads no triangle until it finds one.
+  Memc<SimplifyEdgeEnds> edge_ends;
+  edge_ends.setNum(count * 3);
   for (Int o = count - 1; o >= 0; o--) {
     Int slot = o;
     Triangle &t = tris[slot];
     for (Int k = 2; k >= 0; k--) {
       Vertex &v = vtxs[t.vtx[k]];
-      adj[v.adj_start + v.adj_count++] = {slot, k};
+      Int j = v.adj_start + v.adj_count++;
+      adj[j] = {slot, k};
+      edge_ends[j] = {t.vtx[k == 2 ? 0 : k + 1], t.vtx[k == 0 ? 2 : k - 1]};
     }
   }
   markBorders();
@@ -169,9 +183,11 @@ void MeshSimplify::prepare() {
       Bool found = false;
       const Vertex &v = vtxs[a];
       const Adjacent *list = adj.data() + v.adj_start;
+      const SimplifyEdgeEnds *ends = edge_ends.data() + v.adj_start;
       for (Int e = v.adj_count - 1; e >= 0; e--) {  // each list runs down the slots
         const Adjacent &entry = list[e];
         if (entry.tri >= o) break;
+        if (ends[e].next != b && ends[e].prev != b) continue;
         const Triangle &earlier = slots[entry.tri];
         Int at = entry.tri * 3, next = entry.corner == 2 ? 0 : entry.corner + 1, prev = next == 2 ? 0 : next + 1;
         if (earlier.vtx[next] == b) {
