@@ -130,9 +130,9 @@ void MeshSimplify::prepare() {
       vtxs[t.vtx[k]].adj_count++;
     }
   }
-  // A vertex takes at most one plane per triangle: each list is allocated once.
+  // A vertex takes at most one plane per triangle: each list is sized once, from one store.
   if (mode == SIMPLIFY_PLANE_MAX)
-    for (Int i = vtxs.elms() - 1; i >= 0; i--) vtxs[i].planes.reserve(vtxs[i].adj_count);
+    for (Int i = vtxs.elms() - 1; i >= 0; i--) vtxs[i].planes.reserve(vtxs[i].adj_count, plane_store);
   for (Int o = count - 1; o >= 0; o--) {
     Triangle &t = tris[o];
     const Vec &p0 = vtx_pos[t.vtx[0]];

@@ -92,7 +92,7 @@ class MeshSimplify {
     Quadric quadric;
     SimplifyPlanes planes;  // distinct planes (normal, d), SIMPLIFY_PLANE_MAX only
 
-    // Takes b's quadric and those of b's planes it does not hold yet; b's list is freed.
+    // Takes b's quadric and those of b's planes it does not hold yet; b's list is emptied.
     void merge(Vertex &b);
     void addPlane(const Vec4 &plane);  // unless an equal one is held (d within 0.001, dot >= 0.999)
   };
@@ -138,6 +138,7 @@ class MeshSimplify {
   // the blank one of MeshVertex::reset), and then neither read nor written.
   Memc<Corners> corners;
   SimplifyOrder order;  // the slots of the live triangles in processing order
+  SimplifyPlanes::Store plane_store;  // the vertices' plane lists (declared before them)
   Memc<Vertex> vtxs;
   Memc<Vec> vtx_pos;  // per vertex record its position, side by side: the tests read many
   Memc<Adjacent> adj;

@@ -4,8 +4,65 @@
 #include <limits>
 
 namespace XN {
+namespace {
+constexpr Int SimplifyPlaneChunkGroups = 1024;  // 64 KB: below the C allocator's mapping threshold, so kept between runs
+}
+
+SimplifyPlanes::Store::~Store() {
+  for (Group *&chunk : chunks_) Free(chunk);
+}
+
+SimplifyPlanes::Group *SimplifyPlanes::Store::take(Int &groups) {
+  groups = CeilPow2(UInt(groups));
+  Group *&given = given_[BitHi(UInt(groups))];
+  if (given) {
+    Group *block = given;
+    Copy(&given, block, Int(sizeof(Group *)));
+    return block;
+  }
+  if (groups > left_) {
+    Int size = groups > SimplifyPlaneChunkGroups ? groups : SimplifyPlaneChunkGroups;
+    next_ = chunks_.New() = Alloc<Group>(size);
+    left_ = size;
+  }
+  Group *block = next_;
+  next_ += groups;
+  left_ -= groups;
+  return block;
+}
+
+void SimplifyPlanes::Store::give(Group *block, Int groups) {
+  if (!block) return;
+  Group *&given = given_[BitHi(UInt(groups))];
+  Copy(block, &given, Int(sizeof(Group *)));
+  given = block;
+}
+
+void SimplifyPlanes::del() {
+  if (store_)
+    store_->give(groups_, capacity_);
+  else
+    Free(groups_);
+  groups_ = nullptr;
+  count_ = capacity_ = 0;
+}
+
+void SimplifyPlanes::reserveGroups(Int groups) {
+  if (groups <= capacity_) return;
+  Group *block = store_ ? store_->take(groups) : Alloc<Group>(groups);
+  CopyN(block, groups_, this->groups());
+  if (store_)
+    store_->give(groups_, capacity_);
+  else
+    Free(groups_);
+  groups_ = block;
+  capacity_ = groups;
+}
+
 SimplifyPlanes::Group &SimplifyPlanes::newGroup() {
-  Group &g = groups_.New();
+  Int used = groups();
+  if (used == capacity_) reserveGroups(used < 2 ? 2 : 2 * used);
+  Group &g = groups_[used];
   const Flt nan = std::numeric_limits<Flt>::quiet_NaN();
   for (Int i = 0; i < 4; i++) g.x[i] = g.y[i] = g.z[i] = g.w[i] = nan;
   return g;

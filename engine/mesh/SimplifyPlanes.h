@@ -3,7 +3,9 @@
 // in the plane-maximum error mode (mesh/MeshSimplify.h), stored four planes to a group, each
 // component in its own lane, so the largest distance of a point runs four planes at a time with
 // no reordering. Lanes past the last plane hold NaN, which the distance passes over as it does
-// a NaN plane. Moved as raw bytes; one thread.
+// a NaN plane. A list owns its groups, or takes them from a Store shared by many lists (one
+// block per growth, all freed with the store: no allocation per list). Moved as raw bytes, not
+// copied; one thread.
 #include <emmintrin.h>
 
 #include <cmath>
@@ -13,7 +15,35 @@
 
 namespace XN {
 class SimplifyPlanes {
+  struct Group {
+    Flt x[4], y[4], z[4], w[4];
+  };
+
  public:
+  // Blocks of groups for many lists, cut from chunks that never move; freed all together. Blocks
+  // hold a power of two of groups; one given back is taken again by the next list asking for its
+  // size (as the C allocator would reuse it, keeping the lists' memory together).
+  class Store {
+   public:
+    Store() = default;
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
+    ~Store();
+    Group *take(Int &groups);  // groups becomes the block's size
+    void give(Group *block, Int groups);
+
+   private:
+    Memc<Group *> chunks_;
+    Group *next_ = nullptr;
+    Int left_ = 0;  // groups left at next_
+    Group *given_[32] = {};  // per size (log2) the last block given back, each holding the one before
+  };
+
+  SimplifyPlanes() = default;
+  SimplifyPlanes(const SimplifyPlanes &) = delete;
+  SimplifyPlanes &operator=(const SimplifyPlanes &) = delete;
+  ~SimplifyPlanes() { del(); }
+
   Int elms() const { return count_; }
   Vec4 operator[](Int i) const {
     const Group &g = groups_[i >> 2];
@@ -35,8 +65,8 @@ class SimplifyPlanes {
     const __m128 qx = _mm_set1_ps(plane.x), qy = _mm_set1_ps(plane.y), qz = _mm_set1_ps(plane.z), qw = _mm_set1_ps(plane.w);
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)), distance_eps = _mm_set1_ps(0.001f), dot_min = _mm_set1_ps(0.999f);
     Int first = from >> 2, lanes = (0xF << (from & 3)) & 0xF;  // the first group's lanes from from on
-    const Group *g = groups_.data() + first;
-    for (Int n = groups_.elms() - first; n > 0; n--, g++, lanes = 0xF) {
+    const Group *g = groups_ + first;
+    for (Int n = groups() - first; n > 0; n--, g++, lanes = 0xF) {
       __m128 apart = _mm_and_ps(_mm_sub_ps(_mm_loadu_ps(g->w), qw), magnitude);
       __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(g->x), qx), _mm_mul_ps(_mm_loadu_ps(g->y), qy)), _mm_mul_ps(_mm_loadu_ps(g->z), qz));
       if (_mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(apart, distance_eps), _mm_cmpge_ps(dot, dot_min))) & lanes) return true;
@@ -45,18 +75,21 @@ class SimplifyPlanes {
   }
   // Planes counted as one: distances within 0.001, normals' dot at least 0.999.
   static Bool Same(const Vec4 &p, const Vec4 &q) { return std::fabs(p.w - q.w) <= 0.001f && p.x * q.x + p.y * q.y + p.z * q.z >= 0.999f; }
-  void reserve(Int count) { groups_.reserve((count + 3) >> 2); }
-  void del() {
-    groups_.del();
-    count_ = 0;
+  void reserve(Int count) { reserveGroups((count + 3) >> 2); }
+  // As reserve, the groups (now and at every later growth) taken from store, which must
+  // outlive the list's use; a list already holding groups of its own keeps to its own.
+  void reserve(Int count, Store &store) {
+    if (!groups_) store_ = &store;
+    reserveGroups((count + 3) >> 2);
   }
+  void del();  // empty, its own groups freed (a store's stay with the store)
   // lanes with |n . p + d| of every plane folded in (each lane keeps its largest), p given as
-  // (px, py, pz) in every lane; a NaN distance leaves its lane as it was.
-  // Each lane with the same operations as one plane alone: ((x px + y py) + z pz) + w.
+  // (px, py, pz) in every lane; a NaN distance leaves its lane as it was. Each lane with the
+  // same operations as one plane alone: ((x px + y py) + z pz) + w.
   __m128 foldDistances(__m128 px, __m128 py, __m128 pz, __m128 lanes) const {
     const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    const Group *g = groups_.data();
-    for (Int n = groups_.elms(); n > 0; n--, g++) {
+    const Group *g = groups_;
+    for (Int n = groups(); n > 0; n--, g++) {
       __m128 d = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(g->x), px), _mm_mul_ps(_mm_loadu_ps(g->y), py)), _mm_mul_ps(_mm_loadu_ps(g->z), pz)),
                             _mm_loadu_ps(g->w));
       lanes = _mm_max_ps(_mm_and_ps(d, magnitude), lanes);  // the lane kept when d is NaN
@@ -65,12 +98,12 @@ class SimplifyPlanes {
   }
 
  private:
-  struct Group {
-    Flt x[4], y[4], z[4], w[4];
-  };
-
+  Int groups() const { return (count_ + 3) >> 2; }
   Group &newGroup();  // a new last group, every lane NaN
-  Memc<Group> groups_;
-  Int count_ = 0;
+  void reserveGroups(Int groups);
+
+  Group *groups_ = nullptr;
+  Store *store_ = nullptr;  // where the groups come from; null: owned
+  Int count_ = 0, capacity_ = 0;  // planes, and groups held
 };
 }  // namespace XN

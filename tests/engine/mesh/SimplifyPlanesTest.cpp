@@ -52,3 +52,35 @@ TEST(SimplifyPlanes, HoldsWhatSameFindsFromAnyIndex) {
         EXPECT_EQ(planes.holds(q, from), expected) << from << " " << j;
       }
 }
+
+// Lists growing side by side from one store, past a chunk of the store, keep every plane: read
+// back one by one and folded as lists owning their groups give them; blocks given back (grown
+// out of, or emptied) serve another list without touching a live one.
+TEST(SimplifyPlanes, ListsFromOneStoreKeepTheirPlanes) {
+  SimplifyPlanes::Store store;
+  SimplifyPlanes from_store[2], owned[2];
+  from_store[0].reserve(3, store);
+  from_store[1].reserve(0, store);
+  for (Int i = 0; i < 20000; i++)
+    for (Int l = 0; l < 2; l++) {
+      Vec4 plane(0.001f * i, l ? 1.0f : -1.0f, 0.5f, Flt(i % 97) - 40);
+      from_store[l].add(plane);
+      owned[l].add(plane);
+    }
+  const __m128 px = _mm_set1_ps(0.25f), py = _mm_set1_ps(-3), pz = _mm_set1_ps(7);
+  for (Int l = 0; l < 2; l++) {
+    ASSERT_EQ(from_store[l].elms(), 20000);
+    for (Int i = 0; i < 20000; i++) ASSERT_EQ(from_store[l][i].w, owned[l][i].w) << l << " " << i;
+    alignas(16) Flt a[4], b[4];
+    _mm_store_ps(a, from_store[l].foldDistances(px, py, pz, _mm_setzero_ps()));
+    _mm_store_ps(b, owned[l].foldDistances(px, py, pz, _mm_setzero_ps()));
+    for (Int k = 0; k < 4; k++) EXPECT_EQ(a[k], b[k]) << l << " " << k;
+  }
+  from_store[0].del();
+  EXPECT_EQ(from_store[0].elms(), 0);
+  SimplifyPlanes again;
+  again.reserve(1, store);
+  for (Int i = 0; i < 30000; i++) again.add(Vec4(1, 0, 0, -Flt(i)));
+  for (Int i = 0; i < 30000; i++) ASSERT_EQ(again[i].w, -Flt(i)) << i;
+  for (Int i = 0; i < 20000; i++) ASSERT_EQ(from_store[1][i].w, owned[1][i].w) << i;
+}
