@@ -140,9 +140,11 @@ void MeshSimplify::prepare() {
     sides[o].tex_u = sides[o].tex_v = Vec(0, 0, 0);
     if (tex_gradients) setTexGradients(o);
     Flt d = -Dot(t.normal, p0);
+    Quadric plane;  // its products once for the three corners (0 + x is x: the same sums)
+    plane.addPlane(t.normal, d);
     for (Int k = 2; k >= 0; k--) {
       Vertex &v = vtxs[t.vtx[k]];
-      v.quadric.addPlane(t.normal, d);
+      v.quadric += plane;
       if (mode == SIMPLIFY_PLANE_MAX) v.addPlane(Vec4(t.normal.x, t.normal.y, t.normal.z, d));
     }
   }

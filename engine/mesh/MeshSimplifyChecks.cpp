@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "geometry/Tri.h"
 #include "geometry/TriBlend.h"
@@ -84,17 +85,12 @@ void MeshSimplify::Quadric::addPlane(const Vec &n, Flt d) {
   dd += w * w;
 }
 
+// Two coefficients to an SSE2 lane pair: each lane the plain double sum.
 MeshSimplify::Quadric &MeshSimplify::Quadric::operator+=(const Quadric &q) {
-  aa += q.aa;
-  ab += q.ab;
-  ac += q.ac;
-  ad += q.ad;
-  bb += q.bb;
-  bc += q.bc;
-  bd += q.bd;
-  cc += q.cc;
-  cd += q.cd;
-  dd += q.dd;
+  static_assert(sizeof(Quadric) == 10 * sizeof(Dbl) && offsetof(Quadric, dd) == 9 * sizeof(Dbl), "coefficients side by side");
+  Dbl *to = &aa;
+  const Dbl *from = &q.aa;
+  for (Int i = 0; i < 10; i += 2) _mm_storeu_pd(to + i, _mm_add_pd(_mm_loadu_pd(to + i), _mm_loadu_pd(from + i)));
   return *this;
 }
 
