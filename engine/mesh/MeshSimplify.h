@@ -177,6 +177,7 @@ class MeshSimplify {
   Bool tryCollapse(Triangle &t, Int k);
   Int triangleCount() const { return order.elms(); }
   Triangle &at(Int position) const { return tris[order[position]]; }
-  void writeTriangle(MeshBase &dest, Int index, Int slot) const;
+  // The triangles of slots (in output order) into dest with the arrays flag, welded.
+  void store(MeshBase &dest, const Memc<Int> &slots, UInt flag) const;
 };
 }  // namespace XN

@@ -1,18 +1,60 @@
 // MeshSimplify: corners read from and written to geometry and blended, and the remaining
 // triangles written out as plain welded triangles.
+#include <cmath>
+#include <cstring>
+
+#include "geometry/CellGrid3D.h"
 #include "math/Color.h"
 #include "memory/Memt.h"
 #include "mesh/BoneWeights.h"
 #include "mesh/MeshPart.h"
 #include "mesh/MeshSimplify.h"
 #include "mesh/MeshVertex.h"
+#include "mesh/MeshVertexMatch.h"
 
 namespace XN {
 namespace {
 constexpr UInt SimplifyOutputArrays = 0xF80001F3;  // every vertex array but tangents, binormals and the duplicate map
 constexpr Flt SimplifyByteToUnit = 1.0f / 255;
+constexpr Flt SimplifyOutputEps = 3.5e-5f, SimplifyOutputCos = 0.999f;
 
-void WeldSimplified(MeshBase &mesh) { mesh.weldVtx(VERTEX_ALL, 3.5e-5f, 0.999f, true); }
+void WeldSimplified(MeshBase &mesh) { mesh.weldVtx(VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos, true); }
+
+// Whether the duplicate map of mesh compares every pair of vertices within the weld's reach:
+// the reach of a point then spans at most two cells per axis, so each nearby vertex lies in its
+// own cell or a neighbour.
+Bool SimplifyGridSeesAllPairs(const MeshBase &mesh) {
+  Box box;
+  mesh.getBox(box);
+  const CellGrid3D grid(box, mesh.vertexCount);
+  const Flt cells[3] = {Flt(grid.cells.x), Flt(grid.cells.y), Flt(grid.cells.z)}, size[3] = {grid.cell_size.x, grid.cell_size.y, grid.cell_size.z};
+  const Flt lo[3] = {box.min.x, box.min.y, box.min.z}, hi[3] = {box.max.x, box.max.y, box.max.z};
+  for (Int a = 0; a < 3; a++) {
+    Flt far = std::fmax(std::fabs(lo[a]), std::fabs(hi[a]));
+    Flt reach = 2 * (SimplifyOutputEps + (far + SimplifyOutputEps) / 1048576);
+    if (cells[a] > 1 && !(size[a] >= 2 * reach)) return false;
+  }
+  return true;
+}
+
+// The weld of the output when all its vertices equal to one another are exact copies (one
+// vertex record with one corner, found by hashing here): the weld keeps the first copy of each,
+// in the order of first use, and nothing else merges. That holds when every kept vertex equals
+// itself in the weld's test and the duplicate map of the kept vertices alone, seeing every
+// nearby pair, finds no two equal; mesh then holds them and the faces that the weld keeps
+// (removeDegenerateFaces drops those whose corners merged). False (mesh unchanged) otherwise.
+Bool WeldedCopies(MeshBase &mesh) {
+  VertexMatch same(mesh, VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
+  for (Int i = 0; i < mesh.vertexCount; i++)
+    if (!same(i, i)) return false;
+  if (!SimplifyGridSeesAllPairs(mesh)) return false;
+  mesh.setDuplicates(VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
+  Bool apart = true;
+  for (Int i = 0; i < mesh.vertexCount && apart; i++) apart = mesh.duplicate[i] == i;
+  mesh.exclude(MESH_ADJACENCY);
+  if (apart) mesh.removeDegenerateFaces();
+  return apart;
+}
 void SetSimplifiedFrames(MeshBase &mesh, UInt flag) {
   if (flag & VERTEX_TANGENT) mesh.setTangents();
   if (flag & VERTEX_BINORMAL) mesh.setBinormals();
@@ -77,46 +119,76 @@ void MeshSimplify::Corner::lerp(const Corner &a, const Corner &b, Flt t, UInt f)
   }
 }
 
-void MeshSimplify::writeTriangle(MeshBase &dest, Int index, Int slot) const {
-  const Triangle &t = tris[slot];
-  Corner blank;
-  if (!corners.elms()) blank.from(dest, -1);
-  dest.triVertices[index] = VecI(3 * index, 3 * index + 1, 3 * index + 2);
-  for (Int k = 0; k < 3; k++) {
-    (corners.elms() ? corners[slot].corner[k] : blank).to(dest, 3 * index + k);
-    dest.position[3 * index + k] = vtx_pos[t.vtx[k]];
+// The triangles of slots (in output order) into dest with the arrays flag, welded. Each distinct
+// output vertex (a vertex record with one corner) is written once when the weld would keep just
+// those; otherwise every corner is written and the weld runs.
+void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) const {
+  const Int n = slots.elms(), corner_count = 3 * n;
+  Memc<Int> id, first, next, record_last;  // per corner its vertex; per vertex its first corner and the previous one of its record
+  id.setNum(corner_count);
+  record_last.setNum(vtx_pos.elms());
+  for (Int &r : record_last) r = -1;
+  auto corner_of = [&](Int c) -> const Corner & { return corners[slots[c / 3]].corner[c % 3]; };
+  for (Int c = 0; c < corner_count; c++) {
+    Int record = tris[slots[c / 3]].vtx[c % 3], v = record_last[record];
+    if (corners.elms())
+      while (v >= 0 && std::memcmp(&corner_of(c), &corner_of(first[v]), sizeof(Corner))) v = next[v];
+    if (v < 0) {
+      v = first.elms();
+      first.add(c);
+      next.add(record_last[record]);
+      record_last[record] = v;
+    }
+    id[c] = v;
   }
+  auto write = [&] {
+    dest.create(first.elms(), 0, n, 0, flag);
+    Corner blank;
+    if (!corners.elms()) blank.from(dest, -1);
+    for (Int v = 0; v < first.elms(); v++) {
+      Int c = first[v];
+      (corners.elms() ? corner_of(c) : blank).to(dest, v);
+      dest.position[v] = vtx_pos[tris[slots[c / 3]].vtx[c % 3]];
+    }
+    for (Int j = 0; j < n; j++) dest.triVertices[j] = VecI(id[3 * j], id[3 * j + 1], id[3 * j + 2]);
+  };
+  if (first.elms() < corner_count) {
+    write();
+    if (WeldedCopies(dest)) return;
+  }
+  first.setNum(corner_count);
+  for (Int c = 0; c < corner_count; c++) first[c] = id[c] = c;
+  write();
+  WeldSimplified(dest);
 }
 
 void MeshSimplify::store(MeshBase &dest, UInt flag) {
   UInt added = 0;
   for (UInt f : part_flags) added |= f;
   UInt f = flag & added;
-  Int n = triangleCount();
-  dest.create(3 * n, 0, n, 0, f & SimplifyOutputArrays);
-  for (Int j = n - 1; j >= 0; j--) writeTriangle(dest, j, order[j]);
-  WeldSimplified(dest);
+  Memc<Int> slots;
+  slots.setNum(triangleCount());
+  for (Int j = 0; j < slots.elms(); j++) slots[j] = order[j];
+  store(dest, slots, f & SimplifyOutputArrays);
   SetSimplifiedFrames(dest, f);
 }
 
 void MeshSimplify::store(std::vector<MeshPart> &parts) {
-  Memt<Int, 64 * Int(sizeof(Int))> count;
   Int used = 0;
   for (Int o = 0; o < triangleCount(); o++) {
     Int p = at(o).part;
-    count(p)++;
     if (p + 1 > used) used = p + 1;
   }
   parts.resize(size_t(used));
-  for (Int j = used - 1; j >= 0; j--) parts[size_t(j)].base.create(3 * count[j], 0, count[j], 0, part_flags[j] & SimplifyOutputArrays);
-  for (Int j = 0; j < used; j++) count[j] = 0;
+  Memc<Memc<Int>> slots;  // per part, in output order
+  slots.setNum(used);
   for (Int o = triangleCount() - 1; o >= 0; o--) {
-    Int p = at(o).part;
-    writeTriangle(parts[size_t(p)].base, count[p]++, order[o]);
+    Int slot = order[o];
+    slots[tris[slot].part].add(slot);
   }
   for (Int j = used - 1; j >= 0; j--) {
     MeshBase &base = parts[size_t(j)].base;
-    WeldSimplified(base);
+    store(base, slots[j], part_flags[j] & SimplifyOutputArrays);
     if (!base.vertexCount && !base.edgeCount && !base.triCount && !base.quadCount)
       parts.erase(parts.begin() + j);
     else
