@@ -442,7 +442,9 @@ struct MeshBase {
   // changes nothing at all.
   MeshBase &weldVtx(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
   MeshBase &weldVtxXY(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
-  MeshBase &weldVtxImpl(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate, Bool xy);
+  // weldVtx, with the duplicate map of setDuplicatesCopies.
+  MeshBase &weldVtxCopies(const Int *copy_of, UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
+  MeshBase &weldVtxImpl(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate, Bool xy, const Int *copy_of = nullptr);
   // Keeps every vertex but makes the vertices setDuplicates(0, pos_eps, nrm_cos) finds at one
   // position share data, for the arrays of flag: positions take the representative's; normals,
   // tangents and binormals the normalised sum of the group's; second positions, texture
@@ -461,6 +463,10 @@ struct MeshBase {
   // itself.
   MeshBase &setDuplicates(UInt flag, Flt pos_eps, Flt nrm_cos, Bool material_overlap = false);
   MeshBase &setDuplicatesXY(UInt flag, Flt pos_eps, Flt nrm_cos);
+  // setDuplicates (no material overlap) for a caller that knows exact copies: copy_of[i] is -1
+  // or an earlier vertex with the same position and the same values in every compared array.
+  // The same map, found with no neighbour search for a copy.
+  MeshBase &setDuplicatesCopies(const Int *copy_of, UInt flag, Flt pos_eps, Flt nrm_cos);
 
   // Shading frames. Corners outside the vertices (or mapped outside) make a face add nothing.
   // setNormals: smooth vertex normals, the sum of GetNormalU of the faces around each vertex (a

@@ -18,13 +18,22 @@ namespace {
 // full test. A neighbour cell is searched only when the vertex's reach (its position +- pos_eps,
 // widened past rounding) touches it: the cell of a point grows with each coordinate, so a
 // neighbour outside the cells of the reach's ends holds no vertex near enough.
-void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equal) {
+//
+// With copy_of, a copy v of an earlier vertex p (same position, so the same cell, listed
+// before it) finds what that search would: the neighbour cells answer it as they answered p
+// (they are done), so when p's match came from them it is v's too; otherwise v looks at the
+// entries from p up to itself, and failing those the entries before p, which gave p its match
+// (p not a representative) or nothing (p one).
+void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equal, const Int *copy_of) {
   Int n = m.vertexCount, *dup = m.duplicate, cells_total = grid.total();
   Memc<Int> end, listed;
   Memc<Vec> at;
   Int *cell_of = dup;  // the map holds each vertex's cell until the walk writes its entry
   end.setNumZero(cells_total);  // counts, then each cell's end in the list
-  for (Int i = 0; i < n; i++) end[cell_of[i] = grid.number(grid.cellOf(m.position[i]))]++;
+  for (Int i = 0; i < n; i++) {
+    Int p = copy_of ? copy_of[i] : -1;  // a copy stands in its original's cell
+    end[cell_of[i] = p >= 0 ? cell_of[p] : grid.number(grid.cellOf(m.position[i]))]++;
+  }
   for (Int c = 0, sum = 0; c < cells_total; c++) sum = end[c] += sum;
   listed.setNum(n);
   at.setNum(n);
@@ -40,6 +49,13 @@ void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equa
   Bool flat = equal.flat, positions_only = !equal.flag && !equal.overlap;
   Memc<Bool> rep_at;  // per list entry: its vertex is a representative (set when it is visited)
   rep_at.setNumZero(n);
+  Memc<Bool> near_found;  // per list entry: its match was found in a neighbour cell (with copy_of)
+  Memc<Int> entry_of;     // per vertex its list entry (with copy_of)
+  if (copy_of) {
+    near_found.setNumZero(n);
+    entry_of.setNum(n);
+    for (Int k = 0; k < n; k++) entry_of[listed[k]] = k;
+  }
   // Looks at list entries [from, to) from the last for a representative equal to v. The position
   // test here is the full test's own (a NaN fails it); the rest of the full test only when
   // other components are compared.
@@ -60,7 +76,7 @@ void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equa
       for (Int x = 0; x < cells.x; x++) {
         Int own = grid.number(VecI(x, y, z)), own_begin = begin_of(own), own_end = end[own];
         if (own_begin == own_end) continue;
-        Int near[13], nears = 0;
+        Int near[13], nears = -1;  // listed when a vertex of the cell first searches them
         VecI step[13];  // each near cell's offset from this one
         auto add = [&](Int nx, Int ny, Int nz) {  // empty cells left out
           if (!(nx >= 0 && nx < cells.x && ny >= 0 && ny < cells.y && nz >= 0 && nz < cells.z)) return;
@@ -72,15 +88,26 @@ void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equa
         auto row = [&](Int ny, Int nz) {
           for (Int nx = x + 1; nx >= x - 1; nx--) add(nx, ny, nz);
         };
-        add(x - 1, y, z);
-        row(y - 1, z);
-        row(y + 1, z - 1);
-        row(y, z - 1);
-        row(y - 1, z - 1);
+        auto list_near = [&] {
+          nears = 0;
+          add(x - 1, y, z);
+          row(y - 1, z);
+          row(y + 1, z - 1);
+          row(y, z - 1);
+          row(y - 1, z - 1);
+        };
         for (Int k = own_begin; k < own_end; k++) {
           Int v = listed[k];
           dup[v] = v;
           Bool found = false;
+          if (Int p = copy_of ? copy_of[v] : -1; p >= 0) {
+            Int at_p = entry_of[p];
+            if (near_found[at_p] || (!try_run(v, at[k], at_p, k) && !rep_at[at_p])) dup[v] = dup[p];
+            near_found[k] = near_found[at_p];
+            rep_at[k] = dup[v] == v;
+            continue;
+          }
+          if (nears < 0) list_near();
           if (nears) {
             VecI lo, hi;
             grid.reach(at[k], eps, flat, lo, hi);
@@ -89,6 +116,7 @@ void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equa
             for (Int c = nears - 1; c >= 0 && !found; c--)
               if (step[c].x >= lo.x && step[c].x <= hi.x && step[c].y >= lo.y && step[c].y <= hi.y && step[c].z >= lo.z && step[c].z <= hi.z)
                 found = try_run(v, at[k], begin_of(near[c]), end[near[c]]);
+            if (copy_of) near_found[k] = found;
           }
           if (!found) found = try_run(v, at[k], own_begin, k);
           rep_at[k] = !found;
@@ -96,7 +124,7 @@ void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equa
       }
 }
 
-MeshBase &BuildDuplicates(MeshBase &m, UInt flag, Flt pos_eps, Flt nrm_cos, Bool flat, Bool material_overlap) {
+MeshBase &BuildDuplicates(MeshBase &m, UInt flag, Flt pos_eps, Flt nrm_cos, Bool flat, Bool material_overlap, const Int *copy_of = nullptr) {
   m.include(VERTEX_DUPLICATE);
   if (!m.duplicate) return m;
   if (!(pos_eps >= 0) || !m.position) {
@@ -109,7 +137,7 @@ MeshBase &BuildDuplicates(MeshBase &m, UInt flag, Flt pos_eps, Flt nrm_cos, Bool
   // alone when it is 25 times the other), all in one layer.
   if (flat) box.min.z = box.max.z = 0;
   CellGrid3D grid(box, m.vertexCount);
-  FindDuplicates(m, grid, VertexMatch(m, flag, pos_eps, nrm_cos, flat, material_overlap));
+  FindDuplicates(m, grid, VertexMatch(m, flag, pos_eps, nrm_cos, flat, material_overlap), copy_of);
   return m;
 }
 }  // namespace
@@ -118,4 +146,7 @@ MeshBase &MeshBase::setDuplicates(UInt flag, Flt pos_eps, Flt nrm_cos, Bool mate
   return BuildDuplicates(*this, flag, pos_eps, nrm_cos, false, material_overlap);
 }
 MeshBase &MeshBase::setDuplicatesXY(UInt flag, Flt pos_eps, Flt nrm_cos) { return BuildDuplicates(*this, flag, pos_eps, nrm_cos, true, false); }
+MeshBase &MeshBase::setDuplicatesCopies(const Int *copy_of, UInt flag, Flt pos_eps, Flt nrm_cos) {
+  return BuildDuplicates(*this, flag, pos_eps, nrm_cos, false, false, copy_of);
+}
 }  // namespace XN

@@ -18,8 +18,6 @@ constexpr UInt SimplifyOutputArrays = 0xF80001F3;  // every vertex array but tan
 constexpr Flt SimplifyByteToUnit = 1.0f / 255;
 constexpr Flt SimplifyOutputEps = 3.5e-5f, SimplifyOutputCos = 0.999f;
 
-void WeldSimplified(MeshBase &mesh) { mesh.weldVtx(VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos, true); }
-
 // Whether the duplicate map of mesh compares every pair of vertices within the weld's reach:
 // the reach of a point then spans at most two cells per axis, so each nearby vertex lies in its
 // own cell or a neighbour.
@@ -42,7 +40,8 @@ Bool SimplifyGridSeesAllPairs(const MeshBase &mesh) {
 // in the order of first use, and nothing else merges. That holds when every kept vertex equals
 // itself in the weld's test and the duplicate map of the kept vertices alone, seeing every
 // nearby pair, finds no two equal; mesh then holds them and the faces that the weld keeps
-// (removeDegenerateFaces drops those whose corners merged). False (mesh unchanged) otherwise.
+// (removeDegenerateFaces drops those whose corners merged). False otherwise, mesh to be written
+// again.
 Bool WeldedCopies(MeshBase &mesh) {
   VertexMatch same(mesh, VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
   for (Int i = 0; i < mesh.vertexCount; i++)
@@ -156,10 +155,18 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) cons
     write();
     if (WeldedCopies(dest)) return;
   }
+  // Every corner, each knowing its last exact copy before it, for the generic weld.
+  Memc<Int> copy_of;
+  copy_of.setNum(corner_count);
+  for (Int &last : next) last = -1;  // now per distinct vertex its last corner so far
+  for (Int c = 0; c < corner_count; c++) {
+    copy_of[c] = next[id[c]];
+    next[id[c]] = c;
+  }
   first.setNum(corner_count);
   for (Int c = 0; c < corner_count; c++) first[c] = id[c] = c;
   write();
-  WeldSimplified(dest);
+  dest.weldVtxCopies(copy_of.data(), VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos, true);
 }
 
 void MeshSimplify::store(MeshBase &dest, UInt flag) {

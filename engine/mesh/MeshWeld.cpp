@@ -25,9 +25,15 @@ MeshBase &MeshBase::weldVtxXY(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_d
   return weldVtxImpl(flag, pos_eps, nrm_cos, remove_degenerate, true);
 }
 
-MeshBase &MeshBase::weldVtxImpl(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate, Bool xy) {
+MeshBase &MeshBase::weldVtxCopies(const Int *copy_of, UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate) {
+  return weldVtxImpl(flag, pos_eps, nrm_cos, remove_degenerate, false, copy_of);
+}
+
+MeshBase &MeshBase::weldVtxImpl(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate, Bool xy, const Int *copy_of) {
   if (!(pos_eps >= 0)) return *this;
-  if (xy)
+  if (copy_of)
+    setDuplicatesCopies(copy_of, flag, pos_eps, nrm_cos);
+  else if (xy)
     setDuplicatesXY(flag, pos_eps, nrm_cos);
   else
     setDuplicates(flag, pos_eps, nrm_cos);

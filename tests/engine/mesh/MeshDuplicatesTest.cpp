@@ -129,3 +129,35 @@ TEST(MeshDuplicates, RepresentativesCoverAndStayApartAcrossCells) {
         for (size_t b = a + 1; b < reps.size(); b++) ASSERT_FALSE(near(reps[a], reps[b])) << reps[a] << " and " << reps[b] << (flat ? " flat" : "");
     }
 }
+
+// Told which vertices are exact copies of earlier ones, the map is the one found without being
+// told: over clusters wider than the tolerance (chains of matches across cells), normals that
+// merge or not, and copies that do not equal themselves (zero normals).
+TEST(MeshDuplicates, CopiesGiveTheSameMap) {
+  Random random(5, 2);
+  const Flt eps = 0.1f;
+  for (Int round = 0; round < 6; round++) {
+    MeshBase m;
+    Int n = 400 + round * 600;
+    m.create(n, 0, 0, 0, VERTEX_NORMAL);
+    std::vector<Int> copy_of(size_t(n), -1);
+    Vec centre(0, 0, 0);
+    for (Int i = 0; i < n; i++) {
+      Int from = Int(random.below(UInt(i + 1)));
+      if (from < i && random.below(2) == 0) {
+        m.position[i] = m.position[from];
+        m.normal[i] = m.normal[from];
+        copy_of[size_t(i)] = from;
+        continue;
+      }
+      if (random.below(4) == 0 || !i) centre = Vec(random.flt(10), random.flt(round % 2 ? 10 : 0.5f), random.flt(10));
+      m.position[i] = centre + Vec(random.range(-0.08f, 0.08f), random.range(-0.08f, 0.08f), random.range(-0.08f, 0.08f));
+      m.normal[i] = random.below(8) == 0 ? Vec(0, 0, 0) : Vec(random.range(-0.05f, 0.05f), 1, random.below(3) ? 0.0f : 0.5f);
+      m.normal[i].normalize();
+    }
+    MeshBase told(m, 0xFFFFFFFF);
+    m.setDuplicates(VERTEX_NORMAL, eps, 0.999f);
+    told.setDuplicatesCopies(copy_of.data(), VERTEX_NORMAL, eps, 0.999f);
+    for (Int i = 0; i < n; i++) ASSERT_EQ(told.duplicate[i], m.duplicate[i]) << "round " << round << " vertex " << i;
+  }
+}
