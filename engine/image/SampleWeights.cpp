@@ -12,6 +12,21 @@ template <typename T> T SincWindow(T t) {
   T value = 3 * std::sin(t) * std::sin(T(0.41666666) * t) / (t * t);
   return t >= T(4.712389) && value > 0 ? T(0) : value;
 }
+
+Flt SincWindowedSqDirect(Flt d2) {
+  Dbl distance = std::sqrt(Dbl(d2));
+  return distance >= 3 ? 0 : Flt(SincWindow(distance * 3.1415927));
+}
+
+// SincWindowedSq of every squared distance k / SincGridScale below 9: two sines fewer per
+// tap for the samples that fall on the grid.
+constexpr Int SincGridScale = 4096, SincGridCount = 9 * SincGridScale;
+struct SincGridTable {
+  Flt weight[SincGridCount];
+  SincGridTable() {
+    for (Int k = 0; k < SincGridCount; k++) weight[k] = SincWindowedSqDirect(Flt(k) / SincGridScale);
+  }
+};
 }  // namespace
 
 Flt CatmullRomSq(Flt d2) {
@@ -30,8 +45,13 @@ Flt SincWindowed(Flt x) {
 }
 
 Flt SincWindowedSq(Flt d2) {
-  Dbl distance = std::sqrt(Dbl(d2));
-  return distance >= 3 ? 0 : Flt(SincWindow(distance * 3.1415927));
+  // Scaling by a power of two is exact: k is whole exactly when d2 lies on the grid.
+  const Flt k = d2 * SincGridScale;
+  if (k >= 0 && k < SincGridCount && k == Flt(Int(k))) {
+    static const SincGridTable table;
+    return table.weight[Int(k)];
+  }
+  return SincWindowedSqDirect(d2);
 }
 
 Vec4 ColorNormalizeWeighted(const Vec4 &sum, const Vec &plain, Flt w, Bool alpha_weight, Flt min_alpha) {

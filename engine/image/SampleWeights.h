@@ -21,6 +21,9 @@ Flt MitchellSq(Flt d2);
 // samplers divide by their weight sum.
 Flt SincWindowed(Flt x);
 // The same of the distance sqrt(d2), computed in double precision. Callers pass d2 < 9.
+// Squared distances on the grid of 1/4096 (distances in 64ths of a pixel, as sampling at
+// positions in 64ths gives: the terrain areas' 65 heights over 64 cells) read a table of the
+// same values, made on the first call.
 Flt SincWindowedSq(Flt d2);
 
 // Adds colour c with weight w to a sum. Without alpha weighting sum += c x w. With it the

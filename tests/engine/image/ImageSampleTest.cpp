@@ -63,6 +63,26 @@ TEST(ImageSample, WeightFunctions) {
   EXPECT_NEAR(MitchellSq(4), 0, 1e-6f);
 }
 
+// SincWindowedSq as its header states it, in double precision.
+Flt SincWindowedSqReference(Flt d2) {
+  const Dbl distance = std::sqrt(Dbl(d2)), t = distance * 3.1415927;
+  if (distance >= 3) return 0;
+  if (t == 0) return 1.25f;
+  const Dbl value = 3 * std::sin(t) * std::sin(0.41666666 * t) / (t * t);
+  return Flt(t >= 4.712389 && value > 0 ? 0 : value);
+}
+
+TEST(ImageSample, SincWeightsOnAndOffTheirTableGrid) {
+  // Every squared distance of the grid below 9 (the table) and its next float up (computed).
+  for (Int k = 0; k < 9 * 4096; k++) {
+    const Flt on = Flt(k) / 4096, off = std::nextafter(on, 10.0f);
+    ASSERT_EQ(SincWindowedSq(on), SincWindowedSqReference(on)) << k;
+    ASSERT_EQ(SincWindowedSq(off), SincWindowedSqReference(off)) << k;
+  }
+  EXPECT_EQ(SincWindowedSq(9), 0);
+  EXPECT_EQ(SincWindowedSq(0.3f), SincWindowedSqReference(0.3f));
+}
+
 TEST(ImageSample, WeightedSums) {
   Vec4 sum(0, 0, 0, 0);
   Vec plain(0, 0, 0);
