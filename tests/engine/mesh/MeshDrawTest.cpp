@@ -198,6 +198,33 @@ TEST_F(MeshDrawing, EarlyZMatrixOncePerCallAndSharedShadow) {
   EXPECT_EQ(ShadowList[0].techs[0].items.elms(), 1);
 }
 
+// The early-Z pre-pass draws in the solid phase outside the reflection pass and in the forward
+// phase without the forward lights' switch; never in the simple phase nor when the call asks none.
+TEST_F(MeshDrawing, EarlyZByPhaseReflectionAndForwardSwitch) {
+  MeshLod lod;
+  ShaderTech early;
+  Renderer.earlyZTech = &early;
+  for (Int i = 0; i < 2; i++) FanPart(lod, 3, 1).defaultVariation.technique[1] = &early;
+  struct Case {
+    Byte phase;
+    Bool reflection, forward_switch, early_z;
+    Int draws;
+  };
+  const Case cases[] = {{0, false, false, true, 2}, {0, true, false, true, 0}, {0, false, true, true, 2},
+                        {1, false, false, true, 2}, {1, false, true, true, 0}, {1, true, false, true, 0},
+                        {2, false, false, true, 0}, {0, false, false, false, 0}};
+  for (const Case &c : cases) {
+    Renderer.phase = c.phase;
+    Renderer.reflectionPass = c.reflection;
+    Renderer.forwardSwitch = c.forward_switch;
+    gl.clearCalls();
+    lod.draw(identity, Vec(0, 0, 0), Vec(0, 0, 0), c.early_z);
+    EXPECT_EQ(gl.draws().elms(), c.draws) << "phase " << Int(c.phase) << " reflection " << c.reflection << " switch " << c.forward_switch
+                                          << " early-Z " << c.early_z;
+    DrawListsClear();
+  }
+}
+
 TEST_F(MeshDrawing, StencilShadowModesAndTattooMode) {
   MeshLod lod;
   MeshPart &p = FanPart(lod, 6, 4);
