@@ -65,6 +65,15 @@ void BlendOrLight(const MeshPart &p, const Variation &v, const Matrix &matrix) {
     BlendInstance(p, v, 1, v.blendLightSet, matrix, Vec(0, 0, 0));
 }
 
+// The two lines a part's queueing reads (mask, combination, variation count, the default
+// variation) fetched a few parts ahead: parts are large and far apart, so the processor does not
+// run ahead through them by itself (the reads were most of the wait per part).
+void MeshPartDrawPrefetch(const MeshPart &p) {
+  const char *from = reinterpret_cast<const char *>(&p.drawMask);
+  __builtin_prefetch(from);
+  __builtin_prefetch(from + 64);
+}
+
 // Queueing the parts of one call: what it reads of the call and of the renderer is the same for
 // every part, so it is read once (and the local angular velocity computed once).
 struct MeshPartQueue {
@@ -90,7 +99,7 @@ struct MeshPartQueue {
         highlight(Renderer.highlight),
         changes(Renderer.linkedChanges) {}
 
-  void solid(const MeshPart &p, const Variation &v, Int slot, const void *tech, Bool by_combo, const Vec &vel, const Vec &ang_vel) const {
+  void instance(const MeshPart &p, const Variation &v, Int slot, const void *tech, Bool by_combo, const Vec &vel, const Vec &ang_vel) const {
     DrawInstance &i = by_combo && p.multiKey ? DrawListAddInline(*p.multiKey, tech) : DrawListAddInline(DrawMaterial(v), slot, tech);
     i.stencil = stencil;
     i.highlight = highlight;
@@ -100,48 +109,52 @@ struct MeshPartQueue {
     i.angVel = ang_vel;
     i.changes = changes;
   }
-  void solid(const MeshPart &p, const Variation &v, Int slot, const void *tech, Bool by_combo) const {
-    solid(p, v, slot, tech, by_combo, Vec(0, 0, 0), Vec(0, 0, 0));
+  void instance(const MeshPart &p, const Variation &v, Int slot, const void *tech, Bool by_combo) const {
+    instance(p, v, slot, tech, by_combo, Vec(0, 0, 0), Vec(0, 0, 0));
   }
 
-  void part(const MeshPart &p) {
-    if (!(p.drawMask & drawMask)) return;
-    const Variation &v = DrawVariation(p, variation);
+  // One part in each phase: solid (deferred), forward, simple.
+  [[gnu::always_inline]] void solid(const MeshPart &p, const Variation &v) {
+    if (earlyZ) EarlyZ(p, v, matrix, firstEarlyZ);
+    if (ShaderTech *ambient = v.technique[4]) instance(p, v, DRAW_LIST_AMBIENT, ambient, false);
+    if (ShaderTech *deferred = v.technique[deferredSlot])
+      instance(p, v, DRAW_LIST_SOLID, deferred, true, vel, angVel);
+    else
+      BlendOrLight(p, v, matrix);
+    if (ShaderTech *fur = v.technique[8]) BlendInstance(p, v, 3, fur, matrix, vel);
+  }
+  void forward(const MeshPart &p, const Variation &v) {
+    if (earlyZ) EarlyZ(p, v, matrix, firstEarlyZ);
+    if (const ForwardSet *set = ForwardOf(v))
+      instance(p, v, DRAW_LIST_SOLID, set, true);
+    else if (!v.forwardSet && !Renderer.forwardSwitch)
+      BlendOrLight(p, v, matrix);
+  }
+  void simple(const MeshPart &p, const Variation &v) {
+    if (ShaderTech *simple = v.technique[0])
+      instance(p, v, DRAW_LIST_SOLID, simple, true);
+    else
+      BlendOrLight(p, v, matrix);
+  }
+
+  // The visible parts of first .. first + n - 1 in the phase's form (member phase_part), the
+  // lines queueing reads fetched a few parts ahead. The phase is chosen once for all of them.
+  template <void (MeshPartQueue::*phase_part)(const MeshPart &, const Variation &)> void parts(const MeshPart *first, size_t n) {
+    constexpr size_t Ahead = 8;
+    for (size_t i = 0; i < n; i++) {
+      if (i + Ahead < n) MeshPartDrawPrefetch(first[i + Ahead]);
+      const MeshPart &p = first[i];
+      if (p.drawMask & drawMask) (this->*phase_part)(p, DrawVariation(p, variation));
+    }
+  }
+  void parts(const MeshPart *first, size_t n) {
     switch (phase) {
-      case 0: {
-        if (earlyZ) EarlyZ(p, v, matrix, firstEarlyZ);
-        if (ShaderTech *ambient = v.technique[4]) solid(p, v, DRAW_LIST_AMBIENT, ambient, false);
-        if (ShaderTech *deferred = v.technique[deferredSlot])
-          solid(p, v, DRAW_LIST_SOLID, deferred, true, vel, angVel);
-        else
-          BlendOrLight(p, v, matrix);
-        if (ShaderTech *fur = v.technique[8]) BlendInstance(p, v, 3, fur, matrix, vel);
-      } break;
-      case 1: {
-        if (earlyZ) EarlyZ(p, v, matrix, firstEarlyZ);
-        if (const ForwardSet *set = ForwardOf(v))
-          solid(p, v, DRAW_LIST_SOLID, set, true);
-        else if (!v.forwardSet && !Renderer.forwardSwitch)
-          BlendOrLight(p, v, matrix);
-      } break;
-      default: {
-        if (ShaderTech *simple = v.technique[0])
-          solid(p, v, DRAW_LIST_SOLID, simple, true);
-        else
-          BlendOrLight(p, v, matrix);
-      } break;
+      case 0: parts<&MeshPartQueue::solid>(first, n); break;
+      case 1: parts<&MeshPartQueue::forward>(first, n); break;
+      default: parts<&MeshPartQueue::simple>(first, n); break;
     }
   }
 };
-
-// The two lines a part's queueing reads (mask, combination, variation count, the default
-// variation) fetched a few parts ahead: parts are large and far apart, so the processor does not
-// run ahead through them by itself (the reads were most of the wait per part).
-void MeshPartDrawPrefetch(const MeshPart &p) {
-  const char *from = reinterpret_cast<const char *>(&p.drawMask);
-  __builtin_prefetch(from);
-  __builtin_prefetch(from + 64);
-}
 
 // Begin, buffers, the draw and the end with technique tech.
 void DrawWith(ShaderTech &tech, const MeshRender &render) {
@@ -153,7 +166,7 @@ void DrawWith(ShaderTech &tech, const MeshRender &render) {
 }  // namespace
 
 void MeshPart::draw(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bool early_z) const {
-  MeshPartQueue(matrix, vel, ang_vel, early_z).part(*this);
+  MeshPartQueue(matrix, vel, ang_vel, early_z).parts(this, 1);
 }
 
 void MeshPart::drawShadow(const Matrix &matrix) const {
@@ -301,11 +314,7 @@ void MeshPart::drawStencilShadow(Bool inside) const {
 }
 
 void MeshLod::draw(const Matrix &matrix, const Vec &vel, const Vec &ang_vel, Bool early_z) const {
-  MeshPartQueue queue(matrix, vel, ang_vel, early_z);
-  for (size_t i = 0, n = parts.size(); i < n; i++) {
-    if (i + 8 < n) MeshPartDrawPrefetch(parts[i + 8]);
-    queue.part(parts[i]);
-  }
+  MeshPartQueue(matrix, vel, ang_vel, early_z).parts(parts.data(), parts.size());
 }
 
 void MeshLod::drawPlain(const Matrix &matrix) const {
