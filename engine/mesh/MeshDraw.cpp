@@ -113,7 +113,9 @@ struct MeshPartQueue {
     instance(p, v, slot, tech, by_combo, Vec(0, 0, 0), Vec(0, 0, 0));
   }
 
-  // One part in each phase: solid (deferred), forward, simple.
+  // One part in each phase: solid (deferred), forward, simple. The solid form is always inlined
+  // into the level's loop (the compiler left it a call, saving and restoring six registers per
+  // part: 109 instructions per queued part against 86 inlined).
   [[gnu::always_inline]] void solid(const MeshPart &p, const Variation &v) {
     if (earlyZ) EarlyZ(p, v, matrix, firstEarlyZ);
     if (ShaderTech *ambient = v.technique[4]) instance(p, v, DRAW_LIST_AMBIENT, ambient, false);
