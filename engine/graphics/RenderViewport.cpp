@@ -88,6 +88,11 @@ Matrix4 RenderViewport::projection(Int shadow_mode) const {
   return m;
 }
 
+Flt RenderViewport::farDepth() const {
+  Matrix4 m = projection();
+  return orthographic() ? (1 - m.pos.z) / m.z.z : m.pos.z / (1 - m.z.z);
+}
+
 void RenderViewport::shaderFloats(Flt out[24], const VecI2 &target, Flt eye) const {
   Flt cu = 1.0f / target.x, cv = 1.0f / target.y;
   Flt x0 = Flt(rect.min.x), y0 = Flt(rect.min.y), x1 = Flt(rect.max.x), y1 = Flt(rect.max.y);

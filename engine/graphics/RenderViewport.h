@@ -40,6 +40,10 @@ struct RenderViewport {
   void copyProjection(const RenderViewport &src);
   // The left-handed projection: far = range (times 16 with stencil shadows, shadow_mode 2).
   Matrix4 projection(Int shadow_mode = 0) const;
+  // The view depth that projection() maps to depth 1, from the matrix's rounded values as the
+  // passes linearising the depth compute it: where the background lies in the linear depth. It
+  // is off range by about 1e-5 of it at a near-to-far ratio of 1:500, 1e-3 at 1:200000.
+  Flt farDepth() const;
   // The 24 floats of the "Viewport" shader parameter for a target of size target; eye is the
   // stereo eye's offset (0 without stereo).
   void shaderFloats(Flt out[24], const VecI2 &target, Flt eye = 0) const;

@@ -155,8 +155,10 @@ void SkyClass::setFracParam() const {
   Flt range = D.viewApplied.range;
   Vec2 mul_add(0, 1);
   if (covers()) {
-    Flt a = Renderer.linearDepth ? std::min(frac_, FracFlat) : FracFlat;
-    mul_add = Vec2(1 / ((a - 1) * range), a / (1 - a) + 1);
+    // Against the far depth the linear depth really has: the flat sky's band (2e-4 of the range)
+    // is finer than the projection's rounding puts the background off the range.
+    Flt a = Renderer.linearDepth ? std::min(frac_, FracFlat) : FracFlat, far = D.viewApplied.farDepth();
+    mul_add = Vec2(1 / ((a - 1) * far), a / (1 - a) + 1);
   } else if (!Renderer.linearDepth && Renderer.typeRequested == RT_SIMPLE && !Renderer.defaultShaderFlag()) {
     Flt start = range * Renderer.vertexFogStart, m = start + 0.01f, f = std::max(m, range * Renderer.vertexFogEnd);
     mul_add = Vec2(1 / (start - f), -f / (start - f));
@@ -172,7 +174,7 @@ void SkyClass::draw() {
   Flt range = view.range, radius = range;
   Bool flat = !fades(), depth_test = true;
   if (!flat) {
-    if (MainShader.skyFracMulAdd) MainShader.skyFracMulAdd->set(Vec2(1 / ((1 - frac_) * range), frac_ / (frac_ - 1)));
+    if (MainShader.skyFracMulAdd) MainShader.skyFracMulAdd->set(Vec2(1 / ((1 - frac_) * view.farDepth()), frac_ / (frac_ - 1)));
     Flt l = frac_ * range;
     if (range / view.from > 200000) l *= 0.5f;
     if (view.from + 1 >= 0.9f * l)

@@ -72,10 +72,11 @@ class SkyClass {
 
   // Whether the sky covers the background of the view being drawn (visible, perspective).
   Bool covers() const;
-  // "SkyFracMulAdd" for scene passes: the scene's sky weight rising from 0 at a x range to 1 at
-  // the range (a = min(frac, 0.9998) with the renderer's linear depth, else 0.9998); the simple
-  // pipeline without depth and default shader flag fades over the vertex-fog fractions; (0, 1)
-  // without a visible perspective sky.
+  // "SkyFracMulAdd" for scene passes: the scene's weight against the sky, falling from 1 at
+  // a x far to 0 at far, the far depth of the view's projection (RenderViewport::farDepth,
+  // about the range; a = min(frac, 0.9998) with the renderer's linear depth, else 0.9998); the
+  // simple pipeline without depth and default shader flag fades over the vertex-fog fractions;
+  // (0, 1) without a visible perspective sky.
   void setFracParam() const;
   // Whether the sky is drawn fading over the scene: it covers the view, the renderer has a
   // linear depth and frac is below 0.9998 (else it is drawn flat).

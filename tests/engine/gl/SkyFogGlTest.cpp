@@ -122,9 +122,9 @@ class SkyFogGl : public XNTest::RendererGlDisplay {
     }
     RendererGlDisplay::TearDown();
   }
-  void level(Int fov_mode = FOV_Y) {
+  void level(Int fov_mode = FOV_Y, Flt from = 0.1f, Flt range = SfgRange) {
     const Vec2 fov(1.0f, 1.0f);
-    D.setView(RectI({0, 0}, {S, S}), 0.1f, SfgRange, &fov, fov_mode);
+    D.setView(RectI({0, 0}, {S, S}), from, range, &fov, fov_mode);
     Camera cam;
     cam.setFromAt(Vec(0, 0, 0), Vec(0, 0, 1)).set();
   }
@@ -488,13 +488,34 @@ TEST_F(SkyFogGl, LayeredCloudsMergedIntoAFlatSkyAreDrawnWithIt) {
         Renderer(SfgNothing);
         const std::vector<Color> pixels = mainPixels();
         const Int i = type * 100 + merged * 10 + (frac < 1);
-        // (Drawn by themselves over a flat sky they fade behind the far end of the linear depth,
-        // whose precision there leaves about 5% of the sky showing through.)
-        for (Int x : {0, S / 2, S - 1}) expectRgb(at(pixels, x, 0), tint, merged || frac < 1 ? 3 : 12, "clouds", i);
+        for (Int x : {0, S / 2, S - 1}) expectRgb(at(pixels, x, 0), tint, 3, "clouds", i);
         Bool in_sky = merged && frac == 1;
         const Color sun = at(pixels, sx, sy);
         EXPECT_EQ(sun.r == 255 && sun.g < 40 && sun.b < 40, in_sky) << i << " " << Int(sun.r) << "," << Int(sun.g) << "," << Int(sun.b);
       }
+}
+
+// Drawn by themselves over a flat sky, layers cover it whole at any near-to-far ratio: their fade
+// behind the scene ends where the linear depth has the background, which the projection's
+// rounding puts off the view range by more than the flat sky's band (at 1:500 the top rows
+// showed 5% of the sky, at 1:200000 no cloud at all).
+TEST_F(SkyFogGl, LayeredCloudsCoverAFlatSkyAtAnyNearToFarRatio) {
+  Image layer;
+  ASSERT_TRUE(whiteLayer(layer));
+  Clouds.layered.layer[0].color = Color(255, 200, 100, 255);
+  Clouds.layered.layers(1, &layer);
+  Sky.frac(1);
+  struct SfgView {
+    Flt from, range;
+  };
+  for (const SfgView &v : {SfgView{0.1f, 50}, SfgView{0.01f, 2000}, SfgView{1, 1000}})
+    for (Int type : SfgTypes) {
+      Renderer.type(type);
+      level(FOV_Y, v.from, v.range);
+      Renderer(SfgNothing);
+      const std::vector<Color> pixels = mainPixels();
+      for (Int x : {0, S / 2, S - 1}) expectRgb(at(pixels, x, 0), Vec4(1, 200 / 255.0f, 100 / 255.0f, 1), 3, "clouds", type * 10000 + Int(v.range));
+    }
 }
 
 // A uniform cloud volume in the layer 0.2 to 0.45 view ranges above the camera darkens the sky

@@ -134,10 +134,12 @@ TEST_F(SkySetters, ModesAndSkyboxes) {
 TEST_F(SkySetters, SceneFadeFollowsTheViewRangeAndProjection) {
   RenderViewport saved = D.viewApplied;
   D.viewApplied.range = 100;
-  // Outside a frame there is no linear depth: the fade starts at 0.9998 of the range.
-  const Flt a = SkyClass::FracFlat;
+  // Outside a frame there is no linear depth: the fade starts at 0.9998 of the far depth, the
+  // range as the projection's rounded values have it.
+  const Flt a = SkyClass::FracFlat, far = D.viewApplied.farDepth();
+  EXPECT_NEAR(far / 100, 1, 1e-3f);
   Sky.frac(0.5f).setFracParam();
-  EXPECT_FLOAT_EQ(frac_.f()[0], 1 / ((a - 1) * 100));
+  EXPECT_FLOAT_EQ(frac_.f()[0], 1 / ((a - 1) * far));
   EXPECT_FLOAT_EQ(frac_.f()[1], a / (1 - a) + 1);
   // Hidden, or seen through an orthographic view: no fade and no sky.
   for (Int orthographic : {0, 1}) {
