@@ -268,3 +268,4 @@ void main() {
 #include "MainEdges.glsl"
 #include "MainShadows.glsl"
 #include "SkyFog.glsl"
+#include "Blur.glsl"
