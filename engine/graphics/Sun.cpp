@@ -105,8 +105,8 @@ void SunRaysDraw() {
   if (!mask_tech) return;
   Int r = Sun.raysResolutionUsed();
   ImageRTPtr mask;
+  VecI2 size(std::max(D.renderRes.x >> r, 1), std::max(D.renderRes.y >> r, 1));
   if (r) {
-    VecI2 size(std::max(D.renderRes.x >> r, 1), std::max(D.renderRes.y >> r, 1));
     if (!mask.find(size.x, size.y, RT_RGBA)) return;
     mask->clearHw(Vec4(0, 0, 0, 0), true);
     Renderer.set(mask.data(), nullptr, nullptr, nullptr, nullptr, false);
@@ -128,9 +128,20 @@ void SunRaysDraw() {
     if (!r && D.stereo()) D.viewportSet(Renderer.screenToPixel(D.viewEyeRect[eye]));
     mask_tech->draw(depth_source);
   }
+  // Soft at quarter resolution: the mask blurred along x into a second target, then along y back.
+  if (Sun.raysSoft && r >= 2 && m.blurX[0] && m.blurY[0]) {
+    ImageRTPtr across;
+    if (across.find(size.x, size.y, RT_RGBA)) {
+      D.alpha(ALPHA_NONE);
+      Renderer.set(across.data(), nullptr, nullptr, nullptr, nullptr, false);
+      m.blurX[0]->draw(mask.data());
+      Renderer.set(mask.data(), nullptr, nullptr, nullptr, nullptr, false);
+      m.blurY[0]->draw(across.data());
+    }
+  }
   if (r) {
     // Added onto the scene through the texture-times-colour technique, or softened while added
-    // at half resolution. The quarter-resolution blur waits for the blur techniques.
+    // at half resolution.
     Renderer.set(Renderer.color.data(), nullptr, nullptr, nullptr, Renderer.depth.data(), true);
     D.alpha(ALPHA_ADD);
     if (m.color[0]) m.color[0]->set(Vec4(color.x, color.y, color.z, 0));

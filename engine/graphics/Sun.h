@@ -40,7 +40,7 @@ class SunClass : public Astro {
  public:
   Flt highlightFront = 0.1f, highlightBack = 0.07f;  // "SkySunHighlight"
   Int raysMode = 2;                                  // 0 off, 1 normal, 2 high quality
-  Bool raysSoft = false;
+  Bool raysSoft = false;    // softened: at half resolution while added, at quarter the mask blurred
   Byte raysResolution = 2;  // 0 full, 1 half, 2 quarter; larger act as 2
   Vec raysColor{0.1f, 0.1f, 0.1f};
   Int raysState = 0;       // per frame: 0 none, 1 normal, 2 high quality

@@ -608,35 +608,38 @@ TEST_F(SkyFogGl, SunRaysAddNothingOverBlendedObjects) {
   D.maxRenderTargets = targets;
 }
 
-// Soft rays at half resolution: the mask softened while it is added brightens the sky about as
-// much in all, with smaller steps from pixel to pixel (their squares summed).
-TEST_F(SkyFogGl, SoftRaysAtHalfResolutionAreSmoother) {
+// Soft rays at half resolution (the mask softened while it is added) and at quarter resolution
+// (the mask blurred along x, then y): they brighten the sky about as much in all as the hard
+// ones, with smaller steps from pixel to pixel (their squares summed).
+TEST_F(SkyFogGl, SoftRaysAreSmootherAtHalfAndQuarterResolution) {
   ASSERT_TRUE(raysSun());
-  Sun.raysResolution = 1;
-  for (Int type : SfgTypes) {
-    Renderer.type(type);
-    Sun.raysMode = 0;
-    Renderer(SfgNearFar);
-    const std::vector<Color> plain = mainPixels();
-    Long total[2] = {}, steps[2] = {};
-    for (Bool soft : {false, true}) {
-      Sun.raysMode = 1;
-      Sun.raysSoft = soft;
+  for (Byte resolution : {1, 2})
+    for (Int type : SfgTypes) {
+      const Int i = resolution * 10 + type;
+      Sun.raysResolution = resolution;
+      Renderer.type(type);
+      Sun.raysMode = 0;
       Renderer(SfgNearFar);
-      const std::vector<Color> rays = mainPixels();
-      for (Int y = 0; y < S; y++)
-        for (Int x = 0; x < S; x++) {
-          Int added = Int(at(rays, x, y).g) - Int(at(plain, x, y).g);
-          EXPECT_GE(added, 0) << type << " " << soft;
-          total[soft] += added;
-          Int step = x ? added - (Int(at(rays, x - 1, y).g) - Int(at(plain, x - 1, y).g)) : 0;
-          steps[soft] += step * step;
-        }
+      const std::vector<Color> plain = mainPixels();
+      Long total[2] = {}, steps[2] = {};
+      for (Bool soft : {false, true}) {
+        Sun.raysMode = 1;
+        Sun.raysSoft = soft;
+        Renderer(SfgNearFar);
+        const std::vector<Color> rays = mainPixels();
+        for (Int y = 0; y < S; y++)
+          for (Int x = 0; x < S; x++) {
+            Int added = Int(at(rays, x, y).g) - Int(at(plain, x, y).g);
+            EXPECT_GE(added, 0) << i << " " << soft;
+            total[soft] += added;
+            Int step = x ? added - (Int(at(rays, x - 1, y).g) - Int(at(plain, x - 1, y).g)) : 0;
+            steps[soft] += step * step;
+          }
+      }
+      EXPECT_GT(total[0], 30 * S * S / 8) << i;
+      EXPECT_NEAR(Flt(total[1]) / total[0], 1, 0.1f) << i;
+      EXPECT_LT(steps[1], steps[0]) << i;
     }
-    EXPECT_GT(total[0], 30 * S * S / 8) << type;
-    EXPECT_NEAR(Flt(total[1]) / total[0], 1, 0.1f) << type;
-    EXPECT_LT(steps[1], steps[0]) << type;
-  }
 }
 
 // SunRaysSoft spreads a lone texel of an 8 x 8 mask over more pixels of a 16 x 16 target than the
