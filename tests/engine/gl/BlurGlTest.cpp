@@ -39,6 +39,8 @@ class BlurGl : public XNTest::RendererGlDisplay {
     if (!IsSkipped()) {
       if (MainShader.col) MainShader.col->image = nullptr;  // not past the pictures' life
       Renderer.set(&Renderer.mainColor, nullptr, nullptr, nullptr, &Renderer.mainDepth, true);
+      for (ImageRT &t : targets_) t.del();
+      lone_.del();
     }
     RendererGlDisplay::TearDown();
   }
