@@ -77,7 +77,8 @@ Bool GlFormatUsable(IMAGE_MODE mode, IMAGE_TYPE type, Int samples) {
   if (Bool(row.depth) != ImageModeDepth(mode)) return false;
   Bool target = mode == IMAGE_RT || mode == IMAGE_MODE_CUBE_RT;
   if (target && !row.renderable) return false;
-  if (samples > 1 && mode != IMAGE_RT && mode != IMAGE_MODE_DEPTH_SURFACE) return false;
+  // Multi-sampled: colour targets and depth-stencils, sampleable (sampler2DMS) or not.
+  if (samples > 1 && mode != IMAGE_RT && mode != IMAGE_MODE_DEPTH_SURFACE && mode != IMAGE_MODE_DEPTH_TEXTURE) return false;
   return true;
 }
 }  // namespace XN

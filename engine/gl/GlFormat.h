@@ -30,6 +30,7 @@ extern const GlFormat GlFormats[IMAGE_ALL_TYPES];
 const GlFormat &GlFormatOf(Int type);
 // Whether the device can create an object of mode in type with samples (1: single-sampled):
 // a row exists, the capabilities allow it, depth rows only in the depth modes and colour rows
-// only outside them, render targets only in renderable rows, samples up to GlCap.maxSamples.
+// only outside them, render targets only in renderable rows, samples up to GlCap.maxSamples
+// and above 1 only in colour targets, depth surfaces and depth textures.
 Bool GlFormatUsable(IMAGE_MODE mode, IMAGE_TYPE type, Int samples);
 }  // namespace XN

@@ -26,11 +26,11 @@ Bool FaceFits(const VecI &hw_size, Int type) {
 }
 
 // The device object of mode in type, or null. Formats without a device code exist on no
-// device; only render targets and depth surfaces take several samples; only the texture modes
-// have several levels.
+// device; only render targets, depth surfaces and depth textures (on a device that reads their
+// samples) take several samples; only the texture modes have several levels.
 ImageHw *CreateOn(ImageDevice &device, Int mode, Int type, const VecI &hw_size, Int mip_maps, Int samples) {
   if (!ImageTypeToD3D(type) || !FaceFits(hw_size, type)) return nullptr;
-  if (samples != 1 && mode != IMAGE_RT && mode != IMAGE_MODE_DEPTH_SURFACE) return nullptr;
+  if (samples != 1 && mode != IMAGE_RT && mode != IMAGE_MODE_DEPTH_SURFACE && mode != IMAGE_MODE_DEPTH_TEXTURE) return nullptr;
   return device.create(IMAGE_MODE(mode), IMAGE_TYPE(type), hw_size, mode <= IMAGE_MODE_CUBE ? mip_maps : 1, samples);
 }
 

@@ -187,6 +187,8 @@ TEST_F(GlFormatTest, UnsupportedFormatsGiveNullWithoutGlError) {
       {IMAGE_MODE_MEMORY, IMAGE_B8G8R8A8, 1, false},
       {IMAGE_MODE_DEPTH_STENCIL_TEXTURE, IMAGE_INTZ, 1, true},
       {IMAGE_MODE_DEPTH_TEXTURE, IMAGE_DF24, 1, true},
+      {IMAGE_MODE_DEPTH_TEXTURE, IMAGE_INTZ, 4, true},      // read per sample by the multi-sampled passes
+      {IMAGE_MODE_DEPTH_STENCIL_TEXTURE, IMAGE_D24S8, 4, false},
       {IMAGE_MODE_DEPTH_SURFACE, IMAGE_D24S8, 4, true},
       {IMAGE_MODE_DEPTH_SURFACE, IMAGE_D24X8, 1, true},
       {IMAGE_MODE_DEPTH_SURFACE, IMAGE_D16, 1, true},
