@@ -59,8 +59,10 @@ void RendererClass::edgeMarks() {
       D.clearDepthStencil(0);
       edgeMark(MainShader.edgeMaskDepth);
     }
-    // Edges against the background, which the sky and the fog tell apart by colour.
-    if (RendererParts.used().skyVisible() && !D.viewApplied.orthographic()) {
+    // Edges against the background, which the sky and the fog tell apart by colour; their
+    // multi-sampled passes draw these pixels per sample.
+    RendererPartCalls &parts = RendererParts.used();
+    if (parts.fogVisible() || (parts.skyVisible() && !D.viewApplied.orthographic())) {
       set(nullptr, nullptr, nullptr, nullptr, depth.data(), true);
       if (MainShader.colMS) MainShader.colMS->image = color.data();
       edgeMark(MainShader.edgeMaskCol);

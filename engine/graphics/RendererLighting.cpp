@@ -66,11 +66,10 @@ void RendererClass::lights() {
   } else {
     LightingImage(MainShader.lumMS, light.data());
     LightingImage(MainShader.colMS, &c);
-    sampleCountParam(c.samples());
     D.stencil(4);
     D.stencilRef(0);
     if (ShaderTech *tech = MainShader.colLight[1][a][cl]) tech->draw(&c);
-    if (RendererParts.used().skyVisible() && !D.viewApplied.orthographic()) D.depthDefaults();
+    // The edge pixels per sample, under the same depth test: their samples with geometry.
     D.stencilRef(64);
     if (ShaderTech *tech = MainShader.colLight[2][a][cl]) tech->draw(&c);
     D.stencil(0);

@@ -55,10 +55,12 @@ struct RendererPartCalls {
   // Adds the lights of the sun and the astros (prepare stage).
   virtual void sunLightsAdd() {}
 
-  // The sky: whether it covers the background (then the colour needs no clear), its drawing
-  // with the fog around it (astros and clouds unless mirror), its fraction parameter, the sky
-  // fog parameter reset of the frame's end; the sun rays' per-frame state and pass.
+  // The sky: whether it covers the background (then the colour needs no clear), whether the
+  // global fog is drawn, its drawing with the fog around it (astros and clouds unless mirror),
+  // its fraction parameter, the sky fog parameter reset of the frame's end; the sun rays'
+  // per-frame state and pass.
   virtual Bool skyVisible() { return false; }
+  virtual Bool fogVisible() { return false; }
   virtual void skyDraw(Bool mirror) { (void)mirror; }
   virtual void skyFracParam() {}
   virtual void skyFogReset() {}

@@ -37,6 +37,7 @@ Bool RendererPartsEngine::lightBlendShadow(Int i) { return LightBlendShadow(Ligh
 
 // ---- Sky and fog ----
 Bool RendererPartsEngine::skyVisible() { return Sky.isVisible(); }
+Bool RendererPartsEngine::fogVisible() { return Fog.draw; }
 
 void RendererPartsEngine::skyDraw(Bool mirror) {
   FogDraw(false);

@@ -25,6 +25,7 @@ struct RendererPartsEngine : RendererPartCalls {
   // mirrors), the fog drawn after it; the scene's fade into the sky ("SkyFracMulAdd"), reset to no fade at the
   // frame's end; the sun's rays.
   Bool skyVisible() override;
+  Bool fogVisible() override;
   void skyDraw(Bool mirror) override;
   void skyFracParam() override;
   void skyFogReset() override;

@@ -125,6 +125,10 @@ Bool Compiler::declare() {
 
 std::string Compiler::prelude(Bool vertex, const std::vector<ShaderDefine> &defines, const std::set<std::string> &ids, const StageOut &out) {
   std::string s = "#version 330 core\n#extension GL_ARB_separate_shader_objects : require\n";
+  // Pixel stages reading their sample's index (which makes them run once per sample) or their
+  // samples' coverage: GL 4.0's sample shading and shader-5 features.
+  if (!vertex && ids.count("gl_SampleID")) s += "#extension GL_ARB_sample_shading : require\n";
+  if (!vertex && ids.count("gl_SampleMaskIn")) s += "#extension GL_ARB_gpu_shader5 : require\n";
   std::map<std::string, std::string> used;
   for (const ShaderDefine &d : defines)
     if (ids.count(d.name)) used[d.name] = d.value;

@@ -6,9 +6,10 @@
 // The light combine: colour times the light buffer; AO adds the ambient colour weighted by the
 // ambient occlusion ("Det" W), COLC multiplies the light by the colour-light image "Det1".
 // PASS 0: one sample ("Col", "Lum"). PASS 1 (pixels of a multi-sampled colour whose samples
-// agree): sample 0 of "ColMS" and "LumMS" stands for all of them. PASS 2 (edge pixels): the mean
-// of every sample lit by its own light, written to the pixel's samples, so that the resolve
-// gives what lighting each sample alone would.
+// agree): one sample of "ColMS" and "LumMS" stands for all of them, one this fragment covers (the
+// colour is its own source: where the pass's two triangles split a pixel, the other triangle's
+// samples may be lit already). PASS 2 (edge pixels): run per
+// sample, each sample lit by its own light (the depth test keeps the samples with geometry).
 #ifdef PS_ColLight
 vec4 lit(vec4 c, vec3 lum) {
 #ifdef AO
@@ -26,18 +27,17 @@ void main() {
 #if PASS == 0
   outColor = lit(texture(Col, uv), texture(Lum, uv).rgb);
 #elif PASS == 1
-  outColor = litSample(ivec2(gl_FragCoord.xy), 0);
+  outColor = litSample(ivec2(gl_FragCoord.xy), findLSB(gl_SampleMaskIn[0]));
 #else
-  int n = max(int(Color[0].x), 1);
-  vec4 sum = vec4(0.0);
-  for (int s = 0; s < n; s++) sum += litSample(ivec2(gl_FragCoord.xy), s);
-  outColor = sum / float(n);
+  outColor = litSample(ivec2(gl_FragCoord.xy), gl_SampleID);
 #endif
 }
 #endif
 
 // Keeps (for the stencil mark) only pixels whose samples differ: in depth ("DepthMS", SRC 0),
-// colour ("ColMS", SRC 1) or normal ("NrmMS", SRC 2).
+// colour ("ColMS", SRC 1) or normal ("NrmMS", SRC 2). Colour and normal marks also keep the
+// pixels where geometry meets the background (some samples at the far depth, some not), which
+// the sky and the fog draw per sample: geometry may have the background's colour or normal.
 #ifdef PS_EdgeMask
 vec4 maskSample(ivec2 p, int s) {
 #if SRC == 0
@@ -59,7 +59,8 @@ void main() {
 #if SRC == 0
     edge = edge || d.r > 0.0;
 #else
-    edge = edge || max(max(d.r, d.g), max(d.b, d.a)) > 1.0 / 256.0;
+    edge = edge || max(max(d.r, d.g), max(d.b, d.a)) > 1.0 / 256.0 ||
+           (texelFetch(DepthMS, p, s).r >= 1.0) != (texelFetch(DepthMS, p, 0).r >= 1.0);
 #endif
   }
   if (!edge) discard;
