@@ -109,9 +109,23 @@ void FogDraw(Bool after_sky) {
   // No depth writes; the pass covers the whole view (the sky drawn later paints over the
   // background when the fog does not affect it).
   D.depthTestOnly(true);
+  // Over a multi-sampled scene the edge pixels the depth finish marked (stencil 64) are fogged
+  // per sample (the deferred form on that path), the rest per pixel.
+  ShaderTech *edge = Renderer.depth->samples() <= 1 ? nullptr : Renderer.phase == RT_DEFERRED ? MainShader.fogN : MainShader.fogM;
+  Byte stencil = D.stencilMode, ref = D.stencilRefValue;
   for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
     if (D.stereo()) D.viewportSet(Renderer.screenToPixel(D.viewEyeRect[eye]));
+    if (edge) {
+      D.stencil(4);
+      D.stencilRef(64);
+      edge->draw(Renderer.linearDepth.data());
+      D.stencilRef(0);
+    }
     MainShader.fog->draw(Renderer.linearDepth.data());  // the depth as the source
+  }
+  if (edge) {
+    D.stencil(stencil);
+    D.stencilRef(ref);
   }
   if (D.stereo()) D.viewportSet(Renderer.viewportFull ? RectI({0, 0}, Renderer.resolution) : Renderer.screenToPixel(D.viewRectScreen));
   D.depthDefaults();

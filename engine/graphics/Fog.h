@@ -52,7 +52,8 @@ VecI2 VolumeSampleCounts(Int samples, Int samples_max);
 Flt VolumeDensityClamp(Flt density);
 
 // The global fog pass: acts when after_sky equals Fog.affectSky. A fog that is not drawn sets
-// "FogColor_Density" to zero.
+// "FogColor_Density" to zero. Over a multi-sampled scene the marked edge pixels are fogged per
+// sample ("FogN" deferred, "FogM" otherwise), the rest per pixel ("Fog").
 void FogDraw(Bool after_sky);
 // Local fogs of density (clamped) and colour.
 void FogDraw(const Ball &ball, Flt density, const Vec &color);

@@ -193,11 +193,18 @@ void SkyClass::draw() {
     SkyWrite(MainShader.skySunHighlight, Vec2(0, 0));
   }
   Int boxes = (skybox_[0] ? 1 : 0) + (skybox_[1] ? 1 : 0), alt = altTechnique_ ? 0 : 1;
-  ShaderTech *tech;
-  if (boxes)
+  // Fading over a multi-sampled scene, the edge pixels the depth finish marked (stencil 64) are
+  // drawn per sample first (the deferred form on that path), then the rest per pixel. A flat sky
+  // needs no such pass: the depth test keeps it to the background samples.
+  Int sample_form = !flat && Renderer.depth->samples() > 1 ? (Renderer.phase == RT_DEFERRED ? 1 : 2) : 0;
+  ShaderTech *tech, *edge_tech = nullptr;
+  if (boxes) {
     tech = flat ? MainShader.skyTF[boxes - 1][clouds] : MainShader.skyT[boxes - 1][0];
-  else
+    if (sample_form) edge_tech = MainShader.skyT[boxes - 1][sample_form];
+  } else {
     tech = flat ? MainShader.skyAF[alt][star][clouds] : MainShader.skyA[alt][star][density][0];
+    if (sample_form) edge_tech = MainShader.skyA[alt][star][density][sample_form];
+  }
   if (!tech) return;
   if (clouds) Clouds.layered.setShader();
   if (MainShader.rfl) MainShader.rfl->image = boxes ? (skybox_[0] ? skybox_[0] : skybox_[1]).get() : nullptr;
@@ -211,13 +218,27 @@ void SkyClass::draw() {
   Bool depth_write = D.depthWrite(false), cull = D.cullOn;
   D.cull(true);
   // The frame's linear-clamp samplers stay: the linear depth has no mip levels.
-  for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
-    if (D.stereo()) D.viewportSet(Renderer.screenToPixel(D.viewEyeRect[eye]));
-    tech->begin();
-    mesh_.set();
-    mesh_.drawRaw();
+  auto ball = [this](ShaderTech &t) {
+    for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
+      if (D.stereo()) D.viewportSet(Renderer.screenToPixel(D.viewEyeRect[eye]));
+      t.begin();
+      mesh_.set();
+      mesh_.drawRaw();
+    }
+    if (D.stereo()) D.viewportSet(Renderer.viewportFull ? RectI({0, 0}, Renderer.resolution) : Renderer.screenToPixel(D.viewRectScreen));
+  };
+  if (edge_tech) {
+    Byte stencil = D.stencilMode, ref = D.stencilRefValue;
+    D.stencil(4);
+    D.stencilRef(64);
+    ball(*edge_tech);
+    D.stencilRef(0);
+    ball(*tech);
+    D.stencil(stencil);
+    D.stencilRef(ref);
+  } else {
+    ball(*tech);
   }
-  if (D.stereo()) D.viewportSet(Renderer.viewportFull ? RectI({0, 0}, Renderer.resolution) : Renderer.screenToPixel(D.viewRectScreen));
   RestoreSamplerStates();
   if (clouds) Clouds.layered.unbind();
   D.depthWrite(depth_write);

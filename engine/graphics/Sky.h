@@ -84,8 +84,9 @@ class SkyClass {
   // Draws the sky onto the renderer's colour target with its depth: nothing when hidden or
   // orthographic; flat (at the view range, depth test on) without linear depth or with frac at
   // least 0.9998, else a ball of radius frac x range (halved for range / near above 200000)
-  // blended over the scene by its linear depth. Flat, it includes the layered clouds merged into
-  // it (LayeredClouds::inSky).
+  // blended over the scene by its linear depth (over a multi-sampled scene: the marked edge
+  // pixels per sample, then the rest). Flat, it includes the layered clouds merged into it
+  // (LayeredClouds::inSky).
   void draw();
 
   void create();

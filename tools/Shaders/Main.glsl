@@ -267,5 +267,6 @@ void main() {
 #include "MainLights.glsl"
 #include "MainEdges.glsl"
 #include "MainShadows.glsl"
+#include "SkyFogSamples.glsl"
 #include "SkyFog.glsl"
 #include "Blur.glsl"
