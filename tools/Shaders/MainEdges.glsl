@@ -8,8 +8,8 @@
 // PASS 0: one sample ("Col", "Lum"). PASS 1 (pixels of a multi-sampled colour whose samples
 // agree): one sample of "ColMS" and "LumMS" stands for all of them, one this fragment covers (the
 // colour is its own source: where the pass's two triangles split a pixel, the other triangle's
-// samples may be lit already). PASS 2 (edge pixels): run per
-// sample, each sample lit by its own light (the depth test keeps the samples with geometry).
+// samples may be lit already). PASS 2 (edge pixels): run per sample, each sample lit by its own
+// light (the depth test keeps the samples with geometry).
 #ifdef PS_ColLight
 vec4 lit(vec4 c, vec3 lum) {
 #ifdef AO
