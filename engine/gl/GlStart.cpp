@@ -51,6 +51,12 @@ Bool GlVersionSupported(CChar8 *version, CChar8 *const *extensions, Int extensio
   return major > 4 || (major == 4 && minor >= 5) || GlHasExtension(extensions, extension_count, "GL_ARB_clip_control");
 }
 
+Int GlSamplesUsable(Int major, Int max_samples, CChar8 *const *extensions, Int extension_count) {
+  Bool per_sample = major >= 4 || (GlHasExtension(extensions, extension_count, "GL_ARB_sample_shading") &&
+                                   GlHasExtension(extensions, extension_count, "GL_ARB_gpu_shader5"));
+  return per_sample ? std::max(max_samples, 1) : 1;
+}
+
 Str GlVersionErrorText() {
   return LanguageText(Str("OpenGL 3.3 with clip control not found."), LANG_POLISH,
                       Str(u"Nie znaleziono OpenGL 3.3 z kontrolą obcinania."));
@@ -69,16 +75,17 @@ void GlStart(GlContext &context) {
   CChar8 *version = reinterpret_cast<CChar8 *>(gl.GetString(GL_VERSION));
   Bool supported = GlVersionSupported(version, extensions, extension_count) && !GlMissing(gl, GL_FN_ClipControl);
   GlCaps caps;
+  gl.GetIntegerv(GL_MAJOR_VERSION, &caps.major);
+  gl.GetIntegerv(GL_MINOR_VERSION, &caps.minor);
+  gl.GetIntegerv(GL_MAX_SAMPLES, &caps.maxSamples);
+  caps.maxSamples = GlSamplesUsable(caps.major, caps.maxSamples, extensions, extension_count);
   caps.s3tc = GlHasExtension(extensions, extension_count, "GL_EXT_texture_compression_s3tc");
   Bool anisotropic = GlHasExtension(extensions, extension_count, "GL_ARB_texture_filter_anisotropic") ||
                      GlHasExtension(extensions, extension_count, "GL_EXT_texture_filter_anisotropic");
   delete[] extensions;
   if (!supported) GlStartFailed(nullptr);
 
-  gl.GetIntegerv(GL_MAJOR_VERSION, &caps.major);
-  gl.GetIntegerv(GL_MINOR_VERSION, &caps.minor);
   gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &caps.maxTexSize);
-  gl.GetIntegerv(GL_MAX_SAMPLES, &caps.maxSamples);
   gl.GetIntegerv(GL_MAX_DRAW_BUFFERS, &caps.maxDrawBuffers);
   if (anisotropic) {
     GLint max = 1;

@@ -34,6 +34,10 @@ extern GlCaps GlCap;
 // Whether the context's version text ("4.5 (Core Profile) Mesa ...") and extension names give
 // OpenGL 3.3 or later with clip control (core from 4.5, else GL_ARB_clip_control).
 Bool GlVersionSupported(CChar8 *version, CChar8 *const *extensions, Int extension_count);
+// The sample count the device offers for targets: max_samples (GL_MAX_SAMPLES) when pixel stages
+// can run per sample (GL 4.0, or GL_ARB_sample_shading with GL_ARB_gpu_shader5: the edge pixels of a
+// multi-sampled frame are drawn per sample), else 1, so no frame needs a program it cannot build.
+Int GlSamplesUsable(Int major, Int max_samples, CChar8 *const *extensions, Int extension_count);
 // The fatal text, in the user's language.
 Str GlVersionErrorText();
 

@@ -43,6 +43,17 @@ TEST(GlVersion, VersionAndExtensionTable) {
   EXPECT_FALSE(GlVersionSupported("3.3", clip, 1));  // only the extensions counted are looked at
 }
 
+TEST(GlVersion, MultiSamplingNeedsPerSamplePixelStages) {
+  CChar8 *const both[] = {"GL_ARB_sample_shading", "GL_ARB_gpu_shader5"};
+  struct Case {
+    Int major, maxSamples, extensions, usable;
+  } cases[] = {
+      {4, 8, 0, 8}, {4, 0, 0, 1}, {3, 8, 2, 8}, {3, 8, 1, 1}, {3, 8, 0, 1}, {3, 1, 2, 1},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(GlSamplesUsable(c.major, c.maxSamples, both, c.extensions), c.usable) << c.major << " " << c.maxSamples << " " << c.extensions;
+}
+
 namespace {
 // A context whose GL says version 3.2 and has every entry point but the one named missing.
 CChar8 *FakeMissing = "";
