@@ -20,20 +20,36 @@ namespace {
 // inside a wider view rectangle, near distance 1.
 class ScreenRect : public testing::Test {
  protected:
+  // The display's view values are kept and put back: earlier tests in the same process may have
+  // left another projection (scale, centre) from their own frames.
   void SetUp() override {
-    D.view.from = 1;
+    kept_view = D.view;
+    kept_applied = D.viewApplied;
+    kept_rect = D.viewRectScreen;
+    kept_center = D.viewCenter;
+    kept_scale = D.projScale;
     D.viewApplied.set(RectI({0, 0}, {100, 100}), VecI2(100, 100), 1, 100, Vec2(PI_2, PI_2), FOV_XY);
+    D.view = D.viewApplied;
     D.viewRectScreen = Rect({-1.5f, -1}, {1.5f, 1});
+    D.viewCenter = Vec2(0, 0);
+    D.projScale = Vec2(1, 1);
     Camera().setPosDir(Vec(0, 0, 0), Vec(0, 0, 1)).set();
   }
   void TearDown() override {
-    D.view.from = 0.05f;
-    D.viewApplied = D.view;
-    D.viewRectScreen = Rect({-1, -1}, {1, 1});
+    D.view = kept_view;
+    D.viewApplied = kept_applied;
+    D.viewRectScreen = kept_rect;
+    D.viewCenter = kept_center;
+    D.projScale = kept_scale;
     Camera().set();
     CameraMatrix.identity();
     ViewMatrix.identity();
   }
+
+ private:
+  decltype(D.view) kept_view, kept_applied;
+  Rect kept_rect;
+  Vec2 kept_center, kept_scale;
 };
 void ScreenRectIs(const Rect &r, Flt x0, Flt y0, Flt x1, Flt y1) {
   EXPECT_NEAR(r.min.x, x0, 1e-5f);
