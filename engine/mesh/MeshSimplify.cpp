@@ -16,9 +16,6 @@ constexpr Flt SimplifyTestOff = 0.999965f;  // a tolerance at or past this switc
 constexpr UInt SimplifyCornerArrays = VERTEX_NORMAL | VERTEX_POSITION2 | VERTEX_UV0 | VERTEX_UV1 | VERTEX_UV2 | VERTEX_COLOR | VERTEX_MATERIAL |
                                       VERTEX_BONES | VERTEX_WEIGHTS | VERTEX_SIZE;  // the arrays a corner carries
 
-struct SimplifyEdgeEnds {  // of an adjacency entry: the vertices after and before its corner
-  Int next, prev;
-};
 struct CostSlot {
   Dbl cost;
   Int slot;
@@ -157,9 +154,10 @@ void MeshSimplify::prepare() {
     v.adj_count = 0;
   }
   adj.setNum(count * 3);
-  // Beside each adjacency entry, the vertices after and before its corner: the search for an
-  // earlier triangle along an edge below reads no triangle until it finds one.
-  Memc<SimplifyEdgeEnds> edge_ends;
+  // Beside each adjacency entry, the vertices after and before its corner: the border marking
+  // reads no triangle, nor does the search for an earlier triangle along an edge below until it
+  // finds one.
+  Memc<EdgeEnds> edge_ends;
   edge_ends.setNum(count * 3);
   for (Int o = count - 1; o >= 0; o--) {
     Int slot = o;
@@ -171,7 +169,7 @@ void MeshSimplify::prepare() {
       edge_ends[j] = {t.vtx[k == 2 ? 0 : k + 1], t.vtx[k == 0 ? 2 : k - 1]};
     }
   }
-  markBorders();
+  markBorders(edge_ends.data());
   // Each edge's cost is computed once: a later triangle takes it from an earlier one holding the
   // edge the same way round or, where that cost is surely the same either way, the other way.
   Memc<Bool> either_way;  // per slot and corner
@@ -185,7 +183,7 @@ void MeshSimplify::prepare() {
       Bool found = false;
       const Vertex &v = vtxs[a];
       const Adjacent *list = adj.data() + v.adj_start;
-      const SimplifyEdgeEnds *ends = edge_ends.data() + v.adj_start;
+      const EdgeEnds *ends = edge_ends.data() + v.adj_start;
       for (Int e = v.adj_count - 1; e >= 0; e--) {  // each list runs down the slots
         const Adjacent &entry = list[e];
         if (entry.tri >= o) break;
@@ -233,11 +231,11 @@ void MeshSimplify::prepare() {
 }
 
 // An edge used by one triangle only makes both its ends border vertices: around each vertex the
-// corners of its triangles are counted, and a neighbour met once lies across such an edge.
-void MeshSimplify::markBorders() {
+// corners of its triangles are counted (the vertex itself and the ends beside each entry), and
+// a neighbour met once lies across such an edge.
+void MeshSimplify::markBorders(const EdgeEnds *ends) {
   // Per vertex, how many of its triangles each neighbour (itself included) is met in; the
-  // counts are cleared again through the list of those met.
-  // The met list holds at most three entries per triangle of the vertex.
+  // counts are cleared again through the list of those met, at most three per triangle.
   Int most = 0;
   for (Int i = vtxs.elms() - 1; i >= 0; i--)
     if (vtxs[i].adj_count > most) most = vtxs[i].adj_count;
@@ -245,15 +243,13 @@ void MeshSimplify::markBorders() {
   met_count.setNumZero(vtxs.elms());
   met_list.setNum(3 * most);
   Int *count = met_count.data(), *met = met_list.data();
-  const Adjacent *around = adj.data();
-  const Triangle *slots = tris.data();
   for (Int i = vtxs.elms() - 1; i >= 0; i--) {
     const Vertex &v = vtxs[i];
     Int n = 0;
     for (Int e = 0; e < v.adj_count; e++) {
-      const Int *corner = slots[around[v.adj_start + e].tri].vtx;
-      for (Int k = 0; k < 3; k++)
-        if (!count[corner[k]]++) met[n++] = corner[k];
+      const EdgeEnds &around = ends[v.adj_start + e];
+      for (Int w : {i, around.next, around.prev})
+        if (!count[w]++) met[n++] = w;
     }
     for (Int j = 0; j < n; j++) {
       Int w = met[j];

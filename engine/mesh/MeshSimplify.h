@@ -159,7 +159,10 @@ class MeshSimplify {
   Bool keys_in_order = true;
 
   void prepare();
-  void markBorders();
+  struct EdgeEnds {  // of an adjacency entry at prepare: the vertices after and before its corner
+    Int next, prev;
+  };
+  void markBorders(const EdgeEnds *ends);  // ends beside adj
   void setTexGradients(Int slot);
   // The error of merging vertex records a and b and the position it gives; fraction (when not
   // null) gets where that position lies from a (0) to b (1), either_way (when not null) whether
