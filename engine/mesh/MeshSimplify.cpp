@@ -105,6 +105,7 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
 }
 
 void MeshSimplify::prepare() {
+  one_material_set = material_sets.elms() <= 1;
   material_sets.del();
   Int count = tris.elms();  // nothing is removed before the sort: positions are slots
   Int groups = MatchPositions(Memp<Position>(positions), box, SimplifyWeldEps);
@@ -323,7 +324,10 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
   collapseCost(a, b, pos, &fraction);
   shared.clear();
   if (wouldFlip(pos, b, a) || wouldFlip(pos, a, b)) return false;
-  if (!keepsAttributes(a, b, pos, fraction, a) || !keepsAttributes(b, a, pos, 1 - fraction, b)) return false;
+  // Without corners and with one material set, t itself (alive, holding a and b, collected in
+  // shared) is every triangle's partner across the edge: nothing to test.
+  if (corners.elms() || !one_material_set)
+    if (!keepsAttributes(a, b, pos, fraction, a) || !keepsAttributes(b, a, pos, 1 - fraction, b)) return false;
 
   for (Int i = shared.elms() - 1; i >= 0; i--) {
     tris[shared[i]].alive = false;

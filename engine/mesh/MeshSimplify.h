@@ -150,7 +150,8 @@ class MeshSimplify {
     Dbl cost;
   };
   Memc<EdgeCost> kept_edges;  // the costs keptEdgeCost found in this collapse
-  Memc<MaterialSet> material_sets;
+  Memc<MaterialSet> material_sets;  // until prepare
+  Bool one_material_set = true;      // whether every triangle has the same material set
   Bool keep_border = false;
   // Whether the order's keys run from largest to smallest before the cursor, as a re-placed
   // triangle leaves them, so resort may count its new position instead of searching it probe
