@@ -6,6 +6,8 @@
 namespace XN {
 namespace {
 constexpr Int SimplifyPlaneChunkGroups = 1024;  // 64 KB: below the C allocator's mapping threshold, so kept between runs
+// The log2 of the smallest power of two holding groups (>= 1).
+Int SimplifyPlaneSizeClass(Int groups) { return groups > 1 ? 32 - __builtin_clz(UInt(groups - 1)) : 0; }
 }
 
 SimplifyPlanes::Store::~Store() {
@@ -13,8 +15,9 @@ SimplifyPlanes::Store::~Store() {
 }
 
 SimplifyPlanes::Group *SimplifyPlanes::Store::take(Int &groups) {
-  groups = CeilPow2(UInt(groups));
-  Group *&given = given_[BitHi(UInt(groups))];
+  Int size_class = SimplifyPlaneSizeClass(groups);
+  groups = 1 << size_class;
+  Group *&given = given_[size_class];
   if (given) {
     Group *block = given;
     Copy(&given, block, Int(sizeof(Group *)));
@@ -33,7 +36,7 @@ SimplifyPlanes::Group *SimplifyPlanes::Store::take(Int &groups) {
 
 void SimplifyPlanes::Store::give(Group *block, Int groups) {
   if (!block) return;
-  Group *&given = given_[BitHi(UInt(groups))];
+  Group *&given = given_[SimplifyPlaneSizeClass(groups)];
   Copy(block, &given, Int(sizeof(Group *)));
   given = block;
 }
@@ -63,8 +66,11 @@ SimplifyPlanes::Group &SimplifyPlanes::newGroup() {
   Int used = groups();
   if (used == capacity_) reserveGroups(used < 2 ? 2 : 2 * used);
   Group &g = groups_[used];
-  const Flt nan = std::numeric_limits<Flt>::quiet_NaN();
-  for (Int i = 0; i < 4; i++) g.x[i] = g.y[i] = g.z[i] = g.w[i] = nan;
+  const __m128 nan = _mm_set1_ps(std::numeric_limits<Flt>::quiet_NaN());
+  _mm_storeu_ps(g.x, nan);
+  _mm_storeu_ps(g.y, nan);
+  _mm_storeu_ps(g.z, nan);
+  _mm_storeu_ps(g.w, nan);
   return g;
 }
 }  // namespace XN
