@@ -43,7 +43,7 @@ Int MatchPositions(const Vec *pos, Int *rep, Int n, const Box &box, Flt eps) {
         Int own = grid.number(VecI(x, y, z));
         if (start[own] == start[own + 1]) continue;
         const VecI cell(x, y, z);
-        Int near[13], nears = grid.earlierNeighbours(cell, near);
+        Int near[13], nears = -1;  // listed when a point of the cell first reaches past it
         for (Int k = start[own]; k < start[own + 1]; k++) {
           Int d = listed[k], found = -1;
           const Vec p = pos[d];
@@ -51,6 +51,7 @@ Int MatchPositions(const Vec *pos, Int *rep, Int n, const Box &box, Flt eps) {
           VecI lo, hi;
           grid.reach(p, eps, false, lo, hi);
           Bool alone = lo.x == x && lo.y == y && lo.z == z && hi.x == x && hi.y == y && hi.z == z;
+          if (!alone && nears < 0) nears = grid.earlierNeighbours(cell, near);
           for (Int c = alone ? -1 : nears - 1; c >= 0 && found < 0; c--) found = search(p, start[near[c]], start[near[c] + 1]);
           if (found < 0) found = search(p, start[own], k);
           is_rep[k] = found < 0;

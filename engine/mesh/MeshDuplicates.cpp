@@ -107,12 +107,13 @@ void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equa
             rep_at[k] = dup[v] == v;
             continue;
           }
-          if (nears < 0) list_near();
-          if (nears) {
-            VecI lo, hi;
-            grid.reach(at[k], eps, flat, lo, hi);
-            lo -= VecI(x, y, z);
-            hi -= VecI(x, y, z);
+          VecI lo, hi;
+          grid.reach(at[k], eps, flat, lo, hi);
+          lo -= VecI(x, y, z);
+          hi -= VecI(x, y, z);
+          // A reach inside the own cell touches no neighbour: they are not even listed.
+          if (lo.x || lo.y || lo.z || hi.x || hi.y || hi.z) {
+            if (nears < 0) list_near();
             for (Int c = nears - 1; c >= 0 && !found; c--)
               if (step[c].x >= lo.x && step[c].x <= hi.x && step[c].y >= lo.y && step[c].y <= hi.y && step[c].z >= lo.z && step[c].z <= hi.z)
                 found = try_run(v, at[k], begin_of(near[c]), end[near[c]]);
