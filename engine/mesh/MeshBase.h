@@ -467,6 +467,11 @@ struct MeshBase {
   // or an earlier vertex with the same position and the same values in every compared array.
   // The same map, found with no neighbour search for a copy.
   MeshBase &setDuplicatesCopies(const Int *copy_of, UInt flag, Flt pos_eps, Flt nrm_cos);
+  // Into dup (count entries) the map setDuplicatesCopies(copy_of, ...) gives a mesh of count
+  // vertices whose vertex i holds this mesh's vertex vertex_of[i], without making that mesh.
+  // Every vertex here must be held at least once and every position be finite (then both have
+  // one box).
+  void duplicatesOf(const Int *vertex_of, const Int *copy_of, Int count, Int *dup, UInt flag, Flt pos_eps, Flt nrm_cos) const;
 
   // Shading frames. Corners outside the vertices (or mapped outside) make a face add nothing.
   // setNormals: smooth vertex normals, the sum of GetNormalU of the faces around each vertex (a

@@ -10,7 +10,7 @@
 
 namespace XN {
 namespace {
-// Fills m.duplicate (present, one entry per vertex) visiting the cells x fastest, then y, then
+// Fills run.dup (one entry per vertex searched) visiting the cells x fastest, then y, then
 // z; a vertex looks at the earlier vertices of its own cell and at every vertex of the
 // neighbour cells visited before, last listed first, own cell last. The vertices are listed by
 // cell with a counting sort (in index order within a cell), their positions copied beside them,
@@ -24,15 +24,27 @@ namespace {
 // (they are done), so when p's match came from them it is v's too; otherwise v looks at the
 // entries from p up to itself, and failing those the entries before p, which gave p its match
 // (p not a representative) or nothing (p one).
-void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equal, const Int *copy_of) {
-  Int n = m.vertexCount, *dup = m.duplicate, cells_total = grid.total();
+//
+// With vertex_of, the vertices searched are n stand-ins, stand-in i holding the mesh's vertex
+// vertex_of[i]: the map is the one of a mesh made of them, which is never built.
+struct DuplicateRun {
+  Int n;
+  Int *dup;              // n entries written
+  const Int *vertex_of;  // per vertex searched the mesh's vertex it holds; null: itself
+  const Int *copy_of;    // per vertex searched an earlier exact copy or -1; null: none known
+};
+
+void FindDuplicates(const MeshBase &m, const DuplicateRun &run, const CellGrid3D &grid, const VertexMatch &equal) {
+  const Int n = run.n, *copy_of = run.copy_of, *vertex_of = run.vertex_of, cells_total = grid.total();
+  Int *dup = run.dup;
+  auto held = [vertex_of](Int i) { return vertex_of ? vertex_of[i] : i; };
   Memc<Int> end, listed;
   Memc<Vec> at;
   Int *cell_of = dup;  // the map holds each vertex's cell until the walk writes its entry
   end.setNumZero(cells_total);  // counts, then each cell's end in the list
   for (Int i = 0; i < n; i++) {
     Int p = copy_of ? copy_of[i] : -1;  // a copy stands in its original's cell
-    end[cell_of[i] = p >= 0 ? cell_of[p] : grid.number(grid.cellOf(m.position[i]))]++;
+    end[cell_of[i] = p >= 0 ? cell_of[p] : grid.number(grid.cellOf(m.position[held(i)]))]++;
   }
   for (Int c = 0, sum = 0; c < cells_total; c++) sum = end[c] += sum;
   listed.setNum(n);
@@ -40,7 +52,7 @@ void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equa
   for (Int i = n - 1; i >= 0; i--) {  // from the last, each cell filled from its end
     Int k = --end[cell_of[i]];
     listed[k] = i;
-    at[k] = m.position[i];
+    at[k] = m.position[held(i)];
   }
   for (Int c = 0; c < cells_total; c++) end[c] = c + 1 < cells_total ? end[c + 1] : n;  // starts become ends
   auto begin_of = [&](Int c) { return c ? end[c - 1] : 0; };
@@ -63,7 +75,7 @@ void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equa
     for (Int k = to - 1; k >= from; k--) {
       if (!rep_at[k]) continue;
       if (!(std::fabs(at[k].x - p.x) <= eps && std::fabs(at[k].y - p.y) <= eps && (flat || std::fabs(at[k].z - p.z) <= eps))) continue;
-      if (Int c = listed[k]; positions_only || equal(v, c)) {
+      if (Int c = listed[k]; positions_only || equal(held(v), held(c))) {
         dup[v] = c;
         return true;
       }
@@ -125,29 +137,37 @@ void FindDuplicates(MeshBase &m, const CellGrid3D &grid, const VertexMatch &equa
       }
 }
 
-MeshBase &BuildDuplicates(MeshBase &m, UInt flag, Flt pos_eps, Flt nrm_cos, Bool flat, Bool material_overlap, const Int *copy_of = nullptr) {
-  m.include(VERTEX_DUPLICATE);
-  if (!m.duplicate) return m;
+// The map of run over m's positions (every vertex of m held by one searched at least, so their
+// box is m's).
+void BuildDuplicates(const MeshBase &m, const DuplicateRun &run, UInt flag, Flt pos_eps, Flt nrm_cos, Bool flat, Bool material_overlap) {
   if (!(pos_eps >= 0) || !m.position) {
-    for (Int i = 0; i < m.vertexCount; i++) m.duplicate[i] = i;
-    return m;
+    for (Int i = 0; i < run.n; i++) run.dup[i] = i;
+    return;
   }
   Box box;
   m.getBox(box);
   // The flat form flattens the box: the grid then divides x and y alone (or the longer of them
   // alone when it is 25 times the other), all in one layer.
   if (flat) box.min.z = box.max.z = 0;
-  CellGrid3D grid(box, m.vertexCount);
-  FindDuplicates(m, grid, VertexMatch(m, flag, pos_eps, nrm_cos, flat, material_overlap), copy_of);
+  CellGrid3D grid(box, run.n);
+  FindDuplicates(m, run, grid, VertexMatch(m, flag, pos_eps, nrm_cos, flat, material_overlap));
+}
+
+MeshBase &BuildOwnDuplicates(MeshBase &m, UInt flag, Flt pos_eps, Flt nrm_cos, Bool flat, Bool material_overlap, const Int *copy_of = nullptr) {
+  m.include(VERTEX_DUPLICATE);
+  if (m.duplicate) BuildDuplicates(m, {m.vertexCount, m.duplicate, nullptr, copy_of}, flag, pos_eps, nrm_cos, flat, material_overlap);
   return m;
 }
 }  // namespace
 
 MeshBase &MeshBase::setDuplicates(UInt flag, Flt pos_eps, Flt nrm_cos, Bool material_overlap) {
-  return BuildDuplicates(*this, flag, pos_eps, nrm_cos, false, material_overlap);
+  return BuildOwnDuplicates(*this, flag, pos_eps, nrm_cos, false, material_overlap);
 }
-MeshBase &MeshBase::setDuplicatesXY(UInt flag, Flt pos_eps, Flt nrm_cos) { return BuildDuplicates(*this, flag, pos_eps, nrm_cos, true, false); }
+MeshBase &MeshBase::setDuplicatesXY(UInt flag, Flt pos_eps, Flt nrm_cos) { return BuildOwnDuplicates(*this, flag, pos_eps, nrm_cos, true, false); }
 MeshBase &MeshBase::setDuplicatesCopies(const Int *copy_of, UInt flag, Flt pos_eps, Flt nrm_cos) {
-  return BuildDuplicates(*this, flag, pos_eps, nrm_cos, false, false, copy_of);
+  return BuildOwnDuplicates(*this, flag, pos_eps, nrm_cos, false, false, copy_of);
+}
+void MeshBase::duplicatesOf(const Int *vertex_of, const Int *copy_of, Int count, Int *dup, UInt flag, Flt pos_eps, Flt nrm_cos) const {
+  BuildDuplicates(*this, {count, dup, vertex_of, copy_of}, flag, pos_eps, nrm_cos, false, false);
 }
 }  // namespace XN

@@ -118,9 +118,11 @@ void MeshSimplify::Corner::lerp(const Corner &a, const Corner &b, Flt t, UInt f)
   }
 }
 
-// The triangles of slots (in output order) into dest with the arrays flag, welded. Each distinct
-// output vertex (a vertex record with one corner) is written once when the weld would keep just
-// those; otherwise every corner is written and the weld runs.
+// The triangles of slots (in output order) into dest with the arrays flag, welded as the
+// generic weld of every corner written apart would leave them. Each distinct output vertex (a
+// vertex record with one corner, exact copies found by hashing) is written once; when the weld
+// would keep just those, that is the result. Otherwise the duplicate map of the corners is
+// found over the distinct vertices standing in for them, and only the kept corners are written.
 void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) const {
   const Int n = slots.elms(), corner_count = 3 * n;
   Memc<Int> id, first, next, record_last;  // per corner its vertex; per vertex its first corner and the previous one of its record
@@ -140,32 +142,78 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) cons
     }
     id[c] = v;
   }
-  auto write = [&] {
-    dest.create(first.elms(), 0, n, 0, flag);
+  // mesh with vertices vertices (the corners at) and faces faces, each given its corners.
+  auto write = [&](MeshBase &mesh, const Memc<Int> &at, Int faces, auto corners_of_face) {
+    mesh.create(at.elms(), 0, faces, 0, flag);
     Corner blank;
-    if (!corners.elms()) blank.from(dest, -1);
-    for (Int v = 0; v < first.elms(); v++) {
-      Int c = first[v];
-      (corners.elms() ? corner_of(c) : blank).to(dest, v);
-      dest.position[v] = vtx_pos[tris[slots[c / 3]].vtx[c % 3]];
+    if (!corners.elms()) blank.from(mesh, -1);
+    for (Int v = 0; v < at.elms(); v++) {
+      Int c = at[v];
+      (corners.elms() ? corner_of(c) : blank).to(mesh, v);
+      mesh.position[v] = vtx_pos[tris[slots[c / 3]].vtx[c % 3]];
     }
-    for (Int j = 0; j < n; j++) dest.triVertices[j] = VecI(id[3 * j], id[3 * j + 1], id[3 * j + 2]);
+    for (Int j = 0, f = 0; j < n; j++) {
+      VecI face;
+      if (corners_of_face(j, face)) mesh.triVertices[f++] = face;
+    }
+  };
+  Memc<Int> copy_of;  // per corner its last exact copy before it, or -1
+  auto find_copies = [&] {
+    copy_of.setNum(corner_count);
+    for (Int &last : next) last = -1;  // now per distinct vertex its last corner so far
+    for (Int c = 0; c < corner_count; c++) {
+      copy_of[c] = next[id[c]];
+      next[id[c]] = c;
+    }
   };
   if (first.elms() < corner_count) {
-    write();
+    write(dest, first, n, [&](Int j, VecI &face) {
+      face = VecI(id[3 * j], id[3 * j + 1], id[3 * j + 2]);
+      return true;
+    });
     if (WeldedCopies(dest)) return;
+    find_copies();
+    Bool finite = true;
+    for (Int v = 0; v < dest.vertexCount && finite; v++) finite = std::isfinite(dest.position[v].x + dest.position[v].y + dest.position[v].z);
+    if (finite) {
+      Memc<Int> dup, kept;  // per corner its representative, then its kept vertex; per kept vertex its corner
+      dup.setNum(corner_count);
+      dest.duplicatesOf(id.data(), copy_of.data(), corner_count, dup.data(), VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
+      Memc<Int> remap;
+      remap.setNum(corner_count);
+      for (Int c = 0; c < corner_count; c++)
+        if (dup[c] == c) {
+          remap[c] = kept.elms();
+          kept.add(c);
+        }
+      // Nothing merged: the weld would keep every corner and every face as they are.
+      if (kept.elms() < corner_count) {
+        for (Int c = 0; c < corner_count; c++) remap[c] = remap[dup[c]];
+        Int faces = 0;
+        auto apart = [&](Int j, VecI &face) {
+          face = VecI(remap[3 * j], remap[3 * j + 1], remap[3 * j + 2]);
+          return face.x != face.y && face.y != face.z && face.x != face.z;
+        };
+        for (Int j = 0; j < n; j++) {
+          VecI face;
+          faces += apart(j, face) ? 1 : 0;
+        }
+        MeshBase welded;
+        write(welded, kept, faces, apart);
+        welded.removeDegenerateFaces();
+        Swap(dest, welded);
+        return;
+      }
+    }
   }
-  // Every corner, each knowing its last exact copy before it, for the generic weld.
-  Memc<Int> copy_of;
-  copy_of.setNum(corner_count);
-  for (Int &last : next) last = -1;  // now per distinct vertex its last corner so far
-  for (Int c = 0; c < corner_count; c++) {
-    copy_of[c] = next[id[c]];
-    next[id[c]] = c;
-  }
+  // Every corner apart, then the generic weld.
+  if (copy_of.elms() < corner_count) find_copies();
   first.setNum(corner_count);
-  for (Int c = 0; c < corner_count; c++) first[c] = id[c] = c;
-  write();
+  for (Int c = 0; c < corner_count; c++) first[c] = c;
+  write(dest, first, n, [](Int j, VecI &face) {
+    face = VecI(3 * j, 3 * j + 1, 3 * j + 2);
+    return true;
+  });
   dest.weldVtxCopies(copy_of.data(), VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos, true);
 }
 

@@ -131,8 +131,9 @@ TEST(MeshDuplicates, RepresentativesCoverAndStayApartAcrossCells) {
 }
 
 // Told which vertices are exact copies of earlier ones, the map is the one found without being
-// told: over clusters wider than the tolerance (chains of matches across cells), normals that
-// merge or not, and copies that do not equal themselves (zero normals).
+// told, also when only the distinct vertices are held and stand in for the rest: over clusters
+// wider than the tolerance (chains of matches across cells), normals that merge or not, and
+// copies that do not equal themselves (zero normals).
 TEST(MeshDuplicates, CopiesGiveTheSameMap) {
   Random random(5, 2);
   const Flt eps = 0.1f;
@@ -156,8 +157,23 @@ TEST(MeshDuplicates, CopiesGiveTheSameMap) {
       m.normal[i].normalize();
     }
     MeshBase told(m, 0xFFFFFFFF);
+    // The distinct vertices alone, each vertex searched standing for its original among them.
+    std::vector<Int> vertex_of(static_cast<size_t>(n));
+    Int distinct = 0;
+    for (Int i = 0; i < n; i++) vertex_of[size_t(i)] = copy_of[size_t(i)] < 0 ? distinct++ : vertex_of[size_t(copy_of[size_t(i)])];
+    MeshBase held;
+    held.create(distinct, 0, 0, 0, VERTEX_NORMAL);
+    for (Int i = 0; i < n; i++) {
+      held.position[vertex_of[size_t(i)]] = m.position[i];
+      held.normal[vertex_of[size_t(i)]] = m.normal[i];
+    }
+    std::vector<Int> stand_in(static_cast<size_t>(n));
     m.setDuplicates(VERTEX_NORMAL, eps, 0.999f);
     told.setDuplicatesCopies(copy_of.data(), VERTEX_NORMAL, eps, 0.999f);
-    for (Int i = 0; i < n; i++) ASSERT_EQ(told.duplicate[i], m.duplicate[i]) << "round " << round << " vertex " << i;
+    held.duplicatesOf(vertex_of.data(), copy_of.data(), n, stand_in.data(), VERTEX_NORMAL, eps, 0.999f);
+    for (Int i = 0; i < n; i++) {
+      ASSERT_EQ(told.duplicate[i], m.duplicate[i]) << "round " << round << " vertex " << i;
+      ASSERT_EQ(stand_in[size_t(i)], m.duplicate[i]) << "round " << round << " vertex " << i;
+    }
   }
 }
