@@ -8,7 +8,8 @@
 
 namespace XN {
 namespace {
-constexpr Int OrderBlock = 64;  // entries per block after a rebuild; a block of 4 times more is cut
+constexpr Int OrderBlock = 64;      // entries per block after a rebuild
+constexpr Int OrderBlockMax = 1024;  // a block grown past this makes the order cut again
 }  // namespace
 
 void SimplifyOrder::set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_count) {
@@ -162,7 +163,7 @@ void SimplifyOrder::insert(Int position, Int slot, Dbl key) {
   add(block, 1);
   count_++;
   forget();
-  if (b.slots.elms() > 4 * OrderBlock) rebuild();
+  if (b.slots.elms() > OrderBlockMax) rebuild();
 }
 
 // An entry that stays in its block shifts only the entries between its two places there.
