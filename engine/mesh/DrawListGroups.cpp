@@ -23,14 +23,9 @@ TechChain &ChainOf(Int list, Int group) {
   }
 }
 
-// The index of the technique's group in the chain, appended when absent.
-Int TechGroupOf(TechChain &techs, const void *tech) {
-  Int found = -1, used = 0;
-  for (Int n = 0; n < TechChain::Near; n++) {
-    found = techs.tech[n] == tech ? techs.group[n] : found;
-    used += techs.tech[n] != nullptr;
-  }
-  if (found >= 0) return found;
+// The index of the technique's group in a chain whose near techniques (used of them) lack it:
+// found further along the chain, else appended.
+[[gnu::noinline]] Int TechGroupFar(TechChain &techs, const void *tech, Int used) {
   if (used == TechChain::Near)
     for (Int i = DrawTechGroups[techs.group[used - 1]].next; i >= 0; i = DrawTechGroups[i].next)
       if (DrawTechGroups[i].tech == tech) return i;
@@ -40,6 +35,17 @@ Int TechGroupOf(TechChain &techs, const void *tech) {
     techs.group[used] = techs.last;
   }
   return techs.last;
+}
+
+// The index of the technique's group in the chain, appended when absent. Grouping asks it of
+// every instance, so the near techniques are compared here inline and only a miss calls.
+Int TechGroupOf(TechChain &techs, const void *tech) {
+  Int found = -1, used = 0;
+  for (Int n = 0; n < TechChain::Near; n++) {
+    found = techs.tech[n] == tech ? techs.group[n] : found;
+    used += techs.tech[n] != nullptr;
+  }
+  return found >= 0 ? found : TechGroupFar(techs, tech, used);
 }
 
 // Groups one pool: counts each technique's instances, gives each technique its range of order,
