@@ -7,11 +7,13 @@
 // Fair comparison: the vector keeps its memory from run to run, reserved and written once before
 // timing, as the draw lists' pool keeps its own (no page faults, no growth). On a shared machine
 // separate runs drift apart (the processor's speed and the caches' other users change within
-// seconds: one run's append took 56 us, another's 127 us), so MeshDrawPaired times both in each iteration, alternating which goes first, and
-// reports their times and the ratio queue / append of the same moments; run it with
-// repetitions (--benchmark_repetitions=10 --benchmark_enable_random_interleaving=true) and read
-// the median. In the pair each finds its records written a loop earlier but pushed out of the
-// core's own cache by the other's, as a frame's queueing does.
+// seconds: one run's append took 56 us, another's 127 us), so MeshDrawPaired times both in each
+// iteration, alternating which goes first, and reports their times and the ratio queue / append
+// of the same moments, over ten repetitions (read the median; add
+// --benchmark_enable_random_interleaving=true to spread them between the other cases). In the
+// pair each finds its records written a loop earlier but pushed out of the core's own cache by
+// the other's, as a frame's queueing does. Both are bound by memory: while other programs load
+// it, the append slows more than the queueing and the ratio falls towards 1.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -163,5 +165,5 @@ void MeshDrawPaired(benchmark::State &state) {
   state.counters["us_append"] = append / n;
   state.counters["queue_vs_append"] = append > 0 ? queue / append : 0;
 }
-BENCHMARK(MeshDrawPaired);
+BENCHMARK(MeshDrawPaired)->Repetitions(10)->ReportAggregatesOnly(true);
 }  // namespace
