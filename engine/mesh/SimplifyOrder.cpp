@@ -3,7 +3,6 @@
 
 #include <emmintrin.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace XN {
@@ -43,6 +42,7 @@ void SimplifyOrder::rebuild() {
   tree_.setNum(n + 1);
   heads_.setNum(n);
   for (Int &t : tree_) t = 0;
+  empty_blocks_ = count_ ? 0 : 1;
   for (Int k = 0; k < n; k++) {
     Block &b = blocks_[k];
     Int first = k * OrderBlock, size = count_ - first < OrderBlock ? count_ - first : OrderBlock;
@@ -128,6 +128,7 @@ void SimplifyOrder::cut(Int block, Int index) {
   Head &head = heads_[block];
   head.size--;
   if (!index && head.size) head.key = keys[0];
+  if (!head.size) empty_blocks_++;
   add(block, -1);
   count_--;
 }
@@ -157,6 +158,7 @@ void SimplifyOrder::insert(Int position, Int slot, Dbl key) {
   slots[position] = slot;
   keys[position] = key;
   Head &head = heads_[block];
+  if (!head.size) empty_blocks_--;
   head.size++;
   if (!position) head.key = key;
   block_[slot] = block;
@@ -195,43 +197,64 @@ void SimplifyOrder::move(Int from, Int to) {
   insert(to, slot, key);
 }
 
+// How many of 0 .. n - 1 hold true (n >= 0), given that they run true then false: a search whose
+// steps pick by a conditional move, not a branch, where keys in no usable order would mispredict.
+template <typename Pred> Int OrderCountTrue(Int n, Pred pred) {
+  if (n <= 0) return 0;
+  Int lo = 0;
+  while (n > 1) {
+    Int half = n / 2;
+    lo = pred(lo + half) ? lo + half : lo;
+    n -= half;
+  }
+  return lo + (pred(lo) ? 1 : 0);
+}
+
 // A search over the blocks by their first entries, then one inside the block found: no tree
 // walk per probe, where a search by position would make one for each block it reaches.
 Int SimplifyOrder::rank(Int position, Dbl key) const {
   Int own = position;
   const Int own_block = find(own);
   const Head *heads = heads_.data();
-  // The key of the first entry of block b other than the given one; false when it has none.
-  auto first = [&](Int b, Dbl &k) {
-    if (b != own_block || own) {
-      k = heads[b].key;
-      return heads[b].size > 0;
-    }
-    if (heads[b].size < 2) return false;
-    k = blocks_[b].keys[1];
-    return true;
-  };
-  Int lo = 0, hi = blocks_.elms() - 1, last = -1;  // last: the last block whose first entry comes before
-  while (lo <= hi) {
-    Int mid = (lo + hi) / 2, m = mid;
-    Dbl k = 0;
-    while (m <= hi && !first(m, k)) m++;
-    // A first entry of the own block lies before the own entry unless that one is first.
-    if (m <= hi && (k > key || (k == key && (m < own_block || (m == own_block && own))))) {
-      last = m;
-      lo = m + 1;
-    } else {
-      hi = mid - 1;
+  // Whether the first entry of block b other than the given one comes before key placed at the
+  // given place (an entry of the own block lies before the own entry unless that one is first).
+  auto before_key = [&](Int b, Dbl k) { return k > key || (k == key && (b < own_block || (b == own_block && own))); };
+  Int last;  // the last block whose first entry comes before, -1 for none
+  if (!empty_blocks_ && (own || heads[own_block].size > 1)) {  // every block has a first entry
+    last = OrderCountTrue(blocks_.elms(), [&](Int b) { return before_key(b, b == own_block && !own ? blocks_[b].keys[1] : heads[b].key); }) - 1;
+  } else {
+    // The key of the first entry of block b other than the given one; false when it has none.
+    auto first = [&](Int b, Dbl &k) {
+      if (b != own_block || own) {
+        k = heads[b].key;
+        return heads[b].size > 0;
+      }
+      if (heads[b].size < 2) return false;
+      k = blocks_[b].keys[1];
+      return true;
+    };
+    Int lo = 0, hi = blocks_.elms() - 1;
+    last = -1;
+    while (lo <= hi) {
+      Int mid = (lo + hi) / 2, m = mid;
+      Dbl k = 0;
+      while (m <= hi && !first(m, k)) m++;
+      if (m <= hi && before_key(m, k)) {
+        last = m;
+        lo = m + 1;
+      } else {
+        hi = mid - 1;
+      }
     }
   }
   if (last < 0) return 0;
   const Dbl *k = blocks_[last].keys.data();
   const Int n = blocks_[last].keys.elms();
   const Int earlier = before(last) - (own_block < last ? 1 : 0);
-  auto larger = [key](Dbl v) { return v > key; };
-  auto not_smaller = [key](Dbl v) { return v >= key; };
-  if (last < own_block) return earlier + Int(std::partition_point(k, k + n, not_smaller) - k);
-  if (last > own_block) return earlier + Int(std::partition_point(k, k + n, larger) - k);
-  return earlier + Int(std::partition_point(k, k + own, not_smaller) - k) + Int(std::partition_point(k + own + 1, k + n, larger) - (k + own + 1));
+  auto larger = [&](const Dbl *from) { return [from, key](Int i) { return from[i] > key; }; };
+  auto not_smaller = [&](const Dbl *from) { return [from, key](Int i) { return from[i] >= key; }; };
+  if (last < own_block) return earlier + OrderCountTrue(n, not_smaller(k));
+  if (last > own_block) return earlier + OrderCountTrue(n, larger(k));
+  return earlier + OrderCountTrue(own, not_smaller(k)) + OrderCountTrue(n - own - 1, larger(k + own + 1));
 }
 }  // namespace XN

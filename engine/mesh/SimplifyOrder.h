@@ -64,6 +64,7 @@ class SimplifyOrder {
   Memc<Int> tree_;   // Fenwick tree of the block sizes
   Memc<Int> block_;  // per slot its block, -1 once removed
   Int count_ = 0;
+  Int empty_blocks_ = 0;  // blocks without entries
   mutable Int near_block_ = -1, near_start_ = 0;  // the block last reached and its first position
 };
 }  // namespace XN

@@ -64,7 +64,8 @@ TEST(SimplifyOrder, MatchesAPlainList) {
 }
 
 // rank against a count over a plain list of keys running from largest to smallest with long
-// runs of ties, after removals have emptied whole blocks (among them the first and the last).
+// runs of ties: with every block holding entries, and after removals have emptied whole blocks
+// (among them the first and the last).
 TEST(SimplifyOrder, RankCountsTheEntriesBefore) {
   const Int count = 5000;
   Memc<Int> slots;
@@ -75,18 +76,22 @@ TEST(SimplifyOrder, RankCountsTheEntriesBefore) {
   }
   SimplifyOrder order;
   order.set(slots, keys, count);
+  auto check = [&](const char *when) {
+    std::vector<Dbl> plain;
+    for (Int i = 0; i < order.elms(); i++) plain.push_back(order.key(i));
+    const Int n = Int(plain.size());
+    for (Int i : {0, 1, 63, 64, 65, 255, 256, 1499, 1500, 1501, n / 2, n - 2, n - 1})
+      for (Dbl key : {plain[size_t(i)], plain[size_t(i)] + 1, plain[size_t(i)] - 1, plain[0] + 5, plain[size_t(n - 1)] - 5, plain[size_t(n - 1)], plain[0],
+                      plain[size_t(i)] + 0.5}) {
+        Int expected = 0;
+        for (Int j = 0; j < n; j++)
+          if (j != i && (plain[size_t(j)] > key || (plain[size_t(j)] == key && j < i))) expected++;
+        EXPECT_EQ(order.rank(i, key), expected) << when << " " << i << " " << key;
+      }
+  };
+  check("full");
   for (Int i = 0; i < 300; i++) order.remove(0);
   for (Int i = 0; i < 900; i++) order.remove(1500);
   for (Int i = 0; i < 400; i++) order.remove(order.elms() - 1);
-  std::vector<Dbl> plain;
-  for (Int i = 0; i < order.elms(); i++) plain.push_back(order.key(i));
-  const Int n = Int(plain.size());
-  for (Int i : {0, 1, 255, 256, 1499, 1500, 1501, n / 2, n - 2, n - 1})
-    for (Dbl key : {plain[size_t(i)], plain[size_t(i)] + 1, plain[size_t(i)] - 1, plain[0] + 5, plain[size_t(n - 1)] - 5, plain[size_t(n - 1)], plain[0],
-                    plain[size_t(i)] + 0.5}) {
-      Int expected = 0;
-      for (Int j = 0; j < n; j++)
-        if (j != i && (plain[size_t(j)] > key || (plain[size_t(j)] == key && j < i))) expected++;
-      EXPECT_EQ(order.rank(i, key), expected) << i << " " << key;
-    }
+  check("emptied");
 }
