@@ -3,12 +3,12 @@
 
 #include <emmintrin.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace XN {
 namespace {
-constexpr Int OrderBlock = 64;      // entries per block after a rebuild
-constexpr Int OrderBlockMax = 1024;  // a block grown past this makes the order cut again
+constexpr Int OrderBlock = 64;  // entries per block after a rebuild
 }  // namespace
 
 void SimplifyOrder::set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_count) {
@@ -42,6 +42,11 @@ void SimplifyOrder::rebuild() {
   tree_.setNum(n + 1);
   heads_.setNum(n);
   for (Int &t : tree_) t = 0;
+  // A block grown past cut_at_ makes the order cut again. A rebuild costs the whole count, a
+  // grown block shifts about half its length per change: about the square root of twice the
+  // count balances them (4 blocks' worth at least).
+  cut_at_ = Int(std::sqrt(2.0 * count_));
+  if (cut_at_ < 4 * OrderBlock) cut_at_ = 4 * OrderBlock;
   empty_blocks_ = count_ ? 0 : 1;
   for (Int k = 0; k < n; k++) {
     Block &b = blocks_[k];
@@ -165,7 +170,7 @@ void SimplifyOrder::insert(Int position, Int slot, Dbl key) {
   add(block, 1);
   count_++;
   forget();
-  if (b.slots.elms() > OrderBlockMax) rebuild();
+  if (b.slots.elms() > cut_at_) rebuild();
 }
 
 // An entry that stays in its block shifts only the entries between its two places there.
