@@ -60,19 +60,23 @@ void SetSimplifiedFrames(MeshBase &mesh, UInt flag) {
 }
 }  // namespace
 
+// What MeshVertex::from reads (the blank vertex's values where an array is missing), straight
+// from the arrays: corners are read per triangle corner.
 void MeshSimplify::Corner::from(const MeshBase &mesh, Int i) {
-  MeshVertex v;
-  v.from(mesh, i);
-  position2 = v.position2;
-  normal = v.normal;
-  uv0 = v.uv0;
-  uv1 = v.uv1;
-  uv2 = v.uv2;
-  color = v.color.asVec4();
-  material = Vec4(v.material.x, v.material.y, v.material.z, v.material.w) * SimplifyByteToUnit;
-  bones = v.bones;
-  weights = v.weights;
-  size = v.size;
+  const MeshVertex blank;
+  const Bool in = UInt(i) < UInt(mesh.vertexCount);
+  auto read = [in, i](const auto *array, const auto &otherwise) { return in && array ? array[i] : otherwise; };
+  position2 = read(mesh.position2, blank.position2);
+  normal = read(mesh.normal, blank.normal);
+  uv0 = read(mesh.uv0, blank.uv0);
+  uv1 = read(mesh.uv1, blank.uv1);
+  uv2 = read(mesh.uv2, blank.uv2);
+  color = read(mesh.color, blank.color).asVec4();
+  const VecB4 m = read(mesh.material, blank.material);
+  material = Vec4(m.x, m.y, m.z, m.w) * SimplifyByteToUnit;
+  bones = read(mesh.bones, blank.bones);
+  weights = read(mesh.weights, blank.weights);
+  size = read(mesh.size, blank.size);
 }
 
 void MeshSimplify::Corner::to(MeshBase &mesh, Int i) const {
