@@ -10,15 +10,18 @@
 #include "memory/Memc.h"
 #include "memory/Memory.h"
 #include "physics/backend/BackendLock.h"
+#include "physics/backend/CookedTree.h"
 #include "physics/backend/Streams.h"
 
 namespace XN::Backend {
 namespace {
 // The geometry a triangle shape reads, made before the shape (a base listed first) and freed
-// with it.
+// with it, and the tree the shape uses. The arrays carry the box the tree
+// was built in, so the shape does not search the triangles for it again.
 struct CookedArrays {
   CookedData data;
   btTriangleIndexVertexArray array;
+  btOptimizedBvh *tree = nullptr;
   explicit CookedArrays(CookedData &&src) : data(static_cast<CookedData &&>(src)) {
     btIndexedMesh mesh;
     mesh.m_numTriangles = data.triangles;
@@ -28,12 +31,18 @@ struct CookedArrays {
     mesh.m_vertexBase = reinterpret_cast<const unsigned char *>(data.positions.data());
     mesh.m_vertexStride = 12;
     array.addIndexedMesh(mesh, data.indices16 ? PHY_SHORT : PHY_INTEGER);
+    btVector3 lo, hi;
+    tree = BuildCookedTree(data, lo, hi);
+    if (tree) array.setPremadeAabb(lo, hi);
   }
+  ~CookedArrays() { delete tree; }
 };
 
 class CookedMeshShape : CookedArrays, public btBvhTriangleMeshShape {
  public:
-  explicit CookedMeshShape(CookedData &&src) : CookedArrays(static_cast<CookedData &&>(src)), btBvhTriangleMeshShape(&array, true, true) {}
+  explicit CookedMeshShape(CookedData &&src) : CookedArrays(static_cast<CookedData &&>(src)), btBvhTriangleMeshShape(&array, true, !tree) {
+    if (tree) setOptimizedBvh(tree);  // else no triangles to build over: Bullet's own handling
+  }
   const CookedData &geometry() const { return data; }
 };
 

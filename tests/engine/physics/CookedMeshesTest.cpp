@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -26,6 +27,17 @@ void CookedMeshesHullStream(const std::vector<Vec> &points, OutputStream &out) {
   const CookedPolygon polygon{Vec(0, 0, 1), 0, 0, 3, 0};
   const Byte corners[3] = {0, Byte(points.size() > 1), Byte(points.size() > 2 ? 2 : 0)};
   ASSERT_TRUE(WriteCookedHull(points.data(), Int(points.size()), &polygon, 1, corners, 3, out));
+}
+
+// The two shapes' boxes in the frame, exactly.
+void CookedMeshesSameBox(const btCollisionShape &shape, const btCollisionShape &bullet, const btTransform &frame) {
+  btVector3 lo, hi, bullet_lo, bullet_hi;
+  shape.getAabb(frame, lo, hi);
+  bullet.getAabb(frame, bullet_lo, bullet_hi);
+  for (Int a = 0; a < 3; a++) {
+    EXPECT_EQ(lo[a], bullet_lo[a]) << a;
+    EXPECT_EQ(hi[a], bullet_hi[a]) << a;
+  }
 }
 }  // namespace
 
@@ -63,13 +75,7 @@ TEST(CookedMeshes, HullShapeMatchesBulletsOwn) {
       btTransform frame;
       frame.setIdentity();
       frame.setOrigin(btVector3(0.5f, -3, 8));
-      btVector3 lo, hi, bullet_lo, bullet_hi;
-      shape->getAabb(frame, lo, hi);
-      bullet.getAabb(frame, bullet_lo, bullet_hi);
-      for (Int a = 0; a < 3; a++) {
-        EXPECT_EQ(lo[a], bullet_lo[a]) << a;
-        EXPECT_EQ(hi[a], bullet_hi[a]) << a;
-      }
+      CookedMeshesSameBox(*shape, bullet, frame);
       EXPECT_EQ(mesh->data().positions.elms(), Int(points.size()));
       mesh->release();
     }
@@ -93,4 +99,94 @@ TEST(CookedMeshes, InputStreamReadsInPlace) {
   EXPECT_EQ(size, 0);
   CopyOnlyStream copying(bytes, 6);
   EXPECT_FALSE(copying.readInPlace(at, size));
+}
+
+namespace {
+// The triangles a query reports, sorted.
+struct CookedMeshesHits : btTriangleCallback {
+  std::vector<Int> found;
+  void processTriangle(btVector3 *, int, int index) override { found.push_back(index); }
+  std::vector<Int> sorted() {
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+};
+
+// A grid of n x n cells as two triangles each, hilly with a flat strip (flat leaf boxes) and a
+// cliff, its vertices numbered from the far corner.
+void CookedMeshesGrid(Int n, std::vector<Vec> &points, std::vector<Int> &indices) {
+  for (Int i = 0; i < (n + 1) * (n + 1); i++) {
+    Flt x = Flt(i % (n + 1)), z = Flt(i / (n + 1));
+    points.push_back(Vec(x * 1.5f - 20, z < n / 3 ? 2 : std::sin(x * 0.3f) * std::cos(z * 0.2f) * 6 + (x > n / 2 ? 9 : 0), z));
+  }
+  std::reverse(points.begin(), points.end());
+  for (Int z = 0; z < n; z++)
+    for (Int x = 0; x < n; x++) {
+      Int a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
+      indices.insert(indices.end(), {a, b, d, a, d, c});
+    }
+}
+}  // namespace
+
+// A triangle mesh's tree has Bullet's own tree's layout (the same nodes in the same order, the
+// same leaves and subtree headers, each node's box inside Bullet's), so box and ray queries find
+// the same triangles: from one triangle to thousands, 16- and 32-bit indices.
+TEST(CookedMeshes, TriangleTreeMatchesBulletsOwn) {
+  for (Int n : {0, 1, 2, 5, 40})
+    for (Bool bits16 : {true, false}) {
+      SCOPED_TRACE(testing::Message() << n << " cells, 16-bit " << bits16);
+      std::vector<Vec> points;
+      std::vector<Int> indices;
+      if (n)
+        CookedMeshesGrid(n, points, indices);
+      else
+        points = {Vec(1, 2, 3), Vec(4, 2, 3), Vec(1, 2, 7)}, indices = {0, 1, 2};
+      std::vector<UShort> short_indices(indices.begin(), indices.end());
+      OutputStream out;
+      ASSERT_TRUE(WriteCookedMesh(points.data(), Int(points.size()), bits16 ? CPtr(short_indices.data()) : CPtr(indices.data()), Int(indices.size() / 3), bits16, out));
+      XN::InputStream in(out.data, out.size);
+      Backend::TriangleMesh *mesh = Backend::TriangleMesh::Create(in);
+      ASSERT_NE(mesh, nullptr);
+      auto *shape = static_cast<btBvhTriangleMeshShape *>(mesh->shape());
+      btTriangleIndexVertexArray array(Int(indices.size() / 3), indices.data(), 12, Int(points.size()), &points[0].x, 12);
+      btBvhTriangleMeshShape bullet(&array, true, true);
+      CookedMeshesSameBox(*shape, bullet, btTransform::getIdentity());
+      btOptimizedBvh &tree = *shape->getOptimizedBvh(), &own = *bullet.getOptimizedBvh();
+      ASSERT_TRUE(tree.isQuantized());
+      ASSERT_EQ(tree.getQuantizedNodeArray().size(), own.getQuantizedNodeArray().size());
+      for (Int i = 0; i < own.getQuantizedNodeArray().size(); i++) {
+        const btQuantizedBvhNode &a = tree.getQuantizedNodeArray()[i], &b = own.getQuantizedNodeArray()[i];
+        ASSERT_EQ(a.m_escapeIndexOrTriangleIndex, b.m_escapeIndexOrTriangleIndex) << i;
+        for (Int k = 0; k < 3; k++) {
+          if (b.isLeafNode()) {
+            EXPECT_EQ(a.m_quantizedAabbMin[k], b.m_quantizedAabbMin[k]) << i;
+            EXPECT_EQ(a.m_quantizedAabbMax[k], b.m_quantizedAabbMax[k]) << i;
+          }
+          EXPECT_GE(a.m_quantizedAabbMin[k], b.m_quantizedAabbMin[k]) << i;
+          EXPECT_LE(a.m_quantizedAabbMax[k], b.m_quantizedAabbMax[k]) << i;
+        }
+      }
+      ASSERT_EQ(tree.getSubtreeInfoArray().size(), own.getSubtreeInfoArray().size());
+      for (Int i = 0; i < own.getSubtreeInfoArray().size(); i++) {
+        EXPECT_EQ(tree.getSubtreeInfoArray()[i].m_rootNodeIndex, own.getSubtreeInfoArray()[i].m_rootNodeIndex);
+        EXPECT_EQ(tree.getSubtreeInfoArray()[i].m_subtreeSize, own.getSubtreeInfoArray()[i].m_subtreeSize);
+      }
+
+      Int found = 0;
+      for (Int q = 0; q < 12; q++) {
+        btVector3 at(Flt(q * 5 % 37) - 22, Flt(q % 5) * 2 - 1, Flt(q * 7 % 41)), size(0.3f + q % 4 * 2, 0.5f + q % 3, 0.2f + q % 5);
+        CookedMeshesHits mine, bullets;
+        shape->processAllTriangles(&mine, at - size, at + size);
+        bullet.processAllTriangles(&bullets, at - size, at + size);
+        EXPECT_EQ(mine.sorted(), bullets.sorted()) << "box " << q;
+        btVector3 from(at.x(), 30, at.z()), to(at.x() + size.x() * 3, -30, at.z() - size.z());
+        CookedMeshesHits mine_ray, bullets_ray;
+        shape->performRaycast(&mine_ray, from, to);
+        bullet.performRaycast(&bullets_ray, from, to);
+        EXPECT_EQ(mine_ray.sorted(), bullets_ray.sorted()) << "ray " << q;
+        found += Int(mine.found.size() + mine_ray.found.size());
+      }
+      if (n == 40) EXPECT_GT(found, 0);
+      mesh->release();
+    }
 }
