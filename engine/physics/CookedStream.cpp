@@ -86,6 +86,20 @@ Bool CookedPositions(CookedReader &r, Int vertices, CookedData &out) {
   return !bad;
 }
 
+// Copies n indices of type From at at into out as type To; false when one is not below
+// vertices (checked over them all without a branch each).
+template <typename From, typename To> Bool CookedIndexRun(const Byte *at, Long n, UInt vertices, Byte *out) {
+  UInt over = 0;
+  for (Long k = 0; k < n; k++) {
+    From v;
+    std::memcpy(&v, at + k * Long(sizeof(From)), sizeof(From));
+    over |= UInt(UInt(v) >= vertices);
+    To t = To(v);
+    std::memcpy(out + k * Long(sizeof(To)), &t, sizeof(To));
+  }
+  return !over;
+}
+
 // Reads 3 x tris indices of the given width into out's 16- or 32-bit list, each below vertices.
 Bool CookedIndices(CookedReader &r, Int tris, Int width, Int vertices, CookedData &out) {
   Long n = Long(tris) * 3;
@@ -93,19 +107,12 @@ Bool CookedIndices(CookedReader &r, Int tris, Int width, Int vertices, CookedDat
   out.triangles = tris;
   out.indices16 = width < 4;
   out.indices.setNum(Int(n * (out.indices16 ? 2 : 4)));
-  for (Long k = 0; k < n; k++) {
-    UInt v = 0;
-    std::memcpy(&v, r.at + k * width, size_t(width));
-    if (v >= UInt(vertices)) return false;
-    if (out.indices16) {
-      UShort s = UShort(v);
-      std::memcpy(out.indices.data() + k * 2, &s, 2);
-    } else {
-      std::memcpy(out.indices.data() + k * 4, &v, 4);
-    }
-  }
+  const Byte *at = r.at;
   r.at += n * width;
-  return true;
+  Byte *to = out.indices.data();
+  if (width == 1) return CookedIndexRun<Byte, UShort>(at, n, UInt(vertices), to);
+  if (width == 2) return CookedIndexRun<UShort, UShort>(at, n, UInt(vertices), to);
+  return CookedIndexRun<UInt, UInt>(at, n, UInt(vertices), to);
 }
 
 Bool ParseMesh(CookedReader &r, UInt version, CookedData &out) {
