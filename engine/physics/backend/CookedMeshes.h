@@ -1,8 +1,9 @@
 #pragma once
 // The backend's meshes made from cooked streams (physics/CookedStream.h) and their Bullet
 // collision shapes: a ConvexMesh is a btConvexHullShape over the hull's points, a TriangleMesh a
-// btBvhTriangleMeshShape (quantised bounds, its tree built by CookedTree.h) over a btTriangleIndexVertexArray of
-// the mesh's own arrays, in the stream's triangle order (face numbers are the caller's). Both
+// btBvhTriangleMeshShape (quantised bounds, its tree built by CookedTree.h) over a
+// btTriangleIndexVertexArray of the mesh's own arrays, in the stream's triangle order (face
+// numbers are the caller's). Both
 // shapes keep the parsed geometry, which the engine reads back (MeshBase conversions, debug
 // drawing of the actors using the shapes).
 //
