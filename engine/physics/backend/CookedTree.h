@@ -16,7 +16,8 @@ class btVector3;
 namespace XN::Backend {
 // The tree of data's triangles (part 0, triangle numbers in stream order), with lo and hi set
 // to the bounds of the vertices they use (the shape's local box). Null, lo and hi untouched,
-// when the mesh has no triangles or more than a tree numbers. The tree is allocated as Bullet
-// allocates its own, so a btBvhTriangleMeshShape owning it frees it.
+// when the mesh has no triangles or more than a tree numbers. The caller owns the tree (delete
+// frees it: Bullet's aligned allocator made it); a shape given it with setOptimizedBvh only
+// reads it.
 btOptimizedBvh *BuildCookedTree(const CookedData &data, btVector3 &lo, btVector3 &hi);
 }  // namespace XN::Backend
