@@ -57,6 +57,11 @@ Int GlSamplesUsable(Int major, Int max_samples, CChar8 *const *extensions, Int e
   return per_sample ? std::max(max_samples, 1) : 1;
 }
 
+Flt GlAnisotropyUsable(CChar8 *renderer, Flt max_anisotropy) {
+  if (renderer && !std::strncmp(renderer, "llvmpipe", 8)) return 1;
+  return std::max(max_anisotropy, 1.0f);
+}
+
 Str GlVersionErrorText() {
   return LanguageText(Str("OpenGL 3.3 with clip control not found."), LANG_POLISH,
                       Str(u"Nie znaleziono OpenGL 3.3 z kontrolą obcinania."));
@@ -92,7 +97,9 @@ void GlStart(GlContext &context) {
     gl.GetIntegerv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &max);
     caps.maxAnisotropy = Flt(max);
   }
-  caps.renderer = reinterpret_cast<CChar8 *>(gl.GetString(GL_RENDERER));
+  CChar8 *renderer = reinterpret_cast<CChar8 *>(gl.GetString(GL_RENDERER));
+  caps.renderer = renderer;
+  caps.maxAnisotropy = GlAnisotropyUsable(renderer, caps.maxAnisotropy);
   caps.debugOutput = !GlMissing(gl, GL_FN_DebugMessageCallback);
   GlCap = caps;
 

@@ -38,6 +38,11 @@ Bool GlVersionSupported(CChar8 *version, CChar8 *const *extensions, Int extensio
 // can run per sample (GL 4.0, or GL_ARB_sample_shading with GL_ARB_gpu_shader5: the edge pixels of a
 // multi-sampled frame are drawn per sample), else 1, so no frame needs a program it cannot build.
 Int GlSamplesUsable(Int major, Int max_samples, CChar8 *const *extensions, Int extension_count);
+// The anisotropy limit the device offers: max_anisotropy (GL_MAX_TEXTURE_MAX_ANISOTROPY, at least
+// 1), but 1 on Mesa's llvmpipe (renderer "llvmpipe ..."), whose anisotropic filter walks every
+// texel of a pixel's footprint: where a surface is seen nearly edge-on, one pixel can take
+// millions of reads and a frame minutes.
+Flt GlAnisotropyUsable(CChar8 *renderer, Flt max_anisotropy);
 // The fatal text, in the user's language.
 Str GlVersionErrorText();
 

@@ -54,6 +54,18 @@ TEST(GlVersion, MultiSamplingNeedsPerSamplePixelStages) {
     EXPECT_EQ(GlSamplesUsable(c.major, c.maxSamples, both, c.extensions), c.usable) << c.major << " " << c.maxSamples << " " << c.extensions;
 }
 
+TEST(GlVersion, AnisotropyOffOnlyOnLlvmpipe) {
+  struct Case {
+    CChar8 *renderer;
+    Flt max, usable;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", 16, 1}, {"llvmpipe", 8, 1}, {"softpipe", 16, 16},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", 16, 16},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 0, 1}, {nullptr, 4, 4},
+  };
+  for (const Case &c : cases) EXPECT_EQ(GlAnisotropyUsable(c.renderer, c.max), c.usable) << (c.renderer ? c.renderer : "null");
+}
+
 namespace {
 // A context whose GL says version 3.2 and has every entry point but the one named missing.
 CChar8 *FakeMissing = "";
