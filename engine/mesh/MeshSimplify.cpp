@@ -2,6 +2,9 @@
 // triangle order (cheapest last; costs re-placed by binary search over the order's keys).
 #include "mesh/MeshSimplify.h"
 
+#include <initializer_list>
+#include <type_traits>
+
 #include "geometry/Tri.h"
 #include "math/Constants.h"
 #include "math/Rounding.h"
@@ -104,9 +107,42 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
   }
 }
 
+template <typename Self, typename Each> void MeshSimplify::EachArray(Self &self, Each each) {
+  using Array = std::conditional_t<std::is_const_v<Self>, const _Memc, _Memc>;
+  for (Array *array : std::initializer_list<Array *>{&self.tris, &self.sides, &self.corners, &self.vtxs, &self.vtx_pos, &self.adj, &self.positions, &self.part_flags, &self.shared,
+                      &self.kept_edges, &self.material_sets, &self.edge_ends, &self.either_way, &self.sorted, &self.keys, &self.met_count, &self.met_list,
+                      &self.out_slots, &self.out_id, &self.out_first, &self.out_next, &self.out_record_last, &self.out_copy_of, &self.out_dup,
+                      &self.out_kept, &self.out_remap})
+    each(*array);
+}
+
+void MeshSimplify::clear() {
+  // The vertices before the store: their plane lists give their blocks back to it.
+  EachArray(*this, [](_Memc &array) { array.clear(); });
+  plane_store.clear();
+  for (Memc<Int> &slots : out_part_slots) slots.clear();
+  mode = SIMPLIFY_QUADRIC_SUM;
+  cur = 0;
+  check = 0;
+  max_uv2 = max_color = max_material = min_normal_cos = 0;
+  border_penalty = 0;
+  box = Box{};
+  tex_gradients = false;
+  one_material_set = true;
+  keep_border = false;
+  keys_in_order = true;
+}
+
+Long MeshSimplify::memUsage() const {
+  Long bytes = plane_store.memUsage() + out_part_slots.memUsage();
+  EachArray(*this, [&bytes](const _Memc &array) { bytes += array.memUsage(); });
+  for (const Memc<Int> &slots : out_part_slots) bytes += slots.memUsage();
+  return bytes;
+}
+
 void MeshSimplify::prepare() {
   one_material_set = material_sets.elms() <= 1;
-  material_sets.del();
+  material_sets.clear();
   Int count = tris.elms();  // nothing is removed before the sort: positions are slots
   Int groups = MatchPositions(Memp<Position>(positions), box, SimplifyWeldEps);
   vtxs.setNum(groups);
@@ -146,7 +182,7 @@ void MeshSimplify::prepare() {
       if (mode == SIMPLIFY_PLANE_MAX) v.addPlane(Vec4(t.normal.x, t.normal.y, t.normal.z, d));
     }
   }
-  positions.del();
+  positions.clear();
   for (Int i = vtxs.elms() - 1, total = 0; i >= 0; i--) {
     Vertex &v = vtxs[i];
     if (mode == SIMPLIFY_QUADRIC_MEAN && v.adj_count) v.quadric /= v.adj_count;
@@ -154,11 +190,11 @@ void MeshSimplify::prepare() {
     total += v.adj_count;
     v.adj_count = 0;
   }
+  adj.reserve(count * 6);  // room for the runs the collapses add: seldom grown again
   adj.setNum(count * 3);
   // Beside each adjacency entry, the vertices after and before its corner: the border marking
   // reads no triangle, nor does the search for an earlier triangle along an edge below until it
   // finds one.
-  Memc<EdgeEnds> edge_ends;
   edge_ends.setNum(count * 3);
   for (Int o = count - 1; o >= 0; o--) {
     Int slot = o;
@@ -173,8 +209,7 @@ void MeshSimplify::prepare() {
   markBorders(edge_ends.data());
   // Each edge's cost is computed once: a later triangle takes it from an earlier one holding the
   // edge the same way round or, where that cost is surely the same either way, the other way.
-  Memc<Bool> either_way;  // per slot and corner
-  either_way.setNum(count * 3);
+  either_way.setNum(count * 3);  // per slot and corner
   Bool *either = either_way.data();
   const Triangle *slots = tris.data();
   for (Int o = 0; o < count; o++) {
@@ -220,8 +255,6 @@ void MeshSimplify::prepare() {
     if (tris[o].min_cost != tris[o].min_cost) keys_in_order = false;
   }
   SortTyped(by_cost.data(), count, [](const CostSlot &a, const CostSlot &b) { return CompareCostSlot(a, b); });  // inlined
-  Memc<Int> sorted;
-  Memc<Dbl> keys;
   sorted.setNum(count);
   keys.setNum(count);
   for (Int o = 0; o < count; o++) {
@@ -240,7 +273,6 @@ void MeshSimplify::markBorders(const EdgeEnds *ends) {
   Int most = 0;
   for (Int i = vtxs.elms() - 1; i >= 0; i--)
     if (vtxs[i].adj_count > most) most = vtxs[i].adj_count;
-  Memc<Int> met_count, met_list;
   met_count.setNumZero(vtxs.elms());
   met_list.setNum(3 * most);
   Int *count = met_count.data(), *met = met_list.data();

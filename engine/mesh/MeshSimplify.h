@@ -1,6 +1,7 @@
 #pragma once
-// MeshSimplify: the working object of mesh simplification by greedy edge collapses, built for one
-// call of MeshBase::simplify or MeshLod::simplify (mesh/MeshSimplifyCalls.cpp) and dropped after.
+// MeshSimplify: the working object of mesh simplification by greedy edge collapses, serving one
+// call of MeshBase::simplify or MeshLod::simplify (mesh/MeshSimplifyCalls.cpp) at a time: each
+// thread keeps one between calls, emptied by clear, so its arrays keep their capacity.
 // Geometry is added part by part (quads split into two triangles), its positions welded within
 // 3.5e-5 into shared vertex records (coinciding parts share them), then triangles are taken
 // cheapest edge first from an order sorted by cost, where a changed cost is re-placed by binary
@@ -12,8 +13,9 @@
 // result is plain triangles, welded again, with tangents and binormals made anew.
 //
 // The object owns copies of everything added; the sources are read only by add, so a
-// destination may be a source. Order: add (any number of times), simplify once, store once. One
-// thread; it reports nothing and cannot fail (refused collapses are priced out).
+// destination may be a source. Order: add (any number of times), simplify once, store once, then
+// clear before the next run. One thread; it reports nothing and cannot fail (refused collapses
+// are priced out).
 #include <vector>
 
 #include "geometry/Box.h"
@@ -123,6 +125,9 @@ class MeshSimplify {
   // Each remaining triangle into the part of its part index; the list gets the highest such
   // index + 1 parts, and parts left without geometry are removed, the rest keeping their order.
   void store(std::vector<MeshPart> &parts);
+  // Back to the state of a new object, every array keeping its capacity.
+  void clear();
+  Long memUsage() const;  // bytes held by the arrays (the order's aside)
 
  private:
   SIMPLIFY_MODE mode = SIMPLIFY_QUADRIC_SUM;
@@ -164,6 +169,16 @@ class MeshSimplify {
     Int next, prev;
   };
   void markBorders(const EdgeEnds *ends);  // ends beside adj
+  // The working arrays of prepare, markBorders and store, kept for the next run.
+  Memc<EdgeEnds> edge_ends;
+  Memc<Bool> either_way;
+  Memc<Int> sorted;
+  Memc<Dbl> keys;
+  Memc<Int> met_count, met_list;
+  Memc<Int> out_slots, out_id, out_first, out_next, out_record_last, out_copy_of, out_dup, out_kept, out_remap;
+  Memc<Memc<Int>> out_part_slots;
+  // Calls each(array) for every array above but out_part_slots and its lists (self: this object).
+  template <typename Self, typename Each> static void EachArray(Self &self, Each each);
   void setTexGradients(Int slot);
   // The error of merging vertex records a and b and the position it gives; fraction (when not
   // null) gets where that position lies from a (0) to b (1), either_way (when not null) whether
@@ -182,6 +197,6 @@ class MeshSimplify {
   Int triangleCount() const { return order.elms(); }
   Triangle &at(Int position) const { return tris[order[position]]; }
   // The triangles of slots (in output order) into dest with the arrays flag, welded.
-  void store(MeshBase &dest, const Memc<Int> &slots, UInt flag) const;
+  void store(MeshBase &dest, const Memc<Int> &slots, UInt flag);
 };
 }  // namespace XN

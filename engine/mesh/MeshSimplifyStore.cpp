@@ -127,9 +127,12 @@ void MeshSimplify::Corner::lerp(const Corner &a, const Corner &b, Flt t, UInt f)
 // vertex record with one corner, exact copies found by hashing) is written once; when the weld
 // would keep just those, that is the result. Otherwise the duplicate map of the corners is
 // found over the distinct vertices standing in for them, and only the kept corners are written.
-void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) const {
+void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
   const Int n = slots.elms(), corner_count = 3 * n;
-  Memc<Int> id, first, next, record_last;  // per corner its vertex; per vertex its first corner and the previous one of its record
+  // Per corner its vertex; per vertex its first corner and the previous one of its record.
+  Memc<Int> &id = out_id, &first = out_first, &next = out_next, &record_last = out_record_last;
+  first.clear();
+  next.clear();
   id.setNum(corner_count);
   record_last.setNum(vtx_pos.elms());
   for (Int &r : record_last) r = -1;
@@ -161,7 +164,8 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) cons
       if (corners_of_face(j, face)) mesh.triVertices[f++] = face;
     }
   };
-  Memc<Int> copy_of;  // per corner its last exact copy before it, or -1
+  Memc<Int> &copy_of = out_copy_of;  // per corner its last exact copy before it, or -1
+  copy_of.clear();
   auto find_copies = [&] {
     copy_of.setNum(corner_count);
     for (Int &last : next) last = -1;  // now per distinct vertex its last corner so far
@@ -180,10 +184,11 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) cons
     Bool finite = true;
     for (Int v = 0; v < dest.vertexCount && finite; v++) finite = std::isfinite(dest.position[v].x + dest.position[v].y + dest.position[v].z);
     if (finite) {
-      Memc<Int> dup, kept;  // per corner its representative, then its kept vertex; per kept vertex its corner
+      Memc<Int> &dup = out_dup, &kept = out_kept;  // per corner its representative, then its kept vertex; per kept vertex its corner
+      kept.clear();
       dup.setNum(corner_count);
       dest.duplicatesOf(id.data(), copy_of.data(), corner_count, dup.data(), VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
-      Memc<Int> remap;
+      Memc<Int> &remap = out_remap;
       remap.setNum(corner_count);
       for (Int c = 0; c < corner_count; c++)
         if (dup[c] == c) {
@@ -225,10 +230,9 @@ void MeshSimplify::store(MeshBase &dest, UInt flag) {
   UInt added = 0;
   for (UInt f : part_flags) added |= f;
   UInt f = flag & added;
-  Memc<Int> slots;
-  slots.setNum(triangleCount());
-  for (Int j = 0; j < slots.elms(); j++) slots[j] = order[j];
-  store(dest, slots, f & SimplifyOutputArrays);
+  out_slots.setNum(triangleCount());
+  for (Int j = 0; j < out_slots.elms(); j++) out_slots[j] = order[j];
+  store(dest, out_slots, f & SimplifyOutputArrays);
   SetSimplifiedFrames(dest, f);
 }
 
@@ -239,7 +243,7 @@ void MeshSimplify::store(std::vector<MeshPart> &parts) {
     if (p + 1 > used) used = p + 1;
   }
   parts.resize(size_t(used));
-  Memc<Memc<Int>> slots;  // per part, in output order
+  Memc<Memc<Int>> &slots = out_part_slots;  // per part, in output order
   slots.setNum(used);
   for (Int o = triangleCount() - 1; o >= 0; o--) {
     Int slot = order[o];

@@ -11,7 +11,20 @@ Int SimplifyPlaneSizeClass(Int groups) { return groups > 1 ? 32 - __builtin_clz(
 }
 
 SimplifyPlanes::Store::~Store() {
-  for (Group *&chunk : chunks_) Free(chunk);
+  for (Chunk &chunk : chunks_) Free(chunk.groups);
+}
+
+void SimplifyPlanes::Store::clear() {
+  used_ = 0;
+  next_ = nullptr;
+  left_ = 0;
+  for (Group *&given : given_) given = nullptr;
+}
+
+Long SimplifyPlanes::Store::memUsage() const {
+  Long bytes = chunks_.memUsage();
+  for (const Chunk &chunk : chunks_) bytes += Long(chunk.size) * Long(sizeof(Group));
+  return bytes;
 }
 
 SimplifyPlanes::Group *SimplifyPlanes::Store::take(Int &groups) {
@@ -23,10 +36,14 @@ SimplifyPlanes::Group *SimplifyPlanes::Store::take(Int &groups) {
     Copy(&given, block, Int(sizeof(Group *)));
     return block;
   }
-  if (groups > left_) {
-    Int size = groups > SimplifyPlaneChunkGroups ? groups : SimplifyPlaneChunkGroups;
-    next_ = chunks_.New() = Alloc<Group>(size);
-    left_ = size;
+  if (groups > left_) {  // the next chunk kept from before the last clear, or a new one in its place
+    if (used_ == chunks_.elms() || chunks_[used_].size < groups) {
+      Int size = groups > SimplifyPlaneChunkGroups ? groups : SimplifyPlaneChunkGroups;
+      chunks_.NewAt(used_) = {Alloc<Group>(size), size};
+    }
+    const Chunk &chunk = chunks_[used_++];
+    next_ = chunk.groups;
+    left_ = chunk.size;
   }
   Group *block = next_;
   next_ += groups;

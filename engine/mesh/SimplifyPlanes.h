@@ -22,7 +22,8 @@ class SimplifyPlanes {
  public:
   // Blocks of groups for many lists, cut from chunks that never move; freed all together. Blocks
   // hold a power of two of groups; one given back is taken again by the next list asking for its
-  // size (as the C allocator would reuse it, keeping the lists' memory together).
+  // size (as the C allocator would reuse it, keeping the lists' memory together). clear makes
+  // every block free again while the chunks stay, to be cut anew for the next lists.
   class Store {
    public:
     Store() = default;
@@ -31,9 +32,16 @@ class SimplifyPlanes {
     ~Store();
     Group *take(Int &groups);  // groups becomes the block's size
     void give(Group *block, Int groups);
+    void clear();  // no list may use a block of the store after it
+    Long memUsage() const;  // bytes of the chunks
 
    private:
-    Memc<Group *> chunks_;
+    struct Chunk {
+      Group *groups;
+      Int size;
+    };
+    Memc<Chunk> chunks_;
+    Int used_ = 0;  // chunks cut from since the store was made or cleared, the first ones
     Group *next_ = nullptr;
     Int left_ = 0;  // groups left at next_
     Group *given_[32] = {};  // per size (log2) the last block given back, each holding the one before

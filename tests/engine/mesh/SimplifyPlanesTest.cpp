@@ -84,3 +84,42 @@ TEST(SimplifyPlanes, ListsFromOneStoreKeepTheirPlanes) {
   for (Int i = 0; i < 30000; i++) ASSERT_EQ(again[i].w, -Flt(i)) << i;
   for (Int i = 0; i < 20000; i++) ASSERT_EQ(from_store[1][i].w, owned[1][i].w) << i;
 }
+
+// A cleared store cuts the next lists' blocks from the chunks it kept, a block larger than the
+// chunk at hand getting a new chunk of its own, and every list keeps its planes.
+TEST(SimplifyPlanes, ClearedStoreServesTheNextListsFromItsChunks) {
+  SimplifyPlanes::Store store;
+  auto plane = [](Int list, Int i, Int round) { return Vec4(Flt(list), Flt(i), Flt(round), -Flt(i + list * round)); };
+  // Lists of the given lengths grown side by side, read back, then emptied (their blocks given
+  // back to the store before it is cleared).
+  auto round = [&](const std::vector<Int> &lengths, Int r) {
+    std::vector<SimplifyPlanes> lists(lengths.size());
+    Int longest = 0;
+    for (size_t l = 0; l < lists.size(); l++) {
+      lists[l].reserve(1, store);
+      if (lengths[l] > longest) longest = lengths[l];
+    }
+    for (Int i = 0; i < longest; i++)
+      for (size_t l = 0; l < lists.size(); l++)
+        if (i < lengths[l]) lists[l].add(plane(Int(l), i, r));
+    for (size_t l = 0; l < lists.size(); l++) {
+      ASSERT_EQ(lists[l].elms(), lengths[l]);
+      for (Int i = 0; i < lengths[l]; i++) ASSERT_EQ(lists[l][i].w, plane(Int(l), i, r).w) << "round " << r << ", list " << l << ", plane " << i;
+    }
+    for (SimplifyPlanes &list : lists) list.del();
+    store.clear();
+  };
+  const std::vector<Int> small(40, 100);  // 40 blocks of 32 groups: past one chunk
+  round(small, 0);
+  const Long held = store.memUsage();
+  EXPECT_GE(held, Long(40 * 32 * 64));
+  round(small, 1);
+  EXPECT_EQ(store.memUsage(), held);  // the same lists again: no new chunk
+  std::vector<Int> mixed(small);
+  mixed.insert(mixed.begin() + 3, 5000);  // 2048 groups at the end of its growth
+  round(mixed, 2);
+  EXPECT_GT(store.memUsage(), held);
+  const Long grown = store.memUsage();
+  round(mixed, 3);
+  EXPECT_EQ(store.memUsage(), grown);
+}
