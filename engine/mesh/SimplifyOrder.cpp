@@ -48,6 +48,7 @@ void SimplifyOrder::rebuild() {
   cut_at_ = Int(std::sqrt(2.0 * count_));
   if (cut_at_ < 4 * OrderBlock) cut_at_ = 4 * OrderBlock;
   empty_blocks_ = count_ ? 0 : 1;
+  used_blocks_ = count_ ? n : 0;
   for (Int k = 0; k < n; k++) {
     Block &b = blocks_[k];
     Int first = k * OrderBlock, size = count_ - first < OrderBlock ? count_ - first : OrderBlock;
@@ -133,7 +134,11 @@ void SimplifyOrder::cut(Int block, Int index) {
   Head &head = heads_[block];
   head.size--;
   if (!index && head.size) head.key = keys[0];
-  if (!head.size) empty_blocks_++;
+  if (!head.size) {
+    empty_blocks_++;
+    if (block == used_blocks_ - 1)
+      while (used_blocks_ && !heads_[used_blocks_ - 1].size) used_blocks_--;
+  }
   add(block, -1);
   count_--;
 }
@@ -164,6 +169,7 @@ void SimplifyOrder::insert(Int position, Int slot, Dbl key) {
   keys[position] = key;
   Head &head = heads_[block];
   if (!head.size) empty_blocks_--;
+  if (block >= used_blocks_) used_blocks_ = block + 1;
   head.size++;
   if (!position) head.key = key;
   block_[slot] = block;
@@ -225,8 +231,14 @@ Int SimplifyOrder::rank(Int position, Dbl key) const {
   // given place (an entry of the own block lies before the own entry unless that one is first).
   auto before_key = [&](Int b, Dbl k) { return k > key || (k == key && (b < own_block || (b == own_block && own))); };
   Int last;  // the last block whose first entry comes before, -1 for none
-  if (!empty_blocks_ && (own || heads[own_block].size > 1)) {  // every block has a first entry
-    last = OrderCountTrue(blocks_.elms(), [&](Int b) { return before_key(b, b == own_block && !own ? blocks_[b].keys[1] : heads[b].key); }) - 1;
+  if (empty_blocks_ == blocks_.elms() - used_blocks_ && (own || heads[own_block].size > 1)) {
+    // Every block up to the last one used has a first entry besides the given one. The own
+    // block's tells on which side of it the others are searched, each by one plain comparison.
+    const Dbl own_first = own ? heads[own_block].key : blocks_[own_block].keys[1];
+    if (own ? own_first >= key : own_first > key)
+      last = own_block + OrderCountTrue(used_blocks_ - own_block - 1, [&](Int b) { return heads[own_block + 1 + b].key > key; });
+    else
+      last = OrderCountTrue(own_block, [&](Int b) { return heads[b].key >= key; }) - 1;
   } else {
     // The key of the first entry of block b other than the given one; false when it has none.
     auto first = [&](Int b, Dbl &k) {

@@ -65,6 +65,7 @@ class SimplifyOrder {
   Memc<Int> block_;  // per slot its block, -1 once removed
   Int count_ = 0;
   Int empty_blocks_ = 0;  // blocks without entries
+  Int used_blocks_ = 0;   // the blocks up to the last one with entries
   Int cut_at_ = 0;        // the most entries a block holds before the order is cut again
   mutable Int near_block_ = -1, near_start_ = 0;  // the block last reached and its first position
 };

@@ -64,8 +64,9 @@ TEST(SimplifyOrder, MatchesAPlainList) {
 }
 
 // rank against a count over a plain list of keys running from largest to smallest with long
-// runs of ties: with every block holding entries, and after removals have emptied whole blocks
-// (among them the first and the last).
+// runs of ties (some ending at a block's edge), keys equal to a neighbour's among them: with
+// every block holding entries, after removals have emptied the last blocks, after an entry has
+// moved into the last of them, and after whole blocks before the last have been emptied.
 TEST(SimplifyOrder, RankCountsTheEntriesBefore) {
   const Int count = 5000;
   Memc<Int> slots;
@@ -80,9 +81,9 @@ TEST(SimplifyOrder, RankCountsTheEntriesBefore) {
     std::vector<Dbl> plain;
     for (Int i = 0; i < order.elms(); i++) plain.push_back(order.key(i));
     const Int n = Int(plain.size());
-    for (Int i : {0, 1, 63, 64, 65, 255, 256, 1499, 1500, 1501, n / 2, n - 2, n - 1})
+    for (Int i : {0, 1, 63, 64, 65, 255, 256, 319, 320, 1279, 1280, 1281, 1499, 1500, 1501, n / 2, n - 2, n - 1})
       for (Dbl key : {plain[size_t(i)], plain[size_t(i)] + 1, plain[size_t(i)] - 1, plain[0] + 5, plain[size_t(n - 1)] - 5, plain[size_t(n - 1)], plain[0],
-                      plain[size_t(i)] + 0.5}) {
+                      plain[size_t(i)] + 0.5, plain[size_t(i ? i - 1 : i)], plain[size_t(i + 1 < n ? i + 1 : i)]}) {
         Int expected = 0;
         for (Int j = 0; j < n; j++)
           if (j != i && (plain[size_t(j)] > key || (plain[size_t(j)] == key && j < i))) expected++;
@@ -90,8 +91,13 @@ TEST(SimplifyOrder, RankCountsTheEntriesBefore) {
       }
   };
   check("full");
+  for (Int i = 0; i < 400; i++) order.remove(order.elms() - 1);
+  check("tail emptied");
+  // The first entry, made the smallest, moves into the emptied last block.
+  order.setKey(0, order.key(order.elms() - 1) - 1);
+  order.move(0, order.elms() - 1);
+  check("last block used again");
   for (Int i = 0; i < 300; i++) order.remove(0);
   for (Int i = 0; i < 900; i++) order.remove(1500);
-  for (Int i = 0; i < 400; i++) order.remove(order.elms() - 1);
   check("emptied");
 }
