@@ -203,8 +203,15 @@ void SimplifyOrder::move(Int from, Int to) {
     if (!index || !target) heads_[block].key = keys[0];
     return;
   }
+  // A place rank found for this entry in another block: that block and its start once the entry
+  // has left, so the insertion walks no tree.
+  const Bool ranked = from == ranked_from_ && to >= ranked_start_ && to - ranked_start_ < blocks_[ranked_block_].slots.elms();
   cut(block, index);
   forget();
+  if (ranked) {
+    near_block_ = ranked_block_;
+    near_start_ = ranked_start_;
+  }
   insert(to, slot, key);
 }
 
@@ -268,6 +275,11 @@ Int SimplifyOrder::rank(Int position, Dbl key) const {
   const Dbl *k = blocks_[last].keys.data();
   const Int n = blocks_[last].keys.elms();
   const Int earlier = before(last) - (own_block < last ? 1 : 0);
+  if (last != own_block) {
+    ranked_from_ = position;
+    ranked_block_ = last;
+    ranked_start_ = earlier;
+  }
   auto larger = [&](const Dbl *from) { return [from, key](Int i) { return from[i] > key; }; };
   auto not_smaller = [&](const Dbl *from) { return [from, key](Int i) { return from[i] >= key; }; };
   if (last < own_block) return earlier + OrderCountTrue(n, not_smaller(k));

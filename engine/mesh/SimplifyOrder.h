@@ -52,7 +52,7 @@ class SimplifyOrder {
   Int findFar(Int &position) const;  // by the Fenwick tree
   void insert(Int position, Int slot, Dbl key);
   void cut(Int block, Int index);  // without forget
-  void forget() const { near_block_ = -1; }
+  void forget() const { near_block_ = ranked_from_ = -1; }
 
   struct Head {  // a block's first key (while it has entries) and its entry count
     Dbl key;
@@ -68,5 +68,8 @@ class SimplifyOrder {
   Int used_blocks_ = 0;   // the blocks up to the last one with entries
   Int cut_at_ = 0;        // the most entries a block holds before the order is cut again
   mutable Int near_block_ = -1, near_start_ = 0;  // the block last reached and its first position
+  // The position rank last placed in another block, that block and its first position without
+  // the entry at ranked_from_; -1 once blocks have changed.
+  mutable Int ranked_from_ = -1, ranked_block_ = 0, ranked_start_ = 0;
 };
 }  // namespace XN

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace XN;
@@ -100,4 +102,54 @@ TEST(SimplifyOrder, RankCountsTheEntriesBefore) {
   for (Int i = 0; i < 300; i++) order.remove(0);
   for (Int i = 0; i < 900; i++) order.remove(1500);
   check("emptied");
+}
+
+// Entries re-placed where rank puts them, as the collapse loop does, against a plain list kept
+// in the same order; every fourth time another entry is removed between the rank and the move.
+TEST(SimplifyOrder, MovesToRankedPlaces) {
+  const Int count = 3000;
+  UInt state = 777;
+  auto next = [&](Int range) {
+    state = state * 1664525u + 1013904223u;
+    return Int((state >> 8) % UInt(range));
+  };
+  std::vector<std::pair<Dbl, Int>> plain;  // key and slot, keys from largest to smallest
+  for (Int i = 0; i < count; i++) plain.push_back({Dbl(next(400)), i});
+  std::stable_sort(plain.begin(), plain.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+  Memc<Int> slots;
+  Memc<Dbl> keys;
+  for (const auto &e : plain) {
+    slots.add(e.second);
+    keys.add(e.first);
+  }
+  SimplifyOrder order;
+  order.set(slots, keys, count);
+  for (Int step = 0; step < 6000 && plain.size() > 2; step++) {
+    const Int n = Int(plain.size()), i = next(n);
+    const Dbl key = Dbl(next(400));
+    order.setKey(i, key);
+    Int to = order.rank(i, key), expected = 0;
+    for (Int j = 0; j < n; j++)
+      if (j != i && (plain[size_t(j)].first > key || (plain[size_t(j)].first == key && j < i))) expected++;
+    ASSERT_EQ(to, expected) << step;
+    const std::pair<Dbl, Int> entry{key, plain[size_t(i)].second};
+    plain.erase(plain.begin() + i);
+    Int from = i;
+    if (step % 4 == 0) {
+      Int other = next(n - 1), at = other < i ? other : other + 1;
+      order.remove(at);
+      plain.erase(plain.begin() + other);
+      if (at < i) from--;
+      if (other < to) to--;
+    }
+    order.move(from, to);
+    plain.insert(plain.begin() + to, entry);
+    if (step % 500 == 0 || step == 5999) {
+      ASSERT_EQ(order.elms(), Int(plain.size()));
+      for (Int j = 0; j < order.elms(); j++) {
+        ASSERT_EQ(order[j], plain[size_t(j)].second) << step << " " << j;
+        ASSERT_EQ(order.key(j), plain[size_t(j)].first) << step << " " << j;
+      }
+    }
+  }
 }
