@@ -14,28 +14,35 @@ constexpr Int OrderBlock = 64;  // entries per block after a rebuild
 void SimplifyOrder::set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_count) {
   block_.setNum(slot_count);
   for (Int s = 0; s < slot_count; s++) block_[s] = -1;
-  blocks_.setNum(1);
-  blocks_[0].slots = slots;
-  blocks_[0].keys = keys;
   count_ = slots.elms();
-  rebuild();
+  all_slots_.setNum(count_);
+  all_keys_.setNum(count_);
+  if (count_) {
+    std::memcpy(all_slots_.data(), slots.data(), size_t(count_) * sizeof(Int));
+    std::memcpy(all_keys_.data(), keys.data(), size_t(count_) * sizeof(Dbl));
+  }
+  spread();
 }
 
-// Every entry in order, cut into blocks of OrderBlock.
 void SimplifyOrder::rebuild() {
-  forget();
-  Memc<Int> all;
-  Memc<Dbl> all_keys;
-  all.setNum(count_);
-  all_keys.setNum(count_);
+  all_slots_.setNum(count_);
+  all_keys_.setNum(count_);
   Int at = 0;
   for (const Block &b : blocks_) {
     Int n = b.slots.elms();
     if (!n) continue;
-    std::memcpy(all.data() + at, b.slots.data(), size_t(n) * sizeof(Int));
-    std::memcpy(all_keys.data() + at, b.keys.data(), size_t(n) * sizeof(Dbl));
+    std::memcpy(all_slots_.data() + at, b.slots.data(), size_t(n) * sizeof(Int));
+    std::memcpy(all_keys_.data() + at, b.keys.data(), size_t(n) * sizeof(Dbl));
     at += n;
   }
+  spread();
+}
+
+// The entries of all_slots_ and all_keys_ cut into blocks of OrderBlock.
+void SimplifyOrder::spread() {
+  forget();
+  const Int *all = all_slots_.data();
+  const Dbl *all_keys = all_keys_.data();
   Int n = (count_ + OrderBlock - 1) / OrderBlock;
   if (n < 1) n = 1;
   blocks_.setNum(n);
@@ -56,8 +63,8 @@ void SimplifyOrder::rebuild() {
     b.slots.setNum(size);
     b.keys.setNum(size);
     if (size) {
-      std::memcpy(b.slots.data(), all.data() + first, size_t(size) * sizeof(Int));
-      std::memcpy(b.keys.data(), all_keys.data() + first, size_t(size) * sizeof(Dbl));
+      std::memcpy(b.slots.data(), all + first, size_t(size) * sizeof(Int));
+      std::memcpy(b.keys.data(), all_keys + first, size_t(size) * sizeof(Dbl));
     }
     for (Int i = 0; i < size; i++) block_[all[first + i]] = k;
     heads_[k] = {size ? b.keys[0] : 0, size};

@@ -38,7 +38,8 @@ class SimplifyOrder {
     Memc<Dbl> keys;
   };
 
-  void rebuild();
+  void rebuild();  // every entry gathered in order into all_slots_ and all_keys_, then spread
+  void spread();   // all_slots_ and all_keys_ (count_ entries) cut into blocks evenly
   void add(Int block, Int delta);
   Int before(Int block) const;  // entries in the blocks before block
   // The block holding a position; position becomes its index there.
@@ -60,6 +61,8 @@ class SimplifyOrder {
   };
 
   Memc<Block> blocks_;
+  Memc<Int> all_slots_;  // every entry in order while the blocks are rebuilt (kept for the next)
+  Memc<Dbl> all_keys_;
   Memc<Head> heads_;  // per block, side by side for rank's search over the blocks
   Memc<Int> tree_;   // Fenwick tree of the block sizes
   Memc<Int> block_;  // per slot its block, -1 once removed
