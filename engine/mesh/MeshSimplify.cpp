@@ -8,7 +8,7 @@
 #include "geometry/Tri.h"
 #include "math/Constants.h"
 #include "math/Rounding.h"
-#include "memory/SortCore.h"
+#include "memory/SortBlocks.h"
 #include "mesh/MatchPositions.h"
 #include "mesh/MeshPart.h"
 
@@ -23,7 +23,8 @@ struct CostSlot {
   Dbl cost;
   Int slot;
 };
-Int CompareCostSlot(const CostSlot &a, const CostSlot &b) { return a.cost > b.cost ? -1 : a.cost < b.cost ? 1 : 0; }
+// Dearer first; a NaN compares equal to anything. Written without branches for the sort's scans.
+Int CompareCostSlot(const CostSlot &a, const CostSlot &b) { return Int(a.cost < b.cost) - Int(a.cost > b.cost); }
 Flt ClampUnit(Flt x) { return x > 0 ? (x < 1 ? x : 1) : 0; }  // a NaN gives 0
 Dbl SmallestCost(const Dbl (&cost)[3]) {
   Dbl m = cost[0];
@@ -254,7 +255,7 @@ void MeshSimplify::prepare() {
     by_cost[o] = {tris[o].min_cost, o};
     if (tris[o].min_cost != tris[o].min_cost) keys_in_order = false;
   }
-  SortTyped(by_cost.data(), count, [](const CostSlot &a, const CostSlot &b) { return CompareCostSlot(a, b); });  // inlined
+  SortTypedBlocks(by_cost.data(), count, [](const CostSlot &a, const CostSlot &b) { return CompareCostSlot(a, b); });  // inlined
   sorted.setNum(count);
   keys.setNum(count);
   for (Int o = 0; o < count; o++) {
