@@ -84,13 +84,17 @@ void TerrainArea::copyBorders(const Heightmap &right, const Heightmap &below) {
   if (changed) meshed = false;
 }
 
-void TerrainArea::buildMesh() {
-  actor.del();
+void TerrainArea::buildGeometry() {
   heightmap.build(mesh, 0, 6.0f, true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, nullptr);
   const Flt size = Flt(TerrainAreas.areaSize);
   mesh.scaleMove(Vec(size, size, size), Vec(0, 0, 0));
   mesh.setBase(true);
   mesh.simplify(1.0f, 0.05f, 1.0f, 0.03f, 0.08f, PI, true, 0.0f, SIMPLIFY_PLANE_MAX);
+}
+
+void TerrainArea::buildMesh() {
+  actor.del();
+  buildGeometry();
   mesh.setRender(true);
   mesh.setShader();
   mesh.setBox();

@@ -66,9 +66,12 @@ struct TerrainArea {
   // stitch's border copies alone, for a built area (others: nothing): a copy that changes a
   // height's bits leaves the mesh stale (meshed false), for finish to build.
   void copyBorders(const XN::Heightmap &right, const XN::Heightmap &below);
-  // The render mesh from the heightmap: terrain mesh, scaled to the area, simplified, buffers
-  // and techniques made, box set, CPU geometry dropped. Deletes the actor first.
+  // The render mesh from the heightmap: buildGeometry, then buffers and techniques made, box
+  // set, CPU geometry dropped. Deletes the actor first.
   void buildMesh();
+  // buildMesh's first half: the heightmap's terrain mesh scaled to the area and simplified, its
+  // CPU geometry kept (buffers and box as the terrain mesh left them).
+  void buildGeometry();
   // For a built area: buildMesh when no mesh was built from the heights as they are, then the
   // physics from the mesh: its parts merged and simplified, cooked into phys, and actor made of
   // it (density 1, scale 1, static) and moved to the area's corner.

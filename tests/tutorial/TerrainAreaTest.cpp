@@ -16,6 +16,7 @@
 #include "graphics/Renderer.h"
 #include "mesh/DrawLists.h"
 #include "mesh/MeshBase.h"
+#include "support/BitChecksum.h"
 #include "support/HeightmapMeshes.h"
 #include "support/Heightmaps.h"
 #include "support/MemoryDisplay.h"
@@ -350,5 +351,56 @@ TEST_F(TerrainAreaTest, SmoothHillsTakeRaysAndHoldBoxes) {
     Flt lowest = 1e9f;
     for (const Vec &p : c) lowest = std::min(lowest, p.y - ground(p));
     EXPECT_NEAR(lowest, 0, 0.02f) << box.pos().x << ", " << box.pos().z;
+  }
+}
+
+// The mesh of an area made from the tutorial's own module file with both neighbours' borders
+// copied, frozen bit for bit: the simplified geometry (counts, every vertex array, the
+// triangles) and the buffers made of it. A change that should only make the mesh faster keeps
+// them.
+TEST_F(TerrainAreaTest, StitchedMeshGivesItsFrozenResult) {
+  NoiseLoadModules(Str(XN_TEST_SOURCES "/tutorial/Test.modules"));
+  struct Case {
+    VecI2 cell;
+    Int vtxs, tris;
+    std::uint64_t geometry, buffers;
+  } cases[] = {
+      {VecI2(0, 0), 3195, 6132, 12045232697554048246ull, 10314922504962130742ull},
+      {VecI2(-3, 2), 3223, 6188, 17273039421246795214ull, 3660014495155307691ull},
+  };
+  for (const Case &c : cases) {
+    TerrainArea area(c.cell), right(c.cell + VecI2(1, 0)), below(c.cell + VecI2(0, -1));
+    for (TerrainArea *a : {&area, &right, &below}) a->build();
+    area.copyBorders(right.heightmap, below.heightmap);
+    area.buildGeometry();
+    XNTest::BitChecksum geometry, buffers;
+    auto bytes = [](XNTest::BitChecksum &sum, const void *data, Int count, size_t size) {
+      const Byte *b = static_cast<const Byte *>(data);
+      for (size_t i = 0; b && i < size_t(count) * size; i++) sum.add(b[i]);
+    };
+    Int vtxs = 0, tris = 0;
+    for (Int p = 0; p < area.mesh.partCount(); p++) {
+      const MeshBase &m = area.mesh.parts[p].base;
+      vtxs += m.vertexCount;
+      tris += m.triCount;
+      geometry.add(Dbl(m.flag()));
+      for (const Vec *a : {m.position, m.normal, m.tangent, m.binormal}) bytes(geometry, a, m.vertexCount, sizeof(Vec));
+      for (const Vec2 *a : {m.uv0, m.uv1, m.uv2}) bytes(geometry, a, m.vertexCount, sizeof(Vec2));
+      bytes(geometry, m.color, m.vertexCount, sizeof(Color));
+      bytes(geometry, m.material, m.vertexCount, sizeof(VecB4));
+      bytes(geometry, m.vertexFlag, m.vertexCount, sizeof(Byte));
+      bytes(geometry, m.triVertices, m.triCount, sizeof(VecI));
+    }
+    area.buildMesh();
+    for (Int p = 0; p < area.mesh.partCount(); p++) {
+      File f;
+      f.writeMem();
+      ASSERT_TRUE(area.mesh.parts[p].render.save(f));
+      bytes(buffers, f.memData(), Int(f.size()), 1);
+    }
+    EXPECT_EQ(vtxs, c.vtxs) << c.cell.x << ", " << c.cell.y;
+    EXPECT_EQ(tris, c.tris) << c.cell.x << ", " << c.cell.y;
+    EXPECT_EQ(geometry.h, c.geometry) << c.cell.x << ", " << c.cell.y;
+    EXPECT_EQ(buffers.h, c.buffers) << c.cell.x << ", " << c.cell.y;
   }
 }
