@@ -41,11 +41,17 @@ Bool SimplifyGridSeesAllPairs(const MeshBase &mesh) {
 // itself in the weld's test and the duplicate map of the kept vertices alone, seeing every
 // nearby pair, finds no two equal; mesh then holds them and the faces that the weld keeps
 // (removeDegenerateFaces drops those whose corners merged). False otherwise, mesh to be written
-// again.
-Bool WeldedCopies(MeshBase &mesh) {
+// again. earlier: per vertex the previous one of its vertex record (same position), or -1. Two
+// of a record that the test finds equal (the later one searching, as the map tests them) give
+// the answer without the map: the later one's search reaches the earlier one in its own cell,
+// so it finds that one or another, or the earlier one had found one already.
+Bool WeldedCopies(MeshBase &mesh, const Memc<Int> &earlier) {
   VertexMatch same(mesh, VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
   for (Int i = 0; i < mesh.vertexCount; i++)
     if (!same(i, i)) return false;
+  for (Int i = 0; i < mesh.vertexCount; i++)
+    for (Int e = earlier[i]; e >= 0; e = earlier[e])
+      if (same(i, e)) return false;
   if (!SimplifyGridSeesAllPairs(mesh)) return false;
   mesh.setDuplicates(VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
   Bool apart = true;
@@ -179,7 +185,7 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
       face = VecI(id[3 * j], id[3 * j + 1], id[3 * j + 2]);
       return true;
     });
-    if (WeldedCopies(dest)) return;
+    if (WeldedCopies(dest, next)) return;
     find_copies();
     Bool finite = true;
     for (Int v = 0; v < dest.vertexCount && finite; v++) finite = std::isfinite(dest.position[v].x + dest.position[v].y + dest.position[v].z);
