@@ -80,6 +80,13 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
     for (Int i = corners.elms(); i < tris.elms(); i++) corners.add(blank);
   }
 
+  // Each vertex's corner read once: its triangles copy it.
+  Memc<Corner> vertex_corners;
+  if (keep_corners) {
+    vertex_corners.setNum(mesh.vertexCount);
+    for (Int i = 0; i < mesh.vertexCount; i++) vertex_corners[i].from(mesh, i);
+  }
+
   // A face naming a vertex outside the mesh cannot be placed: it is left out.
   auto add_tri = [&](Int i0, Int i1, Int i2) {
     if (UInt(i0) >= UInt(mesh.vertexCount) || UInt(i1) >= UInt(mesh.vertexCount) || UInt(i2) >= UInt(mesh.vertexCount)) return;
@@ -88,7 +95,7 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
     for (Int k = 0; k < 3; k++) t.vtx[k] = offset + src[k];
     if (keep_corners) {
       Corners &c = corners.New();
-      for (Int k = 0; k < 3; k++) c.corner[k].from(mesh, src[k]);
+      for (Int k = 0; k < 3; k++) c.corner[k] = vertex_corners[src[k]];
     }
     t.part = part;
     t.alive = true;
