@@ -71,7 +71,7 @@ std::vector<Byte> SimplifyRun(Int which) {
       return out;
     }
     case 3:
-      HeightGrid(m, 256, Hills);
+      HeightGrid(m, 150, Hills);  // about 23 MB of working memory
       m.simplify(1, 0.05f, 1, 1, 1, PI, true, 0, SIMPLIFY_PLANE_MAX);
       break;
     default:
