@@ -19,10 +19,7 @@ constexpr Flt SimplifyTestOff = 0.999965f;  // a tolerance at or past this switc
 constexpr UInt SimplifyCornerArrays = VERTEX_NORMAL | VERTEX_POSITION2 | VERTEX_UV0 | VERTEX_UV1 | VERTEX_UV2 | VERTEX_COLOR | VERTEX_MATERIAL |
                                       VERTEX_BONES | VERTEX_WEIGHTS | VERTEX_SIZE;  // the arrays a corner carries
 
-struct CostSlot {
-  Dbl cost;
-  Int slot;
-};
+using CostSlot = MeshSimplify::CostSlot;
 // Dearer first; a NaN compares equal to anything. Written without branches for the sort's scans.
 Int CompareCostSlot(const CostSlot &a, const CostSlot &b) { return Int(a.cost < b.cost) - Int(a.cost > b.cost); }
 Flt ClampUnit(Flt x) { return x > 0 ? (x < 1 ? x : 1) : 0; }  // a NaN gives 0
@@ -117,10 +114,11 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
 
 template <typename Self, typename Each> void MeshSimplify::EachArray(Self &self, Each each) {
   using Array = std::conditional_t<std::is_const_v<Self>, const _Memc, _Memc>;
-  for (Array *array : std::initializer_list<Array *>{&self.tris, &self.sides, &self.corners, &self.vtxs, &self.vtx_pos, &self.adj, &self.positions, &self.part_flags, &self.shared,
-                      &self.kept_edges, &self.material_sets, &self.edge_ends, &self.either_way, &self.sorted, &self.keys, &self.met_count, &self.met_list,
-                      &self.out_slots, &self.out_id, &self.out_first, &self.out_next, &self.out_record_last, &self.out_copy_of, &self.out_dup,
-                      &self.out_kept, &self.out_remap})
+  for (Array *array : std::initializer_list<Array *>{&self.tris, &self.sides, &self.corners, &self.vtxs, &self.vtx_pos, &self.adj, &self.positions,
+                                                     &self.part_flags, &self.shared, &self.kept_edges, &self.material_sets, &self.edge_ends,
+                                                     &self.either_way, &self.by_cost, &self.sorted, &self.keys, &self.met_count, &self.met_list,
+                                                     &self.out_slots, &self.out_id, &self.out_first, &self.out_next, &self.out_record_last,
+                                                     &self.out_copy_of, &self.out_dup, &self.out_kept, &self.out_remap})
     each(*array);
 }
 
@@ -256,7 +254,6 @@ void MeshSimplify::prepare() {
   }
   // Dearest first; the cheapest is taken from the end. Pairs of cost and slot are sorted, so
   // the comparisons touch no triangle.
-  Memc<CostSlot> by_cost;
   by_cost.setNum(count);
   for (Int o = 0; o < count; o++) {
     by_cost[o] = {tris[o].min_cost, o};

@@ -88,6 +88,11 @@ class MeshSimplify {
     Int tri, corner;  // triangle slot, corner 0..2
   };
 
+  struct CostSlot {  // a triangle's cheapest cost and its slot, sorted into the first order
+    Dbl cost;
+    Int slot;
+  };
+
   struct Vertex {  // its position is held apart, in vtx_pos
     Int adj_start, adj_count;  // its run in adj
     Bool border;
@@ -172,6 +177,7 @@ class MeshSimplify {
   // The working arrays of prepare, markBorders and store, kept for the next run.
   Memc<EdgeEnds> edge_ends;
   Memc<Bool> either_way;
+  Memc<CostSlot> by_cost;
   Memc<Int> sorted;
   Memc<Dbl> keys;
   Memc<Int> met_count, met_list;
