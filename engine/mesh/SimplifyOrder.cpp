@@ -264,7 +264,7 @@ Int SimplifyOrder::rank(Int position, Dbl key) const {
       k = blocks_[b].keys[1];
       return true;
     };
-    Int lo = 0, hi = blocks_.elms() - 1;
+    Int lo = 0, hi = used_blocks_ - 1;
     last = -1;
     while (lo <= hi) {
       Int mid = (lo + hi) / 2, m = mid;
