@@ -47,7 +47,8 @@ void SimplifyOrder::spread() {
   if (n < 1) n = 1;
   blocks_.setNum(n);
   tree_.setNum(n + 1);
-  heads_.setNum(n);
+  head_keys_.setNum(n);
+  head_sizes_.setNum(n);
   for (Int &t : tree_) t = 0;
   // A block grown past cut_at_ makes the order cut again. A rebuild costs the whole count, a
   // grown block shifts about half its length per change: about the square root of twice the
@@ -67,7 +68,8 @@ void SimplifyOrder::spread() {
       std::memcpy(b.keys.data(), all_keys + first, size_t(size) * sizeof(Dbl));
     }
     for (Int i = 0; i < size; i++) block_[all[first + i]] = k;
-    heads_[k] = {size ? b.keys[0] : 0, size};
+    head_keys_[k] = size ? b.keys[0] : 0;
+    head_sizes_[k] = size;
     add(k, size);
   }
 }
@@ -102,7 +104,7 @@ Int SimplifyOrder::findFar(Int &position) const {
 void SimplifyOrder::setKey(Int position, Dbl key) {
   Int block = find(position);
   blocks_[block].keys[position] = key;
-  if (!position) heads_[block].key = key;
+  if (!position) head_keys_[block] = key;
 }
 
 Int SimplifyOrder::position(Int slot) const {
@@ -138,13 +140,12 @@ void SimplifyOrder::cut(Int block, Int index) {
   std::memmove(keys + index, keys + index + 1, size_t(later) * sizeof(Dbl));
   b.slots.removeLast();
   b.keys.removeLast();
-  Head &head = heads_[block];
-  head.size--;
-  if (!index && head.size) head.key = keys[0];
-  if (!head.size) {
+  Int size = --head_sizes_[block];
+  if (!index && size) head_keys_[block] = keys[0];
+  if (!size) {
     empty_blocks_++;
     if (block == used_blocks_ - 1)
-      while (used_blocks_ && !heads_[used_blocks_ - 1].size) used_blocks_--;
+      while (used_blocks_ && !head_sizes_[used_blocks_ - 1]) used_blocks_--;
   }
   add(block, -1);
   count_--;
@@ -174,11 +175,9 @@ void SimplifyOrder::insert(Int position, Int slot, Dbl key) {
   std::memmove(keys + position + 1, keys + position, size_t(later) * sizeof(Dbl));
   slots[position] = slot;
   keys[position] = key;
-  Head &head = heads_[block];
-  if (!head.size) empty_blocks_--;
+  if (!head_sizes_[block]++) empty_blocks_--;
   if (block >= used_blocks_) used_blocks_ = block + 1;
-  head.size++;
-  if (!position) head.key = key;
+  if (!position) head_keys_[block] = key;
   block_[slot] = block;
   add(block, 1);
   count_++;
@@ -207,7 +206,7 @@ void SimplifyOrder::move(Int from, Int to) {
     }
     slots[target] = slot;
     keys[target] = key;
-    if (!index || !target) heads_[block].key = keys[0];
+    if (!index || !target) head_keys_[block] = keys[0];
     return;
   }
   // A place rank found for this entry in another block: that block and its start once the entry
@@ -222,17 +221,33 @@ void SimplifyOrder::move(Int from, Int to) {
   insert(to, slot, key);
 }
 
-// How many of 0 .. n - 1 hold true (n >= 0), given that they run true then false: a search whose
-// steps pick by a conditional move, not a branch, where keys in no usable order would mispredict.
-template <typename Pred> Int OrderCountTrue(Int n, Pred pred) {
-  if (n <= 0) return 0;
-  Int lo = 0;
-  while (n > 1) {
+// How many of the n keys from k on (running from largest to smallest) come before key: the
+// larger ones, and the equal ones too where ties come before. Halved down to a short run, which
+// is counted two keys at a time: those loads do not wait on one another, where a search to the
+// end would chain them (the searches by conditional moves this replaces waited on each load).
+template <Bool TiesBefore> Int OrderCountBefore(const Dbl *k, Int n, Dbl key) {
+  auto before = [key](Dbl x) { return TiesBefore ? x >= key : x > key; };
+  Int base = 0;
+  while (n > 32) {
     Int half = n / 2;
-    lo = pred(lo + half) ? lo + half : lo;
-    n -= half;
+    if (before(k[base + half - 1])) {
+      base += half;
+      n -= half;
+    } else {
+      n = half - 1;
+    }
   }
-  return lo + (pred(lo) ? 1 : 0);
+  const __m128d wanted = _mm_set1_pd(key);
+  __m128i count = _mm_setzero_si128();
+  const Dbl *from = k + base;
+  Int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    __m128d v = _mm_loadu_pd(from + i);
+    count = _mm_sub_epi64(count, _mm_castpd_si128(TiesBefore ? _mm_cmpge_pd(v, wanted) : _mm_cmpgt_pd(v, wanted)));
+  }
+  Int c = Int(_mm_cvtsi128_si64(count) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(count, count)));
+  if (i < n && before(from[i])) c++;
+  return base + c;
 }
 
 // A search over the blocks by their first entries, then one inside the block found: no tree
@@ -240,27 +255,28 @@ template <typename Pred> Int OrderCountTrue(Int n, Pred pred) {
 Int SimplifyOrder::rank(Int position, Dbl key) const {
   Int own = position;
   const Int own_block = find(own);
-  const Head *heads = heads_.data();
+  const Dbl *head_keys = head_keys_.data();
+  const Int *sizes = head_sizes_.data();
   // Whether the first entry of block b other than the given one comes before key placed at the
   // given place (an entry of the own block lies before the own entry unless that one is first).
   auto before_key = [&](Int b, Dbl k) { return k > key || (k == key && (b < own_block || (b == own_block && own))); };
   Int last;  // the last block whose first entry comes before, -1 for none
-  if (empty_blocks_ == blocks_.elms() - used_blocks_ && (own || heads[own_block].size > 1)) {
+  if (empty_blocks_ == blocks_.elms() - used_blocks_ && (own || sizes[own_block] > 1)) {
     // Every block up to the last one used has a first entry besides the given one. The own
     // block's tells on which side of it the others are searched, each by one plain comparison.
-    const Dbl own_first = own ? heads[own_block].key : blocks_[own_block].keys[1];
+    const Dbl own_first = own ? head_keys[own_block] : blocks_[own_block].keys[1];
     if (own ? own_first >= key : own_first > key)
-      last = own_block + OrderCountTrue(used_blocks_ - own_block - 1, [&](Int b) { return heads[own_block + 1 + b].key > key; });
+      last = own_block + OrderCountBefore<false>(head_keys + own_block + 1, used_blocks_ - own_block - 1, key);
     else
-      last = OrderCountTrue(own_block, [&](Int b) { return heads[b].key >= key; }) - 1;
+      last = OrderCountBefore<true>(head_keys, own_block, key) - 1;
   } else {
     // The key of the first entry of block b other than the given one; false when it has none.
     auto first = [&](Int b, Dbl &k) {
       if (b != own_block || own) {
-        k = heads[b].key;
-        return heads[b].size > 0;
+        k = head_keys[b];
+        return sizes[b] > 0;
       }
-      if (heads[b].size < 2) return false;
+      if (sizes[b] < 2) return false;
       k = blocks_[b].keys[1];
       return true;
     };
@@ -287,10 +303,8 @@ Int SimplifyOrder::rank(Int position, Dbl key) const {
     ranked_block_ = last;
     ranked_start_ = earlier;
   }
-  auto larger = [&](const Dbl *from) { return [from, key](Int i) { return from[i] > key; }; };
-  auto not_smaller = [&](const Dbl *from) { return [from, key](Int i) { return from[i] >= key; }; };
-  if (last < own_block) return earlier + OrderCountTrue(n, not_smaller(k));
-  if (last > own_block) return earlier + OrderCountTrue(n, larger(k));
-  return earlier + OrderCountTrue(own, not_smaller(k)) + OrderCountTrue(n - own - 1, larger(k + own + 1));
+  if (last < own_block) return earlier + OrderCountBefore<true>(k, n, key);
+  if (last > own_block) return earlier + OrderCountBefore<false>(k, n, key);
+  return earlier + OrderCountBefore<true>(k, own, key) + OrderCountBefore<false>(k + own + 1, n - own - 1, key);
 }
 }  // namespace XN

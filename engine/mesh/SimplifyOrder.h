@@ -55,15 +55,13 @@ class SimplifyOrder {
   void cut(Int block, Int index);  // without forget
   void forget() const { near_block_ = ranked_from_ = -1; }
 
-  struct Head {  // a block's first key (while it has entries) and its entry count
-    Dbl key;
-    Int size;
-  };
-
   Memc<Block> blocks_;
   Memc<Int> all_slots_;  // every entry in order while the blocks are rebuilt (kept for the next)
   Memc<Dbl> all_keys_;
-  Memc<Head> heads_;  // per block, side by side for rank's search over the blocks
+  // Per block its first key (while it has entries) and its entry count, each list side by side
+  // for rank's count over the blocks.
+  Memc<Dbl> head_keys_;
+  Memc<Int> head_sizes_;
   Memc<Int> tree_;   // Fenwick tree of the block sizes
   Memc<Int> block_;  // per slot its block, -1 once removed
   Int count_ = 0;
