@@ -140,7 +140,7 @@ void MeshSimplify::clear() {
 }
 
 Long MeshSimplify::memUsage() const {
-  Long bytes = plane_store.memUsage() + out_part_slots.memUsage();
+  Long bytes = plane_store.memUsage() + out_part_slots.memUsage() + order.memUsage();
   EachArray(*this, [&bytes](const _Memc &array) { bytes += array.memUsage(); });
   for (const Memc<Int> &slots : out_part_slots) bytes += slots.memUsage();
   return bytes;

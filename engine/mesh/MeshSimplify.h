@@ -132,7 +132,7 @@ class MeshSimplify {
   void store(std::vector<MeshPart> &parts);
   // Back to the state of a new object, every array keeping its capacity.
   void clear();
-  Long memUsage() const;  // bytes held by the arrays (the order's aside)
+  Long memUsage() const;  // bytes held by the arrays and the order
 
  private:
   SIMPLIFY_MODE mode = SIMPLIFY_QUADRIC_SUM;

@@ -24,6 +24,13 @@ void SimplifyOrder::set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_
   spread();
 }
 
+Long SimplifyOrder::memUsage() const {
+  Long bytes = blocks_.memUsage() + all_slots_.memUsage() + all_keys_.memUsage() + head_keys_.memUsage() + head_sizes_.memUsage() + tree_.memUsage() +
+               block_.memUsage();
+  for (const Block &b : blocks_) bytes += b.slots.memUsage() + b.keys.memUsage();
+  return bytes;
+}
+
 void SimplifyOrder::rebuild() {
   all_slots_.setNum(count_);
   all_keys_.setNum(count_);

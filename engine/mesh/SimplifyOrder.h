@@ -15,6 +15,7 @@ class SimplifyOrder {
   // The order becomes slots (each below slot_count, each once) with their keys (as many).
   void set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_count);
   Int elms() const { return count_; }
+  Long memUsage() const;  // bytes held by its lists, which keep their capacity for the next set
   Int operator[](Int position) const {  // the slot at a position below elms
     Int block = find(position);
     return blocks_[block].slots[position];

@@ -78,7 +78,10 @@ TEST(SimplifyOrder, RankCountsTheEntriesBefore) {
     keys.add(Dbl((count - i) / 40));
   }
   SimplifyOrder order;
+  EXPECT_EQ(order.memUsage(), 0);
   order.set(slots, keys, count);
+  // The bytes held: the blocks' lists, those a rebuild gathers into and the per-slot block.
+  EXPECT_GE(order.memUsage(), Long(count) * Long(2 * sizeof(Int) + 2 * sizeof(Dbl) + sizeof(Int)));
   auto check = [&](const char *when) {
     std::vector<Dbl> plain;
     for (Int i = 0; i < order.elms(); i++) plain.push_back(order.key(i));
