@@ -242,7 +242,7 @@ Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
     const Triangle &tri = tris[entry.tri];
     if (!tri.alive) continue;
     Int c = entry.corner;
-    if (tri.vtx[(c + 1) % 3] == b || tri.vtx[(c + 2) % 3] == b) continue;
+    if (tri.vtx[c == 2 ? 0 : c + 1] == b || tri.vtx[c == 0 ? 2 : c - 1] == b) continue;
     const TriangleSides &side = sides[entry.tri];
     Int partner = -1, i = 0;
     for (Int s = shared.elms() - 1; s >= 0 && partner < 0; s--) {
@@ -260,7 +260,8 @@ Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
     }
     if (partner < 0) return false;
     if (!corners.elms()) continue;
-    Int j = tris[partner].vtx[(i + 1) % 3] == b ? (i + 1) % 3 : (i + 2) % 3;
+    Int j = i == 2 ? 0 : i + 1;
+    if (tris[partner].vtx[j] != b) j = i == 0 ? 2 : i - 1;
 
     Corners &mine = corners[entry.tri];
     const Corner &own = mine.corner[c], *across = corners[partner].corner;
