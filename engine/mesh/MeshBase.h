@@ -470,8 +470,11 @@ struct MeshBase {
   // Into dup (count entries) the map setDuplicatesCopies(copy_of, ...) gives a mesh of count
   // vertices whose vertex i holds this mesh's vertex vertex_of[i], without making that mesh.
   // Every vertex here must be held at least once and every position be finite (then both have
-  // one box).
-  void duplicatesOf(const Int *vertex_of, const Int *copy_of, Int count, Int *dup, UInt flag, Flt pos_eps, Flt nrm_cos) const;
+  // one box). With grid_points (above 0), the stand-ins are some of a larger set of that many
+  // that holds every vertex, in their order there: the map is that set's restricted to them,
+  // as long as no stand-in left out is within pos_eps of one searched on every axis.
+  void duplicatesOf(const Int *vertex_of, const Int *copy_of, Int count, Int *dup, UInt flag, Flt pos_eps, Flt nrm_cos,
+                    Int grid_points = 0) const;
 
   // Shading frames. Corners outside the vertices (or mapped outside) make a face add nothing.
   // setNormals: smooth vertex normals, the sum of GetNormalU of the faces around each vertex (a

@@ -32,6 +32,7 @@ struct DuplicateRun {
   Int *dup;              // n entries written
   const Int *vertex_of;  // per vertex searched the mesh's vertex it holds; null: itself
   const Int *copy_of;    // per vertex searched an earlier exact copy or -1; null: none known
+  Int grid_points = 0;   // the points the grid is made for; 0: n
 };
 
 void FindDuplicates(const MeshBase &m, const DuplicateRun &run, const CellGrid3D &grid, const VertexMatch &equal) {
@@ -149,7 +150,7 @@ void BuildDuplicates(const MeshBase &m, const DuplicateRun &run, UInt flag, Flt 
   // The flat form flattens the box: the grid then divides x and y alone (or the longer of them
   // alone when it is 25 times the other), all in one layer.
   if (flat) box.min.z = box.max.z = 0;
-  CellGrid3D grid(box, run.n);
+  CellGrid3D grid(box, run.grid_points ? run.grid_points : run.n);
   FindDuplicates(m, run, grid, VertexMatch(m, flag, pos_eps, nrm_cos, flat, material_overlap));
 }
 
@@ -167,7 +168,8 @@ MeshBase &MeshBase::setDuplicatesXY(UInt flag, Flt pos_eps, Flt nrm_cos) { retur
 MeshBase &MeshBase::setDuplicatesCopies(const Int *copy_of, UInt flag, Flt pos_eps, Flt nrm_cos) {
   return BuildOwnDuplicates(*this, flag, pos_eps, nrm_cos, false, false, copy_of);
 }
-void MeshBase::duplicatesOf(const Int *vertex_of, const Int *copy_of, Int count, Int *dup, UInt flag, Flt pos_eps, Flt nrm_cos) const {
-  BuildDuplicates(*this, {count, dup, vertex_of, copy_of}, flag, pos_eps, nrm_cos, false, false);
+void MeshBase::duplicatesOf(const Int *vertex_of, const Int *copy_of, Int count, Int *dup, UInt flag, Flt pos_eps, Flt nrm_cos,
+                            Int grid_points) const {
+  BuildDuplicates(*this, {count, dup, vertex_of, copy_of, grid_points}, flag, pos_eps, nrm_cos, false, false);
 }
 }  // namespace XN

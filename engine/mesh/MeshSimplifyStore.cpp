@@ -1,7 +1,9 @@
 // MeshSimplify: corners read from and written to geometry and blended, and the remaining
 // triangles written out as plain welded triangles.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "geometry/CellGrid3D.h"
 #include "math/Color.h"
@@ -38,17 +40,16 @@ Bool SimplifyGridSeesAllPairs(const MeshBase &mesh) {
 // The weld of the output when all its vertices equal to one another are exact copies (one
 // vertex record with one corner, found by hashing here): the weld keeps the first copy of each,
 // in the order of first use, and nothing else merges. That holds when every kept vertex equals
-// itself in the weld's test and the duplicate map of the kept vertices alone, seeing every
-// nearby pair, finds no two equal; mesh then holds them and the faces that the weld keeps
-// (removeDegenerateFaces drops those whose corners merged). False otherwise, mesh to be written
-// again. earlier: per vertex the previous one of its vertex record (same position), or -1. Two
-// of a record that the test finds equal (the later one searching, as the map tests them) give
-// the answer without the map: the later one's search reaches the earlier one in its own cell,
-// so it finds that one or another, or the earlier one had found one already.
+// itself in the weld's test (the caller asks SimplifySelfEqual first) and the duplicate map of
+// the kept vertices alone, seeing every nearby pair, finds no two equal; mesh then holds them
+// and the faces that the weld keeps (removeDegenerateFaces drops those whose corners merged).
+// False otherwise, mesh to be written again. earlier: per vertex the previous one of its vertex
+// record (same position), or -1. Two of a record that the test finds equal (the later one
+// searching, as the map tests them) give the answer without the map: the later one's search
+// reaches the earlier one in its own cell, so it finds that one or another, or the earlier one
+// had found one already.
 Bool WeldedCopies(MeshBase &mesh, const Memc<Int> &earlier) {
   VertexMatch same(mesh, VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
-  for (Int i = 0; i < mesh.vertexCount; i++)
-    if (!same(i, i)) return false;
   for (Int i = 0; i < mesh.vertexCount; i++)
     for (Int e = earlier[i]; e >= 0; e = earlier[e])
       if (same(i, e)) return false;
@@ -60,6 +61,45 @@ Bool WeldedCopies(MeshBase &mesh, const Memc<Int> &earlier) {
   if (apart) mesh.removeDegenerateFaces();
   return apart;
 }
+// Whether every vertex of mesh equals itself in the weld's test.
+Bool SimplifySelfEqual(const MeshBase &mesh) {
+  VertexMatch same(mesh, VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
+  for (Int i = 0; i < mesh.vertexCount; i++)
+    if (!same(i, i)) return false;
+  return true;
+}
+
+// Per vertex of mesh (finite positions) whether the weld's duplicate map may pair it with
+// another: another vertex lies within the weld's reach on every axis, or the vertex fails the
+// weld's test with itself (none does when self_equal). The others, alone, match only their own
+// copies. The vertices sorted by x, then z: each is compared with those following it while x
+// is within reach, skipping the rest of a run of its own x once z is past reach.
+void SimplifyCrowdedVertices(const MeshBase &mesh, Bool self_equal, Memc<Bool> &crowded) {
+  const Int n = mesh.vertexCount;
+  const Vec *p = mesh.position;
+  const VertexMatch same(mesh, VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
+  crowded.setNum(n);
+  std::vector<Int> order(size_t(n), 0), run_end(size_t(n), 0);  // run_end: per sorted entry the end of its run of equal x
+  for (Int i = 0; i < n; i++) {
+    order[size_t(i)] = i;
+    crowded[i] = !self_equal && !same(i, i);
+  }
+  std::sort(order.begin(), order.end(), [p](Int a, Int b) { return p[a].x < p[b].x || (p[a].x == p[b].x && p[a].z < p[b].z); });
+  for (Int i = n - 1; i >= 0; i--)
+    run_end[size_t(i)] = i + 1 < n && p[order[size_t(i + 1)]].x == p[order[size_t(i)]].x ? run_end[size_t(i + 1)] : i + 1;
+  for (Int i = 0; i < n; i++) {
+    const Int a = order[size_t(i)];
+    for (Int k = i + 1; k < n && std::fabs(p[order[size_t(k)]].x - p[a].x) <= SimplifyOutputEps; k++) {
+      const Int b = order[size_t(k)];
+      if (p[b].x == p[a].x && p[b].z - p[a].z > SimplifyOutputEps) {  // the rest of the run lies farther in z
+        k = run_end[size_t(k)] - 1;
+        continue;
+      }
+      if (std::fabs(p[b].y - p[a].y) <= SimplifyOutputEps && std::fabs(p[b].z - p[a].z) <= SimplifyOutputEps) crowded[a] = crowded[b] = true;
+    }
+  }
+}
+
 void SetSimplifiedFrames(MeshBase &mesh, UInt flag) {
   if (flag & VERTEX_TANGENT) mesh.setTangents();
   if (flag & VERTEX_BINORMAL) mesh.setBinormals();
@@ -185,7 +225,8 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
       face = VecI(id[3 * j], id[3 * j + 1], id[3 * j + 2]);
       return true;
     });
-    if (WeldedCopies(dest, next)) return;
+    const Bool self_equal = SimplifySelfEqual(dest);
+    if (self_equal && WeldedCopies(dest, next)) return;
     find_copies();
     Bool finite = true;
     for (Int v = 0; v < dest.vertexCount && finite; v++) finite = std::isfinite(dest.position[v].x + dest.position[v].y + dest.position[v].z);
@@ -193,7 +234,28 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
       Memc<Int> &dup = out_dup, &kept = out_kept;  // per corner its representative, then its kept vertex; per kept vertex its corner
       kept.clear();
       dup.setNum(corner_count);
-      dest.duplicatesOf(id.data(), copy_of.data(), corner_count, dup.data(), VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
+      // A corner of a vertex alone stands for itself when it is the vertex's first and for that
+      // first otherwise (the search finds nothing else within reach, and each copy its first);
+      // only the corners of crowded vertices are searched, on the grid of all the corners, where
+      // the corners left out pass no position test with them.
+      Memc<Bool> crowded;
+      SimplifyCrowdedVertices(dest, self_equal, crowded);
+      Memc<Int> searched, searched_vertex, searched_copy, searched_dup;  // per corner searched: the corner, its vertex and copy among the searched, its map
+      for (Int c = 0; c < corner_count; c++) {
+        if (!crowded[id[c]]) {
+          dup[c] = first[id[c]];
+          continue;
+        }
+        dup[c] = searched.elms();  // its index among the searched until the map is known
+        searched_copy.add(copy_of[c] >= 0 ? dup[copy_of[c]] : -1);
+        searched_vertex.add(id[c]);
+        searched.add(c);
+      }
+      searched_dup.setNum(searched.elms());
+      if (searched.elms())
+        dest.duplicatesOf(searched_vertex.data(), searched_copy.data(), searched.elms(), searched_dup.data(), VERTEX_ALL, SimplifyOutputEps,
+                          SimplifyOutputCos, corner_count);
+      for (Int s = 0; s < searched.elms(); s++) dup[searched[s]] = searched[searched_dup[s]];
       Memc<Int> &remap = out_remap;
       remap.setNum(corner_count);
       for (Int c = 0; c < corner_count; c++)

@@ -5,6 +5,7 @@
 
 #include "math/Random.h"
 #include "mesh/MeshBase.h"
+#include "mesh/MeshVertexMatch.h"
 
 using namespace XN;
 
@@ -133,7 +134,10 @@ TEST(MeshDuplicates, RepresentativesCoverAndStayApartAcrossCells) {
 // Told which vertices are exact copies of earlier ones, the map is the one found without being
 // told, also when only the distinct vertices are held and stand in for the rest: over clusters
 // wider than the tolerance (chains of matches across cells), normals that merge or not, and
-// copies that do not equal themselves (zero normals).
+// copies that do not equal themselves (zero normals). Searched for some of the stand-ins on
+// the grid of all of them (those of vertices within the tolerance of another one, or not equal
+// to themselves), the map is the same for those; a stand-in of any other vertex stands for
+// that vertex's first.
 TEST(MeshDuplicates, CopiesGiveTheSameMap) {
   Random random(5, 2);
   const Flt eps = 0.1f;
@@ -175,5 +179,31 @@ TEST(MeshDuplicates, CopiesGiveTheSameMap) {
       ASSERT_EQ(told.duplicate[i], m.duplicate[i]) << "round " << round << " vertex " << i;
       ASSERT_EQ(stand_in[size_t(i)], m.duplicate[i]) << "round " << round << " vertex " << i;
     }
+    std::vector<Bool> crowded(size_t(distinct), false);
+    std::vector<Int> first(size_t(distinct), -1);
+    const VertexMatch same(held, VERTEX_NORMAL, eps, 0.999f);
+    for (Int a = 0; a < distinct; a++) {
+      if (!same(a, a)) crowded[size_t(a)] = true;
+      for (Int b = a + 1; b < distinct; b++) {
+        const Vec d = held.position[a] - held.position[b];
+        if (std::fabs(d.x) <= eps && std::fabs(d.y) <= eps && std::fabs(d.z) <= eps) crowded[size_t(a)] = crowded[size_t(b)] = true;
+      }
+    }
+    std::vector<Int> searched, searched_vertex, searched_copy, at(size_t(n), -1);
+    for (Int i = 0; i < n; i++) {
+      Int v = vertex_of[size_t(i)];
+      if (first[size_t(v)] < 0) first[size_t(v)] = i;
+      if (!crowded[size_t(v)]) {
+        ASSERT_EQ(m.duplicate[i], first[size_t(v)]) << "round " << round << " vertex " << i;
+        continue;
+      }
+      at[size_t(i)] = Int(searched.size());
+      searched_copy.push_back(copy_of[size_t(i)] < 0 ? -1 : at[size_t(copy_of[size_t(i)])]);
+      searched_vertex.push_back(v);
+      searched.push_back(i);
+    }
+    std::vector<Int> part(searched.size());
+    held.duplicatesOf(searched_vertex.data(), searched_copy.data(), Int(searched.size()), part.data(), VERTEX_NORMAL, eps, 0.999f, n);
+    for (size_t s = 0; s < searched.size(); s++) ASSERT_EQ(searched[size_t(part[s])], m.duplicate[searched[s]]) << "round " << round << " entry " << s;
   }
 }
