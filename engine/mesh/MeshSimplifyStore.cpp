@@ -75,27 +75,31 @@ Bool SimplifySelfEqual(const MeshBase &mesh) {
 // copies. The vertices sorted by x, then z: each is compared with those following it while x
 // is within reach, skipping the rest of a run of its own x once z is past reach.
 void SimplifyCrowdedVertices(const MeshBase &mesh, Bool self_equal, Memc<Bool> &crowded) {
+  struct Point {
+    Vec pos;
+    Int vertex, run_end;  // run_end: the end of its run of equal x once sorted
+  };
   const Int n = mesh.vertexCount;
-  const Vec *p = mesh.position;
   const VertexMatch same(mesh, VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
   crowded.setNum(n);
-  std::vector<Int> order(size_t(n), 0), run_end(size_t(n), 0);  // run_end: per sorted entry the end of its run of equal x
+  std::vector<Point> order(static_cast<size_t>(n));
   for (Int i = 0; i < n; i++) {
-    order[size_t(i)] = i;
+    order[size_t(i)] = {mesh.position[i], i, 0};
     crowded[i] = !self_equal && !same(i, i);
   }
-  std::sort(order.begin(), order.end(), [p](Int a, Int b) { return p[a].x < p[b].x || (p[a].x == p[b].x && p[a].z < p[b].z); });
+  std::sort(order.begin(), order.end(), [](const Point &a, const Point &b) { return a.pos.x < b.pos.x || (a.pos.x == b.pos.x && a.pos.z < b.pos.z); });
   for (Int i = n - 1; i >= 0; i--)
-    run_end[size_t(i)] = i + 1 < n && p[order[size_t(i + 1)]].x == p[order[size_t(i)]].x ? run_end[size_t(i + 1)] : i + 1;
+    order[size_t(i)].run_end = i + 1 < n && order[size_t(i + 1)].pos.x == order[size_t(i)].pos.x ? order[size_t(i + 1)].run_end : i + 1;
   for (Int i = 0; i < n; i++) {
-    const Int a = order[size_t(i)];
-    for (Int k = i + 1; k < n && std::fabs(p[order[size_t(k)]].x - p[a].x) <= SimplifyOutputEps; k++) {
-      const Int b = order[size_t(k)];
-      if (p[b].x == p[a].x && p[b].z - p[a].z > SimplifyOutputEps) {  // the rest of the run lies farther in z
-        k = run_end[size_t(k)] - 1;
+    const Point &a = order[size_t(i)];
+    for (Int k = i + 1; k < n && std::fabs(order[size_t(k)].pos.x - a.pos.x) <= SimplifyOutputEps; k++) {
+      const Point &b = order[size_t(k)];
+      if (b.pos.x == a.pos.x && b.pos.z - a.pos.z > SimplifyOutputEps) {  // the rest of the run lies farther in z
+        k = b.run_end - 1;
         continue;
       }
-      if (std::fabs(p[b].y - p[a].y) <= SimplifyOutputEps && std::fabs(p[b].z - p[a].z) <= SimplifyOutputEps) crowded[a] = crowded[b] = true;
+      if (std::fabs(b.pos.y - a.pos.y) <= SimplifyOutputEps && std::fabs(b.pos.z - a.pos.z) <= SimplifyOutputEps)
+        crowded[a.vertex] = crowded[b.vertex] = true;
     }
   }
 }
