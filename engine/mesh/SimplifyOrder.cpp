@@ -82,12 +82,14 @@ void SimplifyOrder::spread() {
 }
 
 void SimplifyOrder::add(Int block, Int delta) {
-  for (Int i = block + 1; i < tree_.elms(); i += i & -i) tree_[i] += delta;
+  Int *tree = tree_.data();
+  for (Int i = block + 1, n = tree_.elms(); i < n; i += i & -i) tree[i] += delta;
 }
 
 Int SimplifyOrder::before(Int block) const {
+  const Int *tree = tree_.data();
   Int sum = 0;
-  for (Int i = block; i > 0; i -= i & -i) sum += tree_[i];
+  for (Int i = block; i > 0; i -= i & -i) sum += tree[i];
   return sum;
 }
 
@@ -117,19 +119,21 @@ void SimplifyOrder::setKey(Int position, Dbl key) {
 Int SimplifyOrder::position(Int slot) const {
   Int block = block_[slot];
   if (block < 0) return -1;
-  const Memc<Int> &b = blocks_[block].slots;
-  Int n = b.elms(), i = 0;
-  const __m128i wanted = _mm_set1_epi32(slot);
-  for (; i + 4 <= n; i += 4) {
-    Int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(&b[i])), wanted)));
-    if (mask) {
-      i += __builtin_ctz(UInt(mask));
-      break;
+  const Int *b = blocks_[block].slots.data();
+  const Int n = blocks_[block].slots.elms();
+  auto index = [&] {  // of slot in the block, -1 when it is not there
+    const __m128i wanted = _mm_set1_epi32(slot);
+    Int i = 0;
+    for (; i + 4 <= n; i += 4) {
+      Int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(b + i)), wanted)));
+      if (mask) return i + __builtin_ctz(UInt(mask));
     }
-  }
-  for (; i < n && b[i] != slot; i++) {
-  }
-  if (i >= n) return -1;
+    for (; i < n; i++)
+      if (b[i] == slot) return i;
+    return -1;
+  };
+  const Int i = index();
+  if (i < 0) return -1;
   Int start = before(block);
   near_block_ = block;
   near_start_ = start;
