@@ -13,7 +13,7 @@ constexpr Int OrderBlock = 64;  // entries per block after a rebuild
 
 void SimplifyOrder::set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_count) {
   block_.setNum(slot_count);
-  for (Int s = 0; s < slot_count; s++) block_[s] = -1;
+  for (Int s = 0; s < slot_count; s++) block_.data()[s] = -1;
   count_ = slots.elms();
   all_slots_.setNum(count_);
   all_keys_.setNum(count_);
@@ -65,7 +65,7 @@ void SimplifyOrder::spread() {
   empty_blocks_ = count_ ? 0 : 1;
   used_blocks_ = count_ ? n : 0;
   for (Int k = 0; k < n; k++) {
-    Block &b = blocks_[k];
+    Block &b = blocks_.data()[k];
     Int first = k * OrderBlock, size = count_ - first < OrderBlock ? count_ - first : OrderBlock;
     if (size < 0) size = 0;
     b.slots.setNum(size);
@@ -74,9 +74,9 @@ void SimplifyOrder::spread() {
       std::memcpy(b.slots.data(), all + first, size_t(size) * sizeof(Int));
       std::memcpy(b.keys.data(), all_keys + first, size_t(size) * sizeof(Dbl));
     }
-    for (Int i = 0; i < size; i++) block_[all[first + i]] = k;
-    head_keys_[k] = size ? b.keys[0] : 0;
-    head_sizes_[k] = size;
+    for (Int i = 0; i < size; i++) block_.data()[all[first + i]] = k;
+    head_keys_.data()[k] = size ? b.keys.data()[0] : 0;
+    head_sizes_.data()[k] = size;
     add(k, size);
   }
 }
@@ -112,15 +112,15 @@ Int SimplifyOrder::findFar(Int &position) const {
 
 void SimplifyOrder::setKey(Int position, Dbl key) {
   Int block = find(position);
-  blocks_[block].keys[position] = key;
-  if (!position) head_keys_[block] = key;
+  blocks_.data()[block].keys.data()[position] = key;
+  if (!position) head_keys_.data()[block] = key;
 }
 
 Int SimplifyOrder::position(Int slot) const {
-  Int block = block_[slot];
+  Int block = block_.data()[slot];
   if (block < 0) return -1;
-  const Int *b = blocks_[block].slots.data();
-  const Int n = blocks_[block].slots.elms();
+  const Int *b = blocks_.data()[block].slots.data();
+  const Int n = blocks_.data()[block].slots.elms();
   auto index = [&] {  // of slot in the block, -1 when it is not there
     const __m128i wanted = _mm_set1_epi32(slot);
     Int i = 0;
@@ -142,21 +142,21 @@ Int SimplifyOrder::position(Int slot) const {
 
 // Entry index of block leaves it, the later ones moving down one place.
 void SimplifyOrder::cut(Int block, Int index) {
-  Block &b = blocks_[block];
+  Block &b = blocks_.data()[block];
   Int n = b.slots.elms(), later = n - 1 - index;
   Int *slots = b.slots.data();
   Dbl *keys = b.keys.data();
-  block_[slots[index]] = -1;
+  block_.data()[slots[index]] = -1;
   std::memmove(slots + index, slots + index + 1, size_t(later) * sizeof(Int));
   std::memmove(keys + index, keys + index + 1, size_t(later) * sizeof(Dbl));
   b.slots.removeLast();
   b.keys.removeLast();
-  Int size = --head_sizes_[block];
-  if (!index && size) head_keys_[block] = keys[0];
+  Int size = --head_sizes_.data()[block];
+  if (!index && size) head_keys_.data()[block] = keys[0];
   if (!size) {
     empty_blocks_++;
     if (block == used_blocks_ - 1)
-      while (used_blocks_ && !head_sizes_[used_blocks_ - 1]) used_blocks_--;
+      while (used_blocks_ && !head_sizes_.data()[used_blocks_ - 1]) used_blocks_--;
   }
   add(block, -1);
   count_--;
@@ -172,11 +172,11 @@ void SimplifyOrder::insert(Int position, Int slot, Dbl key) {
   Int block;
   if (position >= count_) {  // after the last entry: the last block
     block = blocks_.elms() - 1;
-    position = blocks_[block].slots.elms();
+    position = blocks_.data()[block].slots.elms();
   } else {
     block = find(position);
   }
-  Block &b = blocks_[block];
+  Block &b = blocks_.data()[block];
   b.slots.New();
   b.keys.New();
   Int later = b.slots.elms() - 1 - position;
@@ -186,10 +186,10 @@ void SimplifyOrder::insert(Int position, Int slot, Dbl key) {
   std::memmove(keys + position + 1, keys + position, size_t(later) * sizeof(Dbl));
   slots[position] = slot;
   keys[position] = key;
-  if (!head_sizes_[block]++) empty_blocks_--;
+  if (!head_sizes_.data()[block]++) empty_blocks_--;
   if (block >= used_blocks_) used_blocks_ = block + 1;
-  if (!position) head_keys_[block] = key;
-  block_[slot] = block;
+  if (!position) head_keys_.data()[block] = key;
+  block_.data()[slot] = block;
   add(block, 1);
   count_++;
   forget();
@@ -201,7 +201,7 @@ void SimplifyOrder::move(Int from, Int to) {
   if (from == to) return;
   Int index = from, block = find(index);
   const Int start = near_start_;
-  Block &b = blocks_[block];
+  Block &b = blocks_.data()[block];
   Int *slots = b.slots.data();
   Dbl *keys = b.keys.data();
   const Int slot = slots[index];
@@ -217,12 +217,12 @@ void SimplifyOrder::move(Int from, Int to) {
     }
     slots[target] = slot;
     keys[target] = key;
-    if (!index || !target) head_keys_[block] = keys[0];
+    if (!index || !target) head_keys_.data()[block] = keys[0];
     return;
   }
   // A place rank found for this entry in another block: that block and its start once the entry
   // has left, so the insertion walks no tree.
-  const Bool ranked = from == ranked_from_ && to >= ranked_start_ && to - ranked_start_ < blocks_[ranked_block_].slots.elms();
+  const Bool ranked = from == ranked_from_ && to >= ranked_start_ && to - ranked_start_ < blocks_.data()[ranked_block_].slots.elms();
   cut(block, index);
   forget();
   if (ranked) {
@@ -275,7 +275,7 @@ Int SimplifyOrder::rank(Int position, Dbl key) const {
   if (empty_blocks_ == blocks_.elms() - used_blocks_ && (own || sizes[own_block] > 1)) {
     // Every block up to the last one used has a first entry besides the given one. The own
     // block's tells on which side of it the others are searched, each by one plain comparison.
-    const Dbl own_first = own ? head_keys[own_block] : blocks_[own_block].keys[1];
+    const Dbl own_first = own ? head_keys[own_block] : blocks_.data()[own_block].keys.data()[1];
     if (own ? own_first >= key : own_first > key)
       last = own_block + OrderCountBefore<false>(head_keys + own_block + 1, used_blocks_ - own_block - 1, key);
     else
@@ -288,7 +288,7 @@ Int SimplifyOrder::rank(Int position, Dbl key) const {
         return sizes[b] > 0;
       }
       if (sizes[b] < 2) return false;
-      k = blocks_[b].keys[1];
+      k = blocks_.data()[b].keys.data()[1];
       return true;
     };
     Int lo = 0, hi = used_blocks_ - 1;
@@ -306,8 +306,8 @@ Int SimplifyOrder::rank(Int position, Dbl key) const {
     }
   }
   if (last < 0) return 0;
-  const Dbl *k = blocks_[last].keys.data();
-  const Int n = blocks_[last].keys.elms();
+  const Dbl *k = blocks_.data()[last].keys.data();
+  const Int n = blocks_.data()[last].keys.elms();
   const Int earlier = before(last) - (own_block < last ? 1 : 0);
   if (last != own_block) {
     ranked_from_ = position;

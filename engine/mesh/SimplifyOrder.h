@@ -18,11 +18,11 @@ class SimplifyOrder {
   Long memUsage() const;  // bytes held by its lists, which keep their capacity for the next set
   Int operator[](Int position) const {  // the slot at a position below elms
     Int block = find(position);
-    return blocks_[block].slots[position];
+    return blocks_.data()[block].slots.data()[position];
   }
   Dbl key(Int position) const {  // the key at a position below elms
     Int block = find(position);
-    return blocks_[block].keys[position];
+    return blocks_.data()[block].keys.data()[position];
   }
   void setKey(Int position, Dbl key);
   Int position(Int slot) const;        // of a slot in the order, -1 once removed
@@ -45,7 +45,7 @@ class SimplifyOrder {
   Int before(Int block) const;  // entries in the blocks before block
   // The block holding a position; position becomes its index there.
   Int find(Int &position) const {
-    if (near_block_ >= 0 && position >= near_start_ && position - near_start_ < blocks_[near_block_].slots.elms()) {
+    if (near_block_ >= 0 && position >= near_start_ && position - near_start_ < blocks_.data()[near_block_].slots.elms()) {
       position -= near_start_;
       return near_block_;
     }
@@ -56,6 +56,8 @@ class SimplifyOrder {
   void cut(Int block, Int index);  // without forget
   void forget() const { near_block_ = ranked_from_ = -1; }
 
+  // The lists are indexed through data(): their own operator multiplies by an element size read
+  // at run time, a step in each chain of dependent loads here.
   Memc<Block> blocks_;
   Memc<Int> all_slots_;  // every entry in order while the blocks are rebuilt (kept for the next)
   Memc<Dbl> all_keys_;
