@@ -7,30 +7,40 @@
 #include "geometry/CellGrid3D.h"
 
 namespace XN {
-Int MatchPositions(const Vec *pos, Int *rep, Int n, const Box &box, Flt eps) {
+void MatchPositionsSpace::clear() {
+  start_.clear();
+  listed_.clear();
+  is_rep_.clear();
+  points_.clear();
+}
+
+Long MatchPositionsSpace::memUsage() const { return start_.memUsage() + listed_.memUsage() + is_rep_.memUsage() + points_.memUsage(); }
+
+Int MatchPositions(const Vec *pos, Int *rep, Int stride, Int n, const Box &box, Flt eps, MatchPositionsSpace &space) {
   if (n <= 0) return 0;
+  auto pos_of = [pos, stride](Int i) -> const Vec & { return *reinterpret_cast<const Vec *>(reinterpret_cast<const Byte *>(pos) + Long(i) * stride); };
+  auto rep_of = [rep, stride](Int i) -> Int & { return *reinterpret_cast<Int *>(reinterpret_cast<Byte *>(rep) + Long(i) * stride); };
   CellGrid3D grid(box, n);
   Int cells_total = grid.total();
-  Memc<Int> start, listed;
-  Memc<Bool> is_rep;  // per list entry, set once its element is visited
-  start.setNumZero(cells_total + 1);
-  Int *cell_of = rep;  // each element's cell until the search writes its representative
-  for (Int i = n - 1; i >= 0; i--) start[(cell_of[i] = grid.number(grid.cellOf(pos[i]))) + 1]++;
-  for (Int c = 0; c < cells_total; c++) start[c + 1] += start[c];
+  Memc<Int> &start = space.start_, &listed = space.listed_;
+  Memc<Bool> &is_rep = space.is_rep_;
+  // Cell c's count at c + 2; summed, c + 1 holds where its run begins, the place of its next
+  // element while listing, so that afterwards c holds where its run begins and c + 1 its end.
+  start.clear();
+  start.setNumZero(cells_total + 2);
+  // rep holds each element's cell until the search writes its representative.
+  for (Int i = n - 1; i >= 0; i--) start[(rep_of(i) = grid.number(grid.cellOf(pos_of(i)))) + 2]++;
+  for (Int c = 2; c <= cells_total; c++) start[c] += start[c - 1];
   listed.setNum(n);
-  {
-    Memc<Int> fill;
-    fill.setNum(cells_total);
-    for (Int c = 0; c < cells_total; c++) fill[c] = start[c];
-    for (Int i = 0; i < n; i++) listed[fill[cell_of[i]]++] = i;
-  }
+  for (Int i = 0; i < n; i++) listed[start[rep_of(i) + 1]++] = i;
+  is_rep.clear();
   is_rep.setNumZero(n);
 
   // Looks at list entries [from, to) from the last for a representative within eps of p.
   auto search = [&](const Vec &p, Int from, Int to) {
     for (Int k = to - 1; k >= from; k--) {
       if (!is_rep[k]) continue;
-      const Vec &q = pos[listed[k]];
+      const Vec &q = pos_of(listed[k]);
       if (std::fabs(q.x - p.x) <= eps && std::fabs(q.y - p.y) <= eps && std::fabs(q.z - p.z) <= eps) return listed[k];
     }
     return -1;
@@ -46,7 +56,7 @@ Int MatchPositions(const Vec *pos, Int *rep, Int n, const Box &box, Flt eps) {
         Int near[13], nears = -1;  // listed when a point of the cell first reaches past it
         for (Int k = start[own]; k < start[own + 1]; k++) {
           Int d = listed[k], found = -1;
-          const Vec p = pos[d];
+          const Vec p = pos_of(d);
           // A point whose reach stays in its own cell has no match in the neighbour cells.
           VecI lo, hi;
           grid.reach(p, eps, false, lo, hi);
@@ -59,7 +69,7 @@ Int MatchPositions(const Vec *pos, Int *rep, Int n, const Box &box, Flt eps) {
             found = d;
             count++;
           }
-          rep[d] = found;
+          rep_of(d) = found;
         }
       }
   return count;

@@ -9,7 +9,6 @@
 #include "math/Constants.h"
 #include "math/Rounding.h"
 #include "memory/SortBlocks.h"
-#include "mesh/MatchPositions.h"
 #include "mesh/MeshPart.h"
 
 namespace XN {
@@ -126,6 +125,7 @@ void MeshSimplify::clear() {
   // The vertices before the store: their plane lists give their blocks back to it.
   EachArray(*this, [](_Memc &array) { array.clear(); });
   plane_store.clear();
+  match_space.clear();
   for (Memc<Int> &slots : out_part_slots) slots.clear();
   mode = SIMPLIFY_QUADRIC_SUM;
   cur = 0;
@@ -140,7 +140,7 @@ void MeshSimplify::clear() {
 }
 
 Long MeshSimplify::memUsage() const {
-  Long bytes = plane_store.memUsage() + out_part_slots.memUsage() + order.memUsage();
+  Long bytes = plane_store.memUsage() + match_space.memUsage() + out_part_slots.memUsage() + order.memUsage();
   EachArray(*this, [&bytes](const _Memc &array) { bytes += array.memUsage(); });
   for (const Memc<Int> &slots : out_part_slots) bytes += slots.memUsage();
   return bytes;
@@ -150,7 +150,7 @@ void MeshSimplify::prepare() {
   one_material_set = material_sets.elms() <= 1;
   material_sets.clear();
   Int count = tris.elms();  // nothing is removed before the sort: positions are slots
-  Int groups = MatchPositions(Memp<Position>(positions), box, SimplifyWeldEps);
+  Int groups = MatchPositions(Memp<Position>(positions), box, SimplifyWeldEps, match_space);
   vtxs.setNum(groups);
   vtx_pos.setNum(groups);
   for (Int i = positions.elms() - 1, next = 0; i >= 0; i--) {

@@ -21,6 +21,7 @@
 #include "geometry/Box.h"
 #include "math/Vec4.h"
 #include "memory/Memc.h"
+#include "mesh/MatchPositions.h"
 #include "mesh/MeshBase.h"
 #include "mesh/SimplifyMode.h"
 #include "mesh/SimplifyOrder.h"
@@ -175,6 +176,7 @@ class MeshSimplify {
   };
   void markBorders(const EdgeEnds *ends);  // ends beside adj
   // The working arrays of prepare, markBorders and store, kept for the next run.
+  MatchPositionsSpace match_space;
   Memc<EdgeEnds> edge_ends;
   Memc<Bool> either_way;
   Memc<CostSlot> by_cost;

@@ -16,6 +16,25 @@ Memc<MatchedPoint> PointsAt(std::initializer_list<Vec> at) {
   for (const Vec &p : at) points.add({p, -7, 42});
   return points;
 }
+
+// Pairs of points 0.09 apart on every axis, one pair near each point of a unit lattice (pairs at
+// least 0.2 apart), many straddling cell borders.
+Memc<MatchedPoint> MatchPairsNearLattice() {
+  Memc<MatchedPoint> points;
+  UInt state = 99;
+  auto next = [&]() {
+    state = state * 1664525u + 1013904223u;
+    return Flt(state >> 8) / Flt(1 << 24);
+  };
+  const Int pairs = 1000;
+  for (Int i = 0; i < pairs; i++) {
+    Vec p(Flt(i % 10) + 0.2f + next() * 0.6f, Flt(i / 10 % 10) + 0.2f + next() * 0.6f, Flt(i / 100) + 0.2f + next() * 0.6f);
+    points.add({p, -1, 0});
+    points.add({p + Vec(next() < 0.5f ? 0.09f : -0.09f, next() < 0.5f ? 0.09f : -0.09f, next() < 0.5f ? 0.09f : -0.09f), -1, 0});
+  }
+  return points;
+}
+const Box MatchPairsBox(Vec(-1, -1, -1), Vec(11, 11, 11));
 }  // namespace
 
 TEST(MatchPositions, ToleranceIsInclusive) {
@@ -80,22 +99,36 @@ TEST(MatchPositions, ThinBoxMatchesAsFullGrid) {
 // Pairs of points 0.09 apart on every axis (tolerance 0.1), one pair near each point of a unit
 // lattice (pairs at least 0.2 apart), many straddling cell borders: each pair is one group,
 // whichever cells its members fall in.
+
 TEST(MatchPositions, PairsAcrossCellBordersMatch) {
-  Memc<MatchedPoint> points;
-  UInt state = 99;
-  auto next = [&]() {
-    state = state * 1664525u + 1013904223u;
-    return Flt(state >> 8) / Flt(1 << 24);
-  };
-  const Int pairs = 1000;
-  for (Int i = 0; i < pairs; i++) {
-    Vec p(Flt(i % 10) + 0.2f + next() * 0.6f, Flt(i / 10 % 10) + 0.2f + next() * 0.6f, Flt(i / 100) + 0.2f + next() * 0.6f);
-    points.add({p, -1, 0});
-    points.add({p + Vec(next() < 0.5f ? 0.09f : -0.09f, next() < 0.5f ? 0.09f : -0.09f, next() < 0.5f ? 0.09f : -0.09f), -1, 0});
-  }
-  Int groups = MatchPositions(Memp<MatchedPoint>(points), Box(Vec(-1, -1, -1), Vec(11, 11, 11)), 0.1f);
+  Memc<MatchedPoint> points = MatchPairsNearLattice();
+  const Int pairs = points.elms() / 2;
+  Int groups = MatchPositions(Memp<MatchedPoint>(points), MatchPairsBox, 0.1f);
   Int together = 0;
   for (Int i = 0; i < pairs; i++) together += points[2 * i].rep == points[2 * i + 1].rep;
   EXPECT_EQ(together, pairs);
   EXPECT_EQ(groups, pairs);
+}
+
+// The records of a container in blocks are gathered and written back, and a working space kept
+// from a larger match serves a smaller one: the same representatives as in one block with a
+// space of its own.
+TEST(MatchPositions, BlocksAndKeptSpaceGiveTheSameResult) {
+  Memc<MatchedPoint> alone = MatchPairsNearLattice();
+  const Int groups = MatchPositions(Memp<MatchedPoint>(alone), MatchPairsBox, 0.1f);
+
+  Memc<MatchedPoint> larger = MatchPairsNearLattice(), kept;
+  for (Int i = 0; i < 300; i++) kept.add(alone[i]);  // a prefix of the points: its own result
+  Memc<MatchedPoint> prefix = kept;
+  MatchPositionsSpace space;
+  EXPECT_EQ(MatchPositions(Memp<MatchedPoint>(larger), MatchPairsBox, 0.1f, space), groups);
+  EXPECT_EQ(MatchPositions(Memp<MatchedPoint>(kept), MatchPairsBox, 0.1f, space), MatchPositions(Memp<MatchedPoint>(prefix), MatchPairsBox, 0.1f));
+  for (Int i = 0; i < kept.elms(); i++) EXPECT_EQ(kept[i].rep, prefix[i].rep) << i;
+
+  Memb<MatchedPoint> blocks(7);
+  for (const MatchedPoint &p : MatchPairsNearLattice()) blocks.add(p);
+  EXPECT_EQ(MatchPositions(Memp<MatchedPoint>(blocks), MatchPairsBox, 0.1f, space), groups);
+  for (Int i = 0; i < alone.elms(); i++) {
+    EXPECT_EQ(blocks[i].rep, alone[i].rep) << i;
+  }
 }
