@@ -22,19 +22,20 @@ Int MatchPositions(const Vec *pos, Int *rep, Int stride, Int n, const Box &box, 
   auto rep_of = [rep, stride](Int i) -> Int & { return *reinterpret_cast<Int *>(reinterpret_cast<Byte *>(rep) + Long(i) * stride); };
   CellGrid3D grid(box, n);
   Int cells_total = grid.total();
-  Memc<Int> &start = space.start_, &listed = space.listed_;
-  Memc<Bool> &is_rep = space.is_rep_;
   // Cell c's count at c + 2; summed, c + 1 holds where its run begins, the place of its next
   // element while listing, so that afterwards c holds where its run begins and c + 1 its end.
-  start.clear();
-  start.setNumZero(cells_total + 2);
+  // The lists are used through plain pointers: their elements' size is then known here.
+  space.start_.clear();
+  space.start_.setNumZero(cells_total + 2);
+  space.listed_.setNum(n);
+  space.is_rep_.clear();
+  space.is_rep_.setNumZero(n);
+  Int *start = space.start_.data(), *listed = space.listed_.data();
+  Bool *is_rep = space.is_rep_.data();
   // rep holds each element's cell until the search writes its representative.
   for (Int i = n - 1; i >= 0; i--) start[(rep_of(i) = grid.number(grid.cellOf(pos_of(i)))) + 2]++;
   for (Int c = 2; c <= cells_total; c++) start[c] += start[c - 1];
-  listed.setNum(n);
   for (Int i = 0; i < n; i++) listed[start[rep_of(i) + 1]++] = i;
-  is_rep.clear();
-  is_rep.setNumZero(n);
 
   // Looks at list entries [from, to) from the last for a representative within eps of p.
   auto search = [&](const Vec &p, Int from, Int to) {
