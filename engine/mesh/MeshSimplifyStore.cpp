@@ -129,25 +129,31 @@ void MeshSimplify::Corner::from(const MeshBase &mesh, Int i) {
   size = read(mesh.size, blank.size);
 }
 
+// What MeshVertex::to writes of a vertex holding this corner, straight into the arrays mesh has
+// (tangent and binormal zero), without its position; the vertex flags cleared.
 void MeshSimplify::Corner::to(MeshBase &mesh, Int i) const {
-  MeshVertex v;
-  v.position2 = position2;
-  v.normal = normal;
-  v.uv0 = uv0;
-  v.uv1 = uv1;
-  v.uv2 = uv2;
-  // The byte conversions only for the arrays the mesh has: MeshVertex::to writes no other.
-  if (mesh.color) v.color = Color(color);
+  if (UInt(i) >= UInt(mesh.vertexCount)) return;
+  auto put = [i](auto *array, const auto &value) {
+    if (array) array[i] = value;
+  };
+  put(mesh.normal, normal);
+  put(mesh.tangent, Vec(0, 0, 0));
+  put(mesh.binormal, Vec(0, 0, 0));
+  put(mesh.position2, position2);
+  put(mesh.uv0, uv0);
+  put(mesh.uv1, uv1);
+  put(mesh.uv2, uv2);
+  if (mesh.color) mesh.color[i] = Color(color);
   if (mesh.material) {
     Flt sum = material.x + material.y + material.z + material.w;
     Color m(sum != 0 ? material / sum : material);
-    v.material = VecB4(m.r, m.g, m.b, m.a);
+    mesh.material[i] = VecB4(m.r, m.g, m.b, m.a);
   }
-  v.bones = bones;
-  v.weights = weights;
-  v.size = size;
-  v.to(mesh, i);
-  if (mesh.vertexFlag) mesh.vertexFlag[i] = 0;  // corners carry no vertex flags
+  put(mesh.bones, bones);
+  put(mesh.weights, weights);
+  put(mesh.size, size);
+  put(mesh.duplicate, i);
+  put(mesh.vertexFlag, Byte(0));  // corners carry no vertex flags
 }
 
 void MeshSimplify::Corner::lerp(const Corner &a, const Corner &b, Flt t, UInt f) {
