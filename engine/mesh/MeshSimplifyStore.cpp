@@ -37,29 +37,62 @@ Bool SimplifyGridSeesAllPairs(const MeshBase &mesh) {
   return true;
 }
 
+// Calls pair(a, b) for the pairs of vertices of mesh (finite positions) that lie within the
+// weld's reach of each other on every axis, as its position test reads it, until pair returns
+// false; false then. The vertices sorted by x, then z: each is compared with those following it
+// while x is within reach, skipping the rest of a run of its own x once z is past reach.
+template <typename F> Bool SimplifyEachNearPair(const MeshBase &mesh, F pair) {
+  struct Point {
+    Vec pos;
+    Int vertex, run_end;  // run_end: the end of its run of equal x once sorted
+  };
+  const Int n = mesh.vertexCount;
+  std::vector<Point> order(static_cast<size_t>(n));
+  for (Int i = 0; i < n; i++) order[size_t(i)] = {mesh.position[i], i, 0};
+  std::sort(order.begin(), order.end(), [](const Point &a, const Point &b) { return a.pos.x < b.pos.x || (a.pos.x == b.pos.x && a.pos.z < b.pos.z); });
+  for (Int i = n - 1; i >= 0; i--)
+    order[size_t(i)].run_end = i + 1 < n && order[size_t(i + 1)].pos.x == order[size_t(i)].pos.x ? order[size_t(i + 1)].run_end : i + 1;
+  for (Int i = 0; i < n; i++) {
+    const Point &a = order[size_t(i)];
+    for (Int k = i + 1; k < n && std::fabs(order[size_t(k)].pos.x - a.pos.x) <= SimplifyOutputEps; k++) {
+      const Point &b = order[size_t(k)];
+      if (b.pos.x == a.pos.x && b.pos.z - a.pos.z > SimplifyOutputEps) {  // the rest of the run lies farther in z
+        k = b.run_end - 1;
+        continue;
+      }
+      if (std::fabs(b.pos.y - a.pos.y) <= SimplifyOutputEps && std::fabs(b.pos.z - a.pos.z) <= SimplifyOutputEps && !pair(a.vertex, b.vertex))
+        return false;
+    }
+  }
+  return true;
+}
+Bool SimplifyFinitePositions(const MeshBase &mesh) {
+  for (Int v = 0; v < mesh.vertexCount; v++)
+    if (!std::isfinite(mesh.position[v].x + mesh.position[v].y + mesh.position[v].z)) return false;
+  return true;
+}
+
 // The weld of the output when all its vertices equal to one another are exact copies (one
 // vertex record with one corner, found by hashing here): the weld keeps the first copy of each,
 // in the order of first use, and nothing else merges. That holds when every kept vertex equals
 // itself in the weld's test (the caller asks SimplifySelfEqual first) and the duplicate map of
 // the kept vertices alone, seeing every nearby pair, finds no two equal; mesh then holds them
 // and the faces that the weld keeps (removeDegenerateFaces drops those whose corners merged).
-// False otherwise, mesh to be written again. earlier: per vertex the previous one of its vertex
-// record (same position), or -1. Two of a record that the test finds equal (the later one
-// searching, as the map tests them) give the answer without the map: the later one's search
-// reaches the earlier one in its own cell, so it finds that one or another, or the earlier one
-// had found one already.
+// False otherwise (or when unsure), mesh to be written again. That map finds no two equal
+// exactly when no two vertices within reach of each other pass the test (the later one of the
+// pair searching): while none has found a match, every vertex is a representative that the
+// later one of any such pair searches and finds; so the near pairs are tested both ways, without
+// the map. earlier: per vertex the previous one of its vertex record (same position), or -1; a
+// pair of a record that passes answers first, before the near pairs are sought.
 Bool WeldedCopies(MeshBase &mesh, const Memc<Int> &earlier) {
   VertexMatch same(mesh, VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
   for (Int i = 0; i < mesh.vertexCount; i++)
     for (Int e = earlier[i]; e >= 0; e = earlier[e])
       if (same(i, e)) return false;
-  if (!SimplifyGridSeesAllPairs(mesh)) return false;
-  mesh.setDuplicates(VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
-  Bool apart = true;
-  for (Int i = 0; i < mesh.vertexCount && apart; i++) apart = mesh.duplicate[i] == i;
-  mesh.exclude(MESH_ADJACENCY);
-  if (apart) mesh.removeDegenerateFaces();
-  return apart;
+  if (!SimplifyGridSeesAllPairs(mesh) || !SimplifyFinitePositions(mesh)) return false;
+  if (!SimplifyEachNearPair(mesh, [&](Int a, Int b) { return !same(a, b) && !same(b, a); })) return false;
+  mesh.removeDegenerateFaces();
+  return true;
 }
 // Whether every vertex of mesh equals itself in the weld's test.
 Bool SimplifySelfEqual(const MeshBase &mesh) {
@@ -72,36 +105,12 @@ Bool SimplifySelfEqual(const MeshBase &mesh) {
 // Per vertex of mesh (finite positions) whether the weld's duplicate map may pair it with
 // another: another vertex lies within the weld's reach on every axis, or the vertex fails the
 // weld's test with itself (none does when self_equal). The others, alone, match only their own
-// copies. The vertices sorted by x, then z: each is compared with those following it while x
-// is within reach, skipping the rest of a run of its own x once z is past reach.
+// copies.
 void SimplifyCrowdedVertices(const MeshBase &mesh, Bool self_equal, Memc<Bool> &crowded) {
-  struct Point {
-    Vec pos;
-    Int vertex, run_end;  // run_end: the end of its run of equal x once sorted
-  };
-  const Int n = mesh.vertexCount;
   const VertexMatch same(mesh, VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
-  crowded.setNum(n);
-  std::vector<Point> order(static_cast<size_t>(n));
-  for (Int i = 0; i < n; i++) {
-    order[size_t(i)] = {mesh.position[i], i, 0};
-    crowded[i] = !self_equal && !same(i, i);
-  }
-  std::sort(order.begin(), order.end(), [](const Point &a, const Point &b) { return a.pos.x < b.pos.x || (a.pos.x == b.pos.x && a.pos.z < b.pos.z); });
-  for (Int i = n - 1; i >= 0; i--)
-    order[size_t(i)].run_end = i + 1 < n && order[size_t(i + 1)].pos.x == order[size_t(i)].pos.x ? order[size_t(i + 1)].run_end : i + 1;
-  for (Int i = 0; i < n; i++) {
-    const Point &a = order[size_t(i)];
-    for (Int k = i + 1; k < n && std::fabs(order[size_t(k)].pos.x - a.pos.x) <= SimplifyOutputEps; k++) {
-      const Point &b = order[size_t(k)];
-      if (b.pos.x == a.pos.x && b.pos.z - a.pos.z > SimplifyOutputEps) {  // the rest of the run lies farther in z
-        k = b.run_end - 1;
-        continue;
-      }
-      if (std::fabs(b.pos.y - a.pos.y) <= SimplifyOutputEps && std::fabs(b.pos.z - a.pos.z) <= SimplifyOutputEps)
-        crowded[a.vertex] = crowded[b.vertex] = true;
-    }
-  }
+  crowded.setNum(mesh.vertexCount);
+  for (Int i = 0; i < mesh.vertexCount; i++) crowded[i] = !self_equal && !same(i, i);
+  SimplifyEachNearPair(mesh, [&](Int a, Int b) { return crowded[a] = crowded[b] = true; });
 }
 
 void SetSimplifiedFrames(MeshBase &mesh, UInt flag) {
@@ -238,9 +247,7 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
     const Bool self_equal = SimplifySelfEqual(dest);
     if (self_equal && WeldedCopies(dest, next)) return;
     find_copies();
-    Bool finite = true;
-    for (Int v = 0; v < dest.vertexCount && finite; v++) finite = std::isfinite(dest.position[v].x + dest.position[v].y + dest.position[v].z);
-    if (finite) {
+    if (SimplifyFinitePositions(dest)) {
       Memc<Int> &dup = out_dup, &kept = out_kept;  // per corner its representative, then its kept vertex; per kept vertex its corner
       kept.clear();
       dup.setNum(corner_count);
