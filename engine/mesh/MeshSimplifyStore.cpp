@@ -194,35 +194,43 @@ void MeshSimplify::Corner::lerp(const Corner &a, const Corner &b, Flt t, UInt f)
 // found over the distinct vertices standing in for them, and only the kept corners are written.
 void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
   const Int n = slots.elms(), corner_count = 3 * n;
+  // The arrays read per corner, through plain pointers; no corner attributes when cs is null.
+  const Int *slot = slots.data();
+  const Triangle *tri = tris.data();
+  const Corners *cs = corners.elms() ? corners.data() : nullptr;
+  const Vec *record_pos = vtx_pos.data();
   // Per corner its vertex; per vertex its first corner and the previous one of its record.
   Memc<Int> &id = out_id, &first = out_first, &next = out_next, &record_last = out_record_last;
   first.clear();
   next.clear();
   id.setNum(corner_count);
   record_last.setNum(vtx_pos.elms());
-  for (Int &r : record_last) r = -1;
-  auto corner_of = [&](Int c) -> const Corner & { return corners[slots[c / 3]].corner[c % 3]; };
-  for (Int c = 0; c < corner_count; c++) {
-    Int record = tris[slots[c / 3]].vtx[c % 3], v = record_last[record];
-    if (corners.elms())
-      while (v >= 0 && std::memcmp(&corner_of(c), &corner_of(first[v]), sizeof(Corner))) v = next[v];
-    if (v < 0) {
-      v = first.elms();
-      first.add(c);
-      next.add(record_last[record]);
-      record_last[record] = v;
+  Int *id_of = id.data(), *last_of = record_last.data();
+  std::fill(last_of, last_of + record_last.elms(), -1);
+  auto corner_of = [&](Int c) -> const Corner & { return cs[slot[c / 3]].corner[c % 3]; };
+  for (Int j = 0, c = 0; j < n; j++)
+    for (Int k = 0; k < 3; k++, c++) {
+      Int record = tri[slot[j]].vtx[k], v = last_of[record];
+      if (cs)
+        while (v >= 0 && std::memcmp(&cs[slot[j]].corner[k], &corner_of(first.data()[v]), sizeof(Corner))) v = next.data()[v];
+      if (v < 0) {
+        v = first.elms();
+        first.add(c);
+        next.add(last_of[record]);
+        last_of[record] = v;
+      }
+      id_of[c] = v;
     }
-    id[c] = v;
-  }
   // mesh with vertices vertices (the corners at) and faces faces, each given its corners.
   auto write = [&](MeshBase &mesh, const Memc<Int> &at, Int faces, auto corners_of_face) {
     mesh.create(at.elms(), 0, faces, 0, flag);
     Corner blank;
-    if (!corners.elms()) blank.from(mesh, -1);
+    if (!cs) blank.from(mesh, -1);
+    const Int *corner_at = at.data();
     for (Int v = 0; v < at.elms(); v++) {
-      Int c = at[v];
-      (corners.elms() ? corner_of(c) : blank).to(mesh, v);
-      mesh.position[v] = vtx_pos[tris[slots[c / 3]].vtx[c % 3]];
+      Int c = corner_at[v];
+      (cs ? corner_of(c) : blank).to(mesh, v);
+      mesh.position[v] = record_pos[tri[slot[c / 3]].vtx[c % 3]];
     }
     for (Int j = 0, f = 0; j < n; j++) {
       VecI face;
@@ -233,15 +241,16 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
   copy_of.clear();
   auto find_copies = [&] {
     copy_of.setNum(corner_count);
-    for (Int &last : next) last = -1;  // now per distinct vertex its last corner so far
+    Int *last = next.data(), *copy = copy_of.data();  // next now per distinct vertex its last corner so far
+    std::fill(last, last + next.elms(), -1);
     for (Int c = 0; c < corner_count; c++) {
-      copy_of[c] = next[id[c]];
-      next[id[c]] = c;
+      copy[c] = last[id_of[c]];
+      last[id_of[c]] = c;
     }
   };
   if (first.elms() < corner_count) {
     write(dest, first, n, [&](Int j, VecI &face) {
-      face = VecI(id[3 * j], id[3 * j + 1], id[3 * j + 2]);
+      face = VecI(id_of[3 * j], id_of[3 * j + 1], id_of[3 * j + 2]);
       return true;
     });
     const Bool self_equal = SimplifySelfEqual(dest);
@@ -258,34 +267,38 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
       Memc<Bool> crowded;
       SimplifyCrowdedVertices(dest, self_equal, crowded);
       Memc<Int> searched, searched_vertex, searched_copy, searched_dup;  // per corner searched: the corner, its vertex and copy among the searched, its map
+      Int *dup_of = dup.data();
+      const Int *first_of = first.data(), *copy = copy_of.data();
+      const Bool *crowded_at = crowded.data();
       for (Int c = 0; c < corner_count; c++) {
-        if (!crowded[id[c]]) {
-          dup[c] = first[id[c]];
+        if (!crowded_at[id_of[c]]) {
+          dup_of[c] = first_of[id_of[c]];
           continue;
         }
-        dup[c] = searched.elms();  // its index among the searched until the map is known
-        searched_copy.add(copy_of[c] >= 0 ? dup[copy_of[c]] : -1);
-        searched_vertex.add(id[c]);
+        dup_of[c] = searched.elms();  // its index among the searched until the map is known
+        searched_copy.add(copy[c] >= 0 ? dup_of[copy[c]] : -1);
+        searched_vertex.add(id_of[c]);
         searched.add(c);
       }
       searched_dup.setNum(searched.elms());
       if (searched.elms())
         dest.duplicatesOf(searched_vertex.data(), searched_copy.data(), searched.elms(), searched_dup.data(), VERTEX_ALL, SimplifyOutputEps,
                           SimplifyOutputCos, corner_count);
-      for (Int s = 0; s < searched.elms(); s++) dup[searched[s]] = searched[searched_dup[s]];
+      for (Int s = 0; s < searched.elms(); s++) dup_of[searched[s]] = searched[searched_dup[s]];
       Memc<Int> &remap = out_remap;
       remap.setNum(corner_count);
+      Int *kept_at = remap.data();
       for (Int c = 0; c < corner_count; c++)
-        if (dup[c] == c) {
-          remap[c] = kept.elms();
+        if (dup_of[c] == c) {
+          kept_at[c] = kept.elms();
           kept.add(c);
         }
       // Nothing merged: the weld would keep every corner and every face as they are.
       if (kept.elms() < corner_count) {
-        for (Int c = 0; c < corner_count; c++) remap[c] = remap[dup[c]];
+        for (Int c = 0; c < corner_count; c++) kept_at[c] = kept_at[dup_of[c]];
         Int faces = 0;
         auto apart = [&](Int j, VecI &face) {
-          face = VecI(remap[3 * j], remap[3 * j + 1], remap[3 * j + 2]);
+          face = VecI(kept_at[3 * j], kept_at[3 * j + 1], kept_at[3 * j + 2]);
           return face.x != face.y && face.y != face.z && face.x != face.z;
         };
         for (Int j = 0; j < n; j++) {
