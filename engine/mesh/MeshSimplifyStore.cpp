@@ -9,6 +9,7 @@
 #include "math/Color.h"
 #include "memory/Memt.h"
 #include "mesh/BoneWeights.h"
+#include "mesh/MeshArrays.h"
 #include "mesh/MeshPart.h"
 #include "mesh/MeshSimplify.h"
 #include "mesh/MeshVertex.h"
@@ -221,7 +222,14 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
       }
       id_of[c] = v;
     }
-  // mesh with vertices vertices (the corners at) and faces faces, each given its corners.
+  // The faces of mesh, each given its corners.
+  auto put_faces = [&](MeshBase &mesh, auto corners_of_face) {
+    for (Int j = 0, f = 0; j < n; j++) {
+      VecI face;
+      if (corners_of_face(j, face)) mesh.triVertices[f++] = face;
+    }
+  };
+  // mesh with vertices vertices (the corners at) and faces faces.
   auto write = [&](MeshBase &mesh, const Memc<Int> &at, Int faces, auto corners_of_face) {
     mesh.create(at.elms(), 0, faces, 0, flag);
     Corner blank;
@@ -232,10 +240,7 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
       (cs ? corner_of(c) : blank).to(mesh, v);
       mesh.position[v] = record_pos[tri[slot[c / 3]].vtx[c % 3]];
     }
-    for (Int j = 0, f = 0; j < n; j++) {
-      VecI face;
-      if (corners_of_face(j, face)) mesh.triVertices[f++] = face;
-    }
+    put_faces(mesh, corners_of_face);
   };
   Memc<Int> &copy_of = out_copy_of;  // per corner its last exact copy before it, or -1
   copy_of.clear();
@@ -305,8 +310,18 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
           VecI face;
           faces += apart(j, face) ? 1 : 0;
         }
+        // Each kept corner as its vertex in dest, which was written from an equal corner.
         MeshBase welded;
-        write(welded, kept, faces, apart);
+        welded.create(kept.elms(), 0, faces, 0, flag);
+        const Int *kept_corner = kept.data();
+        for (const MeshArray &array : MeshArrays)
+          if (array.group == MeshElementGroup::VERTEX && array.in(welded) && array.in(dest)) {
+            const Byte *from = static_cast<const Byte *>(array.in(dest));
+            Byte *to = static_cast<Byte *>(array.in(welded));
+            const size_t size = size_t(array.elm_size);
+            for (Int v = 0; v < kept.elms(); v++) std::memcpy(to + size_t(v) * size, from + size_t(id_of[kept_corner[v]]) * size, size);
+          }
+        put_faces(welded, apart);
         welded.removeDegenerateFaces();
         Swap(dest, welded);
         return;
