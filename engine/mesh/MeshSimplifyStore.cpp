@@ -234,10 +234,12 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
     mesh.create(at.elms(), 0, faces, 0, flag);
     Corner blank;
     if (!cs) blank.from(mesh, -1);
+    Bool attributes = false;  // whether a corner writes anything (mesh has a vertex array besides positions)
+    for (const MeshArray &array : MeshArrays) attributes |= array.group == MeshElementGroup::VERTEX && array.flag != VERTEX_POSITION && array.in(mesh);
     const Int *corner_at = at.data();
     for (Int v = 0; v < at.elms(); v++) {
       Int c = corner_at[v];
-      (cs ? corner_of(c) : blank).to(mesh, v);
+      if (attributes) (cs ? corner_of(c) : blank).to(mesh, v);
       mesh.position[v] = record_pos[tri[slot[c / 3]].vtx[c % 3]];
     }
     put_faces(mesh, corners_of_face);
