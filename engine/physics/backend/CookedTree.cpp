@@ -9,16 +9,27 @@
 
 namespace XN::Backend {
 namespace {
+// A leaf on its way down the tree in one register: the middle of its unquantised box in lanes 0
+// to 2, its triangle's number (the bits) in lane 3.
+using CookedTreeLeaf = Flt __attribute__((vector_size(16)));
+using CookedTreeBits = Int __attribute__((vector_size(16)));
+
+// A leaf's middle, lane 3 zero.
+inline CookedTreeLeaf CookedTreeMiddle(CookedTreeLeaf leaf) {
+  const CookedTreeBits keep = {-1, -1, -1, 0};
+  return CookedTreeLeaf(CookedTreeBits(leaf) & keep);
+}
+
 class CookedTreeBuilder : public btOptimizedBvh {
  public:
   void build(const CookedData &data, const btVector3 &lo, const btVector3 &hi);
 
  private:
-  std::vector<btVector3> centres;  // per leaf, moved with it: the middle of its unquantised box
+  std::vector<CookedTreeLeaf> leaves;  // reordered as the splits go; the leaf nodes stay by triangle
+  std::vector<CookedTreeLeaf> rest;    // a split's leaves not above the mean, queued
 
   void split(Int start, Int end);
-  Int splitAxis(Int start, Int end, const btVector3 &mean) const;
-  void swapLeaves(Int a, Int b);
+  Int splitAxis(Int start, Int end, CookedTreeLeaf mean) const;
 };
 
 // The corners of triangle t.
@@ -42,7 +53,8 @@ void CookedTreeBuilder::build(const CookedData &data, const btVector3 &lo, const
   setQuantizationValues(lo, hi);
   Int n = data.triangles;
   m_quantizedLeafNodes.resize(n);
-  centres.resize(size_t(n));
+  leaves.resize(size_t(n));
+  rest.resize(size_t(n));
   // As Bullet's leaves: a triangle's box, widened to 0.002 on each flat axis.
   const btScalar least = btScalar(0.002), half = btScalar(0.001);
   for (Int t = 0; t < n; t++) {
@@ -57,7 +69,10 @@ void CookedTreeBuilder::build(const CookedData &data, const btVector3 &lo, const
     quantize(leaf.m_quantizedAabbMin, min, 0);
     quantize(leaf.m_quantizedAabbMax, max, 1);
     leaf.m_escapeIndexOrTriangleIndex = t;
-    centres[size_t(t)] = btScalar(0.5) * (unQuantize(leaf.m_quantizedAabbMax) + unQuantize(leaf.m_quantizedAabbMin));
+    btVector3 middle = btScalar(0.5) * (unQuantize(leaf.m_quantizedAabbMax) + unQuantize(leaf.m_quantizedAabbMin));
+    CookedTreeBits bits = CookedTreeBits(CookedTreeLeaf{middle[0], middle[1], middle[2], 0});
+    bits[3] = t;
+    leaves[size_t(t)] = CookedTreeLeaf(bits);
   }
   m_quantizedContiguousNodes.resize(2 * n);
   m_curNodeIndex = 0;
@@ -70,40 +85,53 @@ void CookedTreeBuilder::build(const CookedData &data, const btVector3 &lo, const
   }
   m_subtreeHeaderCount = m_SubtreeHeaders.size();
   m_quantizedLeafNodes.clear();
-  std::vector<btVector3>().swap(centres);
+  std::vector<CookedTreeLeaf>().swap(leaves);
+  std::vector<CookedTreeLeaf>().swap(rest);
 }
 
-Int CookedTreeBuilder::splitAxis(Int start, Int end, const btVector3 &mean) const {
-  btVector3 variance(0, 0, 0);
+// Each lane summed in leaf order, as Bullet's vector sums it.
+Int CookedTreeBuilder::splitAxis(Int start, Int end, CookedTreeLeaf mean) const {
+  CookedTreeLeaf variance = {0, 0, 0, 0};
   for (Int i = start; i < end; i++) {
-    btVector3 d = centres[size_t(i)] - mean;
+    CookedTreeLeaf d = CookedTreeMiddle(leaves[size_t(i)]) - mean;
     variance += d * d;
   }
   variance *= btScalar(1) / (btScalar(end - start) - 1);
-  return variance.maxAxis();
-}
-
-void CookedTreeBuilder::swapLeaves(Int a, Int b) {
-  std::swap(m_quantizedLeafNodes[a], m_quantizedLeafNodes[b]);
-  std::swap(centres[size_t(a)], centres[size_t(b)]);
+  return btVector3(variance[0], variance[1], variance[2]).maxAxis();
 }
 
 // Nodes for leaves [start, end) from m_curNodeIndex on, in Bullet's order: the node, its left
 // subtree, its right subtree.
 void CookedTreeBuilder::split(Int start, Int end) {
   Int node = m_curNodeIndex, count = end - start;
+  CookedTreeLeaf *leaf = leaves.data();
   if (count == 1) {
-    m_quantizedContiguousNodes[node] = m_quantizedLeafNodes[start];
+    m_quantizedContiguousNodes[node] = m_quantizedLeafNodes[CookedTreeBits(leaf[start])[3]];
     m_curNodeIndex++;
     return;
   }
-  btVector3 mean(0, 0, 0);
-  for (Int i = start; i < end; i++) mean += centres[size_t(i)];
+  CookedTreeLeaf mean = {0, 0, 0, 0};
+  for (Int i = start; i < end; i++) mean += CookedTreeMiddle(leaf[i]);
   mean *= btScalar(1) / btScalar(count);
   Int axis = splitAxis(start, end, mean), middle = start;
   btScalar at = mean[axis];
-  for (Int i = start; i < end; i++)
-    if (centres[size_t(i)][axis] > at) swapLeaves(i, middle++);
+  // The leaves above the mean to the front, in the order and with the swaps of a walk that swaps
+  // each with the leaf at middle, without a branch (the comparison goes either way about half
+  // the time). Each swap moves the first leaf not above to the end of those, so they queue in
+  // rest: a leaf above is written to middle and rotates the queue by one (an empty queue keeps
+  // empty), another joins the queue's end.
+  CookedTreeLeaf *queue = rest.data();
+  Int head = 0, tail = 0;
+  for (Int i = start; i < end; i++, tail++) {
+    CookedTreeLeaf x = leaf[i], first = queue[head];
+    Int above = -Int(reinterpret_cast<const Flt *>(&leaf[i])[axis] > at);
+    CookedTreeBits take = {above, above, above, above};
+    leaf[middle] = x;
+    queue[tail] = CookedTreeLeaf((CookedTreeBits(first) & take) | (CookedTreeBits(x) & ~take));
+    middle -= above;
+    head -= above;
+  }
+  std::memcpy(static_cast<void *>(leaf + middle), queue + head, size_t(tail - head) * sizeof(CookedTreeLeaf));
   Int third = count / 3;
   if (middle <= start + third || middle >= end - 1 - third) middle = start + (count >> 1);
 

@@ -113,8 +113,9 @@ struct CookedMeshesHits : btTriangleCallback {
 };
 
 // A grid of n x n cells as two triangles each, hilly with a flat strip (flat leaf boxes) and a
-// cliff, its vertices numbered from the far corner.
-void CookedMeshesGrid(Int n, std::vector<Vec> &points, std::vector<Int> &indices) {
+// cliff, its vertices numbered from the far corner; the triangles in rows, or scattered (as a
+// simplified mesh lists them) when mixed.
+void CookedMeshesGrid(Int n, Bool mixed, std::vector<Vec> &points, std::vector<Int> &indices) {
   for (Int i = 0; i < (n + 1) * (n + 1); i++) {
     Flt x = Flt(i % (n + 1)), z = Flt(i / (n + 1));
     points.push_back(Vec(x * 1.5f - 20, z < n / 3 ? 2 : std::sin(x * 0.3f) * std::cos(z * 0.2f) * 6 + (x > n / 2 ? 9 : 0), z));
@@ -125,20 +126,29 @@ void CookedMeshesGrid(Int n, std::vector<Vec> &points, std::vector<Int> &indices
       Int a = z * (n + 1) + x, b = a + 1, c = a + n + 1, d = c + 1;
       indices.insert(indices.end(), {a, b, d, a, d, c});
     }
+  if (!mixed) return;
+  Int count = Int(indices.size() / 3);
+  UInt k = 1;
+  for (Int t = 0; t < count; t++) {
+    k = k * 1103515245u + 12345u;
+    Int other = Int((k >> 8) % UInt(count));
+    for (Int c = 0; c < 3; c++) std::swap(indices[t * 3 + c], indices[other * 3 + c]);
+  }
 }
 }  // namespace
 
 // A triangle mesh's tree has Bullet's own tree's layout (the same nodes in the same order, the
 // same leaves and subtree headers, each node's box inside Bullet's), so box and ray queries find
-// the same triangles: from one triangle to thousands, 16- and 32-bit indices.
+// the same triangles: from one triangle to thousands, in rows and scattered, 16- and 32-bit
+// indices.
 TEST(CookedMeshes, TriangleTreeMatchesBulletsOwn) {
-  for (Int n : {0, 1, 2, 5, 40})
+  for (Int n : {0, 1, 2, 5, 40, -40})
     for (Bool bits16 : {true, false}) {
-      SCOPED_TRACE(testing::Message() << n << " cells, 16-bit " << bits16);
+      SCOPED_TRACE(testing::Message() << n << " cells (negative: scattered), 16-bit " << bits16);
       std::vector<Vec> points;
       std::vector<Int> indices;
       if (n)
-        CookedMeshesGrid(n, points, indices);
+        CookedMeshesGrid(std::abs(n), n < 0, points, indices);
       else
         points = {Vec(1, 2, 3), Vec(4, 2, 3), Vec(1, 2, 7)}, indices = {0, 1, 2};
       std::vector<UShort> short_indices(indices.begin(), indices.end());
@@ -186,7 +196,9 @@ TEST(CookedMeshes, TriangleTreeMatchesBulletsOwn) {
         EXPECT_EQ(mine_ray.sorted(), bullets_ray.sorted()) << "ray " << q;
         found += Int(mine.found.size() + mine_ray.found.size());
       }
-      if (n == 40) EXPECT_GT(found, 0);
+      if (std::abs(n) == 40) {
+        EXPECT_GT(found, 0);
+      }
       mesh->release();
     }
 }
