@@ -22,7 +22,8 @@ inline CookedTreeLeaf CookedTreeMiddle(CookedTreeLeaf leaf) {
 
 class CookedTreeBuilder : public btOptimizedBvh {
  public:
-  void build(const CookedData &data, const btVector3 &lo, const btVector3 &hi);
+  // The tree of data's triangles, lo and hi set to their corners' bounds.
+  void build(const CookedData &data, btVector3 &lo, btVector3 &hi);
 
  private:
   std::vector<CookedTreeLeaf> leaves;  // reordered as the splits go; the leaf nodes stay by triangle
@@ -32,45 +33,61 @@ class CookedTreeBuilder : public btOptimizedBvh {
   Int splitAxis(Int start, Int end, CookedTreeLeaf mean) const;
 };
 
-// The corners of triangle t.
-inline void CookedTreeCorners(const CookedData &data, Int t, btVector3 (&corner)[3]) {
-  for (Int k = 0; k < 3; k++) {
-    UInt index;
-    if (data.indices16) {
-      UShort v;
-      std::memcpy(&v, data.indices.data() + (Long(t) * 3 + k) * 2, 2);
-      index = v;
-    } else {
-      std::memcpy(&index, data.indices.data() + (Long(t) * 3 + k) * 4, 4);
+// Each triangle's box as Bullet makes its leaves' (widened to 0.002 on each flat axis): lower
+// corners to lower, upper to upper; lo and hi the bounds of all corners (each lane's first
+// smallest and largest, as one pass over the corners finds them).
+template <typename Index> void CookedTreeBoxes(const CookedData &data, CookedTreeLeaf *lower, CookedTreeLeaf *upper, CookedTreeLeaf &lo, CookedTreeLeaf &hi) {
+  const Vec *positions = data.positions.data();
+  const Byte *indices = data.indices.data();
+  const Flt least = 0.002f, half = 0.001f;
+  for (Int t = 0; t < data.triangles; t++) {
+    Index index[3];
+    std::memcpy(index, indices + Long(t) * 3 * Int(sizeof(Index)), sizeof(index));
+    CookedTreeLeaf corner[3];
+    for (Int k = 0; k < 3; k++) {
+      const Vec &p = positions[index[k]];
+      corner[k] = CookedTreeLeaf{p.x, p.y, p.z, 0};
     }
-    const Vec &p = data.positions[Int(index)];
-    corner[k].setValue(p.x, p.y, p.z);
+    CookedTreeLeaf min = corner[0], max = corner[0];
+    for (Int k = 1; k < 3; k++) {
+      min = corner[k] < min ? corner[k] : min;
+      max = corner[k] > max ? corner[k] : max;
+    }
+    if (!t) lo = min, hi = max;
+    lo = min < lo ? min : lo;
+    hi = max > hi ? max : hi;
+    CookedTreeBits flat = max - min < least;
+    lower[t] = flat ? min - half : min;
+    upper[t] = flat ? max + half : max;
   }
 }
 
-void CookedTreeBuilder::build(const CookedData &data, const btVector3 &lo, const btVector3 &hi) {
-  m_useQuantization = true;
-  setQuantizationValues(lo, hi);
+void CookedTreeBuilder::build(const CookedData &data, btVector3 &lo, btVector3 &hi) {
   Int n = data.triangles;
-  m_quantizedLeafNodes.resize(n);
   leaves.resize(size_t(n));
   rest.resize(size_t(n));
-  // As Bullet's leaves: a triangle's box, widened to 0.002 on each flat axis.
-  const btScalar least = btScalar(0.002), half = btScalar(0.001);
+  CookedTreeLeaf low = {}, high = {};
+  if (data.indices16)
+    CookedTreeBoxes<UShort>(data, leaves.data(), rest.data(), low, high);
+  else
+    CookedTreeBoxes<UInt>(data, leaves.data(), rest.data(), low, high);
+  lo.setValue(low[0], low[1], low[2]);
+  hi.setValue(high[0], high[1], high[2]);
+  m_useQuantization = true;
+  setQuantizationValues(lo, hi);
+  // Bullet's quantize and unQuantize, a lane each: the box's corners to 16-bit steps from the
+  // tree's lower corner (down to even, up to odd), and the leaf's middle from the steps.
+  const CookedTreeLeaf from = {m_bvhAabbMin[0], m_bvhAabbMin[1], m_bvhAabbMin[2], 0};
+  const CookedTreeLeaf scale = {m_bvhQuantization[0], m_bvhQuantization[1], m_bvhQuantization[2], 1};
+  m_quantizedLeafNodes.resize(n);
   for (Int t = 0; t < n; t++) {
-    btVector3 corner[3];
-    CookedTreeCorners(data, t, corner);
-    btVector3 min = corner[0], max = corner[0];
-    min.setMin(corner[1]), max.setMax(corner[1]);
-    min.setMin(corner[2]), max.setMax(corner[2]);
-    for (Int a = 0; a < 3; a++)
-      if (max[a] - min[a] < least) max[a] += half, min[a] -= half;
+    CookedTreeBits min = __builtin_convertvector((leaves[size_t(t)] - from) * scale, CookedTreeBits) & 0xFFFE;
+    CookedTreeBits max = (__builtin_convertvector((rest[size_t(t)] - from) * scale + 1.0f, CookedTreeBits) & 0xFFFF) | 1;
     btQuantizedBvhNode &leaf = m_quantizedLeafNodes[t];
-    quantize(leaf.m_quantizedAabbMin, min, 0);
-    quantize(leaf.m_quantizedAabbMax, max, 1);
+    for (Int a = 0; a < 3; a++) leaf.m_quantizedAabbMin[a] = UShort(min[a]), leaf.m_quantizedAabbMax[a] = UShort(max[a]);
     leaf.m_escapeIndexOrTriangleIndex = t;
-    btVector3 middle = btScalar(0.5) * (unQuantize(leaf.m_quantizedAabbMax) + unQuantize(leaf.m_quantizedAabbMin));
-    CookedTreeBits bits = CookedTreeBits(CookedTreeLeaf{middle[0], middle[1], middle[2], 0});
+    CookedTreeLeaf middle = 0.5f * ((__builtin_convertvector(max, CookedTreeLeaf) / scale + from) + (__builtin_convertvector(min, CookedTreeLeaf) / scale + from));
+    CookedTreeBits bits = CookedTreeBits(middle);
     bits[3] = t;
     leaves[size_t(t)] = CookedTreeLeaf(bits);
   }
@@ -155,13 +172,6 @@ void CookedTreeBuilder::split(Int start, Int end) {
 btOptimizedBvh *BuildCookedTree(const CookedData &data, btVector3 &lo, btVector3 &hi) {
   Int n = data.triangles;
   if (n <= 0 || n >= (1 << (31 - MAX_NUM_PARTS_IN_BITS))) return nullptr;
-  btVector3 corner[3];
-  CookedTreeCorners(data, 0, corner);
-  lo = hi = corner[0];
-  for (Int t = 0; t < n; t++) {
-    CookedTreeCorners(data, t, corner);
-    for (const btVector3 &c : corner) lo.setMin(c), hi.setMax(c);
-  }
   CookedTreeBuilder *tree = new CookedTreeBuilder;
   tree->build(data, lo, hi);
   return tree;
