@@ -20,6 +20,44 @@ inline CookedTreeLeaf CookedTreeMiddle(CookedTreeLeaf leaf) {
   return CookedTreeLeaf(CookedTreeBits(leaf) & keep);
 }
 
+// Where Bullet splits a run of leaves: the axis of the largest variance of their middles and the
+// mean along it.
+struct CookedTreeCut {
+  Int axis;
+  Flt at;
+};
+
+// The sums of term over two runs of leaves, each lane in leaf order as Bullet's vector sums it;
+// side by side, so the processor adds both at once.
+template <typename TermA, typename TermB> void CookedTreeSums(const CookedTreeLeaf *a, Int a_count, TermA term_a, const CookedTreeLeaf *b, Int b_count, TermB term_b, CookedTreeLeaf (&sum)[2]) {
+  sum[0] = sum[1] = CookedTreeLeaf{0, 0, 0, 0};
+  Int both = std::min(a_count, b_count);
+  for (Int i = 0; i < both; i++) sum[0] += term_a(a[i]), sum[1] += term_b(b[i]);
+  for (Int i = both; i < a_count; i++) sum[0] += term_a(a[i]);
+  for (Int i = both; i < b_count; i++) sum[1] += term_b(b[i]);
+}
+
+// The cuts of two runs of leaves (two leaves at least each; an empty run gets none).
+void CookedTreeCuts(const CookedTreeLeaf *a, Int a_count, const CookedTreeLeaf *b, Int b_count, CookedTreeCut (&cut)[2]) {
+  CookedTreeLeaf sum[2], mean[2];
+  CookedTreeSums(a, a_count, CookedTreeMiddle, b, b_count, CookedTreeMiddle, sum);
+  const Int count[2] = {a_count, b_count};
+  for (Int k = 0; k < 2; k++) mean[k] = count[k] ? sum[k] * (btScalar(1) / btScalar(count[k])) : sum[k];
+  auto spread = [](CookedTreeLeaf m) {
+    return [m](CookedTreeLeaf leaf) {
+      CookedTreeLeaf d = CookedTreeMiddle(leaf) - m;
+      return d * d;
+    };
+  };
+  CookedTreeSums(a, a_count, spread(mean[0]), b, b_count, spread(mean[1]), sum);
+  for (Int k = 0; k < 2; k++)
+    if (count[k]) {
+      CookedTreeLeaf variance = sum[k] * (btScalar(1) / (btScalar(count[k]) - 1));
+      cut[k].axis = btVector3(variance[0], variance[1], variance[2]).maxAxis();
+      cut[k].at = mean[k][cut[k].axis];
+    }
+}
+
 class CookedTreeBuilder : public btOptimizedBvh {
  public:
   // The tree of data's triangles, lo and hi set to their corners' bounds.
@@ -29,8 +67,9 @@ class CookedTreeBuilder : public btOptimizedBvh {
   std::vector<CookedTreeLeaf> leaves;  // reordered as the splits go; the leaf nodes stay by triangle
   std::vector<CookedTreeLeaf> rest;    // a split's leaves not above the mean, queued
 
-  void split(Int start, Int end);
-  Int splitAxis(Int start, Int end, CookedTreeLeaf mean) const;
+  Int divide(Int start, Int end, const CookedTreeCut &cut);
+  void leafNode(Int at);
+  void split(Int start, Int middle, Int end);
 };
 
 // Each triangle's box as Bullet makes its leaves' (widened to 0.002 on each flat axis): lower
@@ -93,7 +132,13 @@ void CookedTreeBuilder::build(const CookedData &data, btVector3 &lo, btVector3 &
   }
   m_quantizedContiguousNodes.resize(2 * n);
   m_curNodeIndex = 0;
-  split(0, n);
+  if (n == 1) {
+    leafNode(0);
+  } else {
+    CookedTreeCut cut[2];
+    CookedTreeCuts(leaves.data(), n, nullptr, 0, cut);
+    split(0, divide(0, n, cut[0]), n);
+  }
   if (!m_SubtreeHeaders.size()) {
     btBvhSubtreeInfo &root = m_SubtreeHeaders.expand();
     root.setAabbFromQuantizeNode(m_quantizedContiguousNodes[0]);
@@ -106,42 +151,18 @@ void CookedTreeBuilder::build(const CookedData &data, btVector3 &lo, btVector3 &
   std::vector<CookedTreeLeaf>().swap(rest);
 }
 
-// Each lane summed in leaf order, as Bullet's vector sums it.
-Int CookedTreeBuilder::splitAxis(Int start, Int end, CookedTreeLeaf mean) const {
-  CookedTreeLeaf variance = {0, 0, 0, 0};
-  for (Int i = start; i < end; i++) {
-    CookedTreeLeaf d = CookedTreeMiddle(leaves[size_t(i)]) - mean;
-    variance += d * d;
-  }
-  variance *= btScalar(1) / (btScalar(end - start) - 1);
-  return btVector3(variance[0], variance[1], variance[2]).maxAxis();
-}
-
-// Nodes for leaves [start, end) from m_curNodeIndex on, in Bullet's order: the node, its left
-// subtree, its right subtree.
-void CookedTreeBuilder::split(Int start, Int end) {
-  Int node = m_curNodeIndex, count = end - start;
-  CookedTreeLeaf *leaf = leaves.data();
-  if (count == 1) {
-    m_quantizedContiguousNodes[node] = m_quantizedLeafNodes[CookedTreeBits(leaf[start])[3]];
-    m_curNodeIndex++;
-    return;
-  }
-  CookedTreeLeaf mean = {0, 0, 0, 0};
-  for (Int i = start; i < end; i++) mean += CookedTreeMiddle(leaf[i]);
-  mean *= btScalar(1) / btScalar(count);
-  Int axis = splitAxis(start, end, mean), middle = start;
-  btScalar at = mean[axis];
-  // The leaves above the mean to the front, in the order and with the swaps of a walk that swaps
-  // each with the leaf at middle, without a branch (the comparison goes either way about half
-  // the time). Each swap moves the first leaf not above to the end of those, so they queue in
-  // rest: a leaf above is written to middle and rotates the queue by one (an empty queue keeps
-  // empty), another joins the queue's end.
-  CookedTreeLeaf *queue = rest.data();
-  Int head = 0, tail = 0;
+// The leaves above the mean to the front, in the order and with the swaps of a walk that swaps
+// each with the leaf at middle, without a branch (the comparison goes either way about half the
+// time). Each swap moves the first leaf not above to the end of those, so they queue in rest: a
+// leaf above is written to middle and rotates the queue by one (an empty queue keeps empty),
+// another joins the queue's end. The halves' boundary, set to the middle leaf when a half
+// would hold under a third.
+Int CookedTreeBuilder::divide(Int start, Int end, const CookedTreeCut &cut) {
+  CookedTreeLeaf *leaf = leaves.data(), *queue = rest.data();
+  Int middle = start, head = 0, tail = 0, axis = cut.axis;
   for (Int i = start; i < end; i++, tail++) {
     CookedTreeLeaf x = leaf[i], first = queue[head];
-    Int above = -Int(reinterpret_cast<const Flt *>(&leaf[i])[axis] > at);
+    Int above = -Int(reinterpret_cast<const Flt *>(&leaf[i])[axis] > cut.at);
     CookedTreeBits take = {above, above, above, above};
     leaf[middle] = x;
     queue[tail] = CookedTreeLeaf((CookedTreeBits(first) & take) | (CookedTreeBits(x) & ~take));
@@ -149,14 +170,37 @@ void CookedTreeBuilder::split(Int start, Int end) {
     head -= above;
   }
   std::memcpy(static_cast<void *>(leaf + middle), queue + head, size_t(tail - head) * sizeof(CookedTreeLeaf));
-  Int third = count / 3;
+  Int count = end - start, third = count / 3;
   if (middle <= start + third || middle >= end - 1 - third) middle = start + (count >> 1);
+  return middle;
+}
 
-  m_curNodeIndex++;
+// The node of the leaf at position at.
+void CookedTreeBuilder::leafNode(Int at) {
+  m_quantizedContiguousNodes[m_curNodeIndex++] = m_quantizedLeafNodes[CookedTreeBits(leaves[size_t(at)])[3]];
+}
+
+// Nodes for leaves [start, end) (two at least, put in their halves at middle) from
+// m_curNodeIndex on, in Bullet's order: the node, its left subtree, its right subtree. Both
+// halves are cut and divided before either subtree is made, their sums side by side.
+void CookedTreeBuilder::split(Int start, Int middle, Int end) {
+  Int node = m_curNodeIndex++;
+  Int left_count = middle - start, right_count = end - middle;
+  CookedTreeCut cut[2];
+  CookedTreeCuts(leaves.data() + start, left_count > 1 ? left_count : 0, leaves.data() + middle, right_count > 1 ? right_count : 0, cut);
+  Int left_middle = left_count > 1 ? divide(start, middle, cut[0]) : 0;
+  Int right_middle = right_count > 1 ? divide(middle, end, cut[1]) : 0;
+
   Int left = m_curNodeIndex;
-  split(start, middle);
+  if (left_count > 1)
+    split(start, left_middle, middle);
+  else
+    leafNode(start);
   Int right = m_curNodeIndex;
-  split(middle, end);
+  if (right_count > 1)
+    split(middle, right_middle, end);
+  else
+    leafNode(middle);
   btQuantizedBvhNode &box = m_quantizedContiguousNodes[node];
   const btQuantizedBvhNode &l = m_quantizedContiguousNodes[left], &r = m_quantizedContiguousNodes[right];
   for (Int a = 0; a < 3; a++) {
