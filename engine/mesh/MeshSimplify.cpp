@@ -31,6 +31,7 @@ Dbl SmallestCost(const Dbl (&cost)[3]) {
 }  // namespace
 
 static_assert(sizeof(MeshSimplify::Triangle) == 64, "a triangle record fills one cache line");
+static_assert(std::is_trivially_default_constructible_v<MeshSimplify::Corners>, "corner arrays are not filled before add writes them");
 
 Bool MeshSimplify::MaterialSet::operator==(const MaterialSet &other) const {
   for (Int i = 0; i < 4; i++)
@@ -70,14 +71,13 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
   Bool keep_corners = corners.elms() || (flag & SimplifyCornerArrays);
   if (keep_corners) corners.reserve(faces);
   if (keep_corners && corners.elms() < tris.elms()) {
-    Corners blank;
+    Corners blank{};
     blank.corner[0].from(mesh, -1);
     blank.corner[1] = blank.corner[2] = blank.corner[0];
     for (Int i = corners.elms(); i < tris.elms(); i++) corners.add(blank);
   }
 
   // Each vertex's corner read once: its triangles copy it.
-  Memc<Corner> vertex_corners;
   if (keep_corners) {
     vertex_corners.setNum(mesh.vertexCount);
     for (Int i = 0; i < mesh.vertexCount; i++) vertex_corners[i].from(mesh, i);
@@ -113,9 +113,9 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
 
 template <typename Self, typename Each> void MeshSimplify::EachArray(Self &self, Each each) {
   using Array = std::conditional_t<std::is_const_v<Self>, const _Memc, _Memc>;
-  for (Array *array : std::initializer_list<Array *>{&self.tris, &self.sides, &self.corners, &self.vtxs, &self.vtx_pos, &self.adj, &self.positions,
-                                                     &self.part_flags, &self.shared, &self.kept_edges, &self.material_sets, &self.edge_ends,
-                                                     &self.either_way, &self.by_cost, &self.sorted, &self.keys, &self.met_count, &self.met_list,
+  for (Array *array : std::initializer_list<Array *>{&self.tris, &self.sides, &self.corners, &self.vertex_corners, &self.vtxs, &self.vtx_pos,
+                                                     &self.adj, &self.positions, &self.part_flags, &self.shared, &self.kept_edges,
+                                                     &self.material_sets, &self.edge_ends, &self.either_way, &self.by_cost, &self.sorted, &self.keys, &self.met_count, &self.met_list,
                                                      &self.out_slots, &self.out_id, &self.out_first, &self.out_next, &self.out_record_last,
                                                      &self.out_copy_of, &self.out_dup, &self.out_kept, &self.out_remap})
     each(*array);

@@ -44,13 +44,15 @@ class MeshSimplify {
   };
 
   // The attributes one triangle corner carries (tangents and binormals are rebuilt on output).
+  // Plain data left unset when made (from writes every field): the arrays of corners are
+  // written whole by add, so they are not filled first.
   struct Corner {
-    Vec position2{0, 0, 0}, normal{0, 0, 0};
-    Vec2 uv0{0, 0}, uv1{0, 0}, uv2{0, 0};
-    Vec4 color{1, 1, 1, 1};     // channels 0..1
-    Vec4 material{0, 0, 0, 0};  // weights 0..1
-    VecB4 bones{0, 0, 0, 0}, weights{0, 0, 0, 0};
-    Flt size = 0;
+    Vec position2, normal;
+    Vec2 uv0, uv1, uv2;
+    Vec4 color;     // channels 0..1
+    Vec4 material;  // weights 0..1
+    VecB4 bones, weights;
+    Flt size;
 
     void from(const MeshBase &mesh, Int i);
     // Vertex i of mesh from this corner (position left to the caller): colour saturated,
@@ -148,6 +150,7 @@ class MeshSimplify {
   // By slot; empty while no added mesh has arrays a corner carries (every corner would be
   // the blank one of MeshVertex::reset), and then neither read nor written.
   Memc<Corners> corners;
+  Memc<Corner> vertex_corners;  // in add, per vertex of the mesh added
   SimplifyOrder order;  // the slots of the live triangles in processing order
   SimplifyPlanes::Store plane_store;  // the vertices' plane lists (declared before them)
   Memc<Vertex> vtxs;
