@@ -272,9 +272,9 @@ Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
 
     f &= check;
     if (!f) continue;
-    Tri now;
-    now.set(vtx_pos[tri.vtx[0]], vtx_pos[tri.vtx[1]], vtx_pos[tri.vtx[2]]);
-    Vec w = BarycentricWeights(pos, now, false);
+    // BarycentricWeights in the triangle as it stands (its normal as Tri::set makes it).
+    const Vec now[3] = {vtx_pos[tri.vtx[0]], vtx_pos[tri.vtx[1]], vtx_pos[tri.vtx[2]]};
+    Vec w = TriBlendCorners(pos, now, CrossN(now[0] - now[2], now[1] - now[0]), false);
     const Corner *k = mine.corner;
     auto blend = [&](auto Corner::*field) { return k[0].*field * w.x + k[1].*field * w.y + k[2].*field * w.z; };
     const Corner &p = mine.pending;
