@@ -1,5 +1,7 @@
 // MeshSimplify: corners read from and written to geometry and blended, and the remaining
 // triangles written out as plain welded triangles.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -114,6 +116,21 @@ void SimplifyCrowdedVertices(const MeshBase &mesh, Bool self_equal, Memc<Bool> &
   SimplifyEachNearPair(mesh, [&](Int a, Int b) { return crowded[a] = crowded[b] = true; });
 }
 
+// Whether two corners hold the same bytes (memcmp's equality), in 16-byte compares: the last
+// one overlaps the one before it.
+Bool SimplifySameCorner(const MeshSimplify::Corner &a, const MeshSimplify::Corner &b) {
+  constexpr size_t size = sizeof(MeshSimplify::Corner);
+  static_assert(size >= 16, "at least one whole compare");
+  const Byte *x = reinterpret_cast<const Byte *>(&a), *y = reinterpret_cast<const Byte *>(&b);
+  __m128i same = _mm_set1_epi8(-1);
+  for (size_t at = 0; at < size; at += 16) {
+    const size_t from = at + 16 <= size ? at : size - 16;
+    same = _mm_and_si128(same, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(x + from)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i *>(y + from))));
+  }
+  return _mm_movemask_epi8(same) == 0xFFFF;
+}
+
 void SetSimplifiedFrames(MeshBase &mesh, UInt flag) {
   if (flag & VERTEX_TANGENT) mesh.setTangents();
   if (flag & VERTEX_BINORMAL) mesh.setBinormals();
@@ -213,7 +230,7 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
     for (Int k = 0; k < 3; k++, c++) {
       Int record = tri[slot[j]].vtx[k], v = last_of[record];
       if (cs)
-        while (v >= 0 && std::memcmp(&cs[slot[j]].corner[k], &corner_of(first.data()[v]), sizeof(Corner))) v = next.data()[v];
+        while (v >= 0 && !SimplifySameCorner(cs[slot[j]].corner[k], corner_of(first.data()[v]))) v = next.data()[v];
       if (v < 0) {
         v = first.elms();
         first.add(c);
