@@ -72,15 +72,14 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
   if (keep_corners) corners.reserve(faces);
   if (keep_corners && corners.elms() < tris.elms()) {
     Corners blank{};
-    blank.corner[0].from(mesh, -1);
-    blank.corner[1] = blank.corner[2] = blank.corner[0];
+    blank.corner[0] = blank.corner[1] = blank.corner[2] = Corner::Blank();
     for (Int i = corners.elms(); i < tris.elms(); i++) corners.add(blank);
   }
 
   // Each vertex's corner read once: its triangles copy it.
   if (keep_corners) {
     vertex_corners.setNum(mesh.vertexCount);
-    for (Int i = 0; i < mesh.vertexCount; i++) vertex_corners[i].from(mesh, i);
+    Corner::FromEach(mesh, vertex_corners.data());
   }
 
   // A face naming a vertex outside the mesh cannot be placed: it is left out.

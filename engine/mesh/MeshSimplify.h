@@ -44,8 +44,8 @@ class MeshSimplify {
   };
 
   // The attributes one triangle corner carries (tangents and binormals are rebuilt on output).
-  // Plain data left unset when made (from writes every field): the arrays of corners are
-  // written whole by add, so they are not filled first.
+  // Plain data left unset when made: the arrays of corners are written whole by add, so they
+  // are not filled first.
   struct Corner {
     Vec position2, normal;
     Vec2 uv0, uv1, uv2;
@@ -54,7 +54,10 @@ class MeshSimplify {
     VecB4 bones, weights;
     Flt size;
 
-    void from(const MeshBase &mesh, Int i);
+    // The corner of a vertex without arrays: MeshVertex's blank values.
+    static Corner Blank();
+    // Per vertex i of mesh its corner into out[i] (the blank values where an array is missing).
+    static void FromEach(const MeshBase &mesh, Corner *out);
     // Vertex i of mesh from this corner (position left to the caller): colour saturated,
     // material weights divided by their sum (kept when it is 0).
     void to(MeshBase &mesh, Int i) const;

@@ -137,23 +137,38 @@ void SetSimplifiedFrames(MeshBase &mesh, UInt flag) {
 }
 }  // namespace
 
-// What MeshVertex::from reads (the blank vertex's values where an array is missing), straight
-// from the arrays: corners are read per triangle corner.
-void MeshSimplify::Corner::from(const MeshBase &mesh, Int i) {
+MeshSimplify::Corner MeshSimplify::Corner::Blank() {
   const MeshVertex blank;
-  const Bool in = UInt(i) < UInt(mesh.vertexCount);
-  auto read = [in, i](const auto *array, const auto &otherwise) { return in && array ? array[i] : otherwise; };
-  position2 = read(mesh.position2, blank.position2);
-  normal = read(mesh.normal, blank.normal);
-  uv0 = read(mesh.uv0, blank.uv0);
-  uv1 = read(mesh.uv1, blank.uv1);
-  uv2 = read(mesh.uv2, blank.uv2);
-  color = read(mesh.color, blank.color).asVec4();
-  const VecB4 m = read(mesh.material, blank.material);
-  material = Vec4(m.x, m.y, m.z, m.w) * SimplifyByteToUnit;
-  bones = read(mesh.bones, blank.bones);
-  weights = read(mesh.weights, blank.weights);
-  size = read(mesh.size, blank.size);
+  const VecB4 m = blank.material;
+  return {blank.position2, blank.normal, blank.uv0, blank.uv1, blank.uv2, blank.color.asVec4(), Vec4(m.x, m.y, m.z, m.w) * SimplifyByteToUnit,
+          blank.bones, blank.weights, blank.size};
+}
+
+// What MeshVertex::from reads, array by array: each corner starts blank and takes the arrays
+// mesh has.
+void MeshSimplify::Corner::FromEach(const MeshBase &mesh, Corner *out) {
+  const Int n = mesh.vertexCount;
+  const Corner blank = Blank();
+  for (Int i = 0; i < n; i++) out[i] = blank;
+  auto take = [&](const auto *array, auto Corner::*field) {
+    if (array)
+      for (Int i = 0; i < n; i++) out[i].*field = array[i];
+  };
+  take(mesh.position2, &Corner::position2);
+  take(mesh.normal, &Corner::normal);
+  take(mesh.uv0, &Corner::uv0);
+  take(mesh.uv1, &Corner::uv1);
+  take(mesh.uv2, &Corner::uv2);
+  take(mesh.bones, &Corner::bones);
+  take(mesh.weights, &Corner::weights);
+  take(mesh.size, &Corner::size);
+  if (mesh.color)
+    for (Int i = 0; i < n; i++) out[i].color = mesh.color[i].asVec4();
+  if (mesh.material)
+    for (Int i = 0; i < n; i++) {
+      const VecB4 m = mesh.material[i];
+      out[i].material = Vec4(m.x, m.y, m.z, m.w) * SimplifyByteToUnit;
+    }
 }
 
 // What MeshVertex::to writes of a vertex holding this corner, straight into the arrays mesh has
@@ -249,8 +264,7 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
   // mesh with vertices vertices (the corners at) and faces faces.
   auto write = [&](MeshBase &mesh, const Memc<Int> &at, Int faces, auto corners_of_face) {
     mesh.create(at.elms(), 0, faces, 0, flag);
-    Corner blank;
-    if (!cs) blank.from(mesh, -1);
+    const Corner blank = Corner::Blank();
     Bool attributes = false;  // whether a corner writes anything (mesh has a vertex array besides positions)
     for (const MeshArray &array : MeshArrays) attributes |= array.group == MeshElementGroup::VERTEX && array.flag != VERTEX_POSITION && array.in(mesh);
     const Int *corner_at = at.data();
