@@ -71,7 +71,7 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
   Bool keep_corners = corners.elms() || (flag & SimplifyCornerArrays);
   if (keep_corners) corners.reserve(faces);
   if (keep_corners && corners.elms() < tris.elms()) {
-    Corners blank{};
+    Corners blank;
     blank.corner[0] = blank.corner[1] = blank.corner[2] = Corner::Blank();
     for (Int i = corners.elms(); i < tris.elms(); i++) corners.add(blank);
   }
@@ -108,13 +108,15 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
     add_tri(q.x, q.y, q.w);
     add_tri(q.w, q.y, q.z);
   }
+  if (keep_corners) pending_at.setNum(corners.elms());
 }
 
 template <typename Self, typename Each> void MeshSimplify::EachArray(Self &self, Each each) {
   using Array = std::conditional_t<std::is_const_v<Self>, const _Memc, _Memc>;
-  for (Array *array : std::initializer_list<Array *>{&self.tris, &self.sides, &self.corners, &self.vertex_corners, &self.vtxs, &self.vtx_pos,
-                                                     &self.adj, &self.positions, &self.part_flags, &self.shared, &self.kept_edges,
-                                                     &self.material_sets, &self.edge_ends, &self.either_way, &self.by_cost, &self.sorted, &self.keys, &self.met_count, &self.met_list,
+  for (Array *array : std::initializer_list<Array *>{&self.tris, &self.sides, &self.corners, &self.vertex_corners, &self.pending, &self.pending_at,
+                                                     &self.vtxs, &self.vtx_pos, &self.adj, &self.positions, &self.part_flags, &self.shared,
+                                                     &self.kept_edges, &self.material_sets, &self.edge_ends, &self.either_way, &self.by_cost,
+                                                     &self.sorted, &self.keys, &self.met_count, &self.met_list,
                                                      &self.out_slots, &self.out_id, &self.out_first, &self.out_next, &self.out_record_last,
                                                      &self.out_copy_of, &self.out_dup, &self.out_kept, &self.out_remap})
     each(*array);
@@ -359,6 +361,7 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
   Flt fraction;
   collapseCost(a, b, pos, &fraction);
   shared.clear();
+  pending.clear();
   if (wouldFlip(pos, b, a) || wouldFlip(pos, a, b)) return false;
   // Without corners and with one material set, t itself (alive, holding a and b, collected in
   // shared) is every triangle's partner across the edge: nothing to test.
@@ -402,7 +405,7 @@ void MeshSimplify::commitCorners(Int a, Int x) {
     if (!t.alive) continue;
     Int c = entry.corner, next = c == 2 ? 0 : c + 1, prev = c == 0 ? 2 : c - 1;
     t.vtx[c] = a;
-    if (corners.elms()) corners[entry.tri].corner[c] = corners[entry.tri].pending;
+    if (corners.elms()) corners[entry.tri].corner[c] = pending[pending_at[entry.tri]];
     if (tex_gradients) setTexGradients(entry.tri);
     t.cost[c] = keptEdgeCost(a, t.vtx[next], true);
     if (t.cost[next] >= RefusedCost) t.cost[next] = collapseCost(t.vtx[next], t.vtx[prev]);

@@ -87,7 +87,6 @@ class MeshSimplify {
   // A triangle's corners, held apart from it: the collapse loop reads triangles far more often.
   struct Corners {
     Corner corner[3];
-    Corner pending;  // the corner a tested collapse would give
   };
 
   struct Adjacent {
@@ -154,6 +153,10 @@ class MeshSimplify {
   // the blank one of MeshVertex::reset), and then neither read nor written.
   Memc<Corners> corners;
   Memc<Corner> vertex_corners;  // in add, per vertex of the mesh added
+  // The corners a tested collapse would give the triangles it moves, in the order tested (a
+  // short list that stays in cache), and by slot the index of a triangle's latest one.
+  Memc<Corner> pending;
+  Memc<Int> pending_at;
   SimplifyOrder order;  // the slots of the live triangles in processing order
   SimplifyPlanes::Store plane_store;  // the vertices' plane lists (declared before them)
   Memc<Vertex> vtxs;

@@ -233,8 +233,8 @@ Bool MeshSimplify::wouldFlip(const Vec &pos, Int other, Int x) {
 // Whether the triangles of x (vertex a) that do not hold b can take a's corner moved to pos:
 // each needs a partner across the collapsed edge with the same material set and, with
 // texture coordinates, the same uv0 at a and texture directions that agree (else a seam or a
-// material boundary would tear). The corner it will carry (pending) is blended along the edge
-// and compared with what the old surface had at pos.
+// material boundary would tear). The corner it will carry (its latest in pending) is blended
+// along the edge and compared with what the old surface had at pos.
 Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
   const Vertex &v = vtxs[x];
   for (Int e = v.adj_count - 1; e >= 0; e--) {
@@ -263,12 +263,14 @@ Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
     Int j = i == 2 ? 0 : i + 1;
     if (tris[partner].vtx[j] != b) j = i == 0 ? 2 : i - 1;
 
-    Corners &mine = corners[entry.tri];
+    const Corners &mine = corners[entry.tri];
     const Corner &own = mine.corner[c], *across = corners[partner].corner;
     UInt f = side.flag;
-    mine.pending = own;
+    pending_at[entry.tri] = pending.elms();
+    Corner &p = pending.New();
+    p = own;
     if ((f & VERTEX_NORMAL) && !SameWithin(own.normal, across[i].normal)) f &= ~VERTEX_NORMAL;  // a hard edge at a
-    mine.pending.lerp(own, across[j], t, f);
+    p.lerp(own, across[j], t, f);
 
     f &= check;
     if (!f) continue;
@@ -277,7 +279,6 @@ Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
     Vec w = TriBlendCorners(pos, now, CrossN(now[0] - now[2], now[1] - now[0]), false);
     const Corner *k = mine.corner;
     auto blend = [&](auto Corner::*field) { return k[0].*field * w.x + k[1].*field * w.y + k[2].*field * w.z; };
-    const Corner &p = mine.pending;
     if ((f & VERTEX_UV0) && Dist2(blend(&Corner::uv0), p.uv0) > max_uv2) return false;
     if ((f & VERTEX_UV1) && Dist2(blend(&Corner::uv1), p.uv1) > max_uv2) return false;
     if ((f & VERTEX_UV2) && Dist2(blend(&Corner::uv2), p.uv2) > max_uv2) return false;
