@@ -118,7 +118,8 @@ template <typename Self, typename Each> void MeshSimplify::EachArray(Self &self,
                                                      &self.kept_edges, &self.material_sets, &self.edge_ends, &self.either_way, &self.by_cost,
                                                      &self.sorted, &self.keys, &self.met_count, &self.met_list,
                                                      &self.out_slots, &self.out_id, &self.out_first, &self.out_next, &self.out_record_last,
-                                                     &self.out_copy_of, &self.out_dup, &self.out_kept, &self.out_remap})
+                                                     &self.out_copy_of, &self.out_dup, &self.out_kept, &self.out_remap,
+                                                     &self.tri_planes})
     each(*array);
 }
 
@@ -154,8 +155,10 @@ void MeshSimplify::prepare() {
   Int groups = MatchPositions(Memp<Position>(positions), box, SimplifyWeldEps, match_space);
   vtxs.setNum(groups);
   vtx_pos.setNum(groups);
-  for (Int i = positions.elms() - 1, next = 0; i >= 0; i--) {
-    Position &p = positions[i];
+  Position *pos = positions.data();
+  Int n = positions.elms();
+  for (Int i = n - 1, next = 0; i >= 0; i--) {
+    Position &p = pos[i];
     if (p.rep != i) continue;
     Vertex &v = vtxs[next];
     vtx_pos[next] = p.pos;
@@ -164,35 +167,16 @@ void MeshSimplify::prepare() {
     v.quadric = Quadric();
     p.vtx = next++;
   }
+  for (Int i = 0; i < n; i++) pos[i].vtx = pos[pos[i].rep].vtx;  // every position its group's vertex
+  Vertex *vertex = vtxs.data();
+  Triangle *slots = tris.data();
   for (Int o = count - 1; o >= 0; o--) {
-    Triangle &t = tris[o];
-    for (Int k = 2; k >= 0; k--) {
-      t.vtx[k] = positions[positions[t.vtx[k]].rep].vtx;
-      vtxs[t.vtx[k]].adj_count++;
-    }
+    Triangle &t = slots[o];
+    for (Int k = 2; k >= 0; k--) vertex[t.vtx[k] = pos[t.vtx[k]].vtx].adj_count++;
   }
-  // A vertex takes at most one plane per triangle: each list is sized once, from one store.
-  if (mode == SIMPLIFY_PLANE_MAX)
-    for (Int i = vtxs.elms() - 1; i >= 0; i--) vtxs[i].planes.reserve(vtxs[i].adj_count, plane_store);
-  for (Int o = count - 1; o >= 0; o--) {
-    Triangle &t = tris[o];
-    const Vec &p0 = vtx_pos[t.vtx[0]];
-    t.normal = GetNormal(p0, vtx_pos[t.vtx[1]], vtx_pos[t.vtx[2]]);
-    sides[o].tex_u = sides[o].tex_v = Vec(0, 0, 0);
-    if (tex_gradients) setTexGradients(o);
-    Flt d = -Dot(t.normal, p0);
-    Quadric plane;  // its products once for the three corners (0 + x is x: the same sums)
-    plane.addPlane(t.normal, d);
-    for (Int k = 2; k >= 0; k--) {
-      Vertex &v = vtxs[t.vtx[k]];
-      v.quadric += plane;
-      if (mode == SIMPLIFY_PLANE_MAX) v.addPlane(Vec4(t.normal.x, t.normal.y, t.normal.z, d));
-    }
-  }
-  positions.clear();
-  for (Int i = vtxs.elms() - 1, total = 0; i >= 0; i--) {
-    Vertex &v = vtxs[i];
-    if (mode == SIMPLIFY_QUADRIC_MEAN && v.adj_count) v.quadric /= v.adj_count;
+  // Each vertex's run in adj, from the last vertex.
+  for (Int i = groups - 1, total = 0; i >= 0; i--) {
+    Vertex &v = vertex[i];
     v.adj_start = total;
     total += v.adj_count;
     v.adj_count = 0;
@@ -200,17 +184,46 @@ void MeshSimplify::prepare() {
   adj.reserve(count * 6);  // room for the runs the collapses add: seldom grown again
   adj.setNum(count * 3);
   // Beside each adjacency entry, the vertices after and before its corner: the border marking
-  // reads no triangle, nor does the search for an earlier triangle along an edge below until it
-  // finds one.
+  // reads no triangle, nor does the search for an earlier triangle along an edge below.
   edge_ends.setNum(count * 3);
+  tri_planes.setNum(count);
+  Adjacent *around = adj.data();
+  EdgeEnds *ends = edge_ends.data();
+  Vec4 *plane_of = tri_planes.data();
+  const Vec *at = vtx_pos.data();
+  // Per triangle its normal and plane, and its corners into their vertices' runs: each run
+  // lists its triangles from the last slot, in the order their planes are summed below.
   for (Int o = count - 1; o >= 0; o--) {
-    Int slot = o;
-    Triangle &t = tris[slot];
+    Triangle &t = slots[o];
+    const Vec &p0 = at[t.vtx[0]];
+    t.normal = CrossN(p0 - at[t.vtx[2]], at[t.vtx[1]] - p0);  // GetNormal, inline
+    plane_of[o] = Vec4(t.normal.x, t.normal.y, t.normal.z, -Dot(t.normal, p0));
+    sides[o].tex_u = sides[o].tex_v = Vec(0, 0, 0);
+    if (tex_gradients) setTexGradients(o);
     for (Int k = 2; k >= 0; k--) {
-      Vertex &v = vtxs[t.vtx[k]];
+      Vertex &v = vertex[t.vtx[k]];
       Int j = v.adj_start + v.adj_count++;
-      adj[j] = {slot, k};
-      edge_ends[j] = {t.vtx[k == 2 ? 0 : k + 1], t.vtx[k == 0 ? 2 : k - 1]};
+      around[j] = {o, k};
+      ends[j] = {t.vtx[k == 2 ? 0 : k + 1], t.vtx[k == 0 ? 2 : k - 1]};
+    }
+  }
+  positions.clear();
+  // Per vertex the quadric of its triangles' planes, summed in its run's order, and the list of
+  // their distinct planes (at most one per triangle: sized once, from one store).
+  for (Int i = groups - 1; i >= 0; i--) {
+    Vertex &v = vertex[i];
+    const Adjacent *list = around + v.adj_start;
+    __m128d sum[5] = {_mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd()};
+    for (Int e = 0; e < v.adj_count; e++) {
+      const Vec4 &plane = plane_of[list[e].tri];
+      const Quadric::Terms terms = Quadric::PlaneTerms(Vec(plane.x, plane.y, plane.z), plane.w);
+      for (Int c = 0; c < 5; c++) sum[c] = _mm_add_pd(sum[c], terms.pair[c]);
+    }
+    v.quadric.add({{sum[0], sum[1], sum[2], sum[3], sum[4]}});
+    if (mode == SIMPLIFY_QUADRIC_MEAN && v.adj_count) v.quadric /= v.adj_count;
+    if (mode == SIMPLIFY_PLANE_MAX) {
+      v.planes.reserve(v.adj_count, plane_store);
+      v.planes.addDistinct(v.adj_count, [&](Int e) { return plane_of[list[e].tri]; });
     }
   }
   markBorders(edge_ends.data());
@@ -218,35 +231,29 @@ void MeshSimplify::prepare() {
   // edge the same way round or, where that cost is surely the same either way, the other way.
   either_way.setNum(count * 3);  // per slot and corner
   Bool *either = either_way.data();
-  const Triangle *slots = tris.data();
   for (Int o = 0; o < count; o++) {
-    Triangle &t = tris[o];
+    Triangle &t = slots[o];
     for (Int k = 2; k >= 0; k--) {
-      Int a = t.vtx[k], b = t.vtx[(k + 1) % 3];
-      Bool found = false;
-      const Vertex &v = vtxs[a];
-      const Adjacent *list = adj.data() + v.adj_start;
-      const EdgeEnds *ends = edge_ends.data() + v.adj_start;
-      for (Int e = v.adj_count - 1; e >= 0; e--) {  // each list runs down the slots
-        const Adjacent &entry = list[e];
-        if (entry.tri >= o) break;
-        if (ends[e].next != b && ends[e].prev != b) continue;
-        const Triangle &earlier = slots[entry.tri];
-        Int at = entry.tri * 3, next = entry.corner == 2 ? 0 : entry.corner + 1, prev = next == 2 ? 0 : next + 1;
-        if (earlier.vtx[next] == b) {
-          t.cost[k] = earlier.cost[entry.corner];
-          either[o * 3 + k] = either[at + entry.corner];
-          found = true;
+      Int a = t.vtx[k], b = t.vtx[k == 2 ? 0 : k + 1];
+      const Vertex &v = vertex[a];
+      const Adjacent *list = around + v.adj_start;
+      const EdgeEnds *beside = ends + v.adj_start;
+      Int e = v.adj_count - 1;
+      for (; e >= 0 && list[e].tri < o; e--) {  // each list runs down the slots
+        Int earlier = list[e].tri * 3, c = list[e].corner;
+        if (beside[e].next == b) {  // the earlier triangle's edge from its corner c, a to b
+          t.cost[k] = slots[list[e].tri].cost[c];
+          either[o * 3 + k] = either[earlier + c];
           break;
         }
-        if (earlier.vtx[prev] == b && either[at + prev]) {
-          t.cost[k] = earlier.cost[prev];
+        Int prev = c == 0 ? 2 : c - 1;  // its edge b to a
+        if (beside[e].prev == b && either[earlier + prev]) {
+          t.cost[k] = slots[list[e].tri].cost[prev];
           either[o * 3 + k] = true;
-          found = true;
           break;
         }
       }
-      if (!found) {
+      if (e < 0 || list[e].tri >= o) {
         Vec pos;
         t.cost[k] = collapseCost(a, b, pos, nullptr, &either[o * 3 + k]);
       }

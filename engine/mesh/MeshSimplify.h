@@ -16,6 +16,8 @@
 // destination may be a source. Order: add (any number of times), simplify once, store once, then
 // clear before the next run. One thread; it reports nothing and cannot fail (refused collapses
 // are priced out).
+#include <emmintrin.h>
+
 #include <vector>
 
 #include "geometry/Box.h"
@@ -37,7 +39,22 @@ class MeshSimplify {
   struct Quadric {
     Dbl aa = 0, ab = 0, ac = 0, ad = 0, bb = 0, bc = 0, bd = 0, cc = 0, cd = 0, dd = 0;
 
-    void addPlane(const Vec &n, Flt d);
+    // The products of one plane (n, d) in double, two coefficients to an SSE2 lane pair in the
+    // coefficients' order; adding them (add) is adding the plane's quadric.
+    struct Terms {
+      __m128d pair[5];
+    };
+    static Terms PlaneTerms(const Vec &n, Flt d) {
+      const __m128d xy = _mm_set_pd(n.y, n.x), zw = _mm_set_pd(d, n.z);
+      const __m128d xx = _mm_unpacklo_pd(xy, xy), yy = _mm_unpackhi_pd(xy, xy), ww = _mm_unpackhi_pd(zw, zw);
+      const __m128d yz = _mm_shuffle_pd(xy, zw, 1), wz = _mm_shuffle_pd(zw, zw, 1);
+      // (aa, ab) = x (x, y), (ac, ad) = x (z, w), (bb, bc) = y (y, z), (bd, cc) = (y w, z z), (cd, dd) = w (z, w)
+      return {{_mm_mul_pd(xx, xy), _mm_mul_pd(xx, zw), _mm_mul_pd(yy, yz), _mm_mul_pd(yz, wz), _mm_mul_pd(zw, ww)}};
+    }
+    void add(const Terms &terms) {
+      Dbl *to = &aa;
+      for (Int i = 0; i < 5; i++) _mm_storeu_pd(to + 2 * i, _mm_add_pd(_mm_loadu_pd(to + 2 * i), terms.pair[i]));
+    }
     Quadric &operator+=(const Quadric &q);
     Quadric &operator/=(Dbl divisor);
     Dbl value(const Vec &p) const;  // in double from the float coordinates
@@ -106,7 +123,6 @@ class MeshSimplify {
 
     // Takes b's quadric and those of b's planes it does not hold yet; b's list is emptied.
     void merge(Vertex &b);
-    void addPlane(const Vec4 &plane);  // unless an equal one is held (d within 0.001, dot >= 0.999)
   };
 
   struct Position {
@@ -187,6 +203,7 @@ class MeshSimplify {
   // The working arrays of prepare, markBorders and store, kept for the next run.
   MatchPositionsSpace match_space;
   Memc<EdgeEnds> edge_ends;
+  Memc<Vec4> tri_planes;  // per slot at prepare: its plane (normal, d)
   Memc<Bool> either_way;
   Memc<CostSlot> by_cost;
   Memc<Int> sorted;

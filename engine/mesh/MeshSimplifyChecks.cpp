@@ -71,20 +71,6 @@ Flt LargestChannelDifference(const Vec4 &a, const Vec4 &b) {
 }
 }  // namespace
 
-void MeshSimplify::Quadric::addPlane(const Vec &n, Flt d) {
-  Dbl x = n.x, y = n.y, z = n.z, w = d;
-  aa += x * x;
-  ab += x * y;
-  ac += x * z;
-  ad += x * w;
-  bb += y * y;
-  bc += y * z;
-  bd += y * w;
-  cc += z * z;
-  cd += z * w;
-  dd += w * w;
-}
-
 // Two coefficients to an SSE2 lane pair: each lane the plain double sum.
 MeshSimplify::Quadric &MeshSimplify::Quadric::operator+=(const Quadric &q) {
   static_assert(sizeof(Quadric) == 10 * sizeof(Dbl) && offsetof(Quadric, dd) == 9 * sizeof(Dbl), "coefficients side by side");
@@ -103,8 +89,6 @@ Dbl MeshSimplify::Quadric::value(const Vec &p) const {
   Dbl x = p.x, y = p.y, z = p.z;
   return aa * x * x + 2 * ab * x * y + 2 * ac * x * z + 2 * ad * x + bb * y * y + 2 * bc * y * z + 2 * bd * y + cc * z * z + 2 * cd * z + dd;
 }
-
-void MeshSimplify::Vertex::addPlane(const Vec4 &plane) { SimplifyAddPlane(planes, plane); }
 
 void MeshSimplify::Vertex::merge(Vertex &b) {
   quadric += b.quadric;

@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 
 #include <cmath>
+#include <limits>
 
 #include "math/Vec4.h"
 #include "memory/Memc.h"
@@ -70,16 +71,46 @@ class SimplifyPlanes {
   // Whether the list holds, from index from on, a plane Same as plane. Same in four lanes, each
   // with the operations of the plain test (a NaN fails it).
   Bool holds(const Vec4 &plane, Int from = 0) const {
-    const __m128 qx = _mm_set1_ps(plane.x), qy = _mm_set1_ps(plane.y), qz = _mm_set1_ps(plane.z), qw = _mm_set1_ps(plane.w);
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)), distance_eps = _mm_set1_ps(0.001f), dot_min = _mm_set1_ps(0.999f);
+    const Query q(plane);
     Int first = from >> 2, lanes = (0xF << (from & 3)) & 0xF;  // the first group's lanes from from on
     const Group *g = groups_ + first;
-    for (Int n = groups() - first; n > 0; n--, g++, lanes = 0xF) {
-      __m128 apart = _mm_and_ps(_mm_sub_ps(_mm_loadu_ps(g->w), qw), magnitude);
-      __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(g->x), qx), _mm_mul_ps(_mm_loadu_ps(g->y), qy)), _mm_mul_ps(_mm_loadu_ps(g->z), qz));
-      if (_mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(apart, distance_eps), _mm_cmpge_ps(dot, dot_min))) & lanes) return true;
-    }
+    for (Int n = groups() - first; n > 0; n--, g++, lanes = 0xF)
+      if (q.sameLanes(_mm_loadu_ps(g->x), _mm_loadu_ps(g->y), _mm_loadu_ps(g->z), _mm_loadu_ps(g->w)) & lanes) return true;
     return false;
+  }
+  // Each of the n planes plane(i) in turn added unless the list holds one Same as it: holds then
+  // add for each, with the last group kept in registers while it fills (written whole, so the
+  // next tests read no lane just written alone).
+  template <typename Plane> void addDistinct(Int n, Plane plane) {
+    const __m128 nan = _mm_set1_ps(std::numeric_limits<Flt>::quiet_NaN());
+    Int k = count_ & 3;
+    __m128 x = nan, y = nan, z = nan, w = nan;  // the last group
+    if (k) {
+      const Group &g = groups_[count_ >> 2];
+      x = _mm_loadu_ps(g.x), y = _mm_loadu_ps(g.y), z = _mm_loadu_ps(g.z), w = _mm_loadu_ps(g.w);
+    }
+    for (Int i = 0; i < n; i++) {
+      const Vec4 p = plane(i);
+      const Query q(p);
+      if (q.sameLanes(x, y, z, w)) continue;  // lanes past the last plane are NaN: never Same
+      Bool held = false;
+      for (const Group *g = groups_, *end = groups_ + (count_ >> 2); g < end && !held; g++)
+        held = q.sameLanes(_mm_loadu_ps(g->x), _mm_loadu_ps(g->y), _mm_loadu_ps(g->z), _mm_loadu_ps(g->w));
+      if (held) continue;
+      if (k == 0 && (count_ >> 2) == capacity_) reserveGroups(capacity_ < 2 ? 2 : 2 * capacity_);  // as newGroup grows
+      const __m128 lane = _mm_castsi128_ps(_mm_set_epi32(k == 3 ? -1 : 0, k == 2 ? -1 : 0, k == 1 ? -1 : 0, k == 0 ? -1 : 0));
+      x = _mm_or_ps(_mm_and_ps(lane, _mm_set1_ps(p.x)), _mm_andnot_ps(lane, x));
+      y = _mm_or_ps(_mm_and_ps(lane, _mm_set1_ps(p.y)), _mm_andnot_ps(lane, y));
+      z = _mm_or_ps(_mm_and_ps(lane, _mm_set1_ps(p.z)), _mm_andnot_ps(lane, z));
+      w = _mm_or_ps(_mm_and_ps(lane, _mm_set1_ps(p.w)), _mm_andnot_ps(lane, w));
+      count_++;
+      if (++k == 4) {
+        storeLast(x, y, z, w);
+        x = y = z = w = nan;
+        k = 0;
+      }
+    }
+    if (k) storeLast(x, y, z, w);
   }
   // Planes counted as one: distances within 0.001, normals' dot at least 0.999.
   static Bool Same(const Vec4 &p, const Vec4 &q) { return std::fabs(p.w - q.w) <= 0.001f && p.x * q.x + p.y * q.y + p.z * q.z >= 0.999f; }
@@ -106,7 +137,26 @@ class SimplifyPlanes {
   }
 
  private:
+  // Same of one plane against the four lanes of a group (a NaN lane never matches).
+  struct Query {
+    __m128 x, y, z, w;
+    explicit Query(const Vec4 &plane) : x(_mm_set1_ps(plane.x)), y(_mm_set1_ps(plane.y)), z(_mm_set1_ps(plane.z)), w(_mm_set1_ps(plane.w)) {}
+    Int sameLanes(__m128 gx, __m128 gy, __m128 gz, __m128 gw) const {
+      const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)), distance_eps = _mm_set1_ps(0.001f), dot_min = _mm_set1_ps(0.999f);
+      __m128 apart = _mm_and_ps(_mm_sub_ps(gw, w), magnitude);
+      __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(gx, x), _mm_mul_ps(gy, y)), _mm_mul_ps(gz, z));
+      return _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(apart, distance_eps), _mm_cmpge_ps(dot, dot_min)));
+    }
+  };
   Int groups() const { return (count_ + 3) >> 2; }
+  // The group holding plane count_ - 1 written whole.
+  void storeLast(__m128 x, __m128 y, __m128 z, __m128 w) {
+    Group &g = groups_[(count_ - 1) >> 2];
+    _mm_storeu_ps(g.x, x);
+    _mm_storeu_ps(g.y, y);
+    _mm_storeu_ps(g.z, z);
+    _mm_storeu_ps(g.w, w);
+  }
   Group &newGroup();  // a new last group, every lane NaN
   void reserveGroups(Int groups);
 

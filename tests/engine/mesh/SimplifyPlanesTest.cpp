@@ -123,3 +123,47 @@ TEST(SimplifyPlanes, ClearedStoreServesTheNextListsFromItsChunks) {
   round(mixed, 3);
   EXPECT_EQ(store.memUsage(), grown);
 }
+
+// addDistinct against holds then add per plane: candidates repeating, near (within and past the
+// distance tolerance) and NaN, into lists empty or holding 1 to 6 planes, owned (grown as they
+// go) or from a store: the same planes in the same order, the padding lanes still NaN.
+TEST(SimplifyPlanes, AddDistinctKeepsWhatHoldsThenAddKeeps) {
+  const Flt nan = std::numeric_limits<Flt>::quiet_NaN();
+  std::vector<Vec4> candidates;
+  // Threes of one normal at d, d + 0.0009 (Same as the first) and d + 0.0011 (Same as the second
+  // only); every 8th an earlier candidate again, every 11th NaN.
+  for (Int i = 0; i < 40; i++) {
+    Vec n(std::cos(0.3f * Flt(i / 3)), std::sin(0.3f * Flt(i / 3)), 0);
+    const Flt offset[3] = {0, 0.0009f, 0.0011f};
+    Vec4 plane(n.x, n.y, n.z, 0.5f + offset[i % 3]);
+    if (i % 8 == 7) plane = candidates[size_t(i - 5)];
+    candidates.push_back(i % 11 == 5 ? Vec4(nan, 0, 1, 0) : plane);
+  }
+  SimplifyPlanes::Store store;
+  for (Int held = 0; held <= 6; held++)
+    for (Int n : {0, 1, 3, 4, 5, 9, 40})
+      for (Bool from_store : {false, true}) {
+        SimplifyPlanes one_by_one, at_once;
+        if (from_store) at_once.reserve(held + 1, store);
+        for (Int i = 0; i < held; i++) {
+          Vec4 plane(0, 1, 0, 0.01f * Flt(i));
+          one_by_one.add(plane);
+          at_once.add(plane);
+        }
+        for (Int i = 0; i < n; i++)
+          if (!one_by_one.holds(candidates[size_t(i)])) one_by_one.add(candidates[size_t(i)]);
+        at_once.addDistinct(n, [&](Int i) { return candidates[size_t(i)]; });
+        ASSERT_EQ(at_once.elms(), one_by_one.elms()) << held << " " << n << " " << from_store;
+        auto same = [](Flt a, Flt b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        for (Int i = 0; i < at_once.elms(); i++) {
+          const Vec4 a = at_once[i], b = one_by_one[i];
+          EXPECT_TRUE(same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z) && same(a.w, b.w)) << held << " " << n << " " << i;
+        }
+        // The padding lanes count for nothing in the distances, as in the list added one by one.
+        alignas(16) Flt lanes[2][4];
+        const __m128 px = _mm_set1_ps(0.5f), py = _mm_set1_ps(-1), pz = _mm_set1_ps(2);
+        _mm_store_ps(lanes[0], at_once.foldDistances(px, py, pz, _mm_setzero_ps()));
+        _mm_store_ps(lanes[1], one_by_one.foldDistances(px, py, pz, _mm_setzero_ps()));
+        for (Int k = 0; k < 4; k++) EXPECT_EQ(lanes[0][k], lanes[1][k]) << held << " " << n << " " << k;
+      }
+}
