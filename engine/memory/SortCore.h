@@ -22,31 +22,11 @@ template <typename Elms> void InsertionSort(Elms &e, Int first, Int last) {
     for (Int j = k; j > first && e.compare(j - 1, j) > 0; j--) e.exchange(j - 1, j);
 }
 
-// Where a partition of first..last leaves its two parts: first..low_last and high_first..last.
-struct SortSplit {
-  Int low_last, high_first;
-};
-
-// Hoare's partition of first..last around the pivot, which lies within the range with no larger
-// element at first and no smaller one at last (the median of three sees to both): a scan from
-// each end stops at an element not on its side, and the two are exchanged.
-template <typename Elms> SortSplit HoarePartition(Elms &e, Int first, Int last) {
-  Int i = first, j = last;
-  while (i <= j) {
-    while (e.comparePivot(i) < 0) i++;
-    while (e.comparePivot(j) > 0) j--;
-    if (i <= j) e.exchange(i++, j--);
-  }
-  return {j, i};
-}
-
 // Quicksort with an explicit stack of ranges: the median of the first, middle and last elements
 // is the pivot, and ranges up to the insertion limit (last - first) are finished by insertion.
 // Of the two parts of a partition the larger is pushed first, so the smaller is taken next and
-// the stack never holds more than about log2(elms) ranges. partition(e, first, last) splits a
-// range around the pivot set; every partition giving HoarePartition's exchanges gives the same
-// order.
-template <typename Elms, typename Partition> void QuickSortWith(Elms &e, Int elms, Int insertion_limit, Partition partition) {
+// the stack never holds more than about log2(elms) ranges.
+template <typename Elms> void QuickSort(Elms &e, Int elms, Int insertion_limit) {
   if (elms < 2) return;
   Memt<SortRange, 8192 * Int(sizeof(SortRange))> stack;
   stack.New() = {0, elms - 1};
@@ -62,18 +42,18 @@ template <typename Elms, typename Partition> void QuickSortWith(Elms &e, Int elm
     if (e.compare(r.first, mid) > 0) e.exchange(r.first, mid);
     if (e.compare(mid, r.last) > 0) e.exchange(mid, r.last);
     e.setPivot(mid);
-    SortSplit split = partition(e, r.first, r.last);
-    Int i = split.high_first, j = split.low_last;
+    Int i = r.first, j = r.last;
+    while (i <= j) {
+      while (e.comparePivot(i) < 0) i++;
+      while (e.comparePivot(j) > 0) j--;
+      if (i <= j) e.exchange(i++, j--);
+    }
     SortRange low{r.first, j}, high{i, r.last};
     Bool has_low = r.first < j, has_high = i < r.last;
     if (has_low && has_high && j - r.first < r.last - i) std::swap(low, high);
     if (has_low) stack.New() = low;
     if (has_high) stack.New() = high;
   }
-}
-
-template <typename Elms> void QuickSort(Elms &e, Int elms, Int insertion_limit) {
-  QuickSortWith(e, elms, insertion_limit, [](Elms &elms_, Int first, Int last) { return HoarePartition(elms_, first, last); });
 }
 
 // Elements of type T in a plain array, compared by compare(const T &a, const T &b) (three-way,

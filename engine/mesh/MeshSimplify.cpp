@@ -8,7 +8,8 @@
 #include "geometry/Tri.h"
 #include "math/Constants.h"
 #include "math/Rounding.h"
-#include "memory/SortBlocks.h"
+#include "memory/RadixSort.h"
+#include "memory/SortCore.h"
 #include "mesh/MeshPart.h"
 
 namespace XN {
@@ -19,7 +20,7 @@ constexpr UInt SimplifyCornerArrays = VERTEX_NORMAL | VERTEX_POSITION2 | VERTEX_
                                       VERTEX_BONES | VERTEX_WEIGHTS | VERTEX_SIZE;  // the arrays a corner carries
 
 using CostSlot = MeshSimplify::CostSlot;
-// Dearer first; a NaN compares equal to anything. Written without branches for the sort's scans.
+// Dearer first; a NaN compares equal to anything.
 Int CompareCostSlot(const CostSlot &a, const CostSlot &b) { return Int(a.cost < b.cost) - Int(a.cost > b.cost); }
 Flt ClampUnit(Flt x) { return x > 0 ? (x < 1 ? x : 1) : 0; }  // a NaN gives 0
 Dbl SmallestCost(const Dbl (&cost)[3]) {
@@ -119,7 +120,7 @@ template <typename Self, typename Each> void MeshSimplify::EachArray(Self &self,
                                                      &self.sorted, &self.keys, &self.met_count, &self.met_list,
                                                      &self.out_slots, &self.out_id, &self.out_first, &self.out_next, &self.out_record_last,
                                                      &self.out_copy_of, &self.out_dup, &self.out_kept, &self.out_remap,
-                                                     &self.tri_planes})
+                                                     &self.tri_planes, &self.by_cost_spare})
     each(*array);
 }
 
@@ -260,19 +261,28 @@ void MeshSimplify::prepare() {
     }
     t.min_cost = SmallestCost(t.cost);
   }
-  // Dearest first; the cheapest is taken from the end. Pairs of cost and slot are sorted, so
-  // the comparisons touch no triangle.
+  // Dearest first, equal costs in slot order; the cheapest is taken from the end. Pairs of cost
+  // and slot are sorted by the costs' keys. A NaN, equal to any cost, leaves no such order: the
+  // quicksort then orders the pairs as its comparisons find them.
   by_cost.setNum(count);
+  Bool nan = false;
   for (Int o = 0; o < count; o++) {
     by_cost[o] = {tris[o].min_cost, o};
-    if (tris[o].min_cost != tris[o].min_cost) keys_in_order = false;
+    nan |= tris[o].min_cost != tris[o].min_cost;
   }
-  SortTypedBlocks(by_cost.data(), count, [](const CostSlot &a, const CostSlot &b) { return CompareCostSlot(a, b); });  // inlined
+  const CostSlot *first_order = by_cost.data();
+  if (nan) {
+    keys_in_order = false;
+    SortTyped(by_cost.data(), count, CompareCostSlot);
+  } else {
+    by_cost_spare.setNum(count);
+    first_order = RadixSort(by_cost.data(), by_cost_spare.data(), count, [](const CostSlot &c) { return ~RadixKey(c.cost); });
+  }
   sorted.setNum(count);
   keys.setNum(count);
   for (Int o = 0; o < count; o++) {
-    sorted[o] = by_cost[o].slot;
-    keys[o] = by_cost[o].cost;
+    sorted[o] = first_order[o].slot;
+    keys[o] = first_order[o].cost;
   }
   order.set(sorted, keys, count);
 }

@@ -205,7 +205,7 @@ class MeshSimplify {
   Memc<EdgeEnds> edge_ends;
   Memc<Vec4> tri_planes;  // per slot at prepare: its plane (normal, d)
   Memc<Bool> either_way;
-  Memc<CostSlot> by_cost;
+  Memc<CostSlot> by_cost, by_cost_spare;  // the first order's pairs, and the space its sort works in
   Memc<Int> sorted;
   Memc<Dbl> keys;
   Memc<Int> met_count, met_list;

@@ -365,8 +365,8 @@ TEST_F(TerrainAreaTest, StitchedMeshGivesItsFrozenResult) {
     Int vtxs, tris;
     std::uint64_t geometry, buffers;
   } cases[] = {
-      {VecI2(0, 0), 3195, 6132, 12045232697554048246ull, 10314922504962130742ull},
-      {VecI2(-3, 2), 3223, 6188, 17273039421246795214ull, 3660014495155307691ull},
+      {VecI2(0, 0), 3195, 6132, 1575363188687473421ull, 4512548420292217390ull},
+      {VecI2(-3, 2), 3221, 6184, 15699299824440744295ull, 16739562032244964597ull},
   };
   for (const Case &c : cases) {
     TerrainArea area(c.cell), right(c.cell + VecI2(1, 0)), below(c.cell + VecI2(0, -1));

@@ -45,9 +45,9 @@ TEST(MeshSimplifyStore, PartsGiveTheirFrozenResults) {
     Int tris[3];
     std::uint64_t checksum;
   } cases[] = {
-      {0, 0.03f, {750, 744, 332}, 16259550556651290478ull},
-      {VERTEX_NORMAL | VERTEX_COLOR, 0.03f, {820, 818, 372}, 4685741579205288562ull},
-      {VERTEX_NORMAL | VERTEX_COLOR, 1, {750, 744, 332}, 6327234408822572167ull},
+      {0, 0.03f, {750, 744, 332}, 6581541174648550410ull},
+      {VERTEX_NORMAL | VERTEX_COLOR, 0.03f, {820, 818, 372}, 11522462735836688543ull},
+      {VERTEX_NORMAL | VERTEX_COLOR, 1, {750, 744, 332}, 11963828361278181768ull},
   };
   for (const Case &c : cases) {
     MeshLod lod;

@@ -175,6 +175,20 @@ TEST(MeshSimplify, HillsKeepBorderAndNormalsUnderBothSettings) {
   }
 }
 
+// A height that is not a number gives costs that are not numbers, which compare equal to any:
+// the first order is then the quicksort's, and two runs still give the same bytes.
+TEST(MeshSimplify, NotANumberHeightGivesTheSameResultTwice) {
+  MeshBase grid, out, again;
+  HeightGrid(grid, 16, Hills);
+  grid.position[8 * 17 + 8].y = std::numeric_limits<Flt>::quiet_NaN();
+  const SimplifySettings quadric{1, 0.05f, 1, 1, 1, PI, true, 0, SIMPLIFY_QUADRIC_SUM};
+  Simplify(grid, quadric, &out);
+  Simplify(grid, quadric, &again);
+  EXPECT_TRUE(SameMesh(out, again));
+  EXPECT_GT(out.triCount, 0);
+  EXPECT_LT(out.triCount, grid.triCount);
+}
+
 // The results of the hills, bare and with normals and colours (under both settings), and bare
 // under far coarser settings, frozen bit for bit: a change that should only make the simplification faster keeps them.
 TEST(MeshSimplify, HillsGiveTheirFrozenResults) {
@@ -184,10 +198,10 @@ TEST(MeshSimplify, HillsGiveTheirFrozenResults) {
     Int tris;
     std::uint64_t checksum;
   } cases[] = {
-      {0, &TerrainSettings, 5160, 3247190711332708560ull},
-      {VERTEX_NORMAL | VERTEX_COLOR, &TerrainSettings, 7086, 3575110461319485261ull},
-      {VERTEX_NORMAL | VERTEX_COLOR, &PhysicsSettings, 5160, 3775372882645156671ull},
-      {0, &CoarseSettings, 324, 14935298924675163570ull},
+      {0, &TerrainSettings, 5160, 2047031067515075189ull},
+      {VERTEX_NORMAL | VERTEX_COLOR, &TerrainSettings, 7086, 806723414745844630ull},
+      {VERTEX_NORMAL | VERTEX_COLOR, &PhysicsSettings, 5160, 16599305146576348985ull},
+      {0, &CoarseSettings, 324, 11042593991690852562ull},
   };
   for (const Case &c : cases) {
     MeshBase grid, out;
