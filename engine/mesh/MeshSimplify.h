@@ -115,6 +115,12 @@ class MeshSimplify {
     Int slot;
   };
 
+  struct NearPoint {  // an output vertex in the sweep that finds the vertices near each other
+    ULong key;  // its place in the sweep: x, then z
+    Vec pos;
+    Int vertex, run_end;  // run_end: the end of its run of equal x once sorted
+  };
+
   struct Vertex {  // its position is held apart, in vtx_pos
     Int adj_start, adj_count;  // its run in adj
     Bool border;
@@ -210,6 +216,7 @@ class MeshSimplify {
   Memc<Dbl> keys;
   Memc<Int> met_count, met_list;
   Memc<Int> out_slots, out_id, out_first, out_next, out_record_last, out_copy_of, out_dup, out_kept, out_remap;
+  Memc<NearPoint> out_near;  // the output vertices in the order of the sweep for near pairs
   Memc<Memc<Int>> out_part_slots;
   // Calls each(array) for every array above but out_part_slots and its lists (self: this object).
   template <typename Self, typename Each> static void EachArray(Self &self, Each each);

@@ -10,6 +10,7 @@
 #include "geometry/CellGrid3D.h"
 #include "math/Color.h"
 #include "memory/Memt.h"
+#include "memory/RadixSort.h"
 #include "mesh/BoneWeights.h"
 #include "mesh/MeshArrays.h"
 #include "mesh/MeshPart.h"
@@ -43,22 +44,24 @@ Bool SimplifyGridSeesAllPairs(const MeshBase &mesh) {
 // Calls pair(a, b) for the pairs of vertices of mesh (finite positions) that lie within the
 // weld's reach of each other on every axis, as its position test reads it, until pair returns
 // false; false then. The vertices sorted by x, then z: each is compared with those following it
-// while x is within reach, skipping the rest of a run of its own x once z is past reach.
-template <typename F> Bool SimplifyEachNearPair(const MeshBase &mesh, F pair) {
-  struct Point {
-    Vec pos;
-    Int vertex, run_end;  // run_end: the end of its run of equal x once sorted
-  };
+// while x is within reach, skipping the rest of a run of its own x once z is past reach (one
+// key of both sorts them, compared as one number). points: the sweep's array, kept for the next
+// call.
+template <typename F> Bool SimplifyEachNearPair(const MeshBase &mesh, Memc<MeshSimplify::NearPoint> &points, F pair) {
+  using Point = MeshSimplify::NearPoint;
   const Int n = mesh.vertexCount;
-  std::vector<Point> order(static_cast<size_t>(n));
-  for (Int i = 0; i < n; i++) order[size_t(i)] = {mesh.position[i], i, 0};
-  std::sort(order.begin(), order.end(), [](const Point &a, const Point &b) { return a.pos.x < b.pos.x || (a.pos.x == b.pos.x && a.pos.z < b.pos.z); });
-  for (Int i = n - 1; i >= 0; i--)
-    order[size_t(i)].run_end = i + 1 < n && order[size_t(i + 1)].pos.x == order[size_t(i)].pos.x ? order[size_t(i + 1)].run_end : i + 1;
+  points.setNum(n);
+  Point *order = points.data();
   for (Int i = 0; i < n; i++) {
-    const Point &a = order[size_t(i)];
-    for (Int k = i + 1; k < n && std::fabs(order[size_t(k)].pos.x - a.pos.x) <= SimplifyOutputEps; k++) {
-      const Point &b = order[size_t(k)];
+    const Vec &pos = mesh.position[i];
+    order[i] = {ULong(RadixKey(pos.x)) << 32 | RadixKey(pos.z), pos, i, 0};
+  }
+  std::sort(order, order + n, [](const Point &a, const Point &b) { return a.key < b.key; });
+  for (Int i = n - 1; i >= 0; i--) order[i].run_end = i + 1 < n && order[i + 1].pos.x == order[i].pos.x ? order[i + 1].run_end : i + 1;
+  for (Int i = 0; i < n; i++) {
+    const Point &a = order[i];
+    for (Int k = i + 1; k < n && std::fabs(order[k].pos.x - a.pos.x) <= SimplifyOutputEps; k++) {
+      const Point &b = order[k];
       if (b.pos.x == a.pos.x && b.pos.z - a.pos.z > SimplifyOutputEps) {  // the rest of the run lies farther in z
         k = b.run_end - 1;
         continue;
@@ -87,13 +90,13 @@ Bool SimplifyFinitePositions(const MeshBase &mesh) {
 // later one of any such pair searches and finds; so the near pairs are tested both ways, without
 // the map. earlier: per vertex the previous one of its vertex record (same position), or -1; a
 // pair of a record that passes answers first, before the near pairs are sought.
-Bool WeldedCopies(MeshBase &mesh, const Memc<Int> &earlier) {
+Bool WeldedCopies(MeshBase &mesh, const Memc<Int> &earlier, Memc<MeshSimplify::NearPoint> &points) {
   VertexMatch same(mesh, VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
   for (Int i = 0; i < mesh.vertexCount; i++)
     for (Int e = earlier[i]; e >= 0; e = earlier[e])
       if (same(i, e)) return false;
   if (!SimplifyGridSeesAllPairs(mesh) || !SimplifyFinitePositions(mesh)) return false;
-  if (!SimplifyEachNearPair(mesh, [&](Int a, Int b) { return !same(a, b) && !same(b, a); })) return false;
+  if (!SimplifyEachNearPair(mesh, points, [&](Int a, Int b) { return !same(a, b) && !same(b, a); })) return false;
   mesh.removeDegenerateFaces();
   return true;
 }
@@ -109,11 +112,11 @@ Bool SimplifySelfEqual(const MeshBase &mesh) {
 // another: another vertex lies within the weld's reach on every axis, or the vertex fails the
 // weld's test with itself (none does when self_equal). The others, alone, match only their own
 // copies.
-void SimplifyCrowdedVertices(const MeshBase &mesh, Bool self_equal, Memc<Bool> &crowded) {
+void SimplifyCrowdedVertices(const MeshBase &mesh, Bool self_equal, Memc<Bool> &crowded, Memc<MeshSimplify::NearPoint> &points) {
   const VertexMatch same(mesh, VERTEX_ALL, SimplifyOutputEps, SimplifyOutputCos);
   crowded.setNum(mesh.vertexCount);
   for (Int i = 0; i < mesh.vertexCount; i++) crowded[i] = !self_equal && !same(i, i);
-  SimplifyEachNearPair(mesh, [&](Int a, Int b) { return crowded[a] = crowded[b] = true; });
+  SimplifyEachNearPair(mesh, points, [&](Int a, Int b) { return crowded[a] = crowded[b] = true; });
 }
 
 // Whether two corners hold the same bytes (memcmp's equality), in 16-byte compares: the last
@@ -292,7 +295,7 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
       return true;
     });
     const Bool self_equal = SimplifySelfEqual(dest);
-    if (self_equal && WeldedCopies(dest, next)) return;
+    if (self_equal && WeldedCopies(dest, next, out_near)) return;
     find_copies();
     if (SimplifyFinitePositions(dest)) {
       Memc<Int> &dup = out_dup, &kept = out_kept;  // per corner its representative, then its kept vertex; per kept vertex its corner
@@ -303,7 +306,7 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
       // only the corners of crowded vertices are searched, on the grid of all the corners, where
       // the corners left out pass no position test with them.
       Memc<Bool> crowded;
-      SimplifyCrowdedVertices(dest, self_equal, crowded);
+      SimplifyCrowdedVertices(dest, self_equal, crowded, out_near);
       Memc<Int> searched, searched_vertex, searched_copy, searched_dup;  // per corner searched: the corner, its vertex and copy among the searched, its map
       Int *dup_of = dup.data();
       const Int *first_of = first.data(), *copy = copy_of.data();
