@@ -25,25 +25,27 @@ inline UInt RadixKey(Flt x) {
 // keys keeping their order. spare holds count elements of working space; the sorted elements
 // end in items or in spare, whichever is returned (items when count < 2), the other array left
 // holding the elements in some order. A byte of the key that is the same in every element takes
-// no pass. key is called once per element and pass.
+// no pass (keys made from single numbers held as doubles skip three). key is called once per
+// element, then twice per element and pass: best a field of the element.
 template <typename T, typename Key> T *RadixSort(T *items, T *spare, Int count, Key key) {
-  constexpr Int Passes = 8, Buckets = 256;
   if (count < 2) return items;
-  Int start[Passes][Buckets] = {};  // per byte: the count of each value, then where its run starts
+  ULong any = 0, all = ~ULong(0);
   for (Int i = 0; i < count; i++) {
     ULong k = key(items[i]);
-    for (Int p = 0; p < Passes; p++) start[p][(k >> (8 * p)) & 0xFF]++;
+    any |= k;
+    all &= k;
   }
-  const ULong first = key(items[0]);
-  for (Int p = 0; p < Passes; p++) {
-    Int *at = start[p];
-    if (at[(first >> (8 * p)) & 0xFF] == count) continue;
-    for (Int b = 0, sum = 0; b < Buckets; b++) {
-      Int n = at[b];
-      at[b] = sum;
+  const ULong varying = any ^ all;  // the bits that differ between two keys
+  for (Int shift = 0; shift < 64; shift += 8) {
+    if (!((varying >> shift) & 0xFF)) continue;
+    Int start[256] = {};  // the count of each byte value, then where its run starts
+    for (Int i = 0; i < count; i++) start[(key(items[i]) >> shift) & 0xFF]++;
+    for (Int b = 0, sum = 0; b < 256; b++) {
+      Int n = start[b];
+      start[b] = sum;
       sum += n;
     }
-    for (Int i = 0; i < count; i++) spare[at[(key(items[i]) >> (8 * p)) & 0xFF]++] = items[i];
+    for (Int i = 0; i < count; i++) spare[start[(key(items[i]) >> shift) & 0xFF]++] = items[i];
     std::swap(items, spare);
   }
   return items;

@@ -19,9 +19,8 @@ constexpr Flt SimplifyTestOff = 0.999965f;  // a tolerance at or past this switc
 constexpr UInt SimplifyCornerArrays = VERTEX_NORMAL | VERTEX_POSITION2 | VERTEX_UV0 | VERTEX_UV1 | VERTEX_UV2 | VERTEX_COLOR | VERTEX_MATERIAL |
                                       VERTEX_BONES | VERTEX_WEIGHTS | VERTEX_SIZE;  // the arrays a corner carries
 
-using CostSlot = MeshSimplify::CostSlot;
 // Dearer first; a NaN compares equal to anything.
-Int CompareCostSlot(const CostSlot &a, const CostSlot &b) { return Int(a.cost < b.cost) - Int(a.cost > b.cost); }
+Int CompareCosts(Dbl a, Dbl b) { return Int(a < b) - Int(a > b); }
 Flt ClampUnit(Flt x) { return x > 0 ? (x < 1 ? x : 1) : 0; }  // a NaN gives 0
 Dbl SmallestCost(const Dbl (&cost)[3]) {
   Dbl m = cost[0];
@@ -261,28 +260,29 @@ void MeshSimplify::prepare() {
     }
     t.min_cost = SmallestCost(t.cost);
   }
-  // Dearest first, equal costs in slot order; the cheapest is taken from the end. Pairs of cost
-  // and slot are sorted by the costs' keys. A NaN, equal to any cost, leaves no such order: the
-  // quicksort then orders the pairs as its comparisons find them.
+  // Dearest first, equal costs in slot order; the cheapest is taken from the end. Pairs of key
+  // and slot are sorted. A NaN, equal to any cost, leaves no such order: the quicksort then
+  // orders the pairs as its comparisons of the costs find them.
   by_cost.setNum(count);
   Bool nan = false;
   for (Int o = 0; o < count; o++) {
-    by_cost[o] = {tris[o].min_cost, o};
+    by_cost[o] = {~RadixKey(tris[o].min_cost), o};
     nan |= tris[o].min_cost != tris[o].min_cost;
   }
   const CostSlot *first_order = by_cost.data();
   if (nan) {
     keys_in_order = false;
-    SortTyped(by_cost.data(), count, CompareCostSlot);
+    const Triangle *t = tris.data();
+    SortTyped(by_cost.data(), count, [t](const CostSlot &a, const CostSlot &b) { return CompareCosts(t[a.slot].min_cost, t[b.slot].min_cost); });
   } else {
     by_cost_spare.setNum(count);
-    first_order = RadixSort(by_cost.data(), by_cost_spare.data(), count, [](const CostSlot &c) { return ~RadixKey(c.cost); });
+    first_order = RadixSort(by_cost.data(), by_cost_spare.data(), count, [](const CostSlot &c) { return c.key; });
   }
   sorted.setNum(count);
   keys.setNum(count);
   for (Int o = 0; o < count; o++) {
     sorted[o] = first_order[o].slot;
-    keys[o] = first_order[o].cost;
+    keys[o] = tris[sorted[o]].min_cost;
   }
   order.set(sorted, keys, count);
 }

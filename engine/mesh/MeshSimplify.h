@@ -110,8 +110,8 @@ class MeshSimplify {
     Int tri, corner;  // triangle slot, corner 0..2
   };
 
-  struct CostSlot {  // a triangle's cheapest cost and its slot, sorted into the first order
-    Dbl cost;
+  struct CostSlot {  // a triangle's cheapest cost (its RadixKey, complemented: dearest first) and its slot
+    ULong key;
     Int slot;
   };
 
