@@ -34,6 +34,10 @@ const SimplifySettings TerrainSettings{1, 0.05f, 1, 0.03f, 0.08f, PI, true, 0, S
 const SimplifySettings PhysicsSettings{1, 0.05f, 1, 1, 1, PI, true, 0, SIMPLIFY_PLANE_MAX};
 // Far coarser: vertices gather long plane lists.
 const SimplifySettings CoarseSettings{1, 2, 1, 1, 1, PI, true, 0, SIMPLIFY_PLANE_MAX};
+// Stopped by the triangle count while cheap collapses remain; without an error limit (collapses
+// go on until every edge left is refused).
+const SimplifySettings CutShortSettings{0.3f, 0.05f, 1, 1, 1, PI, true, 0, SIMPLIFY_PLANE_MAX};
+const SimplifySettings UnlimitedSettings{1, std::numeric_limits<Flt>::infinity(), 1, 1, 1, PI, true, 0, SIMPLIFY_PLANE_MAX};
 
 MeshBase &Simplify(MeshBase &m, const SimplifySettings &s, MeshBase *dest = nullptr) {
   return m.simplify(s.fraction, s.max_error, s.uv, s.color, s.material, s.normal_angle, s.keep_border, s.border_penalty, s.mode, dest);
@@ -190,7 +194,8 @@ TEST(MeshSimplify, NotANumberHeightGivesTheSameResultTwice) {
 }
 
 // The results of the hills, bare and with normals and colours (under both settings), and bare
-// under far coarser settings, frozen bit for bit: a change that should only make the simplification faster keeps them.
+// under far coarser settings, cut short and without an error limit, frozen bit for bit: a change
+// that should only make the simplification faster keeps them.
 TEST(MeshSimplify, HillsGiveTheirFrozenResults) {
   struct Case {
     UInt flag;
@@ -202,6 +207,8 @@ TEST(MeshSimplify, HillsGiveTheirFrozenResults) {
       {VERTEX_NORMAL | VERTEX_COLOR, &TerrainSettings, 7086, 806723414745844630ull},
       {VERTEX_NORMAL | VERTEX_COLOR, &PhysicsSettings, 5160, 16599305146576348985ull},
       {0, &CoarseSettings, 324, 11042593991690852562ull},
+      {0, &CutShortSettings, 5734, 14428967119796381470ull},
+      {0, &UnlimitedSettings, 286, 10195465865271281010ull},
   };
   for (const Case &c : cases) {
     MeshBase grid, out;
