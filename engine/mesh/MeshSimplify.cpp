@@ -128,6 +128,8 @@ void MeshSimplify::clear() {
   EachArray(*this, [](_Memc &array) { array.clear(); });
   plane_store.clear();
   match_space.clear();
+  queue.clear();
+  queued = false;
   for (Memc<Int> &slots : out_part_slots) slots.clear();
   mode = SIMPLIFY_QUADRIC_SUM;
   cur = 0;
@@ -142,7 +144,7 @@ void MeshSimplify::clear() {
 }
 
 Long MeshSimplify::memUsage() const {
-  Long bytes = plane_store.memUsage() + match_space.memUsage() + out_part_slots.memUsage() + order.memUsage();
+  Long bytes = plane_store.memUsage() + match_space.memUsage() + out_part_slots.memUsage() + order.memUsage() + queue.memUsage();
   EachArray(*this, [&bytes](const _Memc &array) { bytes += array.memUsage(); });
   for (const Memc<Int> &slots : out_part_slots) bytes += slots.memUsage();
   return bytes;
@@ -344,11 +346,20 @@ void MeshSimplify::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt c
 
   prepare();
   if (triangleCount() <= target) return;
+  queued = keys_in_order;
+  if (queued) queue.set(sorted, keys, tris.elms(), limit);
+  collapse(limit, target);
+  if (queued) settle();
+}
+
+void MeshSimplify::collapse(Dbl limit, Int target) {
   for (Int c = triangleCount() - 1; c >= 0; c--) {
     if (c >= triangleCount()) continue;
-    cur = c;
+    cur = c;  // the last entry while the keys are in order
     for (;;) {
-      Triangle &t = at(c);
+      Int slot = queued ? queue.last() : order[c];
+      if (slot < 0) return;  // queued: every entry above the limit
+      Triangle &t = tris[slot];
       if (t.min_cost > limit) return;
       Int k = 0;
       if (t.cost[1] < t.cost[k]) k = 1;
@@ -358,11 +369,12 @@ void MeshSimplify::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt c
         break;
       }
       if (t.cost[k] >= RefusedCost) {
+        if (queued) settle();
         keys_in_order = false;
         break;
       }
       t.cost[k] = RefusedCost;
-      resort(t, cur);
+      if (!requeue(t, slot)) resort(t, cur);
     }
   }
 }
@@ -387,7 +399,10 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
 
   for (Int i = shared.elms() - 1; i >= 0; i--) {
     tris[shared[i]].alive = false;
-    order.remove(order.position(shared[i]));
+    if (queued)
+      queue.remove(shared[i]);
+    else
+      order.remove(order.position(shared[i]));
   }
   // An edge from a vertex to itself (corners welded together) only drops its triangles: a
   // vertex merged into itself would lose its planes and repeat its adjacency.
@@ -429,9 +444,27 @@ void MeshSimplify::commitCorners(Int a, Int x) {
     t.cost[prev] = keptEdgeCost(a, t.vtx[prev], false);
     // While the keys are in order (and the cursor past the end), a triangle whose cheapest cost
     // stands keeps its place: resort would find the same one.
-    if (!(keys_in_order && cur >= triangleCount() && SmallestCost(t.cost) == t.min_cost)) resort(t, order.position(entry.tri));
+    if (!(keys_in_order && cur >= triangleCount() && SmallestCost(t.cost) == t.min_cost))
+      if (!requeue(t, entry.tri)) resort(t, order.position(entry.tri));
     adj.add(entry);
   }
+}
+
+Bool MeshSimplify::requeue(Triangle &t, Int slot) {
+  if (!queued) return false;
+  Dbl cost = SmallestCost(t.cost);
+  if (cost != cost) {
+    settle();
+    return false;
+  }
+  t.min_cost = cost;
+  queue.place(slot, cost);
+  return true;
+}
+
+void MeshSimplify::settle() {
+  queue.settle(order);
+  queued = false;
 }
 
 // Re-places t (at order position i) after its costs changed, among the positions before cur

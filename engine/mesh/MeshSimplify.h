@@ -28,6 +28,7 @@
 #include "mesh/SimplifyMode.h"
 #include "mesh/SimplifyOrder.h"
 #include "mesh/SimplifyPlanes.h"
+#include "mesh/SimplifyQueue.h"
 
 namespace XN {
 struct Material;
@@ -180,6 +181,10 @@ class MeshSimplify {
   Memc<Corner> pending;
   Memc<Int> pending_at;
   SimplifyOrder order;  // the slots of the live triangles in processing order
+  // While the order's keys run in order through the collapses, the order is held by queue
+  // (queued) and written into order once they end or the keys leave their order.
+  SimplifyQueue queue;
+  Bool queued = false;
   SimplifyPlanes::Store plane_store;  // the vertices' plane lists (declared before them)
   Memc<Vertex> vtxs;
   Memc<Vec> vtx_pos;  // per vertex record its position, side by side: the tests read many
@@ -234,8 +239,15 @@ class MeshSimplify {
   Bool keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x);
   void commitCorners(Int a, Int x);
   void resort(Triangle &t, Int i);
+  // While queued: t (of slot) re-placed in the queue after its costs changed, unless its
+  // cheapest cost is NaN, when the order is settled and false returned (resort places it).
+  Bool requeue(Triangle &t, Int slot);
+  void settle();  // the queue's order into order: queued no more
+  // The collapses, cheapest first, while the cheapest cost is at most limit and more than
+  // target triangles remain.
+  void collapse(Dbl limit, Int target);
   Bool tryCollapse(Triangle &t, Int k);
-  Int triangleCount() const { return order.elms(); }
+  Int triangleCount() const { return queued ? queue.elms() : order.elms(); }
   Triangle &at(Int position) const { return tris[order[position]]; }
   // The triangles of slots (in output order) into dest with the arrays flag, welded.
   void store(MeshBase &dest, const Memc<Int> &slots, UInt flag);
