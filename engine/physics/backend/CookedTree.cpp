@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 namespace XN::Backend {
 namespace {
@@ -64,8 +64,8 @@ class CookedTreeBuilder : public btOptimizedBvh {
   void build(const CookedData &data, btVector3 &lo, btVector3 &hi);
 
  private:
-  std::vector<CookedTreeLeaf> leaves;  // reordered as the splits go; the leaf nodes stay by triangle
-  std::vector<CookedTreeLeaf> rest;    // a split's leaves not above the mean, queued
+  std::unique_ptr<CookedTreeLeaf[]> leaves;  // reordered as the splits go; the leaf nodes stay by triangle
+  std::unique_ptr<CookedTreeLeaf[]> rest;    // a split's leaves not above the mean, queued
 
   Int divide(Int start, Int end, const CookedTreeCut &cut);
   void leafNode(Int at);
@@ -103,13 +103,13 @@ template <typename Index> void CookedTreeBoxes(const CookedData &data, CookedTre
 
 void CookedTreeBuilder::build(const CookedData &data, btVector3 &lo, btVector3 &hi) {
   Int n = data.triangles;
-  leaves.resize(size_t(n));
-  rest.resize(size_t(n));
+  leaves.reset(new CookedTreeLeaf[size_t(n)]);  // every array here is written before it is read
+  rest.reset(new CookedTreeLeaf[size_t(n)]);
   CookedTreeLeaf low = {}, high = {};
   if (data.indices16)
-    CookedTreeBoxes<UShort>(data, leaves.data(), rest.data(), low, high);
+    CookedTreeBoxes<UShort>(data, leaves.get(), rest.get(), low, high);
   else
-    CookedTreeBoxes<UInt>(data, leaves.data(), rest.data(), low, high);
+    CookedTreeBoxes<UInt>(data, leaves.get(), rest.get(), low, high);
   lo.setValue(low[0], low[1], low[2]);
   hi.setValue(high[0], high[1], high[2]);
   m_useQuantization = true;
@@ -118,7 +118,7 @@ void CookedTreeBuilder::build(const CookedData &data, btVector3 &lo, btVector3 &
   // tree's lower corner (down to even, up to odd), and the leaf's middle from the steps.
   const CookedTreeLeaf from = {m_bvhAabbMin[0], m_bvhAabbMin[1], m_bvhAabbMin[2], 0};
   const CookedTreeLeaf scale = {m_bvhQuantization[0], m_bvhQuantization[1], m_bvhQuantization[2], 1};
-  m_quantizedLeafNodes.resize(n);
+  m_quantizedLeafNodes.resizeNoInitialize(n);
   for (Int t = 0; t < n; t++) {
     CookedTreeBits min = __builtin_convertvector((leaves[size_t(t)] - from) * scale, CookedTreeBits) & 0xFFFE;
     CookedTreeBits max = (__builtin_convertvector((rest[size_t(t)] - from) * scale + 1.0f, CookedTreeBits) & 0xFFFF) | 1;
@@ -130,13 +130,14 @@ void CookedTreeBuilder::build(const CookedData &data, btVector3 &lo, btVector3 &
     bits[3] = t;
     leaves[size_t(t)] = CookedTreeLeaf(bits);
   }
-  m_quantizedContiguousNodes.resize(2 * n);
+  m_quantizedContiguousNodes.resizeNoInitialize(2 * n);
+  m_quantizedContiguousNodes[2 * n - 1] = btQuantizedBvhNode();  // the one node a tree leaves unused
   m_curNodeIndex = 0;
   if (n == 1) {
     leafNode(0);
   } else {
     CookedTreeCut cut[2];
-    CookedTreeCuts(leaves.data(), n, nullptr, 0, cut);
+    CookedTreeCuts(leaves.get(), n, nullptr, 0, cut);
     split(0, divide(0, n, cut[0]), n);
   }
   if (!m_SubtreeHeaders.size()) {
@@ -147,30 +148,31 @@ void CookedTreeBuilder::build(const CookedData &data, btVector3 &lo, btVector3 &
   }
   m_subtreeHeaderCount = m_SubtreeHeaders.size();
   m_quantizedLeafNodes.clear();
-  std::vector<CookedTreeLeaf>().swap(leaves);
-  std::vector<CookedTreeLeaf>().swap(rest);
+  leaves.reset();
+  rest.reset();
 }
 
 // The leaves above the mean to the front, in the order and with the swaps of a walk that swaps
-// each with the leaf at middle, without a branch (the comparison goes either way about half the
-// time). Each swap moves the first leaf not above to the end of those, so they queue in rest: a
-// leaf above is written to middle and rotates the queue by one (an empty queue keeps empty),
-// another joins the queue's end. The halves' boundary, set to the middle leaf when a half
-// would hold under a third.
+// each with the first leaf not yet known above (at to), without a branch (the comparison goes
+// either way about half the time). Each swap moves the first leaf not above to the end of
+// those, so they queue in rest: a leaf above is written to to and rotates the queue by one (an
+// empty queue keeps empty), another joins the queue's end. The halves' boundary, set to the
+// middle leaf when a half would hold under a third.
 Int CookedTreeBuilder::divide(Int start, Int end, const CookedTreeCut &cut) {
-  CookedTreeLeaf *leaf = leaves.data(), *queue = rest.data();
-  Int middle = start, head = 0, tail = 0, axis = cut.axis;
-  for (Int i = start; i < end; i++, tail++) {
-    CookedTreeLeaf x = leaf[i], first = queue[head];
-    Int above = -Int(reinterpret_cast<const Flt *>(&leaf[i])[axis] > cut.at);
+  const Int axis = cut.axis;
+  const Flt mean = cut.at;
+  CookedTreeLeaf *to = leaves.get() + start, *head = rest.get(), *tail = head;
+  for (const CookedTreeLeaf *at = to, *stop = leaves.get() + end; at < stop; at++, tail++) {
+    CookedTreeLeaf x = *at, first = *head;
+    Int above = -Int(reinterpret_cast<const Flt *>(at)[axis] > mean);
     CookedTreeBits take = {above, above, above, above};
-    leaf[middle] = x;
-    queue[tail] = CookedTreeLeaf((CookedTreeBits(first) & take) | (CookedTreeBits(x) & ~take));
-    middle -= above;
+    *to = x;
+    *tail = CookedTreeLeaf((CookedTreeBits(first) & take) | (CookedTreeBits(x) & ~take));
+    to -= above;
     head -= above;
   }
-  std::memcpy(static_cast<void *>(leaf + middle), queue + head, size_t(tail - head) * sizeof(CookedTreeLeaf));
-  Int count = end - start, third = count / 3;
+  std::memcpy(static_cast<void *>(to), head, size_t(tail - head) * sizeof(CookedTreeLeaf));
+  Int middle = Int(to - leaves.get()), count = end - start, third = count / 3;
   if (middle <= start + third || middle >= end - 1 - third) middle = start + (count >> 1);
   return middle;
 }
@@ -187,7 +189,7 @@ void CookedTreeBuilder::split(Int start, Int middle, Int end) {
   Int node = m_curNodeIndex++;
   Int left_count = middle - start, right_count = end - middle;
   CookedTreeCut cut[2];
-  CookedTreeCuts(leaves.data() + start, left_count > 1 ? left_count : 0, leaves.data() + middle, right_count > 1 ? right_count : 0, cut);
+  CookedTreeCuts(leaves.get() + start, left_count > 1 ? left_count : 0, leaves.get() + middle, right_count > 1 ? right_count : 0, cut);
   Int left_middle = left_count > 1 ? divide(start, middle, cut[0]) : 0;
   Int right_middle = right_count > 1 ? divide(middle, end, cut[1]) : 0;
 
