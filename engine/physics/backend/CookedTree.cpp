@@ -69,6 +69,8 @@ class CookedTreeBuilder : public btOptimizedBvh {
 
   Int divide(Int start, Int end, const CookedTreeCut &cut);
   void leafNode(Int at);
+  void pairNodes(Int at);
+  void joinBoxes(Int node, Int left, Int right);
   void split(Int start, Int middle, Int end);
 };
 
@@ -135,6 +137,8 @@ void CookedTreeBuilder::build(const CookedData &data, btVector3 &lo, btVector3 &
   m_curNodeIndex = 0;
   if (n == 1) {
     leafNode(0);
+  } else if (n == 2) {
+    pairNodes(0);
   } else {
     CookedTreeCut cut[2];
     CookedTreeCuts(leaves.get(), n, nullptr, 0, cut);
@@ -182,6 +186,32 @@ void CookedTreeBuilder::leafNode(Int at) {
   m_quantizedContiguousNodes[m_curNodeIndex++] = m_quantizedLeafNodes[CookedTreeBits(leaves[size_t(at)])[3]];
 }
 
+// A node's box: the union of its children's.
+void CookedTreeBuilder::joinBoxes(Int node, Int left, Int right) {
+  btQuantizedBvhNode &box = m_quantizedContiguousNodes[node];
+  const btQuantizedBvhNode &l = m_quantizedContiguousNodes[left], &r = m_quantizedContiguousNodes[right];
+  for (Int a = 0; a < 3; a++) {
+    box.m_quantizedAabbMin[a] = std::min(l.m_quantizedAabbMin[a], r.m_quantizedAabbMin[a]);
+    box.m_quantizedAabbMax[a] = std::max(l.m_quantizedAabbMax[a], r.m_quantizedAabbMax[a]);
+  }
+}
+
+// The three nodes of the leaves at and at + 1, their halves one leaf each: the pair ordered as the
+// partition orders it (swapped when only the second is above the mean), with the cut's sums
+// written out.
+void CookedTreeBuilder::pairNodes(Int at) {
+  CookedTreeLeaf *pair = leaves.get() + at, a = CookedTreeMiddle(pair[0]), b = CookedTreeMiddle(pair[1]);
+  CookedTreeLeaf zero = {0, 0, 0, 0}, mean = (zero + a + b) * (btScalar(1) / btScalar(2));
+  CookedTreeLeaf da = a - mean, db = b - mean, variance = (zero + da * da + db * db) * (btScalar(1) / (btScalar(2) - 1));
+  Int axis = btVector3(variance[0], variance[1], variance[2]).maxAxis();
+  if (!(a[axis] > mean[axis]) && b[axis] > mean[axis]) std::swap(pair[0], pair[1]);
+  Int node = m_curNodeIndex++;
+  leafNode(at);
+  leafNode(at + 1);
+  joinBoxes(node, node + 1, node + 2);
+  setInternalNodeEscapeIndex(node, 3);
+}
+
 // Nodes for leaves [start, end) (two at least, put in their halves at middle) from
 // m_curNodeIndex on, in Bullet's order: the node, its left subtree, its right subtree. Both
 // halves are cut and divided before either subtree is made, their sums side by side.
@@ -189,26 +219,25 @@ void CookedTreeBuilder::split(Int start, Int middle, Int end) {
   Int node = m_curNodeIndex++;
   Int left_count = middle - start, right_count = end - middle;
   CookedTreeCut cut[2];
-  CookedTreeCuts(leaves.get() + start, left_count > 1 ? left_count : 0, leaves.get() + middle, right_count > 1 ? right_count : 0, cut);
-  Int left_middle = left_count > 1 ? divide(start, middle, cut[0]) : 0;
-  Int right_middle = right_count > 1 ? divide(middle, end, cut[1]) : 0;
+  CookedTreeCuts(leaves.get() + start, left_count > 2 ? left_count : 0, leaves.get() + middle, right_count > 2 ? right_count : 0, cut);
+  Int left_middle = left_count > 2 ? divide(start, middle, cut[0]) : 0;
+  Int right_middle = right_count > 2 ? divide(middle, end, cut[1]) : 0;
 
   Int left = m_curNodeIndex;
-  if (left_count > 1)
+  if (left_count > 2)
     split(start, left_middle, middle);
+  else if (left_count == 2)
+    pairNodes(start);
   else
     leafNode(start);
   Int right = m_curNodeIndex;
-  if (right_count > 1)
+  if (right_count > 2)
     split(middle, right_middle, end);
+  else if (right_count == 2)
+    pairNodes(middle);
   else
     leafNode(middle);
-  btQuantizedBvhNode &box = m_quantizedContiguousNodes[node];
-  const btQuantizedBvhNode &l = m_quantizedContiguousNodes[left], &r = m_quantizedContiguousNodes[right];
-  for (Int a = 0; a < 3; a++) {
-    box.m_quantizedAabbMin[a] = std::min(l.m_quantizedAabbMin[a], r.m_quantizedAabbMin[a]);
-    box.m_quantizedAabbMax[a] = std::max(l.m_quantizedAabbMax[a], r.m_quantizedAabbMax[a]);
-  }
+  joinBoxes(node, left, right);
   Int escape = m_curNodeIndex - node;
   if (escape * Int(sizeof(btQuantizedBvhNode)) > MAX_SUBTREE_SIZE_IN_BYTES) updateSubtreeHeaders(left, right);
   setInternalNodeEscapeIndex(node, escape);
