@@ -24,20 +24,15 @@ struct SimplifyPlaneByDistance {
   Int index;
 };
 
-// Appends plane to list unless the list holds one Same as it.
-void SimplifyAddPlane(SimplifyPlanes &list, const Vec4 &plane) {
-  if (!list.holds(plane)) list.add(plane);
-}
-
-// SimplifyAddPlane of every plane of taken into held, from the last.
+// Every plane of taken into held, from the last, unless held holds one Same as it by then.
 void SimplifyMergePlanes(SimplifyPlanes &held_list, const SimplifyPlanes &taken_list) {
   Int held = held_list.elms(), taken = taken_list.elms();
   if (held < SimplifyIndexedHeld || taken < SimplifyIndexedTaken) {
-    for (Int i = taken - 1; i >= 0; i--) SimplifyAddPlane(held_list, taken_list[i]);
+    held_list.addDistinct(taken, [&](Int i) { return taken_list[taken - 1 - i]; });
     return;
   }
   // Long lists: the held planes are looked up by distance (those that can match at all: a
-  // window wider than the test's, in double), each candidate then tested as SimplifyAddPlane
+  // window wider than the test's, in double), each candidate then tested as holds
   // does; the planes added here are tested one by one. Same planes kept, in the same order.
   Memt<SimplifyPlaneByDistance, 16384> index;  // on the stack up to 1024 planes
   index.reserve(held);
