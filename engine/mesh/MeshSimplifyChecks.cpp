@@ -58,11 +58,14 @@ Bool SameWithin(const Vec2 &a, const Vec2 &b) { return std::fabs(a.x - b.x) <= S
 Bool SameWithin(const Vec &a, const Vec &b) {
   return std::fabs(a.x - b.x) <= SimplifyAttrEps && std::fabs(a.y - b.y) <= SimplifyAttrEps && std::fabs(a.z - b.z) <= SimplifyAttrEps;
 }
+// std::fmax of two values that are not below +0 (or NaN): the other where one is NaN. Inline,
+// where fmax is a library call.
+Flt SimplifyAttrMax(Flt d, Flt x) { return x > d || d != d ? x : d; }
 Flt LargestChannelDifference(const Vec4 &a, const Vec4 &b) {
   Flt d = std::fabs(a.x - b.x);
-  d = std::fmax(d, std::fabs(a.y - b.y));
-  d = std::fmax(d, std::fabs(a.z - b.z));
-  return std::fmax(d, std::fabs(a.w - b.w));
+  d = SimplifyAttrMax(d, std::fabs(a.y - b.y));
+  d = SimplifyAttrMax(d, std::fabs(a.z - b.z));
+  return SimplifyAttrMax(d, std::fabs(a.w - b.w));
 }
 }  // namespace
 
