@@ -222,6 +222,7 @@ class MeshSimplify {
   Memc<Int> met_count, met_list;
   Memc<Int> out_slots, out_id, out_first, out_next, out_record_last, out_copy_of, out_dup, out_kept, out_remap;
   Memc<NearPoint> out_near;  // the output vertices in the order of the sweep for near pairs
+  Memc<const Corner *> out_first_corner;
   Memc<Memc<Int>> out_part_slots;
   // Calls each(array) for every array above but out_part_slots and its lists (self: this object).
   template <typename Self, typename Each> static void EachArray(Self &self, Each each);

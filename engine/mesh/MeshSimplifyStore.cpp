@@ -134,6 +134,22 @@ Bool SimplifySameCorner(const MeshSimplify::Corner &a, const MeshSimplify::Corne
   return _mm_movemask_epi8(same) == 0xFFFF;
 }
 
+// to[v] = from[id[at[v]]] for the count elements v of size bytes, by fixed-size copies for the
+// common sizes (a copy of a size known only at run time is a library call); N 0: size.
+template <size_t N> void SimplifyGatherSized(Byte *to, const Byte *from, size_t size, const Int *id, const Int *at, Int count) {
+  const size_t n = N ? N : size;
+  for (Int v = 0; v < count; v++) std::memcpy(to + size_t(v) * n, from + size_t(id[at[v]]) * n, n);
+}
+void SimplifyGather(Byte *to, const Byte *from, size_t size, const Int *id, const Int *at, Int count) {
+  switch (size) {
+    case 4: return SimplifyGatherSized<4>(to, from, size, id, at, count);
+    case 8: return SimplifyGatherSized<8>(to, from, size, id, at, count);
+    case 12: return SimplifyGatherSized<12>(to, from, size, id, at, count);
+    case 16: return SimplifyGatherSized<16>(to, from, size, id, at, count);
+    default: return SimplifyGatherSized<0>(to, from, size, id, at, count);
+  }
+}
+
 void SetSimplifiedFrames(MeshBase &mesh, UInt flag) {
   if (flag & VERTEX_TANGENT) mesh.setTangents();
   if (flag & VERTEX_BINORMAL) mesh.setBinormals();
@@ -244,19 +260,25 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
   Int *id_of = id.data(), *last_of = record_last.data();
   std::fill(last_of, last_of + record_last.elms(), -1);
   auto corner_of = [&](Int c) -> const Corner & { return cs[slot[c / 3]].corner[c % 3]; };
-  for (Int j = 0, c = 0; j < n; j++)
+  Memc<const Corner *> &first_corner = out_first_corner;  // with corners: per vertex its first corner
+  first_corner.clear();
+  for (Int j = 0, c = 0; j < n; j++) {
+    const Int *records = tri[slot[j]].vtx;
+    const Corner *three = cs ? cs[slot[j]].corner : nullptr;
     for (Int k = 0; k < 3; k++, c++) {
-      Int record = tri[slot[j]].vtx[k], v = last_of[record];
+      Int record = records[k], v = last_of[record];
       if (cs)
-        while (v >= 0 && !SimplifySameCorner(cs[slot[j]].corner[k], corner_of(first.data()[v]))) v = next.data()[v];
+        while (v >= 0 && !SimplifySameCorner(three[k], *first_corner.data()[v])) v = next.data()[v];
       if (v < 0) {
         v = first.elms();
         first.add(c);
+        if (cs) first_corner.add(three + k);
         next.add(last_of[record]);
         last_of[record] = v;
       }
       id_of[c] = v;
     }
+  }
   // The faces of mesh, each given its corners.
   auto put_faces = [&](MeshBase &mesh, auto corners_of_face) {
     for (Int j = 0, f = 0; j < n; j++) {
@@ -354,8 +376,7 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
           if (array.group == MeshElementGroup::VERTEX && array.in(welded) && array.in(dest)) {
             const Byte *from = static_cast<const Byte *>(array.in(dest));
             Byte *to = static_cast<Byte *>(array.in(welded));
-            const size_t size = size_t(array.elm_size);
-            for (Int v = 0; v < kept.elms(); v++) std::memcpy(to + size_t(v) * size, from + size_t(id_of[kept_corner[v]]) * size, size);
+            SimplifyGather(to, from, size_t(array.elm_size), id_of, kept_corner, kept.elms());
           }
         put_faces(welded, apart);
         welded.removeDegenerateFaces();
