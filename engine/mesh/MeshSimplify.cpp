@@ -120,7 +120,7 @@ template <typename Self, typename Each> void MeshSimplify::EachArray(Self &self,
                                                      &self.out_slots, &self.out_id, &self.out_first, &self.out_next, &self.out_record_last,
                                                      &self.out_copy_of, &self.out_dup, &self.out_kept, &self.out_remap,
                                                      &self.tri_planes, &self.by_cost_spare, &self.out_near,
-                                                     &self.out_first_corner})
+                                                     &self.out_first_corner, &self.out_vertex_corner})
     each(*array);
 }
 

@@ -76,9 +76,9 @@ class MeshSimplify {
     static Corner Blank();
     // Per vertex i of mesh its corner into out[i] (the blank values where an array is missing).
     static void FromEach(const MeshBase &mesh, Corner *out);
-    // Vertex i of mesh from this corner (position left to the caller): colour saturated,
+    // Each vertex v of mesh from corner[v] (positions left to the caller): colour saturated,
     // material weights divided by their sum (kept when it is 0).
-    void to(MeshBase &mesh, Int i) const;
+    static void ToEach(MeshBase &mesh, const Corner *const *corner);
     // The components named in f blended from a (1 - t) to b (t); normals normalised, bone
     // influences packed again.
     void lerp(const Corner &a, const Corner &b, Flt t, UInt f);
@@ -222,7 +222,7 @@ class MeshSimplify {
   Memc<Int> met_count, met_list;
   Memc<Int> out_slots, out_id, out_first, out_next, out_record_last, out_copy_of, out_dup, out_kept, out_remap;
   Memc<NearPoint> out_near;  // the output vertices in the order of the sweep for near pairs
-  Memc<const Corner *> out_first_corner;
+  Memc<const Corner *> out_first_corner, out_vertex_corner;
   Memc<Memc<Int>> out_part_slots;
   // Calls each(array) for every array above but out_part_slots and its lists (self: this object).
   template <typename Self, typename Each> static void EachArray(Self &self, Each each);

@@ -190,31 +190,40 @@ void MeshSimplify::Corner::FromEach(const MeshBase &mesh, Corner *out) {
     }
 }
 
-// What MeshVertex::to writes of a vertex holding this corner, straight into the arrays mesh has
-// (tangent and binormal zero), without its position; the vertex flags cleared.
-void MeshSimplify::Corner::to(MeshBase &mesh, Int i) const {
-  if (UInt(i) >= UInt(mesh.vertexCount)) return;
-  auto put = [i](auto *array, const auto &value) {
-    if (array) array[i] = value;
+// What MeshVertex::to writes of a vertex holding its corner, straight into the arrays mesh has
+// (tangent and binormal zero), array by array; positions are left to the caller.
+void MeshSimplify::Corner::ToEach(MeshBase &mesh, const Corner *const *corner) {
+  const Int n = mesh.vertexCount;
+  auto give = [&](auto *array, auto Corner::*field) {
+    if (array)
+      for (Int v = 0; v < n; v++) array[v] = corner[v]->*field;
   };
-  put(mesh.normal, normal);
-  put(mesh.tangent, Vec(0, 0, 0));
-  put(mesh.binormal, Vec(0, 0, 0));
-  put(mesh.position2, position2);
-  put(mesh.uv0, uv0);
-  put(mesh.uv1, uv1);
-  put(mesh.uv2, uv2);
-  if (mesh.color) mesh.color[i] = Color(color);
-  if (mesh.material) {
-    Flt sum = material.x + material.y + material.z + material.w;
-    Color m(sum != 0 ? material / sum : material);
-    mesh.material[i] = VecB4(m.r, m.g, m.b, m.a);
-  }
-  put(mesh.bones, bones);
-  put(mesh.weights, weights);
-  put(mesh.size, size);
-  put(mesh.duplicate, i);
-  put(mesh.vertexFlag, Byte(0));  // corners carry no vertex flags
+  auto fill = [&](auto *array, const auto &value) {
+    if (array)
+      for (Int v = 0; v < n; v++) array[v] = value;
+  };
+  give(mesh.normal, &Corner::normal);
+  fill(mesh.tangent, Vec(0, 0, 0));
+  fill(mesh.binormal, Vec(0, 0, 0));
+  give(mesh.position2, &Corner::position2);
+  give(mesh.uv0, &Corner::uv0);
+  give(mesh.uv1, &Corner::uv1);
+  give(mesh.uv2, &Corner::uv2);
+  if (mesh.color)
+    for (Int v = 0; v < n; v++) mesh.color[v] = Color(corner[v]->color);
+  if (mesh.material)
+    for (Int v = 0; v < n; v++) {
+      const Vec4 &material = corner[v]->material;
+      Flt sum = material.x + material.y + material.z + material.w;
+      Color m(sum != 0 ? material / sum : material);
+      mesh.material[v] = VecB4(m.r, m.g, m.b, m.a);
+    }
+  give(mesh.bones, &Corner::bones);
+  give(mesh.weights, &Corner::weights);
+  give(mesh.size, &Corner::size);
+  if (mesh.duplicate)
+    for (Int v = 0; v < n; v++) mesh.duplicate[v] = v;
+  fill(mesh.vertexFlag, Byte(0));  // corners carry no vertex flags
 }
 
 void MeshSimplify::Corner::lerp(const Corner &a, const Corner &b, Flt t, UInt f) {
@@ -293,11 +302,14 @@ void MeshSimplify::store(MeshBase &dest, const Memc<Int> &slots, UInt flag) {
     Bool attributes = false;  // whether a corner writes anything (mesh has a vertex array besides positions)
     for (const MeshArray &array : MeshArrays) attributes |= array.group == MeshElementGroup::VERTEX && array.flag != VERTEX_POSITION && array.in(mesh);
     const Int *corner_at = at.data();
+    Memc<const Corner *> &vertex_corner = out_vertex_corner;
+    vertex_corner.setNum(attributes ? at.elms() : 0);
     for (Int v = 0; v < at.elms(); v++) {
       Int c = corner_at[v];
-      if (attributes) (cs ? corner_of(c) : blank).to(mesh, v);
+      if (attributes) vertex_corner[v] = cs ? &corner_of(c) : &blank;
       mesh.position[v] = record_pos[tri[slot[c / 3]].vtx[c % 3]];
     }
+    if (attributes) Corner::ToEach(mesh, vertex_corner.data());
     put_faces(mesh, corners_of_face);
   };
   Memc<Int> &copy_of = out_copy_of;  // per corner its last exact copy before it, or -1
