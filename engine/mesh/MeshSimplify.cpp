@@ -1,5 +1,6 @@
 // MeshSimplify: adding geometry, preparing the vertex graph and the collapse loop over the
-// triangle order (cheapest last; costs re-placed by binary search over the order's keys).
+// triangle order (cheapest last; changed costs re-placed in a heap while the costs stay in order,
+// else by binary search over the order's keys).
 #include "mesh/MeshSimplify.h"
 
 #include <initializer_list>
@@ -369,9 +370,8 @@ void MeshSimplify::collapse(Dbl limit, Int target) {
         if (triangleCount() <= target) return;
         break;
       }
-      if (t.cost[k] >= RefusedCost) {
+      if (t.cost[k] >= RefusedCost) {  // left behind the cursor: the keys out of order
         if (queued) settle();
-        keys_in_order = false;
         break;
       }
       t.cost[k] = RefusedCost;
@@ -443,9 +443,8 @@ void MeshSimplify::commitCorners(Int a, Int x) {
     t.cost[c] = keptEdgeCost(a, t.vtx[next], true);
     if (t.cost[next] >= RefusedCost) t.cost[next] = collapseCost(t.vtx[next], t.vtx[prev]);
     t.cost[prev] = keptEdgeCost(a, t.vtx[prev], false);
-    // While the keys are in order (and the cursor past the end), a triangle whose cheapest cost
-    // stands keeps its place: resort would find the same one.
-    if (!(keys_in_order && cur >= triangleCount() && SmallestCost(t.cost) == t.min_cost))
+    // In the queue a triangle whose cheapest cost stands keeps its place.
+    if (!queued || SmallestCost(t.cost) != t.min_cost)
       if (!requeue(t, entry.tri)) resort(t, order.position(entry.tri));
     adj.add(entry);
   }
@@ -474,12 +473,6 @@ void MeshSimplify::resort(Triangle &t, Int i) {
   Dbl cost = t.min_cost = SmallestCost(t.cost);
   order.setKey(i, cost);
   Int n = cur < triangleCount() ? cur : triangleCount();
-  if (cost != cost) keys_in_order = false;
-  // Over the whole order (the cursor past its end, or at its last entry, t): the same place.
-  if (keys_in_order && (n == triangleCount() || (n == triangleCount() - 1 && i == n))) {
-    order.move(i, order.rank(i, cost));
-    return;
-  }
   Int lo = 0, hi = n - 1;
   if (i >= 1 && i - 1 < n && order.key(i - 1) >= cost) lo = i;
   if (i + 1 < n && cost >= order.key(i + 1)) hi = i;

@@ -4,13 +4,14 @@
 // thread keeps one between calls, emptied by clear, so its arrays keep their capacity.
 // Geometry is added part by part (quads split into two triangles), its positions welded within
 // 3.5e-5 into shared vertex records (coinciding parts share them), then triangles are taken
-// cheapest edge first from an order sorted by cost, where a changed cost is re-placed by binary
-// search. A collapse of edge (a, b) into one position is priced by the chosen error measure
-// (mesh/SimplifyMode.h; quadrics in double from float positions) and taken only when it makes no
-// sliver or turned triangle, keeps both ends on or both off open borders (neither on one with
-// keep_border), crosses no UV seam or boundary between material sets, and moves texture
-// coordinates, colours, material weights and normals by no more than the tolerances. The
-// result is plain triangles, welded again, with tangents and binormals made anew.
+// cheapest edge first from an order sorted by cost, where a changed cost is re-placed (in a heap
+// while no cost is NaN, mesh/SimplifyQueue.h). A collapse of edge (a, b) into one position is
+// priced by the chosen error measure (mesh/SimplifyMode.h; quadrics in double from float
+// positions) and taken only when it makes no sliver or turned triangle, keeps both ends on or
+// both off open borders (neither on one with keep_border), crosses no UV seam or boundary between
+// material sets, and moves texture coordinates, colours, material weights and normals by no more
+// than the tolerances. The result is plain triangles, welded again, with tangents and binormals
+// made anew.
 //
 // The object owns copies of everything added; the sources are read only by add, so a
 // destination may be a source. Order: add (any number of times), simplify once, store once, then
@@ -181,8 +182,10 @@ class MeshSimplify {
   Memc<Corner> pending;
   Memc<Int> pending_at;
   SimplifyOrder order;  // the slots of the live triangles in processing order
-  // While the order's keys run in order through the collapses, the order is held by queue
-  // (queued) and written into order once they end or the keys leave their order.
+  // While the order's keys run from largest to smallest through the collapses, the order is
+  // held by queue (queued) and written into order once they end or the keys leave their order
+  // (a NaN cost, a refused triangle left behind the cursor without an error limit); resort then
+  // places by the probes of a binary search before the cursor.
   SimplifyQueue queue;
   Bool queued = false;
   SimplifyPlanes::Store plane_store;  // the vertices' plane lists (declared before them)
@@ -200,10 +203,8 @@ class MeshSimplify {
   Memc<MaterialSet> material_sets;  // until prepare
   Bool one_material_set = true;      // whether every triangle has the same material set
   Bool keep_border = false;
-  // Whether the order's keys run from largest to smallest before the cursor, as a re-placed
-  // triangle leaves them, so resort may count its new position instead of searching it probe
-  // by probe. A NaN cost, or a refused triangle left behind the cursor (no error limit), ends
-  // it for the rest of the run: a search over keys out of order places by its probes.
+  // Whether no first cheapest cost is NaN, so the first order's keys run from largest to
+  // smallest (then the collapses start with the order in the queue).
   Bool keys_in_order = true;
 
   void prepare();

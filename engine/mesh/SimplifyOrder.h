@@ -28,10 +28,6 @@ class SimplifyOrder {
   Int position(Int slot) const;        // of a slot in the order, -1 once removed
   void remove(Int position);           // the rest keep their order
   void move(Int from, Int to);         // the entry at from ends at to; the others keep their order
-  // How many entries other than the one at position come before key placed there: those with a
-  // larger key, and those with an equal key before position. Asks that the keys of the others
-  // run from largest to smallest, none of them NaN; then the entry moved there stays in order.
-  Int rank(Int position, Dbl key) const;
 
  private:
   struct Block {
@@ -54,26 +50,17 @@ class SimplifyOrder {
   Int findFar(Int &position) const;  // by the Fenwick tree
   void insert(Int position, Int slot, Dbl key);
   void cut(Int block, Int index);  // without forget
-  void forget() const { near_block_ = ranked_from_ = -1; }
+  void forget() const { near_block_ = -1; }
 
   // The lists are indexed through data(): their own operator multiplies by an element size read
   // at run time, a step in each chain of dependent loads here.
   Memc<Block> blocks_;
   Memc<Int> all_slots_;  // every entry in order while the blocks are rebuilt (kept for the next)
   Memc<Dbl> all_keys_;
-  // Per block its first key (while it has entries) and its entry count, each list side by side
-  // for rank's count over the blocks.
-  Memc<Dbl> head_keys_;
-  Memc<Int> head_sizes_;
   Memc<Int> tree_;   // Fenwick tree of the block sizes
   Memc<Int> block_;  // per slot its block, -1 once removed
   Int count_ = 0;
-  Int empty_blocks_ = 0;  // blocks without entries
-  Int used_blocks_ = 0;   // the blocks up to the last one with entries
   Int cut_at_ = 0;        // the most entries a block holds before the order is cut again
   mutable Int near_block_ = -1, near_start_ = 0;  // the block last reached and its first position
-  // The position rank last placed in another block, that block and its first position without
-  // the entry at ranked_from_; -1 once blocks have changed.
-  mutable Int ranked_from_ = -1, ranked_block_ = 0, ranked_start_ = 0;
 };
 }  // namespace XN

@@ -1,9 +1,8 @@
 #pragma once
 // The processing order of mesh simplification (mesh/SimplifyOrder.h) while its keys run from
-// largest to smallest, held without positions. An entry whose key changes is re-placed there by
-// rank: after the larger keys, before the smaller ones and, among equal keys, after those that
-// stood before it, which are all of them when its key rose, none when it fell, and the same ones
-// when it stayed. So the order is at every step the entries sorted by key, largest first, equal
+// largest to smallest, held without positions. An entry whose key changes is re-placed after the
+// larger keys, before the smaller ones and, among equal keys, after those that stood before it,
+// which are all of them when its key rose, none when it fell, and the same ones when it stayed. So the order is at every step the entries sorted by key, largest first, equal
 // keys by a stamp: an entry's place in the first order, a new smallest stamp when its key falls,
 // a new largest when it rises. The collapse loop reads only the last entry (the smallest key,
 // the largest stamp among its equals) while that key is at most a limit: those entries are kept
@@ -22,7 +21,7 @@ class SimplifyQueue {
   Int elms() const { return heap_count_ + waiting_count_; }
   Int last() const { return heap_count_ ? heap_.data()[0].slot : -1; }  // -1: none at or below the limit
   void remove(Int slot);          // a slot in the order; the rest keep their order
-  void place(Int slot, Dbl key);  // a slot in the order takes key (not NaN), re-placed as rank would
+  void place(Int slot, Dbl key);  // a slot in the order takes key (not NaN) and is re-placed
   // order becomes the entries in their order, with their keys (slot_count as given to set); the
   // queue is left empty.
   void settle(SimplifyOrder &order);
