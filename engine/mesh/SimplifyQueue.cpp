@@ -2,6 +2,8 @@
 #include "mesh/SimplifyQueue.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 
 namespace XN {
 void SimplifyQueue::set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_count, Dbl limit) {
@@ -13,7 +15,7 @@ void SimplifyQueue::set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_
   where_.setNum(slot_count);
   Int *where = where_.data();
   for (Int s = 0; s < slot_count; s++) where[s] = -1;
-  heap_.setNum(count);
+  heap_.setNum(count + 1);
   waiting_.setNum(count);
   waiting_count_ = heap_count_ = 0;
   // The first entries above the limit wait; the rest, taken from the end, are sorted for the
@@ -49,17 +51,15 @@ void SimplifyQueue::up(Int hole, const Entry &e) {
   where[e.slot] = hole;
 }
 
+// The later child taken without a branch (a child past the last entry is read but not taken).
 void SimplifyQueue::down(Int hole, const Entry &e) {
   Entry *heap = heap_.data();
   Int *where = where_.data();
-  for (;;) {
-    Int child = 2 * hole + 1;
-    if (child >= heap_count_) break;
-    if (child + 1 < heap_count_ && Later(heap[child + 1], heap[child])) child++;
+  for (Int child; (child = 2 * hole + 1) < heap_count_; hole = child) {
+    child += (child + 1 < heap_count_) & Later(heap[child + 1], heap[child]);
     if (!Later(heap[child], e)) break;
     heap[hole] = heap[child];
     where[heap[hole].slot] = hole;
-    hole = child;
   }
   heap[hole] = e;
   where[e.slot] = hole;
@@ -117,18 +117,48 @@ void SimplifyQueue::place(Int slot, Dbl key) {
   }
 }
 
+// The entries sorted by key, then stamp, in radix passes of a byte each from the stamp's lowest
+// to the key's highest (a pass whose byte is the same for every entry left out).
 void SimplifyQueue::settle(SimplifyOrder &order) {
   const Int count = elms();
   all_.setNum(count);
   Entry *all = all_.data();
   std::copy(waiting_.data(), waiting_.data() + waiting_count_, all);
   std::copy(heap_.data(), heap_.data() + heap_count_, all + waiting_count_);
-  std::sort(all, all + count, [](const Entry &a, const Entry &b) { return Later(b, a); });
+  places_.setNum(count);
+  places_spare_.setNum(count);
+  Place *from = places_.data(), *to = places_spare_.data();
+  Int stamp_bytes = 1;
+  while (stamp_bytes < 8 && std::uint64_t(high_ - low_) >> (8 * stamp_bytes)) stamp_bytes++;
+  Int counts[16][256] = {};  // per pass (the stamp's bytes, then the key's) the entries per byte
+  Int (*key_counts)[256] = counts + stamp_bytes;
+  for (Int i = 0; i < count; i++) {
+    std::uint64_t bits = std::bit_cast<std::uint64_t>(all[i].key == 0 ? 0.0 : all[i].key);
+    bits = ~(bits >> 63 ? ~bits : bits | std::uint64_t(1) << 63);  // falling as the key rises
+    const std::uint64_t stamp = std::uint64_t(all[i].stamp - low_);
+    from[i] = {bits, stamp, i};
+    for (Int b = 0; b < stamp_bytes; b++) counts[b][stamp >> (8 * b) & 255]++;
+    for (Int b = 0; b < 8; b++) key_counts[b][bits >> (8 * b) & 255]++;
+  }
+  for (Int pass = 0; pass < stamp_bytes + 8 && count; pass++) {
+    const std::uint64_t Place::*field = pass < stamp_bytes ? &Place::stamp : &Place::key;
+    const Int shift = 8 * (pass < stamp_bytes ? pass : pass - stamp_bytes);
+    Int *at = counts[pass];
+    if (at[from[0].*field >> shift & 255] == count) continue;
+    for (Int b = 0, sum = 0; b < 256; b++) {
+      Int n = at[b];
+      at[b] = sum;
+      sum += n;
+    }
+    for (Int i = 0; i < count; i++) to[at[from[i].*field >> shift & 255]++] = from[i];
+    std::swap(from, to);
+  }
   all_slots_.setNum(count);
   all_keys_.setNum(count);
   for (Int i = 0; i < count; i++) {
-    all_slots_.data()[i] = all[i].slot;
-    all_keys_.data()[i] = all[i].key;
+    const Entry &e = all[from[i].entry];
+    all_slots_.data()[i] = e.slot;
+    all_keys_.data()[i] = e.key;
   }
   order.set(all_slots_, all_keys_, slot_count_);
   clear();
@@ -139,12 +169,15 @@ void SimplifyQueue::clear() {
   waiting_.clear();
   where_.clear();
   all_.clear();
+  places_.clear();
+  places_spare_.clear();
   all_slots_.clear();
   all_keys_.clear();
   heap_count_ = waiting_count_ = 0;
 }
 
 Long SimplifyQueue::memUsage() const {
-  return heap_.memUsage() + waiting_.memUsage() + where_.memUsage() + all_.memUsage() + all_slots_.memUsage() + all_keys_.memUsage();
+  return heap_.memUsage() + waiting_.memUsage() + where_.memUsage() + all_.memUsage() + places_.memUsage() + places_spare_.memUsage() +
+         all_slots_.memUsage() + all_keys_.memUsage();
 }
 }  // namespace XN

@@ -9,6 +9,8 @@
 // in a binary heap, the others in a plain list until a change brings them under the limit.
 // settle writes the order as it stands into a SimplifyOrder. Owns its lists, which keep their
 // capacity for the next set; one thread.
+#include <cstdint>
+
 #include "memory/Memc.h"
 #include "mesh/SimplifyOrder.h"
 
@@ -34,19 +36,29 @@ class SimplifyQueue {
     Long stamp;
     Int slot;
   };
-  // Whether a comes after b in the order (nearer its end: taken first).
-  static Bool Later(const Entry &a, const Entry &b) { return a.key < b.key || (a.key == b.key && a.stamp > b.stamp); }
+  // Whether a comes after b in the order (nearer its end: taken first); without a branch, as
+  // the heap's comparisons go either way.
+  static Bool Later(const Entry &a, const Entry &b) { return (a.key < b.key) | ((a.key == b.key) & (a.stamp > b.stamp)); }
   void up(Int hole, const Entry &e);    // e into the heap at hole or above
   void down(Int hole, const Entry &e);  // e into the heap at hole or below
   void take(Int index);                 // the heap's entry at index leaves it
   void wait(const Entry &e);            // e into the waiting list
 
-  // Each list sized for every entry at set; its first heap_count_ / waiting_count_ are held.
+  // Each list sized for every entry at set (the heap one more, read past its last entry); its
+  // first heap_count_ / waiting_count_ are held.
   Memc<Entry> heap_;     // the entries at or below the limit, the last entry of the order first
   Memc<Entry> waiting_;  // the others, in no order
   Int heap_count_ = 0, waiting_count_ = 0;
   Memc<Int> where_;      // per slot: its heap index, -2 - its waiting index, -1 when not held
-  Memc<Entry> all_;      // settle's entries, sorted (kept for the next)
+  // settle's working lists (kept for the next): the entries, their places to sort (twice, for
+  // the passes of a radix sort) and the order's lists.
+  struct Place {
+    std::uint64_t key;    // from the largest key up (-0 as +0)
+    std::uint64_t stamp;  // from the smallest stamp up
+    Int entry;            // in all_
+  };
+  Memc<Entry> all_;
+  Memc<Place> places_, places_spare_;
   Memc<Int> all_slots_;
   Memc<Dbl> all_keys_;
   Dbl limit_ = 0;

@@ -18,7 +18,7 @@ TEST(SimplifyQueue, SettlesAsAListReplacedByKeys) {
   struct Case {
     Int count, steps;
     Dbl limit;
-    Int keys;  // -0 and 0 .. keys - 2
+    Int keys;  // -0 and keys - 1 others, a quarter of them negative
   };
   for (const Case &c :
        {Case{2000, 6000, 20, 50}, Case{400, 3000, 0, 6}, Case{600, 3000, 100, 50}, Case{600, 3000, -100, 50}, Case{1, 1, 0, 2}, Case{0, 0, 0, 2}}) {
@@ -29,7 +29,7 @@ TEST(SimplifyQueue, SettlesAsAListReplacedByKeys) {
     };
     auto key_for = [&] {
       Int k = next(c.keys);
-      return k == 0 ? -0.0 : Dbl(k - 1);
+      return k == 0 ? -0.0 : Dbl(k - 1 - c.keys / 4) * 0.75;
     };
     std::vector<Dbl> drawn;
     for (Int i = 0; i < c.count; i++) drawn.push_back(key_for());
