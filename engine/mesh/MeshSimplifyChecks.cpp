@@ -58,14 +58,14 @@ Bool SameWithin(const Vec2 &a, const Vec2 &b) { return std::fabs(a.x - b.x) <= S
 Bool SameWithin(const Vec &a, const Vec &b) {
   return std::fabs(a.x - b.x) <= SimplifyAttrEps && std::fabs(a.y - b.y) <= SimplifyAttrEps && std::fabs(a.z - b.z) <= SimplifyAttrEps;
 }
-// std::fmax of two values that are not below +0 (or NaN): the other where one is NaN. Inline,
-// where fmax is a library call.
-Flt SimplifyAttrMax(Flt d, Flt x) { return x > d || d != d ? x : d; }
-Flt LargestChannelDifference(const Vec4 &a, const Vec4 &b) {
-  Flt d = std::fabs(a.x - b.x);
-  d = SimplifyAttrMax(d, std::fabs(a.y - b.y));
-  d = SimplifyAttrMax(d, std::fabs(a.z - b.z));
-  return SimplifyAttrMax(d, std::fabs(a.w - b.w));
+// Whether a channel of p differs from k0 w.x + k1 w.y + k2 w.z (lane by lane, summed left to
+// right as Vec4's operators do) by more than limit: the largest difference's test, where a NaN
+// difference is passed over (fmax) and so never counts.
+Bool SimplifyChannelsDiffer(const Vec4 &p, const Vec4 &k0, const Vec4 &k1, const Vec4 &k2, const Vec &w, Flt limit) {
+  const __m128 blend = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&k0.x), _mm_set1_ps(w.x)), _mm_mul_ps(_mm_loadu_ps(&k1.x), _mm_set1_ps(w.y))),
+                                  _mm_mul_ps(_mm_loadu_ps(&k2.x), _mm_set1_ps(w.z)));
+  const __m128 difference = _mm_andnot_ps(_mm_set1_ps(-0.0f), _mm_sub_ps(_mm_loadu_ps(&p.x), blend));
+  return _mm_movemask_ps(_mm_cmpgt_ps(difference, _mm_set1_ps(limit))) != 0;
 }
 }  // namespace
 
@@ -264,8 +264,8 @@ Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
     if ((f & VERTEX_UV0) && Dist2(blend(&Corner::uv0), p.uv0) > max_uv2) return false;
     if ((f & VERTEX_UV1) && Dist2(blend(&Corner::uv1), p.uv1) > max_uv2) return false;
     if ((f & VERTEX_UV2) && Dist2(blend(&Corner::uv2), p.uv2) > max_uv2) return false;
-    if ((f & VERTEX_COLOR) && LargestChannelDifference(p.color, blend(&Corner::color)) > max_color) return false;
-    if ((f & VERTEX_MATERIAL) && LargestChannelDifference(p.material, blend(&Corner::material)) > max_material) return false;
+    if ((f & VERTEX_COLOR) && SimplifyChannelsDiffer(p.color, k[0].color, k[1].color, k[2].color, w, max_color)) return false;
+    if ((f & VERTEX_MATERIAL) && SimplifyChannelsDiffer(p.material, k[0].material, k[1].material, k[2].material, w, max_material)) return false;
     if ((f & VERTEX_NORMAL) && CosAngle(blend(&Corner::normal), p.normal) < min_normal_cos) return false;
   }
   return true;
