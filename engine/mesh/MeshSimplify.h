@@ -80,9 +80,6 @@ class MeshSimplify {
     // Each vertex v of mesh from corner[v] (positions left to the caller): colour saturated,
     // material weights divided by their sum (kept when it is 0).
     static void ToEach(MeshBase &mesh, const Corner *const *corner);
-    // The components named in f blended from a (1 - t) to b (t); normals normalised, bone
-    // influences packed again.
-    void lerp(const Corner &a, const Corner &b, Flt t, UInt f);
   };
 
   // What the collapse loop and its tests read of a triangle, in one 64-byte record: the fields

@@ -10,6 +10,7 @@
 #include "geometry/TriBlend.h"
 #include "math/Angles.h"
 #include "memory/Memt.h"
+#include "mesh/BoneWeights.h"
 #include "mesh/MeshSimplify.h"
 
 namespace XN {
@@ -66,6 +67,34 @@ Bool SimplifyChannelsDiffer(const Vec4 &p, const Vec4 &k0, const Vec4 &k1, const
                                   _mm_mul_ps(_mm_loadu_ps(&k2.x), _mm_set1_ps(w.z)));
   const __m128 difference = _mm_andnot_ps(_mm_set1_ps(-0.0f), _mm_sub_ps(_mm_loadu_ps(&p.x), blend));
   return _mm_movemask_ps(_mm_cmpgt_ps(difference, _mm_set1_ps(limit))) != 0;
+}
+
+// The bone influences of a (1 - t) and b (t) packed again; out of line, as its list is large.
+[[gnu::noinline]] void SimplifyLerpBones(const MeshSimplify::Corner &a, const MeshSimplify::Corner &b, Flt t, VecB4 &bones, VecB4 &weights) {
+  Flt s = 1 - t;
+  Memt<BoneWeight, 8192 * Int(sizeof(BoneWeight))> list;
+  const Byte *ab = &a.bones.x, *aw = &a.weights.x, *bb = &b.bones.x, *bw = &b.weights.x;
+  for (Int k = 0; k < 4; k++) list.New() = {ab[k], aw[k] * s};
+  for (Int k = 0; k < 4; k++) list.New() = {bb[k], bw[k] * t};
+  PackBoneWeights(list, bones, weights);
+}
+
+// The components of c named in f blended from a (1 - t) to b (t); normals normalised, bone
+// influences packed again. Inline in keepsAttributes, its one caller.
+[[gnu::always_inline]] inline void SimplifyCornerLerp(MeshSimplify::Corner &c, const MeshSimplify::Corner &a, const MeshSimplify::Corner &b, Flt t, UInt f) {
+  Flt s = 1 - t;
+  if (f & VERTEX_UV0) c.uv0 = a.uv0 * s + b.uv0 * t;
+  if (f & VERTEX_UV1) c.uv1 = a.uv1 * s + b.uv1 * t;
+  if (f & VERTEX_UV2) c.uv2 = a.uv2 * s + b.uv2 * t;
+  if (f & VERTEX_COLOR) c.color = a.color * s + b.color * t;
+  if (f & VERTEX_MATERIAL) c.material = a.material * s + b.material * t;
+  if (f & VERTEX_POSITION2) c.position2 = a.position2 * s + b.position2 * t;
+  if (f & VERTEX_SIZE) c.size = a.size * s + b.size * t;
+  if (f & VERTEX_NORMAL) {
+    c.normal = a.normal * s + b.normal * t;
+    c.normal.normalize();
+  }
+  if (f & (VERTEX_BONES | VERTEX_WEIGHTS)) SimplifyLerpBones(a, b, t, c.bones, c.weights);
 }
 }  // namespace
 
@@ -252,7 +281,7 @@ Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
     Corner &p = pending.New();
     p = own;
     if ((f & VERTEX_NORMAL) && !SameWithin(own.normal, across[i].normal)) f &= ~VERTEX_NORMAL;  // a hard edge at a
-    p.lerp(own, across[j], t, f);
+    SimplifyCornerLerp(p, own, across[j], t, f);
 
     f &= check;
     if (!f) continue;

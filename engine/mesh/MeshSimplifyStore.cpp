@@ -9,9 +9,7 @@
 
 #include "geometry/CellGrid3D.h"
 #include "math/Color.h"
-#include "memory/Memt.h"
 #include "memory/RadixSort.h"
-#include "mesh/BoneWeights.h"
 #include "mesh/MeshArrays.h"
 #include "mesh/MeshPart.h"
 #include "mesh/MeshSimplify.h"
@@ -226,27 +224,6 @@ void MeshSimplify::Corner::ToEach(MeshBase &mesh, const Corner *const *corner) {
   fill(mesh.vertexFlag, Byte(0));  // corners carry no vertex flags
 }
 
-void MeshSimplify::Corner::lerp(const Corner &a, const Corner &b, Flt t, UInt f) {
-  Flt s = 1 - t;
-  if (f & VERTEX_UV0) uv0 = a.uv0 * s + b.uv0 * t;
-  if (f & VERTEX_UV1) uv1 = a.uv1 * s + b.uv1 * t;
-  if (f & VERTEX_UV2) uv2 = a.uv2 * s + b.uv2 * t;
-  if (f & VERTEX_COLOR) color = a.color * s + b.color * t;
-  if (f & VERTEX_MATERIAL) material = a.material * s + b.material * t;
-  if (f & VERTEX_POSITION2) position2 = a.position2 * s + b.position2 * t;
-  if (f & VERTEX_SIZE) size = a.size * s + b.size * t;
-  if (f & VERTEX_NORMAL) {
-    normal = a.normal * s + b.normal * t;
-    normal.normalize();
-  }
-  if (f & (VERTEX_BONES | VERTEX_WEIGHTS)) {
-    Memt<BoneWeight, 8192 * Int(sizeof(BoneWeight))> list;
-    const Byte *ab = &a.bones.x, *aw = &a.weights.x, *bb = &b.bones.x, *bw = &b.weights.x;
-    for (Int k = 0; k < 4; k++) list.New() = {ab[k], aw[k] * s};
-    for (Int k = 0; k < 4; k++) list.New() = {bb[k], bw[k] * t};
-    PackBoneWeights(list, bones, weights);
-  }
-}
 
 // The triangles of slots (in output order) into dest with the arrays flag, welded as the
 // generic weld of every corner written apart would leave them. Each distinct output vertex (a
