@@ -3,6 +3,9 @@
 // else by binary search over the order's keys).
 #include "mesh/MeshSimplify.h"
 
+#include <emmintrin.h>
+
+#include <climits>
 #include <initializer_list>
 #include <type_traits>
 
@@ -121,7 +124,7 @@ template <typename Self, typename Each> void MeshSimplify::EachArray(Self &self,
                                                      &self.out_slots, &self.out_id, &self.out_first, &self.out_next, &self.out_record_last,
                                                      &self.out_copy_of, &self.out_dup, &self.out_kept, &self.out_remap,
                                                      &self.tri_planes, &self.by_cost_spare, &self.out_near,
-                                                     &self.out_first_corner, &self.out_vertex_corner})
+                                                     &self.out_first_corner, &self.out_vertex_corner, &self.edge_twin})
     each(*array);
 }
 
@@ -230,27 +233,45 @@ void MeshSimplify::prepare() {
       v.planes.addDistinct(v.adj_count, [&](Int e) { return plane_of[list[e].tri]; });
     }
   }
-  markBorders(edge_ends.data());
+  edge_twin.setNum(count * 3);
+  Int *twin = edge_twin.data();
+  markBorders(ends, twin);
   // Each edge's cost is computed once: a later triangle takes it from an earlier one holding the
   // edge the same way round or, where that cost is surely the same either way, the other way.
+  // The first earlier triangle with both ends was found by markBorders (twin) unless the vertex
+  // has many triangles (-2); past it, or then, its list is searched.
   either_way.setNum(count * 3);  // per slot and corner
   Bool *either = either_way.data();
   for (Int o = 0; o < count; o++) {
     Triangle &t = slots[o];
     for (Int k = 2; k >= 0; k--) {
-      Int a = t.vtx[k], b = t.vtx[k == 2 ? 0 : k + 1];
+      Int a = t.vtx[k], b = t.vtx[k == 2 ? 0 : k + 1], j = twin[o * 3 + k];
+      if (j >= 0) {
+        const Adjacent &earlier = around[j];
+        Int c = earlier.corner, prev = c == 0 ? 2 : c - 1;
+        if (ends[j].next == b) {  // the earlier triangle's edge from its corner c, a to b
+          t.cost[k] = slots[earlier.tri].cost[c];
+          either[o * 3 + k] = either[earlier.tri * 3 + c];
+          continue;
+        }
+        if (either[earlier.tri * 3 + prev]) {  // its edge b to a
+          t.cost[k] = slots[earlier.tri].cost[prev];
+          either[o * 3 + k] = true;
+          continue;
+        }
+      }
       const Vertex &v = vertex[a];
       const Adjacent *list = around + v.adj_start;
       const EdgeEnds *beside = ends + v.adj_start;
-      Int e = v.adj_count - 1;
+      Int e = j == -1 ? -1 : v.adj_count - 1;
       for (; e >= 0 && list[e].tri < o; e--) {  // each list runs down the slots
         Int earlier = list[e].tri * 3, c = list[e].corner;
-        if (beside[e].next == b) {  // the earlier triangle's edge from its corner c, a to b
+        if (beside[e].next == b) {
           t.cost[k] = slots[list[e].tri].cost[c];
           either[o * 3 + k] = either[earlier + c];
           break;
         }
-        Int prev = c == 0 ? 2 : c - 1;  // its edge b to a
+        Int prev = c == 0 ? 2 : c - 1;
         if (beside[e].prev == b && either[earlier + prev]) {
           t.cost[k] = slots[list[e].tri].cost[prev];
           either[o * 3 + k] = true;
@@ -293,8 +314,10 @@ void MeshSimplify::prepare() {
 
 // An edge used by one triangle only makes both its ends border vertices: around each vertex the
 // corners of its triangles are counted (the vertex itself and the ends beside each entry), and
-// a neighbour met once lies across such an edge.
-void MeshSimplify::markBorders(const EdgeEnds *ends) {
+// a neighbour met once lies across such an edge. A vertex of at most 8 triangles compares its
+// run's ends four at a time instead, and gives each of its corners the entry prepare's search
+// for an earlier triangle along the corner's edge would stop at first.
+void MeshSimplify::markBorders(const EdgeEnds *ends, Int *twin) {
   // Per vertex, how many of its triangles each neighbour (itself included) is met in; the
   // counts are cleared again through the list of those met, at most three per triangle.
   Int most = 0;
@@ -303,17 +326,58 @@ void MeshSimplify::markBorders(const EdgeEnds *ends) {
   met_count.setNumZero(vtxs.elms());
   met_list.setNum(3 * most);
   Int *count = met_count.data(), *met = met_list.data();
+  const Adjacent *around = adj.data();
+  Vertex *vertex = vtxs.data();
   for (Int i = vtxs.elms() - 1; i >= 0; i--) {
-    const Vertex &v = vtxs[i];
+    const Vertex &v = vertex[i];
+    const Int d = v.adj_count, run = v.adj_start;
+    if (d <= 8) {
+      // The run's slots and ends in lanes, built in registers; lanes past the run hold no slot
+      // below any and no vertex.
+      const Adjacent *entry = around + run;
+      const EdgeEnds *beside = ends + run;
+      auto gather = [d](auto get, Int from, Int pad) {
+        auto at = [&](Int f) { return f < d ? get(f) : pad; };  // f below d read only
+        return _mm_set_epi32(at(from + 3), at(from + 2), at(from + 1), at(from));
+      };
+      auto slot_of = [entry](Int f) { return entry[f].tri; };
+      auto next_of = [beside](Int f) { return beside[f].next; };
+      auto prev_of = [beside](Int f) { return beside[f].prev; };
+      const __m128i tri_lo = gather(slot_of, 0, INT_MAX), tri_hi = gather(slot_of, 4, INT_MAX), next_lo = gather(next_of, 0, -1),
+                    next_hi = gather(next_of, 4, -1), prev_lo = gather(prev_of, 0, -1), prev_hi = gather(prev_of, 4, -1);
+      // One bit per lane of two lists of eight, the second's from bit 8.
+      auto bits = [](__m128i a_lo, __m128i a_hi, __m128i b_lo, __m128i b_hi) {
+        return _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a_lo, a_hi), _mm_packs_epi32(b_lo, b_hi)));
+      };
+      for (Int e = 0; e < d; e++) {
+        const Int next = beside[e].next, prev = beside[e].prev;
+        const __m128i n = _mm_set1_epi32(next), p = _mm_set1_epi32(prev), slot = _mm_set1_epi32(entry[e].tri);
+        // Where each end of this entry is met: as an entry's next (bits 0-7) or prev (8-15).
+        Int n_met = bits(_mm_cmpeq_epi32(next_lo, n), _mm_cmpeq_epi32(next_hi, n), _mm_cmpeq_epi32(prev_lo, n), _mm_cmpeq_epi32(prev_hi, n));
+        Int p_met = bits(_mm_cmpeq_epi32(next_lo, p), _mm_cmpeq_epi32(next_hi, p), _mm_cmpeq_epi32(prev_lo, p), _mm_cmpeq_epi32(prev_hi, p));
+        Int below = bits(_mm_cmpgt_epi32(slot, tri_lo), _mm_cmpgt_epi32(slot, tri_hi), _mm_cmpgt_epi32(slot, tri_lo), _mm_cmpgt_epi32(slot, tri_hi));
+        // The search runs from the run's end (the lowest slot) over the slots below this one
+        // and stops at the first entry with this edge's far end after or before the vertex.
+        Int stops = n_met & below;
+        stops = (stops | stops >> 8) & 0xFF;
+        twin[entry[e].tri * 3 + entry[e].corner] = (run + 31 - __builtin_clz(UInt(stops) | 1)) | -Int(stops == 0);  // -1: none
+        // A neighbour met once (its own place among them) lies across an edge of one triangle.
+        if (next != i && !(n_met & (n_met - 1))) vertex[next].border = true;
+        if (prev != i && !(p_met & (p_met - 1))) vertex[prev].border = true;
+      }
+      if (d == 1 && beside[0].next != i && beside[0].prev != i) vertex[i].border = true;
+      continue;
+    }
     Int n = 0;
-    for (Int e = 0; e < v.adj_count; e++) {
-      const EdgeEnds &around = ends[v.adj_start + e];
-      for (Int w : {i, around.next, around.prev})
+    for (Int e = 0; e < d; e++) {
+      const EdgeEnds &beside = ends[run + e];
+      for (Int w : {i, beside.next, beside.prev})
         if (!count[w]++) met[n++] = w;
+      twin[around[run + e].tri * 3 + around[run + e].corner] = -2;  // searched by prepare
     }
     for (Int j = 0; j < n; j++) {
       Int w = met[j];
-      if (count[w] == 1) vtxs[w].border = true;
+      if (count[w] == 1) vertex[w].border = true;
       count[w] = 0;
     }
   }

@@ -208,11 +208,13 @@ class MeshSimplify {
   struct EdgeEnds {  // of an adjacency entry at prepare: the vertices after and before its corner
     Int next, prev;
   };
-  void markBorders(const EdgeEnds *ends);  // ends beside adj
+  // ends beside adj; twin per slot and corner (see markBorders).
+  void markBorders(const EdgeEnds *ends, Int *twin);
   // The working arrays of prepare, markBorders and store, kept for the next run.
   MatchPositionsSpace match_space;
   Memc<EdgeEnds> edge_ends;
   Memc<Vec4> tri_planes;  // per slot at prepare: its plane (normal, d)
+  Memc<Int> edge_twin;  // per slot and corner at prepare: see markBorders
   Memc<Bool> either_way;
   Memc<CostSlot> by_cost, by_cost_spare;  // the first order's pairs, and the space its sort works in
   Memc<Int> sorted;
