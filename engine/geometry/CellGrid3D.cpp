@@ -2,6 +2,9 @@
 #include "geometry/CellGrid3D.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
 
 #include "math/Rounding.h"
 #include "math/ScalarMath.h"
@@ -53,6 +56,30 @@ CellGrid3D &CellGrid3D::set(const Box &b, Int total) {
   return set(b, counts);
 }
 
+
+Bool CellGrid3D::cellStarts(Int axis, Flt *starts) const {
+  const Int count = (&cells.x)[axis];
+  const Flt min = (&box.min.x)[axis], size = (&cell_size.x)[axis];
+  if (count > 1 && !(size > 0 && std::isfinite(size) && std::isfinite(min))) return false;
+  // Floats in order as integers (-0 and +0 as one), so the search halves a run of floats.
+  auto order = [](Flt f) {
+    Int i = std::bit_cast<Int>(f);
+    return i >= 0 ? Long(i) : Long(INT_MIN) - i;
+  };
+  auto value = [](Long k) { return std::bit_cast<Flt>(Int(k >= 0 ? k : Long(INT_MIN) - k)); };
+  for (Int k = 1; k < count; k++) {
+    // Between a float below cell k and one in it or above: a cell either side of min + k * size.
+    const Flt guess = min + Flt(k) * size, below = guess - size, above = guess + size;
+    if (!(axisCell(below, min, size, count) < k && axisCell(above, min, size, count) >= k)) return false;
+    Long lo = order(below), hi = order(above);
+    while (hi - lo > 1) {
+      Long mid = lo + (hi - lo) / 2;
+      (axisCell(value(mid), min, size, count) >= k ? hi : lo) = mid;
+    }
+    starts[k] = value(hi);
+  }
+  return true;
+}
 
 Int CellGrid3D::earlierNeighbours(const VecI &cell, Int (&out)[13]) const {
   Int n = 0, x = cell.x, y = cell.y, z = cell.z;

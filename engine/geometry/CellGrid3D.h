@@ -45,9 +45,8 @@ struct CellGrid3D {
   // subtraction in that test. A reach that is not a number (an infinite position) spans the
   // whole grid; z spans it when flat. Inline: point searches call it per point.
   void reach(const Vec &p, Flt eps, Bool flat, VecI &lo, VecI &hi) const {
-    const Flt grow = 1.f / 1048576;
-    auto widen = [&](Flt c, Flt sign) { return c + sign * (eps + (std::fabs(c) + eps) * grow); };
-    const Vec a(widen(p.x, -1), widen(p.y, -1), widen(p.z, -1)), b(widen(p.x, 1), widen(p.y, 1), widen(p.z, 1));
+    Vec a, b;
+    ReachCorners(p, eps, a, b);
     const VecI ca = cellOf(a), cb = cellOf(b);
     auto axis = [](Bool whole, Int ka, Int kb, Int count, Int &l, Int &h) {
       l = whole ? 0 : ka < kb ? ka : kb;
@@ -57,6 +56,19 @@ struct CellGrid3D {
     axis(std::isnan(a.y) || std::isnan(b.y), ca.y, cb.y, cells.y, lo.y, hi.y);
     axis(flat || std::isnan(a.z) || std::isnan(b.z), ca.z, cb.z, cells.z, lo.z, hi.z);
   }
+  // The corners whose cells reach spans: p -+ (eps + (|p| + eps) 2^-20) per axis.
+  static void ReachCorners(const Vec &p, Flt eps, Vec &a, Vec &b) {
+    const Flt grow = 1.f / 1048576;
+    auto widen = [&](Flt c, Flt sign) { return c + sign * (eps + (std::fabs(c) + eps) * grow); };
+    a = Vec(widen(p.x, -1), widen(p.y, -1), widen(p.z, -1));
+    b = Vec(widen(p.x, 1), widen(p.y, 1), widen(p.z, 1));
+  }
+  // Where the cells start along an axis (0 x, 1 y, 2 z): starts[k] for k = 1 .. count - 1 the
+  // smallest coordinate cellOf puts in cell k or above, so a coordinate c is in cell k (k > 0)
+  // exactly when c >= starts[k] and, below the last cell, not c >= starts[k + 1]. False (starts
+  // not all written) for an axis of several cells of zero or not finite size, or a start not
+  // within a cell of min + k * cell size.
+  Bool cellStarts(Int axis, Flt *starts) const;
 
  private:
   static Int axisCell(Flt p, Flt min, Flt size, Int count) {

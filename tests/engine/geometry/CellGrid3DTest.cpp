@@ -55,3 +55,54 @@ TEST(CellGrid3D, CellOfClampsIntoTheGrid) {
   for (const Case &c : cases) EXPECT_EQ(GridXYZ(grid.cellOf(c.pos)), GridXYZ(c.cell)) << c.pos.x << " " << c.pos.y;
   EXPECT_EQ(grid.number(VecI(3, 1, 2)), (2 * 2 + 1) * 4 + 3);
 }
+
+// cellStarts against cellOf: around every start (a few floats either side) and across each
+// axis, a coordinate is in cell k exactly where the starts put it; boxes near and far from the
+// origin, cells of a few floats, a zero-size axis of several cells (no starts).
+TEST(CellGrid3D, CellStartsSplitTheAxesAsCellOfDoes) {
+  struct Case {
+    Box box;
+    VecI cells;
+    Bool found;
+  };
+  const Case cases[] = {
+      {Box(Vec(0, 0, 0), Vec(64, 5.5f, 64)), VecI(40, 3, 40), true},
+      {Box(Vec(-17.3f, -0.1f, 1e5f), Vec(3.9f, 0.1f, 1e5f + 77)), VecI(255, 7, 31), true},
+      {Box(Vec(1e4f, 0, 0), Vec(1e4f + 0.25f, 1, 1)), VecI(37, 1, 1), true},  // cells of a few floats
+      {Box(Vec(0, 0, 2), Vec(4, 4, 2)), VecI(4, 2, 3), false},                // z: zero size, 3 cells
+  };
+  for (const Case &c : cases) {
+    CellGrid3D grid;
+    grid.set(c.box, c.cells);
+    Bool all = true;
+    for (Int axis = 0; axis < 3; axis++) {
+      Flt starts[256];
+      if (!grid.cellStarts(axis, starts)) {
+        all = false;
+        continue;
+      }
+      const Int count = (&grid.cells.x)[axis];
+      auto cell = [&](Flt v) {
+        Vec p = c.box.min;
+        (&p.x)[axis] = v;
+        const VecI at = grid.cellOf(p);
+        return (&at.x)[axis];
+      };
+      auto placed = [&](Flt v) {
+        Int k = 0;
+        while (k + 1 < count && v >= starts[k + 1]) k++;
+        return k;
+      };
+      std::vector<Flt> probes;
+      for (Int k = 1; k < count; k++) {
+        Flt v = starts[k];
+        for (Int i = 0; i < 3; i++) v = std::nextafter(v, -INFINITY);
+        for (Int i = 0; i < 7; i++, v = std::nextafter(v, INFINITY)) probes.push_back(v);
+      }
+      const Flt lo = (&c.box.min.x)[axis], hi = (&c.box.max.x)[axis];
+      for (Int i = -50; i <= 1050; i++) probes.push_back(lo + (hi - lo) * Flt(i) / 1000);
+      for (Flt v : probes) ASSERT_EQ(placed(v), cell(v)) << "axis " << axis << " at " << v;
+    }
+    EXPECT_EQ(all, c.found) << c.cells.x << " " << c.cells.y << " " << c.cells.z;
+  }
+}
