@@ -98,7 +98,8 @@ class SimplifyPlanes {
         held = q.sameLanes(_mm_loadu_ps(g->x), _mm_loadu_ps(g->y), _mm_loadu_ps(g->z), _mm_loadu_ps(g->w));
       if (held) continue;
       if (k == 0 && (count_ >> 2) == capacity_) reserveGroups(capacity_ < 2 ? 2 : 2 * capacity_);  // as newGroup grows
-      const __m128 lane = _mm_castsi128_ps(_mm_set_epi32(k == 3 ? -1 : 0, k == 2 ? -1 : 0, k == 1 ? -1 : 0, k == 0 ? -1 : 0));
+      alignas(16) static constexpr Int LaneK[4][4] = {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}};
+      const __m128 lane = _mm_load_ps(reinterpret_cast<const Flt *>(LaneK[k]));
       x = _mm_or_ps(_mm_and_ps(lane, _mm_set1_ps(p.x)), _mm_andnot_ps(lane, x));
       y = _mm_or_ps(_mm_and_ps(lane, _mm_set1_ps(p.y)), _mm_andnot_ps(lane, y));
       z = _mm_or_ps(_mm_and_ps(lane, _mm_set1_ps(p.z)), _mm_andnot_ps(lane, z));
