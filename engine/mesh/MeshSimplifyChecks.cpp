@@ -12,6 +12,7 @@
 #include "memory/Memt.h"
 #include "mesh/BoneWeights.h"
 #include "mesh/MeshSimplify.h"
+#include "mesh/SimplifyCorner.h"
 
 namespace XN {
 namespace {
@@ -232,11 +233,7 @@ Bool MeshSimplify::wouldFlip(const Vec &pos, Int other, Int x) {
       if (s < 0) shared.add(entry.tri);
       continue;
     }
-    Vec e1 = vtx_pos[c1] - pos, e2 = vtx_pos[c2] - pos;
-    e1.normalize();
-    e2.normalize();
-    if (std::fabs(Dot(e1, e2)) > 0.999f) return true;
-    if (Dot(CrossN(e1, e2), t.normal) < 0.2f) return true;
+    if (SimplifyCornerFails(vtx_pos[c1] - pos, vtx_pos[c2] - pos, t.normal)) return true;
   }
   return false;
 }
