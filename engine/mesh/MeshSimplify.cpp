@@ -119,7 +119,7 @@ template <typename Self, typename Each> void MeshSimplify::EachArray(Self &self,
   using Array = std::conditional_t<std::is_const_v<Self>, const _Memc, _Memc>;
   for (Array *array : std::initializer_list<Array *>{&self.tris, &self.sides, &self.corners, &self.vertex_corners, &self.pending, &self.pending_at,
                                                      &self.vtxs, &self.vtx_pos, &self.adj, &self.positions, &self.part_flags, &self.shared,
-                                                     &self.kept_edges, &self.material_sets, &self.edge_ends, &self.either_way, &self.by_cost,
+                                                     &self.kept_mark, &self.kept_cost, &self.material_sets, &self.edge_ends, &self.either_way, &self.by_cost,
                                                      &self.sorted, &self.keys, &self.met_count, &self.met_list,
                                                      &self.out_slots, &self.out_id, &self.out_first, &self.out_next, &self.out_record_last,
                                                      &self.out_copy_of, &self.out_dup, &self.out_kept, &self.out_remap,
@@ -143,6 +143,7 @@ void MeshSimplify::clear() {
   border_penalty = 0;
   box = Box{};
   tex_gradients = false;
+  collapse_mark = 0;
   one_material_set = true;
   keep_border = false;
   keys_in_order = true;
@@ -412,6 +413,10 @@ void MeshSimplify::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt c
 
   prepare();
   if (triangleCount() <= target) return;
+  kept_mark.setNum(vtxs.elms());
+  kept_cost.setNum(vtxs.elms());
+  for (Int i = vtxs.elms() - 1; i >= 0; i--) kept_mark[i] = -1;
+  collapse_mark = 0;
   queued = keys_in_order;
   if (queued) queue.set(sorted, keys, tris.elms(), limit);
   collapse(limit, target);
@@ -475,7 +480,7 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
   vtx_pos[a] = pos;
   vtxs[a].merge(vtxs[b]);
   Int start = adj.elms();
-  kept_edges.clear();
+  collapse_mark++;
   commitCorners(a, a);
   commitCorners(a, b);
   Int m = adj.elms() - start;

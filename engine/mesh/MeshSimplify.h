@@ -192,11 +192,11 @@ class MeshSimplify {
   Memc<Position> positions;
   Memc<UInt> part_flags;
   Memc<Int> shared;
-  struct EdgeCost {
-    Int other;
-    Dbl cost;
-  };
-  Memc<EdgeCost> kept_edges;  // the costs keptEdgeCost found in this collapse
+  // Per vertex record the cost keptEdgeCost found for the edge to it, valid in the collapse
+  // numbered collapse_mark (its mark): one lookup, where a list searched per edge mispredicted.
+  Memc<Int> kept_mark;
+  Memc<Dbl> kept_cost;
+  Int collapse_mark = 0;
   Memc<MaterialSet> material_sets;  // until prepare
   Bool one_material_set = true;      // whether every triangle has the same material set
   Bool keep_border = false;

@@ -209,12 +209,14 @@ Dbl MeshSimplify::collapseCost(Int a, Int b, Vec &pos, Flt *fraction, Bool *eith
 }
 
 Dbl MeshSimplify::keptEdgeCost(Int a, Int other, Bool a_first) {
-  for (const EdgeCost &e : kept_edges)
-    if (e.other == other) return e.cost;
+  if (kept_mark.data()[other] == collapse_mark) return kept_cost.data()[other];
   Vec pos;
   Bool either_way;
   Dbl cost = a_first ? collapseCost(a, other, pos, nullptr, &either_way) : collapseCost(other, a, pos, nullptr, &either_way);
-  if (either_way) kept_edges.add({other, cost});
+  if (either_way) {
+    kept_mark.data()[other] = collapse_mark;
+    kept_cost.data()[other] = cost;
+  }
   return cost;
 }
 
