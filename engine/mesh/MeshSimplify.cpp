@@ -458,7 +458,7 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
   if (keep_border && vtxs[a].border) return false;
   Vec pos;
   Flt fraction;
-  collapseCost(a, b, pos, &fraction);
+  collapseCost(a, b, pos, &fraction, nullptr, false);  // its cost is t's
   shared.clear();
   pending.clear();
   if (wouldFlip(pos, b, a) || wouldFlip(pos, a, b)) return false;

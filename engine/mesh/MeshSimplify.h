@@ -230,7 +230,9 @@ class MeshSimplify {
   // The error of merging vertex records a and b and the position it gives; fraction (when not
   // null) gets where that position lies from a (0) to b (1), either_way (when not null) whether
   // the error of b with a is surely the same (it is unless an error tried is not a number).
-  Dbl collapseCost(Int a, Int b, Vec &pos, Flt *fraction, Bool *either_way = nullptr) const;
+  // Unpriced, only the position is wanted: the error of the quadric's minimiser is not measured
+  // (0 returned then).
+  Dbl collapseCost(Int a, Int b, Vec &pos, Flt *fraction, Bool *either_way = nullptr, Bool priced = true) const;
   Dbl collapseCost(Int a, Int b) const;
   // collapseCost of the kept vertex a of a collapse and other (a first or not), computed once
   // per collapse for both triangles along that edge.

@@ -167,7 +167,7 @@ Dbl MeshSimplify::collapseCost(Int a, Int b) const {
   return collapseCost(a, b, pos, nullptr);
 }
 
-Dbl MeshSimplify::collapseCost(Int a, Int b, Vec &pos, Flt *fraction, Bool *either_way) const {
+Dbl MeshSimplify::collapseCost(Int a, Int b, Vec &pos, Flt *fraction, Bool *either_way, Bool priced) const {
   if (either_way) *either_way = true;
   const Vertex &va = vtxs[a], &vb = vtxs[b];
   const Vec &pa = vtx_pos[a], &pb = vtx_pos[b];
@@ -205,6 +205,7 @@ Dbl MeshSimplify::collapseCost(Int a, Int b, Vec &pos, Flt *fraction, Bool *eith
     Flt f = len2 > 0 ? Dot(pos - pa, dir) / len2 : 0;
     *fraction = f > 0 ? (f < 1 ? f : 1) : 0;
   }
+  if (!priced) return 0;
   return mode == SIMPLIFY_PLANE_MAX ? Dbl(planeError(a, b, pos)) : q.value(pos);
 }
 
