@@ -310,7 +310,6 @@ void MeshSimplify::prepare() {
     sorted[o] = first_order[o].slot;
     keys[o] = tris[sorted[o]].min_cost;
   }
-  order.set(sorted, keys, count);
 }
 
 // An edge used by one triangle only makes both its ends border vertices: around each vertex the
@@ -412,14 +411,19 @@ void MeshSimplify::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt c
   }
 
   prepare();
-  if (triangleCount() <= target) return;
-  kept_mark.setNum(vtxs.elms());
-  kept_cost.setNum(vtxs.elms());
-  for (Int i = vtxs.elms() - 1; i >= 0; i--) kept_mark[i] = -1;
-  collapse_mark = 0;
+  // The first order (sorted, keys) into the queue or, with a NaN key, into order.
   queued = keys_in_order;
-  if (queued) queue.set(sorted, keys, tris.elms(), limit);
-  collapse(limit, target);
+  if (queued)
+    queue.set(sorted, keys, tris.elms(), limit);
+  else
+    order.set(sorted, keys, tris.elms());
+  if (triangleCount() > target) {
+    kept_mark.setNum(vtxs.elms());
+    kept_cost.setNum(vtxs.elms());
+    for (Int i = vtxs.elms() - 1; i >= 0; i--) kept_mark[i] = -1;
+    collapse_mark = 0;
+    collapse(limit, target);
+  }
   if (queued) settle();
 }
 

@@ -204,7 +204,7 @@ class MeshSimplify {
   // smallest (then the collapses start with the order in the queue).
   Bool keys_in_order = true;
 
-  void prepare();
+  void prepare();  // the vertex records, the costs and the first order (sorted, keys)
   struct EdgeEnds {  // of an adjacency entry at prepare: the vertices after and before its corner
     Int next, prev;
   };
