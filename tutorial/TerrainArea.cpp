@@ -4,7 +4,9 @@
 
 #include "TutorialNoise.h"
 #include "graphics/Renderer.h"
+#include "image/PixelGrid.h"
 #include "math/Constants.h"
+#include "memory/Memc.h"
 #include "mesh/MeshBase.h"
 #include "mesh/SimplifyMode.h"
 
@@ -56,11 +58,20 @@ void TerrainArea::build() {
   heightmap.create(side, 0, TerrainAreas.grass, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   const Int res = heightmap.resolution();
   const Flt w = Flt(height_image.size().x), h = Flt(height_image.size().y);
-  for (Int x = res - 1; x >= 0; x--)
-    for (Int y = res - 1; y >= 0; y--) {
-      // The heightmap's rows run opposite to the image's.
-      const Flt fx = Flt(x) / (res - 1), fy = 1 - Flt(y) / (res - 1);
-      const Flt v = height_image.pixelF6x6(fx * w, fy * h, true);
+  // The image's 6 x 6 distance-weighted samples at the heights' positions, made as a grid.
+  Memc<Flt> xs, ys, heights;
+  xs.setNum(res);
+  ys.setNum(res);
+  heights.setNum(res * res);
+  for (Int n = 0; n < res; n++) {
+    // The heightmap's rows run opposite to the image's.
+    xs[n] = Flt(n) / (res - 1) * w;
+    ys[n] = (1 - Flt(n) / (res - 1)) * h;
+  }
+  PixelGridSincRadial(height_image, heights.data(), xs.data(), res, ys.data(), res, true);
+  for (Int y = res - 1; y >= 0; y--)
+    for (Int x = res - 1; x >= 0; x--) {
+      const Flt v = heights[y * res + x];
       heightmap.height(x, y, v < -HeightLimit ? -HeightLimit : v > HeightLimit ? HeightLimit : v);
     }
   meshed = false;

@@ -3,6 +3,7 @@
 #include "image/ColorGrid.h"
 #include "image/ColorRows.h"
 #include "image/Image.h"
+#include "image/PixelGrid.h"
 #include "image/SampleAxis.h"
 #include "image/SampleWeights.h"
 #include "math/Interpolation.h"
@@ -270,5 +271,83 @@ Flt Image::pixelFSinc(Flt x, Flt y, Bool clamp) const {
 Flt Image::pixelFSincRadial(Flt x, Flt y, Bool clamp) const {
   if (NoPixels(*this)) return 0;
   return RadialPixel<Axis6, 6>(*this, x, y, clamp, 9, SincWindowedSq);
+}
+
+namespace {
+// An axis's SincRadial taps with each squared distance as a whole number of grid steps
+// (SincSqGridScale), or -1 off the grid; on: every one is on it.
+struct PixelGridTaps {
+  Taps<6> taps;
+  Int step[6];
+  Bool on;
+};
+PixelGridTaps PixelGridAxis(Flt p, Int n, Bool clamp) {
+  PixelGridTaps axis;
+  axis.taps = DistanceTaps<Axis6, 6>(p, n, clamp);
+  axis.on = true;
+  for (Int k = 0; k < 6; k++) {
+    // Squared distances stay below 16: whole and below 2^20 exactly when on the grid.
+    const Flt s = axis.taps.part[k] * SincSqGridScale;
+    axis.step[k] = s >= 0 && s < (1 << 20) && s == Flt(Int(s)) ? Int(s) : -1;
+    axis.on &= axis.step[k] >= 0;
+  }
+  return axis;
+}
+// RadialPixel's sums of the gathered rows (each width long) in its order, with weight(a, b, w)
+// false for a tap left out, else setting its weight w; the sum divided by the weight sum.
+template <typename Weight> Flt PixelGridSum(const Flt *rows, Int width, const PixelGridTaps &column, Weight weight) {
+  Flt sum = 0, total = 0, w;
+  for (Int b = 0; b < 6; b++) {
+    const Flt *pixels = rows + b * width;
+    for (Int a = 0; a < 6; a++) {
+      if (!weight(a, b, w)) continue;
+      sum += pixels[column.taps.index[a]] * w;
+      total += w;
+    }
+  }
+  return sum / total;
+}
+// RadialPixel's value of SincWindowedSq. With both axes on the grid the sum of two squared
+// distances is exact, so a tap's weight is the grid's entry at the sum of their steps (the
+// entry SincWindowedSq reads) and the tap is left out from the last entry on (a squared
+// distance of 9).
+Flt PixelGridValue(const Flt *rows, Int width, const PixelGridTaps &column, const PixelGridTaps &row, const Flt *grid) {
+  if (column.on && row.on)
+    return PixelGridSum(rows, width, column, [&](Int a, Int b, Flt &w) {
+      const Int k = column.step[a] + row.step[b];
+      if (k >= SincSqGridCount) return false;
+      w = grid[k];
+      return true;
+    });
+  return PixelGridSum(rows, width, column, [&](Int a, Int b, Flt &w) {
+    const Flt d2 = column.taps.part[a] + row.taps.part[b];
+    if (d2 >= 9) return false;
+    w = SincWindowedSq(d2);
+    return true;
+  });
+}
+}  // namespace
+
+void PixelGridSincRadial(const Image &image, Flt *out, const Flt *x, Int xs, const Flt *y, Int ys, Bool clamp) {
+  if (NoPixels(image)) {
+    for (Int n = xs * ys - 1; n >= 0; n--) out[n] = 0;
+    return;
+  }
+  const Int width = image.lockedSize().x;
+  Memc<PixelGridTaps> columns;
+  columns.setNum(xs);
+  for (Int i = 0; i < xs; i++) columns[i] = PixelGridAxis(x[i], width, clamp);
+  // The six image rows under a grid row, whole: read once for the row's samples.
+  Memc<Int> every;
+  every.setNum(width);
+  for (Int i = 0; i < width; i++) every[i] = i;
+  Memc<Flt> rows;
+  rows.setNum(6 * width);
+  const Flt *grid = SincWindowedSqGrid();
+  for (Int j = 0; j < ys; j++) {
+    const PixelGridTaps row = PixelGridAxis(y[j], image.lockedSize().y, clamp);
+    image.gatherF(rows.data(), every.data(), width, row.taps.index, 6);
+    for (Int i = 0; i < xs; i++) out[j * xs + i] = PixelGridValue(rows.data(), width, columns[i], row, grid);
+  }
 }
 }  // namespace XN

@@ -18,13 +18,12 @@ Flt SincWindowedSqDirect(Flt d2) {
   return distance >= 3 ? 0 : Flt(SincWindow(distance * 3.1415927));
 }
 
-// SincWindowedSq of every squared distance k / SincGridScale below 9: two sines fewer per
+// SincWindowedSq of every squared distance k / SincSqGridScale below 9: two sines fewer per
 // tap for the samples that fall on the grid.
-constexpr Int SincGridScale = 4096, SincGridCount = 9 * SincGridScale;
 struct SincGridTable {
-  Flt weight[SincGridCount];
+  Flt weight[SincSqGridCount];
   SincGridTable() {
-    for (Int k = 0; k < SincGridCount; k++) weight[k] = SincWindowedSqDirect(Flt(k) / SincGridScale);
+    for (Int k = 0; k < SincSqGridCount; k++) weight[k] = SincWindowedSqDirect(Flt(k) / SincSqGridScale);
   }
 };
 }  // namespace
@@ -44,13 +43,15 @@ Flt SincWindowed(Flt x) {
   return distance >= 3 ? 0 : SincWindow(3.1415927f * distance);
 }
 
+const Flt *SincWindowedSqGrid() {
+  static const SincGridTable table;
+  return table.weight;
+}
+
 Flt SincWindowedSq(Flt d2) {
   // Scaling by a power of two is exact: k is whole exactly when d2 lies on the grid.
-  const Flt k = d2 * SincGridScale;
-  if (k >= 0 && k < SincGridCount && k == Flt(Int(k))) {
-    static const SincGridTable table;
-    return table.weight[Int(k)];
-  }
+  const Flt k = d2 * SincSqGridScale;
+  if (k >= 0 && k < SincSqGridCount && k == Flt(Int(k))) return SincWindowedSqGrid()[Int(k)];
   return SincWindowedSqDirect(d2);
 }
 

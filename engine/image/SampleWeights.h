@@ -25,6 +25,10 @@ Flt SincWindowed(Flt x);
 // positions in 64ths gives: the terrain areas' 65 heights over 64 cells) read a table of the
 // same values, made on the first call.
 Flt SincWindowedSq(Flt d2);
+// That grid: SincWindowedSq(k / SincSqGridScale) is SincWindowedSqGrid()[k] for the whole k
+// below SincSqGridCount (the squared distances below 9).
+constexpr Int SincSqGridScale = 4096, SincSqGridCount = 9 * SincSqGridScale;
+const Flt *SincWindowedSqGrid();
 
 // Adds colour c with weight w to a sum. Without alpha weighting sum += c x w. With it the
 // colour counts by its alpha: plain += c.rgb x w (the unweighted colour, for a footprint that

@@ -7,6 +7,7 @@
 
 #include "image/FilterType.h"
 #include "image/Image.h"
+#include "image/PixelGrid.h"
 #include "image/SampleWeights.h"
 #include "math/Vec2.h"
 #include "support/BitChecksum.h"
@@ -218,6 +219,35 @@ TEST(ImageSample, VolumeSamplers) {
 }
 
 // The numbers of every sampler over a fixed picture, frozen.
+TEST(ImageSample, PixelGridGivesThePerPositionValues) {
+  // Positions on the weights' grid (64ths, as the terrain's heights sample) and off it, outside
+  // the level and NaN; a float and a byte format; clamped and wrapped.
+  const std::vector<Flt> xs = {0, 1.015625f, 17.34375f, 63.984375f, 65, -2.5f, 0.3f, 40.7f, 70.1f, std::nanf("")};
+  const std::vector<Flt> ys = {65, 64.015625f, 31.5f, 2.046875f, 0, 12.34f, -1.1f, 66.6f};
+  for (Int format : {IMAGE_F32, IMAGE_R8G8B8A8}) {
+    Image image;
+    ASSERT_TRUE(image.createTry(65, 61, 1, format, IMAGE_MODE_MEMORY));
+    for (Int y = 0; y < 61; y++)
+      for (Int x = 0; x < 65; x++) image.setPixelF(x, y, format == IMAGE_F32 ? Flt((x * 37 + y * 101) % 89) - 44.5f : Flt((x * 7 + y * 13) % 256) / 255);
+    for (Bool clamp : {true, false}) {
+      std::vector<Flt> out(xs.size() * ys.size());
+      PixelGridSincRadial(image, out.data(), xs.data(), Int(xs.size()), ys.data(), Int(ys.size()), clamp);
+      for (size_t j = 0; j < ys.size(); j++)
+        for (size_t i = 0; i < xs.size(); i++) {
+          const Flt expected = image.pixelFSincRadial(xs[i], ys[j], clamp), got = out[j * xs.size() + i];
+          if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(got)) << format << " " << i << " " << j;
+          else
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << format << " " << clamp << " " << xs[i] << " " << ys[j] << ": " << got << " " << expected;
+        }
+    }
+  }
+  Image empty;
+  Flt zero = 1;
+  PixelGridSincRadial(empty, &zero, xs.data(), 1, ys.data(), 1, true);
+  EXPECT_EQ(zero, 0);
+}
+
 TEST(ImageSample, GoldenChecksums) {
   Image image;
   ASSERT_TRUE(image.createTry(9, 7, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY));
