@@ -1,9 +1,11 @@
 #include "game/Heightmap.h"
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "game/HeightmapResolution.h"
+#include "image/ImageColorFill.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
 
@@ -13,6 +15,14 @@ Byte WeightByte(Flt w, Flt sum) {
   if (!(sum != 0)) return 0;
   Flt v = std::round(w * 255 / sum);
   return Byte(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+// Every pixel of a new software image set to c as setColor sets it: the first row filled with
+// the pixel's encoding, then copied into the others.
+void HeightmapFill(Image &image, const Color &c) {
+  const Long row = Long(image.size().x) * image.bytePP();
+  if (!image.data() || !ImageColorFill(image.data(), row, image.hwType(), c)) return;
+  for (Int y = 1; y < image.size().y; y++) std::memcpy(image.data() + Long(y) * image.pitch(), image.data(), size_t(row));
 }
 
 const MaterialPtr NullMaterial;
@@ -129,11 +139,10 @@ Heightmap &Heightmap::create(Int resolution, Flt height, const MaterialPtr &mate
   createImages(R);
   const Byte m = paletteIndex(material);
   const VecB index(m, 0, 0), weights(m ? 255 : 0, 0, 0);
+  HeightmapFill(material_index_, Color(index.x, index.y, index.z, 255));
+  HeightmapFill(material_weight_, Color(weights.x, weights.y, weights.z, 255));
   for (Int y = 0; y < R; y++)
-    for (Int x = 0; x < R; x++) {
-      setIndexBytes(x, y, index, weights);
-      height_.setPixelF32(x, y, height);
-    }
+    for (Int x = 0; x < R; x++) height_.setPixelF32(x, y, height);
   if (!(l || r || b || f || lb || lf || rb || rf)) return *this;
 
   if (smooth) {
