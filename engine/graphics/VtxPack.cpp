@@ -1,14 +1,17 @@
 #include "graphics/VtxPack.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "math/VecGeometry.h"
 
 namespace XN {
 namespace {
+// Halves away from zero. The half takes the sign of r (of -0 too, which still truncates to 0)
+// without a branch: normals' signs are as good as random, so a branch on them mispredicts.
 Int PackRound(Flt v) {
   Flt r = v * 127.5f;
-  return Int(r < 0 ? r - 0.5f : r + 0.5f);
+  return Int(r + std::copysign(0.5f, r));
 }
 Byte SignedByte(Flt v) { return Byte(SByte(std::clamp(PackRound(v), -128, 127))); }
 Byte UnsignedByte(Flt v) { return Byte(std::clamp(PackRound(v) + 128, 0, 255)); }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "graphics/VertexBuffer.h"
 #include "graphics/VtxPack.h"
 #include "support/MemoryDisplay.h"
@@ -92,6 +95,19 @@ TEST(VtxPack, PackingTable) {
     EXPECT_TRUE(p.x == c.packed.x && p.y == c.packed.y && p.z == c.packed.z && p.w == c.packed.w)
         << Int(p.x) << " " << Int(p.y) << " " << Int(p.z) << " " << Int(p.w);
   }
+  // Every step of 1/255 from -1.2 to 1.2 (at and beside the byte halves) and -0: x 127.5,
+  // rounded halves away from zero, limited to the byte's range.
+  auto round = [](Flt v) {
+    const Flt r = v * 127.5f;
+    return r < 0 ? Int(r - 0.5f) : Int(r + 0.5f);
+  };
+  for (Int i = -306; i <= 306; i++)
+    for (Flt v : {Flt(i) / 255, std::nextafter(Flt(i) / 255, 2.0f), std::nextafter(Flt(i) / 255, -2.0f), -0.0f}) {
+      const VecB4 p = PackNormalUnsigned(Vec(v, -v, 0)), q = PackNormalSigned(Vec(v, 0, 0));
+      EXPECT_EQ(p.x, std::clamp(round(v) + 128, 0, 255)) << v;
+      EXPECT_EQ(p.y, std::clamp(round(-v) + 128, 0, 255)) << v;
+      EXPECT_EQ(q.x, Byte(SByte(std::clamp(round(v), -128, 127)))) << v;
+    }
   Vec t(1, 0, 0), b(0, 1, 0), n(0, 0, 1);  // Cross(b, n) = t: positive
   Vec flipped(0, -1, 0);
   VecB4 s = PackTangentSigned(&t, &b, &n), sf = PackTangentSigned(&t, &flipped, &n);
