@@ -2,8 +2,8 @@
 #include "mesh/SimplifyQueue.h"
 
 #include <algorithm>
-#include <bit>
-#include <utility>
+
+#include "memory/RadixSort.h"
 
 namespace XN {
 void SimplifyQueue::set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_count, Dbl limit) {
@@ -117,8 +117,7 @@ void SimplifyQueue::place(Int slot, Dbl key) {
   }
 }
 
-// The entries sorted by key, then stamp, in radix passes of a byte each from the stamp's lowest
-// to the key's highest (a pass whose byte is the same for every entry left out).
+// The entries sorted by key, then stamp, by two stable radix sorts.
 void SimplifyQueue::settle(SimplifyOrder &order) {
   const Int count = elms();
   all_.setNum(count);
@@ -127,36 +126,15 @@ void SimplifyQueue::settle(SimplifyOrder &order) {
   std::copy(heap_.data(), heap_.data() + heap_count_, all + waiting_count_);
   places_.setNum(count);
   places_spare_.setNum(count);
-  Place *from = places_.data(), *to = places_spare_.data();
-  Int stamp_bytes = 1;
-  while (stamp_bytes < 8 && std::uint64_t(high_ - low_) >> (8 * stamp_bytes)) stamp_bytes++;
-  Int counts[16][256] = {};  // per pass (the stamp's bytes, then the key's) the entries per byte
-  Int (*key_counts)[256] = counts + stamp_bytes;
-  for (Int i = 0; i < count; i++) {
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(all[i].key == 0 ? 0.0 : all[i].key);
-    bits = ~(bits >> 63 ? ~bits : bits | std::uint64_t(1) << 63);  // falling as the key rises
-    const std::uint64_t stamp = std::uint64_t(all[i].stamp - low_);
-    from[i] = {bits, stamp, i};
-    for (Int b = 0; b < stamp_bytes; b++) counts[b][stamp >> (8 * b) & 255]++;
-    for (Int b = 0; b < 8; b++) key_counts[b][bits >> (8 * b) & 255]++;
-  }
-  for (Int pass = 0; pass < stamp_bytes + 8 && count; pass++) {
-    const std::uint64_t Place::*field = pass < stamp_bytes ? &Place::stamp : &Place::key;
-    const Int shift = 8 * (pass < stamp_bytes ? pass : pass - stamp_bytes);
-    Int *at = counts[pass];
-    if (at[from[0].*field >> shift & 255] == count) continue;
-    for (Int b = 0, sum = 0; b < 256; b++) {
-      Int n = at[b];
-      at[b] = sum;
-      sum += n;
-    }
-    for (Int i = 0; i < count; i++) to[at[from[i].*field >> shift & 255]++] = from[i];
-    std::swap(from, to);
-  }
+  Place *places = places_.data(), *spare = places_spare_.data();
+  for (Int i = 0; i < count; i++) places[i] = {~RadixKey(all[i].key), ULong(all[i].stamp - low_), i};  // keys falling as they rise
+  // By stamp, then (that order kept among equal keys) by key.
+  Place *by_stamp = RadixSort(places, spare, count, [](const Place &p) { return p.stamp; });
+  const Place *sorted = RadixSort(by_stamp, by_stamp == places ? spare : places, count, [](const Place &p) { return p.key; });
   all_slots_.setNum(count);
   all_keys_.setNum(count);
   for (Int i = 0; i < count; i++) {
-    const Entry &e = all[from[i].entry];
+    const Entry &e = all[sorted[i].entry];
     all_slots_.data()[i] = e.slot;
     all_keys_.data()[i] = e.key;
   }

@@ -9,8 +9,6 @@
 // in a binary heap, the others in a plain list until a change brings them under the limit.
 // settle writes the order as it stands into a SimplifyOrder. Owns its lists, which keep their
 // capacity for the next set; one thread.
-#include <cstdint>
-
 #include "memory/Memc.h"
 #include "mesh/SimplifyOrder.h"
 
@@ -53,9 +51,9 @@ class SimplifyQueue {
   // settle's working lists (kept for the next): the entries, their places to sort (twice, for
   // the passes of a radix sort) and the order's lists.
   struct Place {
-    std::uint64_t key;    // from the largest key up (-0 as +0)
-    std::uint64_t stamp;  // from the smallest stamp up
-    Int entry;            // in all_
+    ULong key;    // from the largest key up (-0 as +0)
+    ULong stamp;  // from the smallest stamp up
+    Int entry;    // in all_
   };
   Memc<Entry> all_;
   Memc<Place> places_, places_spare_;
