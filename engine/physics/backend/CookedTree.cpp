@@ -72,6 +72,8 @@ class CookedTreeBuilder : public btOptimizedBvh {
   void pairNodes(Int at);
   void joinBoxes(Int node, Int left, Int right);
   void split(Int start, Int middle, Int end);
+  // The nodes of leaves [start, end): split at middle when more than two, else a pair or a leaf.
+  void subtree(Int start, Int middle, Int end);
 };
 
 // Each triangle's box as Bullet makes its leaves' (widened to 0.002 on each flat axis): lower
@@ -224,23 +226,23 @@ void CookedTreeBuilder::split(Int start, Int middle, Int end) {
   Int right_middle = right_count > 2 ? divide(middle, end, cut[1]) : 0;
 
   Int left = m_curNodeIndex;
-  if (left_count > 2)
-    split(start, left_middle, middle);
-  else if (left_count == 2)
-    pairNodes(start);
-  else
-    leafNode(start);
+  subtree(start, left_middle, middle);
   Int right = m_curNodeIndex;
-  if (right_count > 2)
-    split(middle, right_middle, end);
-  else if (right_count == 2)
-    pairNodes(middle);
-  else
-    leafNode(middle);
+  subtree(middle, right_middle, end);
   joinBoxes(node, left, right);
   Int escape = m_curNodeIndex - node;
   if (escape * Int(sizeof(btQuantizedBvhNode)) > MAX_SUBTREE_SIZE_IN_BYTES) updateSubtreeHeaders(left, right);
   setInternalNodeEscapeIndex(node, escape);
+}
+
+void CookedTreeBuilder::subtree(Int start, Int middle, Int end) {
+  Int count = end - start;
+  if (count > 2)
+    split(start, middle, end);
+  else if (count == 2)
+    pairNodes(start);
+  else
+    leafNode(start);
 }
 }  // namespace
 
