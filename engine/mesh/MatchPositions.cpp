@@ -50,8 +50,10 @@ Int MatchPositions(const Vec *pos, Int *rep, Int stride, Int n, const Box &box, 
   // Where each axis's cells start: a point is alone in its cell when both corners of its reach
   // lie between its cell's start and the next one's (compared, not divided); on an axis of one
   // cell always. Without starts (see cellStarts), by reach.
-  Flt starts[3][256];
-  const Bool by_starts = grid.cellStarts(0, starts[0]) && grid.cellStarts(1, starts[1]) && grid.cellStarts(2, starts[2]);
+  constexpr Int most_cells = 256;  // a grid sized by a count has at most 255 cells an axis
+  Flt starts[3][most_cells];
+  const Bool by_starts = grid.cells.x <= most_cells && grid.cells.y <= most_cells && grid.cells.z <= most_cells &&
+                         grid.cellStarts(0, starts[0]) && grid.cellStarts(1, starts[1]) && grid.cellStarts(2, starts[2]);
   const Flt below_all = -std::numeric_limits<Flt>::infinity(), past_all = std::numeric_limits<Flt>::quiet_NaN();
   auto within = [&](Int axis, Int k, Flt a, Flt b) {
     const Int cells_on_axis = (&grid.cells.x)[axis];

@@ -146,7 +146,6 @@ void MeshSimplify::clear() {
   collapse_mark = 0;
   one_material_set = true;
   keep_border = false;
-  keys_in_order = true;
 }
 
 Long MeshSimplify::memUsage() const {
@@ -296,8 +295,8 @@ void MeshSimplify::prepare() {
     nan |= tris[o].min_cost != tris[o].min_cost;
   }
   const CostSlot *first_order = by_cost.data();
+  queued = !nan;  // the keys then run from largest to smallest: the collapses start in the queue
   if (nan) {
-    keys_in_order = false;
     const Triangle *t = tris.data();
     SortTyped(by_cost.data(), count, [t](const CostSlot &a, const CostSlot &b) { return CompareCosts(t[a.slot].min_cost, t[b.slot].min_cost); });
   } else {
@@ -412,7 +411,6 @@ void MeshSimplify::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt c
 
   prepare();
   // The first order (sorted, keys) into the queue or, with a NaN key, into order.
-  queued = keys_in_order;
   if (queued)
     queue.set(sorted, keys, tris.elms(), limit);
   else

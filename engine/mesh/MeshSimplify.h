@@ -1,7 +1,7 @@
 #pragma once
 // MeshSimplify: the working object of mesh simplification by greedy edge collapses, serving one
-// call of MeshBase::simplify or MeshLod::simplify (mesh/MeshSimplifyCalls.cpp) at a time: each
-// thread keeps one between calls, emptied by clear, so its arrays keep their capacity.
+// call of MeshBase::simplify or MeshLod::simplify (mesh/MeshSimplifyCalls.cpp) at a time: the
+// calls keep simplifiers between them, emptied by clear, so their arrays keep their capacity.
 // Geometry is added part by part (quads split into two triangles), its positions welded within
 // 3.5e-5 into shared vertex records (coinciding parts share them), then triangles are taken
 // cheapest edge first from an order sorted by cost, where a changed cost is re-placed (in a heap
@@ -200,11 +200,9 @@ class MeshSimplify {
   Memc<MaterialSet> material_sets;  // until prepare
   Bool one_material_set = true;      // whether every triangle has the same material set
   Bool keep_border = false;
-  // Whether no first cheapest cost is NaN, so the first order's keys run from largest to
-  // smallest (then the collapses start with the order in the queue).
-  Bool keys_in_order = true;
 
-  void prepare();  // the vertex records, the costs and the first order (sorted, keys)
+  // The vertex records, the costs and the first order (sorted, keys); queued when no key is NaN.
+  void prepare();
   struct EdgeEnds {  // of an adjacency entry at prepare: the vertices after and before its corner
     Int next, prev;
   };

@@ -224,7 +224,6 @@ void MeshSimplify::Corner::ToEach(MeshBase &mesh, const Corner *const *corner) {
   fill(mesh.vertexFlag, Byte(0));  // corners carry no vertex flags
 }
 
-
 // The triangles of slots (in output order) into dest with the arrays flag, welded as the
 // generic weld of every corner written apart would leave them. Each distinct output vertex (a
 // vertex record with one corner, exact copies found by hashing) is written once; when the weld

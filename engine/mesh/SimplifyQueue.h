@@ -2,9 +2,10 @@
 // The processing order of mesh simplification (mesh/SimplifyOrder.h) while its keys run from
 // largest to smallest, held without positions. An entry whose key changes is re-placed after the
 // larger keys, before the smaller ones and, among equal keys, after those that stood before it,
-// which are all of them when its key rose, none when it fell, and the same ones when it stayed. So the order is at every step the entries sorted by key, largest first, equal
-// keys by a stamp: an entry's place in the first order, a new smallest stamp when its key falls,
-// a new largest when it rises. The collapse loop reads only the last entry (the smallest key,
+// which are all of them when its key rose, none when it fell, and the same ones when it stayed.
+// So the order is at every step the entries sorted by key, largest first, equal keys by a stamp:
+// an entry's place in the first order, a new smallest stamp when its key falls, a new largest
+// when it rises. The collapse loop reads only the last entry (the smallest key,
 // the largest stamp among its equals) while that key is at most a limit: those entries are kept
 // in a binary heap, the others in a plain list until a change brings them under the limit.
 // settle writes the order as it stands into a SimplifyOrder. Owns its lists, which keep their

@@ -29,7 +29,9 @@ struct CookedTreeCut {
 
 // The sums of term over two runs of leaves, each lane in leaf order as Bullet's vector sums it;
 // side by side, so the processor adds both at once.
-template <typename TermA, typename TermB> void CookedTreeSums(const CookedTreeLeaf *a, Int a_count, TermA term_a, const CookedTreeLeaf *b, Int b_count, TermB term_b, CookedTreeLeaf (&sum)[2]) {
+template <typename TermA, typename TermB>
+void CookedTreeSums(const CookedTreeLeaf *a, Int a_count, TermA term_a, const CookedTreeLeaf *b, Int b_count, TermB term_b,
+                    CookedTreeLeaf (&sum)[2]) {
   sum[0] = sum[1] = CookedTreeLeaf{0, 0, 0, 0};
   Int both = std::min(a_count, b_count);
   for (Int i = 0; i < both; i++) sum[0] += term_a(a[i]), sum[1] += term_b(b[i]);
@@ -129,7 +131,8 @@ void CookedTreeBuilder::build(const CookedData &data, btVector3 &lo, btVector3 &
     btQuantizedBvhNode &leaf = m_quantizedLeafNodes[t];
     for (Int a = 0; a < 3; a++) leaf.m_quantizedAabbMin[a] = UShort(min[a]), leaf.m_quantizedAabbMax[a] = UShort(max[a]);
     leaf.m_escapeIndexOrTriangleIndex = t;
-    CookedTreeLeaf middle = 0.5f * ((__builtin_convertvector(max, CookedTreeLeaf) / scale + from) + (__builtin_convertvector(min, CookedTreeLeaf) / scale + from));
+    CookedTreeLeaf middle =
+        0.5f * ((__builtin_convertvector(max, CookedTreeLeaf) / scale + from) + (__builtin_convertvector(min, CookedTreeLeaf) / scale + from));
     CookedTreeBits bits = CookedTreeBits(middle);
     bits[3] = t;
     leaves[size_t(t)] = CookedTreeLeaf(bits);
@@ -137,14 +140,12 @@ void CookedTreeBuilder::build(const CookedData &data, btVector3 &lo, btVector3 &
   m_quantizedContiguousNodes.resizeNoInitialize(2 * n);
   m_quantizedContiguousNodes[2 * n - 1] = btQuantizedBvhNode();  // the one node a tree leaves unused
   m_curNodeIndex = 0;
-  if (n == 1) {
-    leafNode(0);
-  } else if (n == 2) {
-    pairNodes(0);
-  } else {
+  if (n > 2) {
     CookedTreeCut cut[2];
     CookedTreeCuts(leaves.get(), n, nullptr, 0, cut);
     split(0, divide(0, n, cut[0]), n);
+  } else {
+    subtree(0, 0, n);
   }
   if (!m_SubtreeHeaders.size()) {
     btBvhSubtreeInfo &root = m_SubtreeHeaders.expand();
