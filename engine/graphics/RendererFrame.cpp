@@ -10,6 +10,7 @@
 #include "mesh/DrawLists.h"
 #include "mesh/Material.h"
 #include "shader/MainShader.h"
+#include "shader/ShaderTech.h"
 
 namespace XN {
 Installed<RendererPartCalls> RendererParts;
