@@ -1,5 +1,7 @@
 #include "MaterialTechList.h"
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "graphics/Display.h"
@@ -84,11 +86,21 @@ struct MaterialSpace {
 
 struct Collector {
   MaterialTechNames names;
+  // The set keys already named: most inputs give a key seen before, and naming a set's
+  // techniques is the costly part.
+  std::set<std::array<Byte, sizeof(ForwardKey)>> forwardSeen;
+  std::set<std::array<Byte, sizeof(BlendLightKey)>> blendLightSeen;
+
+  template <typename Key> static Bool FirstTime(std::set<std::array<Byte, sizeof(Key)>> &seen, const Key &key) {
+    std::array<Byte, sizeof(Key)> bytes;
+    std::copy(std::begin(key.b), std::end(key.b), bytes.begin());
+    return seen.insert(bytes).second;
+  }
 
   void slots(const MaterialList *list, UInt vtx, Int lod, Bool allow, const MaterialShaderSettings &s) {
     for (Int slot = 0; slot <= 10; slot++) one(slot, list, vtx, lod, allow, s);
     ForwardKey forward;
-    if (DefaultForwardKey(list, vtx, lod, allow, s, forward)) {
+    if (DefaultForwardKey(list, vtx, lod, allow, s, forward) && FirstTime(forwardSeen, forward)) {
       Str8 techs[14];
       ForwardTechNames(forward, true, techs);
       for (const Str8 &t : techs)
@@ -101,7 +113,7 @@ struct Collector {
   }
   void blendLight(const MaterialList *list, UInt vtx, const MaterialShaderSettings &s) {
     BlendLightKey key;
-    if (!DefaultBlendLightKey(list, vtx, s, key)) return;
+    if (!DefaultBlendLightKey(list, vtx, s, key) || !FirstTime(blendLightSeen, key)) return;
     Str8 techs[7];
     BlendLightTechNames(key, true, techs);
     for (const Str8 &t : techs) names["Blend Light"].insert(static_cast<CChar8 *>(t));
