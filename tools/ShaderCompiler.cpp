@@ -5,8 +5,9 @@
 //   xn_shader_compiler OUTPUT_FOLDER PLACEHOLDER_LIST MANIFEST...
 //
 // Each manifest "Name.tech" gives the file OUTPUT_FOLDER/Name. The names of the techniques the
-// manifests mark as placeholders are written to PLACEHOLDER_LIST (the build prints it). Exit
-// status 0 on success; 1 with the compiler's messages on stderr when a file does not build.
+// manifests mark as placeholders are written to PLACEHOLDER_LIST, one line per file that has
+// some (empty when none has; the build prints the lists). Exit status 0 on success; 1 with the
+// compiler's messages on stderr when a file does not build.
 #include <chrono>
 #include <cstdio>
 
@@ -61,7 +62,7 @@ int main(int argc, char **argv) {
     Dbl seconds = std::chrono::duration<Dbl>(std::chrono::steady_clock::now() - start).count();
     std::printf("xn_shader_compiler: %d shader files in %.2f s\n", argc - 3, seconds);
     if (FILE *list = std::fopen(argv[2], "wb")) {
-      std::fputs(placeholder_text.empty() ? "No placeholder techniques.\n" : placeholder_text.c_str(), list);
+      std::fputs(placeholder_text.c_str(), list);
       std::fclose(list);
     }
     ShaderDeviceUse(nullptr);

@@ -1,0 +1,55 @@
+// The data tool's steps run inside the test program, so the sanitizer builds check their code
+// (the build's data folder may come from an optimised tools build): they write the build's data
+// files byte for byte, and the engine archive packed from the build's data folder holds each of
+// its files whole.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DataSteps.h"
+#include "DefaultSkin.h"
+#include "EnginePak.h"
+#include "engine/file/FileTestSupport.h"
+#include "engine/image/MemoryDeviceScope.h"
+#include "file/Pak.h"
+#include "string/Utf8.h"
+
+using namespace XN;
+
+namespace {
+const std::string DataFolder = std::string(XN_DATA_DIR) + "/";
+const std::string SkinName = static_cast<CChar8 *>(UTF8(Str(DefaultSkinName)));
+}  // namespace
+
+TEST(DataSteps, WriteTheBuildsDataFilesByteForByte) {
+  XNTest::MemoryDeviceScope images;
+  XNTest::TempFolder out;
+  ASSERT_TRUE(DataStepsWrite(XNTest::Name(out.path + "/")));
+  for (const std::string name : {"Gfx/Fx/color palette.gfx", "Gui/Font.font", "Gui/Text.txds", SkinName.c_str(),
+                                 "Modules/Test.modules", "Grass.gfx", "GrassNrm.gfx", "Dirt.gfx", "DirtNrm.gfx"}) {
+    SCOPED_TRACE(name);
+    const XNTest::Bytes built = XNTest::ReadBytes(DataFolder + name);
+    ASSERT_FALSE(built.empty());
+    EXPECT_EQ(XNTest::ReadBytes(out / name), built);
+  }
+}
+
+TEST(DataSteps, EnginePakHoldsTheDataFolderFilesWhole) {
+  XNTest::TempFolder out;
+  ASSERT_TRUE(EnginePakStep(XNTest::Name(DataFolder), XNTest::Name(out / "Engine.pak")));
+  Pak pak;
+  ASSERT_TRUE(pak.load(XNTest::Name(out / "Engine.pak")));
+  for (const std::string name : {"Shader/GL/Main", "Gfx/Fx/color palette.gfx", "Gui/Font.font", SkinName.c_str()}) {
+    SCOPED_TRACE(name);
+    const PakFile *entry = pak.find(XNTest::Name(name));
+    ASSERT_NE(entry, nullptr);
+    File f;
+    ASSERT_TRUE(f.readEntry(*entry, pak));
+    XNTest::Bytes bytes(size_t(f.size()));
+    ASSERT_TRUE(f.get(bytes.data(), Int(bytes.size())));
+    EXPECT_EQ(bytes, XNTest::ReadBytes(DataFolder + name));
+  }
+  // A data folder without the files packs nothing.
+  XNTest::TempFolder empty;
+  EXPECT_FALSE(EnginePakStep(XNTest::Name(empty.path + "/"), XNTest::Name(empty / "Engine.pak")));
+}

@@ -1,0 +1,78 @@
+#include "DataSteps.h"
+
+#include <cstdio>
+
+#include "file/FileChange.h"
+#include "gui/EngineFont.h"
+#include "gui/Font.h"
+#include "gui/GuiSkin.h"
+#include "gui/TextStyle.h"
+#include "image/Image.h"
+#include "image/ImageMode.h"
+#include "image/ImageType.h"
+#include "math/ColorHSB.h"
+#include "DefaultSkin.h"
+#include "TerrainTextures.h"
+#include "TestModules.h"
+
+using namespace XN;
+
+namespace {
+constexpr Int PaletteSide = 64;
+
+// Row y: saturation rises from 0.25 to 1 over the top quarter, then brightness falls from 1 to 0.
+Color PaletteColor(Int x, Int y) {
+  Flt hue = Flt(x) / PaletteSide, v = Flt(y) / (PaletteSide - 1);
+  Flt saturation = v < 0.25f ? 0.25f + 3 * v : 1, brightness = v < 0.25f ? 1 : 1 - (v - 0.25f) / 0.75f;
+  return ColorHSB(hue, saturation, brightness);
+}
+
+Bool PaletteStep(const Str &data) {
+  Image palette;
+  if (!palette.createTry(PaletteSide, PaletteSide, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1)) return false;
+  for (Int y = 0; y < PaletteSide; y++)
+    for (Int x = 0; x < PaletteSide; x++) palette.setColor(x, y, PaletteColor(x, y));
+  CreateFolders(data + u"Gfx/Fx");  // false when it is there already: the save tells
+  return palette.save(data + u"Gfx/Fx/color palette.gfx");
+}
+
+// The engine font, its text style and the default skin naming both.
+Bool EngineFontStep(const Str &data) {
+  Font font;
+  if (!font.create(EngineFontParams())) return false;
+  CreateFolders(data + u"Gui");  // false when it is there already: the save tells
+  if (!font.save(data + u"Gui/Font.font")) return false;
+  Bool saved;
+  {
+    TextStyle style;
+    style.font = data + u"Gui/Font.font";  // through the caches, so the style and skin name them
+    saved = style.save(data + u"Gui/Text.txds");
+    GuiSkin skin;
+    skin.font = style.font;
+    skin.text_style = data + u"Gui/Text.txds";
+    saved &= skin.save(data + DefaultSkinName);
+  }
+  TextStyles.del();
+  Fonts.del();
+  return saved;
+}
+}  // namespace
+
+Bool DataStepsWrite(const Str &data) {
+  const struct {
+    Bool (*step)(const Str &data);
+    CChar8 *what;
+  } steps[] = {
+      {PaletteStep, "the colour palette"},
+      {EngineFontStep, "the engine font, its text style or the GUI skin"},
+      {TestModulesStep, "the tutorial's module file"},
+      {TerrainTexturesStep, "the terrain textures"},
+  };
+  Bool ok = true;
+  for (const auto &s : steps)
+    if (!s.step(data)) {
+      std::fprintf(stderr, "xn_data_tool: %s was not written\n", s.what);
+      ok = false;
+    }
+  return ok;
+}
