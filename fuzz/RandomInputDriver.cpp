@@ -1,15 +1,26 @@
-// Runs a fuzz target over pseudo-random inputs: short buffers, buffers of repeated bytes and
-// buffers that start like the target's own seeds would. Usage: fuzz_X [iterations] [seed].
+// Runs a fuzz target of the smoke program over pseudo-random inputs: short buffers, buffers of
+// repeated bytes and buffers that start like the target's own seeds would.
+// Usage: xn_fuzz_smoke TARGET [iterations] [seed]; status 2 for an unknown target.
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+#include "FuzzTargets.h"
 
 int main(int argc, char **argv) {
-  long iterations = argc > 1 ? atol(argv[1]) : 10000;
-  uint64_t state = argc > 2 ? strtoull(argv[2], nullptr, 10) : 0x9E3779B97F4A7C15ull;
+  const FuzzTarget *target = nullptr;
+  for (size_t i = 0; argc > 1 && i < FuzzTargetCount; i++)
+    if (!strcmp(FuzzTargets[i].name, argv[1])) target = &FuzzTargets[i];
+  if (!target) {
+    fprintf(stderr, "usage: xn_fuzz_smoke TARGET [iterations] [seed]; targets:");
+    for (size_t i = 0; i < FuzzTargetCount; i++) fprintf(stderr, " %s", FuzzTargets[i].name);
+    fprintf(stderr, "\n");
+    return 2;
+  }
+  long iterations = argc > 2 ? atol(argv[2]) : 10000;
+  uint64_t state = argc > 3 ? strtoull(argv[3], nullptr, 10) : 0x9E3779B97F4A7C15ull;
   auto next = [&]() {
     state ^= state << 13;
     state ^= state >> 7;
@@ -23,7 +34,7 @@ int main(int argc, char **argv) {
     uint64_t mode = next() % 4;
     for (size_t k = 0; k < size; k++)
       buf[k] = mode == 0 ? uint8_t(next() % 3) : mode == 1 ? uint8_t(0xFF - next() % 3) : uint8_t(next());
-    LLVMFuzzerTestOneInput(buf.data(), buf.size());
+    target->run(buf.data(), buf.size());
   }
   printf("%ld inputs\n", iterations);
   return 0;
