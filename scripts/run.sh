@@ -4,8 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DXN_TESTS=OFF >/dev/null
-cmake --build build/release -j "$(nproc)"
+bash scripts/build-release.sh
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # No display: the scripted run under Xvfb, which prints the path of its screenshot.
   exec bash scripts/tutorial-run.sh play build/release/kelvor_tutorial build/release/tools/xn_window_capture build/release build/release/run-output

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds every test and runs them:
+#  - build/release: the run command's build (scripts/build-release.sh) and its scripted tutorial
+#    run, then the benchmarks (compiled, not run) in the same folder; its tools and the data they
+#    make serve the two sanitizer builds (XN_TOOLS_BUILD);
 #  - build/tsan: the suites with "Threaded" in their names under ThreadSanitizer (only their
 #    sources are compiled);
-#  - build/asan: all tests, fuzz smoke runs and the benchmarks (compiled, not run) under
-#    AddressSanitizer and UndefinedBehaviorSanitizer, with the real kelvor_tutorial played under
-#    Xvfb (scripts/tutorial-run.sh); the screenshots kept in build/asan/test-output/ are listed
-#    at the end.
-# Both builds compile in batches (unity build) through the compiler cache when it is installed.
-# Each stage prints one line with its wall time.
+#  - build/asan: all tests and the fuzz smoke runs under AddressSanitizer and
+#    UndefinedBehaviorSanitizer, with the real kelvor_tutorial played under Xvfb
+#    (scripts/tutorial-run.sh).
+# The screenshots of the played runs are listed at the end. The builds compile in batches (unity
+# build) through the compiler cache when it is installed. Each stage prints one line with its
+# wall time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -21,12 +24,18 @@ stage() {  # stage NAME COMMAND...: runs the command, then prints its wall time
 configure() {  # configure FOLDER SANITIZER [cmake options]
   local dir=$1 sanitize=$2
   shift 2
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXN_SANITIZE="$sanitize" -DXN_UNITY=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXN_SANITIZE="$sanitize" -DXN_UNITY=ON \
+    -DXN_TOOLS_BUILD="$PWD/build/release" -DXN_BENCH=OFF "$@" >/dev/null
 }
 
 stage install bash scripts/install-deps.sh
 
-stage "configure tsan" configure build/tsan thread -DXN_BENCH=OFF -DXN_FUZZ_SMOKE=OFF
+stage "build release" bash scripts/build-release.sh
+stage "play release" bash scripts/tutorial-run.sh play build/release/kelvor_tutorial build/release/tools/xn_window_capture \
+  build/release build/release/test-output
+stage "build benchmarks" cmake --build build/release -j "$jobs"
+
+stage "configure tsan" configure build/tsan thread -DXN_FUZZ_SMOKE=OFF
 stage "build tsan" cmake --build build/tsan -j "$jobs"
 stage "test tsan" env -C build/tsan TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs"
 
@@ -34,7 +43,7 @@ stage "configure asan" configure build/asan address
 stage "build asan" cmake --build build/asan -j "$jobs"
 stage "test asan" env -C build/asan ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs"
 # The pictures the tests keep for people to look at (the tutorial's screenshots).
-for png in build/asan/test-output/*.png; do
+for png in build/release/test-output/*.png build/asan/test-output/*.png; do
   if [ -e "$png" ]; then echo "== screenshot: $PWD/$png"; fi
 done
 echo "== all stages: $((SECONDS - start)) s"
