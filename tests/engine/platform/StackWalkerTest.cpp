@@ -76,8 +76,11 @@ TEST(StackWalker, NamesInnermostFirstWithoutStartFrames) {
       &walks);
   ASSERT_TRUE(walks.slow_ok && walks.fast_ok);
   std::string slow = StackUtf8(walks.slow), fast = StackUtf8(walks.fast);
-  // The callback has no exported name: the fast walk starts with the library's functions.
-  EXPECT_EQ(fast.rfind("StackInner\nStackMiddle\nStackOuter\n", 0), 0u) << fast;
+  // The callback has no exported name: the fast walk starts with the library's functions (what
+  // follows them depends on which of the test program's symbols the linker exported).
+  const std::string library = "StackInner\nStackMiddle\nStackOuter";
+  EXPECT_EQ(fast.rfind(library, 0), 0u) << fast;
+  EXPECT_TRUE(fast.size() == library.size() || fast[library.size()] == '\n') << fast;
   EXPECT_NE(slow.find("\nStackInner\nStackMiddle\nStackOuter\n"), std::string::npos) << slow;
   for (const std::string &text : {slow, fast}) {
     EXPECT_EQ(text.find("__libc_start_main"), std::string::npos) << text;
