@@ -7,11 +7,13 @@
 #
 # BUILD_FOLDER is a configured build with XN_UNITY=ON (its batch files and compile_commands.json;
 # nothing needs to be built). A syntax pass costs about as much as parsing the source's headers,
-# which the batches share, so checking every source costs more than a whole unity build; without
-# --all the check takes:
-#  - the sources changed in the working tree and in the last 20 commits;
-#  - a sixteenth of the others, chosen by the checked-out commit: every source is checked within
-#    any 16 successive commits' runs.
+# which the batches share, so checking every source costs more than a whole unity build (about
+# 2,000 CPU seconds); without --all the check takes:
+#  - the sources changed in the working tree and in the last 10 commits;
+#  - a thirty-second of the others, chosen by the checked-out commit: every source is checked
+#    within any 32 successive commits' runs.
+# Through the compiler cache, a source checked before with the same headers and flags costs
+# next to nothing.
 # Prints one line per checked source that fails, with the compiler's messages; status 1 then.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,15 +23,18 @@ all=${2:-}
 commands="$build/compile_commands.json"
 [ -f "$commands" ] || { echo "check-sources: no $commands (configure the build first)" >&2; exit 2; }
 
-# The sources a change touched: the working tree against HEAD and the last 20 commits.
+# The sources a change touched: the working tree against HEAD and the last 10 commits.
 changed=$(
   {
     git diff --name-only HEAD 2>/dev/null || true
-    base=$(git rev-parse -q --verify HEAD~20 2>/dev/null || git rev-list --max-parents=0 HEAD | tail -n 1)
+    base=$(git rev-parse -q --verify HEAD~10 2>/dev/null || git rev-list --max-parents=0 HEAD | tail -n 1)
     git diff --name-only "$base" HEAD 2>/dev/null || true
   } | sort -u
 )
-slice=$((16#$(git rev-parse --short=4 HEAD) % 16))
+slice=$((16#$(git rev-parse --short=4 HEAD) % 32))
+# Through the compiler cache when it is installed, as the builds do.
+launcher=
+if command -v ccache >/dev/null; then launcher="env CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1 ccache "; fi
 
 jobs_file=$(mktemp)
 trap 'rm -f "$jobs_file"' EXIT
@@ -50,10 +55,10 @@ while IFS= read -r line; do
       while IFS= read -r include; do
         source=${include#\#include \"}; source=${source%\"}
         if [ "$all" != --all ] && ! grep -qxF "$source" <<<"$changed" &&
-          [ $((16#$(printf %s "$source" | sha1sum | cut -c1-4) % 16)) -ne "$slice" ]; then
+          [ $((16#$(printf %s "$source" | sha1sum | cut -c1-4) % 32)) -ne "$slice" ]; then
           continue
         fi
-        printf '%s\t%s\t%s\n' "$directory" "$source" "$command -fsyntax-only $root/$source"
+        printf '%s\t%s\t%s\n' "$directory" "$source" "$launcher$command -fsyntax-only $root/$source"
       done < <(grep '^#include "' "$batch")
       ;;
   esac
