@@ -1,8 +1,12 @@
 #include "shader/TechNames.h"
 
+#include <cstring>
+
 namespace XN {
 Str8 TechName(CChar8 *prefix, const Int *digits, Int count) {
-  Str8 name(prefix);
+  Str8 name;
+  name.reserve(Int(std::strlen(prefix)) + count);  // one block for the usual one-digit numbers
+  name = prefix;
   for (Int i = 0; i < count; i++) name += digits[i];
   return name;
 }

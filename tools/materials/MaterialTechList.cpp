@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "graphics/Display.h"
@@ -86,6 +87,10 @@ struct MaterialSpace {
 
 struct Collector {
   MaterialTechNames names;
+  // The name lists by the choice's file name, a literal: one map lookup per literal, not per
+  // name.
+  std::map<CChar8 *, std::set<std::string, std::less<>> *> files;
+  TechChoice choice;  // its name's block is reused from call to call
   // The set keys already named: most inputs give a key seen before, and naming a set's
   // techniques is the costly part.
   std::set<std::array<Byte, sizeof(ForwardKey)>> forwardSeen;
@@ -104,19 +109,25 @@ struct Collector {
       Str8 techs[14];
       ForwardTechNames(forward, true, techs);
       for (const Str8 &t : techs)
-        if (t.length()) names["Forward"].insert(static_cast<CChar8 *>(t));
+        if (t.length()) add("Forward", t);
     }
   }
+  // Adds the name unless the file's list has it; no copy of a name already there.
+  void add(CChar8 *file, const Str8 &name) {
+    std::set<std::string, std::less<>> *&list = files[file];
+    if (!list) list = &names[file];
+    const std::string_view text(name, size_t(name.length()));
+    if (list->find(text) == list->end()) list->emplace(text);
+  }
   void one(Int slot, const MaterialList *list, UInt vtx, Int lod, Bool allow, const MaterialShaderSettings &s) {
-    TechChoice c;
-    if (DefaultShaderName(slot, list, vtx, lod, allow, s, c)) names[c.file].insert(static_cast<CChar8 *>(c.name));
+    if (DefaultShaderName(slot, list, vtx, lod, allow, s, choice)) add(choice.file, choice.name);
   }
   void blendLight(const MaterialList *list, UInt vtx, const MaterialShaderSettings &s) {
     BlendLightKey key;
     if (!DefaultBlendLightKey(list, vtx, s, key) || !FirstTime(blendLightSeen, key)) return;
     Str8 techs[7];
     BlendLightTechNames(key, true, techs);
-    for (const Str8 &t : techs) names["Blend Light"].insert(static_cast<CChar8 *>(t));
+    for (const Str8 &t : techs) add("Blend Light", t);
   }
 };
 }  // namespace

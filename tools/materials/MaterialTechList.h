@@ -22,7 +22,7 @@
 #include <string>
 
 namespace XN {
-// file name ("Simple", "Forward" ...) -> technique names.
-using MaterialTechNames = std::map<std::string, std::set<std::string>>;
+// file name ("Simple", "Forward" ...) -> technique names (looked up by any text form).
+using MaterialTechNames = std::map<std::string, std::set<std::string, std::less<>>>;
 MaterialTechNames MaterialTechsReachable();
 }  // namespace XN
