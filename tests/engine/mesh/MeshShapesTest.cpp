@@ -174,9 +174,10 @@ TEST(MeshShapes, ClosedSolidsFaceOutwardAndWeldRoundTrip) {
     c.build(m);
     XNTest::ExpectWeldRoundTrip(m, c.what);
     m.weldVtx(0, 3.5e-5f, 0.999f, true);  // positions only
-    for (const auto &[side, count] : DirectedSides(m)) {
+    const auto sides = DirectedSides(m);
+    for (const auto &[side, count] : sides) {
       EXPECT_EQ(count, 1) << c.what << " side " << side.first << "-" << side.second;
-      auto back = DirectedSides(m).count({side.second, side.first});
+      auto back = sides.count({side.second, side.first});
       EXPECT_EQ(back, 1u) << c.what << " side " << side.first << "-" << side.second << " has no face across";
     }
     Dbl v = SignedVolume(m);
