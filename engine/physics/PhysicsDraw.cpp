@@ -1,6 +1,7 @@
 // Physics debug drawing through the immediate drawing layer (VtxInd): the collision shapes as
-// the scene holds them, each shape with its world matrix as the one draw matrix, and the
-// geometry of physics meshes and bodies as it is.
+// the scene holds them, and the geometry of physics meshes and bodies as it is. The layer's 3-D
+// vertices are world positions (its techniques place them through the camera alone), so each
+// shape is placed here by its world matrix, with the identity as the draw matrix.
 #include <vector>
 
 #include "geometry/Shape.h"
@@ -8,6 +9,7 @@
 #include "graphics/ObjectMatrices.h"
 #include "graphics/VtxInd.h"
 #include "math/ColorConstants.h"
+#include "math/MathConstants.h"
 #include "physics/Actor.h"
 #include "mesh/MeshBase.h"
 #include "physics/CookedStream.h"
@@ -29,10 +31,10 @@ template <typename Index> void PhysDrawLoop(const Vec *p, const Index *corners, 
 }
 
 // A hull's polygons as closed outlines (never filled), or a mesh's triangles as three lines
-// each (filled triangles with fill); then the batch ends.
-void PhysDrawCooked(const CookedData &g, const Color &color, Bool fill) {
+// each (filled triangles with fill), with p the positions to draw (g's own or placed); then the
+// batch ends.
+void PhysDrawCooked(const CookedData &g, const Vec *p, const Color &color, Bool fill) {
   VtxInd::color(color);
-  const Vec *p = g.positions.data();
   if (g.type == 2) {
     for (Int i = 0; i < g.polygons.elms(); i++) PhysDrawLoop(p, g.corners.data() + g.polygons[i].first, g.polygons[i].count);
   } else if (g.type == 3) {
@@ -47,31 +49,29 @@ void PhysDrawCooked(const CookedData &g, const Color &color, Bool fill) {
   VtxInd::end();
 }
 
-// Shape i of an actor placed by the actor's matrix: simple kinds as their geometry's own
-// drawing at the origin of the shape's matrix (a capsule along x, a plane with normal x), hulls
-// and meshes from the cooked geometry they were made of, scaled first.
+// Shape i of an actor at its world matrix (the shape's local pose times the actor's matrix):
+// simple kinds as their geometry's own drawing there (a capsule along the matrix's x, a plane
+// with normal x, a box oriented by it), hulls and meshes from the cooked geometry they were made
+// of, each point scaled first, then placed.
 void PhysDrawShape(const Backend::RigidActor &actor, Int i, const Matrix &actor_matrix, const Color &color, Bool fill) {
   const Backend::ShapeDesc &s = actor.shape(i);
   Matrix m;
   PoseToMatrix(s.local).mul(actor_matrix, m);
-  const Vec origin(0, 0, 0);
-  Shape shape;
   switch (s.type) {
-    case Backend::SHAPE_SPHERE: shape = Shape(Ball(s.size.x, origin)); break;
-    case Backend::SHAPE_PLANE: shape = Shape(Plane(origin, Vec(1, 0, 0))); break;
-    case Backend::SHAPE_CAPSULE: shape = Shape(Capsule(s.size.x, 2 * (s.size.y + s.size.x), origin, Vec(1, 0, 0))); break;
-    case Backend::SHAPE_BOX: shape = Shape(Box(-s.size, s.size)); break;
+    case Backend::SHAPE_SPHERE: Shape(Ball(s.size.x, m.pos)).draw(color, fill); break;
+    case Backend::SHAPE_PLANE: Shape(Plane{m.pos, m.x}).draw(color, fill); break;
+    case Backend::SHAPE_CAPSULE: Shape(Capsule(s.size.x, 2 * (s.size.y + s.size.x), m.pos, m.x)).draw(color, fill); break;
+    case Backend::SHAPE_BOX: Shape(OBox{Box(-s.size, s.size), m}).draw(color, fill); break;
     case Backend::SHAPE_CONVEX:
     case Backend::SHAPE_TRIANGLE_MESH:
       if (const CookedData *g = actor.geometry(i)) {
         static_cast<Matrix3 &>(m).scaleAxes(s.size);  // the scale applies before the placement
-        SetOneMatrix(m);
-        PhysDrawCooked(*g, color, fill && s.type == Backend::SHAPE_TRIANGLE_MESH);
+        std::vector<Vec> placed(size_t(g->positions.elms()));
+        for (Int k = 0; k < g->positions.elms(); k++) placed[size_t(k)] = g->positions[k] * m;
+        PhysDrawCooked(*g, placed.data(), color, fill && s.type == Backend::SHAPE_TRIANGLE_MESH);
       }
-      return;
+      break;
   }
-  SetOneMatrix(m);
-  shape.draw(color, fill);
 }
 
 // An actor whose grown world bounds the view may see, its shapes last first.
@@ -80,6 +80,7 @@ void PhysDrawActor(const Backend::RigidActor &actor, const Color &color, Bool fi
   actor.bounds(min, max);
   Vec center = (min + max) / 2, half = (max - min) / 2 * PhysDrawBoundsGrowth;
   if (!Frustum(Box(center - half, center + half))) return;
+  SetOneMatrix(MatrixIdentity);
   Matrix m = PoseToMatrix(actor.pose());
   for (Int i = actor.shapes(); --i >= 0;) PhysDrawShape(actor, i, m, color, fill);
 }
@@ -107,9 +108,9 @@ void PhysMesh::draw(const Color &color) const {
     }
     VtxInd::end();
   } else if (convex) {
-    PhysDrawCooked(convex->data(), color, false);
+    PhysDrawCooked(convex->data(), convex->data().positions.data(), color, false);
   } else if (tri_mesh) {
-    PhysDrawCooked(tri_mesh->data(), color, false);
+    PhysDrawCooked(tri_mesh->data(), tri_mesh->data().positions.data(), color, false);
   }
 }
 

@@ -1,5 +1,6 @@
 // Physics debug drawing on the recording immediate layer with real physics: what each actor's
-// shapes draw, with which draw matrix, and which actors are skipped.
+// shapes draw, placed in the world (the layer's 3-D vertices are world positions, the draw
+// matrix the identity), and which actors are skipped.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,15 +49,20 @@ class PhysicsDraw : public testing::Test {
 
 Flt DrawSlope(Int x, Int z) { return Flt(x) * 0.25f - Flt(z) * 0.5f; }
 
-void ExpectDrawMatrix(const Matrix &got, const Matrix &want) {
-  for (Int r = 0; r < 4; r++) {
-    const Vec &g = (&got.x)[r], &w = (&want.x)[r];
-    EXPECT_NEAR((g - w).length(), 0, 1e-5f) << r;
-  }
+void ExpectIdentityDrawMatrix() {
+  for (Int r = 0; r < 4; r++) EXPECT_NEAR(((&ObjMatrix.x)[r] - (&MatrixIdentity.x)[r]).length(), 0, 1e-6f) << r;
 }
 
-// Both points of a line, in either order, equal to the two given.
-Bool DrawnLineBetween(const std::vector<Vec> &line, const Vec &a, const Vec &b) { return (line[0] == a && line[1] == b) || (line[0] == b && line[1] == a); }
+Bool Near(const Vec &a, const Vec &b) { return (a - b).length() < 1e-4f; }
+// Both points of a line, in either order, at the two given.
+Bool DrawnLineBetween(const std::vector<Vec> &line, const Vec &a, const Vec &b) {
+  return (Near(line[0], a) && Near(line[1], b)) || (Near(line[0], b) && Near(line[1], a));
+}
+// The same lines in the same order, each point within 1e-4.
+void ExpectSameLines(const std::vector<std::vector<Vec>> &got, const std::vector<std::vector<Vec>> &want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < got.size(); i++) EXPECT_TRUE(Near(got[i][0], want[i][0]) && Near(got[i][1], want[i][1])) << i;
+}
 }  // namespace
 
 TEST_F(PhysicsDraw, NothingWithoutSceneOrActors) {
@@ -67,7 +73,8 @@ TEST_F(PhysicsDraw, NothingWithoutSceneOrActors) {
   EXPECT_TRUE(device.batches.empty());
 }
 
-// A static triangle mesh draws three lines per triangle in mesh space, the draw matrix placing it.
+// A static triangle mesh draws three lines per triangle, its points scaled, then placed at the
+// actor.
 TEST_F(PhysicsDraw, TriangleMeshAsThreeLinesPerTriangle) {
   PhysicsWorld world;
   MeshBase grid;
@@ -77,21 +84,27 @@ TEST_F(PhysicsDraw, TriangleMeshAsThreeLinesPerTriangle) {
   RecordingVtxInd device;
   Physics.drawDebug();
   ASSERT_EQ(WhiteLines(device), size_t(3 * grid.triCount));
+  // The scale first, then the actor's place.
+  auto placed = [&](Int vertex) {
+    const Vec &p = grid.position[vertex];
+    return Vec(p.x * 2 - 4, p.y + 1, p.z * 3 + 5);
+  };
   for (Int t = 0; t < grid.triCount; t++) {
     const VecI &v = grid.triVertices[t];
-    const Vec &a = grid.position[v.x], &b = grid.position[v.y], &c = grid.position[v.z];
+    const Vec a = placed(v.x), b = placed(v.y), c = placed(v.z);
     EXPECT_TRUE(DrawnLineBetween(device.lines[size_t(3 * t)], a, b)) << t;
     EXPECT_TRUE(DrawnLineBetween(device.lines[size_t(3 * t + 1)], b, c)) << t;
     EXPECT_TRUE(DrawnLineBetween(device.lines[size_t(3 * t + 2)], c, a)) << t;
   }
-  // The scale first, then the actor's place.
-  ExpectDrawMatrix(ObjMatrix, Matrix(Vec(2, 0, 0), Vec(0, 1, 0), Vec(0, 0, 3), Vec(-4, 1, 5)));
+  ExpectIdentityDrawMatrix();
 
   // Filled, one actor alone: the triangles themselves.
+  ObjMatrix.pos = Vec(7, 7, 7);  // whatever drew last
   RecordingVtxInd filled;
   ground.draw(RED, true);
   ASSERT_EQ(filled.tris.size(), size_t(grid.triCount));
-  EXPECT_EQ(filled.tris[0], (std::vector<Vec>{grid.position[grid.triVertices[0].x], grid.position[grid.triVertices[0].y], grid.position[grid.triVertices[0].z]}));
+  for (Int k = 0; k < 3; k++) EXPECT_TRUE(Near(filled.tris[0][size_t(k)], placed((&grid.triVertices[0].x)[k]))) << k;
+  ExpectIdentityDrawMatrix();
   EXPECT_EQ(filled.batches.back().substr(filled.batches.back().rfind(' ') + 1), RecordingVtxInd::Text(RED));
 }
 
@@ -111,15 +124,18 @@ TEST_F(PhysicsDraw, ActorsLastFirstAndOutsideTheViewSkipped) {
   RecordingVtxInd device;
   Physics.drawDebug();
   ASSERT_EQ(WhiteLines(device), size_t(12 + 24));  // the box (made later) first, then the hull's six squares
+  auto either = [](Flt v, Flt a, Flt b) { return std::abs(v - a) < 1e-5f || std::abs(v - b) < 1e-5f; };
   for (size_t i = 0; i < 12; i++)
     for (const Vec &p : device.lines[i]) {
-      EXPECT_EQ(std::abs(p.x), 1.0f);  // the box about its centre, half extents (1, 2, 3)
-      EXPECT_EQ(std::abs(p.y), 2.0f);
-      EXPECT_EQ(std::abs(p.z), 3.0f);
+      EXPECT_TRUE(either(p.x, 0, 2)) << i;  // the box where it was made
+      EXPECT_TRUE(either(p.y, 0, 4)) << i;
+      EXPECT_TRUE(either(p.z, 0, 6)) << i;
     }
   for (size_t i = 12; i < device.lines.size(); i += 4)  // each square closes on its first corner
     EXPECT_EQ(device.lines[i][0], device.lines[i + 3][1]) << i;
-  ExpectDrawMatrix(ObjMatrix, Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(10, 0, 0)));  // the hull drawn last
+  for (size_t i = 12; i < device.lines.size(); i++)
+    for (const Vec &p : device.lines[i]) EXPECT_TRUE(either(p.x, 9, 11) && either(p.y, -1, 1) && either(p.z, -1, 1)) << i;  // the hull at x = 10
+  ExpectIdentityDrawMatrix();
 
   // Brought into the view, the far box is drawn first.
   far_box.pos(Vec(40, 0, 0));
@@ -128,20 +144,20 @@ TEST_F(PhysicsDraw, ActorsLastFirstAndOutsideTheViewSkipped) {
   EXPECT_EQ(again.lines.size(), size_t(12 + 12 + 24));
 }
 
-// Balls, capsules and planes draw as their geometry does at the shape's matrix.
+// Balls, capsules, boxes and planes draw as their geometry does where the actor holds them,
+// turned as it turns them.
 TEST_F(PhysicsDraw, SimpleKindsAsTheirGeometry) {
   PhysicsWorld world;
+  const Matrix turned(Vec(0, 0, -1), Vec(0, 1, 0), Vec(1, 0, 0), Vec(3, -2, 8));  // a quarter turn about y
   struct Case {
     const char *name;
     Shape shape;
-    Shape drawn;  // at the origin of the shape's matrix
-    Matrix matrix;
   } cases[] = {
-      {"ball", Shape(Ball(0.5f, Vec(1, 2, 3))), Shape(Ball(0.5f, Vec(0, 0, 0))), Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(1, 2, 3))},
-      {"capsule", Shape(Capsule(0.5f, 3, Vec(0, 1, 0), Vec(1, 0, 0))), Shape(Capsule(0.5f, 3, Vec(0, 0, 0), Vec(1, 0, 0))),
-       Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 1, 0))},
-      {"plane", Shape(Plane(Vec(0, -1, 0), Vec(1, 0, 0))), Shape(Plane(Vec(0, 0, 0), Vec(1, 0, 0))),
-       Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, -1, 0))},
+      {"ball", Shape(Ball(0.5f, Vec(1, 2, 3)))},
+      {"capsule along x", Shape(Capsule(0.5f, 3, Vec(0, 1, 0), Vec(1, 0, 0)))},
+      {"upright capsule", Shape(Capsule(0.25f, 2, Vec(-6, 4, 2), Vec(0, 1, 0)))},
+      {"turned box", Shape(OBox{Box(Vec(-1, -2, -3), Vec(1, 2, 3)), turned})},
+      {"plane", Shape(Plane{Vec(0, -1, 0), Vec(1, 0, 0)})},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,10 +166,10 @@ TEST_F(PhysicsDraw, SimpleKindsAsTheirGeometry) {
     RecordingVtxInd device;
     a.draw(WHITE);
     ASSERT_FALSE(device.lines.empty());
-    ExpectDrawMatrix(ObjMatrix, c.matrix);
+    ExpectIdentityDrawMatrix();
     RecordingVtxInd expected;
-    c.drawn.draw(WHITE, false);
-    EXPECT_EQ(device.lines, expected.lines);
+    c.shape.draw(WHITE, false);
+    ExpectSameLines(device.lines, expected.lines);
   }
 }
 
