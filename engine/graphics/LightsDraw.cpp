@@ -143,6 +143,7 @@ void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
   }
   D.alpha(blend);
   D.clipPlaneEnable(r.mirror ? 1 : 0);
+  D.wire(r.wire);  // the geometry only: the shadow maps above and the volumetric light below stay filled
   D.samplerDefault();
   r.forwardSwitch = rerun;
   if (rerun) {
@@ -173,6 +174,7 @@ void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
   if (D.stereo()) D.viewportSet(r.viewportFull ? RectI({0, 0}, r.resolution) : r.screenToPixel(D.viewRectScreen));
   r.forwardSwitch = false;
   D.clipPlaneEnable(0);
+  D.wire(false);
   D.samplerLinearClamp();
   if (shadow & SHADOW_STENCIL) {
     D.stencil(0);

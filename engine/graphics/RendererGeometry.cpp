@@ -120,11 +120,14 @@ void RendererClass::prepare() {
 void RendererClass::solid() {
   RendererPartCalls &parts = RendererParts.used();
   Byte solid_blend = combine && color.data() == destination.data() ? ALPHA_SET_ADD_ALPHA : ALPHA_NONE;
-  // The solid list with the default samplers, as every other geometry stage draws: the materials'
-  // images repeat (a heightmap's texture coordinates run over several repeats of its images).
+  // The solid list with the default samplers and the wireframe switch, as every other geometry
+  // stage draws: the materials' images repeat (a heightmap's texture coordinates run over
+  // several repeats of its images).
   auto solid_list = [this] {
+    D.wire(wire);
     D.samplerDefault();
     callbackPerEye(SolidListPass, true);
+    D.wire(false);
     D.samplerLinearClamp();
   };
   if (phase == RT_DEFERRED) {

@@ -1,7 +1,7 @@
 // Whole renderer frames on llvmpipe at 128 x 128 with D created on the GL device: the clear
 // colour of an empty frame and a quad of known albedo lit by the ambient colour in each
 // pipeline, the colour and normal buffers shown instead of the result, the shared techniques
-// taken at create, edge detection on a cube and the outline of a highlighted quad.
+// taken at create, edge detection on a cube, the outline of a highlighted quad and wireframe.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -216,6 +216,47 @@ TEST_F(RendererFrameGl, DirectionalLightWithoutShadowLightsTheWholeView) {
         if (off && differ++ < 5) ADD_FAILURE() << type << " pixel " << x << "," << y << ": " << Int(c.r) << "," << Int(c.g) << "," << Int(c.b);
       }
     EXPECT_EQ(differ, 0) << type;
+  }
+}
+
+TEST_F(RendererFrameGl, WireframeLeavesTheClearColourBetweenTheEdges) {
+  // Renderer.wire (the tutorial's key 2) draws the solid geometry as its triangles' edges: the
+  // clear colour shows inside the quad (the probe lies off its edges and diagonals), and far
+  // fewer pixels differ from it than in the solid frame, in each pipeline and in the forward
+  // pipeline's lit pass; the frame ends with wire off.
+  const Color clear(10, 20, 30, 0);
+  struct Case {
+    const char *name;
+    Int type;
+    void (*render)();
+  } cases[] = {
+      {"simple", RT_SIMPLE, RfgQuad},
+      {"forward", RT_FORWARD, RfgQuad},
+      {"forward, lit", RT_FORWARD, RfgWideQuadLit},
+      {"deferred", RT_DEFERRED, RfgQuad},
+  };
+  auto not_clear = [&](const std::vector<Color> &pixels) {
+    Int n = 0;
+    for (const Color &c : pixels) n += c.r != clear.r || c.g != clear.g || c.b != clear.b;
+    return n;
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Renderer.type(c.type);
+    Renderer(c.render);
+    const std::vector<Color> solid = mainPixels();
+    ASSERT_EQ(solid.size(), size_t(S) * S);
+    Renderer.wire = true;
+    Renderer(c.render);
+    Renderer.wire = false;
+    const std::vector<Color> wire = mainPixels();
+    EXPECT_FALSE(D.wireOn);
+    const Int probe_x = S / 2, probe_y = S / 2 - 12;
+    EXPECT_NE(at(solid, probe_x, probe_y).r, clear.r);
+    expectRgb(at(wire, probe_x, probe_y), clear, 0, "between the edges");
+    const Int edges = not_clear(wire);
+    EXPECT_GT(edges, 0);
+    EXPECT_LT(edges, not_clear(solid) / 4);
   }
 }
 
