@@ -56,6 +56,7 @@ Bool ConsoleProcess::run(const Str &program, const Str &params, Bool, Bool raw) 
   Str8 folder;
   if (!Compare(ext, u"bat") || !Compare(ext, u"cmd") || !Compare(ext, u"sh")) {
     argv.add("/bin/sh");
+    argv.add("--");  // a name beginning with '-' is the script, not options of the shell
     argv.add(UTF8(PathBaseName(program)));
     folder = UnixPathUTF8(PathParent(program, 0));
   } else {

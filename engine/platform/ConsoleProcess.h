@@ -5,8 +5,8 @@
 //
 // Nothing reaches a shell except runCommand's text, which is a shell command by design: run
 // splits its parameter text into arguments by the Windows command-line rules (CommandArgs.h),
-// and ".bat", ".cmd" and ".sh" scripts run through /bin/sh with the script as one argument in
-// its own folder. The reader waits with poll on the pipe and on the child's end, and takes the
+// and ".bat", ".cmd" and ".sh" scripts run through /bin/sh with the script as one argument
+// after "--" (so a name beginning with '-' is no option) in its own folder. The reader waits with poll on the pipe and on the child's end, and takes the
 // exit status with waitpid: the exit code, or 128 + the signal that ended the child.
 //
 // Text mode (not raw): carriage returns and zero bytes are dropped and the rest kept, and get

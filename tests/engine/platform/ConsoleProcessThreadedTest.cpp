@@ -1,5 +1,6 @@
 // Console processes against shell scripts the test writes: line ends, UTF-8 held back across
-// writes, raw bytes, exit codes and signals, commands of several lines, literal arguments.
+// writes, raw bytes, exit codes and signals, commands of several lines, literal arguments,
+// script names that begin with "-".
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -100,6 +101,16 @@ TEST_F(ConsoleProcessThreaded, CommandsArgumentsAndFolders) {
   EXPECT_FALSE(p.run(u""));
   EXPECT_FALSE(p.run(XNTest::Name(dir_ / "missing-program")));
   EXPECT_FALSE(p.created());
+}
+
+// A script whose name begins with '-' runs as the script, not as options of the shell.
+TEST_F(ConsoleProcessThreaded, ScriptNamesThatLookLikeOptions) {
+  for (const char *name : {"-x.sh", "-c.cmd", "--.bat", "-.sh"}) {
+    ConsoleProcess p;
+    ASSERT_TRUE(p.run(script(name, "printf 'ran %s' \"$1\"\n"), u"arg")) << name;
+    EXPECT_EQ(Finished(p), u"ran arg") << name;
+    EXPECT_EQ(p.exitCode(), 0) << name;
+  }
 }
 
 // Killed children report 128 + the signal; a child that never writes is forgotten at once.
