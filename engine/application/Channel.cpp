@@ -6,7 +6,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,7 @@ namespace XN {
 namespace {
 constexpr Int ReadChunk = 65536;
 constexpr Int SendTimeoutSeconds = 5;
+constexpr int ChannelBacklog = 16;
 
 void LogChannel(CChar8 *what, UInt pid) {
   Char8 line[160];
@@ -100,6 +103,8 @@ struct ChannelListener::Connection {
   int fd = -1;
   UInt pid = 0;
   ChannelReader reader;
+  ULong since = 0;     // when the connection came, or its last frame was admitted or delivered
+  Long admitted = -1;  // the payload length of the frame in progress once admitted
 };
 
 Bool ChannelListener::listen(CChar8 *path) {
@@ -109,7 +114,7 @@ Bool ChannelListener::listen(CChar8 *path) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
   unlink(path);  // a socket left by an ended process of the same id
-  if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || ::listen(fd, 16) != 0) {
+  if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || ::listen(fd, ChannelBacklog) != 0) {
     close(fd);
     return false;
   }
@@ -121,6 +126,8 @@ Bool ChannelListener::listen(CChar8 *path) {
 void ChannelListener::del() {
   while (connections_.elms()) drop(connections_.elms() - 1, nullptr);
   connections_.del();
+  held_frames_ = 0;
+  held_bytes_ = 0;
   if (fd_ < 0) return;
   close(fd_);
   fd_ = -1;
@@ -131,14 +138,30 @@ void ChannelListener::del() {
 void ChannelListener::drop(Int i, CChar8 *why) {
   Connection *c = connections_[i];
   if (why) LogChannel(why, c->pid);
+  if (c->admitted >= 0) release(Int(c->admitted));
   close(c->fd);
   delete c;
   connections_.remove(i, true);
 }
 
+Bool ChannelListener::admit(Long length) {
+  // With nothing held any frame fits, so that a frame larger than the byte limit still comes.
+  if (held_frames_ && (held_frames_ >= limits.frames || held_bytes_ + length > limits.bytes)) return false;
+  held_frames_++;
+  held_bytes_ += length;
+  return true;
+}
+
+void ChannelListener::release(Int size) {
+  held_frames_ = std::max(held_frames_ - 1, 0);
+  held_bytes_ = std::max(held_bytes_ - std::max(size, 0), Long(0));
+}
+
 void ChannelListener::poll(Deliver deliver) {
   if (fd_ < 0) return;
-  for (;;) {
+  ULong now = clock ? clock() : ULong(std::chrono::steady_clock::now().time_since_epoch() / std::chrono::nanoseconds(1));
+  // Peers of another user are refused here, so attempts are bounded too.
+  for (Int tries = 0; tries < limits.connections && connections_.elms() < limits.connections; tries++) {
     int fd = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (fd < 0) break;
     ucred peer{};
@@ -151,30 +174,57 @@ void ChannelListener::poll(Deliver deliver) {
     Connection *c = new Connection;
     c->fd = fd;
     c->pid = UInt(peer.pid);
+    c->since = now;
     connections_.add(c);
   }
   // Connections in the order they came, so that the frames of a sender that connects once per
   // frame keep their order.
-  Byte buffer[ReadChunk];
   Memc<Byte> payload;
+  CChar8 *why = nullptr;
   for (Int i = 0; i < connections_.elms();)
-    if (readFrom(*connections_[i], buffer, sizeof(buffer), payload, deliver)) i++;
-    else drop(i, connections_[i]->reader.error());
+    if (readFrom(*connections_[i], now, payload, deliver, why)) i++;
+    else drop(i, why);
 }
 
-Bool ChannelListener::readFrom(Connection &c, Byte *buffer, Int size, Memc<Byte> &payload, Deliver deliver) {
+Bool ChannelListener::readFrom(Connection &c, ULong now, Memc<Byte> &payload, Deliver deliver, CChar8 *&why) {
+  Byte buffer[ReadChunk];
+  Long budget = limits.read;
   for (;;) {
-    ssize_t n = recv(c.fd, buffer, size_t(size), 0);
+    if (c.reader.error()) {
+      why = c.reader.error();
+      return false;
+    }
+    Long length = c.reader.length();
+    if (length >= 0 && c.admitted < 0) {
+      if (!admit(length)) return true;  // waits, unread, for the receiver to release frames
+      c.admitted = length;
+      c.since = now;
+    }
+    CHANNEL_KIND kind;
+    if (c.reader.next(kind, payload)) {
+      c.admitted = -1;  // counted until the receiver releases it
+      c.since = now;
+      deliver(kind, c.pid, payload);
+      continue;
+    }
+    if (budget <= 0) return true;
+    // No more than the frame lacks: the reader holds one frame at most.
+    Long want = std::min({c.reader.missing(), Long(ReadChunk), budget});
+    ssize_t n = recv(c.fd, buffer, size_t(want), 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Nothing more waits: a frame not complete within the stall time is not coming.
+      if (now - c.since < limits.stall) return true;
+      why = "no complete frame in time";
+      return false;
+    }
     if (n <= 0) {
       c.reader.end();
-      return false;  // closed by the peer: a truncated frame leaves the reader's reason
+      why = c.reader.error();  // closed by the peer: a truncated frame leaves the reader's reason
+      return false;
     }
+    budget -= n;
     c.reader.feed(buffer, Int(n));
-    CHANNEL_KIND kind;
-    while (c.reader.next(kind, payload)) deliver(kind, c.pid, payload);
-    if (c.reader.error()) return false;
   }
 }
 
@@ -192,7 +242,7 @@ void PushFrame(CHANNEL_KIND kind, UInt sender, Memc<Byte> &payload) {
   event.user.data2 = reinterpret_cast<void *>(uintptr_t(sender));
   if (SDL_PushEvent(&event) != 1) {
     LogChannel("the event queue is full, a frame was dropped", sender);
-    delete block;
+    ChannelEventFree(block);
   }
 }
 }  // namespace
@@ -202,7 +252,11 @@ UInt ChannelEventType() {
   return type;
 }
 
-void ChannelEventFree(void *payload) { delete static_cast<Memc<Byte> *>(payload); }
+void ChannelEventFree(void *payload) {
+  Memc<Byte> *block = static_cast<Memc<Byte> *>(payload);
+  AppListener.release(block->elms());
+  delete block;
+}
 
 void ChannelStart() {
   ChannelEventType();
@@ -211,11 +265,11 @@ void ChannelStart() {
 }
 
 void ChannelStop() {
-  AppListener.del();
   // Frames still queued for the window.
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, ChannelEventType(), ChannelEventType()) == 1)
     ChannelEventFree(event.user.data1);
+  AppListener.del();
 }
 
 void ChannelPoll() { AppListener.poll(PushFrame); }

@@ -11,6 +11,18 @@
 // user are dropped with a log line and the connection closed. Complete frames go to a delivery
 // function with the sender's process id.
 //
+// A peer of the same user is still held to limits (ChannelLimits), so that no sender makes the
+// listener hold unbounded memory or keeps the polling thread busy: a poll accepts connections
+// only up to the open-connection limit (later ones wait in the socket's backlog of 16, and a
+// sender gives up after 5 seconds there), and reads at most a set amount from each connection, a
+// frame at a time. A frame is admitted once its header is there, when its payload fits in the
+// bytes and frames the listener may hold; until then it waits in its connection, which is not
+// read meanwhile (the sender waits). An admitted frame counts until the receiver releases it
+// (the application's listener: when the window has handled its event). A connection that
+// completes no frame within the stall time (counted from its arrival, its frame's admission and
+// each frame delivered) while nothing more waits from it (a half-sent frame, or none at all) is
+// dropped with a log line.
+//
 // Threads: a listener belongs to the thread that polls it (the application's: the main thread,
 // in PumpMessages); senders may run on any thread.
 #include "application/ChannelFrame.h"
@@ -30,9 +42,25 @@ Bool ChannelListening(UInt pid);
 Bool ChannelSendTo(CChar8 *path, CHANNEL_KIND kind, CPtr data, Int size);
 Bool ChannelSend(UInt pid, CHANNEL_KIND kind, CPtr data, Int size);
 
+// What a listener lets its peers make it hold and do; the defaults serve every use of the
+// programs (frames of one instance to another, several instances starting at once).
+struct ChannelLimits {
+  Int connections = 16;            // connections open at once
+  Int read = 1 << 20;              // bytes read from one connection per poll
+  Long bytes = Long(64) << 20;     // payload bytes of frames admitted and not yet released
+  Int frames = 1024;               // frames admitted and not yet released
+  ULong stall = 10'000'000'000u;   // nanoseconds a connection may take for a frame
+};
+
 class ChannelListener {
  public:
   using Deliver = void (*)(CHANNEL_KIND kind, UInt sender, Memc<Byte> &payload);
+  // A monotonic clock in nanoseconds.
+  using Clock = ULong (*)();
+
+  ChannelLimits limits;
+  // The clock of the stall time (null: CLOCK_MONOTONIC).
+  Clock clock = nullptr;
 
   ChannelListener() = default;
   ChannelListener(const ChannelListener &) = delete;
@@ -44,21 +72,32 @@ class ChannelListener {
   // Closes every connection and the socket, and removes its file.
   void del();
   Bool listening() const { return fd_ >= 0; }
-  // Accepts waiting connections and reads what has arrived, without waiting; hands every
-  // complete frame to deliver.
+  // Accepts waiting connections and reads what has arrived, within the limits and without
+  // waiting; hands every complete frame to deliver.
   void poll(Deliver deliver);
+  // The receiver is done with a delivered frame of size payload bytes: its room is free again.
+  // Releasing more than is held leaves nothing held.
+  void release(Int size);
+  // Connections open; frames and payload bytes admitted and not yet released.
+  Int connections() const { return connections_.elms(); }
+  Int heldFrames() const { return held_frames_; }
+  Long heldBytes() const { return held_bytes_; }
 
  private:
   struct Connection;
-  // Reads what has arrived on the connection and delivers its complete frames; false when it
-  // is to be dropped (ended by the peer, or bad).
-  static Bool readFrom(Connection &c, Byte *buffer, Int size, Memc<Byte> &payload, Deliver deliver);
+  // Reads from the connection up to the poll's amount and delivers its complete frames; false
+  // when it is to be dropped, with the reason in why (none when the peer ended between frames).
+  Bool readFrom(Connection &c, ULong now, Memc<Byte> &payload, Deliver deliver, CChar8 *&why);
+  // Reserves room for a frame of length payload bytes; false when there is none yet.
+  Bool admit(Long length);
   // Closes connection i, logging the reason when there is one.
   void drop(Int i, CChar8 *why);
 
   int fd_ = -1;
   Str8 path_;
   Memc<Connection *> connections_;
+  Int held_frames_ = 0;
+  Long held_bytes_ = 0;
 };
 
 // The application's listener on its own socket, started with the main window (a failure leaves

@@ -54,6 +54,17 @@ Bool ChannelReader::next(CHANNEL_KIND &kind, Memc<Byte> &payload) {
   return true;
 }
 
+Long ChannelReader::length() const {
+  return error_ || pending_.elms() < ChannelHeaderSize ? -1 : Long(ReadLength(pending_.data()));
+}
+
+Long ChannelReader::missing() const {
+  if (error_) return 0;
+  Long length = ChannelReader::length();
+  Long total = length < 0 ? ChannelHeaderSize : ChannelHeaderSize + length;
+  return total > pending_.elms() ? total - pending_.elms() : 0;
+}
+
 Bool ChannelReader::end() {
   if (!error_ && pending_.elms()) {
     error_ = "truncated frame";

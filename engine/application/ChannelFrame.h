@@ -7,7 +7,9 @@
 // ChannelReader takes a connection's bytes as they arrive, in pieces of any size, and hands out
 // the complete frames. The first bad header (another magic, version or kind, a payload above
 // the limit, a raise or close with a payload) stops it for good with a reason; a stream that
-// ends inside a frame is truncated. One reader per connection; not thread-safe.
+// ends inside a frame is truncated. A caller that feeds no more than missing asks for holds at
+// most one frame in the reader and learns its length before its payload comes. One reader per
+// connection; not thread-safe.
 #include "base/Types.h"
 #include "memory/Memc.h"
 
@@ -31,6 +33,12 @@ class ChannelReader {
   // Takes the next complete frame: its kind and payload (replacing payload's contents). False
   // when no complete frame is there yet or the stream is bad.
   Bool next(CHANNEL_KIND &kind, Memc<Byte> &payload);
+  // The payload length of the frame at the start once its header is there and good; -1 before
+  // that and once the stream is bad.
+  Long length() const;
+  // How many bytes the frame at the start still lacks: the rest of its header, then the rest of
+  // its payload; 0 when it is complete or the stream is bad.
+  Long missing() const;
   // The stream has ended: true when it ended between frames, else it is truncated (bad).
   Bool end();
   // Why the stream is bad; null while it is good.

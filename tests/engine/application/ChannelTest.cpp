@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,22 @@ std::vector<std::string> ReadFrames(const Bytes &stream, size_t step) {
   return out;
 }
 
+// The ASCII text of a UTF-16 log file: its bytes with every other one dropped.
+std::string LogText(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text;
+  for (size_t i = 2; i < bytes.size(); i += 2) text += bytes[i];
+  return text;
+}
+
+// The listener closed the connection: its end, or a reset when it left bytes unread (it reads
+// nothing after a bad header).
+bool ClosedByListener(int fd) {
+  char c;
+  ssize_t got = recv(fd, &c, 1, MSG_DONTWAIT);
+  return got == 0 || (got < 0 && errno == ECONNRESET);
+}
+
 // The folder of the test's sockets: open to every user, so that a peer of another user gets to
 // the listener at all (the application's own folder admits only its user).
 class ChannelSockets : public ::testing::Test {
@@ -77,6 +94,7 @@ class ChannelSockets : public ::testing::Test {
     chmod(path_.c_str(), 0777);
   }
   void TearDown() override {
+    if (log_moved_) LogName(saved_log_);
     listener_.del();
     std::filesystem::remove_all(folder_);
   }
@@ -97,6 +115,22 @@ class ChannelSockets : public ::testing::Test {
     return fd;
   }
 
+  // Sends the bytes on the connection at once (they fit in the socket's buffer).
+  static void SendRaw(int fd, const Bytes &bytes) { ASSERT_EQ(send(fd, bytes.data(), bytes.size(), 0), ssize_t(bytes.size())); }
+  // Data frames with the payloads, one after another.
+  static Bytes Frames(const std::vector<std::string> &payloads) {
+    Bytes out;
+    for (const std::string &p : payloads) out = XNTest::Join(out, Frame(1, p));
+    return out;
+  }
+  // Sends the log to a file of the test's folder until the end of the test.
+  void logToFolder() {
+    saved_log_ = LogName();
+    log_moved_ = true;
+    LogName(Str(log().c_str()));
+  }
+  std::string log() const { return folder_ + "/log.txt"; }
+
   static void Deliver(CHANNEL_KIND kind, UInt sender, Memc<Byte> &payload) {
     Got.push_back(std::to_string(Int(kind)) + ":" + std::string(payload.data(), payload.data() + payload.elms()));
     Senders.push_back(sender);
@@ -104,7 +138,12 @@ class ChannelSockets : public ::testing::Test {
   static inline std::vector<std::string> Got;
   static inline std::vector<UInt> Senders;
 
+  static ULong Clock() { return Now; }
+  static inline ULong Now = 0;
+
   std::string folder_, path_;
+  Str saved_log_;
+  bool log_moved_ = false;
   ChannelListener listener_;
 };
 }  // namespace
@@ -151,6 +190,27 @@ TEST(ChannelFrame, LimitAndStop) {
   Memc<Byte> payload;
   EXPECT_FALSE(bad.next(kind, payload));
   EXPECT_FALSE(bad.end());
+}
+
+// What a reader fed the first bytes of a frame knows of it: its payload length once the header
+// is there, and how many bytes it still lacks.
+TEST(ChannelFrame, LengthAndMissing) {
+  Bytes frame = Frame(1, "abcdef");
+  struct Case {
+    size_t fed;
+    Long length, missing;
+  } cases[] = {{0, -1, 10}, {4, -1, 6}, {10, 6, 6}, {13, 6, 3}, {16, 6, 0}};
+  for (const Case &c : cases) {
+    ChannelReader reader;
+    reader.feed(frame.data(), Int(c.fed));
+    EXPECT_EQ(reader.length(), c.length) << c.fed;
+    EXPECT_EQ(reader.missing(), c.missing) << c.fed;
+  }
+  ChannelReader bad;
+  Bytes wrong = Frame(1, "abc", 7);
+  bad.feed(wrong.data(), Int(wrong.size()));
+  EXPECT_EQ(bad.length(), -1);
+  EXPECT_EQ(bad.missing(), 0);
 }
 
 TEST(ChannelFrame, HeaderWriter) {
@@ -223,9 +283,7 @@ TEST_F(ChannelSockets, SendsThatCannotBeMade) {
 // Bad frames and a stream that stops inside a frame are dropped with a log line and the
 // connection is closed; what came before on that connection and other connections are kept.
 TEST_F(ChannelSockets, BadStreamsAreDroppedWithALogLine) {
-  std::string log = folder_ + "/log.txt";
-  Str saved = LogName();
-  LogName(Str(log.c_str()));
+  logToFolder();
   Got.clear();
   int bad = connectRaw();
   Bytes stream = XNTest::Join(Frame(1, "first"), Frame(1, "second", 1, "XXXX"));
@@ -239,15 +297,9 @@ TEST_F(ChannelSockets, BadStreamsAreDroppedWithALogLine) {
   pollFor(3);  // a little longer: nothing more may come
   std::sort(Got.begin(), Got.end());
   EXPECT_EQ(Got, (std::vector<std::string>{"1:first", "1:other"}));
-  char c;
-  EXPECT_EQ(recv(bad, &c, 1, 0), 0);  // closed by the listener
+  EXPECT_TRUE(ClosedByListener(bad));
   close(bad);
-  LogName(saved);
-  // The log is UTF-16: its ASCII letters with every other byte dropped.
-  std::ifstream in(log, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), text;
-  for (size_t i = 2; i < bytes.size(); i += 2) text += bytes[i];
-  std::string pid = std::to_string(getpid());
+  std::string text = LogText(log()), pid = std::to_string(getpid());
   EXPECT_NE(text.find("Channel: unknown magic (process " + pid + "), connection closed"), std::string::npos) << text;
   EXPECT_NE(text.find("Channel: truncated frame (process " + pid + "), connection closed"), std::string::npos) << text;
 }
@@ -270,4 +322,137 @@ TEST_F(ChannelSockets, PeerOfAnotherUserIsRefused) {
   pollFor(1);
   pollFor(2);
   EXPECT_EQ(Got, std::vector<std::string>{"1:friend"});
+}
+
+// Connections beyond the limit are not taken: they wait in the socket's backlog until one of the
+// open ones ends.
+TEST_F(ChannelSockets, ConnectionsAreLimited) {
+  Got.clear();
+  const Int limit = ChannelLimits().connections;
+  std::vector<int> idle;
+  for (Int i = 0; i < limit; i++) idle.push_back(connectRaw());
+  listener_.poll(Deliver);
+  int late = connectRaw();
+  SendRaw(late, Frame(1, "late"));
+  listener_.poll(Deliver);
+  EXPECT_EQ(listener_.connections(), limit);
+  EXPECT_TRUE(Got.empty());
+  close(idle[0]);
+  listener_.poll(Deliver);  // the ended connection goes
+  listener_.poll(Deliver);  // the waiting one comes
+  EXPECT_EQ(Got, std::vector<std::string>{"1:late"});
+  EXPECT_EQ(listener_.connections(), limit);
+  for (size_t i = 1; i < idle.size(); i++) close(idle[i]);
+  close(late);
+}
+
+// Frames beyond the bytes or frames the listener may hold wait in their connection, which stays
+// open past the stall time, until the receiver releases one; with nothing held a frame above the
+// byte limit still comes.
+TEST_F(ChannelSockets, HeldFramesAreLimited) {
+  struct Case {
+    const char *name;
+    Long bytes;
+    Int frames;
+    std::vector<std::string> payloads;
+    size_t first;  // frames delivered before a release
+    Long held;     // payload bytes held then
+  } cases[] = {
+      {"bytes", 2500, 1024, {std::string(1000, 'a'), std::string(1000, 'b'), std::string(1000, 'c')}, 2, 2000},
+      {"frames", Long(64) << 20, 2, {"", "", ""}, 2, 0},
+      {"one frame above the byte limit", 500, 1024, {std::string(1000, 'a'), "b"}, 1, 1000},
+  };
+  listener_.clock = Clock;
+  for (const Case &c : cases) {
+    Got.clear();
+    Now = 0;
+    listener_.limits.bytes = c.bytes;
+    listener_.limits.frames = c.frames;
+    int fd = connectRaw();
+    SendRaw(fd, Frames(c.payloads));
+    listener_.poll(Deliver);
+    Now = 2 * ChannelLimits().stall;
+    listener_.poll(Deliver);
+    EXPECT_EQ(Got.size(), c.first) << c.name;
+    EXPECT_EQ(listener_.heldFrames(), Int(c.first)) << c.name;
+    EXPECT_EQ(listener_.heldBytes(), c.held) << c.name;
+    EXPECT_EQ(listener_.connections(), 1) << c.name;
+    for (size_t i = 0; i < c.first; i++) listener_.release(Int(c.payloads[i].size()));
+    listener_.poll(Deliver);
+    EXPECT_EQ(Got.size(), c.payloads.size()) << c.name;
+    for (size_t i = c.first; i < c.payloads.size(); i++) listener_.release(Int(c.payloads[i].size()));
+    EXPECT_EQ(listener_.heldFrames(), 0) << c.name;
+    EXPECT_EQ(listener_.heldBytes(), 0) << c.name;
+    close(fd);
+    listener_.poll(Deliver);
+    EXPECT_EQ(listener_.connections(), 0) << c.name;
+  }
+}
+
+// A connection that brings no complete frame within the stall time while nothing more comes from
+// it is dropped with a log line: a half frame (even one that trickles on), a header alone,
+// nothing at all, nothing after a complete frame. A dropped frame frees its room.
+TEST_F(ChannelSockets, StalledConnectionsAreDropped) {
+  logToFolder();
+  Got.clear();
+  listener_.clock = Clock;
+  Now = 1000;
+  const ULong stall = ChannelLimits().stall;
+  Bytes half = Frame(1, "abcdef");
+  int trickle = connectRaw(), header = connectRaw(), silent = connectRaw(), done = connectRaw();
+  SendRaw(trickle, Cut(half, 4));
+  SendRaw(header, Header(1, 100));
+  SendRaw(done, Frame(2, ""));
+  listener_.poll(Deliver);
+  EXPECT_EQ(Got, std::vector<std::string>{"2:"});
+  listener_.release(0);
+  EXPECT_EQ(listener_.heldFrames(), 2);  // the two frames begun
+  EXPECT_EQ(listener_.heldBytes(), 106);
+  Now += stall - 1;
+  SendRaw(trickle, Bytes{half[half.size() - 4]});
+  listener_.poll(Deliver);
+  EXPECT_EQ(listener_.connections(), 4);
+  Now += 1;
+  listener_.poll(Deliver);
+  EXPECT_EQ(listener_.connections(), 0);
+  EXPECT_EQ(listener_.heldFrames(), 0);
+  EXPECT_EQ(listener_.heldBytes(), 0);
+  EXPECT_EQ(Got.size(), 1u);
+  for (int fd : {trickle, header, silent, done}) {
+    EXPECT_TRUE(ClosedByListener(fd));
+    close(fd);
+  }
+  std::string text = LogText(log()), line = "Channel: no complete frame in time (process " + std::to_string(getpid()) + ")";
+  size_t count = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) count++;
+  EXPECT_EQ(count, 4u) << text;
+}
+
+// A poll reads no more than its amount from a connection: a sender whose frames are all there
+// gets them delivered over many polls, and its frame in progress is not dropped however long
+// that takes, as more of it waits each time.
+TEST_F(ChannelSockets, ReadsPerPollAreBounded) {
+  Got.clear();
+  listener_.clock = Clock;
+  Now = 0;
+  listener_.limits.read = 512;
+  std::vector<std::string> payloads;
+  for (int i = 0; i < 8; i++) payloads.push_back(std::string(2000, char('a' + i)));
+  int fd = connectRaw();
+  SendRaw(fd, Frames(payloads));
+  size_t most = 0;
+  int polls = 0;
+  for (; polls < 1000 && Got.size() < payloads.size(); polls++) {
+    size_t before = Got.size();
+    listener_.poll(Deliver);
+    most = std::max(most, Got.size() - before);
+    Now += 2 * ChannelLimits().stall;
+    for (size_t i = before; i < Got.size(); i++) listener_.release(2000);
+  }
+  EXPECT_EQ(most, 1u);
+  EXPECT_GE(polls, int(payloads.size() * 2010 / 512));
+  ASSERT_EQ(Got.size(), payloads.size());
+  for (size_t i = 0; i < payloads.size(); i++) EXPECT_EQ(Got[i], "1:" + payloads[i]);
+  EXPECT_EQ(listener_.connections(), 1);
+  close(fd);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "application/Application.h"
+#include "application/Channel.h"
 #include "application/MainWindow.h"
 #include "application/SdlStart.h"
 #include "application/State.h"
@@ -126,6 +127,19 @@ TEST_F(WindowOps, SendDataToTheOwnWindow) {
   ReceivedSize = -2;
   EXPECT_FALSE(WindowSendData("abc", -1, OwnWindow()));  // a negative size sends nothing
   EXPECT_EQ(ReceivedSize, -2);
+}
+
+// Each frame from another instance frees its room once the window has handled it: more frames
+// than the channel may hold at once all come, one per pump.
+TEST_F(WindowOps, ChannelFramesFreeTheirRoom) {
+  create();
+  ASSERT_TRUE(ChannelListening(UInt(getpid())));
+  App.receive_data = [](CPtr, Int, SysWindow) { ReceivedSize++; };
+  ReceivedSize = 0;
+  for (Int i = 0; i < ChannelLimits().frames + 8; i++) {
+    ASSERT_TRUE(ChannelSend(UInt(getpid()), CHANNEL_DATA, "x", 1)) << i;
+    ASSERT_TRUE(PumpUntil([&] { return ReceivedSize == i + 1; })) << i;
+  }
 }
 
 // The own window's close goes through its events, with their rule for 0x2.
