@@ -8,7 +8,7 @@
 #  - build/asan: all tests and the fuzz smoke runs under AddressSanitizer and
 #    UndefinedBehaviorSanitizer, with the real kelvor_tutorial played under Xvfb
 #    (scripts/tutorial-run.sh).
-# Between the asan configure and build, a share of the sources is compiled each on its own
+# After the asan build, a share of the sources is compiled each on its own
 # (scripts/check-sources.sh). The screenshots of the played runs are listed at the end. The builds compile in batches (unity
 # build) through the compiler cache when it is installed. Each stage prints one line with its
 # wall time.
@@ -41,10 +41,10 @@ stage "build tsan" cmake --build build/tsan -j "$jobs"
 stage "test tsan" env -C build/tsan TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs"
 
 stage "configure asan" configure build/asan address
+stage "build asan" cmake --build build/asan -j "$jobs"
 # Every source compiles on its own, not only in its batch (scripts/check-sources.sh says which
 # sources a run takes).
 stage "check sources" bash scripts/check-sources.sh build/asan
-stage "build asan" cmake --build build/asan -j "$jobs"
 stage "test asan" env -C build/asan ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs"
 # The pictures the tests keep for people to look at (the tutorial's screenshots).
 for png in build/release/test-output/*.png build/asan/test-output/*.png; do
