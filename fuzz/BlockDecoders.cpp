@@ -9,12 +9,9 @@
 
 #include "image/BCCodec.h"
 #include "image/Image.h"
+#include "Require.h"
 
 namespace {
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
 bool Same(const XN::Byte *p, const XN::Color &c) { return p[0] == c.r && p[1] == c.g && p[2] == c.b && p[3] == c.a; }
 }  // namespace
 
@@ -30,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     DecodeBC7(block, bc7);
     for (Int i = 0; i < 16; i++) {
       Int x = i & 3, y = i >> 2;
-      Check(Same(bc1 + 4 * i, DecodeBC1Texel(block, x, y)));
-      Check(Same(bc2 + 4 * i, DecodeBC2Texel(block, x, y)));
-      Check(Same(bc3 + 4 * i, DecodeBC3Texel(block, x, y)));
+      Require(Same(bc1 + 4 * i, DecodeBC1Texel(block, x, y)));
+      Require(Same(bc2 + 4 * i, DecodeBC2Texel(block, x, y)));
+      Require(Same(bc3 + 4 * i, DecodeBC3Texel(block, x, y)));
       Color c = DecodeBC7Texel(block, x, y);
-      Check(Color(bc7[i]).r == c.r && Color(bc7[i]).a == c.a);
-      for (Flt v : {bc7[i].x, bc7[i].y, bc7[i].z, bc7[i].w}) Check(v >= 0 && v <= 1);
+      Require(Color(bc7[i]).r == c.r && Color(bc7[i]).a == c.a);
+      for (Flt v : {bc7[i].x, bc7[i].y, bc7[i].z, bc7[i].w}) Require(v >= 0 && v <= 1);
     }
   }
   // Whole images of up to 16 x 16 texels from the input's blocks.
@@ -47,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       Int w = 4 * side - Int(data[0] % 4);
       if (!src.createTry(w, w, 1, type, IMAGE_MODE_MEMORY)) continue;
       std::memcpy(src.data(), data, size_t(src.memUsage()) <= size ? size_t(src.memUsage()) : size);
-      Check(type == IMAGE_BC1 ? DecompressBC(src, dest) : DecompressBC7(src, dest));
-      Check(dest.size().x == w && dest.hwType() == IMAGE_R8G8B8A8);
+      Require(type == IMAGE_BC1 ? DecompressBC(src, dest) : DecompressBC7(src, dest));
+      Require(dest.size().x == w && dest.hwType() == IMAGE_R8G8B8A8);
     }
   }
   return 0;

@@ -9,39 +9,36 @@
 
 #include "file/File.h"
 #include "game/Blocks.h"
+#include "Require.h"
 
 namespace {
 XN::Bool LoadAnyBlocksMaterial(XN::Material &, const XN::Str &, XN::Ptr) { return true; }
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
 std::vector<uint8_t> Saved(const XN::Blocks &b) {
   XN::File f;
   f.writeMem();
-  Check(b.save(f, nullptr));
+  Require(b.save(f, nullptr));
   return std::vector<uint8_t>(f.memData(), f.memData() + f.size());
 }
 
-void LoadAndCheck(const uint8_t *data, size_t size) {
+void LoadBlocksAndCheck(const uint8_t *data, size_t size) {
   using namespace XN;
   {
     File f(data, Int(size));
     Blocks b;
     if (!b.load(f, nullptr)) {
-      Check(!b.resolution() && !b.subDivision() && !b.layers().elms() && !b.types().elms() && !b.palette().elms() && !b.mesh.partCount());
+      Require(!b.resolution() && !b.subDivision() && !b.layers().elms() && !b.types().elms() && !b.palette().elms() && !b.mesh.partCount());
     } else {
       const Int R = b.resolution();
-      Check(b.subDivision() >= 1 && b.palette().elms() <= PaletteMaxEntries && b.types().elms() <= BlocksMaxTypes);
+      Require(b.subDivision() >= 1 && b.palette().elms() <= PaletteMaxEntries && b.types().elms() <= BlocksMaxTypes);
       for (Int i = 0; i < b.layers().elms(); i++) {
-        Check(b.layers()[i].cells.elms() == R * R);
-        Check(!i || b.layers()[i - 1].y < b.layers()[i].y);
+        Require(b.layers()[i].cells.elms() == R * R);
+        Require(!i || b.layers()[i - 1].y < b.layers()[i].y);
       }
       const std::vector<uint8_t> saved = Saved(b);
       File again_file(saved.data(), Int(saved.size()));
       Blocks again;
-      Check(again.load(again_file, nullptr) && again_file.end() && Saved(again) == saved);
+      Require(again.load(again_file, nullptr) && again_file.end() && Saved(again) == saved);
     }
   }
   Materials.del();
@@ -51,7 +48,7 @@ void LoadAndCheck(const uint8_t *data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 1 << 20) return 0;
   XN::Materials.setLoadUser(LoadAnyBlocksMaterial, nullptr);
-  LoadAndCheck(data, size);
+  LoadBlocksAndCheck(data, size);
   if (size >= 4 && data[0] >= 128) {
     const uint8_t version = data[0] & 1, R = data[1] % 9, s = 1 + data[2] % 3, entries = data[3] % 4;
     std::vector<uint8_t> made = {version};
@@ -66,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       else made.insert(made.end(), {1, 0, 0, 0, uint8_t('a' + i)});
     }
     made.insert(made.end(), data + 4, data + size);
-    LoadAndCheck(made.data(), made.size());
+    LoadBlocksAndCheck(made.data(), made.size());
   }
   return 0;
 }

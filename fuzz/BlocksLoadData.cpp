@@ -8,18 +8,15 @@
 #include "file/File.h"
 #include "game/Blocks.h"
 #include "string/StrSet.h"
+#include "Require.h"
 
 namespace {
 XN::Bool LoadAnyTableMaterial(XN::Material &, const XN::Str &, XN::Ptr) { return true; }
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
 std::vector<uint8_t> SavedData(const XN::Blocks &b, const XN::StrSet &table) {
   XN::File f;
   f.writeMem();
-  Check(b.saveData(f, table));
+  Require(b.saveData(f, table));
   return std::vector<uint8_t>(f.memData(), f.memData() + f.size());
 }
 }  // namespace
@@ -35,16 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     File f(data, Int(size));
     Blocks b;
     if (!b.loadData(f, table)) {
-      Check(!b.resolution() && !b.layers().elms() && !b.types().elms() && !b.palette().elms());
+      Require(!b.resolution() && !b.layers().elms() && !b.types().elms() && !b.palette().elms());
     } else {
       for (Int i = 0; i < b.layers().elms(); i++) {
-        Check(b.layers()[i].cells.elms() == b.resolution() * b.resolution());
-        Check(!i || b.layers()[i - 1].y < b.layers()[i].y);
+        Require(b.layers()[i].cells.elms() == b.resolution() * b.resolution());
+        Require(!i || b.layers()[i - 1].y < b.layers()[i].y);
       }
       const std::vector<uint8_t> saved = SavedData(b, table);
       File again_file(saved.data(), Int(saved.size()));
       Blocks again;
-      Check(again.loadData(again_file, table) && again_file.end() && SavedData(again, table) == saved);
+      Require(again.loadData(again_file, table) && again_file.end() && SavedData(again, table) == saved);
     }
   }
   Materials.del();

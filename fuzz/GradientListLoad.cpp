@@ -9,21 +9,18 @@
 
 #include "GradientList.h"
 #include "file/File.h"
+#include "Require.h"
 
 namespace {
 using namespace XN;
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
 
 void LoadChecked(const Byte *data, Int size) {
   File f(data, size);
   Memb<noise::Gradient> points;
   const Bool loaded = noise::GradientList::load(points, f);
-  Check(loaded == f.ok());
-  Check(loaded || points.elms() == 0);
-  Check(Long(points.elms()) * noise::GradientList::PointBytes <= size);
+  Require(loaded == f.ok());
+  Require(loaded || points.elms() == 0);
+  Require(Long(points.elms()) * noise::GradientList::PointBytes <= size);
 }
 }  // namespace
 
@@ -42,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   File out;
   out.writeMem();
-  Check(noise::GradientList::save(points, out));
+  Require(noise::GradientList::save(points, out));
   std::vector<Byte> bytes(out.memData(), out.memData() + out.size());
 
   const Byte damage = data[1];
@@ -50,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Whole: it loads back point for point.
     File in(bytes.data(), Int(bytes.size()));
     Memb<noise::Gradient> loaded;
-    Check(noise::GradientList::load(loaded, in) && in.end() && loaded.elms() == points.elms());
-    for (Int i = 0; i < loaded.elms(); i++) Check(loaded[i].position == points[i].position && loaded[i].color == points[i].color);
+    Require(noise::GradientList::load(loaded, in) && in.end() && loaded.elms() == points.elms());
+    for (Int i = 0; i < loaded.elms(); i++) Require(loaded[i].position == points[i].position && loaded[i].color == points[i].color);
   } else if (damage < 160) {
     bytes.resize(bytes.size() * (damage - 64) / 96);  // cut short
     LoadChecked(bytes.data(), Int(bytes.size()));

@@ -14,6 +14,7 @@
 #include "image/ImageFileFormat.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
+#include "Require.h"
 
 namespace {
 // The input bytes one by one, zeros when they run out.
@@ -57,10 +58,6 @@ void PutBody(std::vector<uint8_t> &out, InputBytes &in, int R) {
 
 XN::Bool LoadAnyMaterialElement(XN::Material &, const XN::Str &, XN::Ptr) { return true; }
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
 bool SameField(const XN::Heightmap &a, const XN::Heightmap &b) {
   using namespace XN;
   if (a.resolution() != b.resolution() || a.materials() != b.materials() || a.hasColor() != b.hasColor()) return false;
@@ -76,28 +73,28 @@ bool SameField(const XN::Heightmap &a, const XN::Heightmap &b) {
   return true;
 }
 
-void LoadAndCheck(const uint8_t *data, size_t size) {
+void LoadHeightmapAndCheck(const uint8_t *data, size_t size) {
   using namespace XN;
   {
     File f(data, Int(size));
     Heightmap h;
     if (!h.load(f, nullptr)) {
-      Check(!h.is() && !h.hasColor() && h.materials() == 0);
+      Require(!h.is() && !h.hasColor() && h.materials() == 0);
     } else {
       const Int R = h.resolution();
       for (Int y = 0; y < R; y++)
         for (Int x = 0; x < R; x++) {
           VecB index, weights;
-          Check(h.getMaterialIndex(x, y, index, weights));
+          Require(h.getMaterialIndex(x, y, index, weights));
           // 0 names no material even in an empty palette.
           const Int known = h.materials() ? h.materials() : 1;
-          Check(index.x < known && index.y < known && index.z < known);
+          Require(index.x < known && index.y < known && index.z < known);
         }
       File saved;
       saved.writeMem();
       Heightmap again;
-      Check(h.save(saved, nullptr) && saved.pos(0) && again.load(saved, nullptr));
-      Check(SameField(h, again));
+      Require(h.save(saved, nullptr) && saved.pos(0) && again.load(saved, nullptr));
+      Require(SameField(h, again));
     }
   }
   Materials.del();
@@ -107,7 +104,7 @@ void LoadAndCheck(const uint8_t *data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 1 << 20) return 0;
   XN::Materials.setLoadUser(LoadAnyMaterialElement, nullptr);
-  LoadAndCheck(data, size);
+  LoadHeightmapAndCheck(data, size);
   if (size >= 3 && data[0] >= 128) {
     InputBytes in{data + 3, size - 3};
     const int R = 1 + data[2] % 9;
@@ -117,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (made[0] == 0) PutLE32(made, in.next() % 4);
     else made.insert(made.end(), {uint8_t(in.next() % 3), uint8_t(in.next() % 4)});
     made.insert(made.end(), in.data, in.data + in.left);
-    LoadAndCheck(made.data(), made.size());
+    LoadHeightmapAndCheck(made.data(), made.size());
   }
   return 0;
 }

@@ -12,11 +12,11 @@
 #include "file/TextFile.h"
 #include "file/XmlData.h"
 #include "string/TextCompare.h"
+#include "SameText.h"
 
 namespace {
 using namespace XN;
 
-Bool SameText(const Str &a, const Str &b) { return !Compare(a, b, true); }
 
 Bool SameTree(const TextNode &a, const TextNode &b) {
   if (!SameText(a.name, b.name) || a.nodes.elms() != b.nodes.elms()) return false;

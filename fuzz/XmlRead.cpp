@@ -11,11 +11,11 @@
 #include "file/TextFile.h"
 #include "file/XmlData.h"
 #include "string/TextCompare.h"
+#include "SameText.h"
 
 namespace {
 using namespace XN;
 
-Bool SameText(const Str &a, const Str &b) { return !Compare(a, b, true); }
 
 Bool SameXml(const XmlNode &a, const XmlNode &b) {
   if (!SameText(a.name, b.name) || a.params.elms() != b.params.elms() || a.data.elms() != b.data.elms() || a.nodes.elms() != b.nodes.elms()) return false;
