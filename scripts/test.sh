@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds every test and runs them:
-#  - build/release: the run command's build (scripts/build-release.sh) and its scripted tutorial
-#    run, then the benchmarks (compiled, not run) in the same folder; its tools and the data they
+#  - build/release: the run command's build (scripts/build-release.sh) with the benchmarks
+#    (compiled, not run) in the same folder, and its scripted tutorial run; its tools and the data they
 #    make serve the two sanitizer builds (XN_TOOLS_BUILD);
 #  - build/tsan: the suites with "Threaded" in their names under ThreadSanitizer (only their
 #    sources are compiled);
@@ -31,10 +31,11 @@ configure() {  # configure FOLDER SANITIZER [cmake options]
 
 stage install bash scripts/install-deps.sh
 
-stage "build release" bash scripts/build-release.sh
+# The programs and the benchmarks in one build, so benchmarks compile while the shader files,
+# which come last, are made.
+stage "build release and benchmarks" bash scripts/build-release.sh xn_programs all
 stage "play release" bash scripts/tutorial-run.sh play build/release/kelvor_tutorial build/release/tools/xn_window_capture \
   build/release build/release/test-output
-stage "build benchmarks" cmake --build build/release -j "$jobs"
 
 stage "configure tsan" configure build/tsan thread -DXN_FUZZ_SMOKE=OFF
 stage "build tsan" cmake --build build/tsan -j "$jobs"
