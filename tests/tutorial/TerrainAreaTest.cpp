@@ -356,17 +356,18 @@ TEST_F(TerrainAreaTest, SmoothHillsTakeRaysAndHoldBoxes) {
 
 // The mesh of an area made from the tutorial's own module file with both neighbours' borders
 // copied, frozen bit for bit: the simplified geometry (counts, every vertex array, the
-// triangles) and the buffers made of it. A change that should only make the mesh faster keeps
-// them.
+// triangles), the buffers made of it, those of the further levels, and the physics geometry
+// that finishing the area cooks (positions and triangles read back from its part). A change
+// that should only make the mesh or the physics faster keeps them.
 TEST_F(TerrainAreaTest, StitchedMeshGivesItsFrozenResult) {
   NoiseLoadModules(Str(XN_TEST_SOURCES "/tutorial/Test.modules"));
   struct Case {
     VecI2 cell;
     Int vtxs, tris;
-    std::uint64_t geometry, buffers;
+    std::uint64_t geometry, buffers, levels, physics;
   } cases[] = {
-      {VecI2(0, 0), 3195, 6132, 1575363188687473421ull, 4512548420292217390ull},
-      {VecI2(-3, 2), 3221, 6184, 15699299824440744295ull, 16739562032244964597ull},
+      {VecI2(0, 0), 3195, 6132, 1575363188687473421ull, 4512548420292217390ull, 13703063020055904520ull, 16580729421503563833ull},
+      {VecI2(-3, 2), 3221, 6184, 15699299824440744295ull, 16739562032244964597ull, 685007865218582797ull, 11868798136464366285ull},
   };
   for (const Case &c : cases) {
     TerrainArea area(c.cell), right(c.cell + VecI2(1, 0)), below(c.cell + VecI2(0, -1));
@@ -392,15 +393,30 @@ TEST_F(TerrainAreaTest, StitchedMeshGivesItsFrozenResult) {
       bytes(geometry, m.triVertices, m.triCount, sizeof(VecI));
     }
     area.buildMesh();
-    for (Int p = 0; p < area.mesh.partCount(); p++) {
-      File f;
-      f.writeMem();
-      ASSERT_TRUE(area.mesh.parts[p].render.save(f));
-      bytes(buffers, f.memData(), Int(f.size()), 1);
-    }
+    auto saved = [&](XNTest::BitChecksum &sum, const MeshLod &level) {
+      for (const MeshPart &part : level.parts) {
+        File f;
+        f.writeMem();
+        ASSERT_TRUE(part.render.save(f));
+        bytes(sum, f.memData(), Int(f.size()), 1);
+      }
+    };
+    saved(buffers, area.mesh);
+    XNTest::BitChecksum levels, physics;
+    ASSERT_EQ(area.mesh.lodCount(), 4);
+    for (Int l = 1; l < area.mesh.lodCount(); l++) saved(levels, area.mesh.lod(l));
+    area.finish();
+    const MeshBase cooked(area.phys);
+    ASSERT_GT(cooked.triCount, 0);
+    physics.add(Dbl(cooked.vertexCount));
+    physics.add(Dbl(cooked.triCount));
+    bytes(physics, cooked.position, cooked.vertexCount, sizeof(Vec));
+    bytes(physics, cooked.triVertices, cooked.triCount, sizeof(VecI));
     EXPECT_EQ(vtxs, c.vtxs) << c.cell.x << ", " << c.cell.y;
     EXPECT_EQ(tris, c.tris) << c.cell.x << ", " << c.cell.y;
     EXPECT_EQ(geometry.h, c.geometry) << c.cell.x << ", " << c.cell.y;
     EXPECT_EQ(buffers.h, c.buffers) << c.cell.x << ", " << c.cell.y;
+    EXPECT_EQ(levels.h, c.levels) << c.cell.x << ", " << c.cell.y;
+    EXPECT_EQ(physics.h, c.physics) << c.cell.x << ", " << c.cell.y;
   }
 }
