@@ -8,21 +8,26 @@
 // iteration, a plain loop over the same element making the same samples and writes into a byte
 // array; the calling thread's processor time. Counters: generate_ms, loop_ms, ratio (goal:
 // within 1.1).
-// BM_AreaSteps: TerrainArea build, stitch (with built neighbours: mesh, simplification, buffers)
-// and finish (merge, simplification, the triangle mesh cooked and its static actor made) of one
-// area per iteration, on the memory display, with the plane builder's time for the same area.
-// Counters: build_ms, stitch_ms, finish_ms and each as a multiple of plane_ms.
+// BM_AreaSteps: one area per iteration on the memory display, every step on the calling thread
+// and timed by that thread's processor time (the work, whatever the machine's load), against the
+// plane builder making the same area's plane there with one row thread, as the world's workers
+// sample theirs: build; stitch (the border copies from built neighbours); finish, step by step:
+// the terrain mesh from the heights (normals and occlusion, four levels, read back as CPU
+// geometry), its simplification, its buffers and techniques, the physics geometry (the first
+// level merged and simplified), the cooking and the static actor. Counters: plane_ms; build_ms,
+// stitch_ms, finish_ms and each as a multiple of plane_ms (build_x, stitch_x, finish_x); the
+// finish steps' shares of finish (share_mesh, share_simplify, share_buffers,
+// share_phys_simplify, share_cook) and simplified_share, the two simplifications' together.
 // BM_WorldCellCrossing: a fresh TerrainWorld (radius 3) updated at a cell's middle (the first
-// frame: 45 areas), then the update that crosses into the next cell, step by step (7 built;
-// the cached areas' borders stitched; the 7 newly active areas finished, each making its mesh
-// and physics; 7 unloaded and deleted), against the plane builder alone making the 7 new areas'
-// planes on the world's worker threads (the median of 5 runs, each crossing's own), each plane
-// with the builder's own row threads (one per processor thread). Counters: first_ms, cross_ms,
-// planes_ms, ratio = cross / planes (goal: within 5), and each step's share of the crossing
-// (build, stitch, finish, unload; the list moves make the rest); also cross_cpu_ms,
-// planes_cpu_ms and their cpu_ratio: the processor time of all the process's threads (the work,
-// whatever the load). planes_serial_ms and ratio_serial: the same planes each sampled on its
-// worker alone, as the areas sample theirs (no row threads started per plane).
+// frame: 45 areas built, 37 finished), then the update that crosses into the next cell, step by
+// step (7 built; the cached areas' borders stitched; the 7 newly active areas finished, each
+// making its mesh and physics; 7 unloaded and deleted), against the plane builder alone making
+// the 7 new areas' planes on the world's threads, each plane with one row thread as the areas
+// sample theirs (the median of 5 runs, each crossing's own). Counters: first_ms, cross_ms,
+// planes_ms, ratio = cross / planes (goal: within 8; first_ms under 250 on two processor
+// threads), and each step's share of the crossing (build, stitch, finish, unload; the list moves
+// make the rest); also cross_cpu_ms, planes_cpu_ms and their cpu_ratio: the processor time of all
+// the process's threads (the work, whatever the load).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -42,6 +47,7 @@
 #include "TestModules.h"
 #include "TutorialNoise.h"
 #include "image/Image.h"
+#include "mesh/MeshBase.h"
 #include "mesh/Material.h"
 #include "physics/Physics.h"
 #include "platform/CPU.h"
@@ -82,25 +88,32 @@ Dbl ThreadSeconds() {
 struct AreaPlane {
   std::vector<Dbl> values = std::vector<Dbl>(size_t(AreaSide) * AreaSide);
   noise::PlaneBuilder2D builder;
-  explicit AreaPlane(const VecI2 &cell) {
+  // One row thread: the plane sampled on the thread that builds it, as the areas sample theirs.
+  explicit AreaPlane(const VecI2 &cell, Int threads = 1) {
     const Dbl s = NoisePlaneScale;
     builder.mDest = values.data();
     builder.mSize = VecI(AreaSide, AreaSide, 1);
     builder.mModule = NoiseModuleMap.find(Str("Test1"))->module;
     builder.mLowerBound = Vec2(Flt(cell.x * s), Flt(-(cell.y + 1) * s));
     builder.mUpperBound = Vec2(Flt((cell.x + 1) * s), Flt(-cell.y * s));
+    builder.mThreads = threads;
   }
   Dbl seconds() {
     const Dbl start = WallSeconds();
     builder.build();
     return WallSeconds() - start;
   }
+  Dbl threadSeconds() {
+    const Dbl start = ThreadSeconds();
+    builder.build();
+    return ThreadSeconds() - start;
+  }
 };
 
 void BM_Generate2DAgainstPlane(benchmark::State &state) {
   LoadTestModules();
   Image heights(AreaSide, AreaSide, 1, IMAGE_F32, IMAGE_MODE_MEMORY, 1);
-  AreaPlane plane(VecI2(3, -2));
+  AreaPlane plane(VecI2(3, -2), 0);
   Dbl generate = 0, alone = 0;
   for (auto _ : state) {
     const Dbl start = WallSeconds();
@@ -167,20 +180,25 @@ void BM_AreaSteps(benchmark::State &state) {
   right.build();
   below.build();
   AreaPlane plane(VecI2(0, 0));
-  Dbl build = 0, stitch = 0, finish = 0, alone = 0;
+  enum { BUILD, STITCH, MESH, SIMPLIFY, BUFFERS, PHYS_SIMPLIFY, COOK, STEPS };
+  Dbl spent[STEPS] = {}, alone = 0;
   for (auto _ : state) {
     TerrainArea area(VecI2(0, 0));
-    Dbl t0 = WallSeconds();
-    area.build();
-    Dbl t1 = WallSeconds();
-    area.stitch(right.heightmap, below.heightmap);
-    Dbl t2 = WallSeconds();
-    area.finish();
-    Dbl t3 = WallSeconds();
-    build += t1 - t0;
-    stitch += t2 - t1;
-    finish += t3 - t2;
-    alone += plane.seconds();
+    MeshBase geometry;
+    // Each step in finish's order, timed on its own.
+    auto step = [&](Int index, auto &&call) {
+      const Dbl start = ThreadSeconds();
+      call();
+      spent[index] += ThreadSeconds() - start;
+    };
+    step(BUILD, [&] { area.build(); });
+    step(STITCH, [&] { area.copyBorders(right.heightmap, below.heightmap); });
+    step(MESH, [&] { area.terrainMesh(); });
+    step(SIMPLIFY, [&] { area.simplifyMesh(); });
+    step(BUFFERS, [&] { area.makeBuffers(); });
+    step(PHYS_SIMPLIFY, [&] { area.physicsGeometry(geometry); });
+    step(COOK, [&] { area.makePhysics(geometry); });
+    alone += plane.threadSeconds();
     area.unload();
   }
   const Dbl n = Dbl(state.iterations());
@@ -188,13 +206,21 @@ void BM_AreaSteps(benchmark::State &state) {
   right.unload();
   below.unload();
   Physics.del();
+  Dbl finish = 0;
+  for (Int i = MESH; i < STEPS; i++) finish += spent[i];
   state.counters["plane_ms"] = alone / n * 1000;
-  state.counters["build_ms"] = build / n * 1000;
-  state.counters["stitch_ms"] = stitch / n * 1000;
+  state.counters["build_ms"] = spent[BUILD] / n * 1000;
+  state.counters["stitch_ms"] = spent[STITCH] / n * 1000;
   state.counters["finish_ms"] = finish / n * 1000;
-  state.counters["build_x"] = build / alone;
-  state.counters["stitch_x"] = stitch / alone;
+  state.counters["build_x"] = spent[BUILD] / alone;
+  state.counters["stitch_x"] = spent[STITCH] / alone;
   state.counters["finish_x"] = finish / alone;
+  state.counters["share_mesh"] = spent[MESH] / finish;
+  state.counters["share_simplify"] = spent[SIMPLIFY] / finish;
+  state.counters["share_buffers"] = spent[BUFFERS] / finish;
+  state.counters["share_phys_simplify"] = spent[PHYS_SIMPLIFY] / finish;
+  state.counters["share_cook"] = spent[COOK] / finish;
+  state.counters["simplified_share"] = (spent[SIMPLIFY] + spent[PHYS_SIMPLIFY]) / finish;
 }
 
 void BuildPlane(Ptr plane, Ptr, Int) { static_cast<AreaPlane *>(plane)->builder.build(); }
@@ -204,7 +230,7 @@ void BM_WorldCellCrossing(benchmark::State &state) {
   MemoryDisplay();
   D.viewRange(400);
   Physics.create(u"Bin/", 0, 0);
-  Dbl first = 0, cross = 0, planes = 0, planes_serial = 0, build = 0, stitch = 0, finish = 0, unload = 0, cross_cpu = 0, planes_cpu = 0;
+  Dbl first = 0, cross = 0, planes = 0, build = 0, stitch = 0, finish = 0, unload = 0, cross_cpu = 0, planes_cpu = 0;
   for (auto _ : state) {
     TerrainWorld world;
     world.init();
@@ -242,7 +268,8 @@ void BM_WorldCellCrossing(benchmark::State &state) {
     cross += s - t;
     cross_cpu += ProcessSeconds() - cpu;
 
-    Dbl runs[5], runs_cpu[5], runs_serial[5];
+    // The planes on the threads the world's steps use.
+    Dbl runs[5], runs_cpu[5];
     for (Int r = 0; r < 5; r++) {
       cpu = ProcessSeconds();
       t = WallSeconds();
@@ -250,18 +277,10 @@ void BM_WorldCellCrossing(benchmark::State &state) {
       runs[r] = WallSeconds() - t;
       runs_cpu[r] = ProcessSeconds() - cpu;
     }
-    for (AreaPlane *p : fresh) p->builder.mThreads = 1;
-    for (Dbl &run : runs_serial) {
-      t = WallSeconds();
-      ParallelCall(fresh.data(), Int(fresh.size()), Int(sizeof(AreaPlane *)), BuildPlane, nullptr, Int(Cpu.threads) - 1, true);
-      run = WallSeconds() - t;
-    }
     std::sort(std::begin(runs), std::end(runs));
     std::sort(std::begin(runs_cpu), std::end(runs_cpu));
-    std::sort(std::begin(runs_serial), std::end(runs_serial));
     planes += runs[2];
     planes_cpu += runs_cpu[2];
-    planes_serial += runs_serial[2];
     for (AreaPlane *p : fresh) delete p;
     if (fresh.size() != 7 || world.active.elms() != 37 || world.cached.elms() != 8) std::abort();
   }
@@ -274,8 +293,6 @@ void BM_WorldCellCrossing(benchmark::State &state) {
   state.counters["cross_cpu_ms"] = cross_cpu / n * 1000;
   state.counters["planes_cpu_ms"] = planes_cpu / n * 1000;
   state.counters["cpu_ratio"] = cross_cpu / planes_cpu;
-  state.counters["planes_serial_ms"] = planes_serial / n * 1000;
-  state.counters["ratio_serial"] = cross / planes_serial;
   state.counters["share_build"] = build / cross;
   state.counters["share_stitch"] = stitch / cross;
   state.counters["share_finish"] = finish / cross;

@@ -95,17 +95,21 @@ void TerrainArea::copyBorders(const Heightmap &right, const Heightmap &below) {
   if (changed) meshed = false;
 }
 
-void TerrainArea::buildGeometry() {
+void TerrainArea::terrainMesh() {
   heightmap.build(mesh, 0, 6.0f, true, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, false, nullptr);
   const Flt size = Flt(TerrainAreas.areaSize);
   mesh.scaleMove(Vec(size, size, size), Vec(0, 0, 0));
   mesh.setBase(true);
-  mesh.simplify(1.0f, 0.05f, 1.0f, 0.03f, 0.08f, PI, true, 0.0f, SIMPLIFY_PLANE_MAX);
 }
 
-void TerrainArea::buildMesh() {
-  actor.del();
-  buildGeometry();
+void TerrainArea::simplifyMesh() { mesh.simplify(1.0f, 0.05f, 1.0f, 0.03f, 0.08f, PI, true, 0.0f, SIMPLIFY_PLANE_MAX); }
+
+void TerrainArea::buildGeometry() {
+  terrainMesh();
+  simplifyMesh();
+}
+
+void TerrainArea::makeBuffers() {
   mesh.setRender(true);
   mesh.setShader();
   mesh.setBox();
@@ -113,15 +117,29 @@ void TerrainArea::buildMesh() {
   meshed = true;
 }
 
+void TerrainArea::buildMesh() {
+  actor.del();
+  buildGeometry();
+  makeBuffers();
+}
+
+void TerrainArea::physicsGeometry(MeshBase &geometry) const {
+  geometry.create(mesh, PhysicsComponents, false);
+  geometry.simplify(1.0f, 0.05f, 1.0f, 1.0f, 1.0f, PI, true, 0.0f, SIMPLIFY_PLANE_MAX);
+}
+
+void TerrainArea::makePhysics(const MeshBase &geometry) {
+  phys.createMesh(geometry);
+  actor.create(phys, 1, Vec(1, 1, 1), false).pos(matrix.pos);
+}
+
 void TerrainArea::finish() {
   if (state != 1) return;
   if (!meshed) buildMesh();
   state = 3;
   MeshBase geometry;
-  geometry.create(mesh, PhysicsComponents, false);
-  geometry.simplify(1.0f, 0.05f, 1.0f, 1.0f, 1.0f, PI, true, 0.0f, SIMPLIFY_PLANE_MAX);
-  phys.createMesh(geometry);
-  actor.create(phys, 1, Vec(1, 1, 1), false).pos(matrix.pos);
+  physicsGeometry(geometry);
+  makePhysics(geometry);
 }
 
 void TerrainArea::releasePhysics() {

@@ -66,16 +66,29 @@ struct TerrainArea {
   // stitch's border copies alone, for a built area (others: nothing): a copy that changes a
   // height's bits leaves the mesh stale (meshed false), for finish to build.
   void copyBorders(const XN::Heightmap &right, const XN::Heightmap &below);
-  // The render mesh from the heightmap: buildGeometry, then buffers and techniques made, box
-  // set, CPU geometry dropped. Deletes the actor first.
+  // The render mesh from the heightmap: buildGeometry, then makeBuffers. Deletes the actor first.
   void buildMesh();
-  // buildMesh's first half: the heightmap's terrain mesh scaled to the area and simplified, its
-  // CPU geometry kept (buffers and box as the terrain mesh left them).
+  // buildMesh's first half: terrainMesh, then simplifyMesh (buffers and box as the terrain mesh
+  // left them).
   void buildGeometry();
   // For a built area: buildMesh when no mesh was built from the heights as they are, then the
-  // physics from the mesh: its parts merged and simplified, cooked into phys, and actor made of
-  // it (density 1, scale 1, static) and moved to the area's corner.
+  // physics: physicsGeometry, then makePhysics.
   void finish();
+  // The steps of buildMesh and finish, public so that each can be measured on its own:
+  //   terrainMesh      the heightmap's terrain mesh (normals and occlusion baked in, four levels)
+  //                    scaled to the area, its CPU geometry read back from its buffers;
+  //   simplifyMesh     every level's CPU geometry simplified;
+  //   makeBuffers      buffers and techniques made from the CPU geometry, box set, CPU geometry
+  //                    dropped, meshed;
+  //   physicsGeometry  the first level's parts merged into geometry (positions and triangles) and
+  //                    simplified;
+  //   makePhysics      geometry cooked into phys as a triangle mesh, and actor made of it
+  //                    (density 1, scale 1, static) at the area's corner.
+  void terrainMesh();
+  void simplifyMesh();
+  void makeBuffers();
+  void physicsGeometry(XN::MeshBase &geometry) const;
+  void makePhysics(const XN::MeshBase &geometry);
   // Deletes phys and actor of an area that is not finished.
   void releasePhysics();
   void unload();
