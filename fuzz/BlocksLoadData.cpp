@@ -1,6 +1,7 @@
 // The unversioned voxel block form over arbitrary bytes with a shared name table of a few
-// names: a Blocks that does not load is empty; one that loads keeps its layers' keys ascending
-// with R x R cells each and saves to bytes that load and save again unchanged.
+// names: a Blocks that does not load is empty; one that loads has a positive sub-division, keeps
+// its layers' keys ascending with R x R cells each and saves to bytes that load and save again
+// unchanged.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!b.loadData(f, table)) {
       Require(!b.resolution() && !b.layers().elms() && !b.types().elms() && !b.palette().elms());
     } else {
+      Require(b.subDivision() >= 1);
       for (Int i = 0; i < b.layers().elms(); i++) {
         Require(b.layers()[i].cells.elms() == b.resolution() * b.resolution());
         Require(!i || b.layers()[i - 1].y < b.layers()[i].y);

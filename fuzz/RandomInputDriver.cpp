@@ -1,10 +1,17 @@
-// Runs a fuzz target of the smoke program over pseudo-random inputs: short buffers, buffers of
-// repeated bytes and buffers that start like the target's own seeds would.
-// Usage: xn_fuzz_smoke TARGET [iterations] [seed]; status 2 for an unknown target.
+// Runs a fuzz target of the smoke program over the files of its corpus folder
+// (fuzz/corpus/TARGET: inputs that once failed, and real files), then over pseudo-random inputs:
+// short buffers, buffers of repeated bytes and buffers that start like the target's own seeds
+// would.
+// Usage: xn_fuzz_smoke TARGET [iterations] [seed]; status 2 for an unknown target or a corpus
+// file that cannot be read.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "FuzzTargets.h"
@@ -18,6 +25,24 @@ int main(int argc, char **argv) {
     for (size_t i = 0; i < FuzzTargetCount; i++) fprintf(stderr, " %s", FuzzTargets[i].name);
     fprintf(stderr, "\n");
     return 2;
+  }
+  // The corpus in name order, so runs are alike.
+  std::vector<std::filesystem::path> corpus;
+  const std::filesystem::path folder = std::filesystem::path(XN_FUZZ_CORPUS) / target->name;
+  std::error_code error;
+  for (const auto &entry : std::filesystem::directory_iterator(folder, error))
+    if (entry.is_regular_file()) corpus.push_back(entry.path());
+  std::sort(corpus.begin(), corpus.end());
+  for (const std::filesystem::path &path : corpus) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
+      fprintf(stderr, "xn_fuzz_smoke: can't read %s\n", path.c_str());
+      return 2;
+    }
+    printf("%s\n", path.filename().c_str());
+    fflush(stdout);  // the input that stops the target is the last one named
+    target->run(bytes.data(), bytes.size());
   }
   long iterations = argc > 2 ? atol(argv[2]) : 10000;
   uint64_t state = argc > 3 ? strtoull(argv[3], nullptr, 10) : 0x9E3779B97F4A7C15ull;
@@ -36,6 +61,6 @@ int main(int argc, char **argv) {
       buf[k] = mode == 0 ? uint8_t(next() % 3) : mode == 1 ? uint8_t(0xFF - next() % 3) : uint8_t(next());
     target->run(buf.data(), buf.size());
   }
-  printf("%ld inputs\n", iterations);
+  printf("%zu corpus files, %ld inputs\n", corpus.size(), iterations);
   return 0;
 }

@@ -28,10 +28,10 @@
 //               caller's shared name table, StrSet, string/StrSet.h), the types, the layer
 //               count, every layer's y, then every layer's cells. No physics, no mesh.
 // Readers check every count against the bytes left before allocating (cells, types, palette,
-// layers); types naming palette entries beyond the palette and cells naming types beyond the
-// types are kept as they are (the builders treat them as empty). Any failure (another version,
-// a layer version other than 0, a short read, a part or mesh refused) leaves the Blocks empty
-// (R and s 0, as del) and gives false.
+// layers) and refuse R, s or R x s above BlocksMaxResolution; types naming palette entries
+// beyond the palette and cells naming types beyond the types are kept as they are (the builders
+// treat them as empty). Any failure (another version, a layer version other than 0, a short
+// read, a part or mesh refused) leaves the Blocks empty (R and s 0, as del) and gives false.
 //
 // Threads: one thread at a time per Blocks (a worker may build an area while others build
 // theirs); actor creation and deletion take the physics lock. Neighbour areas found through a

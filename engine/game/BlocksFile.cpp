@@ -14,6 +14,13 @@ constexpr Long BlocksLayerHeadBytes = 2;
 // The fewest bytes of a stored physics part ("PHSP" and a body version).
 constexpr Long BlocksPartMinBytes = 5;
 
+// A resolution and sub-division read from a file: neither beyond the widest layer, nor a
+// sub-grid of more than that many cells a side. The sub-division is checked on its own too: with
+// resolution 0 the product says nothing, and the value must still fit an Int.
+Bool BlocksSizesFit(Long R, Long s) {
+  return R >= 0 && R <= BlocksMaxResolution && s <= BlocksMaxResolution && R * (s > 1 ? s : 1) <= BlocksMaxResolution;
+}
+
 // A count read from the file that must fit the bytes left at min_bytes (at least 1) each.
 Bool CountFits(const File &f, Long count, Long min_bytes) { return f.ok() && count >= 0 && count <= f.left() / min_bytes; }
 
@@ -64,8 +71,7 @@ Bool Blocks::loadBody(File &f, CChar *path, UInt version) {
     R = f.getInt();
     if (!ReadRefNames(f, names)) return false;
   }
-  // Beyond the widest layer, or a sub-grid of more than that many cells a side: refused.
-  if (!f.ok() || R < 0 || R > BlocksMaxResolution || R * (s > 1 ? s : 1) > BlocksMaxResolution) return false;
+  if (!f.ok() || !BlocksSizesFit(R, s)) return false;
   if (names.elms() > PaletteMaxEntries || !RequireRefs(palette_.list, true, names, path)) return false;
   resolution_ = Int(R);
   subdivision_ = s > 0 ? Int(s) : 1;
@@ -108,7 +114,7 @@ Bool Blocks::saveData(File &f, const StrSet &names) const {
 Bool Blocks::loadData(File &f, const StrSet &names) {
   del();
   const Long R = f.getVarUInt(), s = f.getVarUInt();
-  Bool read = f.ok() && R <= BlocksMaxResolution && R * (s > 1 ? s : 1) <= BlocksMaxResolution;
+  Bool read = f.ok() && BlocksSizesFit(R, s);
   read = read && LoadSet(palette_.list, f, names) && palette_.list.elms() <= PaletteMaxEntries && ReadTypes(f, types_);
   if (read) {
     resolution_ = Int(R);

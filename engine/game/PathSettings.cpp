@@ -1,5 +1,8 @@
 #include "game/PathSettings.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "file/File.h"
 #include "math/Constants.h"
 #include "math/VecCompare.h"
@@ -56,7 +59,9 @@ Bool PathSettings::save(File &f) const {
 
 Bool PathSettings::load(File &f) {
   Flt v[7];
-  if (f.getVarUInt() == 0 && f.get(v, Int(sizeof(v))) && f.ok()) {
+  // An infinite value would pass the setters' limits but never compare equal to itself, so the
+  // record would not survive a save and load: values from a file must be finite.
+  if (f.getVarUInt() == 0 && f.get(v, Int(sizeof(v))) && f.ok() && std::all_of(v, v + 7, [](Flt x) { return std::isfinite(x); })) {
     areaSize(v[0]).agentRadius(v[1]).agentHeight(v[2]).maxClimb(v[3]).maxSlope(v[4]).cellSize(v[5]).cellHeight(v[6]);
     return true;
   }

@@ -8,8 +8,8 @@
 // value that is not a number becomes the lower limit).
 //
 // Record, little-endian: version (variable-length unsigned, 0), then the seven values as 32-bit
-// floats in the order of the getters below: 29 bytes. Another version or a short read resets the
-// record to its defaults and gives false.
+// floats in the order of the getters below: 29 bytes. Another version, a short read or a value
+// that is not finite (infinite or not a number) resets the record to its defaults and gives false.
 #include "base/Types.h"
 
 namespace XN {

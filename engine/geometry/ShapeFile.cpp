@@ -18,9 +18,10 @@ Bool Shape::save(File &f) const {
 
 Bool Shape::load(File &f) {
   type = SHAPE_NONE;
-  if (f.getVarUInt() != 0 || !f.ok()) return false;
-  Byte code;
-  if (!f.get(code) || code >= SHAPE_NUM) return false;
+  // The version is the one byte 0 that save writes; a longer variable-length form of 0 is not
+  // what save writes, so the bytes would not come back from a save: refused.
+  Byte version, code;
+  if (!f.get(version) || version != 0 || !f.get(code) || code >= SHAPE_NUM) return false;
   Byte fields[sizeof(bytes)];
   for (Int i = 0, n = ShapeTypeBytes(SHAPE_TYPE(code)) / Int(sizeof(Flt)); i < n; i++) {
     Flt field;

@@ -132,6 +132,31 @@ TEST_F(BlocksFile, BadFilesLeaveTheAreaEmpty) {
   }
 }
 
+// With resolution 0 any sub-division passes the sub-grid's size check, so the sub-division has a
+// limit of its own: the widest layer. Values of 2^31 and above would not fit its Int.
+TEST_F(BlocksFile, SubdivisionCheckedOnItsOwn) {
+  const StrSet table;
+  struct Case {
+    UInt s;
+    Bool loads;
+  };
+  for (const Case c : {Case{46340, true}, Case{46341, false}, Case{0x80000000u, false}, Case{0xFFFFFFFFu, false}}) {
+    SCOPED_TRACE(c.s);
+    // Version 1, R 0, s, an empty palette (list version 1), no types, not built, no layers.
+    Blocks b;
+    EXPECT_EQ(Load(b, ByteWriter().varuint(1).varuint(0).varuint(c.s).varuint(1).byte(0).varuint(0).byte(0).varuint(0).b), c.loads);
+    // R 0, s, an empty palette, no types, no layers.
+    const Bytes data = ByteWriter().varuint(0).varuint(c.s).byte(0).varuint(0).varuint(0).b;
+    File f(data.data(), Int(data.size()));
+    Blocks d;
+    EXPECT_EQ(d.loadData(f, table), c.loads);
+    for (const Blocks *loaded : {&b, &d}) {
+      if (c.loads) EXPECT_EQ(loaded->subDivision(), Int(c.s));
+      else ExpectEmpty(*loaded);
+    }
+  }
+}
+
 TEST_F(BlocksFile, TwoAreasThroughOneNameTable) {
   Blocks a, b;
   a.create(3, 1);

@@ -13,6 +13,7 @@
 #include "game/PathWorld.h"
 #include "geometry/Shape.h"
 #include "support/Bytes.h"
+#include "support/NonFinite.h"
 #include "support/PathAreas.h"
 
 using namespace XN;
@@ -138,6 +139,31 @@ TEST(PathSettingsTest, DefaultsLimitsAndRecord) {
   File other(bytes.data(), 29);
   EXPECT_FALSE(loaded.load(other));
   EXPECT_TRUE(loaded == PathSettings());
+}
+
+// An infinite cell size used to load (it passes the lower limit) and then the settings no longer
+// equalled themselves after a save and load: every value of a record must be finite.
+TEST(PathSettingsTest, NonFiniteValuesFromAFileAreRefused) {
+  File f;
+  f.writeMem();
+  ASSERT_TRUE(PathSettings().agentHeight(3).save(f));
+  Bytes good(29);
+  f.pos(0);
+  f.get(good.data(), 29);
+  for (Flt odd : {XNTest::FltInf, -XNTest::FltInf, XNTest::NaN})
+    for (Int field = 0; field < 7; field++) {
+      Bytes bytes = good;
+      std::memcpy(bytes.data() + 1 + 4 * field, &odd, 4);
+      File in(bytes.data(), 29);
+      PathSettings s;
+      s.agentHeight(5);
+      EXPECT_FALSE(s.load(in)) << odd << " in field " << field;
+      EXPECT_TRUE(s == PathSettings());
+    }
+  File in(good.data(), 29);
+  PathSettings s;
+  ASSERT_TRUE(s.load(in));
+  EXPECT_EQ(s.agentHeight(), 3.f);
 }
 
 TEST_F(PathMeshBuilt, DefaultsGiveTheGridAndTile) {

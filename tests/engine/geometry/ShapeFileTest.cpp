@@ -93,6 +93,9 @@ TEST(ShapeFile, BadStreamsLeaveNone) {
   };
   for (const Case &k : {
            Case{"version 1", XNTest::Join({1}, Bytes(ball.begin() + 1, ball.end()))},
+           // Version 0 in a longer variable-length form than the one byte saving writes.
+           Case{"over-long version, none", Bytes{0x80, 0x00, 0x00}},
+           Case{"over-long version, ball", XNTest::Join({0x80, 0x00}, Bytes(ball.begin() + 1, ball.end()))},
            Case{"kind 14", Bytes{0, 14, 0, 0, 0, 0}},
            Case{"kind 255", Bytes{0, 255}},
            Case{"short member", Bytes(ball.begin(), ball.end() - 1)},
