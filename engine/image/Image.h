@@ -379,11 +379,12 @@ class Image {
   // type through an R8G8B8A8 copy, a cube as a strip of its six faces; compression_level 0..1
   // maps to zlib levels 0..9, a negative one keeps the library's default. False when the Image is
   // empty, a conversion or lock fails, or the File fails. ImportPNG makes a software L8, I16,
-  // R8G8B8, L8A8 or R8G8B8A8 Image (palettes and transparency expanded, colour samples of 16
-  // bits cut to 8, a file gamma corrected for 2.2); anything else, a picture wider or taller
-  // than ImageFileMaxSide (ImageFileLimits.h), a bad signature or a failed read leaves the Image
-  // empty and answers false. The path forms open the file themselves (ImageFilePath.h): a
-  // failed export deletes the file it began, a file that cannot be read empties the Image.
+  // R8G8B8, L8A8 or R8G8B8A8 Image (palettes and transparency expanded, 16-bit samples cut to 8
+  // but those of grey without a transparent key, which give I16; a file gamma corrected for
+  // 2.2); anything else, a picture wider or taller than ImageFileMaxSide (ImageFileLimits.h), a
+  // bad signature or a failed read leaves the Image empty and answers false. The path forms open
+  // the file themselves (ImageFilePath.h): a failed export deletes the file it began, a file that
+  // cannot be read empties the Image.
   Bool ExportPNG(File &f, Flt compression_level = -1) const;
   Bool ExportPNG(const Str &name, Flt compression_level = -1) const;
   Bool ImportPNG(File &f);

@@ -99,13 +99,17 @@ Bool ReadPngStream(File &f, PngRead &r) {
   png_uint_32 width, height;
   int depth, color_type;
   png_get_IHDR(png, info, &width, &height, &depth, &color_type, nullptr, nullptr, nullptr);
+  // Plain 16-bit grey stays 16-bit (I16, samples swapped to little-endian); every other 16-bit
+  // layout, grey with a transparent key among them (grey and alpha once expanded, which has no
+  // 16-bit type), keeps the high byte of each sample.
+  const Bool transparent_key = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   if (depth == 16) {
-    if (color_type != PNG_COLOR_TYPE_GRAY)
+    if (color_type != PNG_COLOR_TYPE_GRAY || transparent_key)
       png_set_strip_16(png);
     else
       png_set_swap(png);
   }
-  if (color_type == PNG_COLOR_TYPE_PALETTE || depth < 8 || png_get_valid(png, info, PNG_INFO_tRNS)) png_set_expand(png);
+  if (color_type == PNG_COLOR_TYPE_PALETTE || depth < 8 || transparent_key) png_set_expand(png);
   double file_gamma;
   if (png_get_gAMA(png, info, &file_gamma)) png_set_gamma(png, 2.2, file_gamma);
   png_read_update_info(png, info);

@@ -18,7 +18,8 @@ struct PlainPng {
   Int width, height, depth, color_type;
   std::vector<std::vector<Byte>> rows;
   std::vector<png_color> palette;
-  std::vector<Byte> trns;
+  std::vector<Byte> trns;  // the palette entries' alpha
+  Int grey_key = -1;       // when 0 or more, the grey value that tRNS marks transparent
 };
 
 std::vector<Byte> EncodePlain(const PlainPng &p) {
@@ -33,6 +34,11 @@ std::vector<Byte> EncodePlain(const PlainPng &p) {
   png_set_IHDR(png, info, p.width, p.height, p.depth, p.color_type, 0, 0, 0);
   if (!p.palette.empty()) png_set_PLTE(png, info, p.palette.data(), Int(p.palette.size()));
   if (!p.trns.empty()) png_set_tRNS(png, info, p.trns.data(), Int(p.trns.size()), nullptr);
+  if (p.grey_key >= 0) {
+    png_color_16 key{};
+    key.gray = png_uint_16(p.grey_key);
+    png_set_tRNS(png, info, nullptr, 0, &key);
+  }
   png_write_info(png, info);
   for (const auto &row : p.rows) png_write_row(png, row.data());
   png_write_end(png, info);
@@ -154,6 +160,34 @@ TEST(ImagePNG, ImportedTypes) {
   Image image;
   ASSERT_TRUE(Imported(image, EncodePlain(cases[0].png)));
   EXPECT_EQ(image.color(1, 0).a, 128);  // palette entry 0 is half transparent
+}
+
+// Grey PNGs with a transparent key: the pixels equal to the key come in transparent, every other
+// one opaque; 16-bit samples keep their high byte (compared with the key at full width first).
+TEST(ImagePNG, GreyWithTransparentKey) {
+  struct Case {
+    const char *what;
+    PlainPng png;
+    Byte grey[4], alpha[4];
+  };
+  const Case cases[] = {
+      {"16-bit",
+       {4, 1, 16, PNG_COLOR_TYPE_GRAY, {{0x12, 0x34, 0x12, 0x35, 0xAB, 0xCD, 0x00, 0x00}}, {}, {}, 0x1234},
+       {0x12, 0x12, 0xAB, 0x00},
+       {0, 255, 255, 255}},
+      {"8-bit", {4, 1, 8, PNG_COLOR_TYPE_GRAY, {{7, 8, 200, 7}}, {}, {}, 7}, {7, 8, 200, 7}, {0, 255, 255, 0}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Image image;
+    ASSERT_TRUE(Imported(image, EncodePlain(c.png)));
+    EXPECT_EQ(image.hwType(), IMAGE_L8A8);
+    ASSERT_EQ(image.size().x, 4);
+    for (Int x = 0; x < 4; x++) {
+      EXPECT_EQ(image.data()[2 * x], c.grey[x]) << x;
+      EXPECT_EQ(image.data()[2 * x + 1], c.alpha[x]) << x;
+    }
+  }
 }
 
 TEST(ImagePNG, CompressionLevels) {
