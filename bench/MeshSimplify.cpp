@@ -1,16 +1,20 @@
 // Mesh simplification: the tutorial's two calls on a 65 x 65 terrain area (the area mesh with
-// Mesh::simplify, then the physics mesh with MeshBase::simplify) and the physics settings on a
-// heightfield of about a million triangles, side by side with a straightforward quadric edge
-// collapse written here (positions only, a binary heap, border vertices locked, stopped at the
-// same triangle count) and meshoptimizer's meshopt_simplify to the same size (border locked).
-// Counters: output triangles, and "max_dist" the largest vertical distance of the output
-// (its vertices, edge midpoints and triangle centres) to the input heightfield.
+// Mesh::simplify, then the physics mesh with MeshBase::simplify) and the physics settings on
+// heightfields of about ten thousand, a hundred thousand and a million triangles over the same
+// extent, side by side with a straightforward quadric edge collapse written here (positions
+// only, a binary heap, border vertices locked, stopped at the same triangle count) and
+// meshoptimizer's meshopt_simplify to the same size (border locked). Counters: output
+// triangles, "max_dist" the largest vertical distance of the output (its vertices, edge
+// midpoints and triangle centres) to the input heightfield, and on the heightfields "per_tri"
+// the time per input triangle (the cost of a triangle should not grow with the mesh).
 #include <benchmark/benchmark.h>
 #include <meshoptimizer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <queue>
+#include <utility>
 #include <vector>
 
 #include "math/Constants.h"
@@ -206,7 +210,7 @@ class PlainQuadricCollapse {
   std::priority_queue<Entry> heap;
 };
 
-const Flt AreaStep = 1, MillionStep = 64.0f / 707;  // the million-triangle field spans the area's extent
+const Flt AreaStep = 1;
 
 void SimplifyPhysics(MeshBase &m) { m.simplify(1, 0.05f, 1, 1, 1, PI, true, 0, SIMPLIFY_PLANE_MAX); }
 
@@ -230,13 +234,16 @@ void BM_TutorialCalls(benchmark::State &state) {
 }
 BENCHMARK(BM_TutorialCalls)->Unit(benchmark::kMillisecond);
 
-// The output size of our simplifier, the target of the other two.
+// The output size of our simplifier, the target of the other two; found once per input size.
 Int TargetTris(const MeshBase &input, Bool both_calls) {
+  static std::map<std::pair<Int, Bool>, Int> found;
+  auto [at, added] = found.try_emplace({input.triCount, both_calls}, 0);
+  if (!added) return at->second;
   MeshBase out;
-  if (both_calls) return TutorialCalls(input, out);
+  if (both_calls) return at->second = TutorialCalls(input, out);
   out.create(input, 0xFFFFFFFF);
   SimplifyPhysics(out);
-  return out.triCount;
+  return at->second = out.triCount;
 }
 
 void RunPlain(benchmark::State &state, Int n, Flt step, Bool both_calls) {
@@ -278,19 +285,37 @@ BENCHMARK(BM_TutorialCallsPlainQuadric)->Unit(benchmark::kMillisecond);
 void BM_TutorialCallsMeshopt(benchmark::State &state) { RunMeshopt(state, 64, AreaStep, true); }
 BENCHMARK(BM_TutorialCallsMeshopt)->Unit(benchmark::kMillisecond);
 
-void BM_MillionTriangles(benchmark::State &state) {
+// Heightfields of n x n cells over the area's extent: 71, 224 and 707 give 10,082, 100,352 and
+// 999,698 triangles.
+void HeightfieldArgs(benchmark::internal::Benchmark *b) { b->Arg(71)->Arg(224)->Arg(707)->Unit(benchmark::kMillisecond); }
+Flt HeightfieldStep(Int n) { return 64.0f / Flt(n); }
+void PerTriangle(benchmark::State &state, Int n) {
+  state.counters["per_tri"] = benchmark::Counter(2.0 * n * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_Heightfield(benchmark::State &state) {
+  Int n = Int(state.range(0));
   MeshBase input, out;
-  BenchHeightfield(input, 707, MillionStep);  // 999,698 triangles
+  BenchHeightfield(input, n, HeightfieldStep(n));
   for (auto _ : state) {
     out.create(input, 0xFFFFFFFF);
     SimplifyPhysics(out);
   }
   state.counters["tris"] = out.triCount;
   state.counters["max_dist"] = MaxDistance(out);
+  PerTriangle(state, n);
 }
-BENCHMARK(BM_MillionTriangles)->Unit(benchmark::kMillisecond)->Iterations(1);
-void BM_MillionTrianglesPlainQuadric(benchmark::State &state) { RunPlain(state, 707, MillionStep, false); }
-BENCHMARK(BM_MillionTrianglesPlainQuadric)->Unit(benchmark::kMillisecond)->Iterations(1);
-void BM_MillionTrianglesMeshopt(benchmark::State &state) { RunMeshopt(state, 707, MillionStep, false); }
-BENCHMARK(BM_MillionTrianglesMeshopt)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Heightfield)->Apply(HeightfieldArgs);
+void BM_HeightfieldPlainQuadric(benchmark::State &state) {
+  Int n = Int(state.range(0));
+  RunPlain(state, n, HeightfieldStep(n), false);
+  PerTriangle(state, n);
+}
+BENCHMARK(BM_HeightfieldPlainQuadric)->Apply(HeightfieldArgs);
+void BM_HeightfieldMeshopt(benchmark::State &state) {
+  Int n = Int(state.range(0));
+  RunMeshopt(state, n, HeightfieldStep(n), false);
+  PerTriangle(state, n);
+}
+BENCHMARK(BM_HeightfieldMeshopt)->Apply(HeightfieldArgs);
 }  // namespace
