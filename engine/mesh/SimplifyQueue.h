@@ -5,22 +5,27 @@
 // which are all of them when its key rose, none when it fell, and the same ones when it stayed.
 // So the order is at every step the entries sorted by key, largest first, equal keys by a stamp:
 // an entry's place in the first order, a new smallest stamp when its key falls, a new largest
-// when it rises. The collapse loop reads only the last entry (the smallest key,
-// the largest stamp among its equals) while that key is at most a limit: those entries are kept
-// in a binary heap, the others in a plain list until a change brings them under the limit.
-// settle writes the order as it stands into a SimplifyOrder. Owns its lists, which keep their
-// capacity for the next set; one thread.
+// when it rises. The collapse loop reads only the last entry (the smallest key, the largest stamp
+// among its equals) while that key is at most a limit. Only the entries keyed up to a bound are
+// kept in a binary heap, a band of a few thousand that stays in cache on a large mesh; the others
+// wait in unordered lists, one per range of keys up to the limit (and one above it), and an
+// entry whose key changes moves between them by its key alone. When the heap runs empty, the
+// list of the lowest range fills it, first cut into narrower ranges (at keys sampled from it)
+// when it holds more than two bands. settle writes the order as it stands into a SimplifyOrder.
+// Owns its lists, which keep their capacity for the next set; one thread.
 #include "memory/Memc.h"
 #include "mesh/SimplifyOrder.h"
 
 namespace XN {
 class SimplifyQueue {
  public:
+  static constexpr Int HeapBand = 8192;  // about how many entries the heap is filled with at a time
   // The order becomes slots (each below slot_count, each once) with their keys (as many, from
-  // largest to smallest, none NaN); entries keyed above limit (not NaN) wait apart.
-  void set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_count, Dbl limit);
-  Int elms() const { return heap_count_ + waiting_count_; }
-  Int last() const { return heap_count_ ? heap_.data()[0].slot : -1; }  // -1: none at or below the limit
+  // largest to smallest, none NaN); entries keyed above limit (not NaN) wait apart. band (at
+  // least 1): about how many entries the heap takes at a time.
+  void set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_count, Dbl limit, Int band = HeapBand);
+  Int elms() const { return heap_count_ + listed_count_; }
+  Int last();                     // -1: none at or below the limit
   void remove(Int slot);          // a slot in the order; the rest keep their order
   void place(Int slot, Dbl key);  // a slot in the order takes key (not NaN) and is re-placed
   // order becomes the entries in their order, with their keys (slot_count as given to set); the
@@ -35,20 +40,41 @@ class SimplifyQueue {
     Long stamp;
     Int slot;
   };
+  // Where a slot's entry is: InHeap (at index), NotHeld, or a list's number (at index of its
+  // entries).
+  static constexpr Int NotHeld = -1, InHeap = -2;
+  struct Where {
+    Int home, index;
+  };
+  // Entries waiting outside the heap: list 0 those above the limit (top infinite), each other
+  // list a range of keys above the next lower range (or the heap's bound) up to top.
+  struct List {
+    Dbl top;
+    Memc<Entry> entries;
+  };
   // Whether a comes after b in the order (nearer its end: taken first); without a branch, as
   // the heap's comparisons go either way.
   static Bool Later(const Entry &a, const Entry &b) { return (a.key < b.key) | ((a.key == b.key) & (a.stamp > b.stamp)); }
   void up(Int hole, const Entry &e);    // e into the heap at hole or above
   void down(Int hole, const Entry &e);  // e into the heap at hole or below
   void take(Int index);                 // the heap's entry at index leaves it
-  void wait(const Entry &e);            // e into the waiting list
+  Int homeOf(Dbl key) const;            // where an entry keyed key belongs
+  void enter(Int home, const Entry &e);  // e into the heap or at the end of a list
+  void leave(Int slot);                  // the slot's entry leaves its place (in a list, the last entry fills it)
+  void refill();                         // the heap, run empty, from the lowest range's list
+  Int newList(Dbl top);                  // an empty list
 
-  // Each list sized for every entry at set (the heap one more, read past its last entry); its
-  // first heap_count_ / waiting_count_ are held.
-  Memc<Entry> heap_;     // the entries at or below the limit, the last entry of the order first
-  Memc<Entry> waiting_;  // the others, in no order
-  Int heap_count_ = 0, waiting_count_ = 0;
-  Memc<Int> where_;      // per slot: its heap index, -2 - its waiting index, -1 when not held
+  // The heap is sized for every entry at set, and one more (read past its last entry); its
+  // first heap_count_ are held.
+  Memc<Entry> heap_;  // the entries keyed up to heap_top_, the last entry of the order first
+  Int heap_count_ = 0, listed_count_ = 0;
+  Dbl heap_top_ = 0;
+  Memc<List> lists_;
+  Memc<Int> ranges_;  // the lists of the ranges above the heap's, from the highest range to the lowest
+  Memc<Int> spare_;   // lists no longer used, taken again for new ranges
+  Memc<Dbl> sample_;  // keys sampled from a list being cut
+  Memc<Where> where_;  // per slot
+  Int band_ = HeapBand;
   // settle's working lists (kept for the next): the entries, their places to sort (twice, for
   // the passes of a radix sort) and the order's lists.
   struct Place {

@@ -13,15 +13,20 @@ using namespace XN;
 // every step the queue's last entry is the list's last one while its key is at most the limit
 // (none otherwise), and the settled queue is that list, keys included. Keys are few (long runs
 // of ties, -0 beside +0, keys kept as they were), on both sides of the limit and at it; one run
-// has every key under it, one none.
+// has every key under it, one none. Each run also with heap bands of a few entries and of one,
+// so that the heap runs empty often and its lists are cut into ranges (with many keys, or ties
+// only).
 TEST(SimplifyQueue, SettlesAsAListReplacedByKeys) {
   struct Case {
     Int count, steps;
     Dbl limit;
     Int keys;  // -0 and keys - 1 others, a quarter of them negative
   };
-  for (const Case &c :
-       {Case{2000, 6000, 20, 50}, Case{400, 3000, 0, 6}, Case{600, 3000, 100, 50}, Case{600, 3000, -100, 50}, Case{1, 1, 0, 2}, Case{0, 0, 0, 2}}) {
+  SimplifyQueue queue;  // one queue serves every run in turn
+  for (Int band : {SimplifyQueue::HeapBand, 16, 1})
+    for (const Case &c : {Case{2000, 6000, 20, 50}, Case{3000, 6000, 1e9, 3000}, Case{400, 3000, 0, 6}, Case{600, 3000, 100, 50},
+                          Case{600, 3000, -100, 50}, Case{1, 1, 0, 2}, Case{0, 0, 0, 2}, Case{500, 2000, 1, 1}}) {
+    SCOPED_TRACE(testing::Message() << "count " << c.count << ", band " << band);
     UInt state = 4242 + UInt(c.count);
     auto next = [&](Int range) {
       state = state * 1664525u + 1013904223u;
@@ -42,8 +47,7 @@ TEST(SimplifyQueue, SettlesAsAListReplacedByKeys) {
       keys.add(drawn[size_t(i)]);
       plain.push_back({keys.last(), slots.last()});
     }
-    SimplifyQueue queue;
-    queue.set(slots, keys, c.count, c.limit);
+    queue.set(slots, keys, c.count, c.limit, band);
     auto expected_last = [&] { return !plain.empty() && plain.back().first <= c.limit ? plain.back().second : -1; };
     ASSERT_EQ(queue.last(), expected_last());
     for (Int step = 0; step < c.steps && !plain.empty(); step++) {
