@@ -21,10 +21,15 @@ class SimplifyPlanes {
   };
 
  public:
-  // Blocks of groups for many lists, cut from chunks that never move; freed all together. Blocks
-  // hold a power of two of groups; one given back is taken again by the next list asking for its
-  // size (as the C allocator would reuse it, keeping the lists' memory together). clear makes
-  // every block free again while the chunks stay, to be cut anew for the next lists.
+  // Blocks of groups for many lists, from chunks that never move; freed all together. Blocks
+  // hold a power of two of groups. Up to a chunk's size (1024 groups) they are cut from chunks
+  // in turn, each at a multiple of its size, and work as a buddy system: a block given back
+  // joins its other half when that is free too, and a list asking for a size takes a free block
+  // of it, or cuts a larger free one by halves, before cutting anew. So the blocks of lists grown
+  // out of or merged away serve the larger lists that follow: the memory stays in use instead of
+  // new pages being touched. A larger block is a chunk of its own, taken again by the next list
+  // asking for its size. clear makes every block free again while the chunks stay, to be cut
+  // anew for the next lists.
   class Store {
    public:
     Store() = default;
@@ -39,13 +44,31 @@ class SimplifyPlanes {
    private:
     struct Chunk {
       Group *groups;
-      Int size;
+      Int size;  // in groups
     };
-    Memc<Chunk> chunks_;
-    Int used_ = 0;  // chunks cut from since the store was made or cleared, the first ones
-    Group *next_ = nullptr;
-    Int left_ = 0;  // groups left at next_
-    Group *given_[32] = {};  // per size (log2) the last block given back, each holding the one before
+    struct Cut {  // a chunk of chunks_, by address
+      Group *groups;
+      Int chunk;
+    };
+    void push(Group *block, Int size_class);  // a free block onto its size's list
+    void unlink(Group *block, Int size_class);
+    Group *cut(Int size_class);  // a block cut anew
+    void freeUpTo(Int end);      // the chunk cut last left free from cut_at_ up to end
+    // The free heads of the chunk holding block (from chunks_), and the block's place there.
+    Byte *headsOf(const Group *block, Long &at) const;
+    // Marks a free block (at its place in its chunk's heads) and lists it.
+    void free(Byte *heads, Group *block, Long at, Int size_class) {
+      heads[at] = Byte(size_class + 1);
+      push(block, size_class);
+    }
+    Memc<Chunk> chunks_;  // of 1024 groups
+    Memc<Chunk> large_;   // the blocks larger than a chunk
+    Memc<Cut> cuts_;      // sorted by address
+    // Per chunk and group, size class + 1 of the free block starting there (0: none).
+    Memc<Byte> free_head_;
+    Int used_ = 0;    // chunks cut from since the store was made or cleared, the first ones
+    Int cut_at_ = 0;  // groups of the last of them cut
+    Group *free_[32] = {};  // per size class (log2) the free blocks, linked through their first group
   };
 
   SimplifyPlanes() = default;

@@ -124,6 +124,37 @@ TEST(SimplifyPlanes, ClearedStoreServesTheNextListsFromItsChunks) {
   EXPECT_EQ(store.memUsage(), grown);
 }
 
+// Lists merged pairwise as the simplifier merges vertices (each taking the other's planes, the
+// other then emptied), round after round until one holds them all: every list keeps its planes,
+// and the blocks given back serve the larger lists that follow, so the store holds about what
+// the lists hold at once (a store that only took blocks again at their own size would hold the
+// blocks of every round, over four chunks here).
+TEST(SimplifyPlanes, MergedListsServeTheLargerOnesFromTheBlocksGivenBack) {
+  SimplifyPlanes::Store store;
+  const Int lists_count = 256, first = 7;  // 7 planes each: 2 groups of 64 bytes
+  std::vector<SimplifyPlanes> lists(lists_count);
+  std::vector<std::vector<Flt>> plain(lists_count);  // each list's planes by distance
+  for (Int l = 0; l < lists_count; l++) {
+    lists[size_t(l)].reserve(first, store);
+    for (Int i = 0; i < first; i++) {
+      lists[size_t(l)].add(Vec4(0, 1, 0, Flt(l * first + i)));
+      plain[size_t(l)].push_back(Flt(l * first + i));
+    }
+  }
+  for (Int count = lists_count; count > 1; count /= 2)
+    for (Int l = 0; l < count / 2; l++) {  // list l takes the planes of list count - 1 - l
+      SimplifyPlanes &to = lists[size_t(l)], &from = lists[size_t(count - 1 - l)];
+      for (Int i = 0; i < from.elms(); i++) to.add(from[i]);
+      plain[size_t(l)].insert(plain[size_t(l)].end(), plain[size_t(count - 1 - l)].begin(), plain[size_t(count - 1 - l)].end());
+      from.del();
+      ASSERT_EQ(to.elms(), Int(plain[size_t(l)].size()));
+      for (Int i = 0; i < to.elms(); i++) ASSERT_EQ(to[i].w, plain[size_t(l)][size_t(i)]) << count << " " << l << " " << i;
+    }
+  EXPECT_EQ(lists[0].elms(), lists_count * first);
+  EXPECT_LE(store.memUsage(), 3 * 1024 * 64);  // the last list's 512 groups, and what merging it took
+  lists[0].del();
+}
+
 // addDistinct against holds then add per plane: candidates repeating, near (within and past the
 // distance tolerance) and NaN, into lists empty or holding 1 to 6 planes, owned (grown as they
 // go) or from a store: the same planes in the same order, the padding lanes still NaN.
