@@ -458,6 +458,8 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
   Int a = t.vtx[k], b = t.vtx[(k + 1) % 3];
   if (vtxs[a].border != vtxs[b].border) return false;
   if (keep_border && vtxs[a].border) return false;
+  prefetchAround(a);
+  prefetchAround(b);
   Vec pos;
   Flt fraction;
   collapseCost(a, b, pos, &fraction, nullptr, false);  // its cost is t's
@@ -495,6 +497,14 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
   }
   kept.adj_count = m;
   return true;
+}
+
+// On a large mesh the triangles around a collapse lie far apart in memory: their loads are
+// started together, while the collapse is priced, instead of one after another in the tests.
+void MeshSimplify::prefetchAround(Int x) const {
+  const Vertex &v = vtxs.data()[x];
+  const Adjacent *run = adj.data() + v.adj_start;
+  for (Int e = v.adj_count - 1; e >= 0; e--) _mm_prefetch(reinterpret_cast<const char *>(tris.data() + run[e].tri), _MM_HINT_T0);
 }
 
 // The triangles of x take vertex a at their corner of x and are priced again. The edge facing

@@ -248,6 +248,7 @@ class MeshSimplify {
   // target triangles remain.
   void collapse(Dbl limit, Int target);
   Bool tryCollapse(Triangle &t, Int k);
+  void prefetchAround(Int x) const;  // the loads of x's triangles started
   Int triangleCount() const { return queued ? queue.elms() : order.elms(); }
   Triangle &at(Int position) const { return tris[order[position]]; }
   // The triangles of slots (in output order) into dest with the arrays flag, welded.

@@ -236,6 +236,12 @@ Bool MeshSimplify::wouldFlip(const Vec &pos, Int other, Int x) {
       if (s < 0) shared.add(entry.tri);
       continue;
     }
+    // The records of the ends, which the collapse prices again if it is made, start loading.
+    for (Int end : {c1, c2}) {
+      const char *record = reinterpret_cast<const char *>(vtxs.data() + end);
+      _mm_prefetch(record, _MM_HINT_T0);
+      _mm_prefetch(record + sizeof(Vertex) - 1, _MM_HINT_T0);
+    }
     if (SimplifyCornerFails(vtx_pos[c1] - pos, vtx_pos[c2] - pos, t.normal)) return true;
   }
   return false;
