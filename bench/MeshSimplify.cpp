@@ -8,6 +8,7 @@
 // midpoints and triangle centres) to the input heightfield, and on the heightfields "per_tri"
 // the time per input triangle (the cost of a triangle should not grow with the mesh).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <meshoptimizer.h>
 
 #include <algorithm>
@@ -235,15 +236,23 @@ void BM_TutorialCalls(benchmark::State &state) {
 BENCHMARK(BM_TutorialCalls)->Unit(benchmark::kMillisecond);
 
 // The output size of our simplifier, the target of the other two; found once per input size.
+// The memory it freed goes back to the system, so that what the others take is as fresh as
+// what ours takes at each run (else they would find pages ours had touched).
 Int TargetTris(const MeshBase &input, Bool both_calls) {
   static std::map<std::pair<Int, Bool>, Int> found;
   auto [at, added] = found.try_emplace({input.triCount, both_calls}, 0);
-  if (!added) return at->second;
-  MeshBase out;
-  if (both_calls) return at->second = TutorialCalls(input, out);
-  out.create(input, 0xFFFFFFFF);
-  SimplifyPhysics(out);
-  return at->second = out.triCount;
+  if (added) {
+    MeshBase out;
+    if (both_calls) {
+      at->second = TutorialCalls(input, out);
+    } else {
+      out.create(input, 0xFFFFFFFF);
+      SimplifyPhysics(out);
+      at->second = out.triCount;
+    }
+  }
+  malloc_trim(0);
+  return at->second;
 }
 
 void RunPlain(benchmark::State &state, Int n, Flt step, Bool both_calls) {
@@ -297,6 +306,7 @@ void BM_Heightfield(benchmark::State &state) {
   Int n = Int(state.range(0));
   MeshBase input, out;
   BenchHeightfield(input, n, HeightfieldStep(n));
+  malloc_trim(0);  // as for the other two
   for (auto _ : state) {
     out.create(input, 0xFFFFFFFF);
     SimplifyPhysics(out);
