@@ -30,12 +30,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The sources a change touched: the working tree against HEAD and the last 10 commits.
+# Outside a git checkout: no changed sources, and the first thirty-second.
 declare -A changed
-base=$(git rev-parse -q --verify HEAD~10 2>/dev/null || git rev-list --max-parents=0 HEAD | tail -n 1)
-while IFS= read -r file; do
-  changed[$file]=1
-done < <(git diff --name-only HEAD 2>/dev/null; git diff --name-only "$base" HEAD 2>/dev/null)
-slice=$((16#$(git rev-parse --short=4 HEAD) % 32))
+slice=0
+if head=$(git rev-parse -q --verify HEAD 2>/dev/null); then
+  base=$(git rev-parse -q --verify HEAD~10 2>/dev/null || git rev-list --max-parents=0 HEAD | tail -n 1)
+  while IFS= read -r file; do
+    changed[$file]=1
+  done < <(git diff --name-only HEAD; git diff --name-only "$base" HEAD)
+  slice=$((16#${head:0:4} % 32))
+else
+  echo "check-sources: not in a git checkout: no sources taken as changed"
+fi
 # A source's share (0-31) from its path, without starting a process per source.
 share_of() {  # share_of PATH: sets share
   local text=$1 i code hash=5381
