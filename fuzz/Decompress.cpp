@@ -1,5 +1,5 @@
 // The compression front-end over arbitrary streams: the header size reader, then decompression
-// into a growing File and into an exact memory block. The first byte picks the method put into
+// into a growing File and into an owned memory block. The first byte picks the method put into
 // the stream header and the caller's size limit, so every method's payload decoder sees the
 // data. A stream that decodes must give exactly the size the header names, within the limit,
 // and leave the source just after its payload; nothing may read outside the input.

@@ -82,7 +82,8 @@ Bool Decompress(File &src, File &dest, Bool memory, Long max_size) {
   if (!ReadStreamHeader(src, header) || header.method >= (header.legacy ? COMPRESS_SNAPPY : COMPRESS_NUM) ||
       header.size > max_size || header.payload > src.left())
     return false;
-  if (memory && (header.size > 0x7FFFFFFF || !dest.writeMemBlock(Int(header.size)))) return false;
+  // The block grows as the payload makes bytes: the recorded size is only a claim until then.
+  if (memory && (header.size > 0x7FFFFFFF || !dest.writeMemBlockUpTo(Int(header.size)))) return false;
   Long payload_start = src.pos(), dest_start = dest.pos();
   if (!DecompressPayload(src, dest, header) || dest.pos() - dest_start != header.size) return false;
   return src.pos(payload_start + header.payload);

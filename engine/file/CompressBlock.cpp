@@ -24,13 +24,13 @@ Bool BlockEncode(File &src, File &dest, BlockBoundFunc bound, BlockEncodeFunc en
   return made >= 0 && dest.put(out, Int(made));
 }
 
-Bool BlockDecode(File &src, File &dest, Long payload_size, Long size, BlockDecodeFunc decode) {
+Bool BlockDecode(File &src, File &dest, Long payload_size, Long size, BlockMeasureFunc measure, BlockDecodeFunc decode) {
   TempBuffer in_hold, out_hold;
   const Byte *in = BlockRead(src, payload_size, in_hold);
-  if (!in) return false;
+  if (!in || measure(in, payload_size) != size) return false;
   Byte *in_place = dest.memRoom(size);
   Byte *out = in_place ? in_place : out_hold.get(size);
   if (!out || !decode(in, payload_size, out, size)) return false;
-  return in_place ? dest.pos(dest.pos() + size) : dest.put(out, Int(size));
+  return in_place ? dest.memFilled(size) : dest.put(out, Int(size));
 }
 }  // namespace XN

@@ -4,6 +4,8 @@
 // used in place; an owned memory block written without a cipher with room at its position
 // (the archive entry being opened) receives the output directly; anything else goes through
 // temporary buffers, on the stack up to 64 KiB. Everything taken is freed on every path.
+// Before room is taken for the output, the payload's own tokens must make the expected size,
+// so a size that was only claimed takes no memory.
 #include "base/Types.h"
 
 namespace XN {
@@ -13,12 +15,16 @@ class File;
 using BlockBoundFunc = Long (*)(Long n);
 // Encodes the n bytes at in into out (capacity bytes, from the bound); the bytes made, or -1.
 using BlockEncodeFunc = Long (*)(const Byte *in, Long n, Byte *out, Long capacity, Int level);
+// The bytes the n bytes at in decode to, read from their tokens without writing them, or -1
+// when the tokens are not whole.
+using BlockMeasureFunc = Long (*)(const Byte *in, Long n);
 // Decodes the n bytes at in into exactly size bytes at out; false for anything else.
 using BlockDecodeFunc = Bool (*)(const Byte *in, Long n, Byte *out, Long size);
 
 // Encodes the rest of src and writes the result at dest's position.
 Bool BlockEncode(File &src, File &dest, BlockBoundFunc bound, BlockEncodeFunc encode, Int level);
 // Decodes payload_size bytes at src's position into size bytes at dest's position. A payload
-// that runs past src's size, or sizes above one allocation, fail before anything is allocated.
-Bool BlockDecode(File &src, File &dest, Long payload_size, Long size, BlockDecodeFunc decode);
+// that runs past src's size, one that measures other than size, or sizes above one
+// allocation, fail before room is taken for the output.
+Bool BlockDecode(File &src, File &dest, Long payload_size, Long size, BlockMeasureFunc measure, BlockDecodeFunc decode);
 }  // namespace XN

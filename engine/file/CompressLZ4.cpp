@@ -20,6 +20,39 @@ static Long LZ4HighEncode(const Byte *in, Long n, Byte *out, Long capacity, Int 
   return made > 0 ? made : -1;
 }
 
+// A length of the block's sequences: the 4-bit part from the token, and when it is 15, the
+// bytes that follow added on until one below 255. False when the block ends first.
+static Bool LZ4AddLength(const Byte *in, Long n, Long &at, Long &length) {
+  for (;;) {
+    if (at >= n) return false;
+    Byte more = in[at++];
+    length += more;
+    if (more != 255) return true;
+  }
+}
+
+// The bytes the block's sequences make, from their tokens and lengths alone (the literals and
+// copies are not made): each sequence is a token, its literals and, unless the block ends with
+// them, a 2-byte distance (1 up to the bytes made so far) and a match of 4 bytes or more. The
+// decoder still checks everything else.
+static Long LZ4Measure(const Byte *in, Long n) {
+  Long at = 0, made = 0;
+  for (;;) {
+    if (at >= n) return -1;
+    Byte token = in[at++];
+    Long literals = token >> 4, match = token & 15;
+    if ((literals == 15 && !LZ4AddLength(in, n, at, literals)) || literals > n - at) return -1;
+    at += literals;
+    made += literals;
+    if (at == n) return made;
+    if (n - at < 2) return -1;
+    Long distance = in[at] | in[at + 1] << 8;
+    at += 2;
+    if (!distance || distance > made || (match == 15 && !LZ4AddLength(in, n, at, match))) return -1;
+    made += match + 4;
+  }
+}
+
 static Bool LZ4Decode(const Byte *in, Long n, Byte *out, Long size) {
   if (n > LZ4_MAX_INPUT_SIZE || size > 0x7FFFFFFF) return false;
   return LZ4_decompress_safe(reinterpret_cast<const char *>(in), reinterpret_cast<char *>(out), int(n), int(size)) == size;
@@ -30,6 +63,6 @@ Bool LZ4Compress(File &src, File &dest, Bool high_compression, Int level) {
 }
 
 Bool LZ4Decompress(File &src, File &dest, Long payload_size, Long size) {
-  return BlockDecode(src, dest, payload_size, size, LZ4Decode);
+  return BlockDecode(src, dest, payload_size, size, LZ4Measure, LZ4Decode);
 }
 }  // namespace XN

@@ -66,13 +66,19 @@ Bool LZMACompress(File &src, File &dest, Int level, Bool) {
   return done;
 }
 
-// The decoder never looks back further than the data it made, so a dictionary larger than the
-// recorded size is cut to it: damaged properties cannot ask for more memory than the data.
-static Bool LZMAStartDecoder(lzma_stream &stream, const Byte (&props)[LZMAPropsSize], Long size) {
+// The most bytes one byte of LZMA data can make. A bit decoded at the most certain
+// probability (2017 of 2048) uses about 0.022 bits of data, and the longest match (273 bytes)
+// takes 14 such bits, so a byte of data makes at most about 7100 bytes; this leaves a margin.
+constexpr Long LZMAMostPerByte = 16384;
+
+// The decoder never looks back further than the data it made, so a dictionary larger than what
+// the data can make (the recorded size, and what the payload's bytes can make at most) is cut
+// to it: neither damaged properties nor a claimed size take memory the data does not need.
+static Bool LZMAStartDecoder(lzma_stream &stream, const Byte (&props)[LZMAPropsSize], Long most) {
   lzma_filter filters[] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
   if (lzma_properties_decode(filters, &LZMAEngineAllocator, props, LZMAPropsSize) != LZMA_OK) return false;
   auto *options = static_cast<lzma_options_lzma *>(filters[0].options);
-  if (Long(options->dict_size) > size) options->dict_size = UInt(size < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN : size);
+  if (Long(options->dict_size) > most) options->dict_size = UInt(most < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN : most);
   Bool started = lzma_raw_decoder(&stream, filters) == LZMA_OK;
   LZMAFree(nullptr, filters[0].options);
   return started;
@@ -84,7 +90,9 @@ Bool LZMADecompress(File &src, File &dest, Long payload_size, Long size) {
   Byte props[LZMAPropsSize];
   lzma_stream stream = LZMA_STREAM_INIT;
   stream.allocator = &LZMAEngineAllocator;
-  Bool done = src.getRaw(props, LZMAPropsSize) && LZMAStartDecoder(stream, props, size) &&
+  Long data = src.size();  // the payload's bytes that are there
+  Long most = data < size / LZMAMostPerByte ? data * LZMAMostPerByte : size;
+  Bool done = src.getRaw(props, LZMAPropsSize) && LZMAStartDecoder(stream, props, most) &&
               LZMARun(stream, src, dest, false, size);
   lzma_end(&stream);
   src.unlimit(old_size, old_pos);

@@ -9,8 +9,9 @@
 // The streaming methods (zlib, LZMA) work through fixed pieces and never hold the whole data.
 // The block methods (Snappy, RLE, LZ4) hold their input and output whole; they read a memory
 // block in place and, when dest is an owned memory block with room at its position, write
-// straight into it. They refuse a payload that runs past src's size and an output that would
-// not fit one allocation, before allocating.
+// straight into it. They refuse a payload that runs past src's size, one whose tokens do not
+// make exactly size bytes, and an output that would not fit one allocation, before taking room
+// for the output.
 //
 // Run-length tokens, until the payload ends: a variable-length unsigned e; an odd e is a run,
 // the next byte repeated (e >> 1) + 3 times; an even e is a literal, the next (e >> 1) + 1 bytes.
@@ -29,7 +30,8 @@ Bool ZlibDecompress(File &src, File &dest, Long payload_size, Long size);
 // as UInt32), then raw LZMA data ended by the end marker. The level is clamped to 0-9 and sets
 // the dictionary to 2^(2 level + 14) bytes for levels 0-5, 2^25 for 6 and 2^26 for 7-9.
 // Compression uses one thread: multi_threaded is accepted and changes nothing. Decompression
-// reads 64 KiB pieces and writes 64 KiB pieces.
+// reads 64 KiB pieces and writes 64 KiB pieces; its dictionary is cut to what the data can
+// make (size, and 16384 bytes for each byte of payload at most).
 Bool LZMACompress(File &src, File &dest, Int level, Bool multi_threaded);
 Bool LZMADecompress(File &src, File &dest, Long payload_size, Long size);
 

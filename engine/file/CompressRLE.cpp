@@ -36,32 +36,35 @@ static Long RLEEncode(const Byte *in, Long n, Byte *out, Long, Int) {
   return at;
 }
 
-// Every token must fit both the payload and the output; the output must come out full.
-static Bool RLEDecode(const Byte *in, Long n, Byte *out, Long size) {
+// Walks the tokens: the bytes they make, or -1 when one runs past the payload. With out, the
+// bytes of every token that ends within room are written there.
+static Long RLETokens(const Byte *in, Long n, Byte *out, Long room) {
   Int at = 0;
   Long made = 0;
   while (at < n) {
     UInt e;
-    if (!GetVarUIntMem(e, in, Int(n), at)) return false;
-    if (e & 1) {
-      Long length = Long(e >> 1) + RLEShortestRun;
-      if (length > size - made || at >= n) return false;
-      SetMem(out + made, in[at++], Int(length));
-      made += length;
-    } else {
-      Long length = Long(e >> 1) + 1;
-      if (length > size - made || length > n - at) return false;
-      Copy(out + made, in + at, Int(length));
-      at += Int(length);
-      made += length;
+    if (!GetVarUIntMem(e, in, Int(n), at)) return -1;
+    Bool run = e & 1;
+    Long length = run ? Long(e >> 1) + RLEShortestRun : Long(e >> 1) + 1;
+    if (run ? at >= n : length > n - at) return -1;
+    if (out && length <= room - made) {
+      if (run) SetMem(out + made, in[at], Int(length));
+      else Copy(out + made, in + at, Int(length));
     }
+    at += run ? 1 : Int(length);
+    made += length;
   }
-  return made == size;
+  return made;
 }
+
+static Long RLEMeasure(const Byte *in, Long n) { return RLETokens(in, n, nullptr, 0); }
+
+// Every token must fit both the payload and the output; the output must come out full.
+static Bool RLEDecode(const Byte *in, Long n, Byte *out, Long size) { return RLETokens(in, n, out, size) == size; }
 
 Bool RLECompress(File &src, File &dest) { return BlockEncode(src, dest, RLEBound, RLEEncode, 0); }
 
 Bool RLEDecompress(File &src, File &dest, Long payload_size, Long size) {
-  return BlockDecode(src, dest, payload_size, size, RLEDecode);
+  return BlockDecode(src, dest, payload_size, size, RLEMeasure, RLEDecode);
 }
 }  // namespace XN

@@ -66,7 +66,7 @@ static Bool ZlibInflate(z_stream &stream, File &src, File &dest, Long size) {
     if (result == Z_NEED_DICT || result == Z_STREAM_ERROR || result == Z_DATA_ERROR || result == Z_MEM_ERROR) return false;
     Int produced = ZlibPiece - Int(stream.avail_out);
     made += produced;
-    if (made > size || !(in_place ? dest.pos(dest.pos() + produced) : dest.put(out, produced))) return false;
+    if (made > size || !(in_place ? dest.memFilled(produced) : dest.put(out, produced))) return false;
     if (result == Z_STREAM_END) return true;
   }
 }

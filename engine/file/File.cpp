@@ -31,7 +31,7 @@ void File::closeKeepingBuffer() {
   fd_ = -1;
   cipher_offset_ = 0;
   offset_ = position_ = size_ = 0;
-  owned_size_ = 0;
+  owned_size_ = owned_limit_ = 0;
   cipher_ = nullptr;
   memory_ = nullptr;
   archive_ = nullptr;
@@ -142,14 +142,35 @@ Bool File::readMem(CPtr data, Int size, Cipher *cipher) {
   return true;
 }
 
-Bool File::writeMemBlock(Int size, Cipher *cipher) {
+Bool File::writeMemBlockUpTo(Int limit, Cipher *cipher) {
   closeKeepingBuffer();
-  if (size < 0) return false;
+  if (limit < 0) return false;
   storage_ = FILE_STORAGE_MEMORY;
   mode_ = 1;
-  memory_ = AllocZero<Byte>(size);
-  owned_size_ = size_ = size;
+  owned_limit_ = limit;
   cipher_ = cipher;
+  return true;
+}
+
+// A block that has grown to its limit at once.
+Bool File::writeMemBlock(Int size, Cipher *cipher) {
+  if (!writeMemBlockUpTo(size, cipher)) return false;
+  ownedRoom(size);
+  size_ = size;
+  return true;
+}
+
+Long File::ownedRoomLeft() const { return owned_limit_ - offset_ - position_; }
+
+Bool File::ownedRoom(Long end) {
+  if (end <= owned_size_) return true;
+  if (end > owned_limit_) return false;
+  Long room = Long(owned_size_) * 2;
+  if (room < FileBufferSize) room = FileBufferSize;
+  if (room < end) room = end;
+  if (room > owned_limit_) room = owned_limit_;
+  ReallocZero(memory_, room, owned_size_);
+  owned_size_ = Int(room);
   return true;
 }
 
@@ -201,8 +222,20 @@ const Byte *File::memRun(Long n) const {
   return storage_ == FILE_STORAGE_MEMORY && !cipher_ && n >= 0 && n <= left() ? memory_ + offset_ + position_ : nullptr;
 }
 
-Byte *File::memRoom(Long n) const {
-  return storage_ == FILE_STORAGE_MEMORY && mode_ && !cipher_ && n >= 0 && n <= left() ? memory_ + offset_ + position_ : nullptr;
+// Whether the n bytes at the position of an owned memory block without a cipher can be
+// written in place; room is made for them.
+Bool File::inPlaceRoom(Long n) {
+  return storage_ == FILE_STORAGE_MEMORY && mode_ && !cipher_ && n >= 0 && n <= ownedRoomLeft() &&
+         ownedRoom(offset_ + position_ + n);
+}
+
+Byte *File::memRoom(Long n) { return inPlaceRoom(n) ? memory_ + offset_ + position_ : nullptr; }
+
+Bool File::memFilled(Long n) {
+  if (!inPlaceRoom(n)) return false;
+  position_ += n;
+  if (position_ > size_) size_ = position_;
+  return true;
 }
 
 const Byte *File::memData() const {

@@ -64,7 +64,8 @@ class File {
   // One archive entry (Pak.h): a window of the archive's disk file or memory block, with the
   // archive's cipher; a disk File already reading that archive keeps its descriptor. A
   // compressed entry is decompressed whole into an owned memory block; its stream must name the
-  // entry's data_size, so nothing is allocated beyond what the archive promised. With a cipher
+  // entry's data_size, and the block grows only as the stream makes bytes, so a size the
+  // archive merely claims takes no memory. With a cipher
   // of the caller's over an archive's cipher the entry is deciphered once into memory and then
   // read through the caller's. *processed tells whether the data went through memory. A removal
   // marker, a damaged stream or a failed read of the archive fail. While open, the File holds
@@ -84,6 +85,10 @@ class File {
   Bool append(const Str &name, Cipher *cipher = nullptr);       // disk, written at its end
   Bool writeMem(Int block_size = 32, Cipher *cipher = nullptr);     // a growing buffer
   Bool writeMemBlock(Int size, Cipher *cipher = nullptr);          // owned, exactly size bytes
+  // Owned too, but empty at first: it grows as bytes are written (its room doubling from
+  // 64 KiB, never past limit, zero-filled) and takes writes up to limit bytes, so what it holds
+  // follows the bytes written, never a size that was only announced.
+  Bool writeMemBlockUpTo(Int limit, Cipher *cipher = nullptr);
 
   // The stopping forms: on failure the program ends with "Can't open", "Can't create" or
   // "Can't append" and the name in double quotes (an identifier as "UID(a, b, c, d)").
@@ -171,10 +176,13 @@ class File {
   Ptr memCur() const;
   // For decoders that work in place: the n bytes at the position of a memory block read
   // without a cipher, when all n are before the size (memRun); the n bytes at the position of
-  // an owned memory block written without a cipher, when all n fit (memRoom). Null otherwise.
-  // memRoom's caller fills the bytes and moves the position past them.
+  // an owned memory block written without a cipher, when all n fit (memRoom; a block that grows
+  // makes room for them first). Null otherwise. memRoom's caller fills the bytes, then
+  // memFilled moves the position past them and makes the size reach it; false, with nothing
+  // moved, for bytes memRoom would not give.
   const Byte *memRun(Long n) const;
-  Byte *memRoom(Long n) const;
+  Byte *memRoom(Long n);
+  Bool memFilled(Long n);
   // The bytes of a memory block or growing buffer from their start: for a growing buffer a
   // contiguous copy of its size bytes, valid until memData is asked again or the File closes.
   const Byte *memData() const;
@@ -305,6 +313,9 @@ class File {
   Int readDisk(Byte *data, Int n);
   Int writeDisk(const Byte *data, Int n);
   Int skip(Int n);
+  Long ownedRoomLeft() const;  // the bytes an owned memory block takes from the position
+  Bool ownedRoom(Long end);    // an owned memory block's room made to reach end from its start
+  Bool inPlaceRoom(Long n);
   template <typename Piece> void forEachBlockPiece(Int n, Piece piece);
   Int cipherOffset() const { return Int(cipher_offset_ + UInt(position_)); }
   Bool readStep(Byte *data, Int n);
@@ -340,6 +351,7 @@ class File {
   Byte *buffer_ = nullptr;    // the I/O buffer, owned
   Byte *memory_ = nullptr;    // the memory block, owned when mode_ is 1
   Int owned_size_ = 0;        // bytes of an owned memory block
+  Int owned_limit_ = 0;       // the most bytes an owned memory block grows to
   mutable Mems<Byte> gathered_;  // memData's copy of a growing buffer
 };
 }  // namespace XN

@@ -55,8 +55,8 @@ Bool File::readEntry(const PakFile &entry, const Pak &pak, Cipher *cipher, Bool 
   } else if (!compressed && !twice) {
     opened = openEntryWindow(entry, pak);
   } else {
-    // Made whole in memory: decompressed (the stream must name the entry's size, so nothing
-    // is allocated for a size the archive did not promise), or deciphered once by the archive.
+    // Made whole in memory: decompressed (the stream must name the entry's size, and memory is
+    // taken only as the stream makes bytes), or deciphered once by the archive.
     File raw;
     closeKeepingBuffer();
     opened = raw.openEntryWindow(entry, pak) &&

@@ -162,9 +162,9 @@ Int File::putBytes(CPtr data, Int n) {
       break;
     case FILE_STORAGE_MEMORY: {
       if (!mode_) break;  // a borrowed block is never written
-      Long room = size_ - position_;
+      Long room = ownedRoomLeft();
       if (n > room) n = Int(room > 0 ? room : 0);
-      if (n <= 0) break;
+      if (n <= 0 || !ownedRoom(offset_ + position_ + n)) break;
       Byte *dest = memory_ + offset_ + position_;
       if (cipher_) cipher_->encrypt(dest, src, n, cipherOffset());
       else Copy(dest, src, n);

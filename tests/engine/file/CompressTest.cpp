@@ -12,10 +12,12 @@
 #include <string>
 
 #include "FileTestSupport.h"
+#include "PakFixture.h"
 #include "application/Log.h"
 #include "file/CompressMethods.h"
 #include "file/File.h"
 #include "file/LZHAMCodec.h"
+#include "file/Pak.h"
 #include "math/Random.h"
 #include "math/Vec2.h"
 #include "platform/ProcField.h"
@@ -34,7 +36,7 @@ Bytes Compressed(const Bytes &data, UInt method, Int level = 5, Bool multi_threa
   return Contents(dest);
 }
 
-// Decompresses a stream into a growing File (or, with memory, into an exact block).
+// Decompresses a stream into a growing File (or, with memory, into an owned block).
 Bool Decompressed(const Bytes &stream, Bytes &out, Bool memory = false, Long max_size = CompressMaxSize) {
   File src(stream.data(), Int(stream.size())), dest;
   dest.writeMem();
@@ -63,6 +65,17 @@ Bytes TextBytes(size_t n) {
 // The stream header: kind 0, the method, the size (one byte below 128), the payload size.
 Bytes Header(Byte method, Byte size, UInt payload) {
   return {0, method, size, Byte(payload), Byte(payload >> 8), Byte(payload >> 16), Byte(payload >> 24)};
+}
+
+// The stream with its recorded size replaced by claim.
+Bytes Claiming(const Bytes &stream, UInt claim) {
+  Int at = 2;  // after the kind and the method
+  UInt recorded;
+  EXPECT_TRUE(GetVarUIntMem(recorded, stream.data(), Int(stream.size()), at));
+  Byte size[5];
+  Int n = 0;
+  PutVarUIntMem(claim, size, n);
+  return Join(Join(Bytes(stream.begin(), stream.begin() + 2), Bytes(size, size + n)), Bytes(stream.begin() + at, stream.end()));
 }
 
 // Peak resident memory since the last reset, in KiB (the kernel's high-water mark).
@@ -220,6 +233,7 @@ struct GeneratedCalls : FileCalls {
   Long source_size = 0, source_at = 0, sink_at = 0;
   Bool check = false, matched = true;
   Bytes kept;
+  std::function<void()> on_write;  // runs at every write to the sink
   static Byte At(Long i) { return Byte("the rows of values of the terrain "[i % 34] + (i >> 20) % 3); }
 
   int open(CChar8 *path, int flags, int mode) override {
@@ -236,6 +250,7 @@ struct GeneratedCalls : FileCalls {
   }
   Long write(int fd, CPtr data, Long n) override {
     if (fd != SinkFd) return FileCalls::write(fd, data, n);
+    if (on_write) on_write();
     const Byte *b = static_cast<const Byte *>(data);
     if (!check && kept.size() < size_t(sink_at + n)) kept.resize(size_t(sink_at + n));
     for (Long i = 0; i < n; i++)
@@ -283,6 +298,78 @@ TEST(CompressStream, LongStreamsInBoundedMemory) {
     // Neither direction held the data: the peak grew by far less than its 64 MiB.
     EXPECT_LT(Long(PeakMemory()) - Long(start), 24 * 1024) << "KiB";
   }
+}
+
+// An archive entry whose record and stream both claim 0x7FFFFFF0 bytes over the few bytes of
+// a real stream, in every method: opening it fails without taking memory for the claim, and
+// the archive's other entries still open.
+TEST(CompressStream, ClaimedSizeTakesNoMemory) {
+  const UInt claim = 0x7FFFFFF0;
+  Bytes data = TextBytes(40);
+  std::vector<PakItem> items = {{"plain", data}};
+  for (UInt method = 0; method < COMPRESS_LZHAM; method++) {
+    Bytes stream = Compressed(data, method);
+    std::string name = CompressionName(method);
+    items.push_back({name + "/claim", Claiming(stream, claim), PAK_FILE_COMPRESSED, claim});
+    items.push_back({name + "/right", stream, PAK_FILE_COMPRESSED, UInt(data.size())});
+  }
+  PakFixture fixture;
+  Bytes archive = fixture.write(items);
+  Pak pak;
+  ASSERT_TRUE(pak.loadMem(archive.data(), Int(archive.size())));
+  ULong start = ResetPeakMemory();
+  for (UInt method = 0; method < COMPRESS_LZHAM; method++) {
+    SCOPED_TRACE(CompressionName(method));
+    const PakFile *entry = pak.find(Name(std::string(CompressionName(method)) + "/claim"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->data_size, claim);
+    File f;
+    EXPECT_FALSE(f.readEntry(*entry, pak));
+    EXPECT_EQ(f.storage(), FILE_STORAGE_NONE);
+  }
+  EXPECT_LT(Long(PeakMemory()) - Long(start), 16 * 1024) << "KiB";
+  for (const PakItem &item : items) {
+    if (item.data_size == claim) continue;
+    SCOPED_TRACE(item.path);
+    File f;
+    ASSERT_TRUE(f.readEntry(*pak.find(Name(item.path)), pak));
+    EXPECT_EQ(Contents(f), data);
+  }
+}
+
+// The LZMA dictionary is cut to what the payload can make: properties asking for 1 GiB over a
+// stream that claims 1 GiB and holds a few KiB take no such address space while it decodes.
+TEST(CompressStream, LZMADictionaryFollowsThePayload) {
+  GeneratedCalls calls;
+  calls.source_size = MiB;
+  UsingCalls using_calls(calls);
+  File src, dest;
+  ASSERT_TRUE(src.read(u"/xn-gen/source"));
+  ASSERT_TRUE(dest.write(u"/xn-gen/sink"));
+  ASSERT_TRUE(Compress(src, dest, COMPRESS_LZMA, 1));
+  ASSERT_TRUE(dest.flushOK());
+  const UInt gib = 1u << 30;
+  Bytes stream = Claiming(calls.kept, gib);
+  const size_t props = 2 + 5 + 4;  // kind, method, the 5-byte claim, payload size
+  ASSERT_LT(stream.size(), props + 16384);
+  std::memcpy(&stream[props + 1], &gib, 4);  // the dictionary size
+
+  ULong before = 0, most = 0;
+  ProcField("/proc/self/status", "VmSize", before);
+  calls.check = true;
+  calls.on_write = [&] {
+    ULong now = 0;
+    ProcField("/proc/self/status", "VmSize", now);
+    most = std::max(most, now);
+  };
+  File packed(stream.data(), Int(stream.size()));
+  ASSERT_TRUE(dest.write(u"/xn-gen/sink"));
+  EXPECT_FALSE(Decompress(packed, dest, false, CompressMaxSize));  // 1 GiB less a MiB short
+  EXPECT_TRUE(dest.flushOK());
+  EXPECT_EQ(calls.sink_at, MiB);
+  EXPECT_TRUE(calls.matched);
+  ASSERT_GT(most, 0u);  // sampled while the decoder was alive
+  EXPECT_LT(Long(most) - Long(before), 256 * 1024) << "KiB";
 }
 
 TEST(CompressStream, SourcesOf4GiBAreRefused) {

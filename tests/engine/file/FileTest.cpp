@@ -100,6 +100,43 @@ TEST(FileMemory, OwnedBlockWritesWhatFitsBorrowedNothing) {
   EXPECT_EQ(block[0], 7);
 }
 
+// A block up to a limit holds only what was written: its room doubles from 64 KiB as writes
+// and in-place fills need it, stops at the limit, and writes past the limit are cut.
+TEST(FileMemory, BlockUpToALimitGrowsAsItIsWritten) {
+  File f;
+  ASSERT_TRUE(f.writeMemBlockUpTo(200000));
+  EXPECT_EQ(f.size(), 0);
+  EXPECT_EQ(f.memUsage(), 0);
+  Bytes data = Pattern(70000);
+  ASSERT_TRUE(f.put(data.data(), 1000));
+  EXPECT_EQ(f.memUsage(), 65536);
+  ASSERT_TRUE(f.put(data.data() + 1000, 69000));
+  EXPECT_EQ(f.memUsage(), 131072);
+  EXPECT_EQ(f.size(), 70000);
+
+  Byte *room = f.memRoom(100000);
+  ASSERT_TRUE(room);
+  EXPECT_EQ(f.memUsage(), 200000);  // doubling stops at the limit
+  EXPECT_EQ(f.size(), 70000);       // until the bytes are filled
+  std::fill(room, room + 100000, Byte(5));
+  ASSERT_TRUE(f.memFilled(100000));
+  EXPECT_EQ(f.size(), 170000);
+  EXPECT_EQ(f.memRoom(30001), nullptr);
+  EXPECT_FALSE(f.memFilled(30001));
+  EXPECT_EQ(f.putBytes(data.data(), 40000), 30000);
+  EXPECT_EQ(f.size(), 200000);
+  Bytes expect = Join(Join(data, Bytes(100000, 5)), Bytes(data.begin(), data.begin() + 30000));
+  EXPECT_EQ(Contents(f), expect);
+
+  // A write past the size leaves zeros in the gap; a negative limit opens nothing.
+  ASSERT_TRUE(f.writeMemBlockUpTo(100));
+  ASSERT_TRUE(f.pos(3));
+  f.putByte(0xEE);
+  EXPECT_EQ(Contents(f), Bytes({0, 0, 0, 0xEE}));
+  EXPECT_FALSE(f.writeMemBlockUpTo(-1));
+  EXPECT_EQ(f.storage(), FILE_STORAGE_NONE);
+}
+
 TEST(FileGrowing, WritesSpanBlocksThatNeverMove) {
   File f;
   ASSERT_TRUE(f.writeMem(4));
