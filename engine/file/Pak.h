@@ -124,9 +124,12 @@ class Pak : public std::enable_shared_from_this<Pak> {
   // over it on success) and leaves this Pak describing it, also after a failure. Runs on the
   // calling thread with a private pool of workers; false with a message in error on failure.
   // From disk paths (files and whole folder trees, the archive set first); names not found and
-  // ".DS_Store" files are skipped, filter (may be null) refuses paths. An empty pak_name is
-  // made from the sources: one item X gives "X.pak", several items in folder F "F\<F's
-  // name>.pak". source_cipher deciphers the sources, cipher enciphers each entry of the archive.
+  // ".DS_Store" files are skipped, filter (may be null) refuses paths. Inside a folder, symbolic
+  // links are taken as FolderCopy takes them: a linked folder is left out, a linked file is
+  // stored with the bytes it points to (a path given as a source is followed). An empty
+  // pak_name is made from the sources: one item X gives "X.pak", several items in folder F
+  // "F\<F's name>.pak". source_cipher deciphers the sources, cipher enciphers each entry of the
+  // archive.
   Bool create(const Memp<Str> &files, const Str &pak_name, UInt flags, Cipher *cipher, Cipher *source_cipher,
               COMPRESS_TYPE compression, Int level, PakFilter filter, Str *error, PakProgress *progress);
   Bool create(const Str &file, const Str &pak_name, UInt flags, Cipher *cipher, Cipher *source_cipher,

@@ -150,8 +150,11 @@ Bool PakCreator::addChildren(const PakSourceItem &item, Int index) {
   PakSourceItems level;
   level.filter = filter_;
   if (item.source == PAK_SOURCE_DISK) {
+    // As in a folder copy, a linked folder is left out: a link to the folder itself or above
+    // would nest it without end, one elsewhere would bring in what lies outside the source.
     if (PakFolderKind(item.info.type))
-      for (FindFile find(item.path); find.next();) level.addDisk(find.pathName(), find);
+      for (FindFile find(item.path); find.next();)
+        if (!(find.type == FILE_KIND_FOLDER && find.symbolicLink())) level.addDisk(find.pathName(), find);
   } else if (item.node->present) {
     for (const PakTreeNode *child : item.node->children) level.addNode(*child);
   }

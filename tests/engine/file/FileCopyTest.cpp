@@ -29,21 +29,6 @@ Long WriteSeconds(const std::string &path) {
   FileInfo info;
   return info.getDisk(Name(path)) ? info.write_time.seconds() : -1;
 }
-// Every path below a folder with the bytes of its files ("name=bytes", folders "name/"), sorted.
-std::string Tree(const std::string &folder) {
-  std::vector<std::string> items;
-  for (const auto &e : fs::recursive_directory_iterator(folder)) {
-    std::string rel = e.path().lexically_relative(folder).string();
-    if (e.is_directory()) {
-      items.push_back(rel + "/");
-    } else {
-      std::string bytes;
-      for (Byte b : ReadBytes(e.path())) bytes += std::to_string(b);
-      items.push_back(rel + "=" + bytes);
-    }
-  }
-  return SortedJoined(items);
-}
 }  // namespace
 
 TEST(SafeOverwrite, ReplacesReadOnlyHiddenFilesAndKeepsTheOldOneOnFailure) {

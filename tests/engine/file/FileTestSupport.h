@@ -82,6 +82,21 @@ inline Bytes ReadBytes(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
+// Every path below a folder with the bytes of its files ("name=bytes", folders "name/"), sorted.
+inline std::string Tree(const std::string &folder) {
+  std::vector<std::string> items;
+  for (const auto &e : std::filesystem::recursive_directory_iterator(folder)) {
+    std::string rel = e.path().lexically_relative(folder).string();
+    if (e.is_directory()) {
+      items.push_back(rel + "/");
+    } else {
+      std::string bytes;
+      for (XN::Byte b : ReadBytes(e.path())) bytes += std::to_string(b);
+      items.push_back(rel + "=" + bytes);
+    }
+  }
+  return SortedJoined(items);
+}
 // n bytes with a pattern that does not repeat within 251 bytes.
 inline Bytes Pattern(size_t n, XN::Byte seed = 0) {
   Bytes b(n);

@@ -5,6 +5,7 @@
 #include "PakCreateSupport.h"
 #include "file/FileChange.h"
 #include "file/FileInfo.h"
+#include "file/FolderCopy.h"
 #include "memory/Memb.h"
 #include "platform/PathSplit.h"
 
@@ -112,6 +113,30 @@ TEST(PakCreate, SkipsDSStoreMissingAndFilteredNames) {
   ASSERT_TRUE(pak.create(Memp<Str>(list), Name(tmp / "b.pak"), 0, nullptr, nullptr, COMPRESS_ZLIB, 6, nullptr, &error, nullptr));
   EXPECT_EQ(Layout(pak), "keep.txt");
   EXPECT_TRUE(error.length() == 0);
+}
+
+// Links inside a source folder are taken as the folder copy takes them: linked folders are left
+// out (a link to the folder itself nested it without end, one elsewhere brought in what lies
+// outside), a linked file is stored with its bytes.
+TEST(PakCreate, LinksAreTakenAsTheFolderCopyTakesThem) {
+  TempFolder tmp, outside;
+  std::string src = tmp / "src";
+  std::filesystem::create_directories(src + "/sub");
+  WriteBytes(src + "/f.txt", {'f'});
+  WriteBytes(src + "/sub/g.txt", {'g'});
+  WriteBytes(outside / "o.txt", {'o'});
+  std::filesystem::create_directory_symlink(".", src + "/loop");
+  std::filesystem::create_directory_symlink(outside.path, src + "/sub/away");
+  std::filesystem::create_symlink(outside / "o.txt", src + "/o-link.txt");
+  Pak pak, back;
+  Str error;
+  ASSERT_TRUE(CreateFromFolder(pak, src, tmp / "a.pak", &error)) << Narrow(error);
+  ASSERT_TRUE(back.load(Name(tmp / "a.pak")));
+  EXPECT_EQ(Layout(back), "f.txt o-link.txt sub/ sub/g.txt");
+  ExpectSameContents(ReadBack(back), {{"f.txt", {'f'}}, {"o-link.txt", {'o'}}, {"sub/g.txt", {'g'}}});
+  ASSERT_TRUE(FolderCopy(Name(src), Name(tmp / "copy"), COPY_OVERWRITE));
+  ASSERT_TRUE(back.extractAll(Name(tmp / "extracted"), COPY_OVERWRITE));
+  EXPECT_EQ(Tree(tmp / "extracted"), Tree(tmp / "copy"));
 }
 
 TEST(PakCreate, WhatIsStoredPlain) {
