@@ -20,11 +20,13 @@
 // rows on ParallelCall's workers (one per processor thread, or as many as NoiseGenerate2D is
 // given) and return when all are done, then colour them on the calling thread.
 //
-// Failure: a file that is missing or unreadable loads as nothing (empty map and gradients,
-// scale 0.0) without a message; a malformed graph stops the program with the reader's texts
-// (NoiseReader.h); a gradient list cut short is left empty. The 2-D generations stop the
-// program with the library's texts when their gradient has fewer than 2 points, when the scale
-// is 0 or below ("lowerbound.x is higher than upperbound.x") or the image is empty.
+// Failure: a file that is missing or cannot be opened loads as nothing (empty map and
+// gradients, scale 0.0) without a message. A damaged one (a graph NoiseReader::check refuses,
+// or gradient lists and scale cut short) loads as nothing as well and logs one line, "Module
+// file "NAME" not loaded: " and the reason. A module named "None" stops the program (above).
+// The 2-D generations stop the program with the library's texts when their gradient has fewer
+// than 2 points, when the scale is 0 or below ("lowerbound.x is higher than upperbound.x") or
+// the image is empty; building a module whose source is missing stops it with "Module(unknown)".
 #include "NoiseGradientRender.h"
 #include "NoiseModuleMap.h"
 #include "math/Vec.h"

@@ -13,8 +13,9 @@
 // HeightmapWorld false the volume world (VolumeWorld.h, the global Volume).
 //
 // Failure: InitPre stops the program when "Bin/Engine.pak" is missing (the archive set) and Init
-// when physics cannot be made; a missing or unreadable module file leaves the module list empty
-// and the world builds its areas from whatever "Test1" gives (flat terrain without it).
+// when physics cannot be made; a missing or damaged module file leaves the module list empty
+// (a damaged one with a line in the log) and the world builds its areas from whatever "Test1"
+// gives (flat terrain without it).
 // Main thread only (the world's own workers aside).
 #include "application/State.h"
 #include "base/Types.h"

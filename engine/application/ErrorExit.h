@@ -13,7 +13,7 @@ class Str;
 [[noreturn]] void ErrorExit(CChar *text);
 [[noreturn]] void ErrorExit(const Str &text);
 // The place of a check named in a fatal text: its source file as a fixed path relative to the
-// source tree, with '\' separators and without extension ("engine\cache\Cache"), so the text
+// source tree, with '/' separators and without extension ("engine/cache/Cache"), so the text
 // never depends on where the program was built; and the line. XN_AT(file) names the line it
 // is written at.
 struct SourcePlace {

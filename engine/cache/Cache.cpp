@@ -419,7 +419,7 @@ void _Cache::copy(const _Cache &src) {
   for (Int i = src.order_.elms() - 1; i >= 0; i--) {
     Int v = src.elements_.validIndex(src.order_[i]);
     if (UInt(v) >= UInt(elements_.elms()))
-      ErrorExitAt("Invalid element index in Cache.operator=(C Cache &src)", XN_AT("engine\\cache\\Cache"));
+      ErrorExitAt("Invalid element index in Cache.operator=(C Cache &src)", XN_AT("engine/cache/Cache"));
     Ptr elm = elements_[v];
     order_[i] = elm;
     const CacheDesc &s = src.desc(src.order_[i]);

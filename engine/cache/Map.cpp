@@ -157,7 +157,7 @@ void _Map::copy(const _Map &src) {
   for (Int i = src.order_.elms() - 1; i >= 0; i--) {
     Int v = src.elements_.validIndex(src.order_[i]);
     if (UInt(v) >= UInt(elements_.elms()))
-      ErrorExitAt("Invalid element index in Map.operator=(C Map &src)", XN_AT("engine\\cache\\Map"));
+      ErrorExitAt("Invalid element index in Map.operator=(C Map &src)", XN_AT("engine/cache/Map"));
     Ptr elm = elements_[v];
     order_[i] = elm;
     flag(elm) = flag(src.order_[i]);

@@ -107,7 +107,7 @@ template <typename T> class Memb : public _Memb {
     return *this;
   }
 
-  T &operator[](Int i) const { return *static_cast<T *>(checkedAt(i, XN_AT("engine\\memory\\Memb"))); }
+  T &operator[](Int i) const { return *static_cast<T *>(checkedAt(i, XN_AT("engine/memory/Memb"))); }
   T &operator()(Int i) { return *static_cast<T *>(_Memb::operator()(i)); }
   T &last() const { return *static_cast<T *>(_Memb::last()); }
   T &New() { return *static_cast<T *>(_Memb::New()); }

@@ -38,7 +38,7 @@ template <typename T> class Mems {
     T *data = data_;
     Int elms = elms_;
     if ((i < 0 || i >= elms) && ElementRangeChecked()) [[unlikely]]
-      ElementOutOfRange(XN_AT("engine\\memory\\Mems"));
+      ElementOutOfRange(XN_AT("engine/memory/Mems"));
     return data[i];
   }
   T &operator()(Int i) {

@@ -10,7 +10,7 @@ namespace noise {
 using namespace XN;
 
 namespace {
-constexpr const char *BuildersFile = "noise\\Source\\NoiseBuilders";
+constexpr const char *BuildersFile = "noise/Source/NoiseBuilders";
 
 // Upper must lie above lower on an axis, compared in f32 (equal bounds fail too); the message
 // is followed by both values and ", illegal operation".

@@ -6,7 +6,7 @@
 namespace noise {
 ClampModule::ClampModule() { mType = MODULE_CLAMP; }
 
-SourcePlace ClampModule::Place() { return NOISE_AT("noise\\Source\\NoiseClamp"); }
+SourcePlace ClampModule::Place() { return NOISE_AT("noise/Source/NoiseClamp"); }
 
 void ClampModule::write(XN::File &f) const {
   Module::write(f);

@@ -27,7 +27,7 @@ CurveControlPoint &CurveModule::addControlPoint(XN::Dbl input, XN::Dbl output) {
   return mControlPoints.New() = CurveControlPoint{input, output};
 }
 
-SourcePlace CurveModule::Place() { return NOISE_AT("noise\\Source\\NoiseCurve"); }
+SourcePlace CurveModule::Place() { return NOISE_AT("noise/Source/NoiseCurve"); }
 
 void CurveModule::write(XN::File &f) const {
   Module::write(f);
@@ -43,7 +43,7 @@ void CurveModule::read(XN::File &f) {
   Module::read(f);
   if (f.getInt() != 0) return;
   mControlPoints.clear();
-  XN::Int count = GetCount(f, 8, NOISE_AT("noise\\Source\\NoiseCurve"));
+  XN::Int count = GetCount(f, 8, NOISE_AT("noise/Source/NoiseCurve"));
   for (XN::Int i = 0; i < count; i++) {
     XN::Dbl input = GetF32(f);
     addControlPoint(input, GetF32(f));
@@ -52,7 +52,7 @@ void CurveModule::read(XN::File &f) {
 
 // Built after the sources' elements: the points are tested only now.
 CurveValue::CurveValue(const CurveModule &m) : mCount(m.mControlPoints.elms()) {
-  if (mCount < 4) Fatal("Value is below 4", NOISE_AT("noise\\Source\\NoiseCurve"));
+  if (mCount < 4) Fatal("Value is below 4", NOISE_AT("noise/Source/NoiseCurve"));
   mPoints.reset(new CurveControlPoint[XN::UInt(mCount)]);
   for (XN::Int i = 0; i < mCount; i++) mPoints[i] = m.mControlPoints[i];
 }

@@ -6,7 +6,7 @@
 namespace noise {
 ExponentModule::ExponentModule() { mType = MODULE_EXPONENT; }
 
-SourcePlace ExponentModule::Place() { return NOISE_AT("noise\\Source\\NoiseExponent"); }
+SourcePlace ExponentModule::Place() { return NOISE_AT("noise/Source/NoiseExponent"); }
 
 void ExponentModule::write(XN::File &f) const {
   Module::write(f);

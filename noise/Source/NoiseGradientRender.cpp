@@ -10,7 +10,7 @@ namespace noise {
 using namespace XN;
 
 namespace {
-constexpr const char *GradientFile = "noise\\Source\\NoiseGradientRender";
+constexpr const char *GradientFile = "noise/Source/NoiseGradientRender";
 
 Int CompareGradients(CPtr a, CPtr b) {
   Dbl d = static_cast<const Gradient *>(a)->position - static_cast<const Gradient *>(b)->position;

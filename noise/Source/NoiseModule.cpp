@@ -111,7 +111,7 @@ void Module::write(XN::File &f) const {
 void Module::read(XN::File &f) {
   if (f.getInt() != 0) return;
   f.getStr(mName);
-  XN::Int names = GetCount(f, 1, NOISE_AT("noise\\Source\\NoiseModule"));
+  XN::Int names = GetCount(f, 1, NOISE_AT("noise/Source/NoiseModule"));
   for (XN::Int i = 0; i < names; i++) f.getStr(mSourceNames.New());
 }
 }  // namespace noise

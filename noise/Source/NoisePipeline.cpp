@@ -4,7 +4,7 @@
 
 namespace noise {
 namespace {
-constexpr const char *PipelineFile = "noise\\Source\\NoisePipeline";
+constexpr const char *PipelineFile = "noise/Source/NoisePipeline";
 
 XN::Int CompareAddress(const Module *const &a, const Module *const &b) { return a < b ? -1 : a > b ? 1 : 0; }
 }  // namespace

@@ -28,7 +28,7 @@
 
 namespace noise {
 namespace {
-constexpr const char *ReaderFile = "noise\\Source\\NoiseReader";
+constexpr const char *ReaderFile = "noise/Source/NoiseReader";
 
 // A new module of the type with its defaults; null for an id that is no type.
 Module *CreateModule(XN::UInt type) {

@@ -4,7 +4,7 @@
 #include "file/File.h"
 
 namespace noise {
-SourcePlace ScaleBiasModule::Place() { return NOISE_AT("noise\\Source\\NoiseScaleBias"); }
+SourcePlace ScaleBiasModule::Place() { return NOISE_AT("noise/Source/NoiseScaleBias"); }
 
 void ScaleBiasModule::write(XN::File &f) const {
   Module::write(f);

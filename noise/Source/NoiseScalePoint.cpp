@@ -1,5 +1,5 @@
 #include "NoiseScalePoint.h"
 
 namespace noise {
-SourcePlace ScalePointModule::Place() { return NOISE_AT("noise\\Source\\NoiseScalePoint"); }
+SourcePlace ScalePointModule::Place() { return NOISE_AT("noise/Source/NoiseScalePoint"); }
 }  // namespace noise

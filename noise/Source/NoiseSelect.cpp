@@ -8,7 +8,7 @@
 
 namespace noise {
 namespace {
-constexpr const char *SelectFile = "noise\\Source\\NoiseSelect";
+constexpr const char *SelectFile = "noise/Source/NoiseSelect";
 constexpr XN::Dbl BoundsTolerance = 0.00019999999494757503;  // 0.0002 in single precision
 }  // namespace
 

@@ -5,7 +5,7 @@
 
 namespace noise {
 namespace {
-constexpr const char *TerraceFile = "noise\\Source\\NoiseTerrace";
+constexpr const char *TerraceFile = "noise/Source/NoiseTerrace";
 
 XN::Int ComparePoints(const XN::Dbl &a, const XN::Dbl &b) { return a < b ? -1 : a > b ? 1 : 0; }
 }  // namespace

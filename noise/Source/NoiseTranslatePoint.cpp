@@ -1,5 +1,5 @@
 #include "NoiseTranslatePoint.h"
 
 namespace noise {
-SourcePlace TranslatePointModule::Place() { return NOISE_AT("noise\\Source\\NoiseTranslatePoint"); }
+SourcePlace TranslatePointModule::Place() { return NOISE_AT("noise/Source/NoiseTranslatePoint"); }
 }  // namespace noise

@@ -34,7 +34,7 @@ void TurbulenceModule::setQuality(XN::Int v) {
   mZDistort.setQuality(v);
 }
 
-SourcePlace TurbulenceModule::Place() { return NOISE_AT("noise\\Source\\NoiseTurbulence"); }
+SourcePlace TurbulenceModule::Place() { return NOISE_AT("noise/Source/NoiseTurbulence"); }
 
 void TurbulenceModule::write(XN::File &f) const {
   Module::write(f);

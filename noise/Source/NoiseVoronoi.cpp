@@ -14,7 +14,7 @@ using XN::Dbl;
 using XN::Int;
 using XN::UInt;
 
-constexpr const char *VoronoiFile = "noise\\Source\\NoiseVoronoi";
+constexpr const char *VoronoiFile = "noise/Source/NoiseVoronoi";
 
 // Integer lattice noise in (-1, 1] from the hash n = 1619 x + 31337 y + 6971 z + 1013 seed
 // of a lattice position (32-bit wrap-around; z left out in 2-D).

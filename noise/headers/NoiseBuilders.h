@@ -50,10 +50,10 @@ class Builder {
 
   // The destination and sizes, each a fatal stop naming this header.
   void checkParameters() const {
-    if (!mDest) Fatal("mDest is NULL, illegal operations ahead", NOISE_AT("noise\\headers\\NoiseBuilders"));
-    if (mSize.x < 1) Fatal("mSize.x is 0 or below, illegal operations ahead", NOISE_AT("noise\\headers\\NoiseBuilders"));
-    if (mSize.y < 1) Fatal("mSize.y is 0 or below, illegal operations ahead", NOISE_AT("noise\\headers\\NoiseBuilders"));
-    if (mSize.z < 1) Fatal("mSize.z is 0 or below, illegal operations ahead", NOISE_AT("noise\\headers\\NoiseBuilders"));
+    if (!mDest) Fatal("mDest is NULL, illegal operations ahead", NOISE_AT("noise/headers/NoiseBuilders"));
+    if (mSize.x < 1) Fatal("mSize.x is 0 or below, illegal operations ahead", NOISE_AT("noise/headers/NoiseBuilders"));
+    if (mSize.y < 1) Fatal("mSize.y is 0 or below, illegal operations ahead", NOISE_AT("noise/headers/NoiseBuilders"));
+    if (mSize.z < 1) Fatal("mSize.z is 0 or below, illegal operations ahead", NOISE_AT("noise/headers/NoiseBuilders"));
   }
 
   XN::Int workerCount() const;

@@ -81,7 +81,7 @@ class Module {
 
   // Where a missing source stops the program: this header, for the types without a source file
   // of their own. A type with one hides this with a place in its file.
-  static SourcePlace Place() { return NOISE_AT("noise\\headers\\NoiseModule"); }
+  static SourcePlace Place() { return NOISE_AT("noise/headers/NoiseModule"); }
 
   XN::Str mName;
   // Source names in slot order as a graph file holds them; kept in step by the graph's owner.

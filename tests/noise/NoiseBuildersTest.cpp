@@ -266,23 +266,23 @@ TEST(NoiseBuildersDeathTest, ParameterChecksStopInOrder) {
     Rect bounds;
     const char *message, *file;
   } cases[] = {
-      {nullptr, {0, 0, 0}, {{1, 1}, {0, 0}}, "mDest is NULL, illegal operations ahead", "noise\\headers\\NoiseBuilders"},
+      {nullptr, {0, 0, 0}, {{1, 1}, {0, 0}}, "mDest is NULL, illegal operations ahead", "noise/headers/NoiseBuilders"},
       {&value, {0, 0, 0}, {{1, 1}, {0, 0}}, "mSize.x is 0 or below, illegal operations ahead",
-       "noise\\headers\\NoiseBuilders"},
+       "noise/headers/NoiseBuilders"},
       {&value, {1, -2, 0}, {{1, 1}, {0, 0}}, "mSize.y is 0 or below, illegal operations ahead",
-       "noise\\headers\\NoiseBuilders"},
+       "noise/headers/NoiseBuilders"},
       {&value, {1, 1, 0}, {{1, 1}, {0, 0}}, "mSize.z is 0 or below, illegal operations ahead",
-       "noise\\headers\\NoiseBuilders"},
+       "noise/headers/NoiseBuilders"},
       {&value, {1, 1, 1}, {{1.5f, 1}, {0.25f, 0}},
        "lowerbound.x is higher than upperbound.x1.500000000, 0.250000000, illegal operation",
-       "noise\\Source\\NoiseBuilders"},
+       "noise/Source/NoiseBuilders"},
       {&value, {1, 1, 1}, {{2, 1}, {2, 0}},
        "lowerbound.x is higher than upperbound.x2.000000000, 2.000000000, illegal operation",
-       "noise\\Source\\NoiseBuilders"},
+       "noise/Source/NoiseBuilders"},
       {&value, {1, 1, 1}, {{0, -0.5f}, {2, -0.5f}},
        "lowerbound.y is higher than upperbound.y-0.500000000, -0.500000000, illegal operation",
-       "noise\\Source\\NoiseBuilders"},
-      {&value, {1, 1, 1}, {{0, 0}, {1, 1}}, "mModule is null, illegal operation", "noise\\Source\\NoiseBuilders"},
+       "noise/Source/NoiseBuilders"},
+      {&value, {1, 1, 1}, {{0, 0}, {1, 1}}, "mModule is null, illegal operation", "noise/Source/NoiseBuilders"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.message);
@@ -308,7 +308,7 @@ TEST(NoiseBuildersDeathTest, ParameterChecksStopInOrder) {
         b.buildInPipeline(&pipe, nullptr);
       },
       ::testing::ExitedWithCode(255),
-      XNTest::ExactText("element is null, illegal operation\nFile: \"noise\\Source\\NoiseBuilders\""));
+      XNTest::ExactText("element is null, illegal operation\nFile: \"noise/Source/NoiseBuilders\""));
   // A graph with an empty slot stops while the pipeline is built.
   EXPECT_EXIT(
       {
@@ -321,5 +321,5 @@ TEST(NoiseBuildersDeathTest, ParameterChecksStopInOrder) {
         b.mModule = &mix;
         b.build();
       },
-      ::testing::ExitedWithCode(255), XNTest::ExactText("Module(unknown)\nFile: \"noise\\headers\\NoiseModule\""));
+      ::testing::ExitedWithCode(255), XNTest::ExactText("Module(unknown)\nFile: \"noise/headers/NoiseModule\""));
 }

@@ -240,7 +240,7 @@ using NoiseCombinersFileDeathTest = ::testing::Test;
 
 TEST(NoiseCombinersFileDeathTest, DamagedCurveCountStops) {
   const std::string stop =
-      XNTest::ExactText("Input file is damaged\nFile: \"noise\\Source\\NoiseCurve\"\nLine: ") + "[0-9]+";
+      XNTest::ExactText("Input file is damaged\nFile: \"noise/Source/NoiseCurve\"\nLine: ") + "[0-9]+";
   struct Case {
     const char *what;
     Int count, pairs;

@@ -366,7 +366,7 @@ TEST(NoiseCombinersDeathTest, CurveNeedsFourPointsAfterItsSource) {
   ASSERT_TRUE(curve.setSourceModule(0, &perlin));
   for (Int i = 0; i < 3; i++) curve.addControlPoint(i, i);
   const std::string stop =
-      XNTest::ExactText("Value is below 4\nFile: \"noise\\Source\\NoiseCurve\"\nLine: ") + "[0-9]+";
+      XNTest::ExactText("Value is below 4\nFile: \"noise/Source/NoiseCurve\"\nLine: ") + "[0-9]+";
   EXPECT_EXIT(XNTest::Eval1D(curve, 0), ::testing::ExitedWithCode(255), stop);
   EXPECT_EXIT(XNTest::Eval2D(curve, 0, 0), ::testing::ExitedWithCode(255), stop);
   EXPECT_EXIT(XNTest::Eval3D(curve, 0, 0, 0), ::testing::ExitedWithCode(255), stop);
@@ -379,12 +379,12 @@ TEST(NoiseCombinersDeathTest, MissingSourceNamesTheTypesFile) {
     std::function<std::unique_ptr<Module>()> make;
     const char *file;
   } cases[] = {
-      {[] { return std::make_unique<ClampModule>(); }, "noise\\Source\\NoiseClamp"},
-      {[] { return std::make_unique<CurveModule>(); }, "noise\\Source\\NoiseCurve"},  // before its point test
-      {[] { return std::make_unique<ExponentModule>(); }, "noise\\Source\\NoiseExponent"},
-      {[] { return std::make_unique<AbsoluteModule>(); }, "noise\\headers\\NoiseModule"},
-      {[] { return std::make_unique<BlendModule>(); }, "noise\\headers\\NoiseModule"},
-      {[] { return std::make_unique<PowerModule>(); }, "noise\\headers\\NoiseModule"},
+      {[] { return std::make_unique<ClampModule>(); }, "noise/Source/NoiseClamp"},
+      {[] { return std::make_unique<CurveModule>(); }, "noise/Source/NoiseCurve"},  // before its point test
+      {[] { return std::make_unique<ExponentModule>(); }, "noise/Source/NoiseExponent"},
+      {[] { return std::make_unique<AbsoluteModule>(); }, "noise/headers/NoiseModule"},
+      {[] { return std::make_unique<BlendModule>(); }, "noise/headers/NoiseModule"},
+      {[] { return std::make_unique<PowerModule>(); }, "noise/headers/NoiseModule"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.file);

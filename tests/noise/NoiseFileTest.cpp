@@ -427,8 +427,8 @@ struct BadFile {
 };
 
 std::vector<BadFile> BadFiles() {
-  std::string reader = XNTest::ExactText("\nFile: \"noise\\Source\\NoiseReader\"\nLine: ") + "[0-9]+";
-  std::string curve = XNTest::ExactText("\nFile: \"noise\\Source\\NoiseCurve\"\nLine: ") + "[0-9]+";
+  std::string reader = XNTest::ExactText("\nFile: \"noise/Source/NoiseReader\"\nLine: ") + "[0-9]+";
+  std::string curve = XNTest::ExactText("\nFile: \"noise/Source/NoiseCurve\"\nLine: ") + "[0-9]+";
   std::vector<BadFile> files;
   for (Byte version : {0, 2}) {
     Fixture f;
@@ -477,11 +477,11 @@ TEST(NoiseFileDeathTest, BadFilesStopWithTheirTexts) {
 TEST(NoiseFileDeathTest, WriterStopsOnEmptyMapAndNullModule) {
   ModuleMap empty;
   EXPECT_EXIT(Save(empty), ::testing::ExitedWithCode(255),
-              "^" + XNTest::ExactText("no modules found, illegal operations ahead\nFile: \"noise\\Source\\NoiseWriter\"\nLine: "));
+              "^" + XNTest::ExactText("no modules found, illegal operations ahead\nFile: \"noise/Source/NoiseWriter\"\nLine: "));
   ModuleMap holed;
   holed.get(Str("Nothing"));
   EXPECT_EXIT(Save(holed), ::testing::ExitedWithCode(255),
-              "^" + XNTest::ExactText("module is null, illegal operations ahead\nFile: \"noise\\Source\\NoiseWriter\"\nLine: "));
+              "^" + XNTest::ExactText("module is null, illegal operations ahead\nFile: \"noise/Source/NoiseWriter\"\nLine: "));
 }
 
 TEST(NoiseReaderCheck, RefusesWhatTheReaderStopsOnWithoutStopping) {

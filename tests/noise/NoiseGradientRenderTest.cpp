@@ -88,5 +88,5 @@ TEST(NoiseGradientRenderDeathTest, OnePointStops) {
         Rendered(g, {0.5});
       },
       ::testing::ExitedWithCode(255),
-      XNTest::ExactText("gradients are below 2, illegal operation\nFile: \"noise\\Source\\NoiseGradientRender\"\nLine: 28\n"));
+      XNTest::ExactText("gradients are below 2, illegal operation\nFile: \"noise/Source/NoiseGradientRender\"\nLine: 28\n"));
 }

@@ -283,15 +283,15 @@ TEST(NoiseModuleDeathTest, FatalStopsNameFileAndLine) {
         Pipeline2D pipe;
         add.createElement2D(pipe);
       },
-      ::testing::ExitedWithCode(255), "Module\\(unknown\\)\nFile: \"noise\\\\headers\\\\NoiseModule\"\nLine: [0-9]+");
+      ::testing::ExitedWithCode(255), "Module\\(unknown\\)\nFile: \"noise/headers/NoiseModule\"\nLine: [0-9]+");
   EXPECT_EXIT(Pipeline2D().getElement(0), ::testing::ExitedWithCode(255),
-              "Error, out of range\nFile: \"noise\\\\Source\\\\NoisePipeline\"\nLine: [0-9]+");
+              "Error, out of range\nFile: \"noise/Source/NoisePipeline\"\nLine: [0-9]+");
   EXPECT_EXIT(Pipeline2D().addElement(&leaf, nullptr), ::testing::ExitedWithCode(255),
-              XNTest::ExactText("element is null, illegal operation\nFile: \"noise\\Source\\NoisePipeline\""));
+              XNTest::ExactText("element is null, illegal operation\nFile: \"noise/Source/NoisePipeline\""));
   EXPECT_EXIT(Pipeline2D().addElement(nullptr, new PipelineElement2D), ::testing::ExitedWithCode(255),
-              XNTest::ExactText("parent is null, illegal operation\nFile: \"noise\\Source\\NoisePipeline\""));
+              XNTest::ExactText("parent is null, illegal operation\nFile: \"noise/Source/NoisePipeline\""));
   EXPECT_EXIT(Pipeline3D().addJob(nullptr), ::testing::ExitedWithCode(255),
-              XNTest::ExactText("job is null, illegal operation\nFile: \"noise\\Source\\NoisePipeline\""));
+              XNTest::ExactText("job is null, illegal operation\nFile: \"noise/Source/NoisePipeline\""));
 }
 
 TEST(NoisePerlinModule, GoldenPoints) {

@@ -356,7 +356,7 @@ TEST(NoiseTransformsDeathTest, MissingSourceNamesTheModuleFile) {
                {&terrace, "NoiseTerrace"},
                {&select, "NoiseSelect"}};
   for (const Case &k : cases) {
-    std::string text = XNTest::ExactText(std::string("Module(unknown)\nFile: \"noise\\Source\\") + k.file + "\"\nLine: ");
+    std::string text = XNTest::ExactText(std::string("Module(unknown)\nFile: \"noise/Source/") + k.file + "\"\nLine: ");
     EXPECT_EXIT(Eval1D(*k.m, 0), ::testing::ExitedWithCode(255), text);
     EXPECT_EXIT(Eval2D(*k.m, 0, 0), ::testing::ExitedWithCode(255), text);
     EXPECT_EXIT(Eval3D(*k.m, 0, 0, 0), ::testing::ExitedWithCode(255), text);
@@ -364,7 +364,7 @@ TEST(NoiseTransformsDeathTest, MissingSourceNamesTheModuleFile) {
 }
 
 TEST(NoiseTransformsDeathTest, TerraceNeedsTwoPoints) {
-  std::string text = XNTest::ExactText("count is below two\nFile: \"noise\\Source\\NoiseTerrace\"\nLine: ");
+  std::string text = XNTest::ExactText("count is below two\nFile: \"noise/Source/NoiseTerrace\"\nLine: ");
   TerraceRig none({}), one({0.5});
   EXPECT_EXIT(Eval2D(none.terrace, 0, 0), ::testing::ExitedWithCode(255), text);
   EXPECT_EXIT(Eval1D(one.terrace, 0), ::testing::ExitedWithCode(255), text);
@@ -374,14 +374,14 @@ TEST(NoiseTransformsDeathTest, TerraceNeedsTwoPoints) {
   Pipeline2D pipe;
   ULong id = none.source.createElement2D(pipe);
   EXPECT_EXIT(TerraceElementBase<PipelineElement2D>(pipe, id, nullptr, 2, false), ::testing::ExitedWithCode(255),
-              XNTest::ExactText("points are NULL, illegal operation\nFile: \"noise\\Source\\NoiseTerrace\"\nLine: "));
+              XNTest::ExactText("points are NULL, illegal operation\nFile: \"noise/Source/NoiseTerrace\"\nLine: "));
   EXPECT_EXIT(TerraceElementBase<PipelineElement2D>(pipe, id, std::unique_ptr<Dbl[]>(new Dbl[1]{0}), 1, false),
               ::testing::ExitedWithCode(255),
-              XNTest::ExactText("cound is below 2, illegal operation\nFile: \"noise\\Source\\NoiseTerrace\"\nLine: "));
+              XNTest::ExactText("cound is below 2, illegal operation\nFile: \"noise/Source/NoiseTerrace\"\nLine: "));
 }
 
 TEST(NoiseTransformsDeathTest, SelectBoundsThatStayEqual) {
-  std::string text = XNTest::ExactText("lowerbound is higher than Upperbound\nFile: \"noise\\Source\\NoiseSelect\"\nLine: ");
+  std::string text = XNTest::ExactText("lowerbound is higher than Upperbound\nFile: \"noise/Source/NoiseSelect\"\nLine: ");
   struct Case {
     Dbl lower, upper;
   } cases[] = {{1e20, 1e20}, {DblNaN, 1}, {0, DblNaN}, {DblInf, DblInf}, {-DblInf, -DblInf}};
@@ -408,7 +408,7 @@ TEST(NoiseTransformsDeathTest, DamagedTerraceCountStopsTheReading) {
     f.pos(0);
     TerraceModule t;
     EXPECT_EXIT(t.read(f), ::testing::ExitedWithCode(255),
-                XNTest::ExactText("Input file is damaged\nFile: \"noise\\Source\\NoiseTerrace\"\nLine: "));
+                XNTest::ExactText("Input file is damaged\nFile: \"noise/Source/NoiseTerrace\"\nLine: "));
   }
 }
 

@@ -199,7 +199,7 @@ using NoiseTurbulenceDeathTest = ::testing::Test;
 
 TEST(NoiseTurbulenceDeathTest, MissingSourceStops) {
   TurbulenceModule t;
-  std::string text = XNTest::ExactText("Module(unknown)\nFile: \"noise\\Source\\NoiseTurbulence\"\nLine: ");
+  std::string text = XNTest::ExactText("Module(unknown)\nFile: \"noise/Source/NoiseTurbulence\"\nLine: ");
   EXPECT_EXIT(Eval1D(t, 0), ::testing::ExitedWithCode(255), text);
   EXPECT_EXIT(Eval2D(t, 0, 0), ::testing::ExitedWithCode(255), text);
   EXPECT_EXIT(Eval3D(t, 0, 0, 0), ::testing::ExitedWithCode(255), text);

@@ -257,5 +257,5 @@ TEST(NoiseVoronoiDeathTest, NoOneDimensionalCells) {
         m.createElement1D(pipe);
       },
       ::testing::ExitedWithCode(255),
-      XNTest::ExactText("Pipeline1D Voronoi isn't implemented\nFile: \"noise\\Source\\NoiseVoronoi\"\nLine: "));
+      XNTest::ExactText("Pipeline1D Voronoi isn't implemented\nFile: \"noise/Source/NoiseVoronoi\"\nLine: "));
 }

@@ -1,11 +1,13 @@
 // The tutorial's noise entry points: loading a module file into the four globals (names in
-// case-insensitive order, a missing file as nothing), where the 2-D generations sample, how
-// gradient colours become heights and colours, the 3-D columns and carving, and the fatal stops
-// of bad files and settings with their exact texts.
+// case-insensitive order, a missing file as nothing, a damaged one as nothing with a log line),
+// where the 2-D generations sample, how gradient colours become heights and colours, the 3-D
+// columns and carving, and the fatal stops of bad files and settings with their exact texts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <mutex>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "image/Image.h"
 #include "noise/NoiseTestSources.h"
 #include "support/ExactText.h"
+#include "support/LogCapture.h"
 #include "support/StrText.h"
 #include "support/TutorialNoiseScope.h"
 
@@ -93,6 +96,72 @@ TEST(TutorialNoiseTest, LoadReplacesGraphGradientsAndScaleAndMissingFileLoadsNot
   EXPECT_EQ(NoiseColorGradient.elms(), 0);
   EXPECT_EQ(NoiseHeightGradient.elms(), 0);
   EXPECT_EQ(NoisePlaneScale, 0.0f);
+}
+
+// A module file cut short, emptied, with a bit flipped or of random bytes loads as nothing, as a
+// missing one does, and says so in one log line naming the file and the reason; nothing stops,
+// and the generations then leave their images as they were (flat terrain).
+TEST(TutorialNoiseTest, DamagedFilesLoadNothingAndTheLogNamesThemAndWhy) {
+  XNTest::TutorialNoiseScope scope;
+  XNTest::TempFolder folder;
+  const XNTest::Bytes whole = XNTest::ReadBytes(std::string(XN_TEST_SOURCES) + "/tutorial/Test.modules");
+  ASSERT_GT(whole.size(), 256u);
+  Long graph_end = 0;  // where the gradient lists begin
+  {
+    ModuleMap scratch;
+    File f;
+    ASSERT_TRUE(f.readMem(whole.data(), Int(whole.size())));
+    NoiseReader(f, scratch);
+    graph_end = f.pos();
+  }
+  auto cut = [&](size_t n) { return XNTest::Bytes(whole.begin(), whole.begin() + Long(n)); };
+  auto flipped = [&](Long at, Byte bit) {
+    XNTest::Bytes b = whole;
+    b[size_t(at)] ^= bit;
+    return b;
+  };
+  std::mt19937 random(20240521);
+  XNTest::Bytes noise(whole.size());
+  for (Byte &b : noise) b = Byte(random());
+  noise[0] = GraphFileVersion;  // past the version, into the records
+  const struct {
+    const char *what;
+    XNTest::Bytes bytes;
+    const char *reason;
+  } cases[] = {
+      {"cut to 256 bytes", cut(256), "Input file is damaged"},
+      {"empty", {}, "Input file has wrong version"},
+      {"version bit flipped", flipped(0, 0x02), "Input file has wrong version"},
+      {"record count bit flipped", flipped(4, 0x40), "Input file is damaged"},
+      {"type id bit flipped", flipped(5, 0x20), "Invalid module type ID"},
+      {"gradient count bit flipped", flipped(graph_end, 0x40), "Gradients or plane scale cut short"},
+      {"plane scale cut short", cut(whole.size() - 2), "Gradients or plane scale cut short"},
+      {"random bytes", noise, ""},  // whatever the walk meets first
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    XNTest::LogCapture log;
+    NoiseModuleMap.deleteModules();
+    NoiseLoadModules(folder.file("Damaged.modules", whole));
+    ASSERT_GT(NoiseModuleMap.elms(), 1);  // the whole file loads, quietly
+    EXPECT_EQ(log.text(), "");
+
+    const Str name = folder.file("Damaged.modules", c.bytes);
+    NoiseLoadModules(name);
+    EXPECT_EQ(NoiseModuleMap.elms(), 0);
+    EXPECT_EQ(NoiseModuleNames().elms(), 0);
+    EXPECT_EQ(NoiseColorGradient.elms(), 0);
+    EXPECT_EQ(NoiseHeightGradient.elms(), 0);
+    EXPECT_EQ(NoisePlaneScale, 0.0f);
+    const std::string line = "Module file \"" + XNTest::Narrow(static_cast<CChar *>(name)) + "\" not loaded: " + c.reason;
+    const std::string text = log.text();
+    EXPECT_EQ(text.rfind(line, 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    Image image = Filled(4, 4, 1, IMAGE_F32);
+    const Flt before = image.pixelF(3, 3);
+    NoiseGenerate2D(VecI2(0, 0), image, Str("Test1"));
+    EXPECT_EQ(image.pixelF(3, 3), before);
+  }
 }
 
 TEST(TutorialNoiseTest, PlaneSamplesTheCellFromItsLowestRowUpAndNotItsUpperEdges) {
@@ -186,10 +255,6 @@ TEST(TutorialNoiseDeathTest, BadFilesAndSettingsStopWithTheLibrarysTexts) {
   ModuleMap map;
   PutModule(map, "Test1", Constant(0.5));
   const Memb<Gradient> two = GradientOf({{-1, Color(0, 0, 0, 255)}, {1, Color(255, 255, 255, 255)}});
-  XNTest::Bytes version0 = XNTest::ModulesFile(map, two, two, 0.125f);
-  version0[0] = 0;
-  EXPECT_EXIT(NoiseLoadModules(folder.file("V0.modules", version0)), ::testing::ExitedWithCode(255),
-              XNTest::ExactText("Input file has wrong version"));
 
   ModuleMap none;
   PutModule(none, "none", Constant(0.5));
@@ -207,7 +272,7 @@ TEST(TutorialNoiseDeathTest, BadFilesAndSettingsStopWithTheLibrarysTexts) {
         NoiseGenerate2D(VecI2(0, 0), image, Str("Test1"));
       },
       ::testing::ExitedWithCode(255),
-      "^loaded\n" + XNTest::ExactText("gradients are below 2, illegal operation\nFile: \"noise\\Source\\NoiseGradientRender\"\nLine: 28\n"));
+      "^loaded\n" + XNTest::ExactText("gradients are below 2, illegal operation\nFile: \"noise/Source/NoiseGradientRender\"\nLine: 28\n"));
 
   const Str scale0 = folder.file("Scale0.modules", XNTest::ModulesFile(map, two, two, 0.0f));
   EXPECT_EXIT(

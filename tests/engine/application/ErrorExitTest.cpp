@@ -91,9 +91,9 @@ TEST(ErrorExitDeathTest, NoBoxWithoutADisplay) {
 }
 
 TEST(ErrorExitDeathTest, ThePlaceOfTheCheckFollowsTheMessage) {
-  SourcePlace at = XN_AT("engine\\cache\\Cache");
+  SourcePlace at = XN_AT("engine/cache/Cache");
   EXPECT_EXIT(ErrorExitAt("Invalid element index", at), ExitedWithCode(255),
-              Exactly("Invalid element index\nFile: \"engine\\cache\\Cache\"\nLine: " + std::to_string(at.line) + "\n"));
+              Exactly("Invalid element index\nFile: \"engine/cache/Cache\"\nLine: " + std::to_string(at.line) + "\n"));
   EXPECT_EQ(at.line, __LINE__ - 3);
 }
 

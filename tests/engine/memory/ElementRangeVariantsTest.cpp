@@ -30,10 +30,10 @@ TEST(ElementRangeVariants, MemsAndMembIndexing) {
     Int *unchecked;                  // what plain address arithmetic gives
     const char *header;
   } cases[] = {
-      {"Mems at the count", [&] { return &s[3]; }, s.data() + 3, "engine\\memory\\Mems"},
-      {"Mems at -1", [&] { return &s[-1]; }, s.data() - 1, "engine\\memory\\Mems"},
-      {"Memb at the count", [&] { return &b[3]; }, &b[0] + 3, "engine\\memory\\Memb"},
-      {"Memb at INT_MIN", [&] { return &b[INT_MIN]; }, nullptr, "engine\\memory\\Memb"},
+      {"Mems at the count", [&] { return &s[3]; }, s.data() + 3, "engine/memory/Mems"},
+      {"Mems at -1", [&] { return &s[-1]; }, s.data() - 1, "engine/memory/Mems"},
+      {"Memb at the count", [&] { return &b[3]; }, &b[0] + 3, "engine/memory/Memb"},
+      {"Memb at INT_MIN", [&] { return &b[INT_MIN]; }, nullptr, "engine/memory/Memb"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
