@@ -3,10 +3,11 @@
 # would, typing its keys with xdotool, and checks how it ends. Each run gets a run folder of its
 # own (a link of the program, "Bin/Engine.pak" and "Data/" from the build), with a piece left out
 # for the bad-input cases:
-#   play         everything: waits for the window "kelvor_tutorial", holds Space 15 s (the camera
-#                rises out of the ground) and W 2 s, pushes 1, 2, 2, 1 (physics shapes and
-#                wireframe on and off), saves the window as OUT/tutorial-run.png (printed) and
-#                pushes Escape: status 0
+#   play         everything: waits for the window "kelvor_tutorial" and for the terrain on screen
+#                (the line "Terrain on screen" the program logs into log.txt in its run folder),
+#                holds Space 15 s (the camera rises out of the ground) and W 2 s, pushes 1, 2,
+#                2, 1 (physics shapes and wireframe on and off), saves the window as
+#                OUT/tutorial-run.png (printed) and pushes Escape: status 0
 #   no-pak       no "Bin/Engine.pak": "Can't load pak" on standard error and in an error box,
 #                which Return closes; then status 255
 #   no-modules   no "Data/Modules/Test.modules": runs (flat terrain) and quits on Escape, status 0
@@ -61,6 +62,8 @@ fail() {
   exit 1
 }
 alive() { kill -0 "$pid" 2>/dev/null; }
+# The program has logged that its first areas are on screen (the log is UTF-16).
+terrain_shown() { [ -e "$run/log.txt" ] && tr -d '\000' <"$run/log.txt" | grep -q "Terrain on screen"; }
 # The first visible window of that title (any top-level window but the root for an empty
 # title: SDL's message box names itself in a form xdotool does not read), waiting for it while
 # the program runs; empty when the program ended without one.
@@ -98,6 +101,10 @@ else
   [ -n "$window" ] || fail "no window \"kelvor_tutorial\" appeared"
   xdotool windowfocus --sync "$window" 2>/dev/null || xdotool mousemove --window "$window" 10 10
   if [ "$case_name" = play ]; then
+    # The first areas take seconds to build on a loaded machine: the camera flies from then on.
+    while alive && ! terrain_shown; do sleep 0.2; done
+    terrain_shown || fail "the program ended before the terrain was on screen"
+    echo "tutorial-run: $(tr -d '\000\r' <"$run/log.txt" | grep -m 1 -o "Terrain on screen.*")"
     push space 15
     push w 2
     for key in 1 2 2 1; do push "$key"; done

@@ -62,11 +62,14 @@ template <typename Area> XN::Bool AreaQueue(XN::Grid<Area> &areas, XN::Memb<Area
 }
 
 // Draws the areas of active and then of cached, each from the last to the first, at the
-// display's level-of-detail setting B of 1, restored afterwards.
-template <typename Area> void AreaDraw(const XN::Memb<Area *> &active, const XN::Memb<Area *> &cached) {
+// display's level-of-detail setting B of 1, restored afterwards; the number of areas that put
+// their mesh on the frame.
+template <typename Area> XN::Int AreaDraw(const XN::Memb<Area *> &active, const XN::Memb<Area *> &cached) {
   const XN::Flt lod = XN::D.lodFactorB();
   XN::D.lodFactorB(1);
-  for (XN::Int i = active.elms() - 1; i >= 0; i--) active[i]->draw();
-  for (XN::Int i = cached.elms() - 1; i >= 0; i--) cached[i]->draw();
+  XN::Int drawn = 0;
+  for (XN::Int i = active.elms() - 1; i >= 0; i--) drawn += active[i]->draw();
+  for (XN::Int i = cached.elms() - 1; i >= 0; i--) drawn += cached[i]->draw();
   XN::D.lodFactorB(lod);
+  return drawn;
 }

@@ -159,7 +159,8 @@ void TerrainArea::unload() {
   height_image.del();
 }
 
-void TerrainArea::draw() const {
-  if (state != 3 || mesh.partCount() < 1 || Renderer.mode != RenderModePrepare) return;
+Bool TerrainArea::draw() const {
+  if (state != 3 || mesh.partCount() < 1 || Renderer.mode != RenderModePrepare) return false;
   mesh.draw(matrix, Vec(0, 0, 0), Vec(0, 0, 0));
+  return true;
 }

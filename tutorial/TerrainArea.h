@@ -93,6 +93,6 @@ struct TerrainArea {
   void releasePhysics();
   void unload();
   // Adds the mesh to the frame's draw lists at matrix, for a finished area with a mesh, in the
-  // renderer's prepare pass only.
-  void draw() const;
+  // renderer's prepare pass only; true when it did.
+  XN::Bool draw() const;
 };

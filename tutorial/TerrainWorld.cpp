@@ -90,11 +90,12 @@ void TerrainWorld::queueAreas() {
   if (AreaQueue(areas, cached, cell, radius)) dirty = true;
 }
 
-void TerrainWorld::render() const {
-  AreaDraw(active, cached);
+Int TerrainWorld::render() const {
+  const Int drawn = AreaDraw(active, cached);
   TerrainCounterText texts[3];
   counterTexts(texts);
   DrawCounterTexts(texts);
+  return drawn;
 }
 
 void TerrainWorld::counterTexts(TerrainCounterText (&texts)[3]) const {

@@ -80,8 +80,9 @@ class TerrainWorld {
   void removeUnloaded();
   void finishActive();
   // Draws the finished areas of active, then of cached (each last first) at the display's
-  // level-of-detail setting B of 1, and the three counter texts.
-  void render() const;
+  // level-of-detail setting B of 1, and the three counter texts; the number of areas drawn
+  // (none outside the renderer's prepare pass).
+  XN::Int render() const;
   void counterTexts(TerrainCounterText (&texts)[3]) const;
   // Frees the lists, deletes every area record and the path world, and takes TerrainAreas off
   // the grass material. Materials and images stay.

@@ -19,16 +19,25 @@
 #include "math/Interpolation.h"
 #include "physics/Physics.h"
 #include "string/Concat.h"
+#include "string/NumberText.h"
 
 using namespace XN;
 
 namespace Tutorial {
 Memc<Str> ModuleNames;
 Bool PhysicsDebugDraw = false;
+Bool TerrainShown = false;
 
 Str FpsText(Flt fps) { return Str(u"FPS: ") + Int(fps); }
 
+Str TerrainShownText(Int areas, Dbl seconds) {
+  return Str(u"Terrain on screen: ") + areas + u" areas, " + TextDbl(seconds, 1) + u" s after start";
+}
+
 namespace {
+// The areas the world's render put on the frame being drawn.
+Int FrameAreas = 0;
+
 // The world HEIGHTMAP_WORLD selects.
 template <Bool HEIGHTMAP_WORLD> auto &TutorialWorld() {
   if constexpr (HEIGHTMAP_WORLD)
@@ -90,7 +99,12 @@ template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> Bool Program<SHOW_WORLD, HEIGHT
 
 template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> void Program<SHOW_WORLD, HEIGHTMAP_WORLD>::Draw() {
   if constexpr (SHOW_WORLD) {
+    FrameAreas = 0;
     Renderer(Render);
+    if (FrameAreas && !TerrainShown) {
+      TerrainShown = true;
+      LogLine(TerrainShownText(FrameAreas, Time.curTime()));
+    }
     if (Keyboard.bp(KEY_1)) PhysicsDebugDraw = !PhysicsDebugDraw;
     if (PhysicsDebugDraw) Physics.drawDebug();
     if (Keyboard.bp(KEY_2)) Renderer.wire = !Renderer.wire;
@@ -106,7 +120,7 @@ template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> void Program<SHOW_WORLD, HEIGHT
 }
 
 template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> void Program<SHOW_WORLD, HEIGHTMAP_WORLD>::Render() {
-  if constexpr (SHOW_WORLD) TutorialWorld<HEIGHTMAP_WORLD>().render();
+  if constexpr (SHOW_WORLD) FrameAreas += TutorialWorld<HEIGHTMAP_WORLD>().render();
   if (Renderer.modeGet() == RM_PREPARE) LightDir(ActiveCamera.matrix.z, Vec(1, 1, 1) - D.ambColor(), 0, 1, 0.5f).add(true);
 }
 

@@ -53,9 +53,14 @@ inline constexpr XN::Color BackgroundColor{0, 0, 0, 255};
 extern XN::Memc<XN::Str> ModuleNames;
 // The physics shapes are drawn every frame; toggled by KEY_1.
 extern XN::Bool PhysicsDebugDraw;
+// The world has drawn an area: the first frame that does logs TerrainShownText, which tells
+// (people, and the scripted run waiting to fly) that the terrain is on screen.
+extern XN::Bool TerrainShown;
 
 // "FPS: " and the frames per second truncated to an integer.
 XN::Str FpsText(XN::Flt fps);
+// "Terrain on screen: " areas " areas, " the seconds since start to one decimal " s after start".
+XN::Str TerrainShownText(XN::Int areas, XN::Dbl seconds);
 
 template <XN::Bool SHOW_WORLD, XN::Bool HEIGHTMAP_WORLD> struct Program {
   // The application's name "kelvor_tutorial", the archive "Bin/Engine.pak", AppFlags, the view
@@ -69,9 +74,10 @@ template <XN::Bool SHOW_WORLD, XN::Bool HEIGHTMAP_WORLD> struct Program {
   // (nothing else changes then); else the camera by the mouse and the keys, over the frame's
   // delta.
   static XN::Bool Update();
-  // The frame through the renderer with Render, the toggles of KEY_1 and KEY_2, the physics
-  // shapes while PhysicsDebugDraw, and FpsText at (0, 0.9); without the world: the screen
-  // cleared to BackgroundColor and "Module Name: " with each name from (0, 0.8) down by 0.1.
+  // The frame through the renderer with Render (the first one with areas logs
+  // TerrainShownText), the toggles of KEY_1 and KEY_2, the physics shapes while
+  // PhysicsDebugDraw, and FpsText at (0, 0.9); without the world: the screen cleared to
+  // BackgroundColor and "Module Name: " with each name from (0, 0.8) down by 0.1.
   static void Draw();
   // In every render mode the world's render; in the prepare mode also the directional light
   // along the view with the colour (1, 1, 1) minus the ambient colour, casting shadows.

@@ -76,7 +76,9 @@ void VolumeArea::unload() {
   voxels.del();
 }
 
-void VolumeArea::draw() const {
-  if (state.load(std::memory_order_acquire) != 3 || blocks.mesh.partCount() < 1 || Renderer.mode != VolumeRenderModePrepare) return;
-  if (Frustum(blocks.mesh.box, matrix)) blocks.mesh.draw(matrix, Vec(0, 0, 0), Vec(0, 0, 0));
+Bool VolumeArea::draw() const {
+  if (state.load(std::memory_order_acquire) != 3 || blocks.mesh.partCount() < 1 || Renderer.mode != VolumeRenderModePrepare) return false;
+  if (!Frustum(blocks.mesh.box, matrix)) return false;
+  blocks.mesh.draw(matrix, Vec(0, 0, 0), Vec(0, 0, 0));
+  return true;
 }

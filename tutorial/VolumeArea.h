@@ -60,6 +60,6 @@ struct VolumeArea {
   void releasePhysics();
   void unload();
   // Adds the mesh to the frame's draw lists at matrix, for a finished area with a mesh whose box
-  // under matrix the view frustum may see, in the renderer's prepare pass only.
-  void draw() const;
+  // under matrix the view frustum may see, in the renderer's prepare pass only; true when it did.
+  XN::Bool draw() const;
 };

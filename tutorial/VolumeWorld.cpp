@@ -121,14 +121,16 @@ Bool VolumeWorld::finishActive() {
   return true;
 }
 
-void VolumeWorld::render() const {
+Int VolumeWorld::render() const {
   TerrainCounterText texts[3];
+  Int drawn = 0;
   {
     SyncLocker hold(lock);
-    AreaDraw(active, cached);
+    drawn = AreaDraw(active, cached);
     counterTexts(texts);
   }
   DrawCounterTexts(texts);
+  return drawn;
 }
 
 void VolumeWorld::counterTexts(TerrainCounterText (&texts)[3]) const {

@@ -84,8 +84,9 @@ class VolumeWorld {
   // under lock.
   void queueAreas();
   // Under lock: draws the finished areas of active, then of cached (each last first) at the
-  // display's level-of-detail setting B of 1, and the three counter texts.
-  void render() const;
+  // display's level-of-detail setting B of 1, and the three counter texts; the number of areas
+  // drawn (none outside the renderer's prepare pass).
+  XN::Int render() const;
   void counterTexts(TerrainCounterText (&texts)[3]) const;
   // Stops the worker and waits for it without limit (a parallel step it is in completes), then
   // frees the lists, deletes every area record and the path world. Materials and images stay.

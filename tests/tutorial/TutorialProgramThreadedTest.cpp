@@ -45,6 +45,7 @@
 #include "physics/Physics.h"
 #include "support/BuiltData.h"
 #include "support/InputFrames.h"
+#include "support/LogCapture.h"
 #include "support/TutorialNoiseScope.h"
 
 using namespace XN;
@@ -111,6 +112,7 @@ class TutorialProgramThreaded : public XNTest::InputFrames {
     Paks.del();
     Renderer.wire = false;
     Tutorial::PhysicsDebugDraw = false;
+    Tutorial::TerrainShown = false;
     Tutorial::ModuleNames.del();
     ActiveCamera = Camera();
     Sky.clear();
@@ -190,6 +192,7 @@ TEST(TutorialProgram, SettingsAndTexts) {
   EXPECT_EQ(Lerp(2, 12, 0.25f), 4.5f);
   EXPECT_EQ(XNTest::Chars(Tutorial::FpsText(59.9f)), u"FPS: 59");
   EXPECT_EQ(XNTest::Chars(Tutorial::FpsText(0)), u"FPS: 0");
+  EXPECT_EQ(XNTest::Chars(Tutorial::TerrainShownText(37, 7.64)), u"Terrain on screen: 37 areas, 7.6 s after start");
 }
 
 // The light of the prepare mode: along the view, (1, 1, 1) minus the ambient colour, the
@@ -296,10 +299,14 @@ TEST_F(TutorialProgramThreaded, KeysMoveTheCameraTarget) {
   EXPECT_LT(ActiveCamera.at.y, before - 2);
 }
 
-// The world's first frame, the texts, the toggles, the picture, and Escape.
+// The world's first frame, the texts, the log line of the terrain on screen, the toggles, the
+// picture, and Escape.
 TEST_F(TutorialProgramThreaded, WorldFrames) {
+  XNTest::LogCapture log;
   start<WorldProgram>();
   frame();
+  const std::string shown = XNTest::Narrow(static_cast<CChar *>(Tutorial::TerrainShownText(37, Time.curTime())));
+  EXPECT_NE(log.text().find(shown), std::string::npos) << log.text();
   EXPECT_EQ(Terrain.active.elms(), 37);
   EXPECT_EQ(Terrain.cached.elms(), 8);
   EXPECT_EQ(Terrain.unloading.elms(), 0);
@@ -320,6 +327,8 @@ TEST_F(TutorialProgramThreaded, WorldFrames) {
   ActiveCamera.at = Vec(0, 30, 0);
   ActiveCamera.pitch = -0.1f;
   frame();
+  const std::string logged = log.text();
+  EXPECT_EQ(logged.find("Terrain on screen"), logged.rfind("Terrain on screen")) << logged;  // once only
 
   // Key 1 toggles once per push, however long it is held, and the physics shapes add their
   // draws while on; key 2 the wireframe.
