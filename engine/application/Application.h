@@ -88,6 +88,7 @@ struct Application {
   UInt process_id = 0;       // this process
   UInt thread_id = 0;        // the main thread (the log tells it apart from the others)
   SDL_Window *window = nullptr;  // the main window
+  UInt window_thread = 0;        // the thread that created the main window, 0 without one
 
   VecI2 window_pos{0, 0};       // top-left corner of the window on the desktop
   VecI2 windowed_size{0, 0};    // client size when not maximised

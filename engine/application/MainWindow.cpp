@@ -11,6 +11,7 @@
 #include "application/Log.h"
 #include "application/WindowLayout.h"
 #include "graphics/Display.h"
+#include "platform/ThreadId.h"
 #include "string/Str8.h"
 #include "string/Utf8.h"
 
@@ -79,6 +80,7 @@ void Application::windowCreate() {
   Str8 text = UTF8(title);
   window = SDL_CreateWindow(text.length() ? static_cast<CChar8 *>(text) : "", pos.x, pos.y, size.x, size.y, flags);
   if (!window) ErrorExit(LanguageText(u"Can't create window", LANG_POLISH, u"Nie można utworzyć okienka"));
+  window_thread = GetThreadId();
   int top, left, bottom, right;
   if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0)
     windowed_frame = maximized_frame = {{-left, -top}, {right, bottom}};
@@ -93,6 +95,7 @@ void Application::windowDel() {
   ChannelStop();
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
+  window_thread = 0;
   if (icon_) SDL_FreeSurface(icon_);
   icon_ = nullptr;
 }

@@ -34,6 +34,11 @@ SysWindow OwnWindow();
 SysWindow ProcessWindow(UInt pid);
 // The process of the window; 0 for a null window.
 UInt WindowProcess(SysWindow window);
+// The thread that created the window (the operating system's thread id, as GetThreadId): the
+// creator of the own window; for another instance's window, that process's main thread, where
+// the engine makes its window (its id is the process id), while the process listens on the
+// channel. 0 for a null window and for another instance that no longer listens.
+UInt WindowThreadID(SysWindow window);
 
 void WindowClose(SysWindow window);  // a close request, handled like the window's own close
 void WindowFlash(SysWindow window);  // draws attention to the window briefly

@@ -39,6 +39,11 @@ UInt WindowProcess(SysWindow window) {
   return window.process;
 }
 
+UInt WindowThreadID(SysWindow window) {
+  if (window.sdl) return window.sdl == App.window ? App.window_thread : 0;
+  return window.process && ChannelListening(window.process) ? window.process : 0;
+}
+
 Bool Application::windowActivate(SysWindow window) {
   if (window.process) return ChannelSend(window.process, CHANNEL_RAISE, nullptr, 0);
   if (!window.sdl) return false;

@@ -17,6 +17,7 @@
 #include "application/State.h"
 #include "application/SysWindow.h"
 #include "graphics/Display.h"
+#include "platform/ThreadId.h"
 #include "string/Str8.h"
 #include "string/Utf8.h"
 #include "support/AppWindow.h"
@@ -112,6 +113,23 @@ TEST_F(WindowOps, WindowsWithoutOwnSdlWindow) {
   }
   PumpMessages();
   EXPECT_FALSE(App.exit);
+}
+
+// The own window names the thread that made it; another instance's window the main thread of
+// its process (this process listens on the channel like any instance), whose id is the process
+// id; a null window, a window deleted since and an instance that does not listen none.
+TEST_F(WindowOps, ThreadThatCreatedTheWindow) {
+  EXPECT_EQ(WindowThreadID(OwnWindow()), 0u);
+  create();
+  SysWindow own = OwnWindow();
+  EXPECT_EQ(WindowThreadID(own), GetThreadId());
+  ASSERT_TRUE(ChannelListening(UInt(getpid())));
+  EXPECT_EQ(WindowThreadID(SysWindow{nullptr, UInt(getpid())}), UInt(getpid()));
+  EXPECT_EQ(WindowThreadID(SysWindow{nullptr, 0x7FFFFFF0}), 0u);
+  EXPECT_EQ(WindowThreadID(SysWindow{}), 0u);
+  App.windowDel();
+  EXPECT_EQ(WindowThreadID(own), 0u);
+  EXPECT_EQ(WindowThreadID(SysWindow{nullptr, UInt(getpid())}), 0u);
 }
 
 TEST_F(WindowOps, SendDataToTheOwnWindow) {
