@@ -64,6 +64,7 @@ void KeyboardClass::create() {
 }
 
 void KeyboardClass::del() {
+  grabSystemKeys(false);
   device_ = acquired_ = false;
   event_count_ = 0;
   for (Bool &down : device_down_) down = false;
@@ -72,6 +73,7 @@ void KeyboardClass::del() {
 void KeyboardClass::acquire(Bool on) {
   if (device_) {
     acquired_ = on;
+    grabSystemKeys(on && exclusive);
     // Keys let go while the device was not held are not reported: they count as up.
     if (!on) {
       event_count_ = 0;
@@ -93,6 +95,10 @@ void KeyboardClass::setExclusive(Bool on) {
       if (!listed) forcedKeys.add(key);
     }
   acquire(App.active);
+}
+
+void KeyboardClass::grabSystemKeys(Bool on) {
+  if (App.window) SDL_SetWindowKeyboardGrab(App.window, on ? SDL_TRUE : SDL_FALSE);
 }
 
 void KeyboardClass::deviceKey(Byte key, Bool down) {

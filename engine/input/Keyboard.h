@@ -15,6 +15,12 @@
 // queue drive the keyboard exactly as typing does. The main window's event translator
 // (InputEvents.h) feeds both and the character, composition and layout rows.
 //
+// The system keys: while the keyboard is exclusive (flag 0x400) and held, which it is while the
+// application is active, the main window grabs the keyboard (SDL's keyboard grab, an active
+// grab on X11), so the Super (Windows) key and the window manager's own shortcuts with it reach
+// the program instead of the desktop. The grab ends with the activation, with setExclusive
+// (false) and with del.
+//
 // Input-method candidate lists stay empty (SDL2 reports none); imeAssociate and imeOpen start
 // and stop SDL's text input. Main thread only.
 #include "base/Types.h"
@@ -140,6 +146,8 @@ class KeyboardClass {
   Bool readTutorial();
   void readEditor();
   void blink();
+  // The main window's keyboard grab on or off (nothing without the window).
+  void grabSystemKeys(Bool on);
   void systemKeys(const KeyNumbers &keys);
 
   Bool device_ = false, acquired_ = false;

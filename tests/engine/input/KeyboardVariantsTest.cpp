@@ -9,6 +9,7 @@
 #include "application/Application.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
+#include "input/InputDevices.h"
 #include "input/KeyCodes.h"
 #include "input/KeyShortcut.h"
 #include "input/Keyboard.h"
@@ -151,6 +152,34 @@ TEST_F(KeyboardVariants, SystemKeys) {
   }
   D.fullScreen = false;
   App.exit = false;
+}
+
+// With flag 0x400 the main window grabs the keyboard while the application is active, so the
+// system keys come to the program; not while inactive, not after setExclusive (false), not once
+// the devices are deleted, and never without the flag.
+TEST_F(KeyboardVariants, ExclusiveGrabsTheKeyboardWhileActive) {
+  auto grabbed = [] { return (SDL_GetWindowFlags(App.window) & SDL_WINDOW_KEYBOARD_GRABBED) != 0; };
+  start(APP_KEYBOARD_FOREGROUND);
+  ASSERT_TRUE(App.active);
+  EXPECT_TRUE(Kb.exclusive);
+  EXPECT_TRUE(grabbed());
+  App.setActive(false);
+  EXPECT_FALSE(grabbed());
+  App.setActive(true);
+  EXPECT_TRUE(grabbed());
+  Kb.setExclusive(false);
+  EXPECT_FALSE(grabbed());
+  Kb.setExclusive(true);
+  EXPECT_TRUE(grabbed());
+  InputDevices.del();
+  EXPECT_FALSE(grabbed());
+}
+
+TEST_F(KeyboardVariants, NoGrabWithoutTheForegroundFlag) {
+  start();
+  ASSERT_TRUE(App.active);
+  EXPECT_FALSE(Kb.exclusive);
+  EXPECT_FALSE(SDL_GetWindowFlags(App.window) & SDL_WINDOW_KEYBOARD_GRABBED);
 }
 
 // The editor: a key held until the system repeats it is pushed once, while every repeat gives
