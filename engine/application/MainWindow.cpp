@@ -7,6 +7,7 @@
 #include "application/Application.h"
 #include "application/Channel.h"
 #include "application/ErrorExit.h"
+#include "application/LauncherEntry.h"
 #include "application/Language.h"
 #include "application/Log.h"
 #include "application/WindowLayout.h"
@@ -93,6 +94,7 @@ void Application::windowCreate() {
 
 void Application::windowDel() {
   ChannelStop();
+  LauncherEntryEnd();
   if (window) SDL_DestroyWindow(window);
   window = nullptr;
   window_thread = 0;

@@ -72,7 +72,8 @@ SysWindow WindowMouse();
 // Nothing for a null window or a negative size; false when nothing was delivered.
 Bool WindowSendData(CPtr data, Int size, SysWindow window);
 
-// Taskbar progress: the system has no taskbar list to show it on, so these do nothing.
+// Taskbar progress: on the program's launcher in the desktop's dock or task manager
+// (LauncherEntry.h); the own window only.
 void WindowProgress(Flt progress, SysWindow window);
 void WindowProgressError(Flt progress, SysWindow window);
 void WindowProgressPaused(Flt progress, SysWindow window);

@@ -148,16 +148,4 @@ Bool WindowSendData(CPtr data, Int size, SysWindow window) {
   if (App.receive_data) App.receive_data(data, size, window);
   return true;
 }
-
-void WindowProgress(Flt, SysWindow) {}
-void WindowProgressError(Flt, SysWindow) {}
-void WindowProgressPaused(Flt, SysWindow) {}
-void WindowProgressNone(SysWindow) {}
-void WindowProgressIndeterminate(SysWindow) {}
-
-Int TaskbarProgressValue(Flt progress) {
-  if (!(progress > 0)) return 0;  // NaN too
-  if (progress >= 1) return 1024;
-  return Int(progress * 1024 + 0.5f);
-}
 }  // namespace XN

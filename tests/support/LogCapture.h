@@ -25,5 +25,12 @@ struct LogCapture {
     for (size_t i = 2; i + 1 < log.size(); i += 2) ascii += char(log[i]);
     return ascii;
   }
+  // How many times part was logged.
+  int count(const std::string &part) const {
+    const std::string all = text();
+    int n = 0;
+    for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + part.size())) n++;
+    return n;
+  }
 };
 }  // namespace XNTest
