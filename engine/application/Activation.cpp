@@ -3,6 +3,7 @@
 
 #include "application/Application.h"
 #include "application/MainWindow.h"
+#include "application/PowerWatch.h"
 #include "application/Time.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
@@ -95,12 +96,14 @@ void Application::setModalLoop(Bool on) {
 // SDL has one switch, the screen saver: while it is off neither the display nor the system
 // goes to sleep. Mode 2 holds it while the application is active or runs in the background;
 // mode 1 (keep the system awake) holds it always, as that is the only way SDL keeps the system
-// from sleeping.
+// from sleeping. Any mode but 0 also holds logind's sleep lock, which refuses suspends
+// (PowerWatch.h).
 void Application::stayAwake(Byte mode) {
   if (mode == stay_awake) return;
   stay_awake = mode;
   Bool hold = mode == 2 ? active || flagged(APP_WORK_IN_BACKGROUND) : mode != 0;
   if (hold) SDL_DisableScreenSaver();
   else SDL_EnableScreenSaver();
+  PowerHoldSleep(mode != 0);
 }
 }  // namespace XN

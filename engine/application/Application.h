@@ -66,6 +66,8 @@ struct Application {
   // the window accept files.
   void (*drop)(Memc<Str> &names, GuiObj *obj, const Vec2 &screen_pos) = nullptr;
   void (*quit)() = nullptr;                      // replaces the default reaction to a close request
+  // The system is about to suspend (true) or has resumed (false) (PowerWatch.h).
+  void (*power)(Bool suspend) = nullptr;
   void (*exit_callback)(CChar *text) = nullptr;  // last look at a fatal error's text
 
   Bool active = false;            // has the input focus and runs frames

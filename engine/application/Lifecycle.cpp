@@ -12,6 +12,7 @@
 #include "application/Language.h"
 #include "application/Log.h"
 #include "application/Monitors.h"
+#include "application/PowerWatch.h"
 #include "application/Program.h"
 #include "application/SdlStart.h"
 #include "application/State.h"
@@ -52,6 +53,7 @@ Bool Application::preCreate() {
     std::setlocale(LC_NUMERIC, "C");
   }
   SdlStart();
+  PowerWatchStart();
   for (Int i = 0, displays = SDL_GetNumVideoDisplays(); i < displays; i++) Monitors.get(i);
   x = -1;
   y = 1;
@@ -122,6 +124,7 @@ void Application::del() {
   ShutSocket();
   windowDel();
   InputDevices.del();
+  PowerWatchStop();
   SdlStop();
   deleteSelf();
   closed = true;

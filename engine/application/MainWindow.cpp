@@ -10,6 +10,7 @@
 #include "application/LauncherEntry.h"
 #include "application/Language.h"
 #include "application/Log.h"
+#include "application/PowerWatch.h"
 #include "application/WindowLayout.h"
 #include "graphics/Display.h"
 #include "platform/ThreadId.h"
@@ -110,6 +111,7 @@ void Application::icon(SDL_Surface *surface) {
 
 void PumpMessages() {
   ChannelPoll();
+  PowerPoll();
   SDL_Event event;
   while (SDL_PollEvent(&event)) WindowEvent(event);
 }

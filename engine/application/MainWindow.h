@@ -7,6 +7,8 @@
 // complete, delivered to the drop callback at the cursor's position), device changes, the
 // channel's frames (data blocks, raise, close) and the modal-loop timer's ticks. Main thread
 // only.
+#include "base/Types.h"
+
 union SDL_Event;
 
 namespace XN {
@@ -16,6 +18,10 @@ void PumpMessages();
 void WaitMessage();
 // The window procedure: one event.
 void WindowEvent(const SDL_Event &event);
+// The window's power row (PowerWatch.h): the system goes to sleep (true) or has woken up
+// (false). After the resume the first frame delta leaves the sleep out (Time.skipUpdate); then
+// the application's power callback, when set.
+void WindowPower(Bool suspend);
 // Starts the repeating timer whose ticks run a frame (Application::update) during a modal
 // loop: an id, 0 when it could not start. StopModalTimer ends it (nothing for 0).
 int StartModalTimer(int period_ms);

@@ -5,6 +5,7 @@
 #include "application/Channel.h"
 #include "application/MainWindow.h"
 #include "application/State.h"
+#include "application/Time.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
 #include "gui/GuiPointer.h"
@@ -96,6 +97,11 @@ DeviceChangeCall DeviceChangeSet(DeviceChangeCall call) {
   DeviceChangeCall before = DeviceChanged;
   DeviceChanged = call;
   return before;
+}
+
+void WindowPower(Bool suspend) {
+  if (!suspend) Time.skipUpdate(1);
+  if (App.power) App.power(suspend);
 }
 
 void WindowEvent(const SDL_Event &event) {
