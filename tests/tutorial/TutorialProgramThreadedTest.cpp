@@ -46,6 +46,7 @@
 #include "support/BuiltData.h"
 #include "support/InputFrames.h"
 #include "support/LogCapture.h"
+#include "support/StrText.h"
 #include "support/TutorialNoiseScope.h"
 
 using namespace XN;
