@@ -7,6 +7,9 @@
 namespace XN {
 constexpr UInt StreamKind = 0;
 constexpr UInt LegacyKind = 'C';
+// The output bytes per payload byte that decompression into memory takes room for at first: a
+// payload's bytes are there, a recorded size is only claimed.
+constexpr Long DecompressRoomPerByte = 8;
 
 // The header fields of one stream.
 struct StreamHeader {
@@ -83,7 +86,10 @@ Bool Decompress(File &src, File &dest, Bool memory, Long max_size) {
       header.size > max_size || header.payload > src.left())
     return false;
   // The block grows as the payload makes bytes: the recorded size is only a claim until then.
-  if (memory && (header.size > 0x7FFFFFFF || !dest.writeMemBlockUpTo(Int(header.size)))) return false;
+  // Room for what the payload's bytes commonly make is taken at once; its pages cost nothing
+  // until written.
+  Long room = header.payload < header.size / DecompressRoomPerByte ? header.payload * DecompressRoomPerByte : header.size;
+  if (memory && (header.size > 0x7FFFFFFF || !dest.writeMemBlockUpTo(Int(header.size), Int(room)))) return false;
   Long payload_start = src.pos(), dest_start = dest.pos();
   if (!DecompressPayload(src, dest, header) || dest.pos() - dest_start != header.size) return false;
   return src.pos(payload_start + header.payload);

@@ -31,7 +31,7 @@ void File::closeKeepingBuffer() {
   fd_ = -1;
   cipher_offset_ = 0;
   offset_ = position_ = size_ = 0;
-  owned_size_ = owned_limit_ = 0;
+  owned_size_ = owned_limit_ = owned_set_ = 0;
   cipher_ = nullptr;
   memory_ = nullptr;
   archive_ = nullptr;
@@ -142,26 +142,28 @@ Bool File::readMem(CPtr data, Int size, Cipher *cipher) {
   return true;
 }
 
-Bool File::writeMemBlockUpTo(Int limit, Cipher *cipher) {
+Bool File::writeMemBlockUpTo(Int limit, Int room, Cipher *cipher) {
   closeKeepingBuffer();
   if (limit < 0) return false;
   storage_ = FILE_STORAGE_MEMORY;
   mode_ = 1;
   owned_limit_ = limit;
   cipher_ = cipher;
+  ownedRoom(room < limit ? room : limit);
   return true;
 }
 
-// A block that has grown to its limit at once.
+// A block that has grown to its limit at once, all zeros.
 Bool File::writeMemBlock(Int size, Cipher *cipher) {
-  if (!writeMemBlockUpTo(size, cipher)) return false;
-  ownedRoom(size);
-  size_ = size;
+  if (!writeMemBlockUpTo(size, size, cipher)) return false;
+  Zero(memory_, size);
+  owned_set_ = size_ = size;
   return true;
 }
 
 Long File::ownedRoomLeft() const { return owned_limit_ - offset_ - position_; }
 
+// Only the bytes that hold something move to the new block.
 Bool File::ownedRoom(Long end) {
   if (end <= owned_size_) return true;
   if (end > owned_limit_) return false;
@@ -169,9 +171,18 @@ Bool File::ownedRoom(Long end) {
   if (room < FileBufferSize) room = FileBufferSize;
   if (room < end) room = end;
   if (room > owned_limit_) room = owned_limit_;
-  ReallocZero(memory_, room, owned_size_);
+  Byte *block = Alloc<Byte>(room);
+  Copy(block, memory_, owned_set_);
+  Free(memory_);
+  memory_ = block;
   owned_size_ = Int(room);
   return true;
+}
+
+void File::ownedWrite(Long n) {
+  Long start = offset_ + position_;
+  if (start > owned_set_) Zero(memory_ + owned_set_, Int(start - owned_set_));
+  if (start + n > owned_set_) owned_set_ = Int(start + n);
 }
 
 Bool File::writeMem(Int block_size, Cipher *cipher) {
@@ -233,6 +244,7 @@ Byte *File::memRoom(Long n) { return inPlaceRoom(n) ? memory_ + offset_ + positi
 
 Bool File::memFilled(Long n) {
   if (!inPlaceRoom(n)) return false;
+  ownedWrite(n);
   position_ += n;
   if (position_ > size_) size_ = position_;
   return true;

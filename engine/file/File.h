@@ -85,10 +85,12 @@ class File {
   Bool append(const Str &name, Cipher *cipher = nullptr);       // disk, written at its end
   Bool writeMem(Int block_size = 32, Cipher *cipher = nullptr);     // a growing buffer
   Bool writeMemBlock(Int size, Cipher *cipher = nullptr);          // owned, exactly size bytes
-  // Owned too, but empty at first: it grows as bytes are written (its room doubling from
-  // 64 KiB, never past limit, zero-filled) and takes writes up to limit bytes, so what it holds
-  // follows the bytes written, never a size that was only announced.
-  Bool writeMemBlockUpTo(Int limit, Cipher *cipher = nullptr);
+  // Owned too, but empty at first: it takes writes up to limit bytes and grows as they come.
+  // At least room bytes (at most limit) are taken at once, their pages untouched until
+  // written; past them the room doubles (from 64 KiB) as writes need it, never past limit. Bytes a write
+  // skips over read as zeros. What it holds thus follows the bytes written, never a size that
+  // was only announced.
+  Bool writeMemBlockUpTo(Int limit, Int room = 0, Cipher *cipher = nullptr);
 
   // The stopping forms: on failure the program ends with "Can't open", "Can't create" or
   // "Can't append" and the name in double quotes (an identifier as "UID(a, b, c, d)").
@@ -315,6 +317,7 @@ class File {
   Int skip(Int n);
   Long ownedRoomLeft() const;  // the bytes an owned memory block takes from the position
   Bool ownedRoom(Long end);    // an owned memory block's room made to reach end from its start
+  void ownedWrite(Long n);     // n bytes written at the position: zeros in the gap before them
   Bool inPlaceRoom(Long n);
   template <typename Piece> void forEachBlockPiece(Int n, Piece piece);
   Int cipherOffset() const { return Int(cipher_offset_ + UInt(position_)); }
@@ -352,6 +355,7 @@ class File {
   Byte *memory_ = nullptr;    // the memory block, owned when mode_ is 1
   Int owned_size_ = 0;        // bytes of an owned memory block
   Int owned_limit_ = 0;       // the most bytes an owned memory block grows to
+  Int owned_set_ = 0;         // its bytes from the start that hold data or zeros
   mutable Mems<Byte> gathered_;  // memData's copy of a growing buffer
 };
 }  // namespace XN

@@ -165,6 +165,7 @@ Int File::putBytes(CPtr data, Int n) {
       Long room = ownedRoomLeft();
       if (n > room) n = Int(room > 0 ? room : 0);
       if (n <= 0 || !ownedRoom(offset_ + position_ + n)) break;
+      ownedWrite(n);
       Byte *dest = memory_ + offset_ + position_;
       if (cipher_) cipher_->encrypt(dest, src, n, cipherOffset());
       else Copy(dest, src, n);

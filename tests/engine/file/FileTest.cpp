@@ -128,11 +128,24 @@ TEST(FileMemory, BlockUpToALimitGrowsAsItIsWritten) {
   Bytes expect = Join(Join(data, Bytes(100000, 5)), Bytes(data.begin(), data.begin() + 30000));
   EXPECT_EQ(Contents(f), expect);
 
-  // A write past the size leaves zeros in the gap; a negative limit opens nothing.
-  ASSERT_TRUE(f.writeMemBlockUpTo(100));
-  ASSERT_TRUE(f.pos(3));
-  f.putByte(0xEE);
-  EXPECT_EQ(Contents(f), Bytes({0, 0, 0, 0xEE}));
+  // Room asked at the start is taken at once, its bytes still not part of the size.
+  ASSERT_TRUE(f.writeMemBlockUpTo(200000, 100000));
+  EXPECT_EQ(f.memUsage(), 100000);
+  EXPECT_EQ(f.size(), 0);
+
+  // A write past the size leaves zeros in the gap, also in room that was never written; a
+  // negative limit opens nothing.
+  for (Int room : {0, 100}) {
+    ASSERT_TRUE(f.writeMemBlockUpTo(100, room));
+    ASSERT_TRUE(f.pos(3));
+    f.putByte(0xEE);
+    ASSERT_TRUE(f.pos(6));
+    Byte *at = f.memRoom(1);
+    ASSERT_TRUE(at);
+    *at = 0xDD;
+    ASSERT_TRUE(f.memFilled(1));
+    EXPECT_EQ(Contents(f), Bytes({0, 0, 0, 0xEE, 0, 0, 0xDD}));
+  }
   EXPECT_FALSE(f.writeMemBlockUpTo(-1));
   EXPECT_EQ(f.storage(), FILE_STORAGE_NONE);
 }
