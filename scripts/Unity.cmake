@@ -3,7 +3,9 @@
 # relative paths make the batch files, and so the compiler cache's keys, the same in every clone.
 # File-local names must therefore be distinct across the sources of one folder.
 option(XN_UNITY "Compile the libraries and the tests in batches (unity build)" OFF)
-set(XN_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+# 32 sources a batch: the headers are parsed half as often as with 16, which cut the sanitizer
+# build's compile time by a quarter, while two cores still find batches enough to keep busy.
+set(XN_UNITY_BATCH 32 CACHE STRING "Sources per unity batch")
 
 # Sets out_var to the sources target should compile: the given sources, or their batch files.
 function(xn_unity_sources out_var target)
