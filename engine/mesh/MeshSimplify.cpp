@@ -129,7 +129,9 @@ template <typename Self, typename Each> void MeshSimplify::EachArray(Self &self,
 }
 
 void MeshSimplify::clear() {
-  // The vertices before the store: their plane lists give their blocks back to it.
+  // The store is cleared whole: the vertices' plane lists forget their blocks instead of giving
+  // each back to it first.
+  for (Vertex &v : vtxs) v.planes.forget();
   EachArray(*this, [](_Memc &array) { array.clear(); });
   plane_store.clear();
   match_space.clear();

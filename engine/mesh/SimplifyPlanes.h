@@ -146,6 +146,13 @@ class SimplifyPlanes {
     reserveGroups((count + 3) >> 2);
   }
   void del();  // empty, its own groups freed (a store's stay with the store)
+  // Empty without giving a store's groups back, for a list whose store is cleared next (which
+  // frees every block at once); a list holding groups of its own frees them as del does.
+  void forget() {
+    if (!store_) return del();
+    groups_ = nullptr;
+    count_ = capacity_ = 0;
+  }
   // lanes with |n . p + d| of every plane folded in (each lane keeps its largest), p given as
   // (px, py, pz) in every lane; a NaN distance leaves its lane as it was. Each lane with the
   // same operations as one plane alone: ((x px + y py) + z pz) + w.

@@ -90,8 +90,8 @@ TEST(SimplifyPlanes, ListsFromOneStoreKeepTheirPlanes) {
 TEST(SimplifyPlanes, ClearedStoreServesTheNextListsFromItsChunks) {
   SimplifyPlanes::Store store;
   auto plane = [](Int list, Int i, Int round) { return Vec4(Flt(list), Flt(i), Flt(round), -Flt(i + list * round)); };
-  // Lists of the given lengths grown side by side, read back, then emptied (their blocks given
-  // back to the store before it is cleared).
+  // Lists of the given lengths grown side by side, read back, then emptied before the store is
+  // cleared: their blocks given back to it (even rounds) or forgotten (odd rounds).
   auto round = [&](const std::vector<Int> &lengths, Int r) {
     std::vector<SimplifyPlanes> lists(lengths.size());
     Int longest = 0;
@@ -106,7 +106,7 @@ TEST(SimplifyPlanes, ClearedStoreServesTheNextListsFromItsChunks) {
       ASSERT_EQ(lists[l].elms(), lengths[l]);
       for (Int i = 0; i < lengths[l]; i++) ASSERT_EQ(lists[l][i].w, plane(Int(l), i, r).w) << "round " << r << ", list " << l << ", plane " << i;
     }
-    for (SimplifyPlanes &list : lists) list.del();
+    for (SimplifyPlanes &list : lists) r % 2 ? list.forget() : list.del();
     store.clear();
   };
   const std::vector<Int> small(40, 100);  // 40 blocks of 32 groups: past one chunk
