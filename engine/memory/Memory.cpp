@@ -1,6 +1,9 @@
 #include "memory/Memory.h"
 
+#include <sys/mman.h>
+
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -88,6 +91,19 @@ Int CountThrough(Int i, Int elm_size) {
   return i + 1;
 }
 
+// Blocks of at least HugeBlockBytes ask the system for 2 MB pages over the whole 2 MB spans
+// inside them (transparent huge pages, where the system gives them on request): one page fault
+// and one translation entry per 2 MB instead of 512, which a large array read in no particular
+// order (mesh simplification on a million triangles) otherwise pays on most reads. The block is
+// fresh from the heap, so the advice comes before its pages are first touched.
+static constexpr Long HugeBlockBytes = Long(4) << 20, HugePageBytes = Long(2) << 20;
+static void AdviseHugePages(Ptr p, Long size) {
+  if (size < HugeBlockBytes) return;
+  const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(p) + HugePageBytes - 1) & ~std::uintptr_t(HugePageBytes - 1),
+                       end = (reinterpret_cast<std::uintptr_t>(p) + std::uintptr_t(size)) & ~std::uintptr_t(HugePageBytes - 1);
+  if (end > start) madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);  // only advice: a refusal changes nothing
+}
+
 // Takes a block from the platform heap, counted; stops the program when there is none.
 static Ptr Take(Long size, size_t align) {
   if (size > INT_MAX) OutOfMemory(size);
@@ -99,6 +115,7 @@ static Ptr Take(Long size, size_t align) {
     p = malloc(size_t(size));
   }
   if (!p) OutOfMemory(size);
+  AdviseHugePages(p, size);
   AtomicInc(App.live_allocs);
   ThreadTaken++;
   return p;
