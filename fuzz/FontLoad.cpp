@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   {
     Font font;
     if (!font.load(f)) {
-      if (font.glyphs.elms() || font.images.elms() || font.height || font.char_to_glyph['A']) std::abort();
+      if (font.glyphs.elms() || font.images.elms() || font.height || font.char_to_glyph[Char('A')]) std::abort();
     } else {
       for (const FontGlyph &g : font.glyphs)
         if (g.chr != ' ' && (g.image >= font.images.elms() || !g.height)) std::abort();

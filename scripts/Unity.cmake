@@ -49,10 +49,11 @@ function(xn_unity_sources out_var target)
 endfunction()
 
 # What a target compiled from batches needs: the include path of the batch files, and silence
-# about test fixtures in anonymous namespaces, which GCC reports once a source is included.
+# about test fixtures in anonymous namespaces, which GCC reports once a source is included (clang
+# has neither the warning nor its switch).
 function(xn_unity_includes target)
   if(XN_UNITY)
     target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()

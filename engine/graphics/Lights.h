@@ -28,7 +28,7 @@
 #include "memory/Memc.h"
 
 namespace XN {
-class ImageRT;
+struct ImageRT;
 
 extern Memc<LightRecord> Lights;
 extern LightRecord CurrentLight;
