@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures the fuzz targets' clang build in FOLDER: clang 14 with libFuzzer, AddressSanitizer
 # and UndefinedBehaviorSanitizer (whose findings stop the target, so libFuzzer keeps the input),
-# sources compiled in batches, and CMake options given after FOLDER. scripts/fuzz.sh builds in it.
+# sources compiled in batches. scripts/fuzz.sh builds in it; scripts/check-clang.sh checks that
+# clang compiles its sources, with CMake options of its own after the build's.
 #   bash scripts/configure-fuzz.sh FOLDER [CMake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."

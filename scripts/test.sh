@@ -9,7 +9,8 @@
 #    UndefinedBehaviorSanitizer, with the real kelvor_tutorial played under Xvfb
 #    (scripts/tutorial-run.sh).
 # After the asan build, a share of the sources is compiled each on its own
-# (scripts/check-sources.sh). The screenshots of the played runs are listed at the end. The builds compile in batches (unity
+# (scripts/check-sources.sh), and clang compiles a share of the fuzz targets' code syntax only
+# (scripts/check-clang.sh). The screenshots of the played runs are listed at the end. The builds compile in batches (unity
 # build) through the compiler cache when it is installed. Each stage prints one line with its
 # wall time.
 set -euo pipefail
@@ -46,6 +47,8 @@ stage "build asan" cmake --build build/asan -j "$jobs"
 # Every source compiles on its own, not only in its batch (scripts/check-sources.sh says which
 # sources a run takes).
 stage "check sources" bash scripts/check-sources.sh build/asan
+# scripts/fuzz.sh builds with clang, which refuses some code g++ takes.
+stage "check clang" bash scripts/check-clang.sh build/clang
 stage "test asan" env -C build/asan ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs"
 # The pictures the tests keep for people to look at (the tutorial's screenshots).
 for png in build/release/test-output/*.png build/asan/test-output/*.png; do
