@@ -177,6 +177,9 @@ struct OBox {
   Box box;
   Matrix matrix;
 
+  // The torus's local bounds, (-(R + r), -r, -(R + r)) to (R + r, r, R + r), in the frame of
+  // Matrix::setPosUp(pos, up): y along up, the ring in local x and z.
+  OBox &from(const Torus &torus);
   // The matrix multiplied (Matrix::mul) or divided (Matrix::div, normalized meaning the divisor's
   // axes are orthonormal) by m; then, unless normalized, each axis is normalised and its old
   // length moves into the box's extent on that axis.

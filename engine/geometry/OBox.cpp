@@ -1,4 +1,5 @@
 #include "geometry/Box.h"
+#include "geometry/Torus.h"
 
 namespace XN {
 namespace {
@@ -43,6 +44,13 @@ OBox &Mirror(OBox &o, Int k) {
   return o;
 }
 }  // namespace
+
+OBox &OBox::from(const Torus &torus) {
+  Flt across = torus.R + torus.r;
+  box = Box(Vec(-across, -torus.r, -across), Vec(across, torus.r, across));
+  matrix.setPosUp(torus.pos, torus.up);
+  return *this;
+}
 
 OBox &OBox::mul(const Matrix3 &m, Bool normalized) {
   matrix.mul(m, matrix);

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/math/MatrixTesting.h"
 #include "geometry/Box.h"
 #include "geometry/BoxCuts.h"
 #include "geometry/BoxMath.h"
+#include "geometry/Torus.h"
 #include "math/Angles.h"
 #include "math/Constants.h"
+#include "math/ScalarMath.h"
 
 using namespace XN;
 
@@ -171,4 +174,50 @@ TEST(OBox, Mirrors) {
   m.mirrorY();
   after.from(m);
   ExpectNearVec(after.max, Vec(before.max.x, -before.min.y, before.max.z));
+}
+
+// The box of a torus holds the whole ring, its axis along up, and every face touches the ring.
+TEST(OBox, FromTorus) {
+  const Torus tori[] = {
+      Torus(2, 0.5f, Vec(0, 0, 0), Vec(0, 1, 0)),
+      Torus(3, 1, Vec(1, -2, 5), Vec(0, 0, 1)),
+      Torus(1.5f, 0.25f, Vec(-4, 3, 2), Vec(0.48f, 0.6f, 0.64f)),
+      Torus(0.5f, 2, Vec(10, 0, -1), Vec(-0.6f, 0, 0.8f)),
+  };
+  for (const Torus &torus : tori) {
+    OBox box;
+    box.from(torus);
+    const Flt across = torus.R + torus.r;
+    ExpectNearVec(box.box.min, Vec(-across, -torus.r, -across), 0);
+    ExpectNearVec(box.box.max, Vec(across, torus.r, across), 0);
+    ExpectNearVec(box.matrix.pos, torus.pos, 0);
+    // y is up, x and z a unit pair across it: the ring lies in local x and z.
+    const Vec &x = box.matrix.x, &y = box.matrix.y, &z = box.matrix.z;
+    ExpectNearVec(y, torus.up);
+    for (const Vec *axis : {&x, &z}) {
+      EXPECT_NEAR(axis->length(), 1, 1e-5f);
+      EXPECT_NEAR(Dot(*axis, torus.up), 0, 1e-5f);
+    }
+    ExpectNearVec(Cross(y, z), x);
+    // Points over the torus's surface, around the ring and around the tube: all inside (with a
+    // hair for rounding), and the farthest reach the faces on every side.
+    OBox hair = box;
+    hair.extend(1e-4f);
+    Vec reach_min(0, 0, 0), reach_max(0, 0, 0);
+    for (Int i = 0; i < 64; i++)
+      for (Int j = 0; j < 32; j++) {
+        Flt ring = PI2 * i / 64, tube = PI2 * j / 32;
+        Vec out = x * Cos(ring) + z * Sin(ring);
+        Vec point = torus.pos + out * (torus.R + torus.r * Cos(tube)) + torus.up * (torus.r * Sin(tube));
+        EXPECT_TRUE(Cuts(point, hair));
+        Vec d = point - torus.pos, local(Dot(d, x), Dot(d, y), Dot(d, z));
+        reach_min = Vec(std::min(reach_min.x, local.x), std::min(reach_min.y, local.y), std::min(reach_min.z, local.z));
+        reach_max = Vec(std::max(reach_max.x, local.x), std::max(reach_max.y, local.y), std::max(reach_max.z, local.z));
+      }
+    ExpectNearVec(reach_min, box.box.min, 1e-4f);
+    ExpectNearVec(reach_max, box.box.max, 1e-4f);
+    // Just past a face is outside.
+    EXPECT_FALSE(Cuts(torus.pos + x * (across + 0.01f), box));
+    EXPECT_FALSE(Cuts(torus.pos + y * (torus.r + 0.01f), box));
+  }
 }
