@@ -22,6 +22,7 @@ struct BoxI;
 struct Circle;
 struct Tri2;
 struct Quad2;
+struct MeshBase;
 
 // Growth and construction, the same for both rectangle types; every operation changes the
 // rectangle in place and returns it. All comparisons are strict: equal values change nothing.
@@ -104,6 +105,9 @@ struct Rect : RectOps<Rect, Vec2> {
   Rect &fromCircle(const Circle &c);
   Rect &fromTri2(const Tri2 &t);
   Rect &fromQuad2(const Quad2 &q);
+  // The x and y of the mesh's position bounds; the zero rectangle without vertices (defined with
+  // the mesh, mesh/MeshBounds.cpp).
+  Rect &fromMeshBase(const MeshBase &mesh);
   Rect &setSorted(const Rect &r);
   using RectOps::intersect;
   Rect &intersect(const RectI &r);

@@ -1,4 +1,4 @@
-// The bounds of meshes: members of the box, the ball and the mesh part defined with the mesh types, so
+// The bounds of meshes: members of the box, the ball, the rectangle and the mesh part defined with the mesh types, so
 // the geometry folder does not depend on them.
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
@@ -20,6 +20,11 @@ Box &Box::from(const MeshPart &part) {
 
 Ball &Ball::from(const MeshBase &mesh) {
   from(mesh.position, mesh.vertexCount);
+  return *this;
+}
+
+Rect &Rect::fromMeshBase(const MeshBase &mesh) {
+  mesh.getRect(*this);
   return *this;
 }
 

@@ -100,3 +100,20 @@ TEST(MeshBounds, Ids) {
   EXPECT_FALSE(m.hasId(0));
   EXPECT_EQ(m.maxId(), 11);
 }
+
+// A rectangle from a mesh spans the x and y of its positions, whatever their z; a mesh without
+// vertices gives the zero rectangle.
+TEST(MeshBounds, RectFromMesh) {
+  MeshBase mesh(3, 0, 0, 0, 0);
+  mesh.position[0] = Vec(2, -1, 30);
+  mesh.position[1] = Vec(-3, 4, -50);
+  mesh.position[2] = Vec(0.5f, 0.25f, 7);
+  Rect rect(Vec2(9, 9), Vec2(9, 9));
+  EXPECT_EQ(&rect.fromMeshBase(mesh), &rect);
+  EXPECT_EQ(rect.min, Vec2(-3, -1));
+  EXPECT_EQ(rect.max, Vec2(2, 4));
+  MeshBase none;
+  rect.fromMeshBase(none);
+  EXPECT_EQ(rect.min, Vec2(0, 0));
+  EXPECT_EQ(rect.max, Vec2(0, 0));
+}
