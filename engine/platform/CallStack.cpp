@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/SourceLines.h"
 #include "string/NumberText.h"
 #include "string/Str.h"
 #include "string/Utf8.h"
@@ -21,25 +22,32 @@ CChar8 *FileName(CChar8 *path) {
 }
 
 // The text of the function holding the code address; empty for a start routine.
-Str FrameText(CPtr address) {
+Str FrameText(CPtr address, SourceLines &lines) {
   Dl_info info;
+  SourceLines::Place place;
+  Bool placed = lines.find(address, place);
+  CChar8 *symbol = nullptr;
+  Bool known = dladdr(address, &info);
+  if (known) symbol = info.dli_sname;
+  if (!symbol && placed) symbol = place.function;
   Str text;
-  if (!dladdr(address, &info)) {
+  if (symbol) {
+    if (CallStackStartRoutine(symbol)) return Str();
+    text = FromUTF8(Demangled(symbol).c_str());
+  } else if (known) {
+    text = FromUTF8(FileName(info.dli_fname));
+    text += "+0x";
+    text += TextHex(ULong(uintptr_t(address) - uintptr_t(info.dli_fbase)));
+  } else {
     text += "0x";
     text += TextHex(ULong(uintptr_t(address)));
-    return text;
   }
-  if (info.dli_sname) {
-    if (CallStackStartRoutine(info.dli_sname)) return Str();
-    int status;
-    char *demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
-    text = FromUTF8(demangled ? demangled : info.dli_sname);
-    std::free(demangled);
-    return text;
+  if (placed) {
+    text += " at ";
+    text += FromUTF8(place.file);
+    text += ':';
+    text += place.line;
   }
-  text = FromUTF8(FileName(info.dli_fname));
-  text += "+0x";
-  text += TextHex(ULong(uintptr_t(address) - uintptr_t(info.dli_fbase)));
   return text;
 }
 }  // namespace
@@ -50,18 +58,35 @@ Bool CallStackStartRoutine(CChar8 *name) {
   return false;
 }
 
+std::string Demangled(CChar8 *symbol) {
+  int status;
+  char *demangled = abi::__cxa_demangle(symbol, nullptr, nullptr, &status);
+  std::string name = demangled ? demangled : symbol;
+  std::free(demangled);
+  return name;
+}
+
 __attribute__((noinline)) Bool GetCallStack(Str &stack) {
   stack.clear();
   void *frames[MaxFrames];
   Int count = backtrace(frames, MaxFrames);
-  // Frame 0 is this function. The others are return addresses: one byte back lies in the call
-  // itself, inside the calling function even when the call was its last instruction.
-  for (Int i = 1; i < count; i++) {
-    Str frame = FrameText(static_cast<Byte *>(frames[i]) - 1);
+  // The stack proper starts where this function returns to: before it come this function and,
+  // in an instrumented build, the instrumentation's own backtrace frame.
+  Int first = count > 1 ? 1 : count;
+  for (Int i = 0; i < count; i++)
+    if (frames[i] == __builtin_return_address(0)) {
+      first = i;
+      break;
+    }
+  SourceLines lines;
+  // Return addresses: one byte back lies in the call itself, inside the calling function even
+  // when the call was its last instruction.
+  for (Int i = first; i < count; i++) {
+    Str frame = FrameText(static_cast<Byte *>(frames[i]) - 1, lines);
     if (!frame.length()) continue;
     stack.line();
     stack += frame;
   }
-  return count > 1;
+  return first < count;
 }
 }  // namespace XN

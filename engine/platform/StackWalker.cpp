@@ -1,6 +1,5 @@
 #include "platform/StackWalker.h"
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <link.h>
@@ -14,6 +13,8 @@
 #include "platform/CallStack.h"
 #include "platform/Debugger.h"
 #include "platform/OSInfo.h"
+#include "platform/SourceLines.h"
+#include "platform/ThreadFrames.h"
 #include "string/Str.h"
 #include "string/Str8.h"
 #include "string/Utf8.h"
@@ -69,16 +70,22 @@ void StackWalker::loadModules() {
 }
 
 Bool StackWalker::walk(pthread_t thread) {
-  if (!pthread_equal(thread, pthread_self())) return false;
-  if (!modulesLoaded) loadModules();
   Memc<void *> frames;
   Int count = 0;
-  for (Int room = 256;; room *= 4) {
-    frames.setNum(room);
-    count = backtrace(frames.data(), room);
-    if (count < room || room >= FramesLimit) break;
+  if (pthread_equal(thread, pthread_self())) {
+    for (Int room = 256;; room *= 4) {
+      frames.setNum(room);
+      count = backtrace(frames.data(), room);
+      if (count < room || room >= FramesLimit) break;
+    }
+  } else {
+    if (!OtherThreadFrames(thread, frames)) return false;
+    count = frames.elms();
   }
   if (count <= 0) return false;
+  if (!modulesLoaded) loadModules();
+  std::unique_ptr<SourceLines> lines;
+  if (!namesOnly && (options & RetrieveLine)) lines = std::make_unique<SourceLines>();
   CallstackEntry entry;
   Int repeats = 0;
   for (Int i = 0; i < count; i++) {
@@ -92,14 +99,13 @@ Bool StackWalker::walk(pthread_t thread) {
     }
     entry = CallstackEntry();
     entry.offset = ULong(uintptr_t(frames[i]));
-    // A return address: one byte back lies in the call, inside the calling function.
+    // Frame 0 is where the thread is; the others are return addresses, and one byte back lies
+    // in the call, inside the calling function.
+    CPtr code = static_cast<Byte *>(frames[i]) - (i ? 1 : 0);
     Dl_info info;
-    if (dladdr(static_cast<Byte *>(frames[i]) - (i ? 1 : 0), &info)) {
+    if (dladdr(code, &info)) {
       if (info.dli_sname) {
-        int status;
-        char *demangled = abi::__cxa_demangle(info.dli_sname, nullptr, nullptr, &status);
-        CopyText(entry.name, demangled ? demangled : info.dli_sname);
-        std::free(demangled);
+        CopyText(entry.name, Demangled(info.dli_sname).c_str());
         entry.offsetFromSmybol = entry.offset - ULong(uintptr_t(info.dli_saddr));
       } else {
         reportError("SymGetSymFromAddr64", 0, entry.offset);
@@ -114,6 +120,15 @@ Bool StackWalker::walk(pthread_t thread) {
       }
     } else {
       reportError("SymGetModuleInfo64", 0, entry.offset);
+    }
+    if (lines) {
+      SourceLines::Place place;
+      if (lines->find(code, place)) {
+        CopyText(entry.lineFileName, place.file);
+        entry.lineNumber = UInt(place.line);
+      } else {
+        reportError("SymGetLineFromAddr64", 0, entry.offset);
+      }
     }
     entry.symType = entry.name[0] ? SymExported : SymNone;
     entry.symTypeString = SymTypeText(entry.symType);

@@ -1,15 +1,17 @@
 #pragma once
-// Call-stack walker objects: a walker reads the calling thread's stack, looks up each frame's
-// function and module (glibc's backtrace and dladdr, linked in: nothing is loaded from a path
-// that the environment or the working folder decides) and hands every frame to a virtual report;
-// the default reports write a trace to the debugger output (Debugger.h). StackWalkerEx collects
-// the calling functions' names into a text, as the fatal-error report prints them.
+// Call-stack walker objects: a walker reads a thread's stack, looks up each frame's function and
+// module (glibc's backtrace and dladdr, linked in: nothing is loaded from a path that the
+// environment or the working folder decides) and its source line (SourceLines.h), and hands
+// every frame to a virtual report; the default reports write a trace to the debugger output
+// (Debugger.h). StackWalkerEx collects the calling functions' names into a text, as the
+// fatal-error report prints them.
 //
 // Frames carry what Linux gives: the code address, the (demangled) symbol name and its offset,
-// the module's file and load address; no source lines (no debug-information reader), symbol type
-// "-exported-" for named frames and "-nosymbols-" for the others. Only exported functions have
-// names. A walker lists the process's modules (dl_iterate_phdr) on its first walk. One walk at a
-// time per walker; only the calling thread can be walked.
+// the module's file and load address, and the source file and line where the module's file has
+// debug information; symbol type "-exported-" for named frames and "-nosymbols-" for the others.
+// Only exported functions have names. A walker lists the process's modules (dl_iterate_phdr) on
+// its first walk. One walk at a time per walker. Another thread is walked in that thread, through
+// a signal (ThreadFrames.h).
 #include <pthread.h>
 
 #include <memory>
@@ -58,10 +60,13 @@ class StackWalker {
   StackWalker(const StackWalker &) = delete;
   StackWalker &operator=(const StackWalker &) = delete;
 
-  // Walks the calling thread (thread must be pthread_self()): reports every frame, innermost
-  // (the walk itself) first, then the last one again as lastEntry. A frame that returns to itself
+  // Walks the thread: reports every frame, innermost first (for the calling thread the walk
+  // itself, for another the instruction it was interrupted at), then the last one again as
+  // lastEntry. Unless namesOnly, with RetrieveLine in options, frames get their source lines; a
+  // frame without one reports the "SymGetLineFromAddr64" error. A frame that returns to itself
   // more than maxRecursion times in a row (when that is 1 or more) ends the walk with the
-  // "StackWalk64-Endless-Callstack!" error. False for another thread or when no frame is read.
+  // "StackWalk64-Endless-Callstack!" error. False when no frame is read (another thread that
+  // has ended, blocks the signal or does not answer).
   Bool walk(pthread_t thread = pthread_self());
 
   Bool namesOnly = false;
