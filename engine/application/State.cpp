@@ -90,11 +90,13 @@ Bool UpdateState() {
   return result;
 }
 
-Bool DrawState() {
+Bool DrawState() { return DrawFrame(StateActive ? StateActive->draw : nullptr); }
+
+Bool DrawFrame(void (*draw)()) {
   if (App.minimized()) return true;
   if (D.fullScreen && !App.active) return true;
   if (!D.ready) return true;
-  if (!StateActive || !StateActive->draw) return false;
+  if (!draw) return false;
   // The editor's state draws into the targets the renderer has current.
   Bool targets = !EditorBuild();
   if (targets) Renderer.setTargets();
@@ -103,7 +105,7 @@ Bool DrawState() {
   if (Renderer.measure) D.finish();
   Dbl start = Time.curTime();
   D.viewRect(nullptr);
-  StateActive->draw();
+  draw();
   if (D.stereo()) Renderer.stereoOutput();
   D.viewRect(nullptr);
   Physics.simulateSteps();

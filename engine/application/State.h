@@ -45,6 +45,9 @@ Bool UpdateState();
 // the active state has no draw callback (the main loop ends). A reset after a failed present
 // that fails too stops the program (DisplayModeError).
 Bool DrawState();
+// DrawState with draw in place of the active state's callback, for a frame drawn outside the
+// main loop (a program's picture shown while its start-up still works). False when draw is null.
+Bool DrawFrame(void (*draw)());
 // Leaves the active state (StateActive becomes null) and ends the frame-sync thread.
 void ShutState();
 // Starts the frame-sync thread at the highest priority, when the display presents off the main

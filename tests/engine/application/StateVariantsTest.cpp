@@ -108,17 +108,22 @@ TEST_F(StateVariants, UpdateStateEnds) {
   }
 }
 
+// The active state's frame, and a frame drawn with a callback of its own before any state runs.
 TEST_F(StateVariants, DrawStepsInOrder) {
   State main{Draw, Update, nullptr, nullptr};
+  const Calls expected = EditorBuild()
+                             ? Calls{"view rect all", "draw", "view rect all", "physics steps", "fade draw",
+                                     "gui overlay", "flip", "physics steps"}
+                             : Calls{"renderer targets", "view rect all", "draw", "view rect all", "physics steps",
+                                     "fade draw", "gui overlay", "renderer end frame", "renderer release", "flip",
+                                     "physics steps"};
+  EXPECT_TRUE(DrawFrame(Draw));
+  EXPECT_EQ(StateActive, nullptr);
+  EXPECT_FALSE(D.lock.owned());
+  EXPECT_EQ(services.take(), expected);
   activate(main);
   EXPECT_TRUE(DrawState());
   EXPECT_FALSE(D.lock.owned());
-  Calls expected = EditorBuild()
-                       ? Calls{"view rect all", "draw", "view rect all", "physics steps", "fade draw", "gui overlay",
-                               "flip", "physics steps"}
-                       : Calls{"renderer targets", "view rect all", "draw", "view rect all", "physics steps",
-                               "fade draw", "gui overlay", "renderer end frame", "renderer release", "flip",
-                               "physics steps"};
   EXPECT_EQ(services.take(), expected);
 }
 
@@ -137,6 +142,7 @@ TEST_F(StateVariants, NothingDrawnWhileItCannotBeSeen) {
 TEST_F(StateVariants, DrawStateEndsWithoutDrawCallback) {
   State no_draw{nullptr, Update, nullptr, nullptr};
   EXPECT_FALSE(DrawState());  // no active state
+  EXPECT_FALSE(DrawFrame(nullptr));
   activate(no_draw);
   EXPECT_FALSE(DrawState());
   EXPECT_EQ(services.take(), Calls{});
