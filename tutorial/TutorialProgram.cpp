@@ -76,7 +76,12 @@ template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> Bool Program<SHOW_WORLD, HEIGHT
   NoiseLoadModules(u"Data/Modules/Test.modules");
   ModuleNames = NoiseModuleNames();
   TutorialWarmUp();
-  if constexpr (SHOW_WORLD) TutorialWorld<HEIGHTMAP_WORLD>().init();
+  if constexpr (SHOW_WORLD) {
+    TutorialWorld<HEIGHTMAP_WORLD>().init();
+    // A first picture before the first update builds the areas (seconds on a busy machine): the
+    // sky and the texts instead of a window that stays black until the terrain is in.
+    DrawFrame(Draw);
+  }
   return true;
 }
 

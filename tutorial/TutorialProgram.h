@@ -68,7 +68,8 @@ template <XN::Bool SHOW_WORLD, XN::Bool HEIGHTMAP_WORLD> struct Program {
   static void InitPre();
   // After the display: the previous log file deleted, vertical sync off, physics made, the
   // module file loaded and its names listed, three warm-up generations from "Test1", the world
-  // made. Always true.
+  // made and one frame drawn and presented with Draw (the sky, "FPS: 0" and the area counts at
+  // 0: what the window shows while the first update builds the areas). Always true.
   static XN::Bool Init();
   // The world updated at the camera target's ground position; false when Escape was pushed
   // (nothing else changes then); else the camera by the mouse and the keys, over the frame's

@@ -8,6 +8,7 @@
 // "tutorial_frame.png" beside the test executable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -300,11 +301,22 @@ TEST_F(TutorialProgramThreaded, KeysMoveTheCameraTarget) {
   EXPECT_LT(ActiveCamera.at.y, before - 2);
 }
 
-// The world's first frame, the texts, the log line of the terrain on screen, the toggles, the
-// picture, and Escape.
+// The frame Init shows before any area is built (the sky and the texts), the world's first
+// frame, the texts, the log line of the terrain on screen, the toggles, the picture, and Escape.
 TEST_F(TutorialProgramThreaded, WorldFrames) {
   XNTest::LogCapture log;
   start<WorldProgram>();
+  EXPECT_EQ(Records(), 0);
+  for (const std::u16string &text : {std::u16string(u"Active Areas: 0"), std::u16string(u"Cached Areas: 0"),
+                                     std::u16string(u"Unloading Areas: 0"), XNTest::Chars(Tutorial::FpsText(Time.fps))})
+    EXPECT_NE(line(text), nullptr) << XNTest::Narrow(text.c_str());
+  // The sky everywhere below the texts: nothing black (the frame is not cleared).
+  const std::vector<Color> first = shot();
+  ASSERT_EQ(first.size(), size_t(ShotW * ShotH));
+  EXPECT_EQ(std::count_if(first.begin() + ShotW * ShotH / 2, first.end(), [](const Color &c) { return c.r == 0 && c.g == 0 && c.b == 0; }), 0);
+  EXPECT_EQ(log.text().find("Terrain on screen"), std::string::npos) << log.text();
+  TutorialLines.clear();
+
   frame();
   const std::string shown = XNTest::Narrow(static_cast<CChar *>(Tutorial::TerrainShownText(37, Time.curTime())));
   EXPECT_NE(log.text().find(shown), std::string::npos) << log.text();
