@@ -10,7 +10,7 @@
 #include "application/MainWindow.h"
 #include "application/SdlStart.h"
 #include "application/State.h"
-#include "application/Time.h"
+#include "services/Time.h"
 #include "graphics/Display.h"
 
 using namespace XN;

@@ -2,7 +2,7 @@
 
 #include "GradientList.h"
 #include "NoiseReader.h"
-#include "application/Log.h"
+#include "services/Log.h"
 #include "file/File.h"
 #include "string/TextCompare.h"
 

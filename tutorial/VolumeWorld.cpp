@@ -1,7 +1,7 @@
 #include "VolumeWorld.h"
 
 #include "WorldMaterials.h"
-#include "application/Time.h"
+#include "services/Time.h"
 #include "math/Rounding.h"
 #include "math/VecGeometry.h"
 #include "physics/Physics.h"

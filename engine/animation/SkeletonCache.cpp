@@ -1,6 +1,6 @@
 #include "animation/SkeletonCache.h"
 
-#include "application/GlobalCaches.h"
+#include "services/GlobalCaches.h"
 
 namespace XN {
 namespace {

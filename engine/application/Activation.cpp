@@ -4,7 +4,7 @@
 #include "application/Application.h"
 #include "application/MainWindow.h"
 #include "application/PowerWatch.h"
-#include "application/Time.h"
+#include "services/Time.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
 #include "input/InputDevices.h"

@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "application/ExitReport.h"
-#include "application/InitOrder.h"
-#include "application/Language.h"
+#include "services/InitOrder.h"
+#include "services/Language.h"
 #include "application/SystemMessageBox.h"
 #include "base/Variant.h"
 #include "platform/CallStack.h"

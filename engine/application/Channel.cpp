@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "application/Log.h"
+#include "services/Log.h"
 #include "string/Str.h"
 
 namespace XN {

@@ -1,6 +1,6 @@
 #include "application/EmbeddedPaks.h"
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "base/Installed.h"
 
 namespace XN {

@@ -1,4 +1,4 @@
-#include "application/GlobalCaches.h"
+#include "services/GlobalCaches.h"
 
 #include <array>
 

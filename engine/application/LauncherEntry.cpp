@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "application/Application.h"
-#include "application/Log.h"
+#include "services/Log.h"
 #include "application/SysWindow.h"
 #include "platform/DBusLink.h"
 #include "platform/PathSplit.h"

@@ -2,7 +2,7 @@
 #include "application/Application.h"
 #include "application/MainWindow.h"
 #include "application/State.h"
-#include "application/Time.h"
+#include "services/Time.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"

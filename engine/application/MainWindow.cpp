@@ -6,10 +6,10 @@
 
 #include "application/Application.h"
 #include "application/Channel.h"
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "application/LauncherEntry.h"
-#include "application/Language.h"
-#include "application/Log.h"
+#include "services/Language.h"
+#include "services/Log.h"
 #include "application/PowerWatch.h"
 #include "application/WindowLayout.h"
 #include "graphics/Display.h"

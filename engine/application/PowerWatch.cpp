@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "application/Application.h"
-#include "application/Log.h"
+#include "services/Log.h"
 #include "application/MainWindow.h"
 #include "platform/DBusLink.h"
 #include "string/Concat.h"

@@ -1,8 +1,8 @@
 #include "application/State.h"
 
 #include "application/Application.h"
-#include "application/GlobalCaches.h"
-#include "application/Time.h"
+#include "services/GlobalCaches.h"
+#include "services/Time.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
 #include "graphics/DisplayModeError.h"

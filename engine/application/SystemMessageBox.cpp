@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "application/Application.h"
-#include "application/Language.h"
+#include "services/Language.h"
 #include "platform/OsText.h"
 #include "string/Str.h"
 

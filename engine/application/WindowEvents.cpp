@@ -5,7 +5,7 @@
 #include "application/Channel.h"
 #include "application/MainWindow.h"
 #include "application/State.h"
-#include "application/Time.h"
+#include "services/Time.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
 #include "gui/GuiPointer.h"

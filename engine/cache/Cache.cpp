@@ -2,9 +2,9 @@
 
 #include <atomic>
 
-#include "application/ErrorExit.h"
-#include "application/Language.h"
-#include "application/Time.h"
+#include "services/ErrorExit.h"
+#include "services/Language.h"
+#include "services/Time.h"
 #include "file/DataPath.h"
 #include "thread/Atomic.h"
 #include "cache/CacheFiles.h"

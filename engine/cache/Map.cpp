@@ -1,6 +1,6 @@
 #include "cache/Map.h"
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 
 namespace XN {
 _Map::_Map(Int block_elms, Int elm_size, Int key_offset, Int desc_offset, ElmNew create_elm, ElmDel destroy_elm,

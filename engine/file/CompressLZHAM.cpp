@@ -1,6 +1,6 @@
 // LZHAM: the parameters of the stream, handed to the codec set through LZHAMCodec.h. This
 // build has no codec, so both directions log why and fail.
-#include "application/Log.h"
+#include "services/Log.h"
 #include "file/CompressMethods.h"
 #include "file/File.h"
 #include "file/LZHAMCodec.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "file/FileCopy.h"
 #include "file/TextFile.h"
 #include "hash/MD5.h"

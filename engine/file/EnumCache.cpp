@@ -1,5 +1,5 @@
 // Enums: the global cache of enumerations, named "Enum".
-#include "application/GlobalCaches.h"
+#include "services/GlobalCaches.h"
 #include "file/Enum.h"
 
 namespace XN {

@@ -2,7 +2,7 @@
 // FileTransfer.cpp, the whole-file loops in FileWhole.cpp.
 #include "file/File.h"
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "file/DataPath.h"
 #include "file/DiskPath.h"
 #include "file/FileCalls.h"

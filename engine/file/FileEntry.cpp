@@ -1,5 +1,5 @@
 // File: opening archive entries, alone or through an archive set.
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "file/Compress.h"
 #include "file/File.h"
 #include "file/FileCalls.h"

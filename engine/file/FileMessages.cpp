@@ -1,6 +1,6 @@
 #include "file/FileMessages.h"
 
-#include "application/Language.h"
+#include "services/Language.h"
 #include "string/Concat.h"
 
 namespace XN {

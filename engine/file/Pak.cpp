@@ -2,7 +2,7 @@
 // read and written in PakRecords.cpp.
 #include "file/Pak.h"
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "file/FullPath.h"
 #include "file/PakTree.h"
 #include "platform/PathForms.h"

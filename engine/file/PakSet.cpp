@@ -1,8 +1,8 @@
 // PakSet: the list of archives, the merge into one table, and the look-ups over it.
 #include "file/PakSet.h"
 
-#include "application/ErrorExit.h"
-#include "application/InitOrder.h"
+#include "services/ErrorExit.h"
+#include "services/InitOrder.h"
 #include "file/PakTree.h"
 #include "string/Concat.h"
 #include "string/TextCompare.h"

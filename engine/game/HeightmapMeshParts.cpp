@@ -3,7 +3,7 @@
 // grid vertex to its vertex in each part (their stop), and the blend weights of a vertex for a part.
 #include <cstring>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "game/HeightmapMesh.h"
 #include "math/Rounding.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "file/Compress.h"
 #include "file/File.h"
 #include "game/PathMeshData.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "game/PathBuild.h"
 #include "game/PathMesh.h"
 #include "game/PathMeshData.h"

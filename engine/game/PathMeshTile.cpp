@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "game/PathBuild.h"
 #include "game/PathHeightfield.h"
 #include "game/PathMesh.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "game/PathBuild.h"
 #include "game/PathMesh.h"
 #include "game/PathMeshData.h"

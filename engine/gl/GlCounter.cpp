@@ -1,6 +1,6 @@
 #include "gl/GlCounter.h"
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "gl/GlEntryTemplates.h"
 
 namespace XN {

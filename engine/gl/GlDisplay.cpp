@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "application/Application.h"
-#include "application/ErrorExit.h"
-#include "application/Time.h"
+#include "services/ErrorExit.h"
+#include "services/Time.h"
 #include "gl/GlCalls.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlSamplerCache.h"

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "application/ErrorExit.h"
-#include "application/Language.h"
-#include "application/Log.h"
+#include "services/ErrorExit.h"
+#include "services/Language.h"
+#include "services/Log.h"
 #include "gl/GlContext.h"
 #include "string/Str.h"
 

@@ -1,7 +1,7 @@
 // Mouse control of a camera and its velocities.
 #include <cmath>
 
-#include "application/Time.h"
+#include "services/Time.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "input/Mouse.h"

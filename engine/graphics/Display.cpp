@@ -3,7 +3,7 @@
 #include <SDL2/SDL_video.h>
 
 #include "application/Application.h"
-#include "application/GlobalCaches.h"
+#include "services/GlobalCaches.h"
 #include "graphics/GpuBuffer.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"

@@ -1,5 +1,5 @@
 // The wind-bending clock of the display: the phases that grass and leaves sway by.
-#include "application/Time.h"
+#include "services/Time.h"
 #include "graphics/Display.h"
 #include "graphics/ShaderParam.h"
 #include "math/Vec4.h"

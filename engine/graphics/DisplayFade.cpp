@@ -1,5 +1,5 @@
 // The screen fade: a copy of the last frame drawn over the next frames, fading out.
-#include "application/Time.h"
+#include "services/Time.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShaderParam.h"

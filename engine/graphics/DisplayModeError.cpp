@@ -1,6 +1,6 @@
 #include "graphics/DisplayModeError.h"
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "string/Str.h"
 
 namespace XN {

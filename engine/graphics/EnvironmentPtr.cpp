@@ -1,6 +1,6 @@
 #include "graphics/EnvironmentPtr.h"
 
-#include "application/GlobalCaches.h"
+#include "services/GlobalCaches.h"
 
 namespace XN {
 // Placeholder until the environment code takes this definition over.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "application/ErrorExit.h"
-#include "application/Time.h"
+#include "services/ErrorExit.h"
+#include "services/Time.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "string/Str.h"

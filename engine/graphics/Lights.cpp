@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/Time.h"
+#include "services/Time.h"
 #include "geometry/Ball.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "application/Log.h"
+#include "services/Log.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "image/ImageDevice.h"

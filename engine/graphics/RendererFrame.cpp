@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "application/ErrorExit.h"
-#include "application/Time.h"
+#include "services/ErrorExit.h"
+#include "services/Time.h"
 #include "geometry/Plane.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"

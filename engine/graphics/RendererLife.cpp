@@ -1,6 +1,6 @@
 // The renderer's creation with the display and its deletion, and the calls the application's
 // frame makes into it (RendererCalls' own steps).
-#include "application/Log.h"
+#include "services/Log.h"
 #include "graphics/Clouds.h"
 #include "graphics/Renderer.h"
 #include "graphics/RendererPartsEngine.h"

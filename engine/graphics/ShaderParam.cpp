@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "math/Color.h"
 #include "math/Matrix.h"
 #include "math/Matrix4.h"

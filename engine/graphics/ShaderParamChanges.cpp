@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShaderParam.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "graphics/CachedShaderParam.h"
 #include "graphics/Display.h"
 #include "graphics/GpuDraw.h"

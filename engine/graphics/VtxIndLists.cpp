@@ -1,4 +1,4 @@
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "graphics/LockMode.h"
 #include "graphics/VtxInd.h"
 

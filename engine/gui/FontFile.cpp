@@ -13,8 +13,8 @@
 // rectangle; offset_y 0 and the glyph height the font's). Old records get their padded sizes
 // from the padding. Pages of versions 0 to 3 kept the glyph in alpha and the shadow in green:
 // they are turned into luminance and alpha after loading.
-#include "application/ErrorExit.h"
-#include "application/Language.h"
+#include "services/ErrorExit.h"
+#include "services/Language.h"
 #include "file/File.h"
 #include "file/FileCopy.h"
 #include "gui/Font.h"

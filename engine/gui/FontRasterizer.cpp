@@ -12,7 +12,7 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
-#include "application/Log.h"
+#include "services/Log.h"
 #include "geometry/Rect.h"
 #include "image/Image.h"
 #include "string/Concat.h"

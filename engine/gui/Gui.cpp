@@ -1,6 +1,6 @@
 #include "gui/Gui.h"
 
-#include "application/Log.h"
+#include "services/Log.h"
 #include "gui/GuiSkin.h"
 #include "gui/TextDraw.h"
 

@@ -1,6 +1,6 @@
 #include "gui/GuiSkinPtr.h"
 
-#include "application/GlobalCaches.h"
+#include "services/GlobalCaches.h"
 #include "gui/GuiSkin.h"
 
 namespace XN {

@@ -8,8 +8,8 @@
 //   0: spacing_mode, shadow, 2 unused bytes, color b, g, r, a, then as 3; the font as an 8-bit
 //      string with its terminator; shade 230
 // Fields a version lacks get their defaults.
-#include "application/ErrorExit.h"
-#include "application/Language.h"
+#include "services/ErrorExit.h"
+#include "services/Language.h"
 #include "file/File.h"
 #include "file/FileCopy.h"
 #include "gui/Font.h"

@@ -1,6 +1,6 @@
 #include "gui/TextStylePtr.h"
 
-#include "application/GlobalCaches.h"
+#include "services/GlobalCaches.h"
 #include "gui/TextStyle.h"
 
 namespace XN {

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 
 namespace XN {
 void Cipher1::randomize() {

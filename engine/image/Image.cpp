@@ -4,8 +4,8 @@
 #include <climits>
 #include <utility>
 
-#include "application/ErrorExit.h"
-#include "application/Language.h"
+#include "services/ErrorExit.h"
+#include "services/Language.h"
 #include "graphics/Display.h"
 #include "image/ImageBindings.h"
 #include "image/ImageDevice.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "application/ErrorExit.h"
-#include "application/GlobalCaches.h"
+#include "services/ErrorExit.h"
+#include "services/GlobalCaches.h"
 #include "image/PackRects.h"
 #include "memory/Memc.h"
 #include "string/TextCompare.h"

@@ -1,5 +1,5 @@
 // The "IMGA" atlas file: version 1 written, versions 0 and 1 read (layout in ImageAtlas.h).
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "file/File.h"
 #include "file/FileCopy.h"
 #include "image/ImageAtlas.h"

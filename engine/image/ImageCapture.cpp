@@ -1,4 +1,4 @@
-#include "application/Time.h"
+#include "services/Time.h"
 #include "graphics/Display.h"
 #include "image/Image.h"
 #include "image/ImageDevice.h"

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "application/ErrorExit.h"
-#include "application/Language.h"
+#include "services/ErrorExit.h"
+#include "services/Language.h"
 #include "image/FilterType.h"
 #include "image/Image.h"
 #include "image/ImageCodecs.h"

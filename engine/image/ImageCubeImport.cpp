@@ -1,8 +1,8 @@
 // Cube textures from six pictures, given as Images or as files.
 #include <algorithm>
 
-#include "application/ErrorExit.h"
-#include "application/Language.h"
+#include "services/ErrorExit.h"
+#include "services/Language.h"
 #include "image/Image.h"
 #include "math/IntMath.h"
 #include "string/Str.h"

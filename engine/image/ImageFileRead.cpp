@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "application/ErrorExit.h"
-#include "application/Language.h"
+#include "services/ErrorExit.h"
+#include "services/Language.h"
 #include "file/File.h"
 #include "graphics/Display.h"
 #include "image/Image.h"

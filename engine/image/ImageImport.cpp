@@ -1,8 +1,8 @@
 // The image file front-end: the writer chosen by the path's extension, and the import that
 // reads an engine image file or tries every reader in turn at the File's position and converts
 // what it read to the caller's type, mode and levels.
-#include "application/ErrorExit.h"
-#include "application/Language.h"
+#include "services/ErrorExit.h"
+#include "services/Language.h"
 #include "file/File.h"
 #include "image/Image.h"
 #include "image/ImageFileFormat.h"

@@ -1,6 +1,6 @@
 #include "image/ImagePtr.h"
 
-#include "application/GlobalCaches.h"
+#include "services/GlobalCaches.h"
 
 namespace XN {
 namespace {

@@ -1,6 +1,6 @@
 #include "input/InputCombo.h"
 
-#include "application/Time.h"
+#include "services/Time.h"
 
 namespace XN {
 void InputCombo::add(const InputButton &b) {

@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "application/Application.h"
-#include "application/Log.h"
+#include "services/Log.h"
 #include "base/Variant.h"
 #include "input/Joypad.h"
 #include "input/Keyboard.h"

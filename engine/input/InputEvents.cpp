@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "application/Application.h"
-#include "application/Language.h"
+#include "services/Language.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
 #include "input/KeyCodes.h"

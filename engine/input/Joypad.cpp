@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "application/Application.h"
-#include "application/Log.h"
+#include "services/Log.h"
 #include "application/MainWindow.h"
-#include "application/Time.h"
+#include "services/Time.h"
 #include "input/InputDevices.h"
 
 namespace XN {

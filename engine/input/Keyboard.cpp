@@ -3,9 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include "application/Application.h"
-#include "application/Language.h"
-#include "application/Log.h"
-#include "application/Time.h"
+#include "services/Language.h"
+#include "services/Log.h"
+#include "services/Time.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
 #include "input/InputDevices.h"

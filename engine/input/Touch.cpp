@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "application/Time.h"
+#include "services/Time.h"
 #include "graphics/Display.h"
 #include "gui/GuiPointer.h"
 #include "gui/GuiTouch.h"

@@ -4,7 +4,7 @@
 // range", the header that defines the accessor and its line; the editor program's does plain
 // address arithmetic. The program variant is a constant fixed before start-up, so the test is
 // one load and a branch that always goes the same way.
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "base/Variant.h"
 
 namespace XN {

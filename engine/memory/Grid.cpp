@@ -1,6 +1,6 @@
 #include "memory/Grid.h"
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "geometry/RectIncludes.h"
 #include "memory/Memt.h"
 #include "thread/ThreadPool.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "file/File.h"
 #include "memory/RawCount.h"
 

@@ -1,6 +1,6 @@
 #include "memory/Memc.h"
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "file/File.h"
 
 namespace XN {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "file/File.h"
 #include "memory/RawCount.h"
 

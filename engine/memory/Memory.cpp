@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "application/Application.h"
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "math/Random.h"
 #include "thread/Atomic.h"
 #include "memory/Memp.h"

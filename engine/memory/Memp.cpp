@@ -1,6 +1,6 @@
 #include "memory/Memp.h"
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "base/Variant.h"
 
 namespace XN {

@@ -3,7 +3,7 @@
 // rarely changes size (the characters of a Str, the parts of a mesh). Every count change takes
 // a block of exactly the new size, so appending one at a time costs O(n^2) copying.
 // In the tutorial program operator[] checks its index (ElementRange.h); the editor's does not.
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "memory/ElementRange.h"
 #include "memory/ElmClass.h"
 #include "memory/Memory.h"

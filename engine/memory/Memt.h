@@ -9,7 +9,7 @@
 // a Memt of any inline size; Memt<T, InlineBytes> adds the buffer.
 #include <new>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "memory/ElmClass.h"
 #include "memory/Memory.h"
 #include "memory/Sort.h"

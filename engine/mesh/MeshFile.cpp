@@ -3,8 +3,8 @@
 #include <bit>
 #include <cmath>
 
-#include "application/ErrorExit.h"
-#include "application/Language.h"
+#include "services/ErrorExit.h"
+#include "services/Language.h"
 #include "file/File.h"
 #include "file/FileCopy.h"
 #include "geometry/Box.h"

@@ -1,6 +1,6 @@
 #include "mesh/MeshPtr.h"
 
-#include "application/GlobalCaches.h"
+#include "services/GlobalCaches.h"
 #include "graphics/ShaderChoice.h"
 #include "mesh/Mesh.h"
 

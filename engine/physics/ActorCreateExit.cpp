@@ -1,6 +1,6 @@
 // The creations that end the program when the actor cannot be made, with texts that name the
 // call and its arguments (densities as passed, before any clamping).
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "geometry/Shape.h"
 #include "physics/Actor.h"
 #include "physics/PhysBody.h"

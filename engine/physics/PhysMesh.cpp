@@ -2,7 +2,7 @@
 #include "physics/PhysMesh.h"
 
 #include "application/Application.h"
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "memory/Memc.h"
 #include "mesh/MeshBase.h"
 #include "physics/CookedStream.h"

@@ -1,7 +1,7 @@
 // PhysPart: shape, hull and mesh parts; cooking, transforms and the kept representations.
 #include "physics/PhysPart.h"
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "geometry/Ball.h"
 #include "geometry/Capsule.h"
 #include "geometry/Tube.h"

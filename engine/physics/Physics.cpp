@@ -1,8 +1,8 @@
 #include "physics/Physics.h"
 
-#include "application/ErrorExit.h"
-#include "application/GlobalCaches.h"
-#include "application/InitOrder.h"
+#include "services/ErrorExit.h"
+#include "services/GlobalCaches.h"
+#include "services/InitOrder.h"
 #include "physics/Physx.h"
 #include "physics/backend/Scene.h"
 

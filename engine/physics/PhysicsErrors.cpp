@@ -1,6 +1,6 @@
 #include "physics/PhysicsErrors.h"
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "base/Variant.h"
 #include "string/Str.h"
 #include "string/TextCompare.h"

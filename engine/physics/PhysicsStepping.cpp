@@ -2,7 +2,7 @@
 // start, simulateSteps and stop.
 #include <cmath>
 
-#include "application/Time.h"
+#include "services/Time.h"
 #include "base/Variant.h"
 #include "physics/Physics.h"
 #include "physics/Physx.h"

@@ -2,7 +2,7 @@
 
 #include <sched.h>
 
-#include "application/InitOrder.h"
+#include "services/InitOrder.h"
 #include "platform/FPUMode.h"
 
 #if defined(__x86_64__) || defined(__i386__)

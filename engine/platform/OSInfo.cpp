@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "application/Language.h"
+#include "services/Language.h"
 #include "string/Str.h"
 #include "string/Utf8.h"
 

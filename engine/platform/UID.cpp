@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "string/NumberText.h"
 #include "string/Str8.h"
 #include "string/TextSearch.h"

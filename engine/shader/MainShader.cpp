@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "application/ErrorExit.h"
-#include "application/Log.h"
+#include "services/ErrorExit.h"
+#include "services/Log.h"
 #include "graphics/Display.h"
 #include "graphics/ShaderParam.h"
 #include "graphics/VtxInd.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "file/File.h"
 #include "graphics/Display.h"
 #include "graphics/ShaderDevice.h"

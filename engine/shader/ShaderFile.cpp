@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "file/File.h"
 #include "file/FileChange.h"
 #include "graphics/ShaderDevice.h"

@@ -2,7 +2,7 @@
 // shader/MainShader.h), and the full-target drawing helpers of the main shader.
 #include <cstring>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "graphics/ShaderParam.h"
 #include "math/Vec4.h"
 #include "shader/MainShader.h"

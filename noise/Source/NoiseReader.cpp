@@ -23,7 +23,7 @@
 #include "NoiseTranslatePoint.h"
 #include "NoiseTurbulence.h"
 #include "NoiseVoronoi.h"
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "file/File.h"
 
 namespace noise {

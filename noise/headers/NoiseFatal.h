@@ -2,7 +2,7 @@
 // The library's fatal error: the program ends through XN::ErrorExitAt with the message and the
 // place of the check: the library file that holds it (such as noise/Source/NoiseClamp) and its
 // line. NOISE_AT("noise/Source/NoiseClamp") names the place of the check it is written at.
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 
 namespace noise {
 using SourcePlace = XN::SourcePlace;

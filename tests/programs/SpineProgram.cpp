@@ -25,7 +25,7 @@
 #include "application/Application.h"
 #include "application/Channel.h"
 #include "application/Console.h"
-#include "application/Log.h"
+#include "services/Log.h"
 #include "application/State.h"
 #include "hash/CRC32.h"
 #include "platform/ExecutablePath.h"

@@ -1,7 +1,7 @@
 // Tests and benchmarks create displays without the programs' data, where the default GUI skin
 // is missing: in them the "Gui Skin" cache gives null instead of stopping the program, so
 // GUI::create leaves the GUI without a skin. Tests of the stop put the mode back themselves.
-#include "application/GlobalCaches.h"
+#include "services/GlobalCaches.h"
 
 namespace {
 struct GuiSkinOptional {

@@ -12,7 +12,7 @@
 #include "application/Application.h"
 #include "application/MainWindow.h"
 #include "application/State.h"
-#include "application/Time.h"
+#include "services/Time.h"
 #include "input/InputDevices.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"

@@ -3,7 +3,7 @@
 // Main thread; the name before is given back at the end.
 #include <string>
 
-#include "application/Log.h"
+#include "services/Log.h"
 #include "engine/file/FileTestSupport.h"
 #include "string/Str.h"
 

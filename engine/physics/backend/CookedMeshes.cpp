@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "memory/Memc.h"
 #include "memory/Memory.h"
 #include "physics/backend/BackendLock.h"

@@ -17,7 +17,7 @@
 
 #include "application/Channel.h"
 #include "application/ChannelFrame.h"
-#include "application/Log.h"
+#include "services/Log.h"
 #include "string/Str.h"
 #include "support/Bytes.h"
 #include "support/ScopedEnvironment.h"

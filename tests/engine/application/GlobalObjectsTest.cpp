@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "application/Application.h"
-#include "application/GlobalCaches.h"
-#include "application/Language.h"
-#include "application/Time.h"
+#include "services/GlobalCaches.h"
+#include "services/Language.h"
+#include "services/Time.h"
 #include "graphics/EnvironmentPtr.h"
 #include "gui/GuiSkinPtr.h"
 #include "math/ColorConstants.h"

@@ -14,7 +14,7 @@
 #include "application/Application.h"
 #include "application/MainWindow.h"
 #include "application/PowerWatch.h"
-#include "application/Time.h"
+#include "services/Time.h"
 #include "platform/DBusLink.h"
 #include "support/AppWindow.h"
 #include "support/LogCapture.h"

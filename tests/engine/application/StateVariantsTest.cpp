@@ -6,7 +6,7 @@
 
 #include "application/Application.h"
 #include "application/State.h"
-#include "application/Time.h"
+#include "services/Time.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
 #include "support/RecordingServices.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "application/Log.h"
-#include "application/Time.h"
+#include "services/Log.h"
+#include "services/Time.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
 

@@ -7,8 +7,8 @@
 
 #include "CacheFakes.h"
 #include "application/Application.h"
-#include "application/Language.h"
-#include "application/Time.h"
+#include "services/Language.h"
+#include "services/Time.h"
 #include "file/DataPath.h"
 #include "cache/CachePtr.h"
 #include "mesh/MaterialPtr.h"

@@ -13,7 +13,7 @@
 
 #include "FileTestSupport.h"
 #include "PakFixture.h"
-#include "application/Log.h"
+#include "services/Log.h"
 #include "file/CompressMethods.h"
 #include "file/File.h"
 #include "file/LZHAMCodec.h"

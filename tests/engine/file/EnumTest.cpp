@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "FileTestSupport.h"
-#include "application/GlobalCaches.h"
+#include "services/GlobalCaches.h"
 #include "file/Enum.h"
 #include "hash/MD5.h"
 #include "support/ExactText.h"

@@ -8,7 +8,7 @@
 #include "support/ExactText.h"
 #include "FileTestSupport.h"
 #include "application/Application.h"
-#include "application/Language.h"
+#include "services/Language.h"
 #include "file/DataPath.h"
 #include "file/File.h"
 

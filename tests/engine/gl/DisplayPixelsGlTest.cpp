@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "application/Time.h"
+#include "services/Time.h"
 #include "geometry/Tri.h"
 #include "gl/GlCalls.h"
 #include "graphics/Camera.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "application/Time.h"
+#include "services/Time.h"
 #include "file/File.h"
 #include "graphics/Display.h"
 #include "graphics/Frustum.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "application/Time.h"
+#include "services/Time.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "engine/image/RendererTargetsScope.h"
 #include "graphics/Display.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "application/Application.h"
-#include "application/Time.h"
+#include "services/Time.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "engine/image/RendererTargetsScope.h"
 #include "graphics/Display.h"

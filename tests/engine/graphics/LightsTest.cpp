@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "application/Time.h"
+#include "services/Time.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "application/Log.h"
+#include "services/Log.h"
 #include "engine/file/FileTestSupport.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "file/File.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "application/Application.h"
-#include "application/Language.h"
+#include "services/Language.h"
 #include "engine/image/ImageLevels.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "engine/image/SameSize.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "application/Application.h"
-#include "application/Language.h"
+#include "services/Language.h"
 #include "graphics/Display.h"
 #include "image/Image.h"
 #include "image/ImageBindings.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "application/Application.h"
-#include "application/Language.h"
+#include "services/Language.h"
 #include "engine/file/FileTestSupport.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "engine/image/SameSize.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "application/Application.h"
-#include "application/Language.h"
+#include "services/Language.h"
 #include "engine/file/FileTestSupport.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "file/File.h"

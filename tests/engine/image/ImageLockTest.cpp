@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "application/Time.h"
+#include "services/Time.h"
 #include "image/Image.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "engine/image/SameSize.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "application/GlobalCaches.h"
+#include "services/GlobalCaches.h"
 
 using namespace XN;
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 #include "engine/string/CodePageFixture.h"
 #include "string/Str8.h"
 #include "support/ExactText.h"

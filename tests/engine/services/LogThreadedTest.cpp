@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "application/Log.h"
+#include "services/Log.h"
 #include "string/Str.h"
 
 using namespace XN;

@@ -1,4 +1,4 @@
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 
 #include <unistd.h>
 

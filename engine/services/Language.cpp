@@ -1,4 +1,4 @@
-#include "application/Language.h"
+#include "services/Language.h"
 
 #include <cstdlib>
 #include <initializer_list>

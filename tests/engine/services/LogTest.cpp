@@ -1,4 +1,4 @@
-#include "application/Log.h"
+#include "services/Log.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

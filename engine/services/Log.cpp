@@ -1,4 +1,4 @@
-#include "application/Log.h"
+#include "services/Log.h"
 
 #include <unistd.h>
 

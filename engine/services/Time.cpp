@@ -1,11 +1,11 @@
-#include "application/Time.h"
+#include "services/Time.h"
 
 #include <time.h>
 
 #include <cerrno>
 #include <cmath>
 
-#include "application/Log.h"
+#include "services/Log.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
 #include "sound/Sound.h"

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-#include "application/Time.h"
+#include "services/Time.h"
 
 using namespace XN;
 

@@ -1,4 +1,4 @@
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "application/Application.h"
-#include "application/Language.h"
+#include "services/Language.h"
 #include "application/SystemMessageBox.h"
 #include "base/Variant.h"
 #include "platform/OsText.h"
