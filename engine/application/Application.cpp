@@ -6,6 +6,11 @@
 #include "application/ExitReport.h"
 #include "services/InitOrder.h"
 #include "services/Language.h"
+#include "services/ProcessCalls.h"
+#include "application/Console.h"
+#include "graphics/Display.h"
+#include "graphics/DisplayLockRelease.h"
+#include "sound/Sound.h"
 #include "application/SystemMessageBox.h"
 #include "base/Variant.h"
 #include "platform/CallStack.h"
@@ -23,11 +28,29 @@ UInt AppFlagBit(APP_FLAG flag) {
 }
 
 namespace {
+// The application's answers to what the process-wide services ask of the program.
+struct AppProcessCalls final : ProcessCalls {
+  Int language() override { return App.language; }
+  UInt mainThreadId() override { return App.thread_id; }
+  Bool consoleShown() override { return ConsoleShown(); }
+  Bool callStackOnError() override { return App.flagged(APP_CALLSTACK_ON_ERROR); }
+  Bool breakpointOnError() override { return App.flagged(APP_BREAKPOINT_ON_ERROR); }
+  ExitCallback exitCallback() override { return App.exit_callback; }
+  void showErrorBox(CChar *text) override { ShowErrorBox(text); }
+  Bool displaySynced() override { return D.sync; }
+  void gameSpeedChanged() override { SoundSpeedChanged(); }
+  Int displayLockLeave() override { return DisplayLockLeave(); }
+  void displayLockEnter(Int entries) override { DisplayLockEnter(entries); }
+  void threadEnding() override { ThreadEndGpuUse(); }
+};
+constinit AppProcessCalls AppCalls;
+
 // The first static initialiser of the process. Static initialisers run on the main thread, so
 // its id is known here, before anything may log. It allocates nothing: the leak report counts
 // from here on.
 struct ProcessStart {
   ProcessStart() {
+    ProcessServices.use(&AppCalls);
     RegisterExitReport();
     App.process_id = UInt(getpid());
     App.thread_id = GetThreadId();

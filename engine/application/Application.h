@@ -11,6 +11,7 @@
 #include "application/SysWindow.h"
 #include "base/Types.h"
 #include "geometry/Rect.h"
+#include "memory/Memory.h"
 #include "string/Str.h"
 #include "thread/CallQueue.h"
 
@@ -109,9 +110,8 @@ struct Application {
   // Functions queued for the main thread, run once per frame.
   static inline CallQueue calls;
 
-  // Memory blocks allocated and not freed. Static so that it is constant-initialised and
-  // counts correctly even for allocations made by static initialisers before App exists.
-  static inline constinit Int live_allocs = 0;
+  // Memory blocks allocated and not freed (Memory.h).
+  static constexpr Int &live_allocs = LiveAllocs;
 
   constexpr Application() = default;
 

@@ -1,13 +1,13 @@
 #include "cache/CacheLock.h"
 
-#include "graphics/DisplayLockRelease.h"
+#include "services/ProcessCalls.h"
 
 namespace XN {
-CacheLock::Scope::Scope(CacheLock &lock) : lock_(lock), display_entries_(DisplayLockLeave()) { lock_.lock_.on(); }
+CacheLock::Scope::Scope(CacheLock &lock) : lock_(lock), display_entries_(ProcessServices.used().displayLockLeave()) { lock_.lock_.on(); }
 
 CacheLock::Scope::~Scope() {
   lock_.lock_.off();
-  DisplayLockEnter(display_entries_);
+  ProcessServices.used().displayLockEnter(display_entries_);
 }
 
 void CacheLock::on() {
@@ -15,7 +15,7 @@ void CacheLock::on() {
     lock_.on();
     return;
   }
-  Int entries = DisplayLockLeave();
+  Int entries = ProcessServices.used().displayLockLeave();
   lock_.on();
   display_released_ = entries;
 }
@@ -27,6 +27,6 @@ void CacheLock::off() {
   if (lock_.owned())
     display_released_ = entries;  // an outer on still holds the lock and will take them back
   else
-    DisplayLockEnter(entries);
+    ProcessServices.used().displayLockEnter(entries);
 }
 }  // namespace XN

@@ -9,7 +9,6 @@
 #include <new>
 #include <utility>
 
-#include "application/Application.h"
 #include "services/ErrorExit.h"
 #include "math/Random.h"
 #include "thread/Atomic.h"
@@ -116,14 +115,14 @@ static Ptr Take(Long size, size_t align) {
   }
   if (!p) OutOfMemory(size);
   AdviseHugePages(p, size);
-  AtomicInc(App.live_allocs);
+  AtomicInc(LiveAllocs);
   ThreadTaken++;
   return p;
 }
 
 static void Release(Ptr p) {
   if (p) {
-    AtomicDec(App.live_allocs);
+    AtomicDec(LiveAllocs);
     free(p);
   }
 }

@@ -1,11 +1,15 @@
 #pragma once
 // Every heap block of the engine goes through Alloc/Free: allocation never returns failure (it
-// stops the program with a memory report), and App.live_allocs counts the live blocks for the
-// leak report at exit. The global operator new and delete are these functions too.
+// stops the program with a memory report), and LiveAllocs counts the live blocks for the leak
+// report at exit. The global operator new and delete are these functions too.
 #include "base/Types.h"
 
 namespace XN {
 template <typename T> class Memp;
+
+// Memory blocks allocated and not freed (atomic, any thread). Constant-initialised, so it counts
+// correctly even for allocations made by static initialisers.
+inline constinit Int LiveAllocs = 0;
 
 // Allocation. Sizes <= 0 give null and count nothing.
 Ptr Alloc(Int size);

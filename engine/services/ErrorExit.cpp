@@ -4,8 +4,7 @@
 
 #include <atomic>
 
-#include "application/Application.h"
-#include "application/SystemMessageBox.h"
+#include "services/ProcessCalls.h"
 #include "platform/Debugger.h"
 #include "string/Str.h"
 
@@ -18,7 +17,7 @@ constinit std::atomic<Bool> CallbackEntered{false};
 CallStackWalker SetCallStackWalker(CallStackWalker walker) { return Walker.exchange(walker); }
 
 void ErrorExit(CChar *text) {
-  if (App.flagged(APP_CALLSTACK_ON_ERROR))
+  if (ProcessServices.used().callStackOnError())
     if (CallStackWalker walk = Walker.load()) {
       Str stack;
       if (walk(stack)) {
@@ -45,9 +44,11 @@ void ErrorExitAt(const char *message, SourcePlace at) {
 }
 
 void ErrorExitNow(CChar *text) {
-  if (App.exit_callback && !CallbackEntered.exchange(true)) App.exit_callback(text);
-  ShowErrorBox(text);
-  if (App.flagged(APP_BREAKPOINT_ON_ERROR)) DebugBreak();
+  ProcessCalls &calls = ProcessServices.used();
+  if (ProcessCalls::ExitCallback callback = calls.exitCallback(); callback && !CallbackEntered.exchange(true))
+    callback(text);
+  calls.showErrorBox(text);
+  if (calls.breakpointOnError()) DebugBreak();
   _exit(255);
 }
 }  // namespace XN

@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "application/Application.h"
+#include "services/ProcessCalls.h"
+#include "string/Str.h"
 
 namespace XN {
 namespace {
@@ -45,6 +46,6 @@ Int UserLanguage() {
 }
 
 Str LanguageText(const Str &english, Int language, const Str &other) {
-  return language == App.language ? other : english;
+  return language == ProcessServices.used().language() ? other : english;
 }
 }  // namespace XN

@@ -4,8 +4,7 @@
 
 #include <atomic>
 
-#include "application/Application.h"
-#include "application/Console.h"
+#include "services/ProcessCalls.h"
 #include "file/FileChange.h"
 #include "file/TextFile.h"
 #include "thread/SyncLock.h"
@@ -33,7 +32,7 @@ Str Prefixes() {
   if (ThreadIdPrefix) {
     UInt id = GetThreadId();
     prefix += "ThreadID: ";
-    prefix += id == App.thread_id ? "Main      (0x" : "Secondary (0x";
+    prefix += id == ProcessServices.used().mainThreadId() ? "Main      (0x" : "Secondary (0x";
     prefix += TextHex(id, temp, 8);
     prefix += "), ";
   }
@@ -71,7 +70,7 @@ void LogWrite(const Str &text) {
   Str line = Prefixes();
   line += text;
   DebugOutput(line);
-  if (ConsoleShown()) WriteToFd(STDOUT_FILENO, line);
+  if (ProcessServices.used().consoleShown()) WriteToFd(STDOUT_FILENO, line);
   if (Str name = CurrentName(); name.length()) AppendLogFile(name, line);
 }
 

@@ -7,8 +7,7 @@
 
 #include "services/Log.h"
 #include "base/Variant.h"
-#include "graphics/Display.h"
-#include "sound/Sound.h"
+#include "services/ProcessCalls.h"
 
 namespace XN {
 namespace {
@@ -47,7 +46,7 @@ void TimeClass::update() {
     // With vertical synchronisation frame times jitter between refreshes: only a frame well
     // beyond the recent jitter is a stall.
     Dbl jitter = std::fabs(middle - oldest) + std::fabs(newest - middle) + std::fabs(newest - oldest);
-    if (!D.sync || raw > 5 * jitter) skip = 1;
+    if (!ProcessServices.used().displaySynced() || raw > 5 * jitter) skip = 1;
   }
   oldest = middle;
   middle = newest;
@@ -83,6 +82,6 @@ void TimeClass::wait(Int ms) {
 void TimeClass::speed(Flt speed) {
   if (speed == speed_) return;
   speed_ = speed;
-  SoundSpeedChanged();
+  ProcessServices.used().gameSpeedChanged();
 }
 }  // namespace XN
