@@ -4,7 +4,7 @@
 
 #include "game/Heightmap.h"
 #include "game/HeightmapMesh.h"
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 #include "math/ColorArithmetic.h"
 #include "memory/Memory.h"
 #include "memory/Mems.h"

@@ -3,7 +3,7 @@
 #include "gl/GlBuffer.h"
 #include "gl/GlCalls.h"
 #include "graphics/Display.h"
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 
 namespace XN {
 struct GpuBuffer {

@@ -4,7 +4,7 @@
 // of src. On a failed lock dest is deleted and the result is false.
 #include <cstring>
 
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 
 namespace XN {
 template <typename Buffer> Bool BufferCopyBytes(Buffer &dest, const Buffer &src, size_t bytes) {

@@ -6,7 +6,7 @@
 #include "graphics/BufferCopy.h"
 #include "graphics/Display.h"
 #include "graphics/GpuBuffer.h"
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 #include "graphics/VtxDecl.h"
 
 namespace XN {

@@ -6,7 +6,7 @@
 #include "graphics/CachedShaderParam.h"
 #include "graphics/Display.h"
 #include "graphics/GpuDraw.h"
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 #include "graphics/MulAddSigned.h"
 #include "graphics/ShaderImage.h"
 #include "graphics/ShaderParam.h"

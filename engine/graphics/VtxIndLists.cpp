@@ -1,5 +1,5 @@
 #include "services/ErrorExit.h"
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 #include "graphics/VtxInd.h"
 
 namespace XN {

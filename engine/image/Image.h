@@ -28,7 +28,7 @@
 // a Polish user). lock answers false and changes nothing. del and unlock tolerate a missing
 // device.
 #include "base/Types.h"
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 #include "image/FilterType.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"

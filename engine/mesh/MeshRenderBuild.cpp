@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 #include "graphics/VtxPack.h"
 #include "memory/Memory.h"
 #include "memory/Remap.h"

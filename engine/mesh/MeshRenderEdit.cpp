@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "geometry/Box.h"
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 #include "mesh/MeshBase.h"
 #include "mesh/MeshRender.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "file/File.h"
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 #include "graphics/VtxDecl.h"
 #include "memory/Memory.h"
 #include "mesh/MeshBase.h"

@@ -7,7 +7,7 @@
 
 #include "file/File.h"
 #include "graphics/IndexBuffer.h"
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 #include "support/MemoryDisplay.h"
 
 using namespace XN;

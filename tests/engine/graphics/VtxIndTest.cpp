@@ -7,7 +7,7 @@
 
 #include "engine/graphics/RecordingVtxInd.h"
 #include "geometry/Rect.h"
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 #include "graphics/VtxFormats.h"
 #include "image/Image.h"
 #include "math/ColorConstants.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 #include "math/VecGeometry.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshBase.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 #include "math/Matrix.h"
 #include "mesh/Mesh.h"
 #include "support/MemoryDisplay.h"

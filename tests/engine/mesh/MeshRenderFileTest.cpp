@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "file/File.h"
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 #include "graphics/VtxDecl.h"
 #include "mesh/MeshBase.h"
 #include "mesh/MeshRender.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geometry/Box.h"
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 #include "graphics/VtxDecl.h"
 #include "mesh/MeshBase.h"
 #include "support/MemoryDisplay.h"

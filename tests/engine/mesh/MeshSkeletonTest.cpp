@@ -5,7 +5,7 @@
 #include <string>
 
 #include "animation/Skeleton.h"
-#include "graphics/LockMode.h"
+#include "image/LockMode.h"
 #include "image/Image.h"
 #include "memory/Memt.h"
 #include "mesh/Material.h"

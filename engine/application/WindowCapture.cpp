@@ -1,4 +1,4 @@
-#include "image/WindowCapture.h"
+#include "application/WindowCapture.h"
 
 #include <cstring>
 
