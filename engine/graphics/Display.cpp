@@ -14,6 +14,12 @@
 
 namespace XN {
 Display D;
+namespace {
+// Images take D's lock and read its limits from here on.
+struct ImagesUseD {
+  ImagesUseD() { ImageDisplays.use(&D); }
+} UseD;
+}  // namespace
 
 void ThreadEndGpuUse() {}
 

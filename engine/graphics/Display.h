@@ -1,7 +1,7 @@
 #pragma once
 // The global display object D. So far it holds the display lock, taken by every thread that
-// calls the graphics device (caches and maps release it while they wait for their own lock), the
-// capabilities the image code reads, the current level-of-detail factor, the application's 3-D
+// calls the graphics device (caches and maps release it while they wait for their own lock), and
+// the capabilities the image code reads (both its ImageDisplay part, which D installs), the current level-of-detail factor, the application's 3-D
 // view and the viewport last applied with what the screen projection reads of them, the
 // settings and sizes the application's frame reads, and the device calls of the frame, which go
 // to the installed DisplayDriver (DisplayDriver.h; without one the
@@ -18,14 +18,13 @@
 #include "math/Matrix.h"
 #include "math/Vec2.h"
 #include "math/Vec4.h"
+#include "image/ImageDisplay.h"
 #include "image/ImagePtr.h"
 #include "image/ImageRT.h"
 #include "memory/Memc.h"
 #include "string/Str8.h"
-#include "thread/SyncLock.h"
 
 namespace XN {
-struct ImageHeader;
 struct Plane;
 
 enum SHADER_MODEL : Byte { SM_UNKNOWN, SM_GL_ES_2, SM_GL_ES_3, SM_GL, SM_2, SM_3, SM_4, SM_4_1, SM_5 };
@@ -34,10 +33,8 @@ struct DisplayMode {
   Int w, h;
 };
 
-class Display : public RenderStates, public DisplaySettings {
+class Display : public ImageDisplay, public RenderStates, public DisplaySettings {
  public:
-  SyncLock lock;  // the display lock
-
   Bool fullScreen = false;  // full-screen mode
   Bool sync = false;        // vertical synchronisation: presents wait for the screen's refresh
   Bool ready = false;       // the device can draw
@@ -178,17 +175,9 @@ class Display : public RenderStates, public DisplaySettings {
   // installed. Install before the display is created.
   void use(DisplayDriver *driver) { driver_.use(driver); }
 
-  // What the device can do with images, read by the image code: whether 2-D, volume and cube
-  // textures need power-of-two sizes, whether the device is the null reference device (no
-  // GPU: textures live in memory), and the largest texture side. The device layer sets them
-  // when it starts; they hold the memory device's set until then, and tests change them to
-  // reach the other paths.
-  Bool texPow2 = false, texPow2Volume = false, texPow2Cube = false;
+  // Whether the device is the null reference device (no GPU: textures live in memory). What
+  // the device can do with images is the ImageDisplay part.
   Bool nullReference = false;
-  Int maxTexSize = 16384;
-  // Called when an image file is loaded, with its header: how many top mip levels to drop.
-  // Null: none are dropped.
-  Int (*imageLoadShrink)(const ImageHeader &header) = nullptr;
   // User clip plane 0. clipPlane keeps the world-space plane (a point on it, its normal) in clip
   // space: the plane (n, -dot(n, point)) taken through the inverse of ViewMatrix (graphics/Camera.h)
   // times ProjMatrix (graphics/ObjectMatrices.h), so that a vertex's clip distance dot(clip position, plane)

@@ -6,8 +6,8 @@
 
 #include "services/ErrorExit.h"
 #include "services/Language.h"
-#include "graphics/Display.h"
 #include "image/ImageBindings.h"
+#include "image/ImageDisplay.h"
 #include "image/ImageDevice.h"
 #include "math/ColorConstants.h"
 #include "memory/Memory.h"
@@ -36,7 +36,8 @@ ImageHw *CreateOn(ImageDevice &device, Int mode, Int type, const VecI &hw_size, 
 
 // Whether the device needs power-of-two sides for mode.
 Bool NeedsPow2(Int mode) {
-  return mode == IMAGE_MODE_TEXTURE ? D.texPow2 : mode == IMAGE_MODE_VOLUME ? D.texPow2Volume : mode == IMAGE_MODE_CUBE ? D.texPow2Cube : false;
+  const ImageDisplay &d = ImageDisplays.used();
+  return mode == IMAGE_MODE_TEXTURE ? d.texPow2 : mode == IMAGE_MODE_VOLUME ? d.texPow2Volume : mode == IMAGE_MODE_CUBE ? d.texPow2Cube : false;
 }
 }  // namespace
 
@@ -94,7 +95,7 @@ Bool Image::createEx(Int w, Int h, Int d, Int type, Int mode, Int mip_maps, Int 
 
   ImageDevice *device = ImageDeviceUsed();
   if (!device) return false;
-  SyncLocker locker(D.lock);
+  SyncLocker locker(ImageDisplays.used().lock);
   ImageHw *object = CreateOn(*device, mode, type, hw_size, mips, samples);
   if (!object && fallback_type && !ImageModeDepth(mode)) {
     hw_size.x = fallback_size.x;
@@ -152,7 +153,7 @@ Image &Image::del() {
   if (type_ != IMAGE_NONE && ImageBindingHooks.detachShaderImages) ImageBindingHooks.detachShaderImages(*this);
   if (hw_ && ImageDeviceUsed()) {
     if (ImageBindingHooks.unbindTexture) ImageBindingHooks.unbindTexture(hw_);
-    SyncLocker locker(D.lock);
+    SyncLocker locker(ImageDisplays.used().lock);
     if (ImageDevice *device = ImageDeviceUsed()) device->release(hw_);
   }
   if (mode_ == IMAGE_MODE_MEMORY) Free(data_);

@@ -19,7 +19,7 @@
 // is not copyable; Swap exchanges two Images member by member.
 //
 // Threads: device calls, and every change of a device Image's lock state, run under the display
-// lock (D.lock), so threads may lock one device Image at once in compatible modes. A software
+// lock (ImageDisplay.h), so threads may lock one device Image at once in compatible modes. A software
 // Image has no lock: its owner serialises access.
 //
 // Failure: createEx and createTry answer false and leave the Image empty (a request whose

@@ -1,6 +1,6 @@
 #include "services/Time.h"
-#include "graphics/Display.h"
 #include "image/Image.h"
+#include "image/ImageDisplay.h"
 #include "image/ImageDevice.h"
 
 namespace XN {
@@ -11,7 +11,7 @@ Bool Image::capture(const Image &render_target) {
     Time.skipUpdate(1);
   }
   if (!hasSurface() || !render_target.hasSurface()) return false;
-  SyncLocker locker(D.lock);
+  SyncLocker locker(ImageDisplays.used().lock);
   ImageDevice *device = ImageDeviceUsed();
   if (!device || !device->readBack(*render_target.hw_, *hw_)) return false;
   Time.skipUpdate(1);
@@ -22,7 +22,7 @@ Bool Image::createFromBackBuffer() {
   del();
   ImageDevice *device = ImageDeviceUsed();
   if (!device) return false;
-  SyncLocker locker(D.lock);
+  SyncLocker locker(ImageDisplays.used().lock);
   ImageHw *object = device->backBuffer();
   if (!object) return false;
   setUp(device->describe(*object), object, 0, 0, 0, IMAGE_NONE, IMAGE_MODE_DEVICE_SURFACE);

@@ -11,7 +11,7 @@
 // Ownership: the device owns its objects; an Image holds one reference (ImageHw) and gives it
 // back with release. Images must be deleted before their device is removed or replaced.
 //
-// Threads: Image calls the device only while it holds the display lock (D.lock), so a device
+// Threads: Image calls the device only while it holds the display lock (ImageDisplay.h), so a device
 // needs no lock of its own for these calls. Install and remove devices while no other thread
 // uses images.
 //

@@ -7,8 +7,8 @@
 #include "services/ErrorExit.h"
 #include "services/Language.h"
 #include "file/File.h"
-#include "graphics/Display.h"
 #include "image/Image.h"
+#include "image/ImageDisplay.h"
 #include "image/ImageFileFormat.h"
 #include "string/Str.h"
 
@@ -123,8 +123,9 @@ Bool Image::readLevels(File &f, const ImageFileHeader &file, Bool type_fallback)
       size = VecI(std::max(1, size.x >> 1), std::max(1, size.y >> 1), std::max(1, size.z >> 1));
       mips = std::max(1, mips - 1);
     };
-    for (Int n = std::min(D.imageLoadShrink ? D.imageLoadShrink(h) : 0, 32); n > 0; n--) drop();
-    while (h.mode != IMAGE_MODE_MEMORY && D.maxTexSize > 0 && std::max({size.x, size.y, size.z}) > D.maxTexSize) drop();
+    const ImageDisplay &d = ImageDisplays.used();
+    for (Int n = std::min(d.imageLoadShrink ? d.imageLoadShrink(h) : 0, 32); n > 0; n--) drop();
+    while (h.mode != IMAGE_MODE_MEMORY && d.maxTexSize > 0 && std::max({size.x, size.y, size.z}) > d.maxTexSize) drop();
   }
   if (!createEx(size.x, size.y, size.z, h.type, h.mode, mips, 1, type_fallback ? IMAGE_B8G8R8A8 : IMAGE_NONE)) return false;
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "graphics/Display.h"
 #include "image/Image.h"
+#include "image/ImageDisplay.h"
 #include "image/ImageDevice.h"
 #include "memory/Memory.h"
 
@@ -9,7 +9,7 @@ namespace XN {
 Bool Image::lock(Int lock_mode, Int mip_map, Int face) {
   if (mode_ == IMAGE_MODE_MEMORY) return true;
   if (lock_mode < LOCK_READ || lock_mode > LOCK_APPEND || UInt(mip_map) >= mip_maps_ || UInt(face) >= 6) return false;
-  SyncLocker locker(D.lock);
+  SyncLocker locker(ImageDisplays.used().lock);
   if (lock_mode_) {
     if (!CompatibleLock(lock_mode_, lock_mode) || mip_map != locked_mip_ || face != locked_face_) return false;
     lock_count_++;
@@ -66,7 +66,7 @@ Bool Image::lockRead(Int mip_map, Int face) const { return const_cast<Image *>(t
 
 Image &Image::unlock() {
   if (mode_ == IMAGE_MODE_MEMORY) return *this;
-  SyncLocker locker(D.lock);
+  SyncLocker locker(ImageDisplays.used().lock);
   if (lock_count_ <= 0 || --lock_count_ > 0) return *this;
   if (mode_ == IMAGE_RT) {
     Free(data_);

@@ -11,6 +11,9 @@ constexpr int InitProcessStart = 101;
 constexpr int InitBeforeGlobals = 102;
 // The global generator GlobalRandom, seeded before any global could draw from it.
 constexpr int InitRandom = 103;
+// What images read of the display (ImageDisplays), so the display can install itself there
+// whenever it is built.
+constexpr int InitImageDisplay = 104;
 // The processor information, valid for every later initialiser.
 constexpr int InitProcessor = 105;
 // The archive set Paks, which every open by name reads first.

@@ -1,0 +1,7 @@
+#include "image/ImageDisplay.h"
+
+#include "services/InitOrder.h"
+
+namespace XN {
+__attribute__((init_priority(InitImageDisplay))) Installed<ImageDisplay> ImageDisplays;
+}  // namespace XN
