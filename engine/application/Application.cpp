@@ -12,7 +12,6 @@
 #include "graphics/DisplayLockRelease.h"
 #include "sound/Sound.h"
 #include "application/SystemMessageBox.h"
-#include "base/Variant.h"
 #include "platform/CallStack.h"
 #include "platform/ExecutablePath.h"
 #include "platform/SdlMessageBox.h"
@@ -20,12 +19,6 @@
 
 namespace XN {
 constinit Application App;
-
-UInt AppFlagBit(APP_FLAG flag) {
-  if (!EditorBuild()) return flag;
-  if (flag == APP_EXCLUSIVE_MOUSE) return 0;
-  return flag >= 0x1000 ? flag >> 1 : flag;
-}
 
 namespace {
 // The application's answers to what the process-wide services ask of the program.
