@@ -5,6 +5,7 @@
 #include "services/ErrorExit.h"
 #include "application/ExitReport.h"
 #include "services/InitOrder.h"
+#include "services/GlobalCaches.h"
 #include "services/Language.h"
 #include "services/ProcessCalls.h"
 #include "application/Console.h"
@@ -35,6 +36,17 @@ struct AppProcessCalls final : ProcessCalls {
   Int displayLockLeave() override { return DisplayLockLeave(); }
   void displayLockEnter(Int entries) override { DisplayLockEnter(entries); }
   void threadEnding() override { ThreadEndGpuUse(); }
+  _Cache *globalCache(GLOBAL_CACHE id) override { return ExistingGlobalCache(id); }
+  SDL_Window *window() override { return App.window; }
+  Bool active() override { return App.active; }
+  UInt flags() override { return App.flag; }
+  VecI2 desktopSize() override { return App.desktop_size; }
+  VecI2 windowedSize() override { return App.windowed_size; }
+  void monitorRects(RectI &full, RectI &work, VecI2 &max_normal, VecI2 &max_maximized) override {
+    App.monitorRects(full, work, max_normal, max_maximized);
+  }
+  void close() override { App.close(); }
+  void setActive(Bool on) override { App.setActive(on); }
 };
 constinit AppProcessCalls AppCalls;
 

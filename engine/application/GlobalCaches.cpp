@@ -65,7 +65,7 @@ template <typename Step> void ForDelayed(Step step) {
 }
 }  // namespace
 
-_Cache *GlobalCacheObject(GLOBAL_CACHE id) { return Find(id); }
+_Cache *ExistingGlobalCache(GLOBAL_CACHE id) { return Find(id); }
 
 void DelayedCachesUpdate() {
   ForDelayed([](_Cache &cache) { cache.update(); });

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/Application.h"
+#include "services/ProcessCalls.h"
 #include "services/ErrorExit.h"
 #include "services/Time.h"
 #include "gl/GlCalls.h"
@@ -24,7 +24,8 @@ namespace {
 constexpr ULong FinishTimeoutNs = 10'000'000'000ULL;
 
 void SaveDesktopGamma(Display &d) {
-  if (!App.window || SDL_GetWindowGammaRamp(App.window, d.desktopRamp[0], d.desktopRamp[1], d.desktopRamp[2]) != 0)
+  SDL_Window *window = ProcessServices.used().window();
+  if (!window || SDL_GetWindowGammaRamp(window, d.desktopRamp[0], d.desktopRamp[1], d.desktopRamp[2]) != 0)
     for (Int c = 0; c < 3; c++)
       for (Int i = 0; i < 256; i++) d.desktopRamp[c][i] = UShort(i * 65535 / 255);
   d.gammaInUse = std::fabs(d.gamma) > 0.01f;
@@ -97,7 +98,7 @@ Bool GlDisplay::create(Display &d) {
   display_ = &d;
   context_ = given_;
   if (!context_) {
-    if (!window_context_.create(App.window)) ErrorExit(GlVersionErrorText() + "\n" + static_cast<CChar8 *>(window_context_.error()));
+    if (!window_context_.create(ProcessServices.used().window())) ErrorExit(GlVersionErrorText() + "\n" + static_cast<CChar8 *>(window_context_.error()));
     context_ = &window_context_;
   }
   GlStart(*context_);
@@ -162,17 +163,18 @@ Int GlDisplay::mode(Display &d, Int w, Int h, Int full) {
   d.windowW = w, d.windowH = h, d.fullScreen = full != 0;
   if (!d.presentParams()) return RESET_DEVICE_NOT_CREATED;
   if (d.windowW == old_w && d.windowH == old_h && d.fullScreen == old_full) return RESET_OK;
-  if (App.window && context_ == &window_context_) {
+  SDL_Window *window = ProcessServices.used().window();
+  if (window && context_ == &window_context_) {
     if (d.fullScreen) {
       SDL_DisplayMode m;
-      if (SDL_GetWindowDisplayMode(App.window, &m) == 0) {
+      if (SDL_GetWindowDisplayMode(window, &m) == 0) {
         m.w = d.windowW, m.h = d.windowH;
-        SDL_SetWindowDisplayMode(App.window, &m);
+        SDL_SetWindowDisplayMode(window, &m);
       }
-      SDL_SetWindowFullscreen(App.window, SDL_WINDOW_FULLSCREEN);
+      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
     } else {
-      SDL_SetWindowFullscreen(App.window, 0);
-      SDL_SetWindowSize(App.window, d.windowW, d.windowH);
+      SDL_SetWindowFullscreen(window, 0);
+      SDL_SetWindowSize(window, d.windowW, d.windowH);
     }
   }
   return reset();
@@ -215,7 +217,7 @@ Int GlDisplay::reset() {
   VtxInd::lost();
   fence_.del();
   if (d.lost && !d.lost()) return RESET_CUSTOM_LOST_FAILED;
-  Bool ok = !App.flagged(APP_FULL_SCREEN_WINDOW) || d.changeScreenMode(App.active);
+  Bool ok = !ProcessServices.used().flagged(APP_FULL_SCREEN_WINDOW) || d.changeScreenMode(ProcessServices.used().active());
   if (context_ == &window_context_) window_context_.drawableSize(d.windowW, d.windowH);
   ok = ok && backBufferCreate(d.windowW, d.windowH);
   if (ok) context_->swapInterval(d.sync ? 1 : 0);
@@ -241,6 +243,6 @@ void GlDisplay::finish() {
 void GlDisplay::clearRenderTargetPool(Flt grey) { ClearRenderTargetPool(grey); }
 
 Bool GlDisplay::gammaRampSet(const UShort (&ramp)[3][256]) {
-  return App.window && SDL_SetWindowGammaRamp(App.window, ramp[0], ramp[1], ramp[2]) == 0;
+  return ProcessServices.used().window() && SDL_SetWindowGammaRamp(ProcessServices.used().window(), ramp[0], ramp[1], ramp[2]) == 0;
 }
 }  // namespace XN

@@ -2,13 +2,12 @@
 
 #include <SDL2/SDL_video.h>
 
-#include "application/Application.h"
-#include "services/GlobalCaches.h"
+#include "services/ProcessCalls.h"
+#include "graphics/DisplayUsers.h"
 #include "graphics/GpuBuffer.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
 #include "graphics/VtxInd.h"
-#include "gui/Gui.h"
 #include "image/ImageDevice.h"
 #include "shader/MainShader.h"
 
@@ -25,7 +24,7 @@ void ThreadEndGpuUse() {}
 
 Bool DisplayDriver::create(Display &d) {
   d.windowW = d.windowH = 0;
-  if (App.window) SDL_GetWindowSizeInPixels(App.window, &d.windowW, &d.windowH);
+  if (SDL_Window *window = ProcessServices.used().window()) SDL_GetWindowSizeInPixels(window, &d.windowW, &d.windowH);
   d.aspectUpdate();
   d.ready = true;
   return true;
@@ -52,16 +51,13 @@ Bool Display::create() {
   colorPalette(palette.get(u"Gfx/Fx/color palette.gfx"));
   Renderer.create();
   view.rect = RectI({0, 0}, {-1, -1});  // the next viewRect applies the view to the device
-  GUI.create();
+  DisplayUsers.used().created();
   return true;
 }
 
 void Display::del() {
   if (!created_) return;
-  GUI.del();
-  // Text styles hold fonts, and fonts hold page textures of this device.
-  for (GLOBAL_CACHE id : {CACHE_TEXT_STYLE, CACHE_FONT})
-    if (_Cache *cache = GlobalCacheObject(id)) cache->del();
+  DisplayUsers.used().deleting();
   Renderer.del();
   colorPalette(nullptr);
   colorPalette1(nullptr);
@@ -77,7 +73,7 @@ void Display::toggleFullScreen(Bool window_size) {
     fullScreen = !fullScreen;
     return;
   }
-  VecI2 size = fullScreen || window_size ? App.windowed_size : App.desktop_size;
+  VecI2 size = fullScreen || window_size ? ProcessServices.used().windowedSize() : ProcessServices.used().desktopSize();
   modeSafe(size.x, size.y, !fullScreen);
 }
 }  // namespace XN

@@ -100,8 +100,9 @@ class Display : public ImageDisplay, public RenderStates, public DisplaySettings
   // every setting's shader parameter (writeShaderParams), and the view is marked for the next
   // viewRect to apply it to the device.
   Bool create();
-  // Deletes the device (nothing without one): the "Text Style" and "Font" caches are emptied
-  // (fonts hold page textures of the device; FontPtr and TextStylePtr must not outlive this),
+  // Deletes the device (nothing without one): its users are told first (DisplayUsers.h: the GUI
+  // empties the "Text Style" and "Font" caches, as fonts hold page textures of the device;
+  // FontPtr and TextStylePtr must not outlive this),
   // the immediate drawing layer, then the main shader (drivers that run shaders); D is no longer
   // ready.
   void del();
@@ -228,8 +229,8 @@ class Display : public ImageDisplay, public RenderStates, public DisplaySettings
   // Stereo rendering: two eyes, each drawing half the width. A change makes the view and the
   // applied view derive their fields of view again where they cover the whole target; with a
   // device the applied view's "Viewport", projection and frustum are written again (stereoRaw:
-  // only when apply is set; it returns whether the setting changed). stereo also applies the
-  // mouse cursor again.
+  // only when apply is set; it returns whether the setting changed). stereo also tells the
+  // display's users (DisplayUsers.h: the mouse cursor is applied again).
   Bool stereo() const { return stereo_; }
   void stereo(Bool on);
   Bool stereoRaw(Bool on, Bool apply);

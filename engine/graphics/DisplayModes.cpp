@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/Application.h"
+#include "services/ProcessCalls.h"
 #include "graphics/Display.h"
 #include "graphics/DisplayModeError.h"
 
@@ -74,13 +74,14 @@ VecI2 WindowedResolution(const VecI2 &res, const VecI2 &max_normal, const VecI2 
 Bool Display::presentParams() {
   SyncLocker locker(lock);
   VecI2 res{windowW, windowH};
-  if (App.desktop_size.x > 0 && res.x >= App.desktop_size.x && res.y >= App.desktop_size.y) fullScreen = true;
+  VecI2 desktop = ProcessServices.used().desktopSize();
+  if (desktop.x > 0 && res.x >= desktop.x && res.y >= desktop.y) fullScreen = true;
   if (fullScreen) {
     if (!FullScreenMode(modes, res)) return false;
   } else {
     RectI full, work;
     VecI2 max_normal, max_maximized;
-    App.monitorRects(full, work, max_normal, max_maximized);
+    ProcessServices.used().monitorRects(full, work, max_normal, max_maximized);
     if (max_normal.x > 0 && max_normal.y > 0) res = WindowedResolution(res, max_normal, max_maximized);
   }
   windowW = res.x;

@@ -1,7 +1,7 @@
 // The stereo switch of the display: two eyes, each drawing half the width of a view that covers
 // the whole target.
 #include "graphics/Display.h"
-#include "input/Mouse.h"
+#include "graphics/DisplayUsers.h"
 
 namespace XN {
 Bool Display::stereoRaw(Bool on, Bool apply) {
@@ -16,6 +16,6 @@ Bool Display::stereoRaw(Bool on, Bool apply) {
 }
 
 void Display::stereo(Bool on) {
-  if (stereoRaw(on, true)) Mouse.updateCursor();
+  if (stereoRaw(on, true)) DisplayUsers.used().stereoChanged();
 }
 }  // namespace XN

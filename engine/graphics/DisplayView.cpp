@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "application/Application.h"
+#include "services/ProcessCalls.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Frustum.h"
@@ -20,8 +20,8 @@ namespace {
 Int PixelRound(Flt x) { return RoundInt(x - 0.0001f); }
 }  // namespace
 
-Int DesktopWidth() { return App.desktop_size.x; }
-Int DesktopHeight() { return App.desktop_size.y; }
+Int DesktopWidth() { return ProcessServices.used().desktopSize().x; }
+Int DesktopHeight() { return ProcessServices.used().desktopSize().y; }
 
 Vec2 AspectSize(Int mode, Flt r) {
   switch (mode) {

@@ -1,11 +1,34 @@
 #include "gui/Gui.h"
 
+#include "graphics/DisplayUsers.h"
 #include "services/Log.h"
+#include "gui/FontPtr.h"
 #include "gui/GuiSkin.h"
 #include "gui/TextDraw.h"
+#include "gui/TextStylePtr.h"
+#include "input/Mouse.h"
 
 namespace XN {
 GuiClass GUI;
+
+namespace {
+// The display's device brings the GUI's objects and takes them; after its stereo switch the
+// mouse cursor is applied again.
+struct GuiDisplayUsers final : DisplayUserCalls {
+  void created() override { GUI.create(); }
+  void deleting() override {
+    GUI.del();
+    // Text styles hold fonts, and fonts hold page textures of the display's device.
+    TextStyles.del();
+    Fonts.del();
+  }
+  void stereoChanged() override { Mouse.updateCursor(); }
+};
+constinit GuiDisplayUsers Users;
+struct InstallUsers {
+  InstallUsers() { DisplayUsers.use(&Users); }
+} Install;
+}  // namespace
 
 UID GuiClass::DefaultSkinID() {
   UID id;

@@ -3,7 +3,7 @@
 // image is looked up, so a damaged or cut file loads nothing and leaves MaterialDefault.
 #include <cstring>
 
-#include "application/Application.h"
+#include "services/ProcessCalls.h"
 #include "file/Enum.h"
 #include "file/File.h"
 #include "file/FileCopy.h"
@@ -145,7 +145,7 @@ Bool Material::loadData(File &f, CChar *path) {
   user_type_name = r.user_type;
   user_shader = ver >= 5 ? UserIndex(MaterialUserShaderEnum, user_shader_name) : 0;
   user_type = ver >= 7 ? UserIndex(MaterialUserTypeEnum, user_type_name) : 0;
-  if (!(App.flag & AppFlagBit(APP_FLAG(MaterialNoTestBlendFlag))) || !setBlendLight(false)) validate();
+  if (!ProcessServices.used().flagged(APP_FLAG(MaterialNoTestBlendFlag)) || !setBlendLight(false)) validate();
   return true;
 }
 

@@ -85,8 +85,12 @@ template <typename T> Cache<T> GlobalCache(GLOBAL_CACHE id, typename Cache<T>::L
   return Cache<T>(GlobalCaches[id].name, GlobalCaches[id].block_elms, load);
 }
 
-// The cache object of an identifier; null while its resource kind does not exist yet.
+// The cache object of an identifier; null while its resource kind does not exist yet. The
+// application lists the existing caches (ExistingGlobalCache) and answers for them
+// (ProcessCalls::globalCache); without it there is none.
 _Cache *GlobalCacheObject(GLOBAL_CACHE id);
+// The application's list (application/GlobalCaches.cpp).
+_Cache *ExistingGlobalCache(GLOBAL_CACHE id);
 
 // The per-frame delayed unload: Cache::update of the caches of the delayed unload, in the
 // order of their positions.

@@ -1,13 +1,22 @@
 #pragma once
-// What the process-wide services ask of the program above them: the program's settings and
-// callbacks, its console and error box, the display and the sound. The application installs
-// its answers in the process's first static initialiser; before that, and in a process
-// without the application, the base answers serve: English, no main thread known, no flags,
-// no callback, no console, no box, no display and no sound. Any thread may call them.
+// What the process-wide services and the layers below the application ask of the program: its
+// settings and callbacks, its console and error box, the display and the sound, and the main
+// window's state. The application installs its answers in the process's first static
+// initialiser; before that, and in a process without the application, the base answers serve:
+// English, no main thread known, no flags, no callback, no console, no box, no display, no
+// sound and no window. Any thread may call them, but for the window's, which are the main
+// thread's.
 #include "base/Installed.h"
 #include "base/Types.h"
+#include "geometry/Rect.h"
+#include "services/AppFlags.h"
+
+struct SDL_Window;
 
 namespace XN {
+class _Cache;
+enum GLOBAL_CACHE : Int;
+
 struct ProcessCalls {
   virtual ~ProcessCalls() = default;
 
@@ -38,6 +47,27 @@ struct ProcessCalls {
 
   // A thread of the engine ends: it gives up the graphics context it may have used.
   virtual void threadEnding() {}
+  // The cache object of a global cache (GlobalCaches.h); null while it does not exist.
+  virtual _Cache *globalCache(GLOBAL_CACHE) { return nullptr; }
+
+  // The application's state (Application.h): its main window (null without one), whether it
+  // is active (has the input focus and runs frames), its flags word, the desktop's size, the
+  // window's client size when not maximised, and the rectangles of the display that holds the
+  // window (monitorRects).
+  virtual SDL_Window *window() { return nullptr; }
+  virtual Bool active() { return false; }
+  virtual UInt flags() { return 0; }
+  Bool flagged(APP_FLAG flag) { return (flags() & AppFlagBit(flag)) != 0; }
+  virtual VecI2 desktopSize() { return {0, 0}; }
+  virtual VecI2 windowedSize() { return {0, 0}; }
+  virtual void monitorRects(RectI &full, RectI &work, VecI2 &max_normal, VecI2 &max_maximized) {
+    full = work = RectI({0, 0}, {0, 0});
+    max_normal = max_maximized = {0, 0};
+  }
+  // What the input asks of the application: a close request (Application::close) and the
+  // activation a click on the window brings (Application::setActive).
+  virtual void close() {}
+  virtual void setActive(Bool) {}
 };
 inline constinit Installed<ProcessCalls> ProcessServices;
 }  // namespace XN
