@@ -1,7 +1,7 @@
 // PhysMesh: the shared cooked geometry, its cooking and its representations.
 #include "physics/PhysMesh.h"
 
-#include "application/Application.h"
+#include "services/ProcessCalls.h"
 #include "services/ErrorExit.h"
 #include "memory/Memc.h"
 #include "mesh/MeshBase.h"
@@ -160,7 +160,7 @@ Bool PhysMesh::createSdkObjects() {
     if (made_convex) made_convex->release();
     if (made_mesh) made_mesh->release();
   }
-  if (App.flagged(AppPhysFreeHelperData)) freeHelperData();
+  if (ProcessServices.used().flagged(AppPhysFreeHelperData)) freeHelperData();
   return convex || tri_mesh;
 }
 
