@@ -28,9 +28,4 @@ int StartModalTimer(int period_ms);
 void StopModalTimer(int id);
 // The event is a tick of that timer.
 bool IsModalTick(const SDL_Event &event);
-
-// What runs when input devices come or go (the joypads rebuild their list); none at first.
-// Returns the call installed before.
-using DeviceChangeCall = void (*)();
-DeviceChangeCall DeviceChangeSet(DeviceChangeCall call);
 }  // namespace XN

@@ -9,13 +9,13 @@
 #include "base/Variant.h"
 #include "graphics/Display.h"
 #include "gui/GuiPointer.h"
+#include "input/DeviceChange.h"
 #include "input/InputEvents.h"
 #include "memory/Memc.h"
 #include "string/Utf8.h"
 
 namespace XN {
 namespace {
-DeviceChangeCall DeviceChanged = nullptr;
 // Names of the files of the drop in progress.
 Memc<Str> DroppedNames;
 
@@ -93,12 +93,6 @@ void ChannelFrame(const SDL_UserEvent &e) {
 }
 }  // namespace
 
-DeviceChangeCall DeviceChangeSet(DeviceChangeCall call) {
-  DeviceChangeCall before = DeviceChanged;
-  DeviceChanged = call;
-  return before;
-}
-
 void WindowPower(Bool suspend) {
   if (!suspend) Time.skipUpdate(1);
   if (App.power) App.power(suspend);
@@ -120,7 +114,7 @@ void WindowEvent(const SDL_Event &event) {
     case SDL_JOYDEVICEREMOVED:
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
-      if (DeviceChanged) DeviceChanged();
+      DeviceChangeRun();
       return;
   }
   if (event.type == ChannelEventType()) ChannelFrame(event.user);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "application/Application.h"
+#include "services/ProcessCalls.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShaderParam.h"
@@ -114,7 +114,7 @@ void TextStyle::drawLine(Flt x, Flt y, CChar8 *text8, CChar *text, Int count, co
   const Font &f = *font_used;
   Int cursor = -1, selection = -1;
   Bool anchored = false;
-  if (edit_state && App.active) {
+  if (edit_state && ProcessServices.used().active()) {
     cursor = edit_state->cursor - offset;
     selection = edit_state->anchor - offset;
     anchored = edit_state->anchor >= 0;

@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "application/Application.h"
+#include "services/ProcessCalls.h"
 #include "services/Log.h"
 #include "base/Variant.h"
 #include "input/Joypad.h"
@@ -23,7 +23,7 @@ Bool InputDevicesClass::create() {
   Keyboard.create();
   Mouse.create();
   InitJoypads();
-  if (App.active) acquire(true);
+  if (ProcessServices.used().active()) acquire(true);
   return true;
 }
 
@@ -42,7 +42,7 @@ void InputDevicesClass::clear() {
 }
 
 void InputDevicesClass::acquire(Bool on) {
-  Keyboard.acquire(EditorBuild() ? on : App.active);
+  Keyboard.acquire(EditorBuild() ? on : ProcessServices.used().active());
   Mouse.acquire();
   for (Int i = Joypads.elms() - 1; i >= 0; i--) Joypads[i].acquire();
 }

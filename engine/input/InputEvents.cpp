@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "application/Application.h"
+#include "services/ProcessCalls.h"
 #include "services/Language.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
@@ -88,7 +88,7 @@ void ButtonEvent(const SDL_MouseButtonEvent &e, Bool down) {
   Byte button = MouseButton(e.button);
   if (button == 0xFF) return;
   Ms.deviceMotion({e.x, e.y}, {0, 0});
-  if (button == 0 && down) App.setActive(true);
+  if (button == 0 && down) ProcessServices.used().setActive(true);
   Ms.deviceButton(button, down);
 }
 

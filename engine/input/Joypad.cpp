@@ -5,9 +5,9 @@
 #include <cfloat>
 #include <cmath>
 
-#include "application/Application.h"
+#include "services/ProcessCalls.h"
 #include "services/Log.h"
-#include "application/MainWindow.h"
+#include "input/DeviceChange.h"
 #include "services/Time.h"
 #include "input/InputDevices.h"
 
@@ -188,7 +188,7 @@ void Joypad::clear() {
 }
 
 void Joypad::acquire() {
-  if (haptic && effect >= 0 && App.active) SDL_HapticRunEffect(haptic, effect, SDL_HAPTIC_INFINITY);
+  if (haptic && effect >= 0 && ProcessServices.used().active()) SDL_HapticRunEffect(haptic, effect, SDL_HAPTIC_INFINITY);
 }
 
 void Joypad::update() {

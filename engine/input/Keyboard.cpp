@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "application/Application.h"
+#include "services/ProcessCalls.h"
 #include "services/Language.h"
 #include "services/Log.h"
 #include "services/Time.h"
@@ -59,7 +59,7 @@ KeyboardClass::KeyboardClass() {
 void KeyboardClass::create() {
   LogStep("Keyboard.create");
   device_ = true;
-  exclusive = App.flagged(APP_KEYBOARD_FOREGROUND);
+  exclusive = ProcessServices.used().flagged(APP_KEYBOARD_FOREGROUND);
   if (!EditorBuild()) setLayout(KeymapLayout());
 }
 
@@ -94,11 +94,11 @@ void KeyboardClass::setExclusive(Bool on) {
       for (Int i = 0; i < forcedKeys.elms(); i++) listed |= forcedKeys[i] == key;
       if (!listed) forcedKeys.add(key);
     }
-  acquire(App.active);
+  acquire(ProcessServices.used().active());
 }
 
 void KeyboardClass::grabSystemKeys(Bool on) {
-  if (App.window) SDL_SetWindowKeyboardGrab(App.window, on ? SDL_TRUE : SDL_FALSE);
+  if (SDL_Window *window = ProcessServices.used().window()) SDL_SetWindowKeyboardGrab(window, on ? SDL_TRUE : SDL_FALSE);
 }
 
 void KeyboardClass::deviceKey(Byte key, Bool down) {
@@ -159,7 +159,7 @@ Bool KeyboardClass::readTutorial() {
   if (textInputWanted() != imeAssociated) imeAssociate(!imeAssociated);
   if (!acquired_) {
     // The state cannot be read: every key counts as up until the device is held again.
-    if (App.active) acquire(true);
+    if (ProcessServices.used().active()) acquire(true);
     for (Byte &s : keyState) s &= ~BS_ON;
   } else {
     for (Int i = 0; i < event_count_; i++) {
@@ -175,7 +175,7 @@ Bool KeyboardClass::readTutorial() {
 
 void KeyboardClass::readEditor() {
   if (textInputWanted() != imeAssociated) imeAssociate(!imeAssociated);
-  if (App.active) {
+  if (ProcessServices.used().active()) {
     Bool readable = device_ && acquired_;
     if (device_ && !acquired_) acquire(true);
     for (const auto &pair : EditorPolled) {
@@ -207,12 +207,12 @@ void KeyboardClass::blink() {
 // Left Alt with F4 asks the application to close, with Enter toggles full-screen mode.
 void KeyboardClass::systemKeys(const KeyNumbers &keys) {
   if (!(keyState[keys.lalt] & BS_ON) || ctrl || win) return;
-  if (!App.flagged(APP_NO_CLOSE) && (keyState[keys.f4] & BS_PUSHED) && !(EditorBuild() && shift)) {
-    App.close();
+  if (!ProcessServices.used().flagged(APP_NO_CLOSE) && (keyState[keys.f4] & BS_PUSHED) && !(EditorBuild() && shift)) {
+    ProcessServices.used().close();
     eat(keys.lalt);
     eat(keys.f4);
   }
-  if (App.flagged(APP_FULL_TOGGLE) && (keyState[keys.enter] & BS_PUSHED)) {
+  if (ProcessServices.used().flagged(APP_FULL_TOGGLE) && (keyState[keys.enter] & BS_PUSHED)) {
     D.toggleFullScreen(shift);
     eat(keys.lalt);
     eat(keys.enter);
@@ -285,7 +285,7 @@ void KeyboardClass::eatShortcut(const KeyShortcut &shortcut) {
 }
 
 Str KeyboardClass::keyName(Byte key) const {
-  if (!EditorBuild() && App.language == LANG_POLISH) {
+  if (!EditorBuild() && ProcessServices.used().language() == LANG_POLISH) {
     if (key == 57) return u"Spacja";
     if (key == 41) return u"Tylda";
   }
@@ -293,7 +293,7 @@ Str KeyboardClass::keyName(Byte key) const {
 }
 
 Str KeyboardClass::vkName(Byte vk) const {
-  if (vk == 32 && App.language == LANG_POLISH) return u"Spacja";
+  if (vk == 32 && ProcessServices.used().language() == LANG_POLISH) return u"Spacja";
   return vkNames[vk] ? Str(vkNames[vk]) : Str();
 }
 
@@ -316,7 +316,7 @@ void KeyboardClass::imeAssociate(Bool on) {
   imeOpen(on);
 }
 
-Bool KeyboardClass::imeAvailable() const { return App.window != nullptr; }
+Bool KeyboardClass::imeAvailable() const { return ProcessServices.used().window() != nullptr; }
 
 void KeyboardClass::imeOpen(Bool on) {
   if (on) SDL_StartTextInput();

@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "application/Application.h"
+#include "services/ProcessCalls.h"
 #include "services/Log.h"
 #include "services/Time.h"
 #include "base/Variant.h"
@@ -28,7 +28,7 @@ Flt ClampAxis(Flt v, Flt lo, Flt hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 void MouseClass::create() {
   LogStep("Mouse.create");
-  exclusive = App.flagged(APP_EXCLUSIVE_MOUSE);
+  exclusive = ProcessServices.used().flagged(APP_EXCLUSIVE_MOUSE);
   device_ = true;
   detected = true;
 }
@@ -54,7 +54,7 @@ void MouseClass::acquire() {
     return;
   }
   if (!device_) return;
-  Bool wanted = App.active && exclusiveOn;
+  Bool wanted = ProcessServices.used().active() && exclusiveOn;
   acquired = false;
   // Exclusive: SDL's relative mode, the system cursor hidden and held; a driver without it
   // leaves the mouse unacquired.
@@ -159,7 +159,7 @@ void MouseClass::update() {
   if (!device_ && !editor) return;
   // The device's counts of this frame; none while it is not held.
   Bool readable = device_ && (acquired || editor);
-  if (device_ && !readable && App.active) acquire();
+  if (device_ && !readable && ProcessServices.used().active()) acquire();
   VecI2 counts = readable ? counts_ : VecI2{0, 0};
   Flt wheel_counts = readable ? wheel_counts_ : 0;
   counts_ = {0, 0};
@@ -201,7 +201,7 @@ void MouseClass::update() {
 
   if (pixel_known_) {
     VecI2 window{0, 0};
-    if (App.window) SDL_GetWindowPosition(App.window, &window.x, &window.y);
+    if (SDL_Window *own = ProcessServices.used().window()) SDL_GetWindowPosition(own, &window.x, &window.y);
     VecI2 desktop{client_pixel_.x + window.x, client_pixel_.y + window.y};
     desktopPixelDelta = {desktop.x - desktopPixel.x, desktop.y - desktopPixel.y};
     desktopPixel = desktop;
@@ -237,8 +237,9 @@ void MouseClass::selection() {
 }
 
 void MouseClass::clipApply() {
-  if (!App.window) return;
-  Bool held = EditorBuild() ? App.active : acquired;
+  SDL_Window *window = ProcessServices.used().window();
+  if (!window) return;
+  Bool held = EditorBuild() ? ProcessServices.used().active() : acquired;
   MouseClipInput in;
   in.frame = clipFrame;
   in.rect_set = clipRectSet;
@@ -249,13 +250,13 @@ void MouseClass::clipApply() {
   in.half = ScreenHalf();
   RectI pixels;
   if (!held || !MouseClipPixels(in, pixels)) {
-    SDL_SetWindowMouseRect(App.window, nullptr);
-    SDL_SetWindowMouseGrab(App.window, SDL_FALSE);
+    SDL_SetWindowMouseRect(window, nullptr);
+    SDL_SetWindowMouseGrab(window, SDL_FALSE);
     return;
   }
   SDL_Rect rect{pixels.min.x, pixels.min.y, pixels.max.x - pixels.min.x, pixels.max.y - pixels.min.y};
-  SDL_SetWindowMouseRect(App.window, &rect);
-  SDL_SetWindowMouseGrab(App.window, SDL_TRUE);
+  SDL_SetWindowMouseRect(window, &rect);
+  SDL_SetWindowMouseGrab(window, SDL_TRUE);
 }
 
 void MouseClass::clip(const Rect *rect, Int window) {
@@ -267,9 +268,10 @@ void MouseClass::clip(const Rect *rect, Int window) {
 
 void MouseClass::setPos(const Vec2 &new_pos) {
   exclusivePos = pos = new_pos;
-  if (!App.window) return;
+  SDL_Window *window = ProcessServices.used().window();
+  if (!window) return;
   VecI2 px = MouseScreenToPixel(new_pos, ClientSize(), ScreenHalf());
-  SDL_WarpMouseInWindow(App.window, px.x, px.y);
+  SDL_WarpMouseInWindow(window, px.x, px.y);
 }
 
 void MouseClass::eat(Int button) {

@@ -2,7 +2,7 @@
 // the custom image drawn by the engine.
 #include <SDL2/SDL.h>
 
-#include "application/Application.h"
+#include "services/ProcessCalls.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
 #include "input/Mouse.h"
@@ -59,7 +59,7 @@ MouseClass &MouseClass::visible(Bool show) {
 
 void MouseClass::updateCursor() {
   cursorApplied++;
-  Bool held = EditorBuild() ? App.active : acquired;
+  Bool held = EditorBuild() ? ProcessServices.used().active() : acquired;
   if (!held || !onClient) return ShowArrow();
   if (!cursorVisible || (exclusive && !EditorBuild())) {
     SDL_ShowCursor(SDL_DISABLE);

@@ -12,6 +12,7 @@
 #include "base/Variant.h"
 #include "graphics/Display.h"
 #include "gui/GuiPointer.h"
+#include "input/DeviceChange.h"
 #include "memory/Memc.h"
 #include "string/Str8.h"
 #include "string/Utf8.h"
