@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "application/Application.h"
-#include "application/ErrorExit.h"
+#include "services/ErrorExit.h"
 
 using namespace XN;
 
