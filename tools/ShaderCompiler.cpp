@@ -6,11 +6,13 @@
 //
 // Each manifest "Name.tech" gives the file OUTPUT_FOLDER/Name. The names of the techniques the
 // manifests mark as placeholders are written to PLACEHOLDER_LIST, one line per file that has
-// some (empty when none has; the build prints the lists). Exit status 0 on success; 1 with the
-// compiler's messages on stderr when a file does not build.
+// some (empty when none has; the build prints the lists). Every file is written through a
+// sibling renamed over it (FileReplace.h). Exit status 0 on success; 1 with the compiler's
+// messages on stderr when a file does not build or the list cannot be written.
 #include <chrono>
 #include <cstdio>
 
+#include "file/FileReplace.h"
 #include "gl/EglSurfacelessContext.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlShaderDevice.h"
@@ -61,9 +63,9 @@ int main(int argc, char **argv) {
     }
     Dbl seconds = std::chrono::duration<Dbl>(std::chrono::steady_clock::now() - start).count();
     std::printf("xn_shader_compiler: %d shader files in %.2f s\n", argc - 3, seconds);
-    if (FILE *list = std::fopen(argv[2], "wb")) {
-      std::fputs(placeholder_text.c_str(), list);
-      std::fclose(list);
+    if (!SaveFile(FromUTF8(argv[2]), [&](File &f) { return f.put(placeholder_text.data(), Int(placeholder_text.size())); })) {
+      std::fprintf(stderr, "xn_shader_compiler: can't write \"%s\"\n", argv[2]);
+      status = 1;
     }
     ShaderDeviceUse(nullptr);
   }

@@ -5,7 +5,7 @@
 
 #include "services/ErrorExit.h"
 #include "file/FileCopy.h"
-#include "file/TextFile.h"
+#include "file/TextSave.h"
 #include "hash/MD5.h"
 #include "memory/Memc.h"
 #include "string/CharHelpers.h"
@@ -205,23 +205,23 @@ Bool Enum::save(const Str &name) const {
 }
 
 Bool Enum::exportHeader(const Str &name) const {
-  TextFile text;
-  if (!text.write(name, TEXT_UTF8)) return false;
-  Str rule = u"/";
-  for (Int i = 0; i < 78; i++) rule += u'*';
-  rule += u'/';
-  Str line = u"enum ";
-  line += name_;
-  text.putLine(rule).putLine(line).putLine(u"{");
-  text.depth = 1;
-  for (const EnumElm &e : elms_) {
-    line = e.name;
-    line += u',';
-    text.putLine(line);
-  }
-  text.depth = 0;
-  text.putLine(u"};").putLine(rule);
-  return text.file.flushOK() && text.file.ok();
+  return SaveTextFile(name, TEXT_UTF8, 1 /* a tab per level */, nullptr, [&](TextFile &text) {
+    Str rule = u"/";
+    for (Int i = 0; i < 78; i++) rule += u'*';
+    rule += u'/';
+    Str line = u"enum ";
+    line += name_;
+    text.putLine(rule).putLine(line).putLine(u"{");
+    text.depth = 1;
+    for (const EnumElm &e : elms_) {
+      line = e.name;
+      line += u',';
+      text.putLine(line);
+    }
+    text.depth = 0;
+    text.putLine(u"};").putLine(rule);
+    return text.file.ok();
+  });
 }
 
 // Binary search of an order for the element that compare (element) finds equal.

@@ -121,6 +121,9 @@ class File {
   Bool put(CPtr data, Int n);  // a short write clears ok and is false
   Bool flush();                // writes a disk file's waiting bytes; true when all went
   Bool flushOK();              // flush when a disk file for writing has waiting bytes, else true
+  // flush, then, for a disk file open for writing, the system asked to store the file's data
+  // on the disk (fsync); true when both went, and for other storage.
+  Bool sync();
 
   template <typename T>
     requires std::is_trivially_copyable_v<T> && (!std::is_pointer_v<T>)

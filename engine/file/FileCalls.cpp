@@ -45,6 +45,13 @@ Bool FileCalls::lock(int fd) {
 
 Bool FileCalls::truncate(int fd) { return !ftruncate(fd, 0); }
 
+Bool FileCalls::sync(int fd) {
+  int r;
+  do r = fsync(fd);
+  while (r && errno == EINTR);
+  return !r;
+}
+
 void FileCalls::close(int fd) { ::close(fd); }
 
 static FileCalls SystemCalls;

@@ -24,6 +24,8 @@ struct FileCalls {
   virtual Bool lock(int fd);
   // Cuts the file to 0 bytes.
   virtual Bool truncate(int fd);
+  // Asks the system to store the file's data on the disk (fsync(2)), so it outlives a power loss.
+  virtual Bool sync(int fd);
   virtual void close(int fd);
 };
 

@@ -6,6 +6,7 @@
 #include "file/DiskPath.h"
 #include "file/File.h"
 #include "file/FileChange.h"
+#include "file/FileReplace.h"
 #include "file/FullPath.h"
 #include "file/Pak.h"
 #include "memory/Memc.h"
@@ -14,48 +15,21 @@
 #include "thread/ReadWriteLock.h"
 
 namespace XN {
-Bool CopyToDisk(File &src, const Str &dest, Cipher *cipher, const DateTime *time, Bool *opened) {
+Bool CopyToDisk(File &src, const Str &dest, Cipher *cipher, const DateTime *time) {
   File out;
-  Bool open = out.write(dest, cipher);
-  if (opened) *opened = open;
-  if (!open) return false;
-  Bool ok = src.copyTo(out) && out.flushOK();
+  if (!out.write(dest, cipher)) return false;
+  Bool ok = src.copyTo(out) && out.sync();
   out.del();
   if (ok && time) FileTimeSet(dest, *time);
   return ok;
 }
 
-// Deletes a file this code wrote, read-only or not.
-static void DeleteWritten(const Str &path) {
-  FileAttribSet(path, 0);
-  FileDelete(path);
-}
-
-// Renames the written target over dest; a read-only dest is made writable first and its
-// attributes go to the target.
-static Bool RenameOver(const Str &target, const Str &dest) {
-  if (FileRename(target, dest)) return true;
-  Byte attributes = FileAttribGet(dest);
-  if (!(attributes & FILE_ATTR_READ_ONLY) || !FileAttribSet(dest, Byte(attributes & ~FILE_ATTR_READ_ONLY))) return false;
-  FileAttribSet(target, attributes);
-  return FileRename(target, dest);
-}
-
 Bool SafeOverwrite(File &src, const Str &dest, const DateTime *time, Cipher *cipher, const Str &suffix, ReadWriteLock *lock) {
-  if (!dest.length()) return false;
-  Str target = dest + suffix;
-  Bool renaming = suffix.length() > 0;
-  Bool locked = lock && !renaming;
-  if (locked) lock->enterWrite();
-  Bool opened;
-  Bool ok = CopyToDisk(src, target, cipher, time, &opened);
-  if (ok && renaming) {
-    if (lock) lock->enterWrite();
-    locked = lock != nullptr;
-    ok = RenameOver(target, dest);
-  }
-  if (!ok && opened) DeleteWritten(target);
-  if (locked) lock->leaveWrite();
+  Bool whole = lock && !suffix.length();  // writing dest itself: the lock covers all of it
+  if (whole) lock->enterWrite();
+  FileReplace replace;
+  Bool ok = replace.begin(dest, cipher, suffix) && src.copyTo(replace.file()) && replace.commit(time, whole ? nullptr : lock);
+  if (whole) lock->leaveWrite();
   return ok;
 }
 

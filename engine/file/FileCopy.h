@@ -23,18 +23,19 @@ enum CopyMode : Int {
   COPY_IF_DIFFERENT,   // skip it when FileInfoEqual holds between source and destination
 };
 
-// Writes the rest of src straight into dest (created or cut to 0 bytes) with the cipher, then
-// gives dest the write time when one is given (a time the system refuses is not a failure). A
-// failure part-way leaves the partly written file; the result is false. opened, when given,
-// tells whether dest was opened at all.
-Bool CopyToDisk(File &src, const Str &dest, Cipher *cipher, const DateTime *time, Bool *opened = nullptr);
+// Writes the rest of src straight into dest (created or cut to 0 bytes) with the cipher, flushes
+// it to the disk (fsync), then gives dest the write time when one is given (a time the system
+// refuses is not a failure). A failure part-way leaves the partly written file; the result is
+// false.
+Bool CopyToDisk(File &src, const Str &dest, Cipher *cipher, const DateTime *time);
 
-// Replaces dest by the rest of src in one step: writes dest followed by suffix, sets the write
-// time when given, and, with a suffix, renames that file over dest. A read-only dest is
-// replaced too: its read-only bit is cleared and the replacement gets dest's attributes. On any
-// failure the written file is deleted and the old dest stays untouched (with an empty suffix
-// dest itself is written, so nothing is kept). The lock's write side is held around the whole
-// write without a suffix, and only around the rename with one. False for an empty dest.
+// Replaces dest by the rest of src in one step, through FileReplace (FileReplace.h) with the
+// suffix: the sibling dest + suffix is written, flushed to the disk, given the write time when
+// one is given and renamed over dest. A read-only dest is replaced too: its read-only bit is
+// cleared and the replacement gets dest's attributes. On any failure the written file is
+// deleted and the old dest stays untouched (with an empty suffix dest itself is written, so
+// nothing is kept). The lock's write side is held around the whole write without a suffix, and
+// only around the rename with one. False for an empty dest.
 Bool SafeOverwrite(File &src, const Str &dest, const DateTime *time, Cipher *cipher, const Str &suffix, ReadWriteLock *lock);
 
 // Copies src (the archive set first, then the disk) to dest (made full under the current

@@ -127,6 +127,11 @@ Bool File::flush() {
 
 Bool File::flushOK() { return flush(); }
 
+Bool File::sync() {
+  if (!flush()) return false;
+  return storage_ != FILE_STORAGE_DISK || !mode_ || FileCallsUsed().sync(fd_);
+}
+
 Int File::writeDisk(const Byte *data, Int n) {
   Int done = 0;
   while (done < n) {

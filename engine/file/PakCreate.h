@@ -3,9 +3,9 @@
 // records that describe entries one by one, the progress shared with the caller, and the calls
 // through which creation asks the system for memory and processors (a test installs its own).
 //
-// Creation writes the archive as a sibling "name@new" and renames it over name only when
-// everything succeeded, so a failure or a stop never destroys an existing archive of that name;
-// on failure only the sibling is deleted. Files are compressed on a private pool of up to one
+// Creation writes the archive as a sibling "name@new", flushes it to the disk and renames it over
+// name only when everything succeeded (FileReplace.h), so a failure, a stop or a power loss never
+// destroys an existing archive of that name; on failure only the sibling is deleted. Files are compressed on a private pool of up to one
 // worker per processor thread, each worker charged the codec's memory against a budget of the
 // available physical memory (at most 2^31 - 1 bytes) and each prepared entry its data size until
 // written; the calling thread writes the entries strictly in table order, so the bytes written

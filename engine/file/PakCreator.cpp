@@ -3,7 +3,6 @@
 #include "file/PakCreator.h"
 
 #include "base/Installed.h"
-#include "file/FileChange.h"
 #include "file/FindFile.h"
 #include "file/FullPath.h"
 #include "memory/MemoryStatus.h"
@@ -14,7 +13,6 @@
 namespace XN {
 namespace {
 constinit Installed<PakCreateCalls> CreateCalls;
-constexpr CChar *PakTempSuffix = u"@new";
 constexpr Long PakWorkerOverhead = 20971520;  // charged once per worker besides the codec
 constexpr Long PakBudgetCap = 0x7FFFFFFF;
 constexpr Int PakScratchBlock = 65536;
@@ -214,7 +212,7 @@ void PakCreator::fillPak(const Str &name, Cipher *cipher) {
 Bool PakCreator::writeHeader(Cipher *cipher) {
   File head;
   if (!head.writeMem(PakScratchBlock) || !pak_.saveHeader(head) || !head.pos(0)) return false;
-  return cipher ? head.copyEncrypt(*cipher, archive_) : head.copyTo(archive_);
+  return cipher ? head.copyEncrypt(*cipher, archive()) : head.copyTo(archive());
 }
 
 Bool PakCreator::create(const Str &name, Cipher *cipher) {
@@ -223,10 +221,9 @@ Bool PakCreator::create(const Str &name, Cipher *cipher) {
   if (stopped()) return false;
   if (!(flags_ & PAK_NO_FILE)) {
     if (!name.length()) return failWith(u"Pak name was not specified");
-    if (!archive_.write(name + PakTempSuffix)) return failWith(PakCantWriteMessage(name));
-    temp_name_ = name + PakTempSuffix;
-    if (!writeHeader(cipher) || !archive_.flushOK()) return failWith(PakCantWriteDataMessage(name));
-    data_area_ = archive_.pos();
+    if (!target_.begin(name)) return failWith(PakCantWriteMessage(name));
+    if (!writeHeader(cipher) || !archive().flushOK()) return failWith(PakCantWriteDataMessage(name));
+    data_area_ = archive().pos();
     pak_.data_area_ = data_area_;
   }
   if (!(flags_ & PAK_NO_DATA) || flags_ & PAK_SET_HASH) {
@@ -369,7 +366,7 @@ Bool PakCreator::writeEntry(Int i, Cipher *cipher, File &reader) {
     return failWith(Str(u"File is not compressed but its 'data_size' != 'data_size_compressed':\n\"") + sourceName(i) + u"\"");
   if (src->size() != e.file.data_size_compressed)
     return failWith(Str(u"'data_size_compressed' doesn't match file size:\n\"") + sourceName(i) + u"\"");
-  if (!(cipher ? src->copyEncrypt(*cipher, archive_) : src->copyTo(archive_)))
+  if (!(cipher ? src->copyEncrypt(*cipher, archive()) : src->copyTo(archive())))
     return failWith(Str(u"Can't store:\n\"") + sourceName(i) + u"\"\nin:\n\"" + pak_.path_ +
                     u"\".\nPlease verify that source is readable, and you have enough free disk space.");
   if (Long held = e.processed.size()) {
@@ -388,7 +385,7 @@ Bool PakCreator::writeAll(Cipher *cipher) {
     if (stopped()) return fail();
     PakCreateEntry &e = entries_[i];
     PakFile &f = pak_.files_[i];
-    if (AtomicGet(offsets_changed_) && archive_.storage() != FILE_STORAGE_NONE) f.data_offset = archive_.pos() - data_area_;
+    if (AtomicGet(offsets_changed_) && archive().storage() != FILE_STORAGE_NONE) f.data_offset = archive().pos() - data_area_;
     if (!e.file.data_size) continue;
     AtomicSet(current_, i);
     if (pool_.threads()) {
@@ -411,18 +408,18 @@ Bool PakCreator::writeAll(Cipher *cipher) {
   return true;
 }
 
-// Flush, the header again when workers changed it, and the rename over the target.
+// The header again when workers changed it, the bytes flushed to the disk, and the rename
+// over the target.
 Bool PakCreator::finish(const Str &name, Cipher *cipher) {
-  if (archive_.storage() == FILE_STORAGE_NONE) return true;
-  if (!archive_.flushOK()) return failWith(PakCantWriteDataMessage(name));
+  File &f = archive();
+  if (f.storage() == FILE_STORAGE_NONE) return true;
+  if (!f.flushOK()) return failWith(PakCantWriteDataMessage(name));
   if (AtomicGet(header_changed_)) {
-    Long end = archive_.pos();
-    if (!archive_.pos(0) || !writeHeader(cipher) || !archive_.pos(end) || !archive_.flushOK())
-      return failWith(PakCantWriteDataMessage(name));
+    Long end = f.pos();
+    if (!f.pos(0) || !writeHeader(cipher) || !f.pos(end)) return failWith(PakCantWriteDataMessage(name));
   }
-  archive_.del();
-  if (!FileRename(temp_name_, name)) return failWith(PakCantWriteMessage(name));
-  temp_name_.del();
+  if (!f.sync()) return failWith(PakCantWriteDataMessage(name));
+  if (!target_.commit()) return failWith(PakCantWriteMessage(name));
   return true;
 }
 
@@ -430,9 +427,7 @@ Bool PakCreator::fail() {
   AtomicSet(failed_, 1);
   wakeAll();
   pool_.del();
-  archive_.del();
-  if (temp_name_.length()) FileDelete(temp_name_);
-  temp_name_.del();
+  target_.cancel();
   return false;
 }
 

@@ -10,6 +10,7 @@
 // budget, the flags failed, header_changed and offsets_changed, the done flags and current are
 // atomic.
 #include "file/Compress.h"
+#include "file/FileReplace.h"
 #include "file/Pak.h"
 #include "file/PakCreate.h"
 #include "memory/Memb.h"
@@ -124,6 +125,7 @@ class PakCreator {
   File *openSource(PakCreateEntry &entry, File &reader);
   Str sourceName(Int i) const;
   Bool stopRequested() const;
+  File &archive() { return target_.file(); }
 
   Int failed_ = 0, header_changed_ = 0, offsets_changed_ = 0, current_ = -1;
   UInt flags_;
@@ -139,8 +141,7 @@ class PakCreator {
   SyncEvent done_;
   ThreadPool pool_;
   Memb<PakWorkerBuffer> buffers_{8};
-  File archive_;
-  Str temp_name_;  // the sibling being written
+  FileReplace target_;  // the archive, written as a sibling of its name until finish
   Long data_area_ = 0;
 };
 

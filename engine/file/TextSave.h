@@ -1,7 +1,8 @@
 #pragma once
 // Saving a text file without risking the previous one: the text is written to memory, then
-// copied to a sibling "name@new" (through the cipher) that is renamed over name only when every
-// byte was written; on a failure only the sibling is deleted. Runs on the caller's thread.
+// copied to a sibling "name@new" (through the cipher) that is flushed to the disk and renamed over
+// name only when every byte was written (SafeOverwrite); on a failure only the sibling is
+// deleted. Runs on the caller's thread.
 #include "file/FileCopy.h"
 #include "file/TextFile.h"
 

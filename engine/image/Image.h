@@ -383,8 +383,9 @@ class Image {
   // but those of grey without a transparent key, which give I16; a file gamma corrected for
   // 2.2); anything else, a picture wider or taller than ImageFileMaxSide (ImageFileLimits.h), a
   // bad signature or a failed read leaves the Image empty and answers false. The path forms open
-  // the file themselves (ImageFilePath.h): a failed export deletes the file it began, a file that
-  // cannot be read empties the Image.
+  // the file themselves: an export saves through a sibling "name@new" renamed over name
+  // (FileReplace.h), so a failed export keeps the previous file; a file that cannot be read
+  // empties the Image (ImageFilePath.h).
   Bool ExportPNG(File &f, Flt compression_level = -1) const;
   Bool ExportPNG(const Str &name, Flt compression_level = -1) const;
   Bool ImportPNG(File &f);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "file/File.h"
+#include "file/FileReplace.h"
 #include "image/ByteOrder.h"
 #include "image/Image.h"
 #include "image/ImageFilePath.h"
@@ -171,7 +172,7 @@ Bool Image::ImportBMP(File &f) {
 }
 
 Bool Image::ExportBMP(const Str &name) const {
-  return WriteImageFile(name, [&](File &f) { return ExportBMP(f); });
+  return SaveFile(name, [&](File &f) { return ExportBMP(f); });
 }
 
 Bool Image::ImportBMP(const Str &name) {

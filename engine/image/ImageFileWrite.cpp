@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "file/File.h"
-#include "file/FileChange.h"
+#include "file/FileReplace.h"
 #include "image/Image.h"
 #include "image/ImageFileFormat.h"
 #include "string/Str.h"
@@ -61,15 +61,6 @@ Bool Image::saveData(File &f) const {
 Bool Image::save(File &f) const { return f.putUInt(ImageFileMagic).ok() && saveData(f); }
 
 Bool Image::save(const Str &path) const {
-  if (!path.length()) return false;
-  Str temp = path + u"@new";
-  File f;
-  if (f.write(temp)) {
-    Bool written = save(f) && f.flushOK();
-    f.del();
-    if (written && FileRename(temp, path)) return true;
-    FileDelete(temp);
-  }
-  return false;
+  return SaveFile(path, [&](File &f) { return save(f); });
 }
 }  // namespace XN

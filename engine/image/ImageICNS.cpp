@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "file/File.h"
+#include "file/FileReplace.h"
 #include "image/IcnsRle.h"
 #include "image/Image.h"
-#include "image/ImageFilePath.h"
 #include "math/IntMath.h"
 #include "math/Rounding.h"
 
@@ -118,6 +118,6 @@ Bool Image::ExportICNS(File &f) const {
 }
 
 Bool Image::ExportICNS(const Str &name) const {
-  return WriteImageFile(name, [&](File &f) { return ExportICNS(f); });
+  return SaveFile(name, [&](File &f) { return ExportICNS(f); });
 }
 }  // namespace XN

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "file/File.h"
+#include "file/FileReplace.h"
 #include "image/ByteOrder.h"
 #include "image/Image.h"
 #include "image/ImageFilePath.h"
@@ -148,7 +149,7 @@ Bool Image::ImportICO(File &f) {
 }
 
 Bool Image::ExportICO(const Str &name) const {
-  return WriteImageFile(name, [&](File &f) { return ExportICO(f); });
+  return SaveFile(name, [&](File &f) { return ExportICO(f); });
 }
 
 Bool Image::ImportICO(const Str &name) {

@@ -9,6 +9,7 @@
 #include <csetjmp>
 
 #include "file/File.h"
+#include "file/FileReplace.h"
 #include "image/Image.h"
 #include "image/ImageFileLimits.h"
 #include "image/ImageFilePath.h"
@@ -251,7 +252,7 @@ Bool Image::ImportJPG(File &f) {
 }
 
 Bool Image::ExportJPG(const Str &name, Flt quality, Int sub_sample) const {
-  return WriteImageFile(name, [&](File &f) { return ExportJPG(f, quality, sub_sample); });
+  return SaveFile(name, [&](File &f) { return ExportJPG(f, quality, sub_sample); });
 }
 
 Bool Image::ImportJPG(const Str &name) {

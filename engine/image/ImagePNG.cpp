@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "file/File.h"
+#include "file/FileReplace.h"
 #include "image/Image.h"
 #include "image/ImageFilePath.h"
 #include "image/ImageFileLimits.h"
@@ -169,7 +170,7 @@ Bool Image::ImportPNG(File &f) {
   return true;
 }
 Bool Image::ExportPNG(const Str &name, Flt compression_level) const {
-  return WriteImageFile(name, [&](File &f) { return ExportPNG(f, compression_level); });
+  return SaveFile(name, [&](File &f) { return ExportPNG(f, compression_level); });
 }
 
 Bool Image::ImportPNG(const Str &name) {

@@ -4,7 +4,7 @@
 
 #include "services/ErrorExit.h"
 #include "file/File.h"
-#include "file/FileChange.h"
+#include "file/FileReplace.h"
 #include "graphics/ShaderDevice.h"
 #include "graphics/ShaderImage.h"
 #include "graphics/ShaderParam.h"
@@ -266,12 +266,7 @@ Bool ShaderFile::load(Shader &shader, const Str &name) {
 
 Bool ShaderFile::save(const Str &path, const Map<Str8, ShaderParam> &params, const Mems<Str8> &images, const Mems<ShaderCode> &vs,
                       const Mems<ShaderCode> &ps, const Mems<ShaderTech> &techs) {
-  File f;
-  if (!f.write(path)) return false;
-  Bool ok = WriteBody(f, params, images, vs, ps, techs);
-  f.del();
-  if (!ok) FileDelete(path);
-  return ok;
+  return SaveFile(path, [&](File &f) { return WriteBody(f, params, images, vs, ps, techs); });
 }
 
 void ShaderParamMismatch(const Str &param, const Str &file) {

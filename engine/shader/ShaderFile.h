@@ -17,7 +17,8 @@
 // refers to non existing constant". Parameters and image slots a file names are created in the
 // maps also when its load fails.
 //
-// save writes a file from the compiler's tables; false, with no file left, when the file cannot
+// save writes a file from the compiler's tables through a sibling "path@new" renamed over path
+// (FileReplace.h); false, with the previous file kept and no sibling left, when the file cannot
 // be written or an array's strides, records per element or element layout do not fit the stored
 // form (it would read back differently).
 //

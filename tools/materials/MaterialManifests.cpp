@@ -6,15 +6,17 @@
 //   xn_material_manifests OUTPUT_FOLDER SOURCE_FOLDER
 //
 // SOURCE_FOLDER holds the GLSL sources (tools/Shaders); the manifests name them relative to
-// OUTPUT_FOLDER. Exit status 0, or 1 with the reason on stderr.
+// OUTPUT_FOLDER. Each manifest is written through a sibling renamed over it (FileReplace.h).
+// Exit status 0, or 1 with the reason on stderr.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "MaterialTechList.h"
+#include "file/FileReplace.h"
+#include "string/Utf8.h"
 
 namespace {
 struct MaterialFile {
@@ -90,9 +92,8 @@ int main(int argc, char **argv) {
       }
       text += line;
     }
-    std::ofstream file(out / (std::string(f.name) + ".tech"), std::ios::binary);
-    file << text;
-    if (!file.flush()) {
+    XN::Str manifest = XN::FromUTF8((out / (std::string(f.name) + ".tech")).string().c_str());
+    if (!XN::SaveFile(manifest, [&](XN::File &file) { return file.put(text.data(), XN::Int(text.size())); })) {
       std::fprintf(stderr, "xn_material_manifests: can't write \"%s.tech\"\n", f.name);
       return 1;
     }

@@ -3,6 +3,7 @@
 // byte helpers, a descriptor-call table that counts and can fail calls, and a cipher whose
 // output depends on every bit of a byte's position.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -110,12 +111,22 @@ inline std::string Chars(const XN::Str8 &s) { return std::string(static_cast<XN:
 // The bytes of a memory or growing File from its start.
 inline Bytes Contents(const XN::File &f) { return f.size() ? Bytes(f.memData(), f.memData() + f.size()) : Bytes(); }
 
-// Counts the descriptor calls and the sizes asked of read; can fail a chosen write or cap
-// how much each write takes.
+// A file flushed to the disk: the path its descriptor had then, and which file it is.
+struct SyncedFile {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+// Counts the descriptor calls and the sizes asked of read; can fail a chosen write or flush to
+// the disk, or cap how much each write takes. Records every file flushed to the disk.
 struct CountingCalls : XN::FileCalls {
-  int opens = 0, reads = 0, writes = 0, seeks = 0, locks = 0;
+  int opens = 0, reads = 0, writes = 0, seeks = 0, locks = 0, syncs = 0;
   std::vector<XN::Long> read_sizes, write_sizes;
+  std::vector<SyncedFile> synced;
   int fail_write = -1;         // index of the write that fails (-1: none)
+  int full_from = -1;          // index of the first write a full disk refuses, as every later one (-1: none)
+  int fail_sync = -1;          // index of the flush to the disk that fails (-1: none)
   XN::Long write_cap = -1;     // most bytes one write takes (-1: all)
 
   int open(XN::CChar8 *path, int flags, int mode) override {
@@ -130,7 +141,7 @@ struct CountingCalls : XN::FileCalls {
   XN::Long write(int fd, XN::CPtr data, XN::Long n) override {
     int index = writes++;
     write_sizes.push_back(n);
-    if (index == fail_write) return -1;
+    if (index == fail_write || (full_from >= 0 && index >= full_from)) return -1;
     if (write_cap >= 0 && n > write_cap) n = write_cap;
     return n ? FileCalls::write(fd, data, n) : 0;
   }
@@ -142,7 +153,28 @@ struct CountingCalls : XN::FileCalls {
     locks++;
     return FileCalls::lock(fd);
   }
+  XN::Bool sync(int fd) override {
+    int index = syncs++;
+    SyncedFile file;
+    char link[4096];
+    ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof(link));
+    if (n > 0) file.path.assign(link, size_t(n));
+    struct stat st;
+    if (!fstat(fd, &st)) file.device = st.st_dev, file.inode = st.st_ino;
+    synced.push_back(file);
+    return index != fail_sync && FileCalls::sync(fd);
+  }
   int systemCalls() const { return reads + writes + seeks; }
+  // Whether the file now at path was flushed to the disk while it was still named sibling, that
+  // is before it was renamed over path.
+  bool syncedAs(const std::string &sibling, const std::string &path) const {
+    struct stat st;
+    if (stat(path.c_str(), &st)) return false;
+    std::string then = std::filesystem::weakly_canonical(sibling).string();
+    return std::any_of(synced.begin(), synced.end(), [&](const SyncedFile &f) {
+      return f.device == st.st_dev && f.inode == st.st_ino && f.path == then;
+    });
+  }
 };
 
 // Makes every disk file read as size bytes, head first and fill bytes after it, without

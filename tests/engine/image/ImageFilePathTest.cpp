@@ -8,6 +8,7 @@
 #include "engine/image/MemoryDeviceScope.h"
 #include "file/FileCalls.h"
 #include "image/Image.h"
+#include "support/SafeSave.h"
 
 using namespace XN;
 
@@ -90,4 +91,13 @@ TEST(ImageFilePath, FailuresLeaveNoFileAndAnEmptyImage) {
     EXPECT_FALSE(format.importFrom(back, name));  // no such file
     EXPECT_EQ(back.type(), IMAGE_NONE);
   }
+}
+
+TEST(ImageFilePath, AFailedSaveKeepsThePreviousFile) {
+  XNTest::MemoryDeviceScope scope;
+  Image image;
+  Picture(image);
+  for (const PathFormat &format : PathFormats)
+    XNTest::ExpectSafeSave(format.file, [&](const Str &path) { return format.exportTo(image, path); });
+  XNTest::ExpectSafeSave("Image::save", [&](const Str &path) { return image.save(path); });
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "support/ExactText.h"
+#include "support/SafeSave.h"
 #include "support/ShaderFiles.h"
 
 using namespace XN;
@@ -185,6 +186,13 @@ TEST_F(ShaderFileTest, SaveRefusesArraysTheFileCannotHold) {
   }
   ShaderTables t;
   EXPECT_FALSE(ShaderFile::save(XNTest::Name(t.folder / "no/such/folder/File"), t.params, t.images, t.vs, t.ps, t.techs));
+}
+
+TEST_F(ShaderFileTest, AFailedSaveKeepsThePreviousFile) {
+  ShaderTables t;
+  FillTables(t);
+  ASSERT_TRUE(SaveAll(t));  // fills the texts and techniques of the tables
+  XNTest::ExpectSafeSave("ShaderFile::save", [&](const Str &path) { return ShaderFile::save(path, t.params, t.images, t.vs, t.ps, t.techs); });
 }
 
 TEST_F(ShaderFileTest, AllZeroValuesAreStoredWithoutData) {
