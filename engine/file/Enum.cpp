@@ -5,6 +5,7 @@
 
 #include "services/ErrorExit.h"
 #include "file/FileCopy.h"
+#include "file/FileReplace.h"
 #include "file/TextSave.h"
 #include "hash/MD5.h"
 #include "memory/Memc.h"
@@ -205,7 +206,8 @@ Bool Enum::save(const Str &name) const {
 }
 
 Bool Enum::exportHeader(const Str &name) const {
-  return SaveTextFile(name, TEXT_UTF8, 1 /* a tab per level */, nullptr, [&](TextFile &text) {
+  TextFile header;
+  Bool filled = TextInMemory(header, TEXT_UTF8, 1 /* a tab per level */, [&](TextFile &text) {
     Str rule = u"/";
     for (Int i = 0; i < 78; i++) rule += u'*';
     rule += u'/';
@@ -222,6 +224,8 @@ Bool Enum::exportHeader(const Str &name) const {
     text.putLine(u"};").putLine(rule);
     return text.file.ok();
   });
+  // Saved as a file made new (SaveFile), which a read-only file of that name refuses.
+  return filled && SaveFile(name, [&](File &f) { return header.file.copyTo(f); });
 }
 
 // Binary search of an order for the element that compare (element) finds equal.

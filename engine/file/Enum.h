@@ -61,8 +61,9 @@ class Enum {
   Bool save(const Str &name) const;
   // The C declaration as a UTF-8 text file with its mark, CR LF line ends and tab indentation:
   // a rule line, "enum NAME", "{", a tab, each element's name and "," in stored order, "};" and
-  // the rule line again, saved through a sibling "name@new" renamed over name (TextSave.h). False,
-  // with the previous file kept, when the file cannot be created or a write or the flush fails.
+  // the rule line again, saved through a sibling "name@new" renamed over name (FileReplace.h).
+  // False, with the previous file kept, when name is a read-only file, the file cannot be
+  // created or a write or the flush fails.
   Bool exportHeader(const Str &name) const;
 
   // Element indices; -1 when absent, for a null or empty name, the zero id or key 0.

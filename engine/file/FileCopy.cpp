@@ -28,7 +28,7 @@ Bool SafeOverwrite(File &src, const Str &dest, const DateTime *time, Cipher *cip
   Bool whole = lock && !suffix.length();  // writing dest itself: the lock covers all of it
   if (whole) lock->enterWrite();
   FileReplace replace;
-  Bool ok = replace.begin(dest, cipher, suffix) && src.copyTo(replace.file()) && replace.commit(time, whole ? nullptr : lock);
+  Bool ok = replace.begin(dest, cipher, suffix, true /* its contract replaces read-only files */) && src.copyTo(replace.file()) && replace.commit(time, whole ? nullptr : lock);
   if (whole) lock->leaveWrite();
   return ok;
 }

@@ -31,10 +31,10 @@ Bool CopyToDisk(File &src, const Str &dest, Cipher *cipher, const DateTime *time
 
 // Replaces dest by the rest of src in one step, through FileReplace (FileReplace.h) with the
 // suffix: the sibling dest + suffix is written, flushed to the disk, given the write time when
-// one is given and renamed over dest. A read-only dest is replaced too: its read-only bit is
-// cleared and the replacement gets dest's attributes. On any failure the written file is
-// deleted and the old dest stays untouched (with an empty suffix dest itself is written, so
-// nothing is kept). The lock's write side is held around the whole write without a suffix, and
+// one is given and renamed over dest. With a suffix a read-only dest is replaced too: its
+// read-only bit is cleared and the replacement gets dest's attributes; without one it is
+// refused. On any failure the written file is deleted and the old dest stays untouched (with an
+// empty suffix dest itself is written, so nothing is kept). The lock's write side is held around the whole write without a suffix, and
 // only around the rename with one. False for an empty dest.
 Bool SafeOverwrite(File &src, const Str &dest, const DateTime *time, Cipher *cipher, const Str &suffix, ReadWriteLock *lock);
 

@@ -21,11 +21,15 @@ static Bool RenameOver(const Str &sibling, const Str &target) {
   return FileRename(sibling, target);
 }
 
-Bool FileReplace::begin(const Str &name, Cipher *cipher, const Str &suffix) {
+Bool FileReplace::begin(const Str &name, Cipher *cipher, const Str &suffix, Bool over_read_only) {
   cancel();
-  if (!name.length() || !file_.write(name + suffix, cipher)) return false;
+  if (!name.length()) return false;
+  // The mode bits are read here because they do not stop root from writing or renaming.
+  if (FileAttribGet(name) & FILE_ATTR_READ_ONLY && !(over_read_only && suffix.length())) return false;
+  if (!file_.write(name + suffix, cipher)) return false;
   target_ = name;
   sibling_ = name + suffix;
+  over_read_only_ = over_read_only;
   return true;
 }
 
@@ -36,7 +40,7 @@ Bool FileReplace::commit(const DateTime *time, ReadWriteLock *lock) {
   if (ok && time) FileTimeSet(sibling_, *time);
   if (ok) {
     if (lock) lock->enterWrite();
-    ok = RenameOver(sibling_, target_);
+    ok = over_read_only_ ? RenameOver(sibling_, target_) : FileRename(sibling_, target_);
     if (lock) lock->leaveWrite();
   }
   if (!ok) DeleteWritten(sibling_);

@@ -3,14 +3,16 @@
 // records that describe entries one by one, the progress shared with the caller, and the calls
 // through which creation asks the system for memory and processors (a test installs its own).
 //
-// Creation writes the archive as a sibling "name@new", flushes it to the disk and renames it over
-// name only when everything succeeded (FileReplace.h), so a failure, a stop or a power loss never
-// destroys an existing archive of that name; on failure only the sibling is deleted. Files are compressed on a private pool of up to one
-// worker per processor thread, each worker charged the codec's memory against a budget of the
-// available physical memory (at most 2^31 - 1 bytes) and each prepared entry its data size until
-// written; the calling thread writes the entries strictly in table order, so the bytes written
-// do not depend on the number of workers. Sources of 4 GiB or more are refused before anything
-// is written (entry sizes are 32-bit), and so is method COMPRESS_LZHAM, which this build lacks.
+// Creation writes the archive as a sibling "name@new", flushes it to the disk and renames it
+// over name only when everything succeeded (FileReplace.h), so a failure, a stop or a power loss
+// never destroys an existing archive of that name; on failure only the sibling is deleted. A
+// read-only file of that name is refused before anything is written. Files are compressed on a
+// private pool of up to one worker per processor thread, each worker charged the codec's memory
+// against a budget of the available physical memory (at most 2^31 - 1 bytes) and each prepared
+// entry its data size until written; the calling thread writes the entries strictly in table
+// order, so the bytes written do not depend on the number of workers. Sources of 4 GiB or more
+// are refused before anything is written (entry sizes are 32-bit), and so is method
+// COMPRESS_LZHAM, which this build lacks.
 //
 // Records (PakFileData) are read, never changed; they and the Files they hold must live until
 // the creation returns. Failures are a false result with an English message in the caller's

@@ -7,13 +7,18 @@
 #include "file/TextFile.h"
 
 namespace XN {
-// write (TextFile &) fills the text (encoding and indentation mode set, the byte-order mark
-// already written) and gives whether it succeeded.
-template <typename Write> Bool SaveTextFile(const Str &name, Int encoding, Int indent, Cipher *cipher, Write write) {
-  TextFile f;
+// Makes f a text in memory that write (TextFile &) fills (encoding and indentation mode set, the
+// byte-order mark already written; write gives whether it succeeded), and puts f back at its
+// first byte. False when write or a write to memory fails.
+template <typename Write> Bool TextInMemory(TextFile &f, Int encoding, Int indent, Write write) {
   if (!f.writeMem(encoding)) return false;
   f.indent = indent;
-  if (!write(f) || !f.file.ok() || !f.file.pos(0)) return false;
-  return SafeOverwrite(f.file, name, nullptr, cipher, u"@new", nullptr);
+  return write(f) && f.file.ok() && f.file.pos(0);
+}
+
+// The text that TextInMemory makes, saved as name.
+template <typename Write> Bool SaveTextFile(const Str &name, Int encoding, Int indent, Cipher *cipher, Write write) {
+  TextFile f;
+  return TextInMemory(f, encoding, indent, write) && SafeOverwrite(f.file, name, nullptr, cipher, u"@new", nullptr);
 }
 }  // namespace XN

@@ -384,8 +384,8 @@ class Image {
   // 2.2); anything else, a picture wider or taller than ImageFileMaxSide (ImageFileLimits.h), a
   // bad signature or a failed read leaves the Image empty and answers false. The path forms open
   // the file themselves: an export saves through a sibling "name@new" renamed over name
-  // (FileReplace.h), so a failed export keeps the previous file; a file that cannot be read
-  // empties the Image (ImageFilePath.h).
+  // (FileReplace.h), so a failed export keeps the previous file and one onto a read-only file
+  // fails without touching it; a file that cannot be read empties the Image (ImageFilePath.h).
   Bool ExportPNG(File &f, Flt compression_level = -1) const;
   Bool ExportPNG(const Str &name, Flt compression_level = -1) const;
   Bool ImportPNG(File &f);
@@ -455,7 +455,8 @@ class Image {
   // hwType; others through a software copy of their type where hwType differs); false for modes
   // above IMAGE_MODE_MEMORY, a failed copy or lock, or a failed File. save (File) puts the magic
   // first; save (path) writes "path@new" and renames it over path only when all of it was
-  // written, so a failed save deletes only that sibling and keeps the previous file.
+  // written (FileReplace.h), so a failed save deletes only that sibling and keeps the previous
+  // file; a read-only file at path is refused and kept.
   // loadData reads the version (0 to 4) and its header after the magic: with header_only the
   // header alone (the Image untouched on success); otherwise the Image is created (type_fallback:
   // B8G8R8A8 where the device lacks the format) and the levels are read, each straight into its

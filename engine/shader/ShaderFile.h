@@ -19,8 +19,8 @@
 //
 // save writes a file from the compiler's tables through a sibling "path@new" renamed over path
 // (FileReplace.h); false, with the previous file kept and no sibling left, when the file cannot
-// be written or an array's strides, records per element or element layout do not fit the stored
-// form (it would read back differently).
+// be written, path is a read-only file, or an array's strides, records per element or element
+// layout do not fit the stored form (it would read back differently).
 //
 // Threads: load runs on the thread that asks the cache (the parameter section under the
 // ShaderParams lock); save on any thread.

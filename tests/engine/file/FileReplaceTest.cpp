@@ -2,6 +2,7 @@
 // the sibling reaches the disk before the rename, and the file layer's saves by name all go
 // that way.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -105,6 +106,36 @@ TEST(FileReplace, EdgesOfAReplacement) {
   EXPECT_FALSE(replace.commit());  // already ended
 }
 
+// A read-only target (mode bits checked, so also under root) is never replaced: not at begin,
+// not when it became read-only while the sibling was written, and not written in place where
+// a rename could replace it.
+TEST(FileReplace, ReadOnlyTargetsAreKept) {
+  TempFolder dir;
+  std::string path = dir / "target";
+  const Bytes old = {'o', 'l', 'd'};
+  WriteBytes(path, old);
+  FileReplace replace;
+  ASSERT_TRUE(replace.begin(Name(path)));
+  ASSERT_TRUE(PutPayload(replace.file()));
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  EXPECT_FALSE(replace.commit());
+  EXPECT_FALSE(fs::exists(path + "@new"));
+  EXPECT_FALSE(replace.begin(Name(path)));
+  EXPECT_FALSE(replace.begin(Name(path), nullptr, u"", true));
+  EXPECT_FALSE(fs::exists(path + "@new"));
+  EXPECT_EQ(ReadBytes(path), old);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  // With a sibling and over_read_only the rename replaces it and the new file is read-only.
+  ASSERT_TRUE(replace.begin(Name(path), nullptr, u"@new", true));
+  ASSERT_TRUE(PutPayload(replace.file()));
+  EXPECT_TRUE(replace.commit());
+  EXPECT_EQ(ReadBytes(path), Payload);
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0222, 0u);
+}
+
 // Every save by name of the file layer goes through the sibling.
 TEST(FileReplace, FileLayerSavesGoThroughTheSibling) {
   Enum shapes = ShapeEnum();
@@ -112,8 +143,8 @@ TEST(FileReplace, FileLayerSavesGoThroughTheSibling) {
   ExpectSafeSave("SafeOverwrite", [](const Str &path) {
     File data(Payload.data(), Int(Payload.size()));
     return SafeOverwrite(data, path, nullptr, nullptr, u"@new", nullptr);
-  });
-  ExpectSafeSave("Enum::save", [&](const Str &path) { return shapes.save(path); });
+  }, ReadOnlyTarget::Replaced);
+  ExpectSafeSave("Enum::save", [&](const Str &path) { return shapes.save(path); }, ReadOnlyTarget::Replaced);
   ExpectSafeSave("Enum::exportHeader", [&](const Str &path) { return shapes.exportHeader(path); });
   ExpectSafeSave("Pak::create", [](const Str &path) {
     Memb<PakFileData> records;
