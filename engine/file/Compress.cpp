@@ -7,9 +7,6 @@
 namespace XN {
 constexpr UInt StreamKind = 0;
 constexpr UInt LegacyKind = 'C';
-// The output bytes per payload byte that decompression into memory takes room for at first: a
-// payload's bytes are there, a recorded size is only claimed.
-constexpr Long DecompressRoomPerByte = 8;
 
 // The header fields of one stream.
 struct StreamHeader {

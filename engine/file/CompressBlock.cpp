@@ -1,5 +1,6 @@
 #include "file/CompressBlock.h"
 
+#include "file/CompressMethods.h"
 #include "file/File.h"
 #include "memory/TempBuffer.h"
 
@@ -27,7 +28,9 @@ Bool BlockEncode(File &src, File &dest, BlockBoundFunc bound, BlockEncodeFunc en
 Bool BlockDecode(File &src, File &dest, Long payload_size, Long size, BlockMeasureFunc measure, BlockDecodeFunc decode) {
   TempBuffer in_hold, out_hold;
   const Byte *in = BlockRead(src, payload_size, in_hold);
-  if (!in || measure(in, payload_size) != size) return false;
+  // Measuring is a pass over the payload as long as decoding, so it is paid only for a size
+  // beyond what the payload's bytes may take room for at once; the decoder checks the rest.
+  if (!in || (size > payload_size * DecompressRoomPerByte && measure(in, payload_size) != size)) return false;
   Byte *in_place = dest.memRoom(size);
   Byte *out = in_place ? in_place : out_hold.get(size);
   if (!out || !decode(in, payload_size, out, size)) return false;

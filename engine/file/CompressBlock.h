@@ -4,8 +4,9 @@
 // used in place; an owned memory block written without a cipher with room at its position
 // (the archive entry being opened) receives the output directly; anything else goes through
 // temporary buffers, on the stack up to 64 KiB. Everything taken is freed on every path.
-// Before room is taken for the output, the payload's own tokens must make the expected size,
-// so a size that was only claimed takes no memory.
+// Before room is taken for an output larger than DecompressRoomPerByte bytes per payload byte
+// (CompressMethods.h), the payload's own tokens must make the expected size, so a size that
+// was only claimed takes no memory beyond that.
 #include "base/Types.h"
 
 namespace XN {
@@ -24,7 +25,8 @@ using BlockDecodeFunc = Bool (*)(const Byte *in, Long n, Byte *out, Long size);
 // Encodes the rest of src and writes the result at dest's position.
 Bool BlockEncode(File &src, File &dest, BlockBoundFunc bound, BlockEncodeFunc encode, Int level);
 // Decodes payload_size bytes at src's position into size bytes at dest's position. A payload
-// that runs past src's size, one that measures other than size, or sizes above one
-// allocation, fail before room is taken for the output.
+// that runs past src's size, sizes above one allocation, or a size beyond
+// DecompressRoomPerByte bytes per payload byte that the payload measures otherwise, fail
+// before room is taken for the output.
 Bool BlockDecode(File &src, File &dest, Long payload_size, Long size, BlockMeasureFunc measure, BlockDecodeFunc decode);
 }  // namespace XN

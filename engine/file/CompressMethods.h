@@ -9,9 +9,9 @@
 // The streaming methods (zlib, LZMA) work through fixed pieces and never hold the whole data.
 // The block methods (Snappy, RLE, LZ4) hold their input and output whole; they read a memory
 // block in place and, when dest is an owned memory block with room at its position, write
-// straight into it. They refuse a payload that runs past src's size, one whose tokens do not
-// make exactly size bytes, and an output that would not fit one allocation, before taking room
-// for the output.
+// straight into it. They refuse a payload that runs past src's size and an output that would
+// not fit one allocation before taking room for the output; a size above DecompressRoomPerByte
+// bytes per payload byte is taken only once the payload's tokens are seen to make exactly it.
 //
 // Run-length tokens, until the payload ends: a variable-length unsigned e; an odd e is a run,
 // the next byte repeated (e >> 1) + 3 times; an even e is a literal, the next (e >> 1) + 1 bytes.
@@ -19,6 +19,11 @@
 
 namespace XN {
 class File;
+
+// The output bytes per payload byte that decompression takes room for without proof: the
+// payload's bytes are there, a recorded size is only claimed. Common data stays below it;
+// beyond it (long runs, say) the payload must first show that it makes the size.
+constexpr Long DecompressRoomPerByte = 8;
 
 // zlib stream (deflate with its header and checksum); the level is clamped to 1-9. 32 KiB
 // pieces in and out; decompression reads the pieces of a memory block in place and inflates

@@ -62,6 +62,15 @@ Bytes TextBytes(size_t n) {
   return b;
 }
 
+// Runs of 20 to 2019 equal bytes, each of a random value.
+Bytes RunBytes(size_t n, ULong seed) {
+  Random random(seed, ~seed);
+  Bytes b;
+  while (b.size() < n) b.insert(b.end(), 20 + random.next() % 2000, Byte(random.next()));
+  b.resize(n);
+  return b;
+}
+
 // The stream header: kind 0, the method, the size (one byte below 128), the payload size.
 Bytes Header(Byte method, Byte size, UInt payload) {
   return {0, method, size, Byte(payload), Byte(payload >> 8), Byte(payload >> 16), Byte(payload >> 24)};
@@ -212,6 +221,32 @@ TEST(CompressStream, EveryMethodRoundTrips) {
       dest.writeMem();
       EXPECT_TRUE(Decompress(src, dest, false, CompressMaxSize));
       EXPECT_EQ(src.left(), 1);
+    }
+}
+
+// The block methods take room for up to DecompressRoomPerByte bytes per payload byte before
+// decoding; runs compress far beyond that, so their size is first measured from the payload.
+// Either way the data comes back whole, and a recorded size one byte off fails.
+TEST(CompressStream, BlockMethodsBeyondTheRoomPerByte) {
+  struct Input {
+    const char *what;
+    Bytes data;
+    Bool beyond;
+  } inputs[] = {{"1 MiB of runs", RunBytes(MiB, 7), true}, {"1 MiB text", TextBytes(MiB), false}};
+  for (UInt method : {COMPRESS_SNAPPY, COMPRESS_RLE, COMPRESS_LZ4_HC, COMPRESS_LZ4})
+    for (const Input &in : inputs) {
+      if (method == COMPRESS_RLE && !in.beyond) continue;  // text has no runs
+      SCOPED_TRACE(std::string(CompressionName(method)) + ", " + in.what);
+      Bytes stream = Compressed(in.data, method);
+      EXPECT_EQ(Long(in.data.size()) > Long(stream.size()) * DecompressRoomPerByte, in.beyond) << stream.size();
+      for (Bool memory : {false, true}) {
+        Bytes out;
+        EXPECT_TRUE(Decompressed(stream, out, memory));
+        EXPECT_EQ(out, in.data);
+        for (UInt claim : {UInt(in.data.size() - 1), UInt(in.data.size() + 1)}) {
+          EXPECT_FALSE(Decompressed(Claiming(stream, claim), out, memory)) << claim;
+        }
+      }
     }
 }
 
