@@ -8,15 +8,7 @@ namespace XN {
 constexpr UInt StreamKind = 0;
 constexpr UInt LegacyKind = 'C';
 
-// The header fields of one stream.
-struct StreamHeader {
-  Bool legacy = false;
-  Byte method = 0;
-  Long size = 0, payload = 0;
-};
-
-// Reads the header at f's position; false for an unknown kind or a header cut short.
-static Bool ReadStreamHeader(File &f, StreamHeader &header) {
+Bool ReadStreamHeader(File &f, StreamHeader &header) {
   UInt kind = f.getVarUInt();
   if (kind == StreamKind) {
     header.method = f.getByte();
@@ -32,6 +24,10 @@ static Bool ReadStreamHeader(File &f, StreamHeader &header) {
     return false;
   }
   return f.ok();
+}
+
+Bool StreamMethodKnown(const StreamHeader &header) {
+  return header.method < (header.legacy ? COMPRESS_SNAPPY : COMPRESS_NUM);
 }
 
 static Bool CompressPayload(File &src, File &dest, UInt method, Int level, Bool multi_threaded) {
@@ -79,7 +75,7 @@ static Bool DecompressPayload(File &src, File &dest, const StreamHeader &h) {
 
 Bool Decompress(File &src, File &dest, Bool memory, Long max_size) {
   StreamHeader header;
-  if (!ReadStreamHeader(src, header) || header.method >= (header.legacy ? COMPRESS_SNAPPY : COMPRESS_NUM) ||
+  if (!ReadStreamHeader(src, header) || !StreamMethodKnown(header) ||
       header.size > max_size || header.payload > src.left())
     return false;
   // The block grows as the payload makes bytes: the recorded size is only a claim until then.

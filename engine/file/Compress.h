@@ -52,8 +52,8 @@ Bool Compress(File &src, File &dest, UInt method, Int level = 0, Bool multi_thre
 // recorded size above max_size is refused before anything is allocated or written (archive
 // entries pass the size they expect). No method takes memory for the recorded size beyond 8
 // bytes per payload byte before its payload has shown that it makes it: the streaming ones
-// write piece by piece, the block ones first read the size their payload's tokens make when
-// it is larger. True only when the payload made exactly
+// (zlib, LZMA, run-length) write piece by piece, the block ones (Snappy, LZ4) first read the
+// size their payload's tokens make when it is larger. True only when the payload made exactly
 // the recorded size; src is then just after the stream. False for an unknown header kind or method, a
 // payload that runs past src's size, bad payload data, LZHAM or a recorded size beyond
 // max_size; dest may then hold part of the data.

@@ -1,10 +1,12 @@
 // LZ4 through the library: one block of the whole data, made by the fast or the
-// high-compression encoder, read by the bounds-checking decoder.
+// high-compression encoder, read by the bounds-checking decoder; read piece by piece by a
+// decoder of our own.
 #include <lz4.h>
 #include <lz4hc.h>
 
 #include "file/CompressBlock.h"
 #include "file/CompressMethods.h"
+#include "file/StreamDecoder.h"
 
 namespace XN {
 static Long LZ4Bound(Long n) { return n <= LZ4_MAX_INPUT_SIZE ? LZ4_compressBound(int(n)) : -1; }
@@ -65,4 +67,38 @@ Bool LZ4Compress(File &src, File &dest, Bool high_compression, Int level) {
 Bool LZ4Decompress(File &src, File &dest, Long payload_size, Long size) {
   return BlockDecode(src, dest, payload_size, size, LZ4Measure, LZ4Decode);
 }
+
+namespace {
+// The block's sequences: a token (literal count in its high 4 bits, match length - 4 in its low
+// 4, 15 meaning that bytes follow and add up until one is not 255), the literals, then, unless
+// the block ends there, a 2-byte offset and the match.
+class LZ4Decoder final : public CopyDecoder {
+ private:
+  Bool next() override {
+    Byte token;
+    if (!piece_.byte(token)) return false;
+    match_bits_ = token & 15;
+    return length(token >> 4, literal_);
+  }
+  Bool literalsDone() override {
+    if (piece_.end()) return true;  // the last sequence has no match
+    UInt offset;
+    if (!piece_.number(2, offset) || !length(match_bits_, match_)) return false;
+    offset_ = offset;
+    match_ += 4;
+    return true;
+  }
+  // A length field: the token's 4 bits, plus the bytes that follow while they are 255.
+  Bool length(Int bits, Long &value) {
+    value = bits;
+    for (Byte more = 255; bits == 15 && more == 255; value += more)
+      if (!piece_.byte(more)) return false;
+    return true;
+  }
+
+  Int match_bits_ = 0;
+};
+}  // namespace
+
+std::unique_ptr<StreamDecoder> NewLZ4Decoder() { return std::make_unique<LZ4Decoder>(); }
 }  // namespace XN

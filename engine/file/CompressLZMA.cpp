@@ -5,6 +5,7 @@
 #include "file/Compress.h"
 #include "file/CompressMethods.h"
 #include "file/File.h"
+#include "file/StreamDecoder.h"
 #include "memory/Memory.h"
 
 namespace XN {
@@ -31,10 +32,9 @@ static void LZMALevelOptions(lzma_options_lzma &options, Int level) {
   options.depth = 0;
 }
 
-// Runs the coder over src's rest into dest in pieces; limit is the most output allowed.
-static Bool LZMARun(lzma_stream &stream, File &src, File &dest, Bool encode, Long limit) {
+// Runs the encoder over src's rest into dest in pieces.
+static Bool LZMAEncode(lzma_stream &stream, File &src, File &dest) {
   Byte in[LZMAPiece], out[LZMAPiece];
-  Long made = 0;
   for (;;) {
     if (!stream.avail_in && !src.end()) {
       Int n = Int(src.left() < LZMAPiece ? src.left() : LZMAPiece);
@@ -44,12 +44,10 @@ static Bool LZMARun(lzma_stream &stream, File &src, File &dest, Bool encode, Lon
     }
     stream.next_out = out;
     stream.avail_out = LZMAPiece;
-    lzma_ret result = lzma_code(&stream, encode && src.end() ? LZMA_FINISH : LZMA_RUN);
-    Int produced = LZMAPiece - Int(stream.avail_out);
-    made += produced;
-    if (made > limit || !dest.put(out, produced)) return false;
+    lzma_ret result = lzma_code(&stream, src.end() ? LZMA_FINISH : LZMA_RUN);
+    if (!dest.put(out, LZMAPiece - Int(stream.avail_out))) return false;
     if (result == LZMA_STREAM_END) return true;
-    if (result != LZMA_OK) return false;  // bad data, or the input ended before the end marker
+    if (result != LZMA_OK) return false;
   }
 }
 
@@ -61,7 +59,7 @@ Bool LZMACompress(File &src, File &dest, Int level, Bool) {
   if (lzma_properties_encode(filters, props) != LZMA_OK || !dest.put(props, LZMAPropsSize)) return false;
   lzma_stream stream = LZMA_STREAM_INIT;
   stream.allocator = &LZMAEngineAllocator;
-  Bool done = lzma_raw_encoder(&stream, filters) == LZMA_OK && LZMARun(stream, src, dest, true, CompressMaxSize);
+  Bool done = lzma_raw_encoder(&stream, filters) == LZMA_OK && LZMAEncode(stream, src, dest);
   lzma_end(&stream);
   return done;
 }
@@ -74,7 +72,8 @@ constexpr Long LZMAMostPerByte = 16384;
 // The decoder never looks back further than the data it made, so a dictionary larger than what
 // the data can make (the recorded size, and what the payload's bytes can make at most) is cut
 // to it: neither damaged properties nor a claimed size take memory the data does not need.
-static Bool LZMAStartDecoder(lzma_stream &stream, const Byte (&props)[LZMAPropsSize], Long most) {
+static Bool LZMAStartDecoder(lzma_stream &stream, const Byte (&props)[LZMAPropsSize], Long size, Long payload) {
+  Long most = payload < size / LZMAMostPerByte ? payload * LZMAMostPerByte : size;
   lzma_filter filters[] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
   if (lzma_properties_decode(filters, &LZMAEngineAllocator, props, LZMAPropsSize) != LZMA_OK) return false;
   auto *options = static_cast<lzma_options_lzma *>(filters[0].options);
@@ -84,18 +83,56 @@ static Bool LZMAStartDecoder(lzma_stream &stream, const Byte (&props)[LZMAPropsS
   return started;
 }
 
+namespace {
+// The decoder over the payload at a source File's position: the property bytes, then the data
+// through the 64 KiB input piece. Its dictionary is at most what the data can make.
+class LZMADecoder final : public StreamDecoder {
+ public:
+  ~LZMADecoder() override { lzma_end(&stream_); }
+
+  Bool start(File &src, Long size) override {
+    lzma_end(&stream_);
+    stream_ = LZMA_STREAM_INIT;
+    stream_.allocator = &LZMAEngineAllocator;
+    piece_.start(src);
+    ended_ = false;
+    Byte props[LZMAPropsSize];
+    Long payload = src.left();  // the payload's bytes that are there
+    return src.getRaw(props, LZMAPropsSize) && LZMAStartDecoder(stream_, props, size, payload);
+  }
+
+  Long decode(Byte *out, Long n) override {
+    Long made = 0;
+    while (made < n && !ended_) {
+      Bool more = piece_.fill(1);  // without more, the coder may still hold output
+      stream_.next_in = piece_.data();
+      stream_.avail_in = size_t(piece_.unread());
+      stream_.next_out = out + made;
+      stream_.avail_out = size_t(n - made);
+      lzma_ret result = lzma_code(&stream_, LZMA_RUN);
+      piece_.take(piece_.unread() - Int(stream_.avail_in));
+      Long got = n - made - Long(stream_.avail_out);
+      made += got;
+      if (result == LZMA_STREAM_END) ended_ = true;
+      else if (result != LZMA_OK && result != LZMA_BUF_ERROR) return -1;
+      else if (!got && !more) break;  // the payload ended before the end marker
+    }
+    return made;
+  }
+
+  Bool ended() const override { return ended_; }
+
+ private:
+  lzma_stream stream_ = LZMA_STREAM_INIT;
+  PayloadPiece piece_;
+  Bool ended_ = false;
+};
+}  // namespace
+
+std::unique_ptr<StreamDecoder> NewLZMADecoder() { return std::make_unique<LZMADecoder>(); }
+
 Bool LZMADecompress(File &src, File &dest, Long payload_size, Long size) {
-  Long old_size, old_pos;
-  src.limit(old_size, old_pos, payload_size);
-  Byte props[LZMAPropsSize];
-  lzma_stream stream = LZMA_STREAM_INIT;
-  stream.allocator = &LZMAEngineAllocator;
-  Long data = src.size();  // the payload's bytes that are there
-  Long most = data < size / LZMAMostPerByte ? data * LZMAMostPerByte : size;
-  Bool done = src.getRaw(props, LZMAPropsSize) && LZMAStartDecoder(stream, props, most) &&
-              LZMARun(stream, src, dest, false, size);
-  lzma_end(&stream);
-  src.unlimit(old_size, old_pos);
-  return done;
+  LZMADecoder decoder;
+  return DecodeWhole(decoder, src, dest, payload_size, size);
 }
 }  // namespace XN

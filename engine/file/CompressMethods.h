@@ -6,28 +6,53 @@
 // the calling thread and frees what it took on every path. The library of each method is
 // called only from its own unit, so no library header reaches the engine's headers.
 //
-// The streaming methods (zlib, LZMA) work through fixed pieces and never hold the whole data.
-// The block methods (Snappy, RLE, LZ4) hold their input and output whole; they read a memory
-// block in place and, when dest is an owned memory block with room at its position, write
-// straight into it. They refuse a payload that runs past src's size and an output that would
-// not fit one allocation before taking room for the output; a size above DecompressRoomPerByte
-// bytes per payload byte is taken only once the payload's tokens are seen to make exactly it.
+// The streaming methods (zlib, LZMA, RLE) work through fixed pieces and never hold the whole
+// data; their decompressors are the incremental decoders of StreamDecoder.h run to the end,
+// writing straight into dest when it is an owned memory block. The block methods (Snappy,
+// LZ4) hold their input and output whole (their incremental decoders, for reading archive
+// entries, do not); they read a memory block in place and, when dest is an owned memory block
+// with room at its position, write straight into it. They refuse a payload that runs past
+// src's size and an output that would not fit one allocation before taking room for the
+// output; a size above DecompressRoomPerByte bytes per payload byte is taken only once the
+// payload's tokens are seen to make exactly it. RLE compression holds its input and output
+// whole too.
 //
 // Run-length tokens, until the payload ends: a variable-length unsigned e; an odd e is a run,
 // the next byte repeated (e >> 1) + 3 times; an even e is a literal, the next (e >> 1) + 1 bytes.
+#include <memory>
+
 #include "base/Types.h"
 
 namespace XN {
 class File;
+class StreamDecoder;
+
+// The header fields of one stream (Compress.h). ReadStreamHeader reads them at f's position:
+// false for an unknown kind or a header cut short. StreamMethodKnown: whether the method is one
+// the stream's form may name (the older form names 0-2 only).
+struct StreamHeader {
+  Bool legacy = false;
+  Byte method = 0;
+  Long size = 0, payload = 0;
+};
+Bool ReadStreamHeader(File &f, StreamHeader &header);
+Bool StreamMethodKnown(const StreamHeader &header);
+
+// The incremental decoders of the methods (StreamDecoder.h).
+std::unique_ptr<StreamDecoder> NewZlibDecoder();
+std::unique_ptr<StreamDecoder> NewLZMADecoder();
+std::unique_ptr<StreamDecoder> NewSnappyDecoder();
+std::unique_ptr<StreamDecoder> NewRLEDecoder();
+std::unique_ptr<StreamDecoder> NewLZ4Decoder();
 
 // The output bytes per payload byte that decompression takes room for without proof: the
 // payload's bytes are there, a recorded size is only claimed. Common data stays below it;
 // beyond it (long runs, say) the payload must first show that it makes the size.
 constexpr Long DecompressRoomPerByte = 8;
 
-// zlib stream (deflate with its header and checksum); the level is clamped to 1-9. 32 KiB
-// pieces in and out; decompression reads the pieces of a memory block in place and inflates
-// straight into an owned memory block while a whole piece fits there.
+// zlib stream (deflate with its header and checksum); the level is clamped to 1-9. Compression
+// takes 32 KiB pieces in and out; decompression reads 64 KiB pieces, those of a memory block in
+// place.
 Bool ZlibCompress(File &src, File &dest, Int level);
 Bool ZlibDecompress(File &src, File &dest, Long payload_size, Long size);
 
@@ -35,7 +60,7 @@ Bool ZlibDecompress(File &src, File &dest, Long payload_size, Long size);
 // as UInt32), then raw LZMA data ended by the end marker. The level is clamped to 0-9 and sets
 // the dictionary to 2^(2 level + 14) bytes for levels 0-5, 2^25 for 6 and 2^26 for 7-9.
 // Compression uses one thread: multi_threaded is accepted and changes nothing. Decompression
-// reads 64 KiB pieces and writes 64 KiB pieces; its dictionary is cut to what the data can
+// reads 64 KiB pieces; its dictionary is cut to what the data can
 // make (size, and 16384 bytes for each byte of payload at most).
 Bool LZMACompress(File &src, File &dest, Int level, Bool multi_threaded);
 Bool LZMADecompress(File &src, File &dest, Long payload_size, Long size);

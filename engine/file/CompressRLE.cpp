@@ -2,6 +2,7 @@
 #include "file/Compress.h"
 #include "file/CompressBlock.h"
 #include "file/CompressMethods.h"
+#include "file/StreamDecoder.h"
 #include "memory/Memory.h"
 
 namespace XN {
@@ -36,35 +37,34 @@ static Long RLEEncode(const Byte *in, Long n, Byte *out, Long, Int) {
   return at;
 }
 
-// Walks the tokens: the bytes they make, or -1 when one runs past the payload. With out, the
-// bytes of every token that ends within room are written there.
-static Long RLETokens(const Byte *in, Long n, Byte *out, Long room) {
-  Int at = 0;
-  Long made = 0;
-  while (at < n) {
+namespace {
+// A literal token is literals; a run is its byte as a literal, then a copy from 1 byte back.
+class RLEDecoder final : public CopyDecoder {
+ private:
+  Bool next() override {
     UInt e;
-    if (!GetVarUIntMem(e, in, Int(n), at)) return -1;
-    Bool run = e & 1;
-    Long length = run ? Long(e >> 1) + RLEShortestRun : Long(e >> 1) + 1;
-    if (run ? at >= n : length > n - at) return -1;
-    if (out && length <= room - made) {
-      if (run) SetMem(out + made, in[at], Int(length));
-      else Copy(out + made, in + at, Int(length));
-    }
-    at += run ? 1 : Int(length);
-    made += length;
+    if (!piece_.varUInt(e)) return false;
+    literal_ = e & 1 ? 1 : Long(e >> 1) + 1;
+    run_ = e & 1 ? Long(e >> 1) + RLEShortestRun - 1 : 0;
+    return true;
   }
-  return made;
-}
+  Bool literalsDone() override {
+    match_ = run_;
+    offset_ = 1;
+    run_ = 0;
+    return true;
+  }
 
-static Long RLEMeasure(const Byte *in, Long n) { return RLETokens(in, n, nullptr, 0); }
+  Long run_ = 0;  // the copy that follows a run's byte
+};
+}  // namespace
 
-// Every token must fit both the payload and the output; the output must come out full.
-static Bool RLEDecode(const Byte *in, Long n, Byte *out, Long size) { return RLETokens(in, n, out, size) == size; }
+std::unique_ptr<StreamDecoder> NewRLEDecoder() { return std::make_unique<RLEDecoder>(); }
 
 Bool RLECompress(File &src, File &dest) { return BlockEncode(src, dest, RLEBound, RLEEncode, 0); }
 
 Bool RLEDecompress(File &src, File &dest, Long payload_size, Long size) {
-  return BlockDecode(src, dest, payload_size, size, RLEMeasure, RLEDecode);
+  RLEDecoder decoder;
+  return DecodeWhole(decoder, src, dest, payload_size, size);
 }
 }  // namespace XN

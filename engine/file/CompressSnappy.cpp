@@ -1,8 +1,10 @@
-// Snappy through the library's C interface: one block of the whole data.
+// Snappy through the library's C interface: one block of the whole data; read piece by piece by
+// a decoder of our own.
 #include <snappy-c.h>
 
 #include "file/CompressBlock.h"
 #include "file/CompressMethods.h"
+#include "file/StreamDecoder.h"
 
 namespace XN {
 static Long SnappyBound(Long n) { return Long(snappy_max_compressed_length(size_t(n))); }
@@ -36,4 +38,40 @@ Bool SnappyCompress(File &src, File &dest) { return BlockEncode(src, dest, Snapp
 Bool SnappyDecompress(File &src, File &dest, Long payload_size, Long size) {
   return BlockDecode(src, dest, payload_size, size, SnappyMeasure, SnappyDecode);
 }
+namespace {
+// The block starts with the data's length (a variable-length unsigned, which must be the
+// recorded size), then elements: a tag byte whose low 2 bits say 0 literal (length - 1 in the
+// upper 6 bits, or for 60-63 in the 1-4 bytes that follow), 1 copy of 4-11 bytes with an 11-bit
+// offset, 2 and 3 copies of 1-64 bytes with a 2- or 4-byte offset.
+class SnappyDecoder final : public CopyDecoder {
+ private:
+  Bool begin(Long size) override {
+    UInt length;
+    return piece_.varUInt(length) && Long(length) == size;
+  }
+  Bool next() override {
+    Byte tag;
+    UInt value = 0;
+    if (!piece_.byte(tag)) return false;
+    switch (tag & 3) {
+      case 0:
+        if (tag >> 2 >= 60 && !piece_.number((tag >> 2) - 59, value)) return false;
+        literal_ = Long(tag >> 2 >= 60 ? value : UInt(tag >> 2)) + 1;
+        return true;
+      case 1:
+        if (!piece_.number(1, value)) return false;
+        match_ = 4 + ((tag >> 2) & 7);
+        offset_ = Long(tag >> 5) << 8 | value;
+        return true;
+      default:
+        if (!piece_.number((tag & 3) == 2 ? 2 : 4, value)) return false;
+        match_ = 1 + (tag >> 2);
+        offset_ = value;
+        return true;
+    }
+  }
+};
+}  // namespace
+
+std::unique_ptr<StreamDecoder> NewSnappyDecoder() { return std::make_unique<SnappyDecoder>(); }
 }  // namespace XN

@@ -1,9 +1,10 @@
-// zlib: a deflate stream with the zlib header and checksum, streamed through 32 KiB pieces.
+// zlib: a deflate stream with the zlib header and checksum, streamed through fixed pieces.
 #define ZLIB_CONST  // the input pointer may then point into a read-only memory block
 #include <zlib.h>
 
 #include "file/CompressMethods.h"
 #include "file/File.h"
+#include "file/StreamDecoder.h"
 
 namespace XN {
 constexpr Int ZlibPiece = 32768;
@@ -38,47 +39,77 @@ Bool ZlibCompress(File &src, File &dest, Int level) {
   return done;
 }
 
-// The next input piece: read in place from a memory block, otherwise into hold.
-static Bool ZlibTakeInput(z_stream &stream, File &src, Byte *hold) {
-  Int n = ZlibPieceOf(src, ZlibPiece);
-  if (!n) return false;  // the input ended before the stream did
-  if (const Byte *run = src.memRun(n)) {
-    stream.next_in = run;
-    stream.avail_in = UInt(n);
-    return src.pos(src.pos() + n);
-  }
-  stream.next_in = hold;
-  stream.avail_in = UInt(n);
-  return src.getRaw(hold, n);
-}
+constexpr Int ZlibInPiece = 65536;
+constexpr Long ZlibMostOut = 0x40000000;  // the most output asked of one inflate call
 
-// Each output piece goes straight into dest's memory when dest is an owned memory block with a
-// whole piece of room left, so those bytes are not copied again; the rest goes through out.
-static Bool ZlibInflate(z_stream &stream, File &src, File &dest, Long size) {
-  Byte in[ZlibPiece], out[ZlibPiece];
-  Long made = 0;
-  for (;;) {
-    if (!stream.avail_in && !ZlibTakeInput(stream, src, in)) return false;
-    Byte *in_place = dest.memRoom(ZlibPiece);
-    stream.next_out = in_place ? in_place : out;
-    stream.avail_out = ZlibPiece;
-    int result = inflate(&stream, Z_NO_FLUSH);
-    if (result == Z_NEED_DICT || result == Z_STREAM_ERROR || result == Z_DATA_ERROR || result == Z_MEM_ERROR) return false;
-    Int produced = ZlibPiece - Int(stream.avail_out);
-    made += produced;
-    if (made > size || !(in_place ? dest.memFilled(produced) : dest.put(out, produced))) return false;
-    if (result == Z_STREAM_END) return true;
+namespace {
+// inflate over the payload at a source File's position. The stream state is kept between
+// payloads and reset for the next, so decoding many small entries allocates once.
+class ZlibDecoder final : public StreamDecoder {
+ public:
+  ~ZlibDecoder() override {
+    if (ready_) inflateEnd(&stream_);
   }
-}
+
+  Bool start(File &src, Long) override {
+    src_ = &src;
+    ended_ = false;
+    if (ready_ && inflateReset(&stream_) != Z_OK) {
+      inflateEnd(&stream_);
+      ready_ = false;
+    }
+    if (!ready_) {
+      stream_ = z_stream{};
+      ready_ = inflateInit(&stream_) == Z_OK;
+    }
+    stream_.next_in = nullptr;
+    stream_.avail_in = 0;
+    return ready_;
+  }
+
+  Long decode(Byte *out, Long n) override {
+    Long made = 0;
+    while (made < n && !ended_) {
+      Bool more = stream_.avail_in || takeInput();  // without more, inflate may still hold output
+      Long room = n - made < ZlibMostOut ? n - made : ZlibMostOut;
+      stream_.next_out = out + made;
+      stream_.avail_out = uInt(room);
+      int result = inflate(&stream_, Z_NO_FLUSH);
+      Long got = room - Long(stream_.avail_out);
+      made += got;
+      if (result == Z_STREAM_END) ended_ = true;
+      else if (result != Z_OK && result != Z_BUF_ERROR) return -1;  // bad data, a dictionary asked for
+      else if (!got && !more) break;  // the payload ended before the stream did
+    }
+    return made;
+  }
+
+  Bool ended() const override { return ended_; }
+
+ private:
+  // The next input piece: read in place from a memory block, otherwise into in_; false at the
+  // payload's end or when it cannot be read.
+  Bool takeInput() {
+    Int n = ZlibPieceOf(*src_, ZlibInPiece);
+    if (!n) return false;
+    const Byte *run = src_->memRun(n);
+    if (run ? !src_->pos(src_->pos() + n) : !src_->getRaw(in_, n)) return false;
+    stream_.next_in = run ? run : in_;
+    stream_.avail_in = UInt(n);
+    return true;
+  }
+
+  z_stream stream_{};
+  File *src_ = nullptr;
+  Bool ready_ = false, ended_ = false;
+  Byte in_[ZlibInPiece];
+};
+}  // namespace
+
+std::unique_ptr<StreamDecoder> NewZlibDecoder() { return std::make_unique<ZlibDecoder>(); }
 
 Bool ZlibDecompress(File &src, File &dest, Long payload_size, Long size) {
-  z_stream stream{};
-  if (inflateInit(&stream) != Z_OK) return false;
-  Long old_size, old_pos;
-  src.limit(old_size, old_pos, payload_size);
-  Bool done = ZlibInflate(stream, src, dest, size);
-  src.unlimit(old_size, old_pos);
-  inflateEnd(&stream);
-  return done;
+  ZlibDecoder decoder;
+  return DecodeWhole(decoder, src, dest, payload_size, size);
 }
 }  // namespace XN

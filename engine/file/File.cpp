@@ -5,6 +5,7 @@
 #include "services/ErrorExit.h"
 #include "file/DataPath.h"
 #include "file/DiskPath.h"
+#include "file/EntryStream.h"
 #include "file/FileCalls.h"
 #include "file/FileMessages.h"
 #include "file/PakSet.h"
@@ -15,12 +16,19 @@ namespace XN {
 // The longest name tried under the data folder, terminator included.
 constexpr Int DataPathNameSize = 1024;
 
+File::~File() { del(); }
+
 void File::closeKeepingBuffer() {
   if (storage_ == FILE_STORAGE_DISK) {
     if (mode_ && buf_count_) flush();  // the result is not reported: savers call flushOK first
     FileCallsUsed().close(fd_);
   }
   if (storage_ == FILE_STORAGE_MEMORY && mode_) Free(memory_);
+  if (stream_) stream_->close();
+  clearFields();
+}
+
+void File::clearFields() {
   blocks_.del();
   gathered_.del();
   storage_ = FILE_STORAGE_NONE;
@@ -44,6 +52,8 @@ void File::del() {
   closeKeepingBuffer();
   Free(buffer_);
   buf_capacity_ = 0;
+  delete stream_;
+  stream_ = nullptr;
 }
 
 void File::reset() {
@@ -262,5 +272,9 @@ const Byte *File::memData() const {
   return gathered_.data();
 }
 
-Long File::memUsage() const { return blocks_.memUsage() + buf_capacity_ + owned_size_; }
+Long File::memUsage() const {
+  return blocks_.memUsage() + buf_capacity_ + owned_size_ + (stream_ ? stream_->memUsage() : 0);
+}
+
+CChar8 *File::decodeError() const { return storage_ == FILE_STORAGE_STREAM ? stream_->error() : nullptr; }
 }  // namespace XN

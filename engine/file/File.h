@@ -1,9 +1,10 @@
 #pragma once
 // File: the engine's single reader and writer of raw bytes, over a disk file, a contiguous
-// memory block or a growing memory buffer made of fixed-size blocks. It keeps a 64-bit position
-// and size, one I/O buffer for disk files, an optional positional cipher applied on every
-// transfer, and an ok flag that every short transfer clears, so a loader can read a whole
-// record and test the flag once. Multi-byte values are little-endian.
+// memory block, a growing memory buffer made of fixed-size blocks or an archive entry decoded
+// as it is read. It keeps a 64-bit position and size, one I/O buffer for disk files, an
+// optional positional cipher applied on every transfer, and an ok flag that every short
+// transfer clears, so a loader can read a whole record and test the flag once. Multi-byte
+// values are little-endian.
 //
 // The value encodings every saver and loader uses (variable-length integers, strings, compact
 // references, floats and orientations) are File operations too; they are implemented in
@@ -30,12 +31,14 @@ enum FileStorage : Byte {
   FILE_STORAGE_DISK,     // a disk file through a descriptor, with the I/O buffer
   FILE_STORAGE_MEMORY,   // a contiguous memory block, borrowed (read only) or owned (writable)
   FILE_STORAGE_GROWING,  // a growing buffer of fixed-size blocks that never move
+  FILE_STORAGE_STREAM,   // an archive entry decoded as it is read (EntryStream.h), read only
 };
 
 // The disk I/O buffer: reads of at least half of it go straight to the caller's memory, and
 // unciphered writes of at least all of it straight from the caller's memory.
 constexpr Int FileBufferSize = 65536;
 
+class EntryStream;
 class Pak;
 class PakSet;
 struct PakFile;
@@ -45,7 +48,7 @@ class File {
   File() = default;
   File(CPtr data, Int size, Cipher *cipher = nullptr) { readMem(data, size, cipher); }
   explicit File(const Str &name, Cipher *cipher = nullptr) { readOrExit(name, cipher); }
-  ~File() { del(); }
+  ~File();
   File(const File &) = delete;
   File &operator=(const File &) = delete;
 
@@ -55,21 +58,21 @@ class File {
   // (foundInDataPath then tells). The I/O buffer holds min(buffer_limit, size, 64 KiB) bytes.
   Bool readStd(const Str &name, Cipher *cipher = nullptr, UInt buffer_limit = 0xFFFFFFFF);
   // The entry of that name in the archive set Paks (PakSet.h), else the disk file (readStd).
-  // *processed tells whether the data went through memory (a compressed or doubly ciphered
-  // entry); it is false for disk files.
+  // *processed tells whether the File makes the data rather than showing stored bytes (a
+  // compressed or doubly ciphered entry, decoded as it is read); it is false for disk files.
   Bool read(const Str &name, Cipher *cipher = nullptr, Bool *processed = nullptr);
   // The root entry of Paks named by the identifier, else the disk file whose name is the
   // identifier's 24-character file-name text.
   Bool read(const UID &id, Cipher *cipher = nullptr, Bool *processed = nullptr);
   // One archive entry (Pak.h): a window of the archive's disk file or memory block, with the
   // archive's cipher; a disk File already reading that archive keeps its descriptor. A
-  // compressed entry is decompressed whole into an owned memory block; its stream must name the
-  // entry's data_size, and the block grows only as the stream makes bytes, so a size the
-  // archive merely claims takes no memory. With a cipher
-  // of the caller's over an archive's cipher the entry is deciphered once into memory and then
-  // read through the caller's. *processed tells whether the data went through memory. A removal
-  // marker, a damaged stream or a failed read of the archive fail. While open, the File holds
-  // an archive shared by a PakSet alive.
+  // compressed entry is decompressed as it is read, in bounded memory (EntryStream.h); its
+  // stream header must name the entry's data_size. With a cipher of the caller's over an
+  // archive's cipher the entry is deciphered by the archive's as it is read, then by the
+  // caller's. Either way *processed is true (the data is made by the File, not a window). A
+  // removal marker, a refused stream header or a failed open of the archive fail; damaged
+  // compressed data is found as it is read: the read stops short, ok is cleared and
+  // decodeError tells why. While open, the File holds an archive shared by a PakSet alive.
   Bool readEntry(const PakFile &entry, const Pak &pak, Cipher *cipher = nullptr, Bool *processed = nullptr);
   // The entry's stored bytes as they lie in the archive (still compressed when stored so),
   // deciphered with the archive's cipher; a removal marker fails.
@@ -165,6 +168,9 @@ class File {
   Long offset() const { return offset_; }
   Cipher *cipher() const { return cipher_; }
   UInt cipherBase() const { return cipher_offset_; }
+  // Why reading an entry decoded as it is read stopped short of its size (damaged or cut
+  // compressed data, the archive's bytes unreadable); null otherwise.
+  CChar8 *decodeError() const;
   // The descriptor of a disk File or of an entry of an archive on disk, -1 otherwise: for
   // asking the system which file it is, never for transfers.
   int descriptor() const { return storage_ == FILE_STORAGE_DISK ? fd_ : -1; }
@@ -191,7 +197,8 @@ class File {
   // The bytes of a memory block or growing buffer from their start: for a growing buffer a
   // contiguous copy of its size bytes, valid until memData is asked again or the File closes.
   const Byte *memData() const;
-  // Bytes held: the blocks of a growing buffer, the I/O buffer and an owned memory block.
+  // Bytes held: the blocks of a growing buffer, the I/O buffer, an owned memory block and the
+  // state of an entry decoded as it is read.
   Long memUsage() const;
   // Makes the I/O buffer hold at least n bytes; true when n is 0 or a buffer exists.
   Bool reserveBuffer(Int n);
@@ -321,6 +328,7 @@ class File {
   Long ownedRoomLeft() const;  // the bytes an owned memory block takes from the position
   Bool ownedRoom(Long end);    // an owned memory block's room made to reach end from its start
   void ownedWrite(Long n);     // n bytes written at the position: zeros in the gap before them
+  void clearFields();  // every field but the I/O buffer and the entry stream to its closed value
   Bool inPlaceRoom(Long n);
   template <typename Piece> void forEachBlockPiece(Int n, Piece piece);
   Int cipherOffset() const { return Int(cipher_offset_ + UInt(position_)); }
@@ -360,5 +368,6 @@ class File {
   Int owned_limit_ = 0;       // the most bytes an owned memory block grows to
   Int owned_set_ = 0;         // its bytes from the start that hold data or zeros
   mutable Mems<Byte> gathered_;  // memData's copy of a growing buffer
+  EntryStream *stream_ = nullptr;  // owned; kept across closes like the I/O buffer
 };
 }  // namespace XN

@@ -1,6 +1,6 @@
 // File: opening archive entries, alone or through an archive set.
 #include "services/ErrorExit.h"
-#include "file/Compress.h"
+#include "file/EntryStream.h"
 #include "file/File.h"
 #include "file/FileCalls.h"
 #include "file/FileMessages.h"
@@ -55,15 +55,17 @@ Bool File::readEntry(const PakFile &entry, const Pak &pak, Cipher *cipher, Bool 
   } else if (!compressed && !twice) {
     opened = openEntryWindow(entry, pak);
   } else {
-    // Made whole in memory: decompressed (the stream must name the entry's size, and memory is
-    // taken only as the stream makes bytes), or deciphered once by the archive.
-    File raw;
-    closeKeepingBuffer();
-    opened = raw.openEntryWindow(entry, pak) &&
-             (compressed ? DecompressedSize(raw) == entry.data_size && Decompress(raw, *this, true, entry.data_size)
-                         : raw.size() <= 0x7FFFFFFF && writeMemBlock(Int(raw.size())) && raw.copyTo(*this)) &&
-             pos(0);
-    if (opened && processed) *processed = true;
+    // Decoded as it is read: decompressed, or deciphered by the archive's cipher first. A stream
+    // already reading this archive keeps its descriptor.
+    if (storage_ == FILE_STORAGE_STREAM && stream_->archive() == &pak) clearFields();
+    else closeKeepingBuffer();
+    if (!stream_) stream_ = new EntryStream;
+    opened = stream_->open(entry, pak, compressed);
+    if (opened) {
+      storage_ = FILE_STORAGE_STREAM;
+      size_ = stream_->size();
+      if (processed) *processed = true;
+    }
   }
   if (!opened) {
     closeKeepingBuffer();

@@ -1,4 +1,4 @@
-// File: reading, writing, flushing and positioning over the three kinds of storage.
+// File: reading, writing, flushing and positioning over the kinds of storage.
 //
 // A disk file opened for reading keeps its descriptor at the end of the buffered bytes: the
 // buffer holds the count unread bytes after the index, which come right after the position.
@@ -7,6 +7,7 @@
 // position, so the size of the transfers never changes the result.
 #include <cstring>
 
+#include "file/EntryStream.h"
 #include "file/File.h"
 #include "file/FileCalls.h"
 #include "hash/Cipher.h"
@@ -92,6 +93,11 @@ Int File::getBytes(Ptr data, Int n) {
         dest += run;
       });
       break;
+    case FILE_STORAGE_STREAM: {
+      Int got = stream_->read(dest, n, offset_ + position_);
+      if (cipher_) cipher_->decrypt(dest, dest, got, cipherOffset());
+      position_ += got;
+    } break;
     case FILE_STORAGE_NONE: break;
   }
   return Int(position_ - start);
@@ -186,6 +192,7 @@ Int File::putBytes(CPtr data, Int n) {
         if (src) src += run;
       });
     } break;
+    case FILE_STORAGE_STREAM:  // read only
     case FILE_STORAGE_NONE: break;
   }
   if (position_ > size_) size_ = position_;
@@ -203,7 +210,8 @@ Bool File::pos(Long position) {
   if (position < 0) return false;
   switch (storage_) {
     case FILE_STORAGE_MEMORY:
-    case FILE_STORAGE_GROWING: position_ = position; return true;
+    case FILE_STORAGE_GROWING:
+    case FILE_STORAGE_STREAM: position_ = position; return true;  // a stream moves when read
     case FILE_STORAGE_DISK: break;
     case FILE_STORAGE_NONE: return false;
   }

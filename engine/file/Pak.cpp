@@ -38,7 +38,7 @@ Bool Pak::load(const Str &name, Cipher *cipher, Long offset) {
   File f;
   Bool processed = false;
   if (!f.read(name, cipher, &processed) || !f.pos(offset)) return false;
-  if (processed) {  // the entry was made in memory: keep its bytes for the archive to read
+  if (processed) {  // the entry is decoded as it is read: keep a copy of its bytes for the archive to read
     Long rest = f.left();
     if (rest < 0 || rest > 0x7FFFFFFF) return false;
     Mems<Byte> copy;

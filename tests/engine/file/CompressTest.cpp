@@ -7,7 +7,6 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -20,8 +19,8 @@
 #include "file/Pak.h"
 #include "math/Random.h"
 #include "math/Vec2.h"
-#include "platform/ProcField.h"
 #include "string/Str.h"
+#include "support/PeakMemory.h"
 
 using namespace XN;
 using namespace XNTest;
@@ -85,19 +84,6 @@ Bytes Claiming(const Bytes &stream, UInt claim) {
   Int n = 0;
   PutVarUIntMem(claim, size, n);
   return Join(Join(Bytes(stream.begin(), stream.begin() + 2), Bytes(size, size + n)), Bytes(stream.begin() + at, stream.end()));
-}
-
-// Peak resident memory since the last reset, in KiB (the kernel's high-water mark).
-ULong ResetPeakMemory() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-  ULong rss = 0;
-  ProcField("/proc/self/status", "VmRSS", rss);
-  return rss;
-}
-ULong PeakMemory() {
-  ULong hwm = 0;
-  ProcField("/proc/self/status", "VmHWM", hwm);
-  return hwm;
 }
 }  // namespace
 
@@ -336,8 +322,9 @@ TEST(CompressStream, LongStreamsInBoundedMemory) {
 }
 
 // An archive entry whose record and stream both claim 0x7FFFFFF0 bytes over the few bytes of
-// a real stream, in every method: opening it fails without taking memory for the claim, and
-// the archive's other entries still open.
+// a real stream, in every method: it is refused when opened (stored bytes) or its reading
+// stops short with a decode error, without taking memory for the claim, and the archive's
+// other entries still read; decompressed into memory, such a stream fails the same way.
 TEST(CompressStream, ClaimedSizeTakesNoMemory) {
   const UInt claim = 0x7FFFFFF0;
   Bytes data = TextBytes(40);
@@ -359,8 +346,17 @@ TEST(CompressStream, ClaimedSizeTakesNoMemory) {
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->data_size, claim);
     File f;
-    EXPECT_FALSE(f.readEntry(*entry, pak));
-    EXPECT_EQ(f.storage(), FILE_STORAGE_NONE);
+    if (f.readEntry(*entry, pak)) {
+      Byte piece[4096];
+      Long got = 0;
+      while (Int n = f.getBytes(piece, Int(sizeof(piece)))) got += n;
+      EXPECT_LT(got, Long(data.size()) + 1);
+      EXPECT_NE(f.decodeError(), nullptr);
+    } else {
+      EXPECT_EQ(f.storage(), FILE_STORAGE_NONE);
+    }
+    Bytes out;
+    EXPECT_FALSE(Decompressed(items[1 + 2 * method].stored, out, true));
   }
   EXPECT_LT(Long(PeakMemory()) - Long(start), 16 * 1024) << "KiB";
   for (const PakItem &item : items) {
@@ -368,7 +364,10 @@ TEST(CompressStream, ClaimedSizeTakesNoMemory) {
     SCOPED_TRACE(item.path);
     File f;
     ASSERT_TRUE(f.readEntry(*pak.find(Name(item.path)), pak));
-    EXPECT_EQ(Contents(f), data);
+    Bytes back(data.size() + 1);
+    EXPECT_EQ(f.getBytes(back.data(), Int(back.size())), Int(data.size()));
+    back.pop_back();
+    EXPECT_EQ(back, data);
   }
 }
 
