@@ -6,7 +6,11 @@
 // default depth buffer; whether the context is good enough is GlStart's check (GlStart.h).
 //
 // Ownership: the creator owns the context; it must outlive every GL object made in it.
-// Threads: a context is current on one thread at a time, the main thread in the engine.
+// Threads: a context is current on one thread at a time: the device's on the main thread, the
+// shared contexts it makes (createShared) on the worker threads they are lent to
+// (GlWorkerContexts.h).
+#include <memory>
+
 #include "gl/GlCalls.h"
 
 namespace XN {
@@ -21,5 +25,12 @@ class GlContext {
   virtual Bool swapInterval(Int interval) = 0;
   // Where the context's entry points are found.
   virtual GlProcLoader loader() const = 0;
+  // A context that shares this one's objects (textures, buffers, sync objects; not vertex arrays
+  // or framebuffers), current nowhere; made on the thread where this one is current, which it
+  // stays. Null when this kind of context cannot make one.
+  virtual std::unique_ptr<GlContext> createShared() { return nullptr; }
+  // Makes no context current on the calling thread, where this one is current; only the contexts
+  // createShared makes need it.
+  virtual void release() {}
 };
 }  // namespace XN

@@ -22,6 +22,7 @@
 namespace XN {
 namespace {
 constexpr ULong FinishTimeoutNs = 10'000'000'000ULL;
+constexpr Int WorkerContexts = 2;
 
 void SaveDesktopGamma(Display &d) {
   SDL_Window *window = ProcessServices.used().window();
@@ -102,6 +103,7 @@ Bool GlDisplay::create(Display &d) {
     context_ = &window_context_;
   }
   GlStart(*context_);
+  workers_.open();
   if (context_ == &window_context_) {
     window_context_.drawableSize(d.windowW, d.windowH);
   } else {
@@ -150,6 +152,7 @@ void GlDisplay::del(Display &d) {
   GlFramebuffers.clear();
   GlSamplers.clear();
   GlDeleteQueued();
+  workers_.del();
   GlStop();
   window_context_.del();
   context_ = nullptr;
@@ -197,6 +200,7 @@ Bool GlDisplay::flip() {
     Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, UInt(read));
   }
   context_->swap();
+  if (workers_.wanted()) workers_.create(*context_, WorkerContexts);
   d.inScene = true;
   return true;
 }

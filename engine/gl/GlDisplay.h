@@ -29,13 +29,21 @@
 // buffer is made again after a reset (D makes and deletes the layer, the main shader and the colour
 // palette itself, and writes the effect settings); the GUI comes with its own layer.
 //
-// Main thread only (GL's thread); mode, reset and gamma changes hold D.lock.
+// Worker spans (ThreadBeginGpuUse): two contexts sharing the device's (GlWorkerContexts), lent
+// to worker threads for their spans so that their textures upload on them. They cost nothing
+// until a worker asks: the first present after a worker's span found none makes them (that span
+// and the ones before leave their uploads to the main thread, as they do where no context can be
+// shared or made current on a worker). del deletes them (one still lent, its borrower's end).
+//
+// Main thread only (GL's thread), but the worker span calls; mode, reset and gamma changes hold
+// D.lock.
 #include <memory>
 
 #include "gl/GlFence.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlRenderStates.h"
 #include "gl/GlShaderDevice.h"
+#include "gl/GlWorkerContexts.h"
 #include "gl/SdlGlContext.h"
 #include "graphics/DisplayDriver.h"
 
@@ -65,6 +73,10 @@ class GlDisplay : public DisplayDriver {
   Bool gammaRampSet(const UShort (&ramp)[3][256]) override;
   // The renderer's luminance targets (ClearRenderTargetPool).
   void clearRenderTargetPool(Flt grey) override;
+  Bool threadBeginGpuUse() override { return workers_.begin(); }
+  void threadEndGpuUse() override { workers_.end(); }
+  // Worker contexts not lent.
+  Int workerContextsFree() const { return workers_.free(); }
 
  private:
   Bool backBufferCreate(Int w, Int h);
@@ -78,6 +90,7 @@ class GlDisplay : public DisplayDriver {
   GlRenderStates states_;
   GlFence fence_;
   GlImageDevice images_;
+  GlWorkerContexts workers_;
   std::unique_ptr<GlShaderDevice> shaders_;
   ShaderDevice *previous_shaders_ = nullptr;
   ImageDevice *previous_images_ = nullptr;

@@ -108,6 +108,7 @@
   REQ(PFNGLFENCESYNCPROC, FenceSync)                                         \
   REQ(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                               \
   REQ(PFNGLDELETESYNCPROC, DeleteSync)                                       \
+  REQ(PFNGLWAITSYNCPROC, WaitSync)                                           \
   REQ(PFNGLFLUSHPROC, Flush)                                                 \
   REQ(PFNGLFINISHPROC, Finish)                                               \
   OPT(PFNGLCLIPCONTROLPROC, ClipControl)                                     \

@@ -1,6 +1,7 @@
 #include "gl/GlImageDevice.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "geometry/Rect.h"
@@ -8,6 +9,7 @@
 #include "gl/GlFormat.h"
 #include "gl/GlStart.h"
 #include "gl/GlUploads.h"
+#include "gl/GlWorkerContexts.h"
 #include "graphics/Display.h"
 #include "image/ImageColorFill.h"
 #include "math/Color.h"
@@ -85,6 +87,12 @@ class ResolvedCopy {
 struct GlImageDevice::Object final : ImageHwLevels, GlPending {
   UInt name = 0;
   Memc<Bool> dirty;  // [face * mipMaps + mip]
+  // A worker's context made or updated the texture (GlWorkerContexts.h): the fence after its
+  // upload, which the next upload waits for (on the GPU), on whichever context; main_seen once
+  // the main thread has touched the texture, from when on workers leave its updates to the main
+  // thread.
+  void *fence = nullptr;
+  Bool main_seen = false;
 
   Object(IMAGE_MODE mode, IMAGE_TYPE type, const VecI &size, Int mip_maps, Int samples)
       : ImageHwLevels(mode, type, size, mip_maps, samples, ImageModeLockable(mode)) {
@@ -99,8 +107,14 @@ struct GlImageDevice::Object final : ImageHwLevels, GlPending {
     return samples > 1 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
   }
   void make();
+  // Makes the current context wait for the fence of a worker's upload, which then goes.
+  void waitFence();
   void uploadLevel(Int mip, Int face, const Byte *data);
   Long upload() override;
+  // The levels changed (D.lock held): uploaded now on a worker's context, else queued.
+  void changed();
+  // Queues the texture and its fence for deletion and leaves the queue.
+  void forget();
 };
 
 void GlImageDevice::Object::uploadLevel(Int mip, Int face, const Byte *data) {
@@ -139,7 +153,16 @@ void GlImageDevice::Object::make() {
       for (Int mip = 0; mip < mipMaps; mip++) uploadLevel(mip, face, nullptr);
 }
 
+void GlImageDevice::Object::waitFence() {
+  if (!fence) return;
+  Gl->WaitSync(static_cast<GLsync>(fence), 0, GL_TIMEOUT_IGNORED);
+  Gl->DeleteSync(static_cast<GLsync>(fence));
+  fence = nullptr;
+}
+
 Long GlImageDevice::Object::upload() {
+  waitFence();
+  if (!GlWorkerContexts::Current()) main_seen = true;
   Bool fresh = !name;
   if (fresh) make();
   else Gl->BindTexture(target(), name);
@@ -156,11 +179,25 @@ Long GlImageDevice::Object::upload() {
   return bytes;
 }
 
+void GlImageDevice::Object::changed() {
+  if (!textured()) return;
+  if (main_seen || !GlWorkerContexts::Current()) return GlUploadQueue(*this);
+  GlUploadCancel(*this);
+  upload();  // after an earlier upload, perhaps on another worker's context
+  Gl->BindTexture(target(), 0);  // the worker's context keeps no hold on the texture
+  fence = Gl->FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (fence) Gl->Flush();  // the main context can wait only for a fence that was flushed
+  else Gl->Finish();  // nothing to wait for: the upload is done before the main thread sees it
+}
+
+void GlImageDevice::Object::forget() {
+  GlUploadCancel(*this);
+  GlDeleteLater(GPU_OBJECT_TEXTURE, name);
+  GlDeleteLater(GPU_OBJECT_SYNC, reinterpret_cast<uintptr_t>(fence));
+}
+
 GlImageDevice::~GlImageDevice() {
-  for (ImageHwLevels *object : live()) {
-    GlUploadCancel(*static_cast<Object *>(object));
-    GlDeleteLater(GPU_OBJECT_TEXTURE, static_cast<Object *>(object)->name);
-  }
+  for (ImageHwLevels *object : live()) static_cast<Object *>(object)->forget();
 }
 
 void GlImageDevice::destroy(ImageHwLevels *object) {
@@ -168,8 +205,7 @@ void GlImageDevice::destroy(ImageHwLevels *object) {
   for (Object *&target : targets_)
     if (target == o) target = nullptr;
   if (depth_ == o) depth_ = nullptr;
-  GlUploadCancel(*o);
-  GlDeleteLater(GPU_OBJECT_TEXTURE, o->name);
+  o->forget();
   delete o;
 }
 
@@ -177,7 +213,9 @@ ImageHw *GlImageDevice::create(IMAGE_MODE mode, IMAGE_TYPE type, const VecI &siz
   if (UInt(mode) >= IMAGE_MODE_NUM || mode == IMAGE_MODE_MEMORY || !GlFormatUsable(mode, type, samples)) return nullptr;
   if (!ImageHwLevelsValid(mode, type, size, mip_maps) || std::max({size.x, size.y, size.z}) > GlCap.maxTexSize) return nullptr;
   Object *object = new Object(mode, type, size, mip_maps, samples);
-  if (object->textured()) GlUploadQueue(*object);
+  // A worker's context makes the texture at its first write; left unwritten, the main thread's
+  // first use does.
+  if (object->textured() && !GlWorkerContexts::Current()) GlUploadQueue(*object);
   return adopt(object);
 }
 
@@ -187,14 +225,14 @@ void GlImageDevice::unlock(ImageHw &hw, Int mip, Int face) {
   LevelImageDevice::unlock(hw, mip, face);
   // The lock does not say whether the processor wrote: the level counts as changed.
   o.dirty[face * o.mipMaps + mip] = true;
-  if (o.textured()) GlUploadQueue(o);
+  o.changed();
 }
 
 void GlImageDevice::markDirty(ImageHw &hw, Int face) {
   Object &o = static_cast<Object &>(hw);
   if (UInt(face) >= UInt(o.faces)) return;
   for (Int mip = 0; mip < o.mipMaps; mip++) o.dirty[face * o.mipMaps + mip] = true;
-  if (o.textured()) GlUploadQueue(o);
+  o.changed();
 }
 
 UInt GlImageDevice::texture(ImageHw &hw) {
@@ -262,7 +300,7 @@ Bool GlImageDevice::colorFill(ImageHw &hw, const Color &color) {
   if (o.mode == IMAGE_MODE_TEXTURE || !GlTexturedMode(o.mode)) {
     if (!ImageColorFill(o.level(0, 0), o.levelBytes(0), o.type, color)) return false;
     o.dirty[0] = true;
-    if (o.textured()) GlUploadQueue(o);
+    o.changed();
     return true;
   }
   if (o.mode != IMAGE_RT || !o.textured()) return false;

@@ -23,6 +23,13 @@
 // holding D.lock (as Image calls them); texture, attachment, readBack, colorFill of render
 // targets, the target calls and setBackBuffer call GL: main thread only (elsewhere they would
 // be a programmer error). A released texture's GL name is deleted by GlDeleteQueued.
+//
+// A worker thread holding a worker context (GlWorkerContexts.h) does the main thread's upload
+// itself: a texture it writes (unlock, markDirty, colorFill) that the main thread has not used
+// yet is made and uploaded on the worker's context at once, followed by a fence and a flush,
+// and is not queued; the main thread waits for the fence (on the GPU) at its first upload or use
+// of the texture (as does another worker's upload before it), and from then on the texture's changes go through the queue whatever thread
+// makes them, so the main context never uses a texture while a worker changes it.
 // Ownership as ImageDevice.h says; the destructor (main thread) frees what is still alive.
 #include "gl/GlFramebufferCache.h"
 #include "image/LevelImageDevice.h"

@@ -32,6 +32,19 @@ Bool GlHasExtension(CChar8 *const *extensions, Int count, CChar8 *name) {
   return false;
 }
 
+// The conventions and the debug output on the context current on the calling thread.
+void SetConventions(const GlCalls &gl) {
+  gl.ClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+  gl.FrontFace(GL_CW);  // clockwise on screen, with the origin at the top-left
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);  // staging rows are packed without gaps
+  gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  if (GlCap.debugOutput) {
+    gl.Enable(GL_DEBUG_OUTPUT);
+    gl.Enable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
+    gl.DebugMessageCallback(GlDebugMessage, nullptr);
+  }
+}
+
 [[noreturn]] void GlStartFailed(CChar8 *missing) {
   Str text = GlVersionErrorText();
   if (missing) text += Str("\n") + missing;
@@ -102,18 +115,11 @@ void GlStart(GlContext &context) {
   caps.maxAnisotropy = GlAnisotropyUsable(renderer, caps.maxAnisotropy);
   caps.debugOutput = !GlMissing(gl, GL_FN_DebugMessageCallback);
   GlCap = caps;
-
-  gl.ClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
-  gl.FrontFace(GL_CW);  // clockwise on screen, with the origin at the top-left
-  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);  // staging rows are packed without gaps
-  gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-  if (caps.debugOutput) {
-    gl.Enable(GL_DEBUG_OUTPUT);
-    gl.Enable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
-    gl.DebugMessageCallback(GlDebugMessage, nullptr);
-  }
+  SetConventions(gl);
   GlUse(&ContextCalls);
 }
+
+void GlStartShared() { SetConventions(*Gl); }
 
 void GlStop() {
   if (Gl == &ContextCalls && GlCap.debugOutput) ContextCalls.DebugMessageCallback(nullptr, nullptr);

@@ -12,7 +12,7 @@
 // point, stops the program with "OpenGL 3.3 with clip control not found." (in Polish for a
 // Polish user; the missing function's name on a second line). GL errors reported by the
 // context's debug output go to the error hook, which logs them unless a test installs its own.
-// Threads: main thread only.
+// Threads: main thread only, but GlStartShared, which runs on the worker holding the context.
 #include "gl/GlCalls.h"
 #include "string/Str8.h"
 
@@ -51,6 +51,9 @@ Str GlVersionErrorText();
 void GlStart(GlContext &context);
 // Puts the table out of use (no table afterwards).
 void GlStop();
+// On a context that shares the started one's objects, current on the calling thread (a worker's,
+// GlWorkerContexts.h): the same conventions and debug output, through the table in use.
+void GlStartShared();
 
 // Receives each GL error the debug output reports; returns the previous hook. Null: log.
 using GlErrorHook = void (*)(CChar8 *message);

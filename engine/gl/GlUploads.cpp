@@ -1,5 +1,7 @@
 #include "gl/GlUploads.h"
 
+#include <cstdint>
+
 #include "gl/GlCalls.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
@@ -11,7 +13,7 @@ namespace {
 Memc<GlPending *> UploadQueue;
 struct DeadName {
   GPU_OBJECT kind;
-  UInt name;
+  ULong name;
 };
 Memc<DeadName> DeadNames;
 
@@ -52,7 +54,7 @@ Int GlUploadsQueued() {
   return UploadQueue.elms();
 }
 
-void GlDeleteLater(GPU_OBJECT kind, UInt name) {
+void GlDeleteLater(GPU_OBJECT kind, ULong name) {
   if (!name) return;
   SyncLocker locker(D.lock);
   DeadNames.add({kind, name});
@@ -62,19 +64,23 @@ Int GlDeleteQueued() {
   SyncLocker locker(D.lock);
   Int deleted = DeadNames.elms();
   for (const DeadName &dead : DeadNames) {
+    UInt name = UInt(dead.name);
     switch (dead.kind) {
       case GPU_OBJECT_BUFFER:
-        Gl->DeleteBuffers(1, &dead.name);
+        Gl->DeleteBuffers(1, &name);
         break;
       case GPU_OBJECT_TEXTURE:
-        GlFramebuffers.forget(dead.name);
-        Gl->DeleteTextures(1, &dead.name);
+        GlFramebuffers.forget(name);
+        Gl->DeleteTextures(1, &name);
         break;
       case GPU_OBJECT_PROGRAM:
-        Gl->DeleteProgram(dead.name);
+        Gl->DeleteProgram(name);
         break;
       case GPU_OBJECT_SHADER:
-        Gl->DeleteShader(dead.name);
+        Gl->DeleteShader(name);
+        break;
+      case GPU_OBJECT_SYNC:
+        Gl->DeleteSync(reinterpret_cast<GLsync>(uintptr_t(dead.name)));
         break;
       default:
         break;

@@ -32,9 +32,9 @@ Int GlUploadStep(Long max_bytes);
 // Objects queued.
 Int GlUploadsQueued();
 
-enum GPU_OBJECT : Int { GPU_OBJECT_BUFFER, GPU_OBJECT_TEXTURE, GPU_OBJECT_PROGRAM, GPU_OBJECT_SHADER };
-// Queues the GL name for deletion (nothing for 0).
-void GlDeleteLater(GPU_OBJECT kind, UInt name);
+enum GPU_OBJECT : Int { GPU_OBJECT_BUFFER, GPU_OBJECT_TEXTURE, GPU_OBJECT_PROGRAM, GPU_OBJECT_SHADER, GPU_OBJECT_SYNC };
+// Queues the GL name for deletion (nothing for 0); a sync object's name is its handle.
+void GlDeleteLater(GPU_OBJECT kind, ULong name);
 // Deletes the queued names (textures leave the framebuffer cache first); how many.
 Int GlDeleteQueued();
 }  // namespace XN

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "gl/EglSurfacelessContext.h"
+
 namespace XN {
 namespace {
 void *SdlProc(CChar8 *name) { return SDL_GL_GetProcAddress(name); }
@@ -33,9 +35,29 @@ Bool SdlGlContext::create(SDL_Window *window) {
   return true;
 }
 
+std::unique_ptr<GlContext> SdlGlContext::createShared() {
+  if (!context_) return nullptr;
+  if (EglSurfacelessContext::IsCurrent(context_)) return EglSurfacelessContext::SharingCurrent();
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+  SDL_GLContext context = SDL_GL_CreateContext(window_);  // made current here
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  makeCurrent();
+  if (!context) return nullptr;
+  auto shared = std::make_unique<SdlGlContext>();
+  shared->window_ = window_;
+  shared->context_ = context;
+  shared->shared_ = true;
+  return shared;
+}
+
+void SdlGlContext::release() {
+  SDL_GL_MakeCurrent(window_, nullptr);
+  SDL_TLSCleanup();
+}
+
 void SdlGlContext::del() {
   if (context_) {
-    SDL_GL_MakeCurrent(window_, nullptr);
+    if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(context_);
   }
   context_ = nullptr;
@@ -47,7 +69,11 @@ void SdlGlContext::drawableSize(Int &w, Int &h) const {
   if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
 }
 
-Bool SdlGlContext::makeCurrent() { return context_ && SDL_GL_MakeCurrent(window_, context_) == 0; }
+Bool SdlGlContext::makeCurrent() {
+  if (context_ && SDL_GL_MakeCurrent(window_, context_) == 0) return true;
+  if (shared_) SDL_TLSCleanup();
+  return false;
+}
 void SdlGlContext::swap() {
   if (context_) SDL_GL_SwapWindow(window_);
 }

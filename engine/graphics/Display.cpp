@@ -20,7 +20,22 @@ struct ImagesUseD {
 } UseD;
 }  // namespace
 
-void ThreadEndGpuUse() {}
+namespace {
+// The driver that began the calling thread's span, null outside one.
+thread_local DisplayDriver *SpanDriver = nullptr;
+}  // namespace
+
+void ThreadBeginGpuUse() {
+  if (SpanDriver) return;
+  DisplayDriver &driver = D.driver();
+  if (driver.threadBeginGpuUse()) SpanDriver = &driver;
+}
+
+void ThreadEndGpuUse() {
+  if (!SpanDriver) return;
+  SpanDriver->threadEndGpuUse();
+  SpanDriver = nullptr;
+}
 
 Bool DisplayDriver::create(Display &d) {
   d.windowW = d.windowH = 0;

@@ -170,6 +170,8 @@ class Display : public ImageDisplay, public RenderStates, public DisplaySettings
   Bool changeScreenMode(Bool active) { return driver_.used().changeScreenMode(active); }
   void clearRenderTargetPool(Flt grey) { driver_.used().clearRenderTargetPool(grey); }
   Bool presentsOffThread() const { return driver_.used().presentsOffThread(); }
+  // The installed driver (any thread; ThreadBeginGpuUse asks it).
+  DisplayDriver &driver() const { return driver_.used(); }
   UInt prepareWindow() { return driver_.used().prepareWindow(); }
 
   // Installs the driver (null: the null display again); the caller keeps it alive while it is
@@ -329,7 +331,14 @@ Int DesktopHeight();
 // (r, 1) for r of 1 or more, else (1, 1 / r).
 Vec2 AspectSize(Int mode, Flt r);
 
-// Called by every engine thread just before it ends; the device keeps no per-thread state
-// that would need releasing, so it does nothing.
+// A worker thread's span of work on the device's resources (creating, locking and writing images
+// and buffers): ThreadBeginGpuUse before it, ThreadEndGpuUse after it; every engine thread also
+// ends its span as it ends (Thread.h). Begin asks the installed driver for a context of the
+// calling thread's own (DisplayDriver::threadBeginGpuUse; the GL device lends one that shares
+// its objects, so the thread's textures upload there and then); without one the span changes
+// nothing and the thread's uploads wait for the main thread as on any other thread. A second
+// begin inside a span, and an end outside one, do nothing. Any thread; the driver must stay
+// installed until the span ends.
+void ThreadBeginGpuUse();
 void ThreadEndGpuUse();
 }  // namespace XN

@@ -7,7 +7,8 @@
 // makes D ready, with the window's client size as the display's size; presents succeed, resets
 // report RESET_OK, a mode change takes the new size, and drawing steps do nothing. A driver
 // derives from it and overrides what its device does. Main thread only, except flip when
-// presentsOffThread is true (then the frame-sync thread presents, holding D's lock).
+// presentsOffThread is true (then the frame-sync thread presents, holding D's lock) and the
+// worker span calls, which run on the workers.
 #include "base/Types.h"
 
 namespace XN {
@@ -63,5 +64,11 @@ struct DisplayDriver {
   // The device can present from a thread other than the one that draws: a frame-sync thread
   // then presents while the main thread goes on with the next update.
   virtual Bool presentsOffThread() const { return false; }
+  // A worker thread's span of resource work (ThreadBeginGpuUse, Display.h), on that thread:
+  // begin may make a context of the device current there, true when it did; end, called only
+  // after a begin that gave true, finishes the thread's work on it and takes it back. The null
+  // display has none.
+  virtual Bool threadBeginGpuUse() { return false; }
+  virtual void threadEndGpuUse() {}
 };
 }  // namespace XN

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "gl/EglSurfacelessContext.h"
@@ -96,6 +97,33 @@ TEST_F(GlDisplayTest, CreateClearAndFlipKeepTheBackBuffer) {
   EXPECT_EQ(ImageDeviceUsed(), nullptr);
   EXPECT_FALSE(Renderer.mainColor.hasSurface());
   EXPECT_EQ(Renderer.curColor[0], nullptr);
+}
+
+// The display makes no worker contexts until a worker asks for one; the next present makes
+// two, which it lends to worker threads for their spans, none to its own thread, and deletes
+// with the device.
+TEST_F(GlDisplayTest, WorkerContextsForSpans) {
+  auto span_on_a_worker = [&](Int &free_meanwhile) {
+    Bool held = false;
+    std::thread([&] {
+      held = driver_.threadBeginGpuUse();
+      free_meanwhile = driver_.workerContextsFree();
+      driver_.threadEndGpuUse();
+    }).join();
+    return held;
+  };
+  Int free_meanwhile = -1;
+  EXPECT_EQ(driver_.workerContextsFree(), 0);
+  EXPECT_FALSE(span_on_a_worker(free_meanwhile));
+  EXPECT_EQ(driver_.workerContextsFree(), 0);
+  EXPECT_TRUE(d_.flip());
+  EXPECT_EQ(driver_.workerContextsFree(), 2);
+  EXPECT_FALSE(driver_.threadBeginGpuUse());
+  EXPECT_TRUE(span_on_a_worker(free_meanwhile));
+  EXPECT_EQ(free_meanwhile, 1);
+  EXPECT_EQ(driver_.workerContextsFree(), 2);
+  d_.del();
+  EXPECT_EQ(driver_.workerContextsFree(), 0);
 }
 
 TEST_F(GlDisplayTest, ResetAndModeChangesKeepEveryCachedState) {

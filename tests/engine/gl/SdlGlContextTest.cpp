@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <EGL/egl.h>
 #include <SDL2/SDL.h>
 
+#include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "application/SdlStart.h"
 #include "gl/GlCalls.h"
+#include "gl/GlContext.h"
 #include "gl/GlStart.h"
 #include "gl/SdlGlContext.h"
 
@@ -56,4 +61,76 @@ TEST(SdlGlContext, RefusesAMissingWindow) {
   EXPECT_FALSE(context.create(nullptr));
   EXPECT_FALSE(context.created());
   EXPECT_FALSE(context.makeCurrent());
+}
+
+namespace {
+// A context sharing the window context's objects, made while the window's is current, which
+// stays current: a worker makes it current, makes a texture there and lets it go, and the
+// window's context reads the texture.
+void SharedContextOnAWorker() {
+  SdlGlContext::WindowAttributes();
+  SDL_Window *window = SDL_CreateWindow("Kelvor GL test", 0, 0, 16, 8, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SdlGlContext context;
+  if (!window || !context.create(window)) {
+    if (window) SDL_DestroyWindow(window);
+    ADD_FAILURE() << "no GL context on an SDL window: " << SDL_GetError();
+    return;
+  }
+  GlStart(context);
+  std::unique_ptr<GlContext> shared = context.createShared();
+  EXPECT_NE(shared, nullptr);
+  bool current = false;
+  UInt texture = 0;
+  if (shared) {
+    std::thread([&] {
+      current = shared->makeCurrent();
+      if (current) {
+        const Byte texel[4] = {10, 20, 30, 40};
+        Gl->GenTextures(1, &texture);
+        Gl->BindTexture(GL_TEXTURE_2D, texture);
+        Gl->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+        Gl->Finish();
+        shared->release();
+      }
+      EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+      EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    }).join();
+  }
+  EXPECT_TRUE(current);
+  if (current) {  // read on the window's context, still current here
+    UInt framebuffer = 0;
+    Gl->GenFramebuffers(1, &framebuffer);
+    Gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    Gl->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    std::vector<Byte> pixel(4);
+    Gl->ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+    EXPECT_EQ(pixel, std::vector<Byte>({10, 20, 30, 40}));
+    Gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
+    Gl->DeleteFramebuffers(1, &framebuffer);
+    Gl->DeleteTextures(1, &texture);
+  }
+  shared.reset();
+  GlStop();
+  context.del();
+  SDL_DestroyWindow(window);
+}
+}  // namespace
+
+// Under SDL's offscreen driver SDL draws through EGL: the worker's context has no surface.
+TEST(SdlGlContext, SharedContextOnAWorker) {
+  ASSERT_TRUE(SdlStart()) << SDL_GetError();
+  SharedContextOnAWorker();
+  SdlStop();
+}
+
+// On X11 (GLX) the worker makes its context current with the window, beside the main thread.
+TEST(SdlGlContextX11, SharedContextOnAWorker) {
+  ASSERT_TRUE(SdlStart()) << SDL_GetError();
+  const char *driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "x11") {
+    SdlStop();
+    GTEST_SKIP() << "runs under an X server (Xvfb)";
+  }
+  SharedContextOnAWorker();
+  SdlStop();
 }
