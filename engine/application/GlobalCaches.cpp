@@ -7,6 +7,7 @@
 #include "graphics/EnvironmentPtr.h"
 #include "gui/FontPtr.h"
 #include "gui/GuiSkinPtr.h"
+#include "gui/PanelImagePtr.h"
 #include "gui/TextStylePtr.h"
 #include "image/ImageAtlas.h"
 #include "image/ImagePtr.h"
@@ -29,6 +30,7 @@ constexpr ExistingCache Existing[] = {
     {CACHE_SHADER, &Shaders},
     {CACHE_FONT, &Fonts},
     {CACHE_TEXT_STYLE, &TextStyles},
+    {CACHE_PANEL_IMAGE, &PanelImages},
     {CACHE_GUI_SKIN, &GuiSkins},
     {CACHE_MATERIAL, &Materials},
     {CACHE_ENVIRONMENT, &Environments},

@@ -79,6 +79,13 @@ template <typename T> Bytes SavedBytes(const T &object, const XN::Str &path) {
   const XN::Byte *data = f.memData();
   return Bytes(data, data + f.size());
 }
+// The bytes object.save(f) writes into a memory file (the save expected to succeed).
+template <typename T> Bytes SavedBytes(const T &object) {
+  XN::File f;
+  f.writeMem();
+  EXPECT_TRUE(object.save(f));
+  return Bytes(f.memData(), f.memData() + f.size());
+}
 inline Bytes ReadBytes(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});

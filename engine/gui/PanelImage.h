@@ -1,0 +1,72 @@
+#pragma once
+// PanelImage: a picture prepared for nine-slice drawing of GUI surfaces (panels, buttons, bars),
+// an Image followed by the slice data that says how to stretch it over any rectangle without
+// distorting its borders. Screen units, y growing upwards; texture v runs down from the
+// picture's top. Panel images are shared through the "Panel Image" cache
+// (gui/PanelImagePtr.h).
+//
+// Borders shrink in proportion when the rectangle is smaller than min_size (scaleFactor); the
+// mesh the draws use is computed by PanelImageVertices (gui/PanelImageMesh.h).
+//
+// Files "PIMG" (PanelImageFile.cpp), little-endian: "PIMG" (the u32 0x474D4950), the version
+// (variable-length unsigned, 0 the only one), the four flags (one byte each), column_size,
+// row_size, column_u, row_v, min_size, extension (floats, x then y, bands top to bottom),
+// content (4 floats), then the picture as an engine image file (Image::save). A refused file
+// (another magic or version, cut short, a damaged picture) leaves an empty image and zero slice
+// data and answers false; save by name writes a sibling "name@new" and renames it over the
+// target only when all of it was written.
+//
+// Main thread only.
+#include "geometry/Rect.h"
+#include "image/Image.h"
+#include "math/Vec2.h"
+
+namespace XN {
+class File;
+class Str;
+
+class PanelImage : public Image {
+ public:
+  Bool uniform_columns;    // every band uses the top band's columns: 16 vertices instead of 20
+  Bool extend;             // the picture reaches outside the rectangle by extension
+  Bool extend_x_relative;  // extension.x is a fraction of the width, else screen units shrunk with the borders
+  Bool extend_y_relative;  // the same for extension.y and the height
+  Vec2 column_size[3];     // (left, right) widths of the top, middle and bottom bands
+  Vec2 row_size;           // (top height, bottom height)
+  Vec2 column_u[3];        // texture u of each band's inner left and inner right edge
+  Vec2 row_v;              // texture v of the top band's lower and the bottom band's upper edge
+  Vec2 min_size;           // (width, height) below which every border shrinks in proportion
+  Vec2 extension;          // (x, y) reach outside the rectangle
+  Flt content[4];          // content area as picture fractions: left x, top v, right x, bottom v
+
+  // An empty image, every slice field zero.
+  PanelImage() { zeroSlices(); }
+
+  PanelImage &zeroSlices();
+  // Deletes the image and zeroes the slice fields.
+  PanelImage &del();
+
+  // The border shrink factor for a rectangle of size (w, h): below min_size.x, w / min_size.x,
+  // lowered to h / min_size.y when the shrunk min_size.y still exceeds h; else below min_size.y,
+  // h / min_size.y. True when the borders shrink; otherwise false with scale 1.
+  Bool scaleFactor(const Vec2 &size, Flt &scale) const;
+  Bool scaleFactor(const Rect &rect, Flt &scale) const;
+  // How far the picture reaches outside a rectangle of size (w, h) on x and y: extension.x
+  // times w (relative) or times the shrink factor, likewise for y; (0, 0) without extend.
+  Vec2 extensionOf(const Vec2 &size) const;
+  // out = rect grown on both sides by extensionOf; false with out = rect without extend.
+  Bool extendedRect(const Rect &rect, Rect &out) const;
+  // The distances from a rectangle to the content: min.x the middle band's left width, min.y
+  // the bottom height, max.x the middle band's right width, max.y the top height; the rect form
+  // multiplied by the rectangle's shrink factor.
+  void padding(Rect &p) const;
+  void padding(const Rect &rect, Rect &p) const;
+  // The middle band's widths and the row heights added, negative ones counted as 0.
+  Vec2 paddingSize() const;
+
+  Bool load(File &f);
+  Bool load(const Str &name);
+  Bool save(File &f) const;
+  Bool save(const Str &name) const;
+};
+}  // namespace XN
