@@ -10,6 +10,7 @@
 #include "engine/file/FileTestSupport.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "file/File.h"
+#include "gui/PanelImageMesh.h"
 #include "gui/PanelImagePtr.h"
 
 using namespace XN;
@@ -199,4 +200,71 @@ TEST(PanelImage, Padding) {
   EXPECT_FLOAT_EQ(pad.max.y, 0.15f);
   EXPECT_FLOAT_EQ(p.paddingSize().x, 0.1f);
   EXPECT_FLOAT_EQ(p.paddingSize().y, 0.35f);
+}
+
+namespace {
+// Slices of different widths per band, the rectangle (0, 0)-(1, 0.5) drawn unshrunk.
+PanelImage BandedSlices(Bool uniform) {
+  PanelImage p;
+  p.uniform_columns = uniform;
+  p.column_size[0] = Vec2(0.1f, 0.2f), p.column_size[1] = Vec2(0.15f, 0.25f), p.column_size[2] = Vec2(0.05f, 0.3f);
+  p.column_u[0] = Vec2(0.1f, 0.8f), p.column_u[1] = Vec2(0.2f, 0.7f), p.column_u[2] = Vec2(0.3f, 0.6f);
+  p.row_size = Vec2(0.1f, 0.125f);
+  p.row_v = Vec2(0.25f, 0.5f);
+  return p;
+}
+
+void ExpectVertex(const Vtx2DTex &v, Flt x, Flt y, Flt u, Flt tv, Int index) {
+  EXPECT_NEAR(v.pos.x, x, 1e-6) << index;
+  EXPECT_NEAR(v.pos.y, y, 1e-6) << index;
+  EXPECT_NEAR(v.tex.x, u, 1e-6) << index;
+  EXPECT_NEAR(v.tex.y, tv, 1e-6) << index;
+}
+
+struct Expected {
+  Flt x, y, u, v;
+};
+}  // namespace
+
+TEST(PanelImageMesh, SixteenVerticesWithUniformColumns) {
+  const PanelImage p = BandedSlices(true);
+  ASSERT_EQ(PanelImageVertexCount(p), 16);
+  Vtx2DTex v[PanelImageVerticesMax];
+  PanelImageVertices(p, Rect(Vec2(0, 0), Vec2(1, 0.5f)), v);
+  const Flt xs[] = {0, 0.1f, 0.8f, 1}, us[] = {0, 0.1f, 0.8f, 1};
+  const Flt ys[] = {0.5f, 0.4f, 0.125f, 0}, vs[] = {0, 0.25f, 0.5f, 1};
+  for (Int row = 0; row < 4; row++)
+    for (Int col = 0; col < 4; col++) ExpectVertex(v[row * 4 + col], xs[col], ys[row], us[col], vs[row], row * 4 + col);
+}
+
+TEST(PanelImageMesh, TwentyVerticesPutEachBandAtItsOwnInnerX) {
+  const PanelImage p = BandedSlices(false);
+  ASSERT_EQ(PanelImageVertexCount(p), 20);
+  Vtx2DTex v[PanelImageVerticesMax];
+  PanelImageVertices(p, Rect(Vec2(0, 0), Vec2(1, 0.5f)), v);
+  const Expected expected[20] = {
+      {0, 0.5f, 0, 0},         {0.1f, 0.5f, 0.1f, 0},        {0.8f, 0.5f, 0.8f, 0},       {1, 0.5f, 1, 0},
+      {0, 0.4f, 0, 0.25f},     {0.1f, 0.4f, 0.1f, 0.25f},    {0.8f, 0.4f, 0.8f, 0.25f},   {1, 0.4f, 1, 0.25f},
+      {0.15f, 0.4f, 0.2f, 0.25f}, {0.75f, 0.4f, 0.7f, 0.25f},
+      {0, 0.125f, 0, 0.5f},    {0.15f, 0.125f, 0.2f, 0.5f},  {0.75f, 0.125f, 0.7f, 0.5f}, {1, 0.125f, 1, 0.5f},
+      {0.05f, 0.125f, 0.3f, 0.5f}, {0.7f, 0.125f, 0.6f, 0.5f},
+      {0, 0, 0, 1},            {0.05f, 0, 0.3f, 1},          {0.7f, 0, 0.6f, 1},          {1, 0, 1, 1},
+  };
+  for (Int i = 0; i < 20; i++) ExpectVertex(v[i], expected[i].x, expected[i].y, expected[i].u, expected[i].v, i);
+}
+
+TEST(PanelImageMesh, ShrunkBordersExtensionAndPartialPictures) {
+  XNTest::MemoryDeviceScope scope;
+  PanelImage p = BandedSlices(true);
+  p.min_size = Vec2(2, 0);  // the unit-wide rectangle halves every border
+  p.extend = true;
+  p.extension = Vec2(0.2f, 0.1f);  // in screen units, halved with the borders
+  ASSERT_TRUE(p.createTry(6, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY));
+  p.setPartialSize(3, 1, 1);  // the picture is half the width and a quarter of the height
+  Vtx2DTex v[PanelImageVerticesMax];
+  PanelImageVertices(p, Rect(Vec2(0, 0), Vec2(1, 0.5f)), v);
+  const Flt xs[] = {-0.1f, 0.05f, 0.9f, 1.1f}, us[] = {0, 0.05f, 0.4f, 0.5f};
+  const Flt ys[] = {0.55f, 0.45f, 0.0625f, -0.05f}, vs[] = {0, 0.0625f, 0.125f, 0.25f};
+  for (Int row = 0; row < 4; row++)
+    for (Int col = 0; col < 4; col++) ExpectVertex(v[row * 4 + col], xs[col], ys[row], us[col], vs[row], row * 4 + col);
 }
