@@ -17,9 +17,9 @@ namespace XN {
 class _Cache;
 enum GLOBAL_CACHE : Int;
 
+// No virtual destructor: the calls are never deleted through this type, and a trivial destructor
+// keeps the installed object alive through the exit handlers, whose global caches still call it.
 struct ProcessCalls {
-  virtual ~ProcessCalls() = default;
-
   // The application's language (Language.h), choosing between bilingual texts.
   virtual Int language() { return 9; }
   // The thread id of the main thread (the log tells it apart from the others); 0 unknown.
