@@ -15,11 +15,12 @@
 #include "shader/ShaderCompile.h"
 #include "shader/ShaderFile.h"
 #include "support/StrText.h"
+#include "support/TestPaths.h"
 
 namespace XNTest {
 inline void BuildTestShader(const TempFolder &folder, const std::string &name, const char *manifest, const char *source,
                             XN::Shader &shader) {
-  std::filesystem::copy(std::string(XN_SHADER_SOURCES) + "/Params.h", folder / "Params.h",
+  std::filesystem::copy(std::string(XNTest::ShaderSources) + "/Params.h", folder / "Params.h",
                         std::filesystem::copy_options::overwrite_existing);
   std::ofstream(folder / (name + ".tech")) << manifest;
   std::ofstream(folder / (name + ".glsl")) << source;

@@ -13,11 +13,12 @@
 #include "engine/image/MemoryDeviceScope.h"
 #include "file/Pak.h"
 #include "string/Utf8.h"
+#include "support/TestPaths.h"
 
 using namespace XN;
 
 namespace {
-const std::string DataFolder = std::string(XN_DATA_DIR) + "/";
+const std::string DataFolder = std::string(XNTest::DataDir) + "/";
 const std::string SkinName = static_cast<CChar8 *>(UTF8(Str(DefaultSkinName)));
 }  // namespace
 

@@ -11,6 +11,7 @@
 
 #include "NoiseConstant.h"
 #include "TerrainArea.h"
+#include "engine/file/FileTestSupport.h"
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
 #include "graphics/Renderer.h"
@@ -21,6 +22,7 @@
 #include "support/Heightmaps.h"
 #include "support/MemoryDisplay.h"
 #include "support/PhysicsWorld.h"
+#include "support/TestPaths.h"
 #include "support/TutorialNoiseScope.h"
 
 using namespace XN;
@@ -360,7 +362,7 @@ TEST_F(TerrainAreaTest, SmoothHillsTakeRaysAndHoldBoxes) {
 // that finishing the area cooks (positions and triangles read back from its part). A change
 // that should only make the mesh or the physics faster keeps them.
 TEST_F(TerrainAreaTest, StitchedMeshGivesItsFrozenResult) {
-  NoiseLoadModules(Str(XN_TEST_SOURCES "/tutorial/Test.modules"));
+  NoiseLoadModules(XNTest::Name(std::string(XNTest::TestSources) + "/tutorial/Test.modules"));
   struct Case {
     VecI2 cell;
     Int vtxs, tris;

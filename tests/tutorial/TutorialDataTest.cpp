@@ -25,6 +25,7 @@
 #include "support/BuiltData.h"
 #include "support/Bytes.h"
 #include "support/StrText.h"
+#include "support/TestPaths.h"
 #include "support/TutorialNoiseScope.h"
 
 using namespace XN;
@@ -34,7 +35,7 @@ XNTest::Bytes FileBytes(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   return XNTest::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-const std::string Built = std::string(XN_DATA_DIR) + "/Modules/Test.modules";
+const std::string Built = std::string(XNTest::DataDir) + "/Modules/Test.modules";
 const char TutorialSkinFile[] = "bnalfqcmt064rc#g!0du3#w1";
 
 // The mean colour of the top level.
@@ -60,8 +61,8 @@ TEST(TutorialDataTest, DataToolWritesTheCommittedFiles) {
   };
   for (const auto &file : files) {
     SCOPED_TRACE(file.built);
-    const XNTest::Bytes built = FileBytes(std::string(XN_DATA_DIR) + "/" + file.built),
-                        fixture = FileBytes(std::string(XN_TEST_SOURCES) + "/tutorial/" + file.fixture);
+    const XNTest::Bytes built = FileBytes(std::string(XNTest::DataDir) + "/" + file.built),
+                        fixture = FileBytes(std::string(XNTest::TestSources) + "/tutorial/" + file.fixture);
     ASSERT_FALSE(fixture.empty());
     EXPECT_EQ(built, fixture);
   }
@@ -77,7 +78,7 @@ TEST(TutorialDataTest, TerrainTexturesAreTintedTilingTexturesAndNormalMaps) {
   for (const auto &t : textures) {
     SCOPED_TRACE(t.name);
     Image texture, top;
-    ASSERT_TRUE(texture.load(XNTest::Name(std::string(XN_DATA_DIR) + "/" + t.name + ".gfx")));
+    ASSERT_TRUE(texture.load(XNTest::Name(std::string(XNTest::DataDir) + "/" + t.name + ".gfx")));
     EXPECT_EQ(texture.size().x, 256);
     EXPECT_EQ(texture.size().y, 256);
     EXPECT_EQ(texture.type(), IMAGE_R8G8B8A8);
@@ -109,7 +110,7 @@ TEST(TutorialDataTest, TerrainTexturesAreTintedTilingTexturesAndNormalMaps) {
 
 TEST(TutorialDataTest, EnginePakHoldsTheEngineDataAndTheSkinByItsIdentifier) {
   Pak pak;
-  ASSERT_TRUE(pak.load(XNTest::Name(XN_ENGINE_PAK)));
+  ASSERT_TRUE(pak.load(XNTest::Name(XNTest::EnginePak)));
   for (CChar *name : {u"Shader/GL/Main", u"Gfx/Fx/color palette.gfx", u"Gui/Font.font", u"Gui/Text.txds", u"bnalfqcmt064rc#g!0du3#w1"})
     EXPECT_NE(pak.find(name), nullptr) << XNTest::Narrow(name);
   for (CChar *name : {u"Shader/GL/placeholders.txt", u"Modules/Test.modules", u"Grass.gfx"})
@@ -124,7 +125,7 @@ TEST(TutorialDataTest, EnginePakHoldsTheEngineDataAndTheSkinByItsIdentifier) {
   XNTest::TempFolder empty;
   {
     XNTest::BuiltData data(empty.path);  // nothing on disk: everything from the archive
-    Paks.add(XNTest::Name(XN_ENGINE_PAK));
+    Paks.add(XNTest::Name(XNTest::EnginePak));
     {
       GuiSkinPtr skin(skin_id);
       ASSERT_NE(skin.get(), nullptr);
@@ -136,7 +137,7 @@ TEST(TutorialDataTest, EnginePakHoldsTheEngineDataAndTheSkinByItsIdentifier) {
     GuiSkins.delayRemoveNow();
     TextStyles.delayRemoveNow();
     Fonts.delayRemoveNow();
-    EXPECT_TRUE(Paks.remove(XNTest::Name(XN_ENGINE_PAK)));
+    EXPECT_TRUE(Paks.remove(XNTest::Name(XNTest::EnginePak)));
   }
 }
 

@@ -19,6 +19,7 @@
 #include "support/ExactText.h"
 #include "support/LogCapture.h"
 #include "support/StrText.h"
+#include "support/TestPaths.h"
 #include "support/TutorialNoiseScope.h"
 
 using namespace XN;
@@ -104,7 +105,7 @@ TEST(TutorialNoiseTest, LoadReplacesGraphGradientsAndScaleAndMissingFileLoadsNot
 TEST(TutorialNoiseTest, DamagedFilesLoadNothingAndTheLogNamesThemAndWhy) {
   XNTest::TutorialNoiseScope scope;
   XNTest::TempFolder folder;
-  const XNTest::Bytes whole = XNTest::ReadBytes(std::string(XN_TEST_SOURCES) + "/tutorial/Test.modules");
+  const XNTest::Bytes whole = XNTest::ReadBytes(std::string(XNTest::TestSources) + "/tutorial/Test.modules");
   ASSERT_GT(whole.size(), 256u);
   Long graph_end = 0;  // where the gradient lists begin
   {

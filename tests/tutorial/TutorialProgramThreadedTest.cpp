@@ -48,6 +48,7 @@
 #include "support/InputFrames.h"
 #include "support/LogCapture.h"
 #include "support/StrText.h"
+#include "support/TestPaths.h"
 #include "support/TutorialNoiseScope.h"
 
 using namespace XN;
@@ -249,7 +250,7 @@ TEST_F(TutorialProgramThreaded, EmptyModuleFileOnlyClears) {
 
 // Without the world the module names are listed from (0, 0.8) down in steps of 0.1.
 TEST_F(TutorialProgramThreaded, ModuleNamesAreListed) {
-  modules(XNTest::ReadBytes(std::string(XN_TEST_SOURCES) + "/tutorial/Test.modules"));
+  modules(XNTest::ReadBytes(std::string(XNTest::TestSources) + "/tutorial/Test.modules"));
   start<ModulesProgram>();
   ASSERT_GT(Tutorial::ModuleNames.elms(), 1);
   frame();

@@ -16,6 +16,7 @@
 #include "shader/MainShader.h"
 #include "support/ColorWord.h"
 #include "support/GlShaderTarget.h"
+#include "support/TestPaths.h"
 
 using namespace XN;
 using XNTest::Rgba;
@@ -30,7 +31,7 @@ class ImageDrawGl : public XNTest::GlShaderTargetTest {
     if (IsSkipped()) return;
     ImageDeviceUse(&images_);
     data_path_ = DataPath();
-    DataPathSet(XNTest::Name(XN_DATA_DIR));
+    DataPathSet(XNTest::Name(XNTest::DataDir));
     MainShader.create();
     D.device = &states_;
     D.resetStates();

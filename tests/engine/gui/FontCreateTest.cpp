@@ -17,6 +17,7 @@
 #include "gui/FontRasterizer.h"
 #include "gui/TextStyle.h"
 #include "support/FontBytes.h"
+#include "support/TestPaths.h"
 
 using namespace XN;
 
@@ -205,7 +206,7 @@ TEST(FontCreate, UnknownFacesAreSubstitutedAndLogged) {
 TEST(FontCreate, TheBuiltEngineFontIsTheEngineFontsRendering) {
   XNTest::MemoryDeviceScope scope;
   Font built, fresh;
-  ASSERT_TRUE(built.load(Str(XN_DATA_DIR "/Gui/Font.font")));
+  ASSERT_TRUE(built.load(XNTest::Name(std::string(XNTest::DataDir) + "/Gui/Font.font")));
   EXPECT_EQ(built.height, 32);
   EXPECT_GT(built.padding[2], 0);  // the soft shadow
   ASSERT_GT(built.images.elms(), 0);
@@ -219,7 +220,7 @@ TEST(FontCreate, TheBuiltEngineFontIsTheEngineFontsRendering) {
   ASSERT_TRUE(fresh.create(EngineFontParams()));
   EXPECT_EQ(XNTest::FontFileBytes(fresh), XNTest::FontFileBytes(built));
   TextStyle style;
-  ASSERT_TRUE(style.load(Str(XN_DATA_DIR "/Gui/Text.txds")));
+  ASSERT_TRUE(style.load(XNTest::Name(std::string(XNTest::DataDir) + "/Gui/Text.txds")));
   ASSERT_NE(style.getFont(), nullptr);
   EXPECT_EQ(style.getFont()->glyphs.elms(), built.glyphs.elms());
   style.font = nullptr;

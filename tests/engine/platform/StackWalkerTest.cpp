@@ -21,6 +21,7 @@
 #include "string/Str.h"
 #include "string/Utf8.h"
 #include "support/StrText.h"
+#include "support/TestPaths.h"
 
 using namespace XN;
 
@@ -45,7 +46,7 @@ void *StackLinesLibrary() {
 
 // The line of the first call back in the library's source: the one in StackInner.
 UInt CallBackLine() {
-  std::ifstream source(std::string(XN_TEST_SOURCES) + "/engine/platform/testlib/TestLibStack.c");
+  std::ifstream source(std::string(XNTest::TestSources) + "/engine/platform/testlib/TestLibStack.c");
   std::string text;
   for (UInt line = 1; std::getline(source, text); line++)
     if (text == "  callback(user);") return line;

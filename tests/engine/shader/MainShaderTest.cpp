@@ -20,6 +20,7 @@
 #include "support/MainShaderTarget.h"
 #include "support/ShaderFiles.h"
 #include "support/StrText.h"
+#include "support/TestPaths.h"
 
 using namespace XN;
 
@@ -128,12 +129,12 @@ TEST(MainShaderTest, TablesOfTheBuiltMainFile) {
 TEST(MainShaderDeathTest, MissingRequiredTechniqueStops) {
   XNTest::RecordingShaderDevice device;
   XNTest::TempFolder folder;
-  std::string manifest = MsRead(std::string(XN_SHADER_SOURCES) + "/Main.tech");
+  std::string manifest = MsRead(std::string(XNTest::ShaderSources) + "/Main.tech");
   size_t at = manifest.find("tech Draw2DCol ");
   ASSERT_NE(at, std::string::npos);
   manifest.erase(at, manifest.find('\n', at) - at);
   // The sources with everything Main.glsl includes.
-  for (const auto &source : std::filesystem::directory_iterator(XN_SHADER_SOURCES))
+  for (const auto &source : std::filesystem::directory_iterator(XNTest::ShaderSources))
     if (source.path().extension() != ".tech") std::filesystem::copy(source.path(), folder / source.path().filename());
   std::filesystem::create_directories(folder / "Shader/GL");
   MsWrite(folder / "Main.tech", manifest);
