@@ -24,6 +24,8 @@
 namespace XN {
 class File;
 class Str;
+class ThreadPool;
+struct PanelImageParams;
 
 class PanelImage : public Image {
  public:
@@ -63,6 +65,18 @@ class PanelImage : public Image {
   void padding(const Rect &rect, Rect &p) const;
   // The middle band's widths and the row heights added, negative ones counted as 0.
   Vec2 paddingSize() const;
+
+  // Replaces this panel image by one drawn from params (PanelImageParams.h,
+  // PanelImageCreate.cpp): the picture at supersample times the final resolution on each axis
+  // (clamped to 1..16), in two row passes run on threads (here without), reduced once with filter
+  // (alpha-weighted, clamped), then given its outer shadows and slice data. bump, when given, is
+  // emptied first and receives the height map (F32, working resolution). The same parameters
+  // give the same bytes whatever the thread count. False, with an empty image and zero slice
+  // data, when the working picture would exceed 16384 pixels a side or the resolution or a size
+  // is below 1 (refused before anything is allocated), or when its images cannot be made.
+  Bool create(const PanelImageParams &params, Image *bump = nullptr, Int supersample = 1, Int filter = FILTER_DEFAULT,
+              ThreadPool *threads = nullptr);
+  using Image::create;
 
   Bool load(File &f);
   Bool load(const Str &name);
