@@ -12,6 +12,7 @@
 #include "image/ImageType.h"
 #include "math/ColorHSB.h"
 #include "DefaultSkin.h"
+#include "PanelImages.h"
 #include "TerrainTextures.h"
 #include "TestModules.h"
 
@@ -67,6 +68,7 @@ Bool DataStepsWrite(const Str &data) {
       {EngineFontStep, "the engine font, its text style or the GUI skin"},
       {TestModulesStep, "the tutorial's module file"},
       {TerrainTexturesStep, "the terrain textures"},
+      {PanelImagesStep, "the GUI's panel images"},
   };
   Bool ok = true;
   for (const auto &s : steps)

@@ -5,8 +5,8 @@
 // pale, saturation 0.25, to full saturation over the top quarter, then from full brightness to
 // black), the engine font ("Gui/Font.font", rendered from an installed face over FreeType), the
 // text style naming it ("Gui/Text.txds"), the GUI's default skin naming both (DefaultSkin.h),
-// the tutorial's module file ("Modules/Test.modules", TestModules.h) and its terrain textures
-// (TerrainTextures.h). Running them again writes the same bytes. Needs an image device (the
+// the tutorial's module file ("Modules/Test.modules", TestModules.h), its terrain textures
+// (TerrainTextures.h) and the GUI's panel images ("Gui/*.pimg", PanelImages.h). Running them again writes the same bytes. Needs an image device (the
 // tool installs the memory device); main thread.
 #include "string/Str.h"
 

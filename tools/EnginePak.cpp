@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "DefaultSkin.h"
+#include "PanelImages.h"
 #include "file/FindFile.h"
 #include "file/Pak.h"
 #include "file/PakCreate.h"
@@ -44,6 +45,7 @@ Bool EnginePakStep(const Str &data, const Str &pak) {
   Bool found = shaders > 0;
   for (CChar *name : {u"Gfx/Fx/color palette.gfx", u"Gui/Font.font", u"Gui/Text.txds", DefaultSkinName})
     found &= EnginePakAdd(records, data, name);
+  for (CChar *name : PanelImageNames) found &= EnginePakAdd(records, data, name);
   if (!found) return false;
   CreateFolders(PathParent(pak));
   Pak made;

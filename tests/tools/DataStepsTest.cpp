@@ -1,7 +1,7 @@
 // The data tool's steps run inside the test program, so the sanitizer builds check their code
 // (the build's data folder may come from an optimised tools build): they write the build's data
 // files byte for byte, and the engine archive packed from the build's data folder holds each of
-// its files whole.
+// its files whole. The generated panel images load with their slice data.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,9 +9,11 @@
 #include "DataSteps.h"
 #include "DefaultSkin.h"
 #include "EnginePak.h"
+#include "PanelImages.h"
 #include "engine/file/FileTestSupport.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "file/Pak.h"
+#include "gui/PanelImage.h"
 #include "string/Utf8.h"
 #include "support/TestPaths.h"
 
@@ -20,6 +22,8 @@ using namespace XN;
 namespace {
 const std::string DataFolder = std::string(XNTest::DataDir) + "/";
 const std::string SkinName = static_cast<CChar8 *>(UTF8(Str(DefaultSkinName)));
+std::string PanelName(Int i) { return static_cast<CChar8 *>(UTF8(Str(PanelImageNames[i]))); }
+const std::string CheckPanelName = PanelName(4);
 }  // namespace
 
 TEST(DataSteps, WriteTheBuildsDataFilesByteForByte) {
@@ -27,7 +31,8 @@ TEST(DataSteps, WriteTheBuildsDataFilesByteForByte) {
   XNTest::TempFolder out;
   ASSERT_TRUE(DataStepsWrite(XNTest::Name(out.path + "/")));
   for (const std::string name : {"Gfx/Fx/color palette.gfx", "Gui/Font.font", "Gui/Text.txds", SkinName.c_str(),
-                                 "Modules/Test.modules", "Grass.gfx", "GrassNrm.gfx", "Dirt.gfx", "DirtNrm.gfx"}) {
+                                 "Modules/Test.modules", "Grass.gfx", "GrassNrm.gfx", "Dirt.gfx", "DirtNrm.gfx", "Gui/Button.pimg",
+                                 "Gui/Window.pimg", "Gui/Bar.pimg", "Gui/Field.pimg", "Gui/Check.pimg"}) {
     SCOPED_TRACE(name);
     const XNTest::Bytes built = XNTest::ReadBytes(DataFolder + name);
     ASSERT_FALSE(built.empty());
@@ -40,7 +45,7 @@ TEST(DataSteps, EnginePakHoldsTheDataFolderFilesWhole) {
   ASSERT_TRUE(EnginePakStep(XNTest::Name(DataFolder), XNTest::Name(out / "Engine.pak")));
   Pak pak;
   ASSERT_TRUE(pak.load(XNTest::Name(out / "Engine.pak")));
-  for (const std::string name : {"Shader/GL/Main", "Gfx/Fx/color palette.gfx", "Gui/Font.font", SkinName.c_str()}) {
+  for (const std::string name : {"Shader/GL/Main", "Gfx/Fx/color palette.gfx", "Gui/Font.font", SkinName.c_str(), CheckPanelName.c_str()}) {
     SCOPED_TRACE(name);
     const PakFile *entry = pak.find(XNTest::Name(name));
     ASSERT_NE(entry, nullptr);
@@ -53,4 +58,18 @@ TEST(DataSteps, EnginePakHoldsTheDataFolderFilesWhole) {
   // A data folder without the files packs nothing.
   XNTest::TempFolder empty;
   EXPECT_FALSE(EnginePakStep(XNTest::Name(empty.path + "/"), XNTest::Name(empty / "Engine.pak")));
+}
+
+TEST(DataSteps, PanelImagesLoadAsTexturesWithSlices) {
+  XNTest::MemoryDeviceScope images;
+  for (Int i = 0; i < Int(std::size(PanelImageNames)); i++) {
+    SCOPED_TRACE(PanelName(i));
+    PanelImage p;
+    ASSERT_TRUE(p.load(XNTest::Name(DataFolder + PanelName(i))));
+    EXPECT_EQ(p.mode(), IMAGE_MODE_TEXTURE);
+    EXPECT_EQ(p.mipMaps(), 1);
+    EXPECT_GE(p.size().x, 32);
+    EXPECT_GT(p.row_v.x, 0);
+    EXPECT_GT(p.min_size.y, 0);
+  }
 }
