@@ -8,6 +8,7 @@
 #include "gui/FontPtr.h"
 #include "gui/GuiSkinPtr.h"
 #include "gui/PanelImagePtr.h"
+#include "gui/PanelPtr.h"
 #include "gui/TextStylePtr.h"
 #include "image/ImageAtlas.h"
 #include "image/ImagePtr.h"
@@ -31,6 +32,7 @@ constexpr ExistingCache Existing[] = {
     {CACHE_FONT, &Fonts},
     {CACHE_TEXT_STYLE, &TextStyles},
     {CACHE_PANEL_IMAGE, &PanelImages},
+    {CACHE_PANEL, &Panels},
     {CACHE_GUI_SKIN, &GuiSkins},
     {CACHE_MATERIAL, &Materials},
     {CACHE_ENVIRONMENT, &Environments},

@@ -12,6 +12,7 @@
 #include "services/Language.h"
 #include "file/File.h"
 #include "file/FileCopy.h"
+#include "gui/ColorFile.h"
 #include "gui/Font.h"
 #include "gui/TextStyle.h"
 #include "platform/PathSplit.h"
@@ -21,20 +22,14 @@ namespace {
 constexpr UInt TextStyleMagic = 0x53445854;  // "TXDS"
 constexpr UInt TextStyleVersion = 4;
 
-Color ReadColor(File &f, Bool bgra) {
-  Byte c[4];
-  f.get(c);
-  return bgra ? Color(c[2], c[1], c[0], c[3]) : Color(c[0], c[1], c[2], c[3]);
-}
-
 // The fields of the block of version (below 5) into style; the font's name into font_name.
 void ReadTextStyleBlock(File &f, UInt version, TextStyle &style, Str &font_name) {
   style.spacing_mode = f.getByte();
   style.shadow = f.getByte();
   style.shade = version >= 1 ? f.getByte() : Byte(230);
   for (UInt unused = version == 0 ? 2 : version <= 2 ? 1 : 0; unused; unused--) f.getByte();
-  style.color = ReadColor(f, version <= 1);
-  if (version >= 4) style.selection_color = ReadColor(f, false);
+  style.color = ReadFileColor(f, version <= 1);
+  if (version >= 4) style.selection_color = ReadFileColor(f, false);
   f.get(style.alignment.x), f.get(style.alignment.y), f.get(style.size.x), f.get(style.size.y);
   f.get(style.char_gap), f.get(style.line_height);
   if (version >= 4) {
