@@ -8,6 +8,13 @@
 // Borders shrink in proportion when the rectangle is smaller than min_size (scaleFactor); the
 // mesh the draws use is computed by PanelImageVertices (gui/PanelImageMesh.h).
 //
+// Drawing (PanelImageDraw.cpp) goes through the immediate layer with the blend mode currently
+// set: "Color[0]" the colour, "Color[1]" the added colour, this picture, vertex type 3 with its
+// colour technique; one reservation of 16 or 20 vertices and one indexed draw over the layer's
+// shared 3x3 lists (Grid3x3Indexes, Grid3x3SplitIndexes: the eight border cells, then the
+// centre), then the batch is cleared. No allocation. Positions go to GL's pixel grid as they are
+// (no half-pixel shift), so edges on pixel boundaries stay crisp.
+//
 // Files "PIMG" (PanelImageFile.cpp), little-endian: "PIMG" (the u32 0x474D4950), the version
 // (variable-length unsigned, 0 the only one), the four flags (one byte each), column_size,
 // row_size, column_u, row_v, min_size, extension (floats, x then y, bands top to bottom),
@@ -19,6 +26,7 @@
 // Main thread only.
 #include "geometry/Rect.h"
 #include "image/Image.h"
+#include "math/Color.h"
 #include "math/Vec2.h"
 
 namespace XN {
@@ -77,6 +85,28 @@ class PanelImage : public Image {
   Bool create(const PanelImageParams &params, Image *bump = nullptr, Int supersample = 1, Int filter = FILTER_DEFAULT,
               ThreadPool *threads = nullptr);
   using Image::create;
+
+  // The mesh over rect, every cell (draw), all but the centre cell (drawBorders), or cut at
+  // frac of the width (drawFrac): columns right of the cut move onto it, the column holding it
+  // gets the texture u interpolated there; the cut runs over the extended width when
+  // frac_of_extended, else over rect's. The rect forms use white and no added colour.
+  void draw(const Color &color, const Color &color_add, const Rect &rect) const;
+  void draw(const Rect &rect) const;
+  void drawBorders(const Color &color, const Color &color_add, const Rect &rect) const;
+  void drawFrac(const Color &color, const Color &color_add, const Rect &rect, Flt frac, Bool frac_of_extended) const;
+  // The same turned a quarter counter-clockwise: the picture's top along rect's left edge, its
+  // left along the bottom; the rows measured along x, the columns along y from the bottom, the
+  // shrink factor from (height, width); the cut of drawVerticalFrac runs up the height.
+  void drawVertical(const Color &color, const Color &color_add, const Rect &rect) const;
+  void drawVertical(const Rect &rect) const;
+  void drawVerticalFrac(const Color &color, const Color &color_add, const Rect &rect, Flt frac, Bool frac_of_extended) const;
+  // Editing aids in one-pixel lines. drawLines: the extended rect's outline, the two inner rows
+  // across it and each band's inner x edges within the band, where draw puts them.
+  // drawScaleLines: the picture mapped onto rect (v down from its top): the content rectangle's
+  // outline, the row_v lines across the content and each band's column_u lines from the band's
+  // upper to its lower limit inside the content.
+  void drawLines(const Color &color, const Rect &rect) const;
+  void drawScaleLines(const Color &color, const Rect &rect) const;
 
   Bool load(File &f);
   Bool load(const Str &name);

@@ -28,4 +28,9 @@ inline Int PanelImageVertexCount(const PanelImage &image) { return image.uniform
 
 // Writes the PanelImageVertexCount (image) vertices of the mesh over rect into out.
 void PanelImageVertices(const PanelImage &image, const Rect &rect, Vtx2DTex *out);
+
+// Test hook: when set, every nine-slice draw of a panel image hands it the vertices it has just
+// written into the immediate layer's reserved room, before they are drawn (what is drawn does
+// not change).
+extern void (*PanelImageVerticesSent)(const Vtx2DTex *vertices, Int count);
 }  // namespace XN

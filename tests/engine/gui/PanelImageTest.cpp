@@ -8,12 +8,14 @@
 
 #include "services/GlobalCaches.h"
 #include "engine/file/FileTestSupport.h"
+#include "engine/gui/PanelImageSlices.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "file/File.h"
 #include "gui/PanelImageMesh.h"
 #include "gui/PanelImagePtr.h"
 
 using namespace XN;
+using XNTest::BandedSlices;
 using XNTest::Bytes;
 
 namespace {
@@ -203,17 +205,6 @@ TEST(PanelImage, Padding) {
 }
 
 namespace {
-// Slices of different widths per band, the rectangle (0, 0)-(1, 0.5) drawn unshrunk.
-PanelImage BandedSlices(Bool uniform) {
-  PanelImage p;
-  p.uniform_columns = uniform;
-  p.column_size[0] = Vec2(0.1f, 0.2f), p.column_size[1] = Vec2(0.15f, 0.25f), p.column_size[2] = Vec2(0.05f, 0.3f);
-  p.column_u[0] = Vec2(0.1f, 0.8f), p.column_u[1] = Vec2(0.2f, 0.7f), p.column_u[2] = Vec2(0.3f, 0.6f);
-  p.row_size = Vec2(0.1f, 0.125f);
-  p.row_v = Vec2(0.25f, 0.5f);
-  return p;
-}
-
 void ExpectVertex(const Vtx2DTex &v, Flt x, Flt y, Flt u, Flt tv, Int index) {
   EXPECT_NEAR(v.pos.x, x, 1e-6) << index;
   EXPECT_NEAR(v.pos.y, y, 1e-6) << index;
