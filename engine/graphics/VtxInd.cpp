@@ -234,8 +234,11 @@ void VtxInd::image(const Image *i) {
   if (i == currentImage) return;
   flush();
   currentImage = i;
-  ShaderImages.get(Str8("Col"))->image = i;
-  ShaderImages.get(Str8("ColMS"))->image = i;
+  // Slots never move: looked up once, so binding an image (every draw of a picture after a
+  // clear) allocates nothing.
+  static ShaderImage *const col = ShaderImages.get(Str8("Col")), *const col_ms = ShaderImages.get(Str8("ColMS"));
+  col->image = i;
+  col_ms->image = i;
 }
 
 void VtxInd::shader(ShaderTech *t) { technique = t; }
