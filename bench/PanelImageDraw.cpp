@@ -5,7 +5,9 @@
 // buffer, one draw per panel. One iteration is one frame,
 // finished on the device. "allocs_per_draw" counts the engine's heap blocks taken per panel draw
 // after the first frame (Alloc and operator new on the drawing thread). Compare with
-// --benchmark_repetitions=12 --benchmark_enable_random_interleaving.
+// --benchmark_repetitions=12, without random interleaving: the hand-written loop leaves its own
+// program, vertex array and texture bound behind the GL layer's caches, and engine frames run
+// after it draw nothing ("covered" 0).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
