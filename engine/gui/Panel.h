@@ -67,11 +67,27 @@ class Panel {
 
   // reset.
   Panel() { reset(); }
+  Panel(const Panel &) = default;
+  Panel &operator=(const Panel &) = default;
+  virtual ~Panel() = default;
 
   // Every field to its default: no stretching, shadow opacity 170 and size 0.035, white centre,
   // border and side colours, transparent blur colour, centre scale 1, the five side sizes 0.1,
   // every offset 0, every image pointer released.
   Panel &reset();
+
+  // Draws the panel for a widget occupying rect (PanelDraw.cpp): the shadow around rect, then
+  // the blurred background tinted by blur_color in place of the centre when blur_color.a is not
+  // 0, else the centre (panel image, flat colour, stretched or tiled centre image) over body;
+  // the border (border image as a ring, the one-pixel outline for border_size 0, else a solid
+  // ring inside or, negative, outside body); the side images with side_color. The coloured form
+  // multiplies every colour by color ((a b + 128) / 255 per channel) and the shadow opacity by
+  // color.a. The blurred background takes two half-size targets from the render-target pool and
+  // gives them back before it returns.
+  virtual void draw(const Color &color, const Rect &rect) const;
+  virtual void draw(const Rect &rect) const;
+  // Outlines of rect and of the rectangle of every present side image, as draw places them.
+  void drawLines(const Color &color, const Rect &rect) const;
 
   // The area covered when drawn into rect: the panel image's extended rectangle (or rect), the
   // shadow's rectangle when shadow_opacity is not 0, grown by -border_size for a visible outer
