@@ -136,7 +136,7 @@ int DiskOpen(CChar *name, DISK_OPEN mode) {
   int fd = calls.open(path, flags, 0666);
   if (fd < 0 && errno == ENOENT && DiskPathFindCase(path, mode != DISK_OPEN_READ)) fd = calls.open(path, flags, 0666);
   if (fd < 0 || mode == DISK_OPEN_READ) return fd;
-  if (!calls.lock(fd) || (mode == DISK_OPEN_WRITE && !calls.truncate(fd))) {
+  if (!calls.lock(fd) || (mode == DISK_OPEN_WRITE && !calls.truncate(fd, 0))) {
     calls.close(fd);
     return -1;
   }

@@ -43,7 +43,7 @@ Bool FileCalls::lock(int fd) {
   return !r;
 }
 
-Bool FileCalls::truncate(int fd) { return !ftruncate(fd, 0); }
+Bool FileCalls::truncate(int fd, Long length) { return !ftruncate(fd, off_t(length)); }
 
 Bool FileCalls::sync(int fd) {
   int r;

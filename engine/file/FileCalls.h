@@ -22,8 +22,8 @@ struct FileCalls {
   // Takes the advisory exclusive lock of the open file (flock(2)) without waiting: false when
   // another open of the file holds it. Locks end when the descriptor is closed.
   virtual Bool lock(int fd);
-  // Cuts the file to 0 bytes.
-  virtual Bool truncate(int fd);
+  // Cuts the file to length bytes.
+  virtual Bool truncate(int fd, Long length);
   // Asks the system to store the file's data on the disk (fsync(2)), so it outlives a power loss.
   virtual Bool sync(int fd);
   virtual void close(int fd);

@@ -138,6 +138,12 @@ Bool File::sync() {
   return storage_ != FILE_STORAGE_DISK || !mode_ || FileCallsUsed().sync(fd_);
 }
 
+Bool File::truncate() {
+  if (storage_ != FILE_STORAGE_DISK || !mode_ || !flush() || !FileCallsUsed().truncate(fd_, offset_ + position_)) return false;
+  size_ = position_;
+  return true;
+}
+
 Int File::writeDisk(const Byte *data, Int n) {
   Int done = 0;
   while (done < n) {

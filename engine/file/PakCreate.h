@@ -6,13 +6,14 @@
 // Creation writes the archive as a sibling "name@new", flushes it to the disk and renames it
 // over name only when everything succeeded (FileReplace.h), so a failure, a stop or a power loss
 // never destroys an existing archive of that name; on failure only the sibling is deleted. A
-// read-only file of that name is refused before anything is written. Files are compressed on a
-// private pool of up to one worker per processor thread, each worker charged the codec's memory
-// against a budget of the available physical memory (at most 2^31 - 1 bytes) and each prepared
-// entry its data size until written; the calling thread writes the entries strictly in table
-// order, so the bytes written do not depend on the number of workers. Sources of 4 GiB or more
-// are refused before anything is written (entry sizes are 32-bit), and so is method
-// COMPRESS_LZHAM, which this build lacks.
+// read-only file of that name is refused before anything is written. Files up to 16 MiB are
+// compressed on a private pool of up to one worker per processor thread, each worker charged the
+// codec's memory against a budget of the available physical memory (at most 2^31 - 1 bytes) and
+// each prepared entry its data size until written; larger files are compressed by the calling
+// thread straight into the archive (through fixed pieces for zlib and LZMA, so no entry is held
+// whole). The calling thread writes the entries strictly in table order, so the bytes written do
+// not depend on the number of workers. Sources of 4 GiB or more are refused before anything is
+// written (entry sizes are 32-bit), and so is method COMPRESS_LZHAM, which this build lacks.
 //
 // Records (PakFileData) are read, never changed; they and the Files they hold must live until
 // the creation returns. Failures are a false result with an English message in the caller's

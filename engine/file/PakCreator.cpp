@@ -16,6 +16,9 @@ constinit Installed<PakCreateCalls> CreateCalls;
 constexpr Long PakWorkerOverhead = 20971520;  // charged once per worker besides the codec
 constexpr Long PakBudgetCap = 0x7FFFFFFF;
 constexpr Int PakScratchBlock = 65536;
+// The largest entry a worker compresses ahead into memory; the writer compresses larger ones
+// straight into the archive.
+constexpr Long PakAheadMost = 16 << 20;
 
 Byte PakKindFlags(Int kind) {
   return kind == FILE_KIND_FOLDER ? PAK_FILE_FOLDER : kind == FILE_KIND_ALT_FILE ? PAK_FILE_ALT_FILE : 0;
@@ -310,8 +313,7 @@ void PakCreator::processFile(Int i, PakWorkerBuffer &buffer) {
   PakFile &f = e.file;
   if (!f.data_size) return;
   Bool hash = flags_ & PAK_SET_HASH && !f.data_hash;
-  Bool compress = compression_ != COMPRESS_NONE && !(f.flags & (PAK_FILE_COMPRESSED | PAK_FILE_NO_COMPRESS)) &&
-                  ShouldCompressFileType(PathExtension(e.name)) && f.data_size >= 5;
+  Bool compress = compressible(e) && f.data_size <= PakAheadMost;
   if (AtomicGet(failed_) || stopRequested() || (!hash && !compress)) return markDone(e);
   Long need = compress || f.flags & PAK_FILE_COMPRESSED ? Long(f.data_size) : 0;
   if (!reserve(i, need, buffer)) return markDone(e);
@@ -358,17 +360,48 @@ void PakCreator::processFile(Int i, PakWorkerBuffer &buffer) {
   markDone(e);
 }
 
+Bool PakCreator::compressible(const PakCreateEntry &e) const {
+  const PakFile &f = e.file;
+  return compression_ != COMPRESS_NONE && !(f.flags & (PAK_FILE_COMPRESSED | PAK_FILE_NO_COMPRESS)) &&
+         ShouldCompressFileType(PathExtension(e.name)) && f.data_size >= 5;
+}
+
+Str PakCreator::storeMessage(Int i) const {
+  return Str(u"Can't store:\n\"") + sourceName(i) + u"\"\nin:\n\"" + pak_.path_ +
+         u"\".\nPlease verify that source is readable, and you have enough free disk space.";
+}
+
+// Compresses an entry too large for the workers straight into the archive at its position, its
+// cipher starting there. False when that fails or the result is not smaller than the data: the
+// data is then stored as it is over what the attempt wrote (the finish cuts what lies beyond).
+Bool PakCreator::packInPlace(PakCreateEntry &e, File &src, Cipher *cipher) {
+  Long start = archive().pos();
+  archive().cipherHere(cipher);
+  Bool packed = Compress(src, archive(), compression_, level_, buffers_.elms() == 1) &&
+                archive().pos() - start < Long(e.file.data_size);
+  archive().cipherHere(nullptr);
+  if (!packed) return false;
+  e.file.flags |= PAK_FILE_COMPRESSED;
+  e.file.data_size_compressed = UInt(archive().pos() - start);
+  AtomicSet(header_changed_, 1);
+  AtomicSet(offsets_changed_, 1);
+  return true;
+}
+
 Bool PakCreator::writeEntry(Int i, Cipher *cipher, File &reader) {
   PakCreateEntry &e = entries_[i];
   File *src = openSource(e, reader);
   if (!src) return failWith(Str(u"Can't open file:\n\"") + sourceName(i) + u"\"");
+  if (compressible(e) && e.file.data_size > PakAheadMost && src->size() == e.file.data_size) {
+    Long start = archive().pos();
+    if (packInPlace(e, *src, cipher)) return true;
+    if (!archive().pos(start) || !src->pos(0)) return failWith(storeMessage(i));
+  }
   if (!(e.file.flags & PAK_FILE_COMPRESSED) && e.file.data_size != e.file.data_size_compressed)
     return failWith(Str(u"File is not compressed but its 'data_size' != 'data_size_compressed':\n\"") + sourceName(i) + u"\"");
   if (src->size() != e.file.data_size_compressed)
     return failWith(Str(u"'data_size_compressed' doesn't match file size:\n\"") + sourceName(i) + u"\"");
-  if (!(cipher ? src->copyEncrypt(*cipher, archive()) : src->copyTo(archive())))
-    return failWith(Str(u"Can't store:\n\"") + sourceName(i) + u"\"\nin:\n\"" + pak_.path_ +
-                    u"\".\nPlease verify that source is readable, and you have enough free disk space.");
+  if (!(cipher ? src->copyEncrypt(*cipher, archive()) : src->copyTo(archive()))) return failWith(storeMessage(i));
   if (Long held = e.processed.size()) {
     e.processed.del();
     giveBack(held);
@@ -395,21 +428,21 @@ Bool PakCreator::writeAll(Cipher *cipher) {
       processFile(i, buffers_[0]);
     }
     if (AtomicGet(failed_)) return workerFailure();
-    f.flags = e.file.flags;
-    f.data_size_compressed = e.file.data_size_compressed;
-    f.data_hash = e.file.data_hash;
     if (!(flags_ & PAK_NO_DATA)) {
       if (stopped()) return fail();
       if (!writeEntry(i, cipher, reader)) return false;
     }
+    f.flags = e.file.flags;
+    f.data_size_compressed = e.file.data_size_compressed;
+    f.data_hash = e.file.data_hash;
     written += e.file.data_size;
     if (progress_) progress_->progress = total ? Flt(Dbl(written) / Dbl(total)) : 0.0f;
   }
   return true;
 }
 
-// The header again when workers changed it, the bytes flushed to the disk, and the rename
-// over the target.
+// The header again when entries were compressed, the archive cut where its data ends, the
+// bytes flushed to the disk, and the rename over the target.
 Bool PakCreator::finish(const Str &name, Cipher *cipher) {
   File &f = archive();
   if (f.storage() == FILE_STORAGE_NONE) return true;
@@ -418,6 +451,8 @@ Bool PakCreator::finish(const Str &name, Cipher *cipher) {
     Long end = f.pos();
     if (!f.pos(0) || !writeHeader(cipher) || !f.pos(end)) return failWith(PakCantWriteDataMessage(name));
   }
+  // An entry stored as it is after a compression that came out larger can leave bytes past the end.
+  if (f.size() > f.pos() && !f.truncate()) return failWith(PakCantWriteDataMessage(name));
   if (!f.sync()) return failWith(PakCantWriteDataMessage(name));
   if (!target_.commit()) return failWith(PakCantWriteMessage(name));
   return true;

@@ -109,6 +109,9 @@ class PakCreator {
   void fillPak(const Str &name, Cipher *cipher);
   Bool writeHeader(Cipher *cipher);
   Bool writeEntry(Int i, Cipher *cipher, File &reader);
+  Bool packInPlace(PakCreateEntry &e, File &src, Cipher *cipher);
+  Bool compressible(const PakCreateEntry &e) const;
+  Str storeMessage(Int i) const;
   Bool writeAll(Cipher *cipher);
   Bool finish(const Str &name, Cipher *cipher);
   Bool fail();  // the general failure path, keeping the error text

@@ -287,7 +287,7 @@ struct GeneratedCalls : FileCalls {
   }
   Long length(int fd) override { return fd == SourceFd ? source_size : fd == SinkFd ? sink_at : FileCalls::length(fd); }
   Bool lock(int fd) override { return fd == SinkFd || FileCalls::lock(fd); }
-  Bool truncate(int fd) override { return fd == SinkFd || FileCalls::truncate(fd); }
+  Bool truncate(int fd, Long length) override { return fd == SinkFd || FileCalls::truncate(fd, length); }
   void close(int fd) override {
     if (fd != SourceFd && fd != SinkFd) FileCalls::close(fd);
   }
