@@ -6,10 +6,13 @@
 #include "file/FileMessages.h"
 #include "file/Pak.h"
 #include "file/PakSet.h"
+#include "hash/Cipher.h"
 
 namespace XN {
 // The stored bytes of an entry as this File: a window of the archive's memory or disk file. A
-// disk File already reading the same archive keeps its descriptor and buffer.
+// disk File already reading the same archive keeps its descriptor and buffer; when neither
+// that File nor the archive is ciphered, bytes it read ahead past its last entry serve this
+// one, so reading entries in archive order takes one read for every buffer-full and no seeks.
 Bool File::openEntryWindow(const PakFile &entry, const Pak &pak) {
   // Only entries with stored bytes have their offset checked at load: an empty one is read at
   // the data area, so no unchecked offset is ever added.
@@ -20,9 +23,15 @@ Bool File::openEntryWindow(const PakFile &entry, const Pak &pak) {
       break;
     case FILE_STORAGE_DISK:
       if (storage_ == FILE_STORAGE_DISK && !mode_ && archive_ == &pak) {
-        if (FileCallsUsed().seek(fd_, at) != at) return false;
-        reserveBuffer(Int(stored < FileBufferSize ? stored : FileBufferSize));
-        buf_index_ = buf_count_ = 0;
+        Long ahead = at - offset_ - position_;  // from the buffer's next byte
+        if (!cipher_ && !pak.cipher() && buf_capacity_ >= FileBufferSize && ahead >= -buf_index_ && ahead <= buf_count_) {
+          buf_index_ += Int(ahead);
+          buf_count_ -= Int(ahead);
+        } else {
+          if (FileCallsUsed().seek(fd_, at) != at) return false;
+          reserveBuffer(FileBufferSize);  // entries read one after another: full buffers
+          buf_index_ = buf_count_ = 0;
+        }
         ok_ = true;
         cipher_ = pak.cipher();
       } else if (!readStd(pak.path(), pak.cipher(), UInt(stored)) || FileCallsUsed().seek(fd_, at) != at) {
@@ -74,6 +83,8 @@ Bool File::readEntry(const PakFile &entry, const Pak &pak, Cipher *cipher, Bool 
   if (cipher) {
     if (!cipher_) cipher_offset_ = 0;
     cipher_ = cipher;
+    // Bytes a window read ahead are still plain: deciphered now, as a read would have.
+    if (storage_ == FILE_STORAGE_DISK && buf_count_) cipher->decrypt(buffer_ + buf_index_, buffer_ + buf_index_, buf_count_, cipherOffset());
   }
   return true;
 }

@@ -49,8 +49,10 @@ Int File::readDisk(Byte *data, Int n) {
       done += Int(got);
       if (done == n) break;
     }
-    Long fill = Least<Long>(buf_capacity_, size_ - position_);
-    if (fill <= 0) break;
+    if (size_ <= position_ || !buf_capacity_) break;
+    // Unciphered bytes past the size are read ahead too: they stay right after the position,
+    // where a move or the next entry of an archive finds them.
+    Long fill = cipher_ ? Least<Long>(buf_capacity_, size_ - position_) : buf_capacity_;
     Long got = calls.read(fd_, buffer_, fill);
     if (got <= 0) break;
     if (cipher_) cipher_->decrypt(buffer_, buffer_, Int(got), cipherOffset());

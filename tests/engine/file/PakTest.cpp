@@ -1,4 +1,5 @@
-// Pak: the four versions, look-ups, names, sizes, the header writer and damaged archives.
+// Pak: the four versions, look-ups, names, sizes, the header writer, damaged archives and
+// entries read one after another.
 #include "file/Pak.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,49 @@ TEST(Pak, EmptyEntriesOpenWhateverTheirOffset) {
   ASSERT_TRUE(f.readEntry(*pak.find(u"empty"), pak));
   EXPECT_EQ(f.size(), 0);
   EXPECT_EQ(EntryBytes(pak, *pak.find(u"full")), Bytes({7}));
+}
+
+// One File reading the entries of an archive on disk: in table order each entry's bytes come
+// from what the reads for the entries before it brought ahead, without a seek; a caller's
+// cipher deciphers bytes that were read ahead; going back, or after a ciphered entry, seeks.
+TEST(Pak, EntriesReadInOrderShareTheirReads) {
+  std::vector<PakItem> items;
+  for (int i = 0; i < 40; i++) items.push_back({"f" + std::to_string(10 + i), Pattern(size_t(3000 + 17 * i), Byte(i))});
+  PakFixture fixture;
+  TempFolder tmp;
+  Str name = tmp.file("a.pak", fixture.write(items));
+  Pak pak;
+  ASSERT_TRUE(pak.load(name));
+  ASSERT_EQ(pak.entries(), 40);
+  CountingCalls calls;
+  UsingCalls using_calls(calls);
+  File f;
+  auto read = [&](Int i, Cipher *cipher) {
+    if (!f.readEntry(pak.entry(i), pak, cipher)) return Bytes();
+    Bytes b(size_t(f.size()));
+    f.get(b.data(), Int(b.size()));
+    return b;
+  };
+  Long stored = 0;
+  for (Int i = 0; i < 40; i++) {
+    EXPECT_EQ(read(i, nullptr), items[size_t(i)].stored) << i;
+    stored += Long(items[size_t(i)].stored.size());
+  }
+  // The first entry opens the archive with a buffer of its size; the second seeks once to take a
+  // full buffer, and from then on one read serves every buffer-full.
+  EXPECT_EQ(calls.seeks, 2);
+  EXPECT_LE(calls.reads, 2 + stored / FileBufferSize + 1);
+  PositionCipher cipher;
+  Bytes plain = items[5].stored, deciphered(plain.size());
+  cipher.decrypt(deciphered.data(), plain.data(), Int(plain.size()), 0);
+  read(3, nullptr);
+  read(4, nullptr);
+  int seeks = calls.seeks;
+  EXPECT_EQ(read(5, &cipher), deciphered);
+  EXPECT_EQ(calls.seeks, seeks);
+  EXPECT_EQ(read(6, nullptr), items[6].stored);
+  EXPECT_EQ(read(0, nullptr), items[0].stored);
+  EXPECT_EQ(calls.seeks, seeks + 2);
 }
 
 TEST(PakDeathTest, LoadOrExitNamesTheArchive) {
