@@ -52,6 +52,8 @@ Bool FileCalls::sync(int fd) {
   return !r;
 }
 
+void FileCalls::writeBack(int fd) { sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
 void FileCalls::close(int fd) { ::close(fd); }
 
 static FileCalls SystemCalls;

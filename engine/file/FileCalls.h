@@ -26,6 +26,10 @@ struct FileCalls {
   virtual Bool truncate(int fd, Long length);
   // Asks the system to store the file's data on the disk (fsync(2)), so it outlives a power loss.
   virtual Bool sync(int fd);
+  // Asks the system to start writing the file's changed data to the disk without waiting for
+  // it (sync_file_range(2)), so that a later sync finds less to wait for. Stores nothing for
+  // sure: only sync does.
+  virtual void writeBack(int fd);
   virtual void close(int fd);
 };
 

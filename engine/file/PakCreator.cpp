@@ -3,6 +3,7 @@
 #include "file/PakCreator.h"
 
 #include "base/Installed.h"
+#include "file/FileCalls.h"
 #include "file/FindFile.h"
 #include "file/FullPath.h"
 #include "memory/MemoryStatus.h"
@@ -19,6 +20,8 @@ constexpr Int PakScratchBlock = 65536;
 // The largest entry a worker compresses ahead into memory; the writer compresses larger ones
 // straight into the archive.
 constexpr Long PakAheadMost = 16 << 20;
+// Written bytes are handed to the disk in steps of this size while the writing goes on.
+constexpr Long PakWriteBackStep = 8 << 20;
 
 Byte PakKindFlags(Int kind) {
   return kind == FILE_KIND_FOLDER ? PAK_FILE_FOLDER : kind == FILE_KIND_ALT_FILE ? PAK_FILE_ALT_FILE : 0;
@@ -414,6 +417,7 @@ Bool PakCreator::writeAll(Cipher *cipher) {
   Long total = 0, written = 0;
   for (Int i = 0; i < entries_.elms(); i++) total += entries_[i].file.data_size;
   File reader;
+  Long handed = 0;  // where the archive was last handed to the disk
   for (Int i = 0; i < entries_.elms(); i++) {
     if (stopped()) return fail();
     PakCreateEntry &e = entries_[i];
@@ -431,6 +435,12 @@ Bool PakCreator::writeAll(Cipher *cipher) {
     if (!(flags_ & PAK_NO_DATA)) {
       if (stopped()) return fail();
       if (!writeEntry(i, cipher, reader)) return false;
+      // The disk writes what came so far while later entries are read, so the sync at the end
+      // has little left to wait for.
+      if (archive().pos() - handed >= PakWriteBackStep && archive().flush()) {
+        FileCallsUsed().writeBack(archive().descriptor());
+        handed = archive().pos();
+      }
     }
     f.flags = e.file.flags;
     f.data_size_compressed = e.file.data_size_compressed;

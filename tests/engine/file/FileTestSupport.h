@@ -128,7 +128,7 @@ struct SyncedFile {
 // Counts the descriptor calls and the sizes asked of read; can fail a chosen write or flush to
 // the disk, or cap how much each write takes. Records every file flushed to the disk.
 struct CountingCalls : XN::FileCalls {
-  int opens = 0, reads = 0, writes = 0, seeks = 0, locks = 0, syncs = 0;
+  int opens = 0, reads = 0, writes = 0, seeks = 0, locks = 0, syncs = 0, write_backs = 0;
   std::vector<XN::Long> read_sizes, write_sizes;
   std::vector<SyncedFile> synced;
   int fail_write = -1;         // index of the write that fails (-1: none)
@@ -170,6 +170,10 @@ struct CountingCalls : XN::FileCalls {
     if (!fstat(fd, &st)) file.device = st.st_dev, file.inode = st.st_ino;
     synced.push_back(file);
     return index != fail_sync && FileCalls::sync(fd);
+  }
+  void writeBack(int fd) override {
+    write_backs++;
+    FileCalls::writeBack(fd);
   }
   int systemCalls() const { return reads + writes + seeks; }
   // Whether the file now at path was flushed to the disk while it was still named sibling, that

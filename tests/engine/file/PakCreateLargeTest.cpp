@@ -1,7 +1,7 @@
 // Archive entries above what workers compress ahead: the writer compresses them straight into
 // the archive. The stored bytes are the stream Compress makes, ciphered entries read back, data
 // that does not shrink is stored as it is (the file cut to its end), and creation does not hold
-// the entry.
+// the entry. What is written goes to the disk as it comes, and all of it before the rename.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -95,4 +95,30 @@ TEST(PakCreateLarge, CreationDoesNotHoldTheEntry) {
   Byte last;
   EXPECT_TRUE(f.get(last));
   EXPECT_EQ(f.decodeError(), nullptr);
+}
+
+// Creation hands what it wrote to the disk in steps as it goes, so the sync at the end waits for
+// little, and still syncs the whole archive before it takes the target's name.
+TEST(PakCreateLarge, WrittenDataGoesToTheDiskAsItComes) {
+  TempFolder tmp;
+  std::filesystem::create_directories(tmp / "src");
+  PakContents made;
+  for (int i = 0; i < 4; i++) {
+    std::string name = "f" + std::to_string(i) + ".bin";
+    made[name] = LargeData(size_t(5 * LargeMiB) + size_t(i), true);
+    WriteBytes(tmp / ("src/" + name), made[name]);
+  }
+  CountingCalls calls;
+  Pak pak, back;
+  {
+    UsingCalls using_calls(calls);
+    Str error;
+    std::string name = tmp / "stored.pak";
+    Str source = Name(tmp / "src");
+    ASSERT_TRUE(pak.create(source, Name(name), PAK_SHORTEN, nullptr, nullptr, COMPRESS_NONE, 0, nullptr, &error, nullptr)) << Narrow(error);
+  }
+  EXPECT_EQ(calls.write_backs, 2);  // after 10 and after 20 MiB; the sync takes the rest
+  EXPECT_TRUE(calls.syncedAs(tmp / "stored.pak@new", tmp / "stored.pak"));
+  ASSERT_TRUE(back.load(Name(tmp / "stored.pak")));
+  ExpectSameContents(ReadBack(back), made);
 }
