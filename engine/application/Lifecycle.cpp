@@ -21,7 +21,7 @@
 #include "graphics/Display.h"
 #include "input/InputDevices.h"
 #include "memory/Memc.h"
-#include "net/Socket.h"
+#include "net/SocketStart.h"
 #include "physics/Physics.h"
 #include "platform/ExecutablePath.h"
 #include "platform/PathSplit.h"

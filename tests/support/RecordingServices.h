@@ -17,7 +17,7 @@
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "gui/GuiOverlay.h"
-#include "net/Socket.h"
+#include "net/SocketStart.h"
 #include "physics/Physics.h"
 #include "sound/Sound.h"
 #include "world/World.h"

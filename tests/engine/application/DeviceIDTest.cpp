@@ -8,7 +8,7 @@
 #include "graphics/Display.h"
 #include "hash/MD5.h"
 #include "net/NetworkAdapter.h"
-#include "net/Socket.h"
+#include "net/SocketStart.h"
 #include "platform/OSInfo.h"
 #include "platform/UID.h"
 #include "support/StrText.h"
