@@ -17,6 +17,8 @@ ULong MonotonicNs() {
   return ULong(t.tv_sec) * 1000000000u + ULong(t.tv_nsec);
 }
 constinit std::atomic<TimeClass::Clock> ClockUsed{MonotonicNs};
+// The millisecond timer a test installed; none while the counter serves.
+constinit std::atomic<TimeClass::MsClock> MsClockUsed{nullptr};
 
 Flt LogCurTime() { return Flt(Time.curTime()); }
 
@@ -26,18 +28,30 @@ Dbl ClockProduct(Dbl a, Dbl b) { return EditorBuild() ? a * b : Dbl(Flt(a) * Flt
 }  // namespace
 
 TimeClass::Clock TimeClass::SetClock(Clock clock) { return ClockUsed.exchange(clock ? clock : MonotonicNs); }
+TimeClass::MsClock TimeClass::SetMsClock(MsClock clock) { return MsClockUsed.exchange(clock); }
+
+UInt TimeClass::SystemMs() { return UInt(MonotonicNs() / 1000000u); }
 
 ULong TimeClass::now() const { return ClockUsed.load(std::memory_order_relaxed)(); }
 
 void TimeClass::create() {
   LogStep("TimeClass.create");
-  start_ = now();
+  MsClock ms = MsClockUsed.load(std::memory_order_relaxed);
+  counter_ = !ms;
+  start_ = counter_ ? now() : 0;
+  start_ms_ = counter_ ? SystemMs() : ms();
   if (this == &Time) SetLogClock(LogCurTime);
 }
 
-Dbl TimeClass::curTime() const { return Dbl(now() - start_) * 1e-9; }
+Dbl TimeClass::curTime() const {
+  return counter_ ? Dbl(now() - start_) * 1e-9 : Dbl(curTimeMs()) * 0.001;
+}
 
-UInt TimeClass::curTimeMs() const { return UInt((now() - start_) / 1000000u); }
+UInt TimeClass::curTimeMs() const {
+  if (counter_) return UInt((now() - start_) / 1000000u);
+  MsClock ms = MsClockUsed.load(std::memory_order_relaxed);
+  return (ms ? ms() : SystemMs()) - start_ms_;  // unsigned: right across the 32-bit wrap
+}
 
 void TimeClass::update() {
   Dbl t = curTime(), raw = t - current;

@@ -1,11 +1,17 @@
 #pragma once
-// Time: the engine's clock. Seconds since create come from a monotonic clock (CLOCK_MONOTONIC,
-// or a clock a test installs). Once per frame, update turns the time since the previous frame
-// (the raw delta) into the frame delta everyone uses: smoothed over the last raw deltas, and
-// kept unchanged across a stall (a frame much longer than the ones before it) and after
-// skipUpdate (time that passed without frames: an inactive pass, an activation change, a state
-// switch, a display reset). Three clocks add up the delta: the application time (frameTime),
-// the state time (since the current state began) and the game time (scaled by the speed).
+// Time: the engine's clock. Seconds since create come from the system's counter
+// (CLOCK_MONOTONIC in nanoseconds, or a clock a test installs). Where a system has no counter,
+// they come from the millisecond timer instead: monotonic milliseconds cut to 32 bits, so the
+// timer wraps every 49.7 days and times are taken as unsigned 32-bit differences, which stay
+// right across the wrap. On Linux the counter is always there; a test reaches the millisecond
+// path by installing a millisecond timer (SetMsClock).
+//
+// Once per frame, update turns the time since the previous frame (the raw delta) into the
+// frame delta everyone uses: smoothed over the last raw deltas, and kept unchanged across a
+// stall (a frame much longer than the ones before it) and after skipUpdate (time that passed
+// without frames: an inactive pass, an activation change, a state switch, a display reset).
+// Three clocks add up the delta: the application time (frameTime), the state time (since the
+// current state began) and the game time (scaled by the speed).
 //
 // One type for both programs. The time and the raw deltas are computed in double precision in
 // both, so frame times stay exact after days of uptime. The editor keeps its delta, game delta
@@ -26,6 +32,8 @@ class TimeClass {
  public:
   // Nanoseconds of a monotonic clock.
   using Clock = ULong (*)();
+  // Milliseconds of a monotonic clock, wrapping at 2^32.
+  using MsClock = UInt (*)();
 
   Byte skip = 0;        // coming updates whose raw delta is not smoothed (the delta stays)
   Int frame = 0;        // +1 per update
@@ -46,7 +54,9 @@ class TimeClass {
   TimeClass(const TimeClass &) = delete;
   TimeClass &operator=(const TimeClass &) = delete;
 
-  // Starts the clock from now and gives the log its "CurTime" source (the global Time only).
+  // Writes "TimeClass.create" to the log when the log flag is set, starts the clock from now
+  // (the counter when there is one, else the millisecond timer) and gives the log its
+  // "CurTime" source (the global Time only).
   void create();
   // Seconds since create.
   Dbl curTime() const;
@@ -69,12 +79,20 @@ class TimeClass {
   // Installs the clock every TimeClass reads (null: CLOCK_MONOTONIC again); returns the one
   // installed before. For tests; install it before create.
   static Clock SetClock(Clock clock);
+  // Installs a millisecond timer and lets the next creates find no counter, as on a system
+  // without one, so they run on that timer; null: the counter again. Returns the timer
+  // installed before (null when none). For tests; install it before create.
+  static MsClock SetMsClock(MsClock clock);
+  // The system's millisecond timer: CLOCK_MONOTONIC's milliseconds cut to 32 bits.
+  static UInt SystemMs();
 
  private:
   ULong now() const;
 
   Flt speed_ = 1;
-  ULong start_ = 0;  // clock reading at create
+  Bool counter_ = true;  // create found the counter
+  ULong start_ = 0;      // counter reading at create
+  UInt start_ms_ = 0;    // millisecond timer reading at create
   SampleSmoother smoother_{5};
 };
 inline constinit TimeClass Time;
