@@ -6,6 +6,7 @@
 namespace XN {
 void ChunkReader::init() {
   version_ = 0;
+  cut_ = damaged_ = false;
   chunk_end_ = saved_size_ = saved_pos_ = 0;
   name_.del();
   file_ = nullptr;
@@ -38,11 +39,13 @@ File *ChunkReader::next() {
       f.getStr(name_);
       version_ = f.getVarUInt();
       break;
-    default: return finish();
+    case ChunkEnd: return finish();
+    default: return finish(true);
   }
   UInt size = 0;
   f.get(size);
-  if (!f.ok()) return finish();
+  if (!f.ok()) return finish(true);
+  cut_ = Long(size) > f.left();
   chunk_end_ = f.pos() + size;
   f.limit(saved_size_, saved_pos_, size);
   return &f;
@@ -52,9 +55,11 @@ void ChunkReader::restore() {
   if (file_) file_->unlimit(saved_size_, saved_pos_);
 }
 
-File *ChunkReader::finish() {
+File *ChunkReader::finish(Bool damaged) {
   name_.clear();
   version_ = 0;
+  cut_ = false;
+  damaged_ = damaged;
   return nullptr;
 }
 }  // namespace XN

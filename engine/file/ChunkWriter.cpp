@@ -4,7 +4,6 @@
 #include "string/Str.h"
 
 namespace XN {
-constexpr UInt ChunkEnd = 0;
 constexpr Long MaxChunkSize = 0xFFFFFFFFll;
 
 ChunkWriter::ChunkWriter(File &f) : file_(&f) { f.putUInt(ChunkMagic); }

@@ -19,6 +19,7 @@ class Str;
 constexpr UInt ChunkMagic = 0x4B4E4843;
 constexpr UInt ChunkHeaderLegacy = 1;  // header: name in the 32-bit length form, UInt32 version
 constexpr UInt ChunkHeader = 2;        // header: name and version in the variable-length forms (written)
+constexpr UInt ChunkEnd = 0;           // the terminator
 
 class ChunkWriter {
  public:

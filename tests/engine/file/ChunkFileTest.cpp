@@ -43,6 +43,15 @@ std::vector<Seen> WalkBytes(const Bytes &bytes) {
   File f(bytes.data(), Int(bytes.size()));
   return Walk(f);
 }
+
+// Whether the walk over the whole file ends damaged, with no chunk found cut on the way.
+bool EndsDamaged(const Bytes &bytes) {
+  File f(bytes.data(), Int(bytes.size()));
+  ChunkReader reader(f);
+  while (reader.next()) EXPECT_FALSE(reader.cut());
+  EXPECT_FALSE(reader.cut());
+  return reader.damaged();
+}
 }  // namespace
 
 TEST(ChunkFile, WriterBytesOfOneChunk) {
@@ -176,25 +185,37 @@ TEST(ChunkFile, DamagedFilesEndTheWalkSafely) {
   EXPECT_FALSE(reader.read(w));
   EXPECT_EQ(reader.next(), nullptr);
 
-  // Unknown header values and headers cut short end the walk after the good chunks.
+  // Unknown header values and headers cut short end the walk after the good chunks, damaged;
+  // the terminator and the end of the file end it cleanly.
   Bytes good = Join(Magic, {0x02, 0x40, 'A', 0x00, 0x01, 0x00, 0x00, 0x00, 0x09});
   std::vector<Seen> first = {{u"A", 0, {9}}};
-  EXPECT_EQ(WalkBytes(Join(good, {0x03, 0x40, 'B', 0x00, 0x00, 0x00, 0x00, 0x00})), first);
-  EXPECT_EQ(WalkBytes(Join(good, {0x02, 0x40, 'B', 0x00, 0x01, 0x00})), first);  // size cut short
-  EXPECT_EQ(WalkBytes(Join(good, {0x02, 0x7F})), first);                          // name past the end
-  EXPECT_EQ(WalkBytes(Join(good, {0x01, 0xFF, 0xFF, 0xFF, 0x7F})), first);        // legacy, no version
+  const Bytes damaged[] = {
+      {0x03, 0x40, 'B', 0x00, 0x00, 0x00, 0x00, 0x00},  // unknown header
+      {0x02, 0x40, 'B', 0x00, 0x01, 0x00},              // size cut short
+      {0x02, 0x7F},                                     // name past the end
+      {0x01, 0xFF, 0xFF, 0xFF, 0x7F},                   // legacy, no version
+  };
+  for (const Bytes &tail : damaged) {
+    EXPECT_EQ(WalkBytes(Join(good, tail)), first);
+    EXPECT_TRUE(EndsDamaged(Join(good, tail)));
+  }
+  EXPECT_FALSE(EndsDamaged(good));
+  EXPECT_FALSE(EndsDamaged(Join(good, {0x00, 0x03})));  // bytes after the terminator are not read
 
-  // A size past the end of the file: the window holds only the bytes there are; reading the
-  // promised size comes short and clears ok, and the walk ends.
-  for (UInt size : {4u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+  // A size past the end of the file (cut, unlike the size 2 that fits exactly): the window holds
+  // only the bytes there are; reading the promised size comes short and clears ok, and the walk
+  // ends.
+  for (UInt size : {2u, 4u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
     SCOPED_TRACE(size);
     Bytes bad = Join(good, {0x02, 0x40, 'B', 0x00, Byte(size), Byte(size >> 8), Byte(size >> 16), Byte(size >> 24), 0x21, 0x22});
     File f(bad.data(), Int(bad.size()));
     {
       ChunkReader r(f);
       ASSERT_NE(r.next(), nullptr);
+      EXPECT_FALSE(r.cut());
       File *body = r.next();
       ASSERT_NE(body, nullptr);
+      EXPECT_EQ(r.cut(), size > 2);
       EXPECT_EQ(body->size(), 2);
       Byte out[4] = {};
       EXPECT_FALSE(body->get(out, 4));
