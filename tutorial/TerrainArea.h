@@ -20,9 +20,29 @@
 // buildMesh on the main thread or on worker threads (it reads and writes only its own area);
 // draw on the main thread in the renderer's prepare pass. build starts no threads (its noise
 // rows are sampled on the thread that runs it).
-// Failure: nothing is reported; image creation, physics cooking and actor creation stop the
-// program in their own code (finish needs the physics object: Physics.create). A missing
-// "Test1" leaves the height image zeroed: flat terrain at 0.
+// Failure: the operations above report nothing; image creation, physics cooking and actor
+// creation stop the program in their own code (finish needs the physics object:
+// Physics.create). A missing "Test1" leaves the height image zeroed: flat terrain at 0.
+//
+// Area files (TerrainAreaFile.cpp): save and load keep an area in a file of its own in its
+// world's folder, "Data/Worlds/" + folder + "/" + the cell as "x, y" (cell (-1, 0) is named
+// "-1, 0", no extension). The file is a chunk file (file/ChunkWriter.h) of the chunks
+// "Heightmap", "Mesh", "Phys" and "PathMesh" in that order, each of version 0: the heightmap's
+// stored form, the mesh file, the physics part file and nothing; references to materials are
+// stored relative to the file's folder. Reading takes the archive set first, then the disk;
+// writing goes to the disk. The streaming worlds never call them.
+// Saving makes the folder when it is missing and replaces the file through a sibling
+// "name@new" (file/FileReplace.h): a failed save (nothing written, a full disk, a failed flush, a
+// read-only folder or file) keeps the previous file and answers false.
+// Loading walks the chunks in file order, names compared without regard to case: "Heightmap"
+// of version 0 into heightmap (other versions skipped), "Mesh" into mesh, "Phys" into phys with
+// a static actor of it (density 1, scale 1) at the area's corner in physics group 31; every
+// other chunk is skipped. state, height_image and meshed are never changed. It answers false
+// for a missing file, another magic, a damaged chunk header, a chunk whose size reaches past
+// the end of the file (stopping there) and a chunk whose body fails its reader (going on with
+// the next); what was loaded before stays. A "Phys" chunk fails, with neither part nor actor,
+// when no actor can be made of its part: a cooked stream none of our readers understands, or
+// no physics object.
 #include "game/Heightmap.h"
 #include "image/Image.h"
 #include "math/Matrix.h"
@@ -31,11 +51,17 @@
 #include "mesh/Mesh.h"
 #include "physics/Actor.h"
 #include "physics/PhysPart.h"
+#include "string/Str.h"
+
+namespace XN {
+class File;
+}
 
 // What the areas read of their world, set by its init before the first build.
 struct TerrainAreaWorld {
   XN::Int areaSize = 64;  // side of an area in world units and in height cells
   XN::MaterialPtr grass;  // every height vertex's material
+  XN::Str folder;         // the world's folder under "Data/Worlds/", where area files go
 };
 extern TerrainAreaWorld TerrainAreas;
 
@@ -95,4 +121,15 @@ struct TerrainArea {
   // Adds the mesh to the frame's draw lists at matrix, for a finished area with a mesh, in the
   // renderer's prepare pass only; true when it did.
   XN::Bool draw() const;
+
+  // The area file (above): its name in the world's folder; save and load by that name, by any
+  // name (references relative to its folder) and through a File (references relative to path),
+  // where save answers whether every chunk was written whole.
+  XN::Str fileName() const;
+  XN::Bool save() const;
+  XN::Bool save(const XN::Str &name) const;
+  XN::Bool save(XN::File &f, XN::CChar *path) const;
+  XN::Bool load();
+  XN::Bool load(const XN::Str &name);
+  XN::Bool load(XN::File &f, XN::CChar *path);
 };

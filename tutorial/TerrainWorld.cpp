@@ -27,6 +27,7 @@ void TerrainWorld::init() {
   WorldInit(*this);
   TerrainAreas.areaSize = area_size;
   TerrainAreas.grass = &grass;
+  TerrainAreas.folder = folder;
 }
 
 VecI2 TerrainWorld::cellOf(const Vec2 &pos) const { return VecI2(Floor(pos.x / area_size), Floor(pos.y / area_size)); }
@@ -108,5 +109,8 @@ void TerrainWorld::shut() {
   unloading.del();
   areas.del();
   path_world.del();
-  if (TerrainAreas.grass == &grass) TerrainAreas.grass = nullptr;
+  if (TerrainAreas.grass == &grass) {
+    TerrainAreas.grass = nullptr;
+    TerrainAreas.folder.clear();
+  }
 }

@@ -16,7 +16,8 @@
 //
 // Ownership: the grid owns every area record; the lists hold plain pointers into it, an area in
 // at most one list. The world owns its materials and the four images they point at; init points
-// TerrainAreas (what the areas read) at its area size and grass material, shut takes it off.
+// TerrainAreas (what the areas read) at its area size, grass material and folder, shut takes it
+// off.
 // The records go before the materials also when a world is destroyed without shut.
 // Threads: main thread only. update runs the areas' build, unload and finish (mesh and
 // physics) on temporary worker threads (one fewer than the processor's threads, the main thread
@@ -39,7 +40,7 @@ class TerrainWorld {
  public:
   XN::Bool dirty = false;  // an area was newly queued: the list moves run, and clear it
   XN::VecI2 cell{0, 0};    // the cell that holds the camera's ground position
-  XN::Str folder;          // the world folder: empty in this program
+  XN::Str folder;          // the world folder of its area files: empty in this program
   XN::Material grass, earth, dirt;
   TerrainAreaList cached{32}, active{32}, unloading{32};
   XN::Grid<TerrainArea> areas;
