@@ -14,19 +14,10 @@
 #include "image/ImageFileFormat.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
+#include "InputBytes.h"
 #include "Require.h"
 
 namespace {
-// The input bytes one by one, zeros when they run out.
-struct InputBytes {
-  const uint8_t *data;
-  size_t left;
-  uint8_t next() {
-    if (!left) return 0;
-    left--;
-    return *data++;
-  }
-};
 
 void PutLE32(std::vector<uint8_t> &out, int32_t v) {
   for (int i = 0; i < 4; i++) out.push_back(uint8_t(uint32_t(v) >> (8 * i)));
