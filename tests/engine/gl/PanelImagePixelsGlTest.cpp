@@ -15,6 +15,11 @@ using namespace XN;
 
 namespace {
 constexpr Flt Px = 0.125f;  // one pixel in screen units
+// Levels a filtered pixel may be off where it samples at a texel's centre next to another
+// colour: llvmpipe is off by up to 4 there once another GL context of the process (a window's)
+// was made and deleted before, 1 otherwise. A sample half a texel off mixes in the other colour
+// by about half (128 levels), and one from outside a partial picture gives its full colour.
+constexpr Int FilterSlack = 8;
 
 class PanelImagePixelsGl : public XNTest::RendererGlDisplay {
  protected:
@@ -70,6 +75,28 @@ TEST_F(PanelImagePixelsGl, OneToOneEveryPixelTakesItsOwnTexel) {
   }
 }
 
+TEST_F(PanelImagePixelsGl, StretchedEdgesStayCrispAndBordersLeaveTheCentre) {
+  // A 4 x 4 picture, a red ring around blue, one-texel borders drawn one pixel wide over the
+  // whole target: the outer ring of pixels samples only the ring's row or column.
+  Paint(4, 4, [](Int x, Int y) { return x == 0 || y == 0 || x == 3 || y == 3 ? RED : BLUE; });
+  picture_.uniform_columns = true;
+  picture_.column_size[0] = Vec2(Px, Px), picture_.column_u[0] = Vec2(0.25f, 0.75f);
+  picture_.row_size = Vec2(Px, Px), picture_.row_v = Vec2(0.25f, 0.75f);
+  for (Bool borders : {false, true}) {
+    D.clearCol(TRANSPARENT);
+    if (borders)
+      picture_.drawBorders(WHITE, TRANSPARENT, Rect(Vec2(-1, -1), Vec2(1, 1)));
+    else
+      picture_.draw(Rect(Vec2(-1, -1), Vec2(1, 1)));
+    CheckPixels([&](Int x, Int y, const Color &p) {
+      if (x == 0 || y == 0 || x == 15 || y == 15)
+        EXPECT_LE(Off(p, RED), FilterSlack) << borders << " " << x << " " << y;
+      else
+        EXPECT_EQ(p.a, borders ? 0 : 255) << borders << " " << x << " " << y;
+    });
+  }
+}
+
 TEST_F(PanelImagePixelsGl, PartialPictureSamplesOnlyThePicture) {
   // A green 4 x 4 picture stored in an 8 x 8 texture whose rest is red, drawn at 1:1 over the
   // top-left 4 x 4 pixels: green there, nothing red anywhere.
@@ -81,9 +108,9 @@ TEST_F(PanelImagePixelsGl, PartialPictureSamplesOnlyThePicture) {
     picture_.uniform_columns = uniform;
     picture_.draw(Rect(Vec2(-1, 1 - 4 * Px), Vec2(-1 + 4 * Px, 1)));
     CheckPixels([&](Int x, Int y, const Color &p) {
-      EXPECT_EQ(p.r, 0) << uniform << " " << x << " " << y;
+      EXPECT_LE(p.r, FilterSlack) << uniform << " " << x << " " << y;
       if (x < 4 && y < 4) {
-        EXPECT_LE(Off(p, GREEN), 1) << uniform << " " << x << " " << y;
+        EXPECT_LE(Off(p, GREEN), FilterSlack) << uniform << " " << x << " " << y;
       }
     });
   }
