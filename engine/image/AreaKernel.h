@@ -42,4 +42,8 @@ Vec4 AreaSample(const Image &image, const Vec2 &pos, const Vec2 &size, Bool clam
 // (x x scale.x + offset.x, y x scale.y + offset.y), written with setColorF.
 void AreaGrid(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offset, const Vec2 &size, Bool clamp, Bool alpha_weight,
               const AreaKernel &kernel);
+// AreaGrid on the rows first_row .. end_row - 1 of dest alone, with the same values: calls on
+// separate row ranges of one destination may run on separate threads at once.
+void AreaGridRows(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offset, const Vec2 &size, Bool clamp, Bool alpha_weight,
+                  const AreaKernel &kernel, Int first_row, Int end_row);
 }  // namespace XN

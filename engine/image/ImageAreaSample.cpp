@@ -78,7 +78,12 @@ Vec4 AreaSample(const Image &image, const Vec2 &pos, const Vec2 &size, Bool clam
 
 void AreaGrid(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offset, const Vec2 &size, Bool clamp, Bool alpha_weight,
               const AreaKernel &kernel) {
-  Int w = src.lockedSize().x, h = src.lockedSize().y, dw = dest.lockedSize().x, dh = dest.lockedSize().y;
+  AreaGridRows(src, dest, scale, offset, size, clamp, alpha_weight, kernel, 0, dest.lockedSize().y);
+}
+
+void AreaGridRows(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offset, const Vec2 &size, Bool clamp, Bool alpha_weight,
+                  const AreaKernel &kernel, Int first_row, Int end_row) {
+  Int w = src.lockedSize().x, h = src.lockedSize().y, dw = dest.lockedSize().x;
   Flt rx = AreaRadius(kernel, size.x), ry = AreaRadius(kernel, size.y);
   // The taps of every destination column, one after the other from first[x].
   Memc<Int> first, xs, ys;
@@ -92,7 +97,7 @@ void AreaGrid(const Image &src, Image &dest, const Vec2 &scale, const Vec2 &offs
   }
   first[dw] = xs.elms();
   ColorRows rows(src);
-  for (Int y = dh - 1; y >= 0; y--) {
+  for (Int y = end_row - 1; y >= first_row; y--) {
     ys.clear();
     vs.clear();
     if (w > 0 && h > 0) AreaTaps(Flt(y) * scale.y + offset.y, ry, h, clamp, kernel, ys, vs);
