@@ -77,7 +77,8 @@ class PanelImage : public Image {
   // Replaces this panel image by one drawn from params (PanelImageParams.h,
   // PanelImageCreate.cpp): the picture at supersample times the final resolution on each axis
   // (clamped to 1..16), in two row passes run on threads (here without), reduced once with filter
-  // (alpha-weighted, clamped), then given its outer shadows and slice data. bump, when given, is
+  // (alpha-weighted, clamped; a shrink through the filter's area kernel also as row jobs), then
+  // given its outer shadows and slice data. bump, when given, is
   // emptied first and receives the height map (F32, working resolution). The same parameters
   // give the same bytes whatever the thread count. False, with an empty image and zero slice
   // data, when the working picture would exceed 16384 pixels a side or the resolution or a size

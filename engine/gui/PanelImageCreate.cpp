@@ -6,11 +6,13 @@
 
 #include "gui/PanelImageGen.h"
 #include "image/ImageMode.h"
+#include "image/ImageResizeRows.h"
 #include "image/ImageType.h"
 #include "math/ColorBlend.h"
 #include "math/Constants.h"
 #include "math/Rounding.h"
 #include "math/Saturate.h"
+#include "math/VecOps.h"
 #include "thread/ThreadPool.h"
 
 namespace XN {
@@ -124,11 +126,22 @@ Vec4 EnvironmentColor(const Image &env, const Vec &r) {
   return env.colorFLinear(u * iw - 0.5f, v * ih - 0.5f, true, false);
 }
 
-// Second pass, one row: the colours.
+// The normal of pixel x from the heights of its row and of the rows above and below, each
+// neighbour wrapping around the picture: normalise(s (left - right), s (above - below), 2), as
+// Image::bumpToNormal makes it from float heights.
+Vec HeightNormal(const Flt *above, const Flt *row, const Flt *below, Int x, Int w, Flt s) {
+  Vec n(s * (row[(x - 1 + w) % w] - row[(x + 1) % w]), s * (above[x] - below[x]), 2.0f);
+  n.normalize();
+  return n;
+}
+
+const Flt *HeightRowOf(const PanelImageGen &g, Int y) { return reinterpret_cast<const Flt *>(g.heights->data() + size_t(y) * g.heights->pitch()); }
+
+// Second pass, one row: the colours, lit by the normals of the finished heights.
 void ColorRow(Int y, Ptr user, Int) {
   const PanelImageGen &g = *static_cast<const PanelImageGen *>(user);
   const PanelImageParams &p = g.params;
-  const Vec4 *normals = reinterpret_cast<const Vec4 *>(g.height.data() + size_t(y) * g.height.pitch());
+  const Flt *above = HeightRowOf(g, (y - 1 + g.h) % g.h), *heights = HeightRowOf(g, y), *below = HeightRowOf(g, (y + 1) % g.h);
   const PanelPixel *pixels = reinterpret_cast<const PanelPixel *>(g.distance.data() + size_t(y) * g.distance.pitch());
   Color *out = reinterpret_cast<Color *>(g.output.data() + size_t(y) * g.output.pitch());
   const Vec4 base = p.base_color.asVec4(), top = base * p.top_color.asVec4(), bottom = base * p.bottom_color.asVec4();
@@ -145,7 +158,7 @@ void ColorRow(Int y, Ptr user, Int) {
     const Vec2 uv = g.areas[1].uv(x, y), suv = area.uv(x, y);
     Vec4 c = LerpColor(top, bottom, uv.y) * LerpColor(left, right, uv.x) * LerpColor(area.top_color, area.bottom_color, suv.y) *
              LerpColor(area.left_color, area.right_color, suv.x) * LerpColor(area.band_start, area.band_end, px.t);
-    const Vec n(normals[x].x, normals[x].y, normals[x].z);
+    const Vec n = HeightNormal(above, heights, below, x, g.w, g.s);
     Vec2 refract(n.x, n.y);
     refract.setLength(1 - Root(1 - Dot(refract, refract)));
     if (const PanelLayer &l = g.color_texture[sec]; l.image) {
@@ -258,16 +271,11 @@ Bool PanelImage::create(const PanelImageParams &params, Image *bump, Int supersa
 
   RunRows(g, HeightRow, threads);
 
-  // Normals in the height image's place; the caller's bump image takes the heights.
-  Image *heights = &g.height;
+  // The caller's bump image takes the heights; the colour pass reads them where they are.
+  g.heights = &g.height;
   if (bump) {
     Swap(*bump, g.height);
-    heights = bump;
-  }
-  heights->bumpToNormal(g.height, g.s, true);
-  if (g.height.type() != IMAGE_F32_4 || g.height.size().x != g.w || g.height.size().y != g.h) {
-    del();
-    return false;
+    g.heights = bump;
   }
   for (Int i = 0; i < 2; i++) {
     g.prepareLayer(g.color_texture[i], params.sections[i].color_texture, params.sections[i].color_texture_layer, false);
@@ -278,7 +286,7 @@ Bool PanelImage::create(const PanelImageParams &params, Image *bump, Int supersa
 
   // The reduction, then the outer shadows, both made from the reduced picture.
   const Int fw = g.w / ss, fh = g.h / ss;
-  g.output.resize(fw, fh, filter, true, true);
+  ResizeOnThreads(g.output, fw, fh, filter, true, true, threads);
   const Int glow = params.glow_color.a ? ShadowRadius(params.glow_size, params.resolution) : 0;
   const Int drop = params.shadow_opacity > PanelTolerance ? ShadowRadius(params.shadow_size, params.resolution) : 0;
   Image glow_mask, drop_mask;

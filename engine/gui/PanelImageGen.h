@@ -87,6 +87,7 @@ struct PanelImageGen {
   PanelSectionArea areas[2];
   Vec lights[2], back_lights[2];
   Image output, height, distance;
+  const Image *heights = nullptr;  // the finished heights: height, or the caller's bump image holding them
   PanelSource sources[16];
   Int source_count = 0;
   PanelLayer bump_texture[2], bump_noise[2], color_texture[2], color_noise[2];
