@@ -17,7 +17,7 @@ struct ResizeCase {
 };
 
 // Hashed colours with uneven alpha, so alpha weighting and every channel count.
-Image Pattern(Int w, Int h, Int type) {
+Image ResizeSource(Int w, Int h, Int type) {
   Image image(w, h, 1, type, IMAGE_MODE_MEMORY, 1);
   for (Int y = 0; y < h; y++)
     for (Int x = 0; x < w; x++) {
@@ -43,10 +43,10 @@ TEST(ImageResizeRowsThreaded, PoolAndNoPoolGiveResizesBytes) {
   four.create(true, 4);
   for (const ResizeCase &c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " to " << c.to_w << "x" << c.to_h << " filter " << c.filter);
-    Image expected = Pattern(c.w, c.h, c.type);
+    Image expected = ResizeSource(c.w, c.h, c.type);
     expected.resize(c.to_w, c.to_h, c.filter, true, c.alpha_weight);
     for (ThreadPool *pool : {static_cast<ThreadPool *>(nullptr), &four}) {
-      Image image = Pattern(c.w, c.h, c.type);
+      Image image = ResizeSource(c.w, c.h, c.type);
       ResizeOnThreads(image, c.to_w, c.to_h, c.filter, true, c.alpha_weight, pool);
       EXPECT_EQ(XNTest::ToInts(image.size()), (XNTest::Ints{c.to_w, c.to_h, 1}));
       EXPECT_EQ(image.type(), c.type);
