@@ -49,6 +49,7 @@
   REQ(PFNGLMAPBUFFERRANGEPROC, MapBufferRange)                               \
   REQ(PFNGLUNMAPBUFFERPROC, UnmapBuffer)                                     \
   REQ(PFNGLBINDBUFFERBASEPROC, BindBufferBase)                               \
+  REQ(PFNGLBINDBUFFERRANGEPROC, BindBufferRange)                             \
   REQ(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                             \
   REQ(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                       \
   REQ(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                             \

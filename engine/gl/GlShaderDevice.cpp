@@ -1,5 +1,6 @@
 #include "gl/GlShaderDevice.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gl/GlCalls.h"
@@ -13,6 +14,8 @@ namespace XN {
 namespace {
 constexpr CChar8 *BlockNames[2] = {"VS_Regs", "PS_Regs"};
 constexpr Int BlockRegisters[2] = {VertexRegisters, PixelRegisters};
+// Whole blocks each stream buffer holds before it is orphaned.
+constexpr Int BlocksPerStream = 256;
 }  // namespace
 
 Int GlStageUnit(Int stage) {
@@ -23,16 +26,15 @@ Int GlStageUnit(Int stage) {
 
 GlShaderDevice::GlShaderDevice(GlImageDevice &images) : images_(images), thread_(GetThreadId()) {
   for (Int s = 0; s < 2; s++) {
-    Int bytes = BlockRegisters[s] * 16;
-    files_[s] = {static_cast<Byte *>(AllocZero(bytes)), bytes, bytes, 0, 0};
+    RegisterFile &f = files_[s];
+    f.bytes = BlockRegisters[s] * 16;
+    f.copy = static_cast<Byte *>(AllocZero(f.bytes));
+    f.dirtyMin = f.bytes;  // nothing changed yet
   }
 }
 
 GlShaderDevice::~GlShaderDevice() {
-  for (RegisterFile &f : files_) {
-    if (f.buffer && Gl) Gl->DeleteBuffers(1, &f.buffer);
-    Free(f.copy);
-  }
+  for (RegisterFile &f : files_) Free(f.copy);
 }
 
 Bool GlShaderDevice::ownsThread() const { return GetThreadId() == thread_; }
@@ -73,17 +75,16 @@ void GlShaderDevice::registersApply() {
   for (Int s = 0; s < 2; s++) {
     RegisterFile &f = files_[s];
     if (f.dirtyMin >= f.dirtyMax) continue;
-    if (!f.buffer) {
-      Gl->GenBuffers(1, &f.buffer);
-      Gl->BindBuffer(GL_UNIFORM_BUFFER, f.buffer);
-      Gl->BufferData(GL_UNIFORM_BUFFER, f.bytes, f.copy, GL_DYNAMIC_DRAW);
-      Gl->BindBufferBase(GL_UNIFORM_BUFFER, s, f.buffer);
-      uploadedBytes += f.bytes;
-    } else {
-      Gl->BindBuffer(GL_UNIFORM_BUFFER, f.buffer);
-      Gl->BufferSubData(GL_UNIFORM_BUFFER, f.dirtyMin, f.dirtyMax - f.dirtyMin, f.copy + f.dirtyMin);
-      uploadedBytes += f.dirtyMax - f.dirtyMin;
+    if (!alignment_) {
+      GLint align = 0;
+      Gl->GetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
+      alignment_ = std::max<Long>(align, 16);
     }
+    if (!f.stream.glName() && !f.stream.create(Long(f.bytes) * BlocksPerStream)) continue;
+    Long at = f.stream.append(f.copy, f.bytes, alignment_);
+    if (at < 0) continue;  // a failed map: the block stays changed and goes at the next apply
+    Gl->BindBufferRange(GL_UNIFORM_BUFFER, s, f.stream.glName(), at, f.bytes);
+    uploadedBytes += f.dirtyMax - f.dirtyMin;
     f.dirtyMin = f.bytes;
     f.dirtyMax = 0;
   }

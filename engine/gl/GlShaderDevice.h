@@ -3,9 +3,12 @@
 //
 // Direct3D 9's float4 constant registers become two std140 uniform blocks, "VS_Regs" of 256
 // vec4 at binding 0 and "PS_Regs" of 224 vec4 at binding 1, each with a processor-side copy: an
-// upload copies into the copy and widens its changed range, and registersApply sends each
-// changed range with one glBufferSubData. So register layouts and upload counts are those of
-// Direct3D 9, bit for bit; uploadedBytes counts what went to GL.
+// upload copies into the copy and widens its changed range, and registersApply writes each
+// changed block whole into a fresh range of its stream buffer (gl/GlStreamBuffer.h) and binds
+// that range. A block rewritten in place would make the driver wait for (or, on a software
+// rasteriser, flush) every queued draw reading it, once per draw; a fresh range never waits.
+// So register layouts and upload counts are those of Direct3D 9, bit for bit; uploadedBytes
+// counts the changed register bytes sent.
 //
 // Programs: linked from the GLSL texts, then each block bound to its binding and each sampler
 // (a uniform named as its shader image) to its unit: stages 0-15 are units 0-15, the vertex
@@ -15,6 +18,7 @@
 // Threads: the thread that made the device owns it (ownsThread); every call but ownsThread runs
 // there with the context current. The blocks are made at the first apply and deleted with the
 // device.
+#include "gl/GlStreamBuffer.h"
 #include "graphics/ShaderDevice.h"
 
 namespace XN {
@@ -36,16 +40,17 @@ class GlShaderDevice : public ShaderDevice {
   void texture(Int stage, ImageHw *texture) override;
   void sampler(Int stage, const StageSampler &states) override;
 
-  Long uploadedBytes = 0;  // register bytes sent to GL so far
+  Long uploadedBytes = 0;  // changed register bytes sent to GL so far
 
  private:
   struct RegisterFile {
-    Byte *copy;
-    Int bytes, dirtyMin, dirtyMax;  // changed byte range, empty when min >= max
-    UInt buffer;
+    Byte *copy = nullptr;
+    Int bytes = 0, dirtyMin = 0, dirtyMax = 0;  // changed byte range, empty when min >= max
+    GlStreamBuffer stream;
   };
   GlImageDevice &images_;
   UInt thread_;
+  Long alignment_ = 0;  // GL's uniform block offset alignment, read at the first apply
   RegisterFile files_[2];
 };
 

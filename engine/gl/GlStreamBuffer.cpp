@@ -23,16 +23,16 @@ void GlStreamBuffer::del() {
   orphans_ = 0;
 }
 
-Long GlStreamBuffer::append(CPtr data, Long size) {
+Long GlStreamBuffer::append(CPtr data, Long size, Long align) {
   if (!name_ || size <= 0 || size > capacity_) return -1;
-  GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+  Gl->BindBuffer(GL_ARRAY_BUFFER, name_);
+  offset_ = (offset_ + align - 1) & ~(align - 1);
   if (offset_ + size > capacity_) {
+    Gl->BufferData(GL_ARRAY_BUFFER, capacity_, nullptr, GL_STREAM_DRAW);
     offset_ = 0;
-    access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
     orphans_++;
   }
-  Gl->BindBuffer(GL_ARRAY_BUFFER, name_);
-  void *mapped = Gl->MapBufferRange(GL_ARRAY_BUFFER, offset_, size, access);
+  void *mapped = Gl->MapBufferRange(GL_ARRAY_BUFFER, offset_, size, GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
   if (!mapped) return -1;
   std::memcpy(mapped, data, size_t(size));
   if (!Gl->UnmapBuffer(GL_ARRAY_BUFFER)) return -1;

@@ -1,8 +1,9 @@
 #pragma once
-// GlStreamBuffer: one GL vertex buffer that takes the vertices written anew every frame
-// (immediate drawing). Each append maps just the range it writes, unsynchronised, after the
-// ranges already written; when the buffer is full the whole storage is orphaned (mapped with
-// invalidation) and writing starts again at 0. Nothing ever waits on the GPU.
+// GlStreamBuffer: one GL buffer that takes data written anew for every draw (immediate
+// vertices, shader register blocks). Each append maps just the range it writes, unsynchronised,
+// after the ranges already written; when the buffer is full its storage is orphaned (given new
+// storage by glBufferData without data, which a driver never makes wait for draws still reading
+// the old one) and writing starts again at 0. Nothing ever waits on the GPU.
 //
 // Main thread only. Failure: append refuses 0 bytes, more than the capacity and a failed map
 // (-1, nothing written).
@@ -19,9 +20,10 @@ class GlStreamBuffer {
   // A buffer of capacity bytes (1 to 2^31 - 1); false and empty otherwise.
   Bool create(Long capacity);
   void del();
-  // Copies size bytes from data after what was written and gives their offset in the buffer;
-  // the buffer is left bound to GL_ARRAY_BUFFER.
-  Long append(CPtr data, Long size);
+  // Copies size bytes from data after what was written, at the next multiple of align (a
+  // power of two), and gives their offset in the buffer; the buffer is left bound to
+  // GL_ARRAY_BUFFER.
+  Long append(CPtr data, Long size, Long align = 1);
   UInt glName() const { return name_; }
   Long capacity() const { return capacity_; }
   // Times the storage was orphaned.

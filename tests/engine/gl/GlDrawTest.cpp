@@ -141,6 +141,10 @@ TEST_F(GlDrawTest, StreamBufferAppendsAndOrphans) {
   EXPECT_EQ(stream.append(XNTest::FullQuad, sizeof(XNTest::FullQuad)), Long(sizeof(XNTest::FullQuad)));
   EXPECT_EQ(stream.append(XNTest::FullQuad, sizeof(XNTest::FullQuad)), 0);
   EXPECT_EQ(stream.orphans(), 1);
+  // An aligned append starts at the next multiple; one past the end orphans again.
+  EXPECT_EQ(stream.append(XNTest::FullQuad, 8, 128), 128);
+  EXPECT_EQ(stream.append(XNTest::FullQuad, sizeof(XNTest::FullQuad), 64), 0);
+  EXPECT_EQ(stream.orphans(), 2);
   EXPECT_EQ(stream.append(XNTest::FullQuad, 0), -1);
   EXPECT_EQ(stream.append(XNTest::FullQuad, stream.capacity() + 1), -1);
   // The last append draws.

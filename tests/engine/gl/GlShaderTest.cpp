@@ -75,6 +75,30 @@ TEST_F(GlShaderTest, ParametersReachTheProgramThroughTheRegisterBlocks) {
   EXPECT_EQ(pixel(1, 1), std::vector<Byte>({0, 0, 255, 255}));
 }
 
+// Every draw reads the registers set before it, with no wait in between: the quad shrunk to
+// the middle over a full one, and more changed blocks than one stream buffer holds.
+TEST_F(GlShaderTest, EachDrawKeepsTheRegistersSetBeforeIt) {
+  XNTest::ShaderTables tables;
+  tables.param("Color[0]", 16, 16, 0, {{0, 0, 16}});
+  tables.param("GlScale", 8, 16, 0, {{0, 0, 8}});
+  ASSERT_TRUE(tables.save("GlFile", {RegsVertex}, {RegsPixel}, {{"Fill", 0, 0, {}, {{"GlScale", 0, 1, 0}}, {{"Color[0]", 3, 1, 0}}}}));
+  ASSERT_TRUE(ShaderFile::load(shader_, u"GlFile"));
+  ShaderTech *fill = shader_.findTech(Str8("Fill"));
+  ASSERT_NE(fill, nullptr);
+  ShaderParam *color = ShaderParams.find(Str8("Color[0]")), *scale = ShaderParams.find(Str8("GlScale"));
+  GlBuffer quad;
+  ASSERT_TRUE(quad.create(GPU_BUFFER_VERTEX, sizeof(XNTest::FullQuad), XNTest::FullQuad));
+  for (Int i = 0; i < 600; i++) {
+    const Bool inner = i % 2;
+    scale->set(inner ? Vec2(0.5f, 0.5f) : Vec2(1, 1));
+    color->set(inner ? Vec4(0, 0, 1, 1) : Vec4(Flt(i % 256) / 255, 1, 0, 1));
+    fill->begin();
+    drawTriangles(quad, 6);
+  }
+  EXPECT_EQ(pixel(0, 0), std::vector<Byte>({86, 255, 0, 255}));  // the last outer quad, i = 598
+  EXPECT_EQ(pixel(1, 2), std::vector<Byte>({0, 0, 255, 255}));
+}
+
 TEST_F(GlShaderTest, StagesMapToTextureUnits) {
   const Int units[][2] = {{0, 0}, {15, 15}, {256, -1}, {257, 16}, {260, 19}, {261, -1}, {-1, -1}};
   for (const auto &u : units) EXPECT_EQ(GlStageUnit(u[0]), u[1]) << u[0];
