@@ -17,7 +17,7 @@ namespace {
 GLbitfield MapAccess(Int mode) {
   switch (mode) {
     case LOCK_READ: return GL_MAP_READ_BIT;
-    case LOCK_WRITE: return GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+    case LOCK_WRITE: return GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;  // after orphaning: nothing reads the new storage
     case LOCK_APPEND: return GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT;
     default: return GL_MAP_READ_BIT | GL_MAP_WRITE_BIT;
   }
@@ -58,6 +58,8 @@ Byte *GpuBufferLock(GpuBuffer &buffer, Int mode) {
   if (buffer.dynamic) {
     if (!Gl) return nullptr;
     Gl->BindBuffer(GL_ARRAY_BUFFER, buffer.name);
+    // Discarding: new storage, so draws queued on the old one are never waited for.
+    if (mode == LOCK_WRITE) Gl->BufferData(GL_ARRAY_BUFFER, buffer.bytes, nullptr, GL_STREAM_DRAW);
     data = static_cast<Byte *>(Gl->MapBufferRange(GL_ARRAY_BUFFER, 0, buffer.bytes, MapAccess(mode)));
   } else {
     data = buffer.managed.lock();

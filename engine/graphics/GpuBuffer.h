@@ -3,9 +3,10 @@
 // graphics/IndexBuffer.h), made by the GL layer (gl/GlGpuBuffer.cpp). Two kinds:
 // - managed: a processor-side copy that any thread may create, lock and fill (holding D.lock);
 //   the main thread uploads the whole copy at the first bind after a writing unlock;
-// - dynamic: a GL buffer mapped directly for each lock, so main thread only: LOCK_WRITE maps it
-//   with invalidation (old contents discarded), LOCK_APPEND unsynchronised (the GPU may still
-//   read what was written before), LOCK_READ and LOCK_READ_WRITE map it for reading.
+// - dynamic: a GL buffer mapped directly for each lock, so main thread only: LOCK_WRITE gives it
+//   new storage first (orphaning: old contents discarded, draws still reading them never waited
+//   for), LOCK_APPEND maps it unsynchronised (the GPU may still read what was written before),
+//   LOCK_READ and LOCK_READ_WRITE map it for reading.
 //
 // Ownership: the caller owns what GpuBufferCreate gives and ends it with GpuBufferRelease
 // (unlocked first); the GL name is deleted by the main thread after the frame.
