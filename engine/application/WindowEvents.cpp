@@ -8,7 +8,7 @@
 #include "services/Time.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
-#include "gui/GuiPointer.h"
+#include "input/GuiPointer.h"
 #include "input/DeviceChange.h"
 #include "input/InputEvents.h"
 #include "memory/Memc.h"

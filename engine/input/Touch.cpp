@@ -6,8 +6,8 @@
 
 #include "services/Time.h"
 #include "graphics/Display.h"
-#include "gui/GuiPointer.h"
-#include "gui/GuiTouch.h"
+#include "input/GuiPointer.h"
+#include "input/GuiTouch.h"
 #include "input/MouseClip.h"
 
 namespace XN {

@@ -11,7 +11,7 @@
 #include "application/State.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
-#include "gui/GuiPointer.h"
+#include "input/GuiPointer.h"
 #include "input/DeviceChange.h"
 #include "memory/Memc.h"
 #include "string/Str8.h"

@@ -7,7 +7,7 @@
 
 #include "application/Application.h"
 #include "graphics/Display.h"
-#include "gui/GuiTouch.h"
+#include "input/GuiTouch.h"
 #include "input/Touch.h"
 #include "support/InputFrames.h"
 

@@ -1,4 +1,4 @@
-#include "gui/GuiTouch.h"
+#include "input/GuiTouch.h"
 
 #include "base/Installed.h"
 

@@ -1,4 +1,4 @@
-#include "gui/GuiPointer.h"
+#include "input/GuiPointer.h"
 
 namespace XN {
 namespace {
