@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-#include "file/DataPath.h"
+#include "platform/DataPath.h"
 #include "gl/EglSurfacelessContext.h"
 #include "gl/GlBuffer.h"
 #include "gl/GlProgram.h"

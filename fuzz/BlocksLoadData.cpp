@@ -8,7 +8,7 @@
 
 #include "file/File.h"
 #include "game/Blocks.h"
-#include "string/StrSet.h"
+#include "file/StrSet.h"
 #include "Require.h"
 
 namespace {

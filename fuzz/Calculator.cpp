@@ -8,7 +8,7 @@
 
 #include "calc/Calculator.h"
 #include "memory/Memc.h"
-#include "string/TextValue.h"
+#include "calc/TextValue.h"
 
 namespace {
 const char *const Tokens[] = {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "file/Enum.h"
+#include "cache/Enum.h"
 #include "string/TextCompare.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {

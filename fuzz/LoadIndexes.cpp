@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "file/File.h"
-#include "memory/PackedIndexes.h"
+#include "file/PackedIndexes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!size) return 0;

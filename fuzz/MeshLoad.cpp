@@ -8,7 +8,7 @@
 
 #include "animation/SkeletonCache.h"
 #include "cache/CacheMode.h"
-#include "file/Enum.h"
+#include "cache/Enum.h"
 #include "file/File.h"
 #include "mesh/MaterialPtr.h"
 #include "mesh/Mesh.h"

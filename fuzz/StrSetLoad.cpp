@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "file/File.h"
-#include "string/StrSet.h"
+#include "file/StrSet.h"
 #include "string/TextCompare.h"
 
 namespace {

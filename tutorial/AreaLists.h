@@ -7,7 +7,7 @@
 #include "graphics/Display.h"
 #include "math/Vec2.h"
 #include "math/VecGeometry.h"
-#include "memory/Grid.h"
+#include "geometry/Grid.h"
 #include "memory/Memb.h"
 
 // Appends area when list does not hold it yet; true when it appended.

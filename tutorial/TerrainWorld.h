@@ -29,7 +29,7 @@
 #include "TerrainArea.h"
 #include "game/PathSettings.h"
 #include "game/PathWorld.h"
-#include "memory/Grid.h"
+#include "geometry/Grid.h"
 #include "memory/Memb.h"
 #include "mesh/Material.h"
 #include "string/Str.h"

@@ -37,7 +37,7 @@
 #include "VolumeArea.h"
 #include "game/PathSettings.h"
 #include "game/PathWorld.h"
-#include "memory/Grid.h"
+#include "geometry/Grid.h"
 #include "memory/Memb.h"
 #include "mesh/Material.h"
 #include "string/Str.h"

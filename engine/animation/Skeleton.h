@@ -5,7 +5,7 @@
 // is lower than its child's, and 255 stands for no parent (so at most 255 bones form the
 // hierarchy). Not shared between threads while it changes; meshes and animated skeletons borrow
 // it without counting.
-#include "geometry/Orient.h"
+#include "math/Orient.h"
 #include "memory/Mems.h"
 
 namespace XN {

@@ -1,6 +1,6 @@
 #include "animation/SkeletonCache.h"
 
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 
 namespace XN {
 namespace {

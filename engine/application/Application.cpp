@@ -4,8 +4,8 @@
 
 #include "services/ErrorExit.h"
 #include "application/ExitReport.h"
-#include "services/InitOrder.h"
-#include "services/GlobalCaches.h"
+#include "base/InitOrder.h"
+#include "cache/GlobalCaches.h"
 #include "services/Language.h"
 #include "services/ProcessCalls.h"
 #include "application/Console.h"
@@ -16,7 +16,8 @@
 #include "platform/CallStack.h"
 #include "platform/ExecutablePath.h"
 #include "platform/SdlMessageBox.h"
-#include "platform/ThreadId.h"
+#include "thread/ThreadCalls.h"
+#include "thread/ThreadId.h"
 
 namespace XN {
 constinit Application App;
@@ -35,7 +36,6 @@ struct AppProcessCalls final : ProcessCalls {
   void gameSpeedChanged() override { SoundSpeedChanged(); }
   Int displayLockLeave() override { return DisplayLockLeave(); }
   void displayLockEnter(Int entries) override { DisplayLockEnter(entries); }
-  void threadEnding() override { ThreadEndGpuUse(); }
   _Cache *globalCache(GLOBAL_CACHE id) override { return ExistingGlobalCache(id); }
   SDL_Window *window() override { return App.window; }
   Bool active() override { return App.active; }
@@ -50,12 +50,19 @@ struct AppProcessCalls final : ProcessCalls {
 };
 constinit AppProcessCalls AppCalls;
 
+// The application's answer to an engine thread's end.
+struct AppThreadCalls final : ThreadCalls {
+  void threadEnding() override { ThreadEndGpuUse(); }
+};
+constinit AppThreadCalls AppThreadEnd;
+
 // The first static initialiser of the process. Static initialisers run on the main thread, so
 // its id is known here, before anything may log. It allocates nothing: the leak report counts
 // from here on.
 struct ProcessStart {
   ProcessStart() {
     ProcessServices.use(&AppCalls);
+    ThreadServices.use(&AppThreadEnd);
     RegisterExitReport();
     App.process_id = UInt(getpid());
     App.thread_id = GetThreadId();

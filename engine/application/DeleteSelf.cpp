@@ -2,7 +2,7 @@
 #include <unistd.h>
 
 #include "application/Application.h"
-#include "platform/OsText.h"
+#include "string/OsText.h"
 
 namespace XN {
 // The file is removed directly: the path is never put into a script or a shell command, where

@@ -6,7 +6,7 @@
 
 #include "application/Application.h"
 #include "application/SystemMessageBox.h"
-#include "thread/Atomic.h"
+#include "base/Atomic.h"
 #include "string/Append.h"
 #include "string/NumberText.h"
 

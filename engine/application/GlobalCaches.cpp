@@ -1,9 +1,9 @@
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 
 #include <array>
 
 #include "animation/SkeletonCache.h"
-#include "file/Enum.h"
+#include "cache/Enum.h"
 #include "graphics/EnvironmentPtr.h"
 #include "gui/FontPtr.h"
 #include "gui/GuiSkinPtr.h"

@@ -8,7 +8,7 @@
 #include "application/EmbeddedPaks.h"
 #include "services/ErrorExit.h"
 #include "application/ExitReport.h"
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "services/Language.h"
 #include "services/Log.h"
 #include "application/Monitors.h"

@@ -13,7 +13,7 @@
 #include "application/PowerWatch.h"
 #include "application/WindowLayout.h"
 #include "graphics/Display.h"
-#include "platform/ThreadId.h"
+#include "thread/ThreadId.h"
 #include "string/Str8.h"
 #include "string/Utf8.h"
 

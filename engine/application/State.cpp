@@ -1,7 +1,7 @@
 #include "application/State.h"
 
 #include "application/Application.h"
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "services/Time.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"

@@ -8,7 +8,7 @@
 
 #include "application/Application.h"
 #include "services/Language.h"
-#include "platform/OsText.h"
+#include "string/OsText.h"
 #include "string/Str.h"
 
 namespace XN {

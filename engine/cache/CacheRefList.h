@@ -16,7 +16,7 @@
 // nothing, for a list longer than a count byte can say in the forms that have one.
 #include "cache/CachePtr.h"
 #include "memory/Memc.h"
-#include "string/StrSet.h"
+#include "file/StrSet.h"
 
 namespace XN {
 // The readers of the three forms: the names into names; false when the list is refused.

@@ -1,6 +1,6 @@
 #pragma once
 // CalcValue: the engine's tagged number, a 64-bit integer, a double or a 2-, 3- or 4-component
-// double vector, or no value at all. The number reader (string/TextValue.h) reads into it and
+// double vector, or no value at all. The number reader (TextValue.h) reads into it and
 // the expression calculator (calc/Calculator.h) computes with it.
 //
 // The calculator's operator and function handlers share one contract: they read their

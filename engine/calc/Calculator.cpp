@@ -4,7 +4,7 @@
 #include "string/CharHelpers.h"
 #include "string/TextCompare.h"
 #include "string/TextCopy.h"
-#include "string/TextValue.h"
+#include "calc/TextValue.h"
 
 namespace XN {
 constexpr CalcOp CalcOps[25] = {

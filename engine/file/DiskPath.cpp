@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "file/FileCalls.h"
-#include "platform/OsText.h"
+#include "string/OsText.h"
 #include "string/CharCompare.h"
 
 namespace XN {

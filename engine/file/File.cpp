@@ -3,7 +3,7 @@
 #include "file/File.h"
 
 #include "services/ErrorExit.h"
-#include "file/DataPath.h"
+#include "platform/DataPath.h"
 #include "file/DiskPath.h"
 #include "file/EntryStream.h"
 #include "file/FileCalls.h"

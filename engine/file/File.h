@@ -16,6 +16,7 @@
 #include "base/Types.h"
 #include "hash/Hash.h"
 #include "memory/Memb.h"
+#include "memory/Memc.h"
 #include "memory/Mems.h"
 #include "platform/UID.h"
 #include "string/Str.h"
@@ -379,4 +380,15 @@ class File {
   mutable Mems<Byte> gathered_;  // memData's copy of a growing buffer
   EntryStream *stream_ = nullptr;  // owned; kept across closes like the I/O buffer
 };
+
+// Memc's versioned file form (Memc.h), which needs the whole File: version 0, then the raw form.
+template <typename T> Bool Memc<T>::save(File &f) const {
+  f.putVarUInt(0);
+  return saveRaw(f);
+}
+template <typename T> Bool Memc<T>::load(File &f) {
+  if (f.getVarUInt() == 0 && loadRaw(f) && f.ok()) return true;
+  del();
+  return false;
+}
 }  // namespace XN

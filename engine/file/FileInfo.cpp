@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "file/DataPath.h"
+#include "platform/DataPath.h"
 #include "file/DiskPath.h"
 #include "file/File.h"
 #include "file/FindFile.h"

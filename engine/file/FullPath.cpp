@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "file/DataPath.h"
+#include "platform/DataPath.h"
 #include "platform/ExecutablePath.h"
 #include "platform/PathSplit.h"
 #include "string/Concat.h"

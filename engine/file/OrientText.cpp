@@ -1,7 +1,7 @@
 // Text forms of orientations, members of the orientation types defined here so the geometry
 // folder does not depend on the text-data tree.
 #include "file/TextNode.h"
-#include "geometry/Orient.h"
+#include "math/Orient.h"
 #include "memory/Memp.h"
 
 namespace XN {

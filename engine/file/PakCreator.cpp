@@ -9,7 +9,7 @@
 #include "memory/MemoryStatus.h"
 #include "platform/CPU.h"
 #include "platform/PathSplit.h"
-#include "thread/Atomic.h"
+#include "base/Atomic.h"
 
 namespace XN {
 namespace {

@@ -2,7 +2,7 @@
 #include "file/PakSet.h"
 
 #include "services/ErrorExit.h"
-#include "services/InitOrder.h"
+#include "base/InitOrder.h"
 #include "file/PakTree.h"
 #include "string/Concat.h"
 #include "string/TextCompare.h"

@@ -1,9 +1,9 @@
 // TextFile: opening, the byte-order mark, writing and reading characters in each encoding.
 #include "file/TextFile.h"
 
-#include "platform/OsText.h"
+#include "string/OsText.h"
 #include "string/CharHelpers.h"
-#include "string/TextValue.h"
+#include "calc/TextValue.h"
 
 namespace XN {
 constexpr Int TextPutBuffer = 65536;     // bytes gathered before one File::put

@@ -19,7 +19,7 @@
 #include "math/Vec2.h"
 #include "math/Vec4.h"
 #include "string/Str8.h"
-#include "string/TextValue.h"
+#include "calc/TextValue.h"
 
 namespace XN {
 enum TEXT_ENCODING : Int {

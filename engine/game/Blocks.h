@@ -25,7 +25,7 @@
 //               (k, k, k) per palette entry k, the built byte, a 4-byte layer count, the layers
 //               and mesh as in version 1).
 //   saveData/loadData   no version: R, s, the palette (a count byte, each name through the
-//               caller's shared name table, StrSet, string/StrSet.h), the types, the layer
+//               caller's shared name table, StrSet, file/StrSet.h), the types, the layer
 //               count, every layer's y, then every layer's cells. No physics, no mesh.
 // Readers check every count against the bytes left before allocating (cells, types, palette,
 // layers) and refuse R, s or R x s above BlocksMaxResolution; types naming palette entries

@@ -5,7 +5,7 @@
 #include "game/Blocks.h"
 #include "game/MaterialPaletteFile.h"
 #include "string/Str.h"
-#include "string/StrSet.h"
+#include "file/StrSet.h"
 
 namespace XN {
 namespace {

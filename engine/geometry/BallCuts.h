@@ -4,7 +4,7 @@
 // touch or overlap; only the distance to a plane is signed. Pure functions; any thread.
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "geometry/Tri.h"
 
 namespace XN {

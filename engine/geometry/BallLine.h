@@ -1,7 +1,7 @@
 #pragma once
 // Where lines meet a ball's surface. Pure functions; any thread.
 #include "geometry/Ball.h"
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 
 namespace XN {
 // The infinite line through line_pos along the unit line_dir against the sphere: 0 points when

@@ -12,7 +12,7 @@
 // and nothing reaches a point with a ball of radius 0 (its contact normal is undefined). Pure
 // functions; any thread.
 #include "geometry/Ball.h"
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 
 namespace XN {
 // The point against the ball.

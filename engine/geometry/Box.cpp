@@ -3,7 +3,7 @@
 #include <xmmintrin.h>
 
 #include "geometry/Ball.h"
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "geometry/Quad.h"
 #include "geometry/Tri.h"
 #include "math/VecArrays.h"

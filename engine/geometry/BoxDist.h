@@ -4,8 +4,8 @@
 // their argument into the box's local frame (its matrix axes taken as unit) and use the Box form.
 // Nothing here allocates. Pure functions; any thread.
 #include "geometry/Box.h"
-#include "geometry/Edge.h"
-#include "geometry/Plane.h"
+#include "math/Edge.h"
+#include "math/Plane.h"
 
 namespace XN {
 // The squared distance: per axis the part of the point beyond the box's range, squared, summed.

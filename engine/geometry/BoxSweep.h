@@ -5,7 +5,7 @@
 // decides. The OBox forms bring their arguments into the box's local frame (its matrix axes
 // taken as unit) and use the Box form. Pure functions; any thread.
 #include "geometry/Box.h"
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 
 namespace XN {
 // The segment touches the box: an end lies in it, or it enters through a face.

@@ -8,7 +8,7 @@
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
 #include "geometry/Capsule.h"
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "geometry/Tri.h"
 
 namespace XN {

@@ -5,8 +5,8 @@
 // zero length never hits. Pure functions; any thread.
 #include "geometry/Ball.h"
 #include "geometry/Capsule.h"
-#include "geometry/Edge.h"
-#include "geometry/Plane.h"
+#include "math/Edge.h"
+#include "math/Plane.h"
 #include "geometry/Tri.h"
 
 namespace XN {

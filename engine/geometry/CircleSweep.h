@@ -10,7 +10,7 @@
 // Flt constant widened). A move of zero length never hits (there is no first contact to find).
 // Pure functions; any thread.
 #include "geometry/Circle.h"
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 
 namespace XN {
 // The point against the circle; a circle of radius 0 is never hit (its normal is undefined).

@@ -3,7 +3,7 @@
 // point-on-segment and segment-segment contact tests, and the sweep of a moving point against a
 // segment. The point and segment tests take prepared segments (geometry/PreparedEdge.h). The
 // float tests use the tolerance EPS, the double ones EPSD. Pure functions; any thread.
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 #include "geometry/PreparedEdge.h"
 
 namespace XN {

@@ -9,8 +9,8 @@
 // polygon's first corner, second corner and first side.
 #include <cmath>
 
-#include "geometry/Edge.h"
-#include "geometry/Plane.h"
+#include "math/Edge.h"
+#include "math/Plane.h"
 #include "math/VecGeometry.h"
 
 namespace XN {

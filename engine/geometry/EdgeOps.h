@@ -7,7 +7,7 @@
 #include <concepts>
 #include <utility>
 
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "math/VecOps.h"
 
 namespace XN {

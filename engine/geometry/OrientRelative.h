@@ -1,7 +1,7 @@
 #pragma once
 // Orientations relative to a parent, points moved by a rotation, and the rotation delta between
 // two orientations. Pure functions; any thread.
-#include "geometry/Orient.h"
+#include "math/Orient.h"
 #include "math/Matrix.h"
 
 namespace XN {

@@ -7,7 +7,7 @@
 // Divisions are not guarded: a ray parallel to the plane (Dot(ray, normal) = 0) or a segment
 // whose ends lie at equal distances gives an infinite or NaN result, so callers test for those
 // cases first. Pure functions; any thread.
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 #include "math/VecGeometry.h"
 
 namespace XN {

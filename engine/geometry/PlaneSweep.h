@@ -9,7 +9,7 @@
 // point + move*t; on a miss nothing is written. The double forms compute the start's distance
 // in double, round it to Flt, then test and divide in double with the same 0.0002 tolerance
 // (the Flt constant widened). Pure functions; any thread.
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 
 namespace XN {
 Bool Sweep(const Vec2 &point, const Vec2 &move, const Plane2 &plane, Flt *hit_frac, Vec2 *hit_pos, Bool two_sided);

@@ -9,7 +9,7 @@
 // above 0, behind below 0; the tests compare with 0 exactly. Each function clears its outputs
 // first (an output that is a plain array stops the program, as Memp does for a count change)
 // and fills them; an output must not be the input's container. Pure functions; any thread.
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 #include "memory/Memp.h"
 
 namespace XN {

@@ -4,7 +4,7 @@
 // to the right of the direction of travel (x right, y up). Plain values without gaps that own
 // nothing; set fills every field. A segment of zero length gets length 0 and a zero direction
 // and normal. Any thread.
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 
 namespace XN {
 struct PreparedEdge2 : Edge2 {

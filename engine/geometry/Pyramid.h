@@ -7,7 +7,7 @@
 // (PyramidDraw.cpp of the graphics folder: main thread only, through VtxInd).
 //
 // The mirrors are those of OrientP, of dir, perp and pos.
-#include "geometry/Orient.h"
+#include "math/Orient.h"
 #include "math/RawValue.h"
 
 namespace XN {

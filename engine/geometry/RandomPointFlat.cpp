@@ -1,6 +1,6 @@
 // Random points of rectangles, triangles, quads and edges: inside them or on their outlines.
 // Each draw is its own statement, so the order of the draws is fixed.
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "geometry/Quad.h"
 #include "geometry/Rect.h"
 #include "geometry/Tri.h"

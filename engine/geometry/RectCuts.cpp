@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "geometry/RectIncludes.h"
 
 namespace XN {

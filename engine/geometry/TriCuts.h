@@ -1,8 +1,8 @@
 #pragma once
 // Segments and planes against triangles, clipping, and points swept against triangles. The
 // tolerance is EPS (EPSD for the double forms). Pure functions; any thread.
-#include "geometry/Edge.h"
-#include "geometry/Plane.h"
+#include "math/Edge.h"
+#include "math/Plane.h"
 #include "geometry/Tri.h"
 
 namespace XN {

@@ -2,7 +2,7 @@
 // Distances to triangles. The nearest-feature code (written when the pointer is not null): 1, 2,
 // 3 the corners p0, p1, p2; 5, 6, 7 the inside of the edges p0-p1, p1-p2, p2-p0; 9 the inside
 // of the triangle. Pure functions; any thread.
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "geometry/Tri.h"
 
 namespace XN {

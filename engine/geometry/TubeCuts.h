@@ -1,7 +1,7 @@
 #pragma once
 // Tubes against points and segments, and a point swept against a tube. The surface (side and
 // both end discs) counts as inside. Pure functions; any thread.
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "geometry/Tube.h"
 
 namespace XN {

@@ -8,7 +8,7 @@
 #include "gl/GlProgram.h"
 #include "gl/GlRenderStates.h"
 #include "memory/Memory.h"
-#include "platform/ThreadId.h"
+#include "thread/ThreadId.h"
 
 namespace XN {
 namespace {

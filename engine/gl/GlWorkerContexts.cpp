@@ -1,7 +1,7 @@
 #include "gl/GlWorkerContexts.h"
 
 #include "gl/GlStart.h"
-#include "platform/ThreadId.h"
+#include "thread/ThreadId.h"
 
 namespace XN {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "graphics/VtxInd.h"
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "math/Matrix.h"
 #include "math/VecGeometry.h"
 

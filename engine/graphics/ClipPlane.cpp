@@ -1,4 +1,4 @@
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/ObjectMatrices.h"

@@ -1,6 +1,6 @@
 // Debug drawing of segments, members of the segment types defined here so the geometry folder
 // does not depend on the drawing layer.
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "geometry/PlanePoint.h"
 #include "graphics/Display.h"
 #include "graphics/ScreenProjection.h"

@@ -1,6 +1,6 @@
 #include "graphics/EnvironmentPtr.h"
 
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 
 namespace XN {
 // Placeholder until the environment code takes this definition over.

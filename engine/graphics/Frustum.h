@@ -8,7 +8,7 @@
 // directional light's cascade, or a light's perspective view. Plain value; the globals and draw
 // are used on the renderer's main thread only.
 #include "base/Types.h"
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 #include "math/Matrix.h"
 #include "math/Vec2.h"
 

@@ -1,6 +1,6 @@
 // Debug drawing of a positioned orientation, a member of OrientP defined here so the geometry
 // folder does not depend on the drawing layer.
-#include "geometry/Orient.h"
+#include "math/Orient.h"
 #include "graphics/VtxInd.h"
 
 namespace XN {

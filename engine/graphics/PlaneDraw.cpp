@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "geometry/BallLine.h"
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 #include "geometry/Quad.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"

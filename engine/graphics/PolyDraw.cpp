@@ -1,6 +1,6 @@
 // Debug drawing of polygons: the vertex lists of geometry/PolyClip.h and the index polygons of
 // geometry/Poly.h, defined here so the geometry folder does not depend on the drawing layer.
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "geometry/Poly.h"
 #include "geometry/PolyClip.h"
 #include "graphics/VtxInd.h"

@@ -2,7 +2,7 @@
 
 #include "services/ErrorExit.h"
 #include "services/Time.h"
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "graphics/RendererParts.h"

@@ -2,7 +2,7 @@
 // the requested water plane, into the reflection slot the water reads.
 #include <algorithm>
 
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"

@@ -6,7 +6,7 @@
 #include "graphics/ShaderParam.h"
 #include "image/Image.h"
 #include "image/ImageBindings.h"
-#include "platform/ThreadId.h"
+#include "thread/ThreadId.h"
 
 namespace XN {
 namespace {

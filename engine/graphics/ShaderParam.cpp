@@ -11,6 +11,7 @@
 #include "math/Vec4.h"
 #include "memory/Memory.h"
 #include "memory/Sort.h"
+#include "string/Str.h"
 
 namespace XN {
 namespace {

@@ -1,6 +1,7 @@
 #include "services/ErrorExit.h"
 #include "image/LockMode.h"
 #include "graphics/VtxInd.h"
+#include "string/Str.h"
 
 namespace XN {
 IndexBuffer QuadIndexes, FrameIndexes, Grid3x3Indexes, Grid3x3SplitIndexes, RingIndexes, RingFilledIndexes;

@@ -1,6 +1,6 @@
 #include "gui/FontPtr.h"
 
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "gui/Font.h"
 
 namespace XN {

@@ -1,6 +1,6 @@
 #include "gui/GuiSkinPtr.h"
 
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "gui/GuiSkin.h"
 
 namespace XN {

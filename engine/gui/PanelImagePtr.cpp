@@ -1,6 +1,6 @@
 #include "gui/PanelImagePtr.h"
 
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "gui/PanelImage.h"
 
 namespace XN {

@@ -1,6 +1,6 @@
 #include "gui/PanelPtr.h"
 
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "gui/Panel.h"
 
 namespace XN {

@@ -1,6 +1,6 @@
 #include "gui/TextStylePtr.h"
 
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "gui/TextStyle.h"
 
 namespace XN {

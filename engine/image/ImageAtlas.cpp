@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "services/ErrorExit.h"
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "image/PackRects.h"
 #include "memory/Memc.h"
 #include "string/TextCompare.h"

@@ -1,6 +1,6 @@
 #include "image/ImageDisplay.h"
 
-#include "services/InitOrder.h"
+#include "base/InitOrder.h"
 
 namespace XN {
 __attribute__((init_priority(InitImageDisplay))) Installed<ImageDisplay> ImageDisplays;

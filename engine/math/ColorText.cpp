@@ -2,7 +2,7 @@
 #include "string/Concat.h"
 #include "string/NumberText.h"
 #include "string/Str.h"
-#include "string/TextValue.h"
+#include "string/HexMem.h"
 
 namespace XN {
 Str Color::asText() const {

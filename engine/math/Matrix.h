@@ -12,7 +12,7 @@
 #include "math/MatrixProducts.h"
 #include "math/MatrixRotations.h"
 #include "math/MatrixShaping.h"
-#include "geometry/Orient.h"
+#include "math/Orient.h"
 #include "math/RawValue.h"
 #include "math/RotationAnalysis.h"
 #include "math/Vec.h"

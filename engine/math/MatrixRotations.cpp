@@ -1,7 +1,6 @@
 #include "math/MatrixRotations.h"
 
 #include "math/Angles.h"
-#include "geometry/Box.h"
 #include "math/Direction.h"
 #include "math/Matrix.h"
 #include "math/MatrixD.h"
@@ -220,54 +219,10 @@ template <typename M> M &FrameRotations<M>::setTransformAtPos(const Row &pos, co
 template <typename M> M &FrameRotations<M>::transformAtPos(const Row &pos, const Frame3 &m) { return TransformAround(self(), pos, m); }
 template <typename M> M &FrameRotations<M>::transformAtPos(const Row &pos, const M &m) { return TransformAround(self(), pos, m); }
 
-// The double frames are instantiated before the float-only members below are defined: an
-// explicit instantiation covers only the members defined before it, so those members are
-// never instantiated for MatrixD (clang 14 would otherwise ignore their constraints there).
+// The float-only members that map boxes are defined and instantiated with the boxes
+// (geometry/BoxFrames.cpp): an explicit instantiation covers only the members defined before it.
 template struct Frame3Rotations<MatrixD3>;
 template struct FrameRotations<MatrixD>;
-
-template <typename M>
-M &FrameRotations<M>::setTransform(const Box &src, const Box &dest)
-  requires SingleFrame<M>
-{
-  Row scale = (dest.max - dest.min) / (src.max - src.min);
-  return setScalePos(scale, dest.min - src.min * scale);
-}
-template <typename M>
-M &FrameRotations<M>::setNormalize(const Box &box)
-  requires SingleFrame<M>
-{
-  Row extent = box.max - box.min;
-  if (extent.x >= extent.y && extent.x >= extent.z) return setNormalizeBy(box, extent.x);
-  if (extent.y >= extent.x && extent.y >= extent.z) return setNormalizeBy(box, extent.y);
-  return setNormalizeBy(box, extent.z);
-}
-template <typename M>
-M &FrameRotations<M>::setNormalizeX(const Box &box)
-  requires SingleFrame<M>
-{
-  return setNormalizeBy(box, box.max.x - box.min.x);
-}
-template <typename M>
-M &FrameRotations<M>::setNormalizeY(const Box &box)
-  requires SingleFrame<M>
-{
-  return setNormalizeBy(box, box.max.y - box.min.y);
-}
-template <typename M>
-M &FrameRotations<M>::setNormalizeZ(const Box &box)
-  requires SingleFrame<M>
-{
-  return setNormalizeBy(box, box.max.z - box.min.z);
-}
-template <typename M>
-M &FrameRotations<M>::setNormalizeBy(const Box &box, Flt extent)
-  requires SingleFrame<M>
-{
-  Flt scale = extent > EPS ? 1 / extent : 1;
-  return setScalePos(scale, -(box.min + box.max) / 2 * scale);
-}
-
 template struct Frame3Rotations<Matrix3>;
 template struct FrameRotations<Matrix>;
 }  // namespace XN

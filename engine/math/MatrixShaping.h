@@ -16,10 +16,10 @@
 #include <type_traits>
 
 #include "base/Types.h"
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "math/MatrixProducts.h"
 #include "math/MatrixRotations.h"
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 
 namespace XN {
 struct Color;

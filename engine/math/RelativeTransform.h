@@ -1,7 +1,7 @@
 #pragma once
 // The transform t that takes one frame to another: start*t = result.
 #include "math/Matrix.h"
-#include "geometry/Orient.h"
+#include "math/Orient.h"
 
 namespace XN {
 // transform = the fast inverse of start (not normalized) times result. The inverse is written

@@ -4,8 +4,6 @@
 #include <utility>
 
 #include "services/ErrorExit.h"
-#include "file/File.h"
-#include "memory/RawCount.h"
 
 namespace XN {
 static Int RoundBlockElms(Int block_elms) {
@@ -162,14 +160,6 @@ void _Memb::reverseOrder() {
   for (Int k = 0; k < elms_ / 2; k++) Swap((*this)[k], (*this)[elms_ - 1 - k], elm_size_);
 }
 
-template <typename Fn> void _Memb::forEachRun(Fn fn) const {
-  for (Int b = 0, left = elms_; left > 0; b++) {
-    Int n = left < block_elms_ ? left : block_elms_;
-    fn(block_[b], Int(Long(n) * elm_size_));
-    left -= n;
-  }
-}
-
 void _Memb::copyTo(Ptr dest) const {
   if (!dest) return;
   Byte *d = static_cast<Byte *>(dest);
@@ -185,24 +175,5 @@ void _Memb::copyFrom(CPtr src) {
     Copy(block, s, bytes);  // a null src zero-fills
     if (s) s += bytes;
   });
-}
-
-Bool _Memb::saveRaw(File &f) const {
-  f.putVarUInt(UInt(elms_));
-  forEachRun([&](Ptr block, Int bytes) { f.put(block, bytes); });
-  return f.ok();
-}
-
-Bool _Memb::loadRaw(File &f) {
-  ULong count = f.getVarUInt();
-  if (!RawCountFits(f, count, elm_size_)) {
-    clear();
-    return false;
-  }
-  setNum(Int(count));
-  forEachRun([&](Ptr block, Int bytes) { f.getRaw(block, bytes); });
-  if (f.ok()) return true;
-  clear();
-  return false;
 }
 }  // namespace XN

@@ -93,6 +93,14 @@ class _Memb {
   ElmDel del_;
 };
 
+template <typename Fn> void _Memb::forEachRun(Fn fn) const {
+  for (Int b = 0, left = elms_; left > 0; b++) {
+    Int n = left < block_elms_ ? left : block_elms_;
+    fn(block_[b], Int(Long(n) * elm_size_));
+    left -= n;
+  }
+}
+
 template <typename T> class Memb : public _Memb {
   static_assert(alignof(T) <= 16, "Memb blocks are 16-byte aligned");
 

@@ -1,7 +1,6 @@
 #include "memory/Memc.h"
 
 #include "services/ErrorExit.h"
-#include "file/File.h"
 
 namespace XN {
 static void ZeroSizeStop() {
@@ -138,37 +137,5 @@ void _Memc::removeLast() {
 
 void _Memc::swapOrder(Int i, Int j) {
   if (UInt(i) < UInt(elms_) && UInt(j) < UInt(elms_)) Swap((*this)[i], (*this)[j], elm_size_);
-}
-
-Bool _Memc::saveRaw(File &f) const {
-  f.putVarUInt(UInt(elms_));
-  f.put(data_, Int(Long(elms_) * elm_size_));
-  return f.ok();
-}
-
-Bool _Memc::saveRawFixed(File &f) const {
-  f.putInt(elms_);
-  f.put(data_, Int(Long(elms_) * elm_size_));
-  return f.ok();
-}
-
-// Reads count elements' bytes after their count. A count whose bytes are not all in the file is
-// refused before any allocation: a damaged or hostile count must neither overflow the block
-// size nor end the program in the out-of-memory stop.
-Bool _Memc::loadElms(File &f, ULong count) {
-  if (!f.ok() || count > 0x7FFFFFFF || ULong(count) * ULong(elm_size_) > ULong(f.left() > 0 ? f.left() : 0)) {
-    clear();
-    return false;
-  }
-  setNum(Int(count));
-  if (f.getRaw(data_, Int(Long(elms_) * elm_size_))) return true;
-  clear();
-  return false;
-}
-
-Bool _Memc::loadRaw(File &f) { return loadElms(f, f.getVarUInt()); }
-Bool _Memc::loadRawFixed(File &f) {
-  Int count = f.getInt();
-  return loadElms(f, count < 0 ? 0 : ULong(count));  // a negative count counts as 0
 }
 }  // namespace XN

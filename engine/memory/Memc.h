@@ -121,23 +121,10 @@ template <typename T> class Memc : public _Memc {
   T *begin() const { return data(); }
   T *end() const { return data() + elms(); }
 
-  // Versioned form of the raw save, for plain-data elements: version 0, then the raw form.
+  // Versioned form of the raw save, for plain-data elements: version 0, then the raw form
+  // (defined in file/File.h, with the whole File).
   Bool save(File &f) const;
   Bool load(File &f);
 };
 
-}  // namespace XN
-
-#include "file/File.h"
-
-namespace XN {
-template <typename T> Bool Memc<T>::save(File &f) const {
-  f.putVarUInt(0);
-  return saveRaw(f);
-}
-template <typename T> Bool Memc<T>::load(File &f) {
-  if (f.getVarUInt() == 0 && loadRaw(f) && f.ok()) return true;
-  del();
-  return false;
-}
 }  // namespace XN

@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "services/ErrorExit.h"
-#include "file/File.h"
-#include "memory/RawCount.h"
 
 namespace XN {
 MemlNode *_Meml::nodeAt(Int i) const {
@@ -143,22 +141,5 @@ void _Meml::copyFrom(CPtr src) {
     Copy(node->data(), s, elm_size_);  // a null src zero-fills
     if (s) s += elm_size_;
   }
-}
-
-Bool _Meml::saveRaw(File &f) const {
-  f.putVarUInt(UInt(elms_));
-  for (MemlNode *node = first_; node; node = node->next) f.put(node->data(), elm_size_);
-  return f.ok();
-}
-
-Bool _Meml::loadRaw(File &f) {
-  ULong count = f.getVarUInt();
-  if (RawCountFits(f, count, elm_size_)) {
-    setNum(Int(count));
-    for (MemlNode *node = first_; node; node = node->next) f.getRaw(node->data(), elm_size_);
-    if (f.ok()) return true;
-  }
-  del();
-  return false;
 }
 }  // namespace XN

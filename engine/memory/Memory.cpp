@@ -10,8 +10,7 @@
 #include <utility>
 
 #include "services/ErrorExit.h"
-#include "math/Random.h"
-#include "thread/Atomic.h"
+#include "base/Atomic.h"
 #include "memory/Memp.h"
 #include "memory/OutOfMemory.h"
 #include "memory/TempBuffer.h"
@@ -293,15 +292,6 @@ void RotateOrder(Ptr data, Int elms, Int elm_size, Int offset) {
     memcpy(temp.data(), d + r * size, size_t(e * size));
     memmove(d + e * size, d, size_t(r * size));
     memcpy(d, temp.data(), size_t(e * size));
-  }
-}
-
-void RandomizeOrder(Ptr data, Int elms, Int elm_size) {
-  Bool swap = data && elm_size > 0;
-  Byte *d = static_cast<Byte *>(data);
-  for (Int i = 0; i < elms - 1; i++) {
-    Int j = GlobalRandom.range(i, elms - 1);
-    if (swap && i != j) Swap(d + Long(i) * elm_size, d + Long(j) * elm_size, elm_size);
   }
 }
 

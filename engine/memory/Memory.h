@@ -53,6 +53,7 @@ void Copy32To24(Ptr dest, CPtr src, Int count);
 void MoveElm(Ptr data, Int elms, Int elm_size, Int elm, Int new_index);
 void ReverseOrder(Ptr data, Int elms, Int elm_size);
 void RotateOrder(Ptr data, Int elms, Int elm_size, Int offset);
+// RandomizeOrder draws from GlobalRandom (math/RandomOrder.cpp).
 void RandomizeOrder(Ptr data, Int elms, Int elm_size);
 // Writes to dest, packed and in order, every element i of src whose flag is set (i below the
 // flag count); and dest[i] = src[index[i]] for every i below the index count. Null dest or src

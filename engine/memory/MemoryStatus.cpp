@@ -4,7 +4,7 @@
 #include <sys/sysinfo.h>
 
 #include "memory/Memory.h"
-#include "platform/ProcField.h"
+#include "base/ProcField.h"
 
 namespace XN {
 // A "key: <number> kB" line of a proc file, in bytes.

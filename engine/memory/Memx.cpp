@@ -3,8 +3,6 @@
 #include <cstdint>
 
 #include "services/ErrorExit.h"
-#include "file/File.h"
-#include "memory/RawCount.h"
 
 namespace XN {
 // The header takes the largest power of two that divides the element size (which is at least
@@ -159,23 +157,6 @@ void _Memx::copyTo(Ptr dest) const {
 
 void _Memx::copyFrom(CPtr src) {
   for (Int v = 0; v < elms(); v++) Copy((*this)[v], src ? static_cast<const Byte *>(src) + Long(v) * elm_size_ : nullptr, elm_size_);
-}
-
-Bool _Memx::saveRaw(File &f) const {
-  f.putVarUInt(UInt(elms()));
-  for (Int v = 0; v < elms(); v++) f.put((*this)[v], elm_size_);
-  return f.ok();
-}
-
-Bool _Memx::loadRaw(File &f) {
-  ULong count = f.getVarUInt();
-  if (RawCountFits(f, count, elm_size_)) {
-    setNum(Int(count));
-    for (Int v = 0; v < elms(); v++) f.getRaw((*this)[v], elm_size_);
-    if (f.ok()) return true;
-  }
-  clear();
-  return false;
 }
 
 void _Memx::verify() const {

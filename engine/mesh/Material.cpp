@@ -2,7 +2,7 @@
 // a new texture set makes; the globals of the material module.
 #include "mesh/Material.h"
 
-#include "file/Enum.h"
+#include "cache/Enum.h"
 #include "math/Rounding.h"
 #include "mesh/MaterialPtr.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "services/ProcessCalls.h"
-#include "file/Enum.h"
+#include "cache/Enum.h"
 #include "file/File.h"
 #include "file/FileCopy.h"
 #include "mesh/Material.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "cache/CacheRef.h"
 #include "file/File.h"
 #include "mesh/Material.h"

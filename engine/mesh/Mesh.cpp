@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "file/Enum.h"
+#include "cache/Enum.h"
 #include "graphics/LodDist.h"
 
 namespace XN {

@@ -5,7 +5,7 @@
 #include <bit>
 
 #include "file/File.h"
-#include "memory/PackedIndexes.h"
+#include "file/PackedIndexes.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshArrays.h"
 #include "mesh/MeshFile.h"

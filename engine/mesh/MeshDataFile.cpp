@@ -3,7 +3,7 @@
 // Mesh::load, which takes any mesh file form but a lone part.
 #include "animation/SkeletonCache.h"
 #include "cache/CacheRef.h"
-#include "file/Enum.h"
+#include "cache/Enum.h"
 #include "file/File.h"
 #include "mesh/Mesh.h"
 #include "mesh/MeshFile.h"

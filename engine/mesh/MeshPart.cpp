@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "file/Enum.h"
+#include "cache/Enum.h"
 #include "geometry/Box.h"
 #include "mesh/Material.h"
 #include "string/TextCopy.h"

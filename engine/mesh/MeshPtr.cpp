@@ -1,6 +1,6 @@
 #include "mesh/MeshPtr.h"
 
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "graphics/ShaderChoice.h"
 #include "mesh/Mesh.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "geometry/Ball.h"
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 #include "geometry/Tube.h"
 #include "math/Angles.h"
 #include "math/Matrix.h"

@@ -16,6 +16,7 @@
 //
 // A single polygon of fewer than three vertices leaves the mesh empty. Pure functions of their
 // arguments; any thread, one mesh per thread.
+#include "math/Vec.h"
 #include "memory/Memc.h"
 #include "memory/Memp.h"
 

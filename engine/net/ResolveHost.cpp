@@ -6,7 +6,7 @@
 #include "net/SocketStart.h"
 #include "net/SystemAddress.h"
 #include "platform/LibraryLoadLock.h"
-#include "platform/OsText.h"
+#include "string/OsText.h"
 #include "string/TextCompare.h"
 
 namespace XN {

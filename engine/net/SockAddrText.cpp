@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "calc/CalcValue.h"
+#include "calc/TextValue.h"
 #include "net/SockAddr.h"
 #include "string/Concat.h"
 #include "string/TextCompare.h"
-#include "string/TextValue.h"
 
 namespace XN {
 namespace {

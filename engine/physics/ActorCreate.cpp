@@ -16,7 +16,7 @@
 #include "physics/Physx.h"
 #include "physics/backend/RigidActor.h"
 #include "physics/backend/Scene.h"
-#include "thread/Atomic.h"
+#include "base/Atomic.h"
 
 namespace XN {
 namespace {

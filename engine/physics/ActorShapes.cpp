@@ -3,7 +3,7 @@
 #include "math/Constants.h"
 #include "math/VecCompare.h"
 #include "physics/PhysBody.h"
-#include "thread/Atomic.h"
+#include "base/Atomic.h"
 
 namespace XN {
 namespace {

@@ -10,7 +10,7 @@
 #include "physics/PhysStreams.h"
 #include "physics/backend/CookedMeshes.h"
 #include "physics/backend/Cooking.h"
-#include "thread/Atomic.h"
+#include "base/Atomic.h"
 
 namespace XN {
 namespace {

@@ -1,8 +1,8 @@
 #include "physics/Physics.h"
 
 #include "services/ErrorExit.h"
-#include "services/GlobalCaches.h"
-#include "services/InitOrder.h"
+#include "cache/GlobalCaches.h"
+#include "base/InitOrder.h"
 #include "physics/Physx.h"
 #include "physics/backend/Scene.h"
 

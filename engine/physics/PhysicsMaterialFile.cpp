@@ -1,7 +1,7 @@
 // The "PHMT" file of a PhysicsMaterial and the "Physics Material" cache that loads it by path.
 #include <cmath>
 
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "file/File.h"
 #include "file/FileCopy.h"
 #include "physics/PhysicsMaterial.h"

@@ -1,11 +1,12 @@
 #include "platform/BuildTools.h"
 
-#include "file/DataPath.h"
+#include "platform/DataPath.h"
 #include "platform/CommandArgs.h"
 #include "platform/PathForms.h"
 #include "platform/PathSplit.h"
 #include "platform/Registry.h"
 #include "string/Concat.h"
+#include "string/Str8.h"
 #include "string/TextEdit.h"
 
 namespace XN {

@@ -2,8 +2,8 @@
 
 #include <sched.h>
 
-#include "services/InitOrder.h"
-#include "platform/FPUMode.h"
+#include "base/InitOrder.h"
+#include "thread/FPUMode.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>

@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "memory/Memc.h"
-#include "platform/OsText.h"
+#include "string/OsText.h"
 #include "string/Str.h"
 #include "string/Utf8.h"
 

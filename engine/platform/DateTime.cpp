@@ -4,12 +4,11 @@
 
 #include <climits>
 
-#include "file/File.h"
 #include "memory/Memc.h"
 #include "string/Append.h"
 #include "string/NumberText.h"
 #include "string/TextEdit.h"
-#include "string/TextValue.h"
+#include "calc/TextValue.h"
 
 namespace XN {
 namespace {
@@ -245,26 +244,6 @@ DateTime &DateTime::decMonth() {
     year = Int(UInt(year) - 1);
   }
   return *this;
-}
-
-Bool DateTime::save(File &f) const {
-  f.putByte(second).putByte(minute).putByte(hour).putByte(day).putByte(month).putInt(year);
-  return f.ok();
-}
-
-Bool DateTime::load(File &f) {
-  Byte b[9];
-  if (!f.get(b, Int(sizeof(b)))) {
-    zero();
-    return false;
-  }
-  second = b[0];
-  minute = b[1];
-  hour = b[2];
-  day = b[3];
-  month = b[4];
-  year = Int(UInt(b[5]) | UInt(b[6]) << 8 | UInt(b[7]) << 16 | UInt(b[8]) << 24);
-  return true;
 }
 
 Int Compare(const DateTime &a, const DateTime &b) {

@@ -61,8 +61,8 @@ struct DateTime {
   DateTime &decDay();
   DateTime &decMonth();
 
-  // The file form. save: true when the file stays fine. load: a short read gives the zero
-  // value and false.
+  // The file form (file/DateTimeFile.cpp). save: true when the file stays fine. load: a short
+  // read gives the zero value and false.
   Bool save(File &f) const;
   Bool load(File &f);
 };

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/OsText.h"
-#include "platform/ProcField.h"
+#include "string/OsText.h"
+#include "base/ProcField.h"
 
 namespace XN {
 Bool DebuggerAttached() {

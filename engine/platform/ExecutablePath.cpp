@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/OsText.h"
+#include "string/OsText.h"
 #include "string/Utf8.h"
 
 namespace XN {

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "services/Language.h"
+#include "platform/UserLanguage.h"
 #include "string/Str.h"
 #include "string/Utf8.h"
 

@@ -1,5 +1,5 @@
 // Seeding the generator from identifiers, and the global generator.
-#include "services/InitOrder.h"
+#include "base/InitOrder.h"
 #include "math/Random.h"
 #include "platform/UID.h"
 

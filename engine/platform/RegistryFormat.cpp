@@ -1,6 +1,6 @@
 #include "platform/RegistryFormat.h"
 
-#include "platform/OsText.h"
+#include "string/OsText.h"
 #include "platform/Registry.h"
 #include "string/CharHelpers.h"
 #include "string/TextCompare.h"

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/OsText.h"
+#include "string/OsText.h"
 
 namespace XN {
 Int SdlMessageBox(CChar *title, CChar *text, Bool error) {

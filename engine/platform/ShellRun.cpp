@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "file/DataPath.h"
+#include "platform/DataPath.h"
 #include "memory/Memc.h"
 #include "platform/AddressChecks.h"
 #include "platform/CommandArgs.h"

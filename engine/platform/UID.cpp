@@ -8,7 +8,8 @@
 #include "string/NumberText.h"
 #include "string/Str8.h"
 #include "string/TextSearch.h"
-#include "string/TextValue.h"
+#include "calc/TextValue.h"
+#include "string/HexMem.h"
 
 namespace XN {
 UID &UID::randomize() {

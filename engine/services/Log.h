@@ -16,6 +16,9 @@
 //
 // Any thread may log: each line is written whole under one process-wide lock, with the file
 // opened for appending and closed again at once.
+//
+// The log is implemented beside the text files it writes (file/Log.cpp); it is declared here,
+// below the files, so that File's own code can log.
 #include "base/Types.h"
 
 namespace XN {

@@ -45,9 +45,7 @@ struct ProcessCalls {
   virtual Int displayLockLeave() { return 0; }
   virtual void displayLockEnter(Int) {}
 
-  // A thread of the engine ends: it gives up the graphics context it may have used.
-  virtual void threadEnding() {}
-  // The cache object of a global cache (GlobalCaches.h); null while it does not exist.
+  // The cache object of a global cache (cache/GlobalCaches.h); null while it does not exist.
   virtual _Cache *globalCache(GLOBAL_CACHE) { return nullptr; }
 
   // The application's state (Application.h): its main window (null without one), whether it

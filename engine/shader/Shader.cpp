@@ -1,7 +1,7 @@
 #include "shader/Shader.h"
 
 #include "services/ErrorExit.h"
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "graphics/ShaderDevice.h"
 #include "graphics/ShaderImage.h"
 #include "graphics/ShaderParam.h"

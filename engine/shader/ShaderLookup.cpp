@@ -7,7 +7,7 @@
 #include "math/Vec4.h"
 #include "shader/MainShader.h"
 #include "shader/ShaderTech.h"
-#include "string/TextValue.h"
+#include "calc/TextValue.h"
 
 namespace XN {
 namespace {

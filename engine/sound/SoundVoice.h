@@ -12,7 +12,7 @@
 #include "memory/Memx.h"
 #include "sound/SoundVolume.h"
 #include "string/Str.h"
-#include "thread/Atomic.h"
+#include "base/Atomic.h"
 #include "thread/SyncLock.h"
 
 namespace XN {

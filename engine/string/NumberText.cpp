@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "file/File.h"
 
 namespace XN {
 namespace {
@@ -200,49 +199,27 @@ Str TextDbl(Dbl value, Int precision, Int group) {
   return Str(TextDbl(value, temp, precision, group));
 }
 
-namespace {
-Char *PutHex(Char *out, Byte b) {
+Char *PutHexDigits(Char *out, Byte b) {
   out[0] = Digits[b >> 4];
   out[1] = Digits[b & 15];
   return out + 2;
 }
-Char *PutPrefix(Char *out, Bool prefix) {
+Char *PutHexPrefix(Char *out, Bool prefix) {
   if (prefix) {
     *out++ = '0';
     *out++ = 'x';
   }
   return out;
 }
-}  // namespace
 
 Str TextHex(CPtr data, Int size, Bool prefix) {
   Long bytes = size > 0 ? size : 0;
   Str s;
   Char *out = s.setExactLength((prefix ? 2 : 0) + 2 * bytes);
   if (!out) return s;
-  out = PutPrefix(out, prefix);
+  out = PutHexPrefix(out, prefix);
   const Byte *src = static_cast<const Byte *>(data);
-  for (Long i = 0; i < bytes; i++) out = PutHex(out, src ? src[i] : 0);
-  return s;
-}
-
-Str TextHex(File &file, Bool prefix) {
-  Long left = file.left() > 0 ? file.left() : 0;
-  Str s;
-  Char *start = s.setExactLength((prefix ? 2 : 0) + 2 * left);
-  if (!start) return s;
-  Char *out = PutPrefix(start, prefix);
-  Byte buffer[4096];
-  while (left > 0 && !file.end()) {
-    Int want = Int(left < Long(sizeof(buffer)) ? left : Long(sizeof(buffer)));
-    Long before = file.pos();
-    Bool whole = file.get(buffer, want);
-    Int got = Int(file.pos() - before);
-    for (Int i = 0; i < got; i++) out = PutHex(out, buffer[i]);
-    left -= got;
-    if (!whole) break;
-  }
-  s.cutTo(Int(out - start));
+  for (Long i = 0; i < bytes; i++) out = PutHexDigits(out, src ? src[i] : 0);
   return s;
 }
 }  // namespace XN

@@ -23,8 +23,6 @@
 #include "string/Str.h"
 
 namespace XN {
-class File;
-
 using NumberTemp = Char8[256];
 
 CChar8 *TextInt(Long value, NumberTemp &temp, Int digits = -1, Int group = 0);
@@ -59,7 +57,8 @@ Str TextDbl(Dbl value, Int precision, Int group = 0);
 // Two upper-case digits per byte in memory order, after "0x" when prefix is set; a null data
 // pointer reads as zero bytes.
 Str TextHex(CPtr data, Int size, Bool prefix = false);
-// The same for the bytes from the file's position to its end (reading them). A read that
-// comes up short clears the file's ok state and ends the text there.
-Str TextHex(File &file, Bool prefix = false);
+// TextHex's writers, for the hex text of other sources (FileHex.h): two upper-case digits of b,
+// and "0x" when prefix is set; each returns the position after what it wrote.
+Char *PutHexDigits(Char *out, Byte b);
+Char *PutHexPrefix(Char *out, Bool prefix);
 }  // namespace XN

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "platform/OsText.h"
+#include "string/OsText.h"
 #include "string/TextCopy.h"
 
 namespace XN {

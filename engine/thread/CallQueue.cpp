@@ -1,6 +1,6 @@
 #include "thread/CallQueue.h"
 
-#include "thread/Atomic.h"
+#include "base/Atomic.h"
 
 namespace XN {
 namespace {

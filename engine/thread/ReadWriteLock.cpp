@@ -1,6 +1,6 @@
 #include "thread/ReadWriteLock.h"
 
-#include "platform/ThreadId.h"
+#include "thread/ThreadId.h"
 
 namespace XN {
 void ReadWriteLock::enterRead() {

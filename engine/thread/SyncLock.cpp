@@ -1,6 +1,6 @@
 #include "thread/SyncLock.h"
 
-#include "platform/ThreadId.h"
+#include "thread/ThreadId.h"
 
 namespace XN {
 SyncLock::SyncLock() : owner_(0), depth_(0) {

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/FPUMode.h"
-#include "platform/ThreadId.h"
-#include "services/ProcessCalls.h"
+#include "thread/FPUMode.h"
+#include "thread/ThreadCalls.h"
+#include "thread/ThreadId.h"
 
 namespace XN {
 void *Thread::Body(void *record) {
@@ -23,7 +23,7 @@ void *Thread::Body(void *record) {
     if (thread.pausePoint()) continue;  // check the stop request again after a pause
     if (!thread.func_(thread)) break;
   }
-  ProcessServices.used().threadEnding();
+  ThreadServices.used().threadEnding();
   // The last touch of the record: whoever waits for the end may free it once this unlocks.
   std::lock_guard<std::mutex> lock(thread.mutex_);
   thread.active_ = false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "thread/Atomic.h"
+#include "base/Atomic.h"
 
 namespace XN {
 namespace {

@@ -1,7 +1,7 @@
 #include "NoiseBuilders.h"
 
 #include "NoisePaths.h"
-#include "thread/Atomic.h"
+#include "base/Atomic.h"
 #include "thread/ParallelCall.h"
 #include "platform/CPU.h"
 #include "string/Str8.h"

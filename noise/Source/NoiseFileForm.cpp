@@ -5,7 +5,7 @@
 #include "math/Vec2.h"
 #include "string/Concat.h"
 #include "string/Str.h"
-#include "string/TextValue.h"
+#include "calc/TextValue.h"
 
 namespace noise {
 void PutF32(XN::File &f, XN::Dbl value) { f.put(XN::Flt(value)); }

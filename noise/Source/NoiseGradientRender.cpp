@@ -3,7 +3,7 @@
 #include "NoiseFatal.h"
 #include "image/Image.h"
 #include "platform/CPU.h"
-#include "thread/Atomic.h"
+#include "base/Atomic.h"
 #include "thread/ParallelCall.h"
 
 namespace noise {

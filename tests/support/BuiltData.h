@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/file/FileTestSupport.h"
-#include "file/DataPath.h"
+#include "platform/DataPath.h"
 #include "string/Str.h"
 #include "support/TestPaths.h"
 

@@ -1,7 +1,7 @@
 // Tests and benchmarks create displays without the programs' data, where the default GUI skin
 // is missing: in them the "Gui Skin" cache gives null instead of stopping the program, so
 // GUI::create leaves the GUI without a skin. Tests of the stop put the mode back themselves.
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 
 namespace {
 struct GuiSkinOptional {

@@ -3,7 +3,7 @@
 // does not hold it: reset it, do the work, and compare the peak with the reset's figure.
 #include <fstream>
 
-#include "platform/ProcField.h"
+#include "base/ProcField.h"
 
 namespace XNTest {
 // Resets the kernel's high-water mark to the resident memory now, which it gives in KiB.

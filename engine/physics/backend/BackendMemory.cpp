@@ -3,7 +3,7 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include "memory/Memory.h"
-#include "thread/Atomic.h"
+#include "base/Atomic.h"
 
 namespace XN::Backend {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "application/Application.h"
-#include "services/InitOrder.h"
+#include "base/InitOrder.h"
 #include "memory/Memory.h"
 #include "string/Str.h"
 #include "engine/file/FileTestSupport.h"

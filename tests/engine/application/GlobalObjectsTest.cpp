@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "application/Application.h"
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "services/Language.h"
 #include "services/Time.h"
 #include "graphics/EnvironmentPtr.h"
@@ -16,7 +16,7 @@
 #include "math/MathConstants.h"
 #include "mesh/MaterialPtr.h"
 #include "platform/CPU.h"
-#include "platform/ThreadId.h"
+#include "thread/ThreadId.h"
 
 using namespace XN;
 

@@ -17,7 +17,7 @@
 #include "application/State.h"
 #include "application/SysWindow.h"
 #include "graphics/Display.h"
-#include "platform/ThreadId.h"
+#include "thread/ThreadId.h"
 #include "string/Str8.h"
 #include "string/Utf8.h"
 #include "support/AppWindow.h"

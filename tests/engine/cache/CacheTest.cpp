@@ -9,7 +9,7 @@
 #include "application/Application.h"
 #include "services/Language.h"
 #include "services/Time.h"
-#include "file/DataPath.h"
+#include "platform/DataPath.h"
 #include "cache/CachePtr.h"
 #include "mesh/MaterialPtr.h"
 #include "support/ExactText.h"

@@ -9,7 +9,7 @@
 #include "FileTestSupport.h"
 #include "application/Application.h"
 #include "services/Language.h"
-#include "file/DataPath.h"
+#include "platform/DataPath.h"
 #include "file/File.h"
 
 using namespace XN;

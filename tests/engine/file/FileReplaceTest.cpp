@@ -9,7 +9,7 @@
 
 #include "FileTestSupport.h"
 #include "file/Compress.h"
-#include "file/Enum.h"
+#include "cache/Enum.h"
 #include "file/FileCopy.h"
 #include "file/FileReplace.h"
 #include "file/Pak.h"

@@ -10,7 +10,7 @@
 #include "FileTestSupport.h"
 #include "PakFixture.h"
 #include "support/StrText.h"
-#include "file/DataPath.h"
+#include "platform/DataPath.h"
 #include "file/FullPath.h"
 #include "file/PakSet.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "file/TextNode.h"
-#include "geometry/Orient.h"
+#include "math/Orient.h"
 #include "support/StrText.h"
 
 using namespace XN;

@@ -2,7 +2,7 @@
 
 #include "file/File.h"
 #include "game/Blocks.h"
-#include "string/StrSet.h"
+#include "file/StrSet.h"
 #include "support/ByteWriter.h"
 #include "support/Heightmaps.h"
 

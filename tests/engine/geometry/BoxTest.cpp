@@ -6,7 +6,7 @@
 
 #include "geometry/BoxCuts.h"
 #include "geometry/BoxMath.h"
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "geometry/Quad.h"
 #include "geometry/Tri.h"
 #include "math/Constants.h"

@@ -1,4 +1,4 @@
-#include "geometry/Orient.h"
+#include "math/Orient.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "geometry/Capsule.h"
 #include "geometry/CapsuleCuts.h"
 #include "geometry/BoxCuts.h"
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "geometry/Quad.h"
 #include "geometry/QuadTests.h"
 #include "geometry/Rect.h"

@@ -3,7 +3,7 @@
 #include "geometry/Box.h"
 #include "geometry/CellGrid.h"
 #include "geometry/Circle.h"
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "geometry/Quad.h"
 #include "geometry/RectCuts.h"
 #include "geometry/RectIncludes.h"

@@ -10,7 +10,7 @@
 #include "engine/math/MatrixTesting.h"
 #include "geometry/Ball.h"
 #include "geometry/Circle.h"
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 
 namespace XNTest {
 template <typename V, typename Sweep>

@@ -4,7 +4,7 @@
 // target.
 #include <gtest/gtest.h>
 
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 #include "geometry/Rect.h"
 #include "gl/GlRenderStates.h"
 #include "graphics/Camera.h"

@@ -6,7 +6,7 @@
 
 #include "engine/file/FileTestSupport.h"
 #include "engine/image/RendererTargetsScope.h"
-#include "file/DataPath.h"
+#include "platform/DataPath.h"
 #include "gl/GlCounter.h"
 #include "gl/GlRenderStates.h"
 #include "graphics/Display.h"

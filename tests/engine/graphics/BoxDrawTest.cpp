@@ -2,7 +2,7 @@
 
 #include "engine/graphics/RecordingVtxInd.h"
 #include "geometry/Box.h"
-#include "geometry/Orient.h"
+#include "math/Orient.h"
 #include "math/ColorConstants.h"
 
 using namespace XN;

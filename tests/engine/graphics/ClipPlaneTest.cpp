@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/ObjectMatrices.h"

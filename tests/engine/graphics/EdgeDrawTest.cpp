@@ -4,7 +4,7 @@
 
 #include "engine/graphics/ProjectedView.h"
 #include "engine/graphics/RecordingVtxInd.h"
-#include "geometry/Edge.h"
+#include "math/Edge.h"
 #include "graphics/Display.h"
 #include "graphics/ScreenProjection.h"
 #include "math/ColorConstants.h"

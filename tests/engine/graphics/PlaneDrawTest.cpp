@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/graphics/RecordingVtxInd.h"
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/ObjectMatrices.h"

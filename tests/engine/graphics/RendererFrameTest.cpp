@@ -8,7 +8,7 @@
 
 #include "engine/image/MemoryDeviceScope.h"
 #include "engine/image/RendererTargetsScope.h"
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "engine/file/FileTestSupport.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "engine/math/ColorTesting.h"

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <filesystem>
 
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "engine/file/FileTestSupport.h"
 #include "engine/gui/PanelImageSlices.h"
 #include "engine/image/MemoryDeviceScope.h"

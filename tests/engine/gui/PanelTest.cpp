@@ -8,10 +8,10 @@
 #include "engine/file/FileTestSupport.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "engine/math/ColorTesting.h"
+#include "cache/GlobalCaches.h"
 #include "file/File.h"
 #include "gui/PanelImage.h"
 #include "gui/PanelPtr.h"
-#include "services/GlobalCaches.h"
 #include "support/StrText.h"
 #include "support/TestPaths.h"
 

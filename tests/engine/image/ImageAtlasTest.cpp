@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 #include "engine/file/FileTestSupport.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "engine/math/ColorTesting.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 
 using namespace XN;
 

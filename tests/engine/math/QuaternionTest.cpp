@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/math/MatrixTesting.h"
-#include "geometry/Orient.h"
+#include "math/Orient.h"
 #include "math/Angles.h"
 #include "math/Constants.h"
 #include "math/Matrix.h"

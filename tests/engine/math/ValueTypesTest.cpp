@@ -8,7 +8,7 @@
 #include "math/Matrix.h"
 #include "math/Matrix4.h"
 #include "math/MatrixD.h"
-#include "geometry/Orient.h"
+#include "math/Orient.h"
 #include "geometry/Rect.h"
 #include "geometry/Tri.h"
 #include "math/Vec.h"

@@ -10,7 +10,7 @@
 
 #include "memory/Memb.h"
 #include "memory/Memc.h"
-#include "memory/MemcLocked.h"
+#include "thread/MemcLocked.h"
 #include "memory/Meml.h"
 #include "memory/Memt.h"
 #include "memory/Memx.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "file/File.h"
-#include "memory/PackedIndexes.h"
+#include "file/PackedIndexes.h"
 #include "mesh/MeshBase.h"
 #include "mesh/MeshFile.h"
 #include "support/ByteWriter.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "animation/SkeletonCache.h"
-#include "file/Enum.h"
+#include "cache/Enum.h"
 #include "file/File.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "file/Enum.h"
+#include "cache/Enum.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "math/Matrix.h"

@@ -7,7 +7,7 @@
 #include "animation/Skeleton.h"
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
-#include "geometry/Plane.h"
+#include "math/Plane.h"
 #include "geometry/Tube.h"
 #include "math/Matrix.h"
 #include "mesh/MeshBase.h"

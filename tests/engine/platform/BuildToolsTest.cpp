@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/file/FileTestSupport.h"
-#include "file/DataPath.h"
+#include "platform/DataPath.h"
 #include "platform/BuildTools.h"
 #include "platform/Registry.h"
 #include "support/ScopedEnvironment.h"

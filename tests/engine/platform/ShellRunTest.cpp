@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/file/FileTestSupport.h"
-#include "file/DataPath.h"
+#include "platform/DataPath.h"
 #include "platform/ShellRun.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StrText.h"

@@ -10,7 +10,7 @@
 #include "services/Language.h"
 #include "application/SystemMessageBox.h"
 #include "base/Variant.h"
-#include "platform/OsText.h"
+#include "string/OsText.h"
 #include "string/Str.h"
 #include "support/ExactText.h"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "engine/file/FileTestSupport.h"
-#include "file/DataPath.h"
+#include "platform/DataPath.h"
 #include "gl/GlBuffer.h"
 #include "graphics/Display.h"
 #include "graphics/VtxDecl.h"

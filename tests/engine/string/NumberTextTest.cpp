@@ -7,6 +7,7 @@
 #include <string>
 
 #include "file/File.h"
+#include "file/FileHex.h"
 #include "support/StrText.h"
 
 using namespace XN;

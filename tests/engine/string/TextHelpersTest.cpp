@@ -3,7 +3,7 @@
 
 #include "math/Random.h"
 #include "string/DataText.h"
-#include "string/RandomText.h"
+#include "math/RandomText.h"
 #include "string/XmlText.h"
 #include "support/StrText.h"
 

@@ -5,8 +5,8 @@
 #include <new>
 #include <thread>
 
-#include "thread/Atomic.h"
-#include "memory/MemcLocked.h"
+#include "base/Atomic.h"
+#include "thread/MemcLocked.h"
 #include "thread/ReadWriteLock.h"
 #include "thread/SyncEvent.h"
 #include "thread/SyncLock.h"

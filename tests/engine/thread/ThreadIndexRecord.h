@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/Types.h"
-#include "platform/ThreadId.h"
+#include "thread/ThreadId.h"
 
 namespace XNTest {
 using XN::Int;

@@ -9,7 +9,7 @@
 #include "memory/Memx.h"
 #include "thread/SyncEvent.h"
 #include "thread/ThreadPool.h"
-#include "platform/ThreadId.h"
+#include "thread/ThreadId.h"
 #include "ThreadIndexRecord.h"
 
 using namespace XN;

@@ -13,7 +13,7 @@
 #include "thread/ParallelCall.h"
 #include "thread/SyncEvent.h"
 #include "thread/Thread.h"
-#include "platform/ThreadId.h"
+#include "thread/ThreadId.h"
 #include "ThreadIndexRecord.h"
 
 using namespace XN;

@@ -1,4 +1,4 @@
-#include "platform/FPUMode.h"
+#include "thread/FPUMode.h"
 
 #include "base/Variant.h"
 

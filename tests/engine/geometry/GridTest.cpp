@@ -1,4 +1,4 @@
-#include "memory/Grid.h"
+#include "geometry/Grid.h"
 
 #include <gtest/gtest.h>
 

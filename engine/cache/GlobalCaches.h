@@ -14,7 +14,7 @@
 //   __attribute__((init_priority(InitCache(CACHE_IMAGE)))) Cache<Image> Images = GlobalCache<Image>(CACHE_IMAGE, LoadImage);
 // and lists it among the existing caches of GlobalCaches.cpp, which makes the delayed-unload
 // step reach it.
-#include "services/InitOrder.h"
+#include "base/InitOrder.h"
 #include "cache/Cache.h"
 
 namespace XN {

@@ -1,4 +1,4 @@
-#include "memory/PackedIndexes.h"
+#include "file/PackedIndexes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/OsText.h"
+#include "string/OsText.h"
 
 #include <unistd.h>
 

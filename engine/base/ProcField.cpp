@@ -1,4 +1,4 @@
-#include "platform/ProcField.h"
+#include "base/ProcField.h"
 
 #include "base/Fcntl.h"
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "string/StrSet.h"
+#include "file/StrSet.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ Memc<Str> Names(std::initializer_list<CChar *> list) {
 
 std::vector<std::u16string> Elements(const StrSet &set) {
   std::vector<std::u16string> out;
-  for (Int i = 0; i < set.elms(); i++) out.push_back(Text(set.elm(i)));
+  for (Int i = 0; i < set.elms(); i++) out.push_back(::Text(set.elm(i)));
   return out;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/ThreadId.h"
+#include "thread/ThreadId.h"
 
 #include <unistd.h>
 

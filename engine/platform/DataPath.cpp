@@ -1,4 +1,4 @@
-#include "file/DataPath.h"
+#include "platform/DataPath.h"
 
 #include "memory/Mems.h"
 

@@ -1,5 +1,5 @@
 // Enum: loading, saving, the orders, look-ups and the declaration export.
-#include "file/Enum.h"
+#include "cache/Enum.h"
 
 #include <cstring>
 

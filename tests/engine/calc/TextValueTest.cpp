@@ -1,9 +1,10 @@
-#include "string/TextValue.h"
+#include "calc/TextValue.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/calc/CalcTesting.h"
 #include "base/Variant.h"
+#include "string/HexMem.h"
 #include "string/Str8.h"
 
 using namespace XN;

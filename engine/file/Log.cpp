@@ -10,8 +10,8 @@
 #include "thread/SyncLock.h"
 #include "platform/DateTime.h"
 #include "platform/Debugger.h"
-#include "platform/OsText.h"
-#include "platform/ThreadId.h"
+#include "string/OsText.h"
+#include "thread/ThreadId.h"
 #include "string/NumberText.h"
 #include "string/Str.h"
 

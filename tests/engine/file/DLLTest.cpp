@@ -1,4 +1,4 @@
-#include "platform/DLL.h"
+#include "file/DLL.h"
 
 #include <dlfcn.h>
 #include <elf.h>

@@ -9,7 +9,7 @@
 #include "base/Variant.h"
 #include "thread/ParallelCall.h"
 #include "thread/Thread.h"
-#include "platform/FPUMode.h"
+#include "thread/FPUMode.h"
 
 using namespace XN;
 

@@ -1,6 +1,6 @@
 // Enums: the global cache of enumerations, named "Enum".
-#include "services/GlobalCaches.h"
-#include "file/Enum.h"
+#include "cache/GlobalCaches.h"
+#include "cache/Enum.h"
 
 namespace XN {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "FileTestSupport.h"
-#include "services/GlobalCaches.h"
-#include "file/Enum.h"
+#include "engine/file/FileTestSupport.h"
+#include "cache/GlobalCaches.h"
+#include "cache/Enum.h"
 #include "hash/MD5.h"
 #include "support/ExactText.h"
 

@@ -1,4 +1,4 @@
-#include "memory/MemcLocked.h"
+#include "thread/MemcLocked.h"
 
 #include <gtest/gtest.h>
 

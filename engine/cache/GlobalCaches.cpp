@@ -1,4 +1,4 @@
-#include "services/GlobalCaches.h"
+#include "cache/GlobalCaches.h"
 
 #include "services/ProcessCalls.h"
 

@@ -1,4 +1,4 @@
-#include "string/StrSet.h"
+#include "file/StrSet.h"
 
 #include <cstring>
 

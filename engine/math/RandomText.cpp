@@ -1,4 +1,4 @@
-#include "string/RandomText.h"
+#include "math/RandomText.h"
 
 #include "math/Random.h"
 
