@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Reports how the engine's folders include each other: includes from a folder of a lower layer
-# into a higher one (each with its file and line), and the groups of folders that reach each
-# other through includes (cycles), with the include counts between their folders. The layers
+# into a higher one, includes from a folder into one listed after it in the same layer (each
+# with its file and line), and the groups of folders that reach each other through includes
+# (cycles), with the include counts between their folders. The layers and the folders of each
 # are read from the xn_layer(...) lines of engine/CMakeLists.txt, lowest first. The fatal stop
 # services/ErrorExit.h, which every folder may call, is left out of the count.
-# Exit status 1 when there is an upward include or a cycle, 0 when there is neither.
+# Exit status 1 when there is an include against either order or a cycle, 0 when there is none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,7 +30,7 @@ BEGIN {
   n = split(layers, lines, "\n")
   for (i = 1; i <= n; i++) {
     m = split(lines[i], w, " ")
-    for (j = 2; j <= m; j++) { layer[w[j]] = i; layer_name[w[j]] = w[1] }
+    for (j = 2; j <= m; j++) { layer[w[j]] = i; layer_name[w[j]] = w[1]; rank[w[j]] = ++ranks }
   }
 }
 {
@@ -39,6 +40,8 @@ BEGIN {
   node[from]; node[to]
   if (layer[from] < layer[to]) {
     upward[++ups] = sprintf("  %s (%s) -> %s (%s): %s", from, layer_name[from], to, layer_name[to], $3)
+  } else if (layer[from] == layer[to] && rank[from] < rank[to]) {
+    inner[++inners] = sprintf("  %s -> %s (%s): %s", from, to, layer_name[from], $3)
   }
 }
 END {
@@ -47,6 +50,8 @@ END {
   for (k in node) for (i in node) if ((i, k) in reach) for (j in node) if ((k, j) in reach) reach[i, j] = 1
   printf "includes from a lower layer to a higher one: %d\n", ups
   for (i = 1; i <= ups; i++) print upward[i]
+  printf "includes from a folder to one listed after it in its layer: %d\n", inners
+  for (i = 1; i <= inners; i++) print inner[i]
   groups = 0
   for (i in node) {
     if (i in grouped || !((i, i) in reach)) continue
@@ -60,5 +65,5 @@ END {
   }
   printf "folder cycles: %d\n", groups
   for (i = 1; i <= groups; i++) print text[i]
-  exit (ups > 0 || groups > 0 || unknown) ? 1 : 0
+  exit (ups > 0 || inners > 0 || groups > 0 || unknown) ? 1 : 0
 }' <<<"$includes"
