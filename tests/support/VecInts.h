@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "math/Vec.h"
+#include "math/Vec2.h"
 #include "math/Vec4.h"
 
 namespace XNTest {
