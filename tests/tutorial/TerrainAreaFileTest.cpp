@@ -220,7 +220,9 @@ TEST_F(TerrainAreaFile, ChunksLoadOrAreSkippedAndFailuresKeepWhatCameBefore) {
     EXPECT_EQ(loaded.actor.actor != nullptr, c.actor);
     EXPECT_EQ(loaded.phys.type, c.actor ? PHYS_MESH : PHYS_NONE);
     if (c.heights) ExpectSameHeights(loaded, area);
-    if (c.mesh) EXPECT_EQ(MeshBytes(loaded), mesh);
+    if (c.mesh) {
+      EXPECT_EQ(MeshBytes(loaded), mesh);
+    }
     EXPECT_EQ(loaded.state, 0);
   }
   std::filesystem::remove(dir / "Data/Worlds/W/4, -2");
