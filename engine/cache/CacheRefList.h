@@ -15,8 +15,9 @@
 // the old references are released after the new ones are taken. Savers give false, writing
 // nothing, for a list longer than a count byte can say in the forms that have one.
 #include "cache/CachePtr.h"
-#include "memory/Memc.h"
+#include "file/File.h"
 #include "file/StrSet.h"
+#include "memory/Memc.h"
 
 namespace XN {
 // The readers of the three forms: the names into names; false when the list is refused.
