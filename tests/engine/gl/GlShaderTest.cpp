@@ -35,16 +35,22 @@ class GlShaderTest : public XNTest::GlShaderTargetTest {
     GlShaderTargetTest::TearDown();
     XNTest::ForgetShaderParams({"Color[0]", "GlScale"});
   }
+  // A shader file whose "Fill" technique reads "GlScale" in the vertex stage and "Color[0]" in
+  // the pixel stage, loaded; fill is its technique.
+  void loadFill(ShaderTech *&fill) {
+    XNTest::ShaderTables tables;
+    tables.param("Color[0]", 16, 16, 0, {{0, 0, 16}});
+    tables.param("GlScale", 8, 16, 0, {{0, 0, 8}});
+    ASSERT_TRUE(tables.save("GlFile", {RegsVertex}, {RegsPixel}, {{"Fill", 0, 0, {}, {{"GlScale", 0, 1, 0}}, {{"Color[0]", 3, 1, 0}}}}));
+    ASSERT_TRUE(ShaderFile::load(shader_, u"GlFile"));
+    fill = shader_.findTech(Str8("Fill"));
+    ASSERT_NE(fill, nullptr);
+  }
 };
 
 TEST_F(GlShaderTest, ParametersReachTheProgramThroughTheRegisterBlocks) {
-  XNTest::ShaderTables tables;
-  tables.param("Color[0]", 16, 16, 0, {{0, 0, 16}});
-  tables.param("GlScale", 8, 16, 0, {{0, 0, 8}});
-  ASSERT_TRUE(tables.save("GlFile", {RegsVertex}, {RegsPixel}, {{"Fill", 0, 0, {}, {{"GlScale", 0, 1, 0}}, {{"Color[0]", 3, 1, 0}}}}));
-  ASSERT_TRUE(ShaderFile::load(shader_, u"GlFile"));
-  ShaderTech *fill = shader_.findTech(Str8("Fill"));
-  ASSERT_NE(fill, nullptr);
+  ShaderTech *fill = nullptr;
+  ASSERT_NO_FATAL_FAILURE(loadFill(fill));
   EXPECT_NE(fill->program, 0u);
   ShaderParam *color = ShaderParams.find(Str8("Color[0]")), *scale = ShaderParams.find(Str8("GlScale"));
   GlBuffer quad;
@@ -78,13 +84,8 @@ TEST_F(GlShaderTest, ParametersReachTheProgramThroughTheRegisterBlocks) {
 // Every draw reads the registers set before it, with no wait in between: the quad shrunk to
 // the middle over a full one, and more changed blocks than one stream buffer holds.
 TEST_F(GlShaderTest, EachDrawKeepsTheRegistersSetBeforeIt) {
-  XNTest::ShaderTables tables;
-  tables.param("Color[0]", 16, 16, 0, {{0, 0, 16}});
-  tables.param("GlScale", 8, 16, 0, {{0, 0, 8}});
-  ASSERT_TRUE(tables.save("GlFile", {RegsVertex}, {RegsPixel}, {{"Fill", 0, 0, {}, {{"GlScale", 0, 1, 0}}, {{"Color[0]", 3, 1, 0}}}}));
-  ASSERT_TRUE(ShaderFile::load(shader_, u"GlFile"));
-  ShaderTech *fill = shader_.findTech(Str8("Fill"));
-  ASSERT_NE(fill, nullptr);
+  ShaderTech *fill = nullptr;
+  ASSERT_NO_FATAL_FAILURE(loadFill(fill));
   ShaderParam *color = ShaderParams.find(Str8("Color[0]")), *scale = ShaderParams.find(Str8("GlScale"));
   GlBuffer quad;
   ASSERT_TRUE(quad.create(GPU_BUFFER_VERTEX, sizeof(XNTest::FullQuad), XNTest::FullQuad));
