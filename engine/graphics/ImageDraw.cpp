@@ -31,24 +31,27 @@ void DrawImageStrip(const Image &image, const Color *color, const Color *color2,
   VtxInd::end();
 }
 
-// The quad over r in strip order: top-left, top-right, bottom-left, bottom-right, with the
-// texture coordinates of those corners given in T's terms (scaled for a partial picture).
-void DrawImageQuad(const Image &image, const Color *color, const Color *color2, const Rect &r, const Rect &t) {
+// The strip over pos with the texture corners of t (top-left, top-right, bottom-left,
+// bottom-right in the picture), scaled for a partial picture.
+void DrawImageCorners(const Image &image, const Color *color, const Color *color2, const Vec2 (&pos)[4], const Rect &t) {
   const Vec2 s = ImageTexScale(image);
-  const Vec2 pos[4] = {Vec2(r.min.x, r.max.y), Vec2(r.max.x, r.max.y), Vec2(r.min.x, r.min.y), Vec2(r.max.x, r.min.y)};
   const Vec2 tex[4] = {Vec2(t.min.x * s.x, t.min.y * s.y), Vec2(t.max.x * s.x, t.min.y * s.y), Vec2(t.min.x * s.x, t.max.y * s.y),
                        Vec2(t.max.x * s.x, t.max.y * s.y)};
   DrawImageStrip(image, color, color2, pos, tex);
 }
 
+// The quad over r in strip order: top-left, top-right, bottom-left, bottom-right, with the
+// texture coordinates of those corners given in T's terms (scaled for a partial picture).
+void DrawImageQuad(const Image &image, const Color *color, const Color *color2, const Rect &r, const Rect &t) {
+  const Vec2 pos[4] = {Vec2(r.min.x, r.max.y), Vec2(r.max.x, r.max.y), Vec2(r.min.x, r.min.y), Vec2(r.max.x, r.min.y)};
+  DrawImageCorners(image, color, color2, pos, t);
+}
+
 // The part turned a quarter turn counter-clockwise: corners bottom-left, top-left, bottom-right,
 // top-right, the picture's left edge along the rectangle's bottom.
 void DrawImageQuadVertical(const Image &image, const Color *color, const Color *color2, const Rect &r, const Rect &t) {
-  const Vec2 s = ImageTexScale(image);
   const Vec2 pos[4] = {Vec2(r.min.x, r.min.y), Vec2(r.min.x, r.max.y), Vec2(r.max.x, r.min.y), Vec2(r.max.x, r.max.y)};
-  const Vec2 tex[4] = {Vec2(t.min.x * s.x, t.min.y * s.y), Vec2(t.max.x * s.x, t.min.y * s.y), Vec2(t.min.x * s.x, t.max.y * s.y),
-                       Vec2(t.max.x * s.x, t.max.y * s.y)};
-  DrawImageStrip(image, color, color2, pos, tex);
+  DrawImageCorners(image, color, color2, pos, t);
 }
 
 void DrawImageRotated(const Image &image, const Color *color, const Color *color2, const Vec2 &at, const Vec2 &size, Flt angle,
