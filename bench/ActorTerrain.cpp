@@ -19,7 +19,7 @@ namespace {
 constexpr Int Cells = 64;
 constexpr Flt AreaSize = 64;
 constexpr int Boxes = 200;
-constexpr float Step = 1.0f / 60;
+constexpr float ActorStep = 1.0f / 60;
 
 Flt Height(Flt x, Flt z) { return 3 * std::sin(x * 0.1f) * std::cos(z * 0.07f) + 0.5f * std::sin((x + z) * 0.3f); }
 
@@ -107,7 +107,7 @@ void EngineTerrainFrame(benchmark::State &state) {
     for (int i = 0; i < 25; i++) areas[i].create(part, 1, AreaScale, false).pos(AreaPos(i));
     for (int i = 0; i < Boxes; i++) boxes[i].create(Box(BoxPos(i) - Vec(0.5f, 0.5f, 0.5f), BoxPos(i) + Vec(0.5f, 0.5f, 0.5f)), 1, nullptr, false);
     for (auto _ : state) {
-      Physics.startSimulation(Step);
+      Physics.startSimulation(ActorStep);
       Physics.stopSimulation();
     }
     int held = 0;  // boxes still above the lowest ground
@@ -133,7 +133,7 @@ void BulletTerrainFrame(benchmark::State &state) {
     boxes.push_back(std::make_unique<btRigidBody>(info));
     w.world.addRigidBody(boxes.back().get());
   }
-  for (auto _ : state) w.world.stepSimulation(Step, 0);
+  for (auto _ : state) w.world.stepSimulation(ActorStep, 0);
   int held = 0;
   for (auto &b : boxes) held += b->getWorldTransform().getOrigin().y() > -5;
   state.counters["held"] = held;

@@ -6,19 +6,19 @@
 // time as a multiple of the plain mesher's; BM_FacePassAgainstPlain runs the two in turns.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "BenchMemoryDisplay.h"
+#include "ThreadSeconds.h"
 #include "game/Blocks.h"
 #include "game/BlocksBuild.h"
 #include "game/BlocksOcclusion.h"
 #include "mesh/Material.h"
 
 using namespace XN;
+using XNBench::ThreadSeconds;
 
 namespace {
 constexpr Int Size = 32;
@@ -98,13 +98,6 @@ void PlainMesh(const std::vector<Byte> &cells, const Memc<BlocksType> &types, st
           p.quads.push_back(VecI4(n, n + 1, n + 2, n + 3));
         }
       }
-}
-
-// This thread's processor time in seconds (the machine may be shared: wall time is noisier).
-Dbl ThreadSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return Dbl(t.tv_sec) + Dbl(t.tv_nsec) * 1e-9;
 }
 
 Dbl PlainSeconds() {
@@ -200,12 +193,12 @@ void BM_FacePassAgainstPlain(benchmark::State &state) {
 BENCHMARK(BM_FacePassAgainstPlain)->Unit(benchmark::kMicrosecond);
 
 // The whole build as the tutorial calls it (occlusion, no rectangle, no map, no lights).
-void BM_Build(benchmark::State &state) {
+void BM_BlocksBuild(benchmark::State &state) {
   MemoryDisplay();
   BlocksBench &b = Bench();
   Timed(state, [&] { b.area.build(1, &b.occlusion, nullptr, VecI2(0, 0), nullptr, Memp<BlocksLight>(), true, -1); });
 }
-BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlocksBuild)->Unit(benchmark::kMillisecond);
 
 // One block put on the ground (or taken away again) and its rectangle rebuilt, after a whole
 // build.

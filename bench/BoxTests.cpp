@@ -21,19 +21,19 @@ using XNBench::RandomFlt;
 using XNBench::RandomVec;
 
 namespace {
-constexpr Int Count = 1000000;
+constexpr Int BoxCount = 1000000;
 
 btVector3 Bt(const Vec &v) { return btVector3(v.x, v.y, v.z); }
 
-struct Cases {
+struct BoxCases {
   std::vector<Box> a, b;
   std::vector<OBox> oboxes;
   std::vector<btVector3> bt_a_min, bt_a_max, bt_b_min, bt_b_max, bt_local_min, bt_local_max;
   std::vector<btTransform> bt_frames;
 
-  Cases() {
+  BoxCases() {
     Random rnd(5, 13);
-    for (Int i = 0; i < Count; i++) {
+    for (Int i = 0; i < BoxCount; i++) {
       a.push_back(RandomBox(rnd));
       b.push_back(RandomBox(rnd));
       OBox o;
@@ -53,42 +53,42 @@ struct Cases {
     }
   }
 };
-const Cases &Data() {
-  static const Cases cases;
+const BoxCases &BoxData() {
+  static const BoxCases cases;
   return cases;
 }
 
 void CutsBoxBox(benchmark::State &state) {
-  const Cases &c = Data();
+  const BoxCases &c = BoxData();
   for (auto _ : state) {
     Int hits = 0;
-    for (Int i = 0; i < Count; i++) hits += Cuts(c.a[i], c.b[i]);
+    for (Int i = 0; i < BoxCount; i++) hits += Cuts(c.a[i], c.b[i]);
     benchmark::DoNotOptimize(hits);
   }
 }
 void BulletTestAabbAgainstAabb2(benchmark::State &state) {
-  const Cases &c = Data();
+  const BoxCases &c = BoxData();
   for (auto _ : state) {
     Int hits = 0;
-    for (Int i = 0; i < Count; i++) hits += TestAabbAgainstAabb2(c.bt_a_min[i], c.bt_a_max[i], c.bt_b_min[i], c.bt_b_max[i]);
+    for (Int i = 0; i < BoxCount; i++) hits += TestAabbAgainstAabb2(c.bt_a_min[i], c.bt_a_max[i], c.bt_b_min[i], c.bt_b_max[i]);
     benchmark::DoNotOptimize(hits);
   }
 }
 void BoundsOfOBox(benchmark::State &state) {
-  const Cases &c = Data();
+  const BoxCases &c = BoxData();
   for (auto _ : state) {
     Flt sum = 0;
     Box b;
-    for (Int i = 0; i < Count; i++) sum += b.from(c.oboxes[i]).max.x;
+    for (Int i = 0; i < BoxCount; i++) sum += b.from(c.oboxes[i]).max.x;
     benchmark::DoNotOptimize(sum);
   }
 }
 void BulletTransformAabb(benchmark::State &state) {
-  const Cases &c = Data();
+  const BoxCases &c = BoxData();
   for (auto _ : state) {
     btScalar sum = 0;
     btVector3 min, max;
-    for (Int i = 0; i < Count; i++) {
+    for (Int i = 0; i < BoxCount; i++) {
       btTransformAabb(c.bt_local_min[i], c.bt_local_max[i], 0, c.bt_frames[i], min, max);
       sum += max.x();
     }

@@ -20,10 +20,10 @@
 using namespace XN;
 
 namespace {
-constexpr Int Count = 1 << 16;
+constexpr Int ElementCount = 1 << 16;
 
 std::vector<Int> Shuffled() {
-  std::vector<Int> order(Count);
+  std::vector<Int> order(ElementCount);
   std::iota(order.begin(), order.end(), 0);
   std::shuffle(order.begin(), order.end(), std::mt19937(5));
   return order;
@@ -32,8 +32,8 @@ std::vector<Int> Shuffled() {
 // Element i holds the index that follows i on one cycle through every element.
 template <typename C> void FillCycle(C &c) {
   std::vector<Int> order = Shuffled();
-  c.setNum(Count);
-  for (Int k = 0; k < Count; k++) c[order[k]] = order[(k + 1) % Count];
+  c.setNum(ElementCount);
+  for (Int k = 0; k < ElementCount; k++) c[order[k]] = order[(k + 1) % ElementCount];
 }
 
 // Element access by index, checked (the container) or raw.
@@ -59,7 +59,7 @@ template <typename C> [[gnu::noinline]] Long Sum(const C &c, const std::vector<I
 }
 template <typename C> [[gnu::noinline]] Long Walk(const C &c, const std::vector<Int> &) {
   Int i = 0;
-  for (Int step = 0; step < Count; step++) i = c[i];
+  for (Int step = 0; step < ElementCount; step++) i = c[i];
   return i;
 }
 template <typename C> [[gnu::noinline]] Long Gather(const C &c, const std::vector<Int> &order) {
@@ -76,7 +76,7 @@ void BM_Access(benchmark::State &state) {
   const Access &access = m;
   std::vector<Int> order = Shuffled();
   for (auto _ : state) benchmark::DoNotOptimize(Loop(access, order));
-  state.SetItemsProcessed(state.iterations() * Count);
+  state.SetItemsProcessed(state.iterations() * ElementCount);
 }
 }  // namespace
 

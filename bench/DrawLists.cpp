@@ -109,19 +109,19 @@ struct ListScene {
     GlUse(previous);
   }
 };
-ListScene &Scene() {
+ListScene &SharedLists() {
   static ListScene scene;
   return scene;
 }
 
-void Report(benchmark::State &state, Long allocs_after_first, Long draws) {
+void ReportDraws(benchmark::State &state, Long allocs_after_first, Long draws) {
   state.SetItemsProcessed(state.iterations() * ListInstances);
   state.counters["draws_per_frame"] = Dbl(draws) / Dbl(state.iterations());
   state.counters["allocs_per_frame"] = state.iterations() > 1 ? Dbl(allocs_after_first) / Dbl(state.iterations() - 1) : 0.0;
 }
 
 void ThroughTheLists(benchmark::State &state) {
-  ListScene &s = Scene();
+  ListScene &s = SharedLists();
   Renderer.phase = 0;
   Renderer.deferredSlot = 2;
   Long first = -1, allocs = 0, draws = ListDraws;
@@ -132,12 +132,12 @@ void ThroughTheLists(benchmark::State &state) {
     if (first < 0) first = ThreadAllocCount() - before;
     else allocs += ThreadAllocCount() - before;
   }
-  Report(state, allocs, ListDraws - draws);
+  ReportDraws(state, allocs, ListDraws - draws);
 }
 BENCHMARK(ThroughTheLists);
 
 void HandLoop(benchmark::State &state) {
-  ListScene &s = Scene();
+  ListScene &s = SharedLists();
   Vec still(0, 0, 0);
   Long first = -1, allocs = 0, draws = ListDraws;
   for (auto _ : state) {
@@ -165,7 +165,7 @@ void HandLoop(benchmark::State &state) {
     if (first < 0) first = ThreadAllocCount() - before;
     else allocs += ThreadAllocCount() - before;
   }
-  Report(state, allocs, ListDraws - draws);
+  ReportDraws(state, allocs, ListDraws - draws);
 }
 BENCHMARK(HandLoop);
 }  // namespace

@@ -33,7 +33,7 @@ const std::string &Path() {
   return path;
 }
 
-Str EngineName() {
+Str EnginePath() {
   std::u16string wide(Path().begin(), Path().end());
   return Str(wide.c_str());
 }
@@ -41,7 +41,7 @@ Str EngineName() {
 void FileGet(benchmark::State &state) {
   Int piece = Int(state.range(0));
   std::vector<Byte> buffer(static_cast<size_t>(piece));
-  Str name = EngineName();
+  Str name = EnginePath();
   File f;
   for (auto _ : state) {
     f.readStd(name);

@@ -16,7 +16,7 @@
 using namespace XN;
 
 namespace {
-const std::vector<XN::Byte> &Data() {
+const std::vector<XN::Byte> &HashData() {
   static std::vector<XN::Byte> data = [] {
     std::vector<XN::Byte> v(1 << 20);
     Random rnd(1, 2);
@@ -27,8 +27,8 @@ const std::vector<XN::Byte> &Data() {
 }
 
 // Runs hash(data, size) over a buffer of state.range(0) bytes and reports the bytes processed.
-template <typename Hash> void Run(benchmark::State &state, Hash &&hash) {
-  const XN::Byte *data = Data().data();
+template <typename Hash> void HashRun(benchmark::State &state, Hash &&hash) {
+  const XN::Byte *data = HashData().data();
   Int size = Int(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(hash(data, size));
   state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -37,7 +37,7 @@ template <typename Hash> void Run(benchmark::State &state, Hash &&hash) {
 
 #define HASH_BENCH(name, expr)                                                     \
   static void name(benchmark::State &state) {                                      \
-    Run(state, [](const XN::Byte *data, Int size) { return expr; });               \
+    HashRun(state, [](const XN::Byte *data, Int size) { return expr; });           \
   }                                                                                \
   BENCHMARK(name)->Arg(4 << 10)->Arg(64 << 10)->Arg(1 << 20)
 

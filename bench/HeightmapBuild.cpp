@@ -56,7 +56,7 @@ BenchWorld &World() {
   return world;
 }
 
-void BM_Build(benchmark::State &state) {
+void BM_HeightmapBuild(benchmark::State &state) {
   MemoryDisplay();
   BenchWorld &w = World();
   Bool sides = state.range(0) != 0;
@@ -69,9 +69,9 @@ void BM_Build(benchmark::State &state) {
   }
   state.counters["levels"] = mesh.lodCount();
 }
-BENCHMARK(BM_Build)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeightmapBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_BuildTwoMaterials(benchmark::State &state) {
+void BM_HeightmapBuildTwoMaterials(benchmark::State &state) {
   MemoryDisplay();
   BenchWorld &w = World();
   Mesh mesh;
@@ -82,7 +82,7 @@ void BM_BuildTwoMaterials(benchmark::State &state) {
   }
   state.counters["parts0"] = mesh.lod(0).partCount();
 }
-BENCHMARK(BM_BuildTwoMaterials)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeightmapBuildTwoMaterials)->Unit(benchmark::kMillisecond);
 
 // The plain loop: level 0 only, one part, heights read through the field, samples past the
 // border taken from the nearest edge vertex.

@@ -8,12 +8,12 @@ using namespace XN;
 using namespace XNBench;  // BENCHMARK_CAPTURE names its function without a namespace
 
 namespace {
-XNBench::FileBytes DirectEncode(const Image &image) {
+XNBench::FileBytes JpgDirectEncode(const Image &image) {
   return XNTest::PlainJpegEncode({image.size().x, image.size().y, 4, JCS_EXT_RGBX, image.data(), image.pitch(), 80, 2});
 }
 
 // Errors end the benchmark program (the library's own error exit).
-void DirectDecode(const XNBench::FileBytes &bytes, XNBench::FileBytes &pixels) {
+void JpgDirectDecode(const XNBench::FileBytes &bytes, XNBench::FileBytes &pixels) {
   jpeg_decompress_struct info;
   jpeg_error_mgr error;
   info.err = jpeg_std_error(&error);
@@ -31,11 +31,11 @@ void DirectDecode(const XNBench::FileBytes &bytes, XNBench::FileBytes &pixels) {
   jpeg_destroy_decompress(&info);
 }
 
-Bool Export(const Image &image, File &f) { return image.ExportJPG(f, -1, -1); }
-Bool Import(Image &image, File &f) { return image.ImportJPG(f); }
+Bool JpgExport(const Image &image, File &f) { return image.ExportJPG(f, -1, -1); }
+Bool JpgImport(Image &image, File &f) { return image.ImportJPG(f); }
 }  // namespace
 
-BENCHMARK_CAPTURE(ExportLoop, ExportJPG, Export)->Arg(65)->Arg(1024);
-BENCHMARK_CAPTURE(DirectWriteLoop, DirectJPGWrite, DirectEncode)->Arg(65)->Arg(1024);
-BENCHMARK_CAPTURE(ImportLoop, ImportJPG, DirectEncode, Import)->Arg(65)->Arg(1024);
-BENCHMARK_CAPTURE(DirectReadLoop, DirectJPGRead, DirectEncode, DirectDecode)->Arg(65)->Arg(1024);
+BENCHMARK_CAPTURE(ExportLoop, ExportJPG, JpgExport)->Arg(65)->Arg(1024);
+BENCHMARK_CAPTURE(DirectWriteLoop, DirectJPGWrite, JpgDirectEncode)->Arg(65)->Arg(1024);
+BENCHMARK_CAPTURE(ImportLoop, ImportJPG, JpgDirectEncode, JpgImport)->Arg(65)->Arg(1024);
+BENCHMARK_CAPTURE(DirectReadLoop, DirectJPGRead, JpgDirectEncode, JpgDirectDecode)->Arg(65)->Arg(1024);

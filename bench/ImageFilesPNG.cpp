@@ -12,7 +12,7 @@ using namespace XN;
 using namespace XNBench;  // BENCHMARK_CAPTURE names its function without a namespace
 
 namespace {
-XNBench::FileBytes DirectEncode(const Image &image) {
+XNBench::FileBytes PngDirectEncode(const Image &image) {
   XNBench::FileBytes out;
   std::vector<png_bytep> rows(size_t(image.size().y));
   for (Int y = 0; y < image.size().y; y++) rows[size_t(y)] = image.data() + Long(y) * image.pitch();
@@ -29,7 +29,7 @@ XNBench::FileBytes DirectEncode(const Image &image) {
   return out;
 }
 
-void DirectDecode(const XNBench::FileBytes &bytes, XNBench::FileBytes &pixels) {
+void PngDirectDecode(const XNBench::FileBytes &bytes, XNBench::FileBytes &pixels) {
   XNTest::PngCursor cursor{bytes.data(), bytes.size()};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -47,11 +47,11 @@ void DirectDecode(const XNBench::FileBytes &bytes, XNBench::FileBytes &pixels) {
   png_destroy_read_struct(&png, &info, nullptr);
 }
 
-Bool Export(const Image &image, File &f) { return image.ExportPNG(f, -1); }
-Bool Import(Image &image, File &f) { return image.ImportPNG(f); }
+Bool PngExport(const Image &image, File &f) { return image.ExportPNG(f, -1); }
+Bool PngImport(Image &image, File &f) { return image.ImportPNG(f); }
 }  // namespace
 
-BENCHMARK_CAPTURE(ExportLoop, ExportPNG, Export)->Arg(65)->Arg(1024);
-BENCHMARK_CAPTURE(DirectWriteLoop, DirectPNGWrite, DirectEncode)->Arg(65)->Arg(1024);
-BENCHMARK_CAPTURE(ImportLoop, ImportPNG, DirectEncode, Import)->Arg(65)->Arg(1024);
-BENCHMARK_CAPTURE(DirectReadLoop, DirectPNGRead, DirectEncode, DirectDecode)->Arg(65)->Arg(1024);
+BENCHMARK_CAPTURE(ExportLoop, ExportPNG, PngExport)->Arg(65)->Arg(1024);
+BENCHMARK_CAPTURE(DirectWriteLoop, DirectPNGWrite, PngDirectEncode)->Arg(65)->Arg(1024);
+BENCHMARK_CAPTURE(ImportLoop, ImportPNG, PngDirectEncode, PngImport)->Arg(65)->Arg(1024);
+BENCHMARK_CAPTURE(DirectReadLoop, DirectPNGRead, PngDirectEncode, PngDirectDecode)->Arg(65)->Arg(1024);

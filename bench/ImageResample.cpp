@@ -18,9 +18,9 @@
 using namespace XN;
 
 namespace {
-constexpr Int Side = 2048;
+constexpr Int ResampleSide = 2048;
 
-std::uint64_t Checksum(const Byte *data, Long size) {
+std::uint64_t PixelChecksum(const Byte *data, Long size) {
   std::uint64_t h = 14695981039346656037ull;
   for (Long i = 0; i < size; i++) h = (h ^ data[i]) * 1099511628211ull;
   return h;
@@ -35,14 +35,14 @@ void Picture(Image &image, Int type, Int side) {
 
 // Stops the benchmark with an error when the result differs from the frozen one.
 void Check(benchmark::State &state, const Byte *data, Long size, std::uint64_t expected) {
-  std::uint64_t got = Checksum(data, size);
+  std::uint64_t got = PixelChecksum(data, size);
   if (got != expected) state.SkipWithError(("checksum " + std::to_string(got)).c_str());
 }
 
 // Times Image::copySoftware of the picture in src_type into a side x side image of dest_type.
 void Conversion(benchmark::State &state, Int src_type, Int side, Int dest_type, Int filter, std::uint64_t checksum) {
   Image src, dest;
-  Picture(src, src_type, Side);
+  Picture(src, src_type, ResampleSide);
   dest.create(side, side, 1, dest_type, IMAGE_MODE_MEMORY);
   // One copy before timing, so that the first writes into the new level's pages (a page fault
   // each, costly in a virtual machine) are not timed, as the references' zero-filled
@@ -52,17 +52,17 @@ void Conversion(benchmark::State &state, Int src_type, Int side, Int dest_type, 
   Check(state, dest.data(), dest.memUsage(), checksum);
 }
 
-void ImageRGBToBGRA(benchmark::State &state) { Conversion(state, IMAGE_R8G8B8, Side, IMAGE_B8G8R8A8, FILTER_DEFAULT, 7003684700576082725u); }
+void ImageRGBToBGRA(benchmark::State &state) { Conversion(state, IMAGE_R8G8B8, ResampleSide, IMAGE_B8G8R8A8, FILTER_DEFAULT, 7003684700576082725u); }
 BENCHMARK(ImageRGBToBGRA)->Unit(benchmark::kMillisecond);
 
 void ReferenceRGBToBGRA(benchmark::State &state) {
   Image src;
-  Picture(src, IMAGE_R8G8B8, Side);
-  std::vector<Byte> dest(size_t(Side) * Side * 4);
+  Picture(src, IMAGE_R8G8B8, ResampleSide);
+  std::vector<Byte> dest(size_t(ResampleSide) * ResampleSide * 4);
   for (auto _ : state) {
     const Byte *s = src.data();
     Byte *d = dest.data();
-    for (Long i = 0; i < Long(Side) * Side; i++, s += 3, d += 4) {
+    for (Long i = 0; i < Long(ResampleSide) * ResampleSide; i++, s += 3, d += 4) {
       d[0] = s[2];
       d[1] = s[1];
       d[2] = s[0];
@@ -74,13 +74,13 @@ void ReferenceRGBToBGRA(benchmark::State &state) {
 }
 BENCHMARK(ReferenceRGBToBGRA)->Unit(benchmark::kMillisecond);
 
-void ImageHalveLinear(benchmark::State &state) { Conversion(state, IMAGE_R8G8B8A8, Side / 2, IMAGE_R8G8B8A8, FILTER_LINEAR, 2249026673816625957u); }
+void ImageHalveLinear(benchmark::State &state) { Conversion(state, IMAGE_R8G8B8A8, ResampleSide / 2, IMAGE_R8G8B8A8, FILTER_LINEAR, 2249026673816625957u); }
 BENCHMARK(ImageHalveLinear)->Unit(benchmark::kMillisecond);
 
 void ReferenceHalveLinear(benchmark::State &state) {
   Image src;
-  Picture(src, IMAGE_R8G8B8A8, Side);
-  Int half = Side / 2;
+  Picture(src, IMAGE_R8G8B8A8, ResampleSide);
+  Int half = ResampleSide / 2;
   std::vector<Byte> dest(size_t(half) * half * 4);
   for (auto _ : state) {
     for (Int y = 0; y < half; y++) {
@@ -104,10 +104,10 @@ BENCHMARK(ImageCatmullRom)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 void StbCatmullRom(benchmark::State &state) {
   Int side = Int(state.range(0));
   Image src;
-  Picture(src, IMAGE_R8G8B8A8, Side);
+  Picture(src, IMAGE_R8G8B8A8, ResampleSide);
   std::vector<Byte> dest(size_t(side) * side * 4);
   for (auto _ : state)
-    stbir_resize_uint8_generic(src.data(), Side, Side, Int(src.pitch()), dest.data(), side, side, side * 4, 4, STBIR_ALPHA_CHANNEL_NONE, 0,
+    stbir_resize_uint8_generic(src.data(), ResampleSide, ResampleSide, Int(src.pitch()), dest.data(), side, side, side * 4, 4, STBIR_ALPHA_CHANNEL_NONE, 0,
                                STBIR_EDGE_CLAMP, STBIR_FILTER_CATMULLROM, STBIR_COLORSPACE_LINEAR, nullptr);
   Check(state, dest.data(), Long(dest.size()), side == 1024 ? 4507900957162485252u : 1919198889124843272u);
 }
@@ -127,12 +127,12 @@ void ImageMipChain(benchmark::State &state) {
   ImageDeviceUse(&device);
   {
     Image src, texture;
-    Picture(src, IMAGE_R8G8B8A8, Side);
-    texture.create(Side, Side, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE);
+    Picture(src, IMAGE_R8G8B8A8, ResampleSide);
+    texture.create(ResampleSide, ResampleSide, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE);
     texture.injectMipMap(src, 0, 0, FILTER_DEFAULT, true, false);
     for (auto _ : state) texture.updateMipMaps();
     Dbl pixels = 0;
-    for (Int level = 1; level < texture.mipMaps(); level++) pixels += Dbl(Side >> level) * (Side >> level);
+    for (Int level = 1; level < texture.mipMaps(); level++) pixels += Dbl(ResampleSide >> level) * (ResampleSide >> level);
     state.counters["MP/s"] = benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
     texture.lockRead(texture.mipMaps() - 4);
     Check(state, texture.data(), texture.pitch2(), 18286682684988345984u);

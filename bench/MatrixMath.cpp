@@ -6,18 +6,19 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "RandomShapes.h"
 #include "math/Matrix.h"
 #include "math/Matrix4.h"
 #include "math/Random.h"
 #include "math/Vec.h"
 
 using namespace XN;
+using XNBench::RandomFlt;
+using XNBench::RandomVec;
 
 namespace {
-constexpr Int Count = 1000000;
+constexpr Int MatrixCount = 1000000;
 
-Flt RandomFlt(Random &rnd) { return Flt(rnd.next() / 4294967296.0 * 4 - 2); }
-Vec RandomVec(Random &rnd) { return Vec(RandomFlt(rnd), RandomFlt(rnd), RandomFlt(rnd)); }
 Vec4 RandomVec4(Random &rnd) { return Vec4(RandomVec(rnd), RandomFlt(rnd)); }
 
 glm::vec3 Glm(const Vec &v) { return glm::vec3(v.x, v.y, v.z); }
@@ -28,7 +29,7 @@ glm::mat4x3 GlmAffine(const Matrix &m) { return glm::mat4x3(Glm(m.x), Glm(m.y), 
 glm::mat4 Glm(const Matrix &m) { return glm::mat4(Glm(Vec4(m.x, 0)), Glm(Vec4(m.y, 0)), Glm(Vec4(m.z, 0)), Glm(Vec4(m.pos, 1))); }
 glm::mat4 Glm(const Matrix4 &m) { return glm::mat4(Glm(m.x), Glm(m.y), Glm(m.z), Glm(m.pos)); }
 
-struct Data {
+struct MatrixData {
   std::vector<Matrix> a, b, product;
   std::vector<Matrix4> a4, b4, product4;
   std::vector<Vec> points, moved;
@@ -37,9 +38,9 @@ struct Data {
   std::vector<glm::mat4x3> gaffine;
   std::vector<glm::vec3> gpoints, gmoved;
 
-  Data() {
+  MatrixData() {
     Random rnd(1, 2);
-    for (Int i = 0; i < Count; i++) {
+    for (Int i = 0; i < MatrixCount; i++) {
       Matrix m(RandomVec(rnd), RandomVec(rnd), RandomVec(rnd), RandomVec(rnd)), n(RandomVec(rnd), RandomVec(rnd), RandomVec(rnd), RandomVec(rnd));
       a.push_back(m);
       b.push_back(n);
@@ -64,72 +65,72 @@ struct Data {
   }
 };
 
-Data &Shared() {
-  static Data data;
+MatrixData &Shared() {
+  static MatrixData data;
   return data;
 }
 
 // Runs body over the whole array once per iteration and counts the elements.
-template <typename Body> void Run(benchmark::State &state, Body &&body) {
-  Data &d = Shared();
+template <typename Body> void MatrixRun(benchmark::State &state, Body &&body) {
+  MatrixData &d = Shared();
   for (auto _ : state) {
     body(d);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * Count);
+  state.SetItemsProcessed(state.iterations() * MatrixCount);
 }
 }  // namespace
 
 static void Matrix3Mul(benchmark::State &state) {
-  Run(state, [](Data &d) {
-    for (Int i = 0; i < Count; i++) static_cast<const Matrix3 &>(d.a[i]).mul(d.b[i], d.product[i]);
+  MatrixRun(state, [](MatrixData &d) {
+    for (Int i = 0; i < MatrixCount; i++) static_cast<const Matrix3 &>(d.a[i]).mul(d.b[i], d.product[i]);
   });
 }
 static void GlmMat3Mul(benchmark::State &state) {
-  Run(state, [](Data &d) {
-    for (Int i = 0; i < Count; i++) d.gproduct3[i] = d.gb3[i] * d.ga3[i];
+  MatrixRun(state, [](MatrixData &d) {
+    for (Int i = 0; i < MatrixCount; i++) d.gproduct3[i] = d.gb3[i] * d.ga3[i];
   });
 }
 static void MatrixMul(benchmark::State &state) {
-  Run(state, [](Data &d) {
-    for (Int i = 0; i < Count; i++) d.a[i].mul(d.b[i], d.product[i]);
+  MatrixRun(state, [](MatrixData &d) {
+    for (Int i = 0; i < MatrixCount; i++) d.a[i].mul(d.b[i], d.product[i]);
   });
 }
 static void GlmMat4MulAffine(benchmark::State &state) {  // GLM's usual form of an affine product
-  Run(state, [](Data &d) {
-    for (Int i = 0; i < Count; i++) d.gproduct[i] = d.gb[i] * d.ga[i];
+  MatrixRun(state, [](MatrixData &d) {
+    for (Int i = 0; i < MatrixCount; i++) d.gproduct[i] = d.gb[i] * d.ga[i];
   });
 }
 static void Matrix4Mul(benchmark::State &state) {
-  Run(state, [](Data &d) {
-    for (Int i = 0; i < Count; i++) d.a4[i].mul(d.b4[i], d.product4[i]);
+  MatrixRun(state, [](MatrixData &d) {
+    for (Int i = 0; i < MatrixCount; i++) d.a4[i].mul(d.b4[i], d.product4[i]);
   });
 }
 static void GlmMat4Mul(benchmark::State &state) {
-  Run(state, [](Data &d) {
-    for (Int i = 0; i < Count; i++) d.gproduct[i] = d.gb4[i] * d.ga4[i];
+  MatrixRun(state, [](MatrixData &d) {
+    for (Int i = 0; i < MatrixCount; i++) d.gproduct[i] = d.gb4[i] * d.ga4[i];
   });
 }
 static void VecTimesMatrix(benchmark::State &state) {  // a million points through one frame
-  Run(state, [](Data &d) {
+  MatrixRun(state, [](MatrixData &d) {
     const Matrix &m = d.a[0];
-    for (Int i = 0; i < Count; i++) d.moved[i] = d.points[i] * m;
+    for (Int i = 0; i < MatrixCount; i++) d.moved[i] = d.points[i] * m;
   });
 }
 static void GlmMat4x3TimesVec(benchmark::State &state) {
-  Run(state, [](Data &d) {
+  MatrixRun(state, [](MatrixData &d) {
     const glm::mat4x3 &m = d.gaffine[0];
-    for (Int i = 0; i < Count; i++) d.gmoved[i] = m * glm::vec4(d.gpoints[i], 1.0f);
+    for (Int i = 0; i < MatrixCount; i++) d.gmoved[i] = m * glm::vec4(d.gpoints[i], 1.0f);
   });
 }
 static void VecTimesMatrixEach(benchmark::State &state) {  // each point through its own frame
-  Run(state, [](Data &d) {
-    for (Int i = 0; i < Count; i++) d.moved[i] = d.points[i] * d.a[i];
+  MatrixRun(state, [](MatrixData &d) {
+    for (Int i = 0; i < MatrixCount; i++) d.moved[i] = d.points[i] * d.a[i];
   });
 }
 static void GlmMat4x3TimesVecEach(benchmark::State &state) {
-  Run(state, [](Data &d) {
-    for (Int i = 0; i < Count; i++) d.gmoved[i] = d.gaffine[i] * glm::vec4(d.gpoints[i], 1.0f);
+  MatrixRun(state, [](MatrixData &d) {
+    for (Int i = 0; i < MatrixCount; i++) d.gmoved[i] = d.gaffine[i] * glm::vec4(d.gpoints[i], 1.0f);
   });
 }
 

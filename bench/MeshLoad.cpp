@@ -72,7 +72,7 @@ const std::vector<Byte> &FileBytes(Int which) {
   return files.bytes[which];
 }
 
-void Report(benchmark::State &state, const std::vector<Byte> &bytes, Long allocs) {
+void ReportLoad(benchmark::State &state, const std::vector<Byte> &bytes, Long allocs) {
   state.SetBytesProcessed(Long(state.iterations()) * Long(bytes.size()));
   state.counters["file_bytes"] = Flt(bytes.size());
   state.counters["allocs_per_load"] = Flt(Dbl(allocs) / Dbl(state.iterations()));
@@ -92,7 +92,7 @@ void BM_MeshLoad(benchmark::State &state) {
   mesh.del();
   GlUploadStep(1LL << 40);
   GlDeleteQueued();
-  Report(state, bytes, allocs);
+  ReportLoad(state, bytes, allocs);
 }
 BENCHMARK(BM_MeshLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -106,7 +106,7 @@ void BM_RawReadAndCopy(benchmark::State &state) {
     benchmark::DoNotOptimize(copy.data());
     benchmark::ClobberMemory();
   }
-  Report(state, bytes, 0);
+  ReportLoad(state, bytes, 0);
 }
 BENCHMARK(BM_RawReadAndCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 }  // namespace

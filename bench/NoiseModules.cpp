@@ -15,16 +15,16 @@ using namespace XN;
 using namespace noise;
 
 namespace {
-constexpr Int Side = 64, PointCount = Side * Side;
+constexpr Int ModuleSide = 64, PointCount = ModuleSide * ModuleSide;
 
 // The rows of a 64 x 64 grid over [-20, 20) in x and y, as a builder visits them, on a slanted
 // plane in z.
 const std::vector<Dbl> &Points() {
   static const std::vector<Dbl> points = [] {
     std::vector<Dbl> p;
-    for (Int j = 0; j < Side; j++)
-      for (Int i = 0; i < Side; i++) {
-        Dbl x = -20 + i * 40.0 / Side, y = -20 + j * 40.0 / Side;
+    for (Int j = 0; j < ModuleSide; j++)
+      for (Int i = 0; i < ModuleSide; i++) {
+        Dbl x = -20 + i * 40.0 / ModuleSide, y = -20 + j * 40.0 / ModuleSide;
         p.insert(p.end(), {x, y, 0.25 * x - 0.5 * y});
       }
     return p;

@@ -9,8 +9,6 @@
 // difference fails the run.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -19,20 +17,15 @@
 #include "NoisePerlin.h"
 #include "NoiseRidgedMulti.h"
 #include "NoiseVoronoi.h"
+#include "ThreadSeconds.h"
 
 using namespace XN;
+using XNBench::ThreadSeconds;
 using namespace noise;
 
 namespace {
 constexpr Int RowLength = 1024, Rows = 8;
 static_assert(RowLength % RowChunk == 0);
-
-// Processor time of the calling thread, in seconds.
-Dbl ThreadSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return Dbl(t.tv_sec) + Dbl(t.tv_nsec) * 1e-9;
-}
 
 // The values of the rows on the active path, through the element's row form RowChunk samples
 // at a time, as the builder's row jobs take them (the reference path has no lanes: its
@@ -79,7 +72,7 @@ template <typename PIPE> void Compare(benchmark::State &state, Module &m) {
   state.counters["ns_per_sample"] = on_path * 1e9 / (Dbl(state.iterations()) * Rows * RowLength);
 }
 
-void Measure(benchmark::State &state, Module &m) {
+void PathsMeasure(benchmark::State &state, Module &m) {
   if (state.range(1) == 2) {
     Compare<Pipeline2D>(state, m);
   } else {
@@ -87,27 +80,27 @@ void Measure(benchmark::State &state, Module &m) {
   }
 }
 
-void BM_Perlin6(benchmark::State &state) {
+void BM_PathsPerlin6(benchmark::State &state) {
   PerlinModule m;
-  Measure(state, m);
+  PathsMeasure(state, m);
 }
-void BM_Perlin1(benchmark::State &state) {
+void BM_PathsPerlin1(benchmark::State &state) {
   PerlinModule m;
   m.setOctaveCount(1);
-  Measure(state, m);
+  PathsMeasure(state, m);
 }
-void BM_Billow6(benchmark::State &state) {
+void BM_PathsBillow6(benchmark::State &state) {
   BillowModule m;
-  Measure(state, m);
+  PathsMeasure(state, m);
 }
-void BM_RidgedMulti6(benchmark::State &state) {
+void BM_PathsRidgedMulti6(benchmark::State &state) {
   RidgedMultiModule m;
-  Measure(state, m);
+  PathsMeasure(state, m);
 }
-void BM_VoronoiDistance(benchmark::State &state) {
+void BM_PathsVoronoiDistance(benchmark::State &state) {
   VoronoiModule m;
   m.enableDistance();
-  Measure(state, m);
+  PathsMeasure(state, m);
 }
 
 void PathsAndDimensions(benchmark::internal::Benchmark *b) {
@@ -117,8 +110,8 @@ void PathsAndDimensions(benchmark::internal::Benchmark *b) {
 }
 }  // namespace
 
-BENCHMARK(BM_Perlin6)->Apply(PathsAndDimensions);
-BENCHMARK(BM_Perlin1)->Apply(PathsAndDimensions);
-BENCHMARK(BM_Billow6)->Apply(PathsAndDimensions);
-BENCHMARK(BM_RidgedMulti6)->Apply(PathsAndDimensions);
-BENCHMARK(BM_VoronoiDistance)->Apply(PathsAndDimensions);
+BENCHMARK(BM_PathsPerlin6)->Apply(PathsAndDimensions);
+BENCHMARK(BM_PathsPerlin1)->Apply(PathsAndDimensions);
+BENCHMARK(BM_PathsBillow6)->Apply(PathsAndDimensions);
+BENCHMARK(BM_PathsRidgedMulti6)->Apply(PathsAndDimensions);
+BENCHMARK(BM_PathsVoronoiDistance)->Apply(PathsAndDimensions);

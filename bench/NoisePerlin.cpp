@@ -17,13 +17,13 @@ using namespace XN;
 using namespace noise;
 
 namespace {
-constexpr Int PointCount = 4096;
+constexpr Int PerlinPointCount = 4096;
 
 // Points spread over [-50, 50) on every axis, the same for every benchmark.
-const std::vector<Dbl> &Points() {
+const std::vector<Dbl> &PerlinPoints() {
   static const std::vector<Dbl> points = [] {
     Random random(0x5EED, 0xC0FFEE);
-    std::vector<Dbl> p(PointCount * 3);
+    std::vector<Dbl> p(PerlinPointCount * 3);
     for (Dbl &v : p) v = Dbl(random.next()) / 4294967296.0 * 100.0 - 50.0;
     return p;
   }();
@@ -48,22 +48,22 @@ template <Int D> Dbl GlmSecondsPerSample(Int octaves) {
   static std::map<Int, Dbl> measured;
   auto found = measured.find(octaves);
   if (found != measured.end()) return found->second;
-  const std::vector<Dbl> &points = Points();
+  const std::vector<Dbl> &points = PerlinPoints();
   Flt sink = 0;
   Int rounds = 0;
   auto start = std::chrono::steady_clock::now();
   std::chrono::duration<Dbl> elapsed{};
   do {
-    for (Int i = 0; i < PointCount; i++) sink += GlmSum<D>(octaves, &points[3 * i]);
+    for (Int i = 0; i < PerlinPointCount; i++) sink += GlmSum<D>(octaves, &points[3 * i]);
     rounds++;
     elapsed = std::chrono::steady_clock::now() - start;
   } while (elapsed.count() < 0.3);
   benchmark::DoNotOptimize(sink);
-  return measured[octaves] = elapsed.count() / (Dbl(rounds) * PointCount);
+  return measured[octaves] = elapsed.count() / (Dbl(rounds) * PerlinPointCount);
 }
 
 void SetCounters(benchmark::State &state, Int octaves) {
-  Dbl samples = Dbl(state.iterations()) * PointCount;
+  Dbl samples = Dbl(state.iterations()) * PerlinPointCount;
   state.SetItemsProcessed(Long(samples));
   state.counters["sec_per_sample_octave"] =
       benchmark::Counter(samples * octaves, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -89,22 +89,22 @@ template <Int D> void BM_PerlinModule(benchmark::State &state) {
   ULong id = PipelineOf<D>::Build(perlin, pipe);
   const auto *element = pipe.getElement(id);
   CacheHolder cache(pipe.createCache());
-  const std::vector<Dbl> &points = Points();
+  const std::vector<Dbl> &points = PerlinPoints();
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state)
-    for (Int i = 0; i < PointCount; i++) benchmark::DoNotOptimize(ElementValue(element, id, &points[3 * i], cache.get()));
+    for (Int i = 0; i < PerlinPointCount; i++) benchmark::DoNotOptimize(ElementValue(element, id, &points[3 * i], cache.get()));
   std::chrono::duration<Dbl> elapsed = std::chrono::steady_clock::now() - start;
   SetCounters(state, octaves);
-  Dbl ours = elapsed.count() / (Dbl(state.iterations()) * PointCount);
+  Dbl ours = elapsed.count() / (Dbl(state.iterations()) * PerlinPointCount);
   state.counters["time_vs_glm"] = ours / GlmSecondsPerSample<D>(octaves);
 }
 
 // Argument: octave count.
 template <Int D> void BM_GlmPerlin(benchmark::State &state) {
   Int octaves = Int(state.range(0));
-  const std::vector<Dbl> &points = Points();
+  const std::vector<Dbl> &points = PerlinPoints();
   for (auto _ : state)
-    for (Int i = 0; i < PointCount; i++) benchmark::DoNotOptimize(GlmSum<D>(octaves, &points[3 * i]));
+    for (Int i = 0; i < PerlinPointCount; i++) benchmark::DoNotOptimize(GlmSum<D>(octaves, &points[3 * i]));
   SetCounters(state, octaves);
 }
 

@@ -12,8 +12,6 @@
 // per area, speedup = points / rows. Differing values fail the run.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <bit>
 #include <chrono>
 #include <map>
@@ -32,9 +30,11 @@
 #include "NoiseSelect.h"
 #include "NoiseTerrace.h"
 #include "NoiseWriter.h"
+#include "ThreadSeconds.h"
 #include "file/File.h"
 
 using namespace XN;
+using XNBench::ThreadSeconds;
 using namespace noise;
 
 namespace {
@@ -147,13 +147,6 @@ void BM_TerrainPlane(benchmark::State &state) {
   state.counters["checksum_low32"] = Dbl(sum & 0xFFFFFFFFu);
 }
 
-// Processor time of the calling thread, in seconds.
-Dbl TerrainThreadSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return Dbl(t.tv_sec) + Dbl(t.tv_nsec) * 1e-9;
-}
-
 void BM_TerrainRowsAgainstPoints(benchmark::State &state) {
   static const std::vector<Byte> file = TerrainFile();
   constexpr Int Side = 65;
@@ -174,9 +167,9 @@ void BM_TerrainRowsAgainstPoints(benchmark::State &state) {
   const Dbl step = 4.0 / Side;  // the builder's steps and positions
   Dbl on_rows = 0, on_points = 0;
   for (auto _ : state) {
-    const Dbl start = TerrainThreadSeconds();
+    const Dbl start = ThreadSeconds();
     builder.build();
-    const Dbl middle = TerrainThreadSeconds();
+    const Dbl middle = ThreadSeconds();
     Dbl y = 0;
     for (Int r = 0; r < Side; r++, y = y + step) {
       Dbl x = 0;
@@ -186,7 +179,7 @@ void BM_TerrainRowsAgainstPoints(benchmark::State &state) {
         points[size_t(r) * Side + size_t(i)] = top.getValue(p, cache.get());
       }
     }
-    on_points += TerrainThreadSeconds() - middle;
+    on_points += ThreadSeconds() - middle;
     on_rows += middle - start;
     if (Checksum(rows) != Checksum(points)) {
       state.SkipWithError("row and point forms differ");

@@ -19,7 +19,7 @@ using namespace XN;
 
 namespace {
 constexpr int Frames = 240;
-constexpr float Step = 1.0f / 60;
+constexpr float FrameStep = 1.0f / 60;
 
 // The bodies: a 10 x 10 x 10 block, boxes and balls in turn.
 template <typename Add> void ForEachBody(Add add) {
@@ -46,7 +46,7 @@ void EngineFrame(benchmark::State &state) {
     scene.createActor(d);
   });
   for (auto _ : state) {
-    Physics.startSimulation(Step);
+    Physics.startSimulation(FrameStep);
     Physics.stopSimulation();
   }
   Physics.del();
@@ -78,7 +78,7 @@ void BulletFrame(benchmark::State &state) {
   ForEachBody([&](bool box, const Vec &pos) {
     add(box ? static_cast<btCollisionShape *>(new btBoxShape(btVector3(0.4f, 0.4f, 0.4f))) : new btSphereShape(0.4f), 1, pos);
   });
-  for (auto _ : state) world.stepSimulation(Step, 0);
+  for (auto _ : state) world.stepSimulation(FrameStep, 0);
   for (auto &b : bodies) world.removeRigidBody(b.get());
 }
 BENCHMARK(BulletFrame)->Iterations(Frames)->Unit(benchmark::kMillisecond);

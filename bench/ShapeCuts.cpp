@@ -35,7 +35,7 @@ OBox RandomOBox(Random &rnd) {
   return o;
 }
 
-struct Cases {
+struct CutCases {
   std::vector<Box> box_a, box_b, box_c;
   std::vector<Ball> ball_a, ball_b, ball_c, ball_d, ball_e;
   std::vector<Capsule> capsule_a, capsule_b, capsule_c;
@@ -43,7 +43,7 @@ struct Cases {
   std::vector<OBox> obox;
   std::vector<Shape> shapes_a, shapes_b;  // the same pairs as shapes, in the same order
 
-  Cases() {
+  CutCases() {
     Random rnd(3, 17);
     for (Int i = 0; i < PerPair; i++) {
       box_a.push_back(RandomBox(rnd));
@@ -75,13 +75,13 @@ struct Cases {
     add(obox, ball_e);
   }
 };
-const Cases &Data() {
-  static const Cases cases;
+const CutCases &CutData() {
+  static const CutCases cases;
   return cases;
 }
 
 void CutsShapeShape(benchmark::State &state) {
-  const Cases &c = Data();
+  const CutCases &c = CutData();
   for (auto _ : state) {
     Int hits = 0;
     for (std::size_t i = 0; i < c.shapes_a.size(); i++) hits += Cuts(c.shapes_a[i], c.shapes_b[i]);
@@ -89,7 +89,7 @@ void CutsShapeShape(benchmark::State &state) {
   }
 }
 void CutsPairFunctions(benchmark::State &state) {
-  const Cases &c = Data();
+  const CutCases &c = CutData();
   for (auto _ : state) {
     Int hits = 0;
     for (Int i = 0; i < PerPair; i++) hits += Cuts(c.box_a[i], c.box_b[i]);

@@ -11,7 +11,6 @@
 // stream, and the actor. Counters: build_ms, load_ms per area and ratio = load / build (goal:
 // at most 0.5).
 #include <benchmark/benchmark.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,21 +18,16 @@
 
 #include "BenchMemoryDisplay.h"
 #include "TerrainArea.h"
+#include "ThreadSeconds.h"
 #include "TutorialNoise.h"
 #include "mesh/Material.h"
 #include "physics/Physics.h"
 
 using namespace XN;
+using XNBench::ThreadSeconds;
 
 namespace {
 Bool LoadAreaFileMaterial(Material &, const Str &, Ptr) { return true; }  // any name loads
-
-// The calling thread's processor time in seconds.
-Dbl AreaFileThreadSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return Dbl(t.tv_sec) + Dbl(t.tv_nsec) * 1e-9;
-}
 
 void BM_AreaLoadAgainstBuild(benchmark::State &state) {
   NoiseLoadModules(Str(XN_TEST_MODULES));
@@ -59,14 +53,14 @@ void BM_AreaLoadAgainstBuild(benchmark::State &state) {
   Dbl built = 0, loaded = 0;
   for (auto _ : state) {
     TerrainArea area(VecI2(0, 0)), from_file(VecI2(0, 0));
-    const Dbl start = AreaFileThreadSeconds();
+    const Dbl start = ThreadSeconds();
     build(area);
-    const Dbl middle = AreaFileThreadSeconds();
+    const Dbl middle = ThreadSeconds();
     if (!from_file.load(name)) {
       state.SkipWithError("the area file could not be read");
       break;
     }
-    const Dbl end = AreaFileThreadSeconds();
+    const Dbl end = ThreadSeconds();
     built += middle - start;
     loaded += end - middle;
   }

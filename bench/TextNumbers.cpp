@@ -15,10 +15,10 @@ using namespace XN;
 namespace {
 constexpr Int Values = 256;
 
-struct Inputs {
+struct NumberInputs {
   Int ints[Values];
   Dbl dbls[Values];
-  Inputs() {
+  NumberInputs() {
     UInt x = 12345;
     for (Int i = 0; i < Values; i++) {
       x = x * 1664525 + 1013904223;
@@ -27,7 +27,7 @@ struct Inputs {
     }
   }
 };
-const Inputs In;
+const NumberInputs In;
 
 void EngineInt(benchmark::State &state) {
   NumberTemp temp;

@@ -8,34 +8,33 @@
 #include <cmath>
 #include <vector>
 
+#include "RandomShapes.h"
 #include "geometry/Tri.h"
 #include "geometry/TriCuts.h"
 #include "geometry/TriDist.h"
 #include "math/Random.h"
 
 using namespace XN;
+using XNBench::RandomVec;
 
 namespace {
-constexpr Int Count = 1000000;
+constexpr Int TriCount = 1000000;
 
-Flt RandomFlt(Random &rnd) { return Flt(rnd.next() / 4294967296.0 * 4 - 2); }
-Vec RandomVec(Random &rnd) { return Vec(RandomFlt(rnd), RandomFlt(rnd), RandomFlt(rnd)); }
-
-struct Cases {
+struct TriCases {
   std::vector<Tri> tris;
   std::vector<Vec> points, moves;
 
-  Cases() {
+  TriCases() {
     Random rnd(7, 11);
-    for (Int i = 0; i < Count; i++) {
+    for (Int i = 0; i < TriCount; i++) {
       tris.push_back(Tri().set(RandomVec(rnd), RandomVec(rnd), RandomVec(rnd)));
       points.push_back(RandomVec(rnd));
       moves.push_back(RandomVec(rnd) * 2);
     }
   }
 };
-const Cases &Data() {
-  static const Cases cases;
+const TriCases &TriData() {
+  static const TriCases cases;
   return cases;
 }
 
@@ -101,11 +100,11 @@ Bool TextbookSweep(const Vec &p, const Vec &move, const Vec &a, const Vec &b, co
 }
 
 void DistPointTri(benchmark::State &state) {
-  const Cases &c = Data();
+  const TriCases &c = TriData();
   for (auto _ : state) {
     Flt sum = 0;
     Int codes = 0;
-    for (Int i = 0; i < Count; i++) {
+    for (Int i = 0; i < TriCount; i++) {
       Int code;
       sum += Dist(c.points[i], c.tris[i], &code);
       codes += code;
@@ -113,15 +112,15 @@ void DistPointTri(benchmark::State &state) {
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(codes);
   }
-  state.SetItemsProcessed(state.iterations() * Count);
+  state.SetItemsProcessed(state.iterations() * TriCount);
 }
 
 void TextbookDistPointTri(benchmark::State &state) {
-  const Cases &c = Data();
+  const TriCases &c = TriData();
   for (auto _ : state) {
     Flt sum = 0;
     Int codes = 0;
-    for (Int i = 0; i < Count; i++) {
+    for (Int i = 0; i < TriCount; i++) {
       Int code;
       const Tri &t = c.tris[i];
       sum += TextbookDist(c.points[i], t.p[0], t.p[1], t.p[2], code);
@@ -130,34 +129,34 @@ void TextbookDistPointTri(benchmark::State &state) {
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(codes);
   }
-  state.SetItemsProcessed(state.iterations() * Count);
+  state.SetItemsProcessed(state.iterations() * TriCount);
 }
 
 void SweepPointTri(benchmark::State &state) {
-  const Cases &c = Data();
+  const TriCases &c = TriData();
   for (auto _ : state) {
     Flt sum = 0;
-    for (Int i = 0; i < Count; i++) {
+    for (Int i = 0; i < TriCount; i++) {
       Flt frac;
       if (Sweep(c.points[i], c.moves[i], c.tris[i], &frac, nullptr, true)) sum += frac;
     }
     benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(state.iterations() * Count);
+  state.SetItemsProcessed(state.iterations() * TriCount);
 }
 
 void TextbookSweepPointTri(benchmark::State &state) {
-  const Cases &c = Data();
+  const TriCases &c = TriData();
   for (auto _ : state) {
     Flt sum = 0;
-    for (Int i = 0; i < Count; i++) {
+    for (Int i = 0; i < TriCount; i++) {
       Flt frac;
       const Tri &t = c.tris[i];
       if (TextbookSweep(c.points[i], c.moves[i], t.p[0], t.p[1], t.p[2], frac)) sum += frac;
     }
     benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(state.iterations() * Count);
+  state.SetItemsProcessed(state.iterations() * TriCount);
 }
 }  // namespace
 

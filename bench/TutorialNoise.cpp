@@ -45,6 +45,7 @@
 #include "TerrainArea.h"
 #include "TerrainWorld.h"
 #include "TestModules.h"
+#include "ThreadSeconds.h"
 #include "TutorialNoise.h"
 #include "image/Image.h"
 #include "mesh/MeshBase.h"
@@ -54,6 +55,7 @@
 #include "thread/ParallelCall.h"
 
 using namespace XN;
+using XNBench::ThreadSeconds;
 
 namespace {
 constexpr Int AreaSide = 65, VolumeSide = 64;
@@ -78,12 +80,6 @@ Dbl ProcessSeconds() {
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return Dbl(t.tv_sec) + Dbl(t.tv_nsec) * 1e-9;
 }
-Dbl ThreadSeconds() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return Dbl(t.tv_sec) + Dbl(t.tv_nsec) * 1e-9;
-}
-
 // The plane builder alone over the area cell as NoiseGenerate2D sets it up.
 struct AreaPlane {
   std::vector<Dbl> values = std::vector<Dbl>(size_t(AreaSide) * AreaSide);
