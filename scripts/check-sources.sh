@@ -3,8 +3,10 @@
 # less the source tree's include root that only batches need), so a source that builds only
 # because an earlier file of its batch included something is found.
 #
-#   bash scripts/check-sources.sh BUILD_FOLDER [--all]
+#   bash scripts/check-sources.sh BUILD_FOLDER [--all] [--only PREFIX]
 #
+# With --only, the sources whose path under the checkout starts with PREFIX alone are taken
+# (bench/: the benchmarks, which only the release build compiles).
 # BUILD_FOLDER is a unity build (XN_UNITY=ON), built: its batch files, compile_commands.json and
 # ninja's record of what each batch read. A syntax pass costs about as much as parsing the
 # source's headers, which the batches share, so checking every source costs more than a whole
@@ -21,7 +23,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=$(cd "$1" && pwd)
-all=${2:-}
+shift
+all= only=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --all) all=--all ;;
+    --only) only=$2; shift ;;
+    *) echo "check-sources: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift
+done
 commands="$build/compile_commands.json"
 [ -f "$commands" ] || { echo "check-sources: no $commands (configure the build first)" >&2; exit 2; }
 source scripts/compile-checks.sh
@@ -59,6 +70,7 @@ while IFS= read -r line; do
       while IFS= read -r include; do
         [[ $include == '#include "'* ]] || continue
         source=${include#\#include \"}; source=${source%\"}
+        [[ $source == "$only"* ]] || continue
         if [ "$all" != --all ] && [ -z "${changed[$source]:-}" ]; then
           share_of "$source"
           [ "$share" -eq "$slice" ] || continue

@@ -47,6 +47,8 @@ stage "build asan" cmake --build build/asan -j "$jobs"
 # Every source compiles on its own, not only in its batch (scripts/check-sources.sh says which
 # sources a run takes).
 stage "check sources" bash scripts/check-sources.sh build/asan
+# The benchmarks compile in batches in the release build alone.
+stage "check bench sources" bash scripts/check-sources.sh build/release --only bench/
 # scripts/fuzz.sh builds with clang, which refuses some code g++ takes.
 stage "check clang" bash scripts/check-clang.sh build/clang
 stage "test asan" env -C build/asan ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs"
