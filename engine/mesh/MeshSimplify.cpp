@@ -233,6 +233,7 @@ void MeshSimplify::prepare() {
     if (mode == SIMPLIFY_PLANE_MAX) {
       v.planes.reserve(v.adj_count, plane_store);
       v.planes.addDistinct(v.adj_count, [&](Int e) { return plane_of[list[e].tri]; });
+      if (v.planes.elms() > SimplifyPlanes::ShortList) v.planes.sortByDistance();  // as merges take long lists
     }
   }
   edge_twin.setNum(count * 3);

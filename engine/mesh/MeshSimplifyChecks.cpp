@@ -2,7 +2,6 @@
 // (no sliver or turned triangle, no torn seam, attributes within their tolerances).
 #include <emmintrin.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -17,44 +16,6 @@
 namespace XN {
 namespace {
 constexpr Flt SimplifyAttrEps = 3.5e-5f;
-
-// A merge of at least SimplifyIndexedTaken planes into at least SimplifyIndexedHeld looks the
-// held planes up by distance instead of testing each against all.
-constexpr Int SimplifyIndexedHeld = 64, SimplifyIndexedTaken = 16;
-struct SimplifyPlaneByDistance {
-  Dbl w;
-  Int index;
-};
-
-// Every plane of taken into held, from the last, unless held holds one Same as it by then.
-void SimplifyMergePlanes(SimplifyPlanes &held_list, const SimplifyPlanes &taken_list) {
-  Int held = held_list.elms(), taken = taken_list.elms();
-  if (held < SimplifyIndexedHeld || taken < SimplifyIndexedTaken) {
-    held_list.addDistinct(taken, [&](Int i) { return taken_list[taken - 1 - i]; });
-    return;
-  }
-  // Long lists: the held planes are looked up by distance (those that can match at all: a
-  // window wider than the test's, in double), each candidate then tested as holds
-  // does; the planes added here are tested one by one. Same planes kept, in the same order.
-  Memt<SimplifyPlaneByDistance, 16384> index;  // on the stack up to 1024 planes
-  index.reserve(held);
-  for (Int i = 0; i < held; i++)
-    if (!std::isnan(held_list[i].w)) index.New() = {Dbl(held_list[i].w), i};
-  auto nearer = [](const SimplifyPlaneByDistance &x, const SimplifyPlaneByDistance &y) { return x.w < y.w; };
-  auto below = [](const SimplifyPlaneByDistance &x, Dbl w) { return x.w < w; };
-  std::sort(index.data(), index.data() + index.elms(), nearer);
-  const SimplifyPlaneByDistance *first = index.data(), *end = first + index.elms();
-  for (Int i = taken - 1; i >= 0; i--) {
-    const Vec4 q = taken_list[i];
-    Bool same = false;
-    if (!std::isnan(q.w)) {
-      const Dbl low = Dbl(q.w) - 0.0025, high = Dbl(q.w) + 0.0025;
-      for (const SimplifyPlaneByDistance *c = std::lower_bound(first, end, low, below); c < end && c->w <= high && !same; c++)
-        same = SimplifyPlanes::Same(held_list[c->index], q);
-    }
-    if (!same && !held_list.holds(q, held)) held_list.add(q);
-  }
-}
 
 Bool SameWithin(const Vec2 &a, const Vec2 &b) { return std::fabs(a.x - b.x) <= SimplifyAttrEps && std::fabs(a.y - b.y) <= SimplifyAttrEps; }
 Bool SameWithin(const Vec &a, const Vec &b) {
@@ -120,12 +81,9 @@ Dbl MeshSimplify::Quadric::value(const Vec &p) const {
 
 void MeshSimplify::Vertex::merge(Vertex &b) {
   quadric += b.quadric;
-  if (planes.elms() < b.planes.elms()) {  // the longer list takes the shorter one's planes
-    SimplifyMergePlanes(b.planes, planes);
-    Swap(planes, b.planes);  // the merged list kept, the short one freed below
-  } else {
-    SimplifyMergePlanes(planes, b.planes);
-  }
+  if (planes.elms() < b.planes.elms()) Swap(planes, b.planes);  // the longer list takes the shorter one's planes
+  b.planes.prefetchDel();  // while the planes merge
+  planes.takeDistinct(b.planes);
   b.planes.del();
 }
 

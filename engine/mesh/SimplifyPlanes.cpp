@@ -1,13 +1,21 @@
 // SimplifyPlanes: planes four to a group, one lane per plane.
 #include "mesh/SimplifyPlanes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+
+#include "memory/Memt.h"
 
 namespace XN {
 namespace {
 constexpr Int SimplifyPlaneChunkClass = 10;  // 1024 groups, 64 KB: the largest block cut by halves
 constexpr Int SimplifyPlaneChunkGroups = 1 << SimplifyPlaneChunkClass;
+// Whether distance a sorts before b: NaN after every number.
+Bool SimplifyDistanceBefore(Flt a, Flt b) { return a < b || (a == a && b != b); }
+// Half the width of the distances a plane Same as one at distance w can have around w, in
+// double: wider than Same's 0.001 in float, whatever the rounding of its difference.
+constexpr Dbl SimplifySameWindow = 0.0025;
 // The log2 of the smallest power of two holding groups (>= 1).
 Int SimplifyPlaneSizeClass(Int groups) { return groups > 1 ? 32 - __builtin_clz(UInt(groups - 1)) : 0; }
 // A free block's links, kept in its first group.
@@ -146,6 +154,16 @@ SimplifyPlanes::Group *SimplifyPlanes::Store::take(Int &groups) {
   return block;
 }
 
+void SimplifyPlanes::Store::prefetchGive(const Group *block, Int groups) const {
+  const Int size_class = SimplifyPlaneSizeClass(groups);
+  if (size_class >= SimplifyPlaneChunkClass) return;  // joined with nothing
+  Long at;
+  const Byte *heads = headsOf(block, at);
+  const Long other = at ^ (Long(1) << size_class);
+  _mm_prefetch(reinterpret_cast<const char *>(heads + other), _MM_HINT_T0);
+  _mm_prefetch(reinterpret_cast<const char *>(block - at + other), _MM_HINT_T0);
+}
+
 void SimplifyPlanes::Store::give(Group *block, Int groups) {
   if (!block) return;
   Int size_class = SimplifyPlaneSizeClass(groups);
@@ -185,6 +203,72 @@ void SimplifyPlanes::reserveGroups(Int groups) {
     Free(groups_);
   groups_ = block;
   capacity_ = groups;
+}
+
+void SimplifyPlanes::sortByDistance() {
+  Memt<Vec4, 4096> planes;  // on the stack up to 256 planes
+  planes.setNum(count_);
+  for (Int i = 0; i < count_; i++) planes[i] = (*this)[i];
+  std::sort(planes.begin(), planes.end(), [](const Vec4 &a, const Vec4 &b) { return SimplifyDistanceBefore(a.w, b.w); });
+  for (Int i = 0; i < count_; i++) set(i, planes[i]);
+}
+
+void SimplifyPlanes::takeDistinct(const SimplifyPlanes &taken) {
+  const Int held = count_;
+  if (held <= ShortList) {  // taken no longer: each plane tested against all four at a time
+    addDistinct(taken.count_, [&taken](Int i) { return taken[i]; });
+    if (count_ > ShortList) sortByDistance();
+    return;
+  }
+  // The planes of taken that join. A held plane Same as one of taken lies within the window
+  // around its distance, found by binary search (from where the last one started when taken,
+  // long too, is sorted).
+  Memt<Int, 4096> joining;
+  const Bool sorted = taken.count_ > ShortList;
+  for (Int j = 0, low_held = 0; j < taken.count_; j++) {
+    const Vec4 q = taken[j];
+    Bool same = false;
+    if (q.w == q.w) {
+      const Dbl low = Dbl(q.w) - SimplifySameWindow, high = Dbl(q.w) + SimplifySameWindow;
+      if (!sorted) low_held = 0;
+      // The first held plane from low_held on at or above low (a NaN is not below: those come last).
+      for (Int count = held - low_held; count > 0;) {
+        const Int half = count >> 1;
+        if (Dbl(distance(low_held + half)) < low) {
+          low_held += half + 1;
+          count -= half + 1;
+        } else {
+          count = half;
+        }
+      }
+      for (Int i = low_held; i < held && Dbl(distance(i)) <= high && !same; i++) same = Same((*this)[i], q);
+    }
+    if (same) continue;
+    // Kept in the order of distance: a short taken list's planes are placed by insertion.
+    Int at = joining.elms();
+    joining.New();
+    for (; !sorted && at > 0 && SimplifyDistanceBefore(q.w, taken.distance(joining[at - 1])); at--) joining[at] = joining[at - 1];
+    joining[at] = j;
+  }
+  const Int joined = joining.elms();
+  if (!joined) return;
+  const Int groups_needed = (held + joined + 3) >> 2;
+  if (groups_needed > capacity_) reserveGroups(groups_needed > 2 * capacity_ ? groups_needed : 2 * capacity_);  // as add grows
+  // Merged from the end, the held planes above each joining one moving up.
+  Int i = held - 1, out = held + joined - 1;
+  for (Int j = joined - 1; j >= 0; out--) {
+    const Vec4 q = taken[joining[j]];
+    if (i >= 0 && SimplifyDistanceBefore(q.w, distance(i))) {
+      set(out, (*this)[i--]);
+    } else {
+      set(out, q);
+      j--;
+    }
+  }
+  count_ = held + joined;
+  const Vec4 nan(std::numeric_limits<Flt>::quiet_NaN(), std::numeric_limits<Flt>::quiet_NaN(), std::numeric_limits<Flt>::quiet_NaN(),
+                 std::numeric_limits<Flt>::quiet_NaN());
+  for (Int k = count_; k & 3; k++) set(k, nan);  // the lanes past the last plane
 }
 
 SimplifyPlanes::Group &SimplifyPlanes::newGroup() {

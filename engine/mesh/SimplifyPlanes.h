@@ -3,9 +3,10 @@
 // in the plane-maximum error mode (mesh/MeshSimplify.h), stored four planes to a group, each
 // component in its own lane, so the largest distance of a point runs four planes at a time with
 // no reordering. Lanes past the last plane hold NaN, which the distance passes over as it does
-// a NaN plane. A list owns its groups, or takes them from a Store shared by many lists (one
-// block per growth, all freed with the store: no allocation per list). Moved as raw bytes, not
-// copied; one thread.
+// a NaN plane. Long lists are kept sorted by distance (d), so that merging two lists compares
+// each plane only with those of nearby distance. A list owns its groups, or takes them from a
+// Store shared by many lists (one block per growth, all freed with the store: no allocation
+// per list). Moved as raw bytes, not copied; one thread.
 #include <emmintrin.h>
 
 #include <cmath>
@@ -38,6 +39,9 @@ class SimplifyPlanes {
     ~Store();
     Group *take(Int &groups);  // groups becomes the block's size
     void give(Group *block, Int groups);
+    // Starts loading what give of the block reads first (its other half's free mark and
+    // links), which on a large store lie far apart.
+    void prefetchGive(const Group *block, Int groups) const;
     void clear();  // no list may use a block of the store after it
     Long memUsage() const;  // bytes of the chunks
 
@@ -136,6 +140,18 @@ class SimplifyPlanes {
     }
     if (k) storeLast(x, y, z, w);
   }
+  // A list longer than this is kept sorted by distance (w, NaN after the others) by
+  // takeDistinct; a shorter one in any order. Which planes a list holds, not their order,
+  // decides every distance and merge result.
+  static constexpr Int ShortList = 32;
+  void sortByDistance();
+  // For this list and taken, neither holding two planes Same as each other (as addDistinct
+  // leaves a list), taken no longer than this one, each sorted when longer than ShortList:
+  // every plane of taken that no plane of this list is Same as joins it. These are the planes
+  // addDistinct of taken's planes would add, in any order: no plane of taken is Same as
+  // another. A long list compares each plane of taken only with its planes within a window of
+  // distances around it, and stays sorted.
+  void takeDistinct(const SimplifyPlanes &taken);
   // Planes counted as one: distances within 0.001, normals' dot at least 0.999.
   static Bool Same(const Vec4 &p, const Vec4 &q) { return std::fabs(p.w - q.w) <= 0.001f && p.x * q.x + p.y * q.y + p.z * q.z >= 0.999f; }
   void reserve(Int count) { reserveGroups((count + 3) >> 2); }
@@ -146,6 +162,10 @@ class SimplifyPlanes {
     reserveGroups((count + 3) >> 2);
   }
   void del();  // empty, its own groups freed (a store's stay with the store)
+  // Starts loading what del reads in the store, for a del that follows after other work.
+  void prefetchDel() const {
+    if (store_ && groups_) store_->prefetchGive(groups_, capacity_);
+  }
   // Empty without giving a store's groups back, for a list whose store is cleared next (which
   // frees every block at once); a list holding groups of its own frees them as del does.
   void forget() {
@@ -189,6 +209,15 @@ class SimplifyPlanes {
     _mm_storeu_ps(g.w, w);
   }
   Group &newGroup();  // a new last group, every lane NaN
+  void set(Int i, const Vec4 &plane) {
+    Group &g = groups_[i >> 2];
+    Int k = i & 3;
+    g.x[k] = plane.x;
+    g.y[k] = plane.y;
+    g.z[k] = plane.z;
+    g.w[k] = plane.w;
+  }
+  Flt distance(Int i) const { return groups_[i >> 2].w[i & 3]; }
   void reserveGroups(Int groups);
 
   Group *groups_ = nullptr;

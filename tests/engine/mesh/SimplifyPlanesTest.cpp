@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -196,5 +199,64 @@ TEST(SimplifyPlanes, AddDistinctKeepsWhatHoldsThenAddKeeps) {
         _mm_store_ps(lanes[0], at_once.foldDistances(px, py, pz, _mm_setzero_ps()));
         _mm_store_ps(lanes[1], one_by_one.foldDistances(px, py, pz, _mm_setzero_ps()));
         for (Int k = 0; k < 4; k++) EXPECT_EQ(lanes[0][k], lanes[1][k]) << held << " " << n << " " << k;
+      }
+}
+
+// takeDistinct against addDistinct of the taken planes: lists of 0 to 300 planes (short ones
+// in any order, long ones sorted), each made distinct by addDistinct from candidates that repeat
+// and lie near each other (within and past both tolerances, across the lists too) with NaN
+// planes among them, the taken list no longer than the other, owned or from a store: the same
+// planes as addDistinct keeps, sorted by distance (NaN last) when long, and the same distances
+// folded.
+TEST(SimplifyPlanes, TakeDistinctKeepsWhatAddDistinctKeeps) {
+  const Flt nan = std::numeric_limits<Flt>::quiet_NaN();
+  auto candidate = [nan](Int list, Int i) {
+    if (i % 13 == 6) return Vec4(nan, 0, 1, list == 0 ? 0.3f : nan);
+    const Flt angle = 0.0005f * Flt(i % 17) * Flt(1 + list), offset[4] = {0, 0.0009f, 0.0011f, 0.002f};
+    return Vec4(std::cos(angle), std::sin(angle), 0, 0.25f * Flt(i / 17) + offset[(i + list) % 4]);
+  };
+  auto bits = [](const Vec4 &p) {
+    std::array<UInt, 4> b;
+    std::memcpy(b.data(), &p, sizeof(b));
+    return b;
+  };
+  auto sorted_when_long = [](SimplifyPlanes &list) {
+    if (list.elms() > SimplifyPlanes::ShortList) list.sortByDistance();
+  };
+  SimplifyPlanes::Store store;
+  for (Int held_n : {0, 1, 5, 30, 40, 60, 300})
+    for (Int taken_n : {0, 1, 4, 16, 40, 90, 300})
+      for (Bool from_store : {false, true}) {
+        SimplifyPlanes expected, held, taken;
+        if (from_store) {
+          held.reserve(1, store);
+          taken.reserve(1, store);
+        }
+        expected.addDistinct(held_n, [&](Int i) { return candidate(0, i); });
+        held.addDistinct(held_n, [&](Int i) { return candidate(0, i); });
+        taken.addDistinct(taken_n, [&](Int i) { return candidate(1, i); });
+        if (taken.elms() > held.elms()) continue;
+        expected.addDistinct(taken.elms(), [&](Int i) { return taken[i]; });
+        sorted_when_long(held);
+        sorted_when_long(taken);
+        held.takeDistinct(taken);
+        ASSERT_EQ(held.elms(), expected.elms()) << held_n << " " << taken_n << " " << from_store;
+        std::vector<std::array<UInt, 4>> got, want;
+        for (Int i = 0; i < held.elms(); i++) {
+          got.push_back(bits(held[i]));
+          want.push_back(bits(expected[i]));
+          if (i && held.elms() > SimplifyPlanes::ShortList)
+            EXPECT_FALSE(held[i].w < held[i - 1].w || (std::isnan(held[i - 1].w) && !std::isnan(held[i].w))) << held_n << " " << taken_n << " " << i;
+        }
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << held_n << " " << taken_n << " " << from_store;
+        alignas(16) Flt lanes[2][4];
+        const __m128 px = _mm_set1_ps(0.5f), py = _mm_set1_ps(-1), pz = _mm_set1_ps(2);
+        _mm_store_ps(lanes[0], held.foldDistances(px, py, pz, _mm_setzero_ps()));
+        _mm_store_ps(lanes[1], expected.foldDistances(px, py, pz, _mm_setzero_ps()));
+        EXPECT_EQ(std::max(std::max(lanes[0][0], lanes[0][1]), std::max(lanes[0][2], lanes[0][3])),
+                  std::max(std::max(lanes[1][0], lanes[1][1]), std::max(lanes[1][2], lanes[1][3])))
+            << held_n << " " << taken_n << " " << from_store;
       }
 }
