@@ -11,7 +11,9 @@
 #include "file/File.h"
 #include "file/FileCalls.h"
 #include "math/ColorConstants.h"
+#include "math/Random.h"
 #include "memory/Memc.h"
+#include "memory/Mems.h"
 #include "math/Rounding.h"
 #include "support/ExactText.h"
 #include "support/StrText.h"
@@ -181,6 +183,48 @@ TEST(ImageAtlas, MaximumSizeLimits) {
     EXPECT_EQ(atlas.create(list, IMAGE_R8G8B8A8, 1, false, 0, false, false, c.max_size, true, false), c.ok) << c.max_size;
     EXPECT_EQ(atlas.parts.elms(), c.ok ? 1 : 0);
     if (c.ok && c.max_size == 0) { EXPECT_EQ(atlas.images[0].size().x, 1); }
+  }
+}
+
+// 200 opaque pictures of mixed sizes, pixel (x, y) of picture i being (i, x, y, 255), packed
+// on pages of at most 256: every picture is copied whole to its placement, turned where the
+// atlas says so, and the pages take no more area than the earlier least packer needed for the
+// same set (shelves of square pages, tallest first, upright only: two pages of 256 x 256).
+TEST(ImageAtlas, ManyPicturesPackTightlyAndCopyWhole) {
+  XNTest::MemoryDeviceScope scope;
+  Random random(17, 2);
+  Mems<Image> pictures;
+  pictures.setNum(200);
+  Memc<ImageAtlas::Source> list;
+  for (Int i = 0; i < pictures.elms(); i++) {
+    Int w = random.range(2, 40), h = random.range(2, 40);
+    Image &picture = pictures[i];
+    picture.create(w, h, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1);
+    for (Int y = 0; y < h; y++)
+      for (Int x = 0; x < w; x++) picture.setColor(x, y, Color(Byte(i), Byte(x), Byte(y), 255));
+    list.New() = ImageAtlas::Source{&picture, u"p"};
+  }
+  for (Bool rotate : {false, true}) {
+    ImageAtlas atlas;
+    ASSERT_TRUE(atlas.create(list, IMAGE_R8G8B8A8, 1, rotate, 1, false, false, 256, false, false));
+    Long area = 0;
+    for (const Image &page : atlas.images) area += Long(page.size().x) * page.size().y;
+    EXPECT_LE(area, 131072) << rotate;
+    for (Int i = 0; i < pictures.elms(); i++) {
+      const ImageAtlas::Part &part = atlas.parts[i];
+      if (!rotate) EXPECT_FALSE(part.rotated);
+      const Image &page = atlas.images[part.image_index];
+      Int x0 = RoundInt(part.uv.min.x * page.size().x), y0 = RoundInt(part.uv.min.y * page.size().y);
+      Int x1 = RoundInt(part.uv.max.x * page.size().x);
+      ASSERT_TRUE(page.lockRead());
+      Int w = pictures[i].size().x, h = pictures[i].size().y;
+      for (Int y = 0; y < h; y++)
+        for (Int x = 0; x < w; x++) {
+          Color c = part.rotated ? page.color(x1 - 1 - y, y0 + x) : page.color(x0 + x, y0 + y);
+          ASSERT_TRUE(SameColor(c, Byte(i), Byte(x), Byte(y), 255)) << i << " at " << x << ", " << y;
+        }
+      page.unlockRead();
+    }
   }
 }
 
