@@ -11,7 +11,7 @@
 
 using namespace XN;
 using XNTest::BlockBytes;
-using XNTest::BlockTexels;
+using XNTest::DecodedTexels;
 using XNTest::ColorIs;
 
 namespace {
@@ -20,7 +20,7 @@ constexpr UInt BCFlags = BC_DITHER_RGB | BC_DITHER_ALPHA;
 TEST(BCDecode, ColorPalettes) {
   // Red and blue, four colours: the thirds round as (2 c0 + c1 + 1) / 3.
   const Byte four[8] = {0x00, 0xF8, 0x1F, 0x00, 0xE4, 0, 0, 0};
-  auto t = BlockTexels(DecodeBC1, four);
+  auto t = DecodedTexels(DecodeBC1, four);
   EXPECT_TRUE(ColorIs(t[0], 255, 0, 0, 255));
   EXPECT_TRUE(ColorIs(t[1], 0, 0, 255, 255));
   EXPECT_TRUE(ColorIs(t[2], 170, 0, 85, 255));
@@ -28,22 +28,22 @@ TEST(BCDecode, ColorPalettes) {
   EXPECT_TRUE(ColorIs(t[4], 255, 0, 0, 255));
   // Colour 0 <= colour 1: three colours, index 3 transparent black.
   const Byte three[8] = {0x1F, 0x00, 0x00, 0xF8, 0xE4, 0, 0, 0};
-  t = BlockTexels(DecodeBC1, three);
+  t = DecodedTexels(DecodeBC1, three);
   EXPECT_TRUE(ColorIs(t[2], 128, 0, 128, 255));
   EXPECT_TRUE(ColorIs(t[3], 0, 0, 0, 0));
   // The 5-6-5 expansion truncates: green 32 of 63 gives 129.
   const Byte mid[8] = {0x00, 0x04, 0x00, 0x00, 0, 0, 0, 0};
-  EXPECT_TRUE(ColorIs(BlockTexels(DecodeBC1, mid)[0], 0, 129, 0, 255));
+  EXPECT_TRUE(ColorIs(DecodedTexels(DecodeBC1, mid)[0], 0, 129, 0, 255));
   // BC2 and BC3 read their colour block as four colours even when colour 0 <= colour 1.
   Byte bc2[16] = {};
   std::memcpy(bc2 + 8, three, 8);
-  EXPECT_TRUE(ColorIs(BlockTexels(DecodeBC2, bc2)[3], 170, 0, 85, 0));
+  EXPECT_TRUE(ColorIs(DecodedTexels(DecodeBC2, bc2)[3], 170, 0, 85, 0));
 }
 
 TEST(BCDecode, AlphaLevels) {
   Byte bc2[16] = {};
   for (Int i = 0; i < 16; i++) bc2[i / 2] |= Byte(i << ((i & 1) * 4));
-  auto t = BlockTexels(DecodeBC2, bc2);
+  auto t = DecodedTexels(DecodeBC2, bc2);
   for (Int i = 0; i < 16; i++) EXPECT_EQ(t[i].a, 17 * i);
 
   struct Case {
@@ -60,7 +60,7 @@ TEST(BCDecode, AlphaLevels) {
     ULong indices = 0;
     for (Int i = 0; i < 16; i++) indices |= ULong(i & 7) << (3 * i);
     for (Int i = 0; i < 6; i++) bc3[2 + i] = Byte(indices >> (8 * i));
-    t = BlockTexels(DecodeBC3, bc3);
+    t = DecodedTexels(DecodeBC3, bc3);
     for (Int i = 0; i < 16; i++) EXPECT_EQ(t[i].a, c.levels[i & 7]) << Int(c.a0) << " " << Int(c.a1) << " texel " << i;
   }
 }
@@ -70,7 +70,7 @@ TEST(BCDecode, TexelDecodersMatchBlockDecoders) {
   for (Int round = 0; round < 200; round++) {
     Byte block[16];
     for (Byte &b : block) b = Byte((seed = seed * 1664525u + 1013904223u) >> 24);
-    auto bc1 = BlockTexels(DecodeBC1, block), bc2 = BlockTexels(DecodeBC2, block), bc3 = BlockTexels(DecodeBC3, block);
+    auto bc1 = DecodedTexels(DecodeBC1, block), bc2 = DecodedTexels(DecodeBC2, block), bc3 = DecodedTexels(DecodeBC3, block);
     Vec4 bc7[16];
     DecodeBC7(block, bc7);
     for (Int i = 0; i < 16; i++) {
@@ -98,7 +98,7 @@ TEST(BCEncode, BC1Transparency) {
   // Alphas of 0.4 round to 0 alone, but the diffused error lifts some of them to 1.
   FillBlock(colors, Vec4(0.3f, 0.6f, 0.9f, 0.4f));
   EncodeBC1(block, colors, nullptr, BCFlags);
-  auto t = BlockTexels(DecodeBC1, block);
+  auto t = DecodedTexels(DecodeBC1, block);
   Int opaque = 0;
   for (const Color &c : t) opaque += c.a == 255;
   EXPECT_GT(opaque, 0);
@@ -126,11 +126,11 @@ TEST(BCEncode, BC2AndBC3Alpha) {
   colors[1].w = 0.5f;
   EncodeBC2(block, colors, nullptr, BCFlags);
   EXPECT_EQ(block[0] & 15, 15);
-  EXPECT_EQ(BlockTexels(DecodeBC2, block)[0].a, 255);
+  EXPECT_EQ(DecodedTexels(DecodeBC2, block)[0].a, 255);
   colors[0].w = 0.5f;
   EncodeBC2(block, colors, nullptr, BCFlags);
   EXPECT_EQ(block[0] & 15, 8);  // truncation of 7.5 + 0.5
-  EXPECT_EQ(BlockTexels(DecodeBC2, block)[0].a, 136);
+  EXPECT_EQ(DecodedTexels(DecodeBC2, block)[0].a, 136);
 
   // Opaque: alpha bytes FF FF and zero indices.
   FillBlock(colors, Vec4(0.2f, 0.4f, 0.6f, 1));
@@ -141,13 +141,13 @@ TEST(BCEncode, BC2AndBC3Alpha) {
   EncodeBC3(block, colors, nullptr, BCFlags);
   EXPECT_EQ(block[0], 255);
   EXPECT_EQ(block[1], 0);
-  auto t = BlockTexels(DecodeBC3, block);
+  auto t = DecodedTexels(DecodeBC3, block);
   for (Int i = 0; i < 16; i++) EXPECT_EQ(t[i].a, colors[i].w ? 255 : 0) << i;
   // A ramp strictly inside 0..1 uses eight levels and stays close.
   for (Int i = 0; i < 16; i++) colors[i].w = 0.2f + 0.04f * Flt(i);
   EncodeBC3(block, colors, nullptr, BCFlags);
   EXPECT_GT(block[0], block[1]);
-  t = BlockTexels(DecodeBC3, block);
+  t = DecodedTexels(DecodeBC3, block);
   for (Int i = 0; i < 16; i++) EXPECT_NEAR(t[i].a, colors[i].w * 255, 8) << i;
 }
 

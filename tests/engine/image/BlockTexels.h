@@ -11,7 +11,7 @@ namespace XNTest {
 inline std::vector<XN::Byte> BlockBytes(const XN::Byte *p, XN::Int n) { return std::vector<XN::Byte>(p, p + n); }
 
 // One block through a whole-block decoder: 16 colours row by row.
-inline std::vector<XN::Color> BlockTexels(void (*decode)(const XN::Byte *, XN::Byte *, XN::Int), const XN::Byte *block) {
+inline std::vector<XN::Color> DecodedTexels(void (*decode)(const XN::Byte *, XN::Byte *, XN::Int), const XN::Byte *block) {
   XN::Byte out[64];
   decode(block, out, 16);
   std::vector<XN::Color> texels;

@@ -15,14 +15,14 @@
 
 using namespace XN;
 using XNTest::BlockBytes;
-using XNTest::BlockTexels;
+using XNTest::DecodedTexels;
 using XNTest::ColorIs;
 using XNTest::SameSize;
 
 namespace {
 // The squared RGB error of a written block against its pixels, through the decoder.
 ULong DecodedError(const Byte block[8], const Color pixels[16]) {
-  std::vector<Color> t = BlockTexels(UnpackETC1Block, block);
+  std::vector<Color> t = DecodedTexels(UnpackETC1Block, block);
   ULong err = 0;
   for (Int i = 0; i < 16; i++) {
     Int d[3] = {t[i].r - pixels[i].r, t[i].g - pixels[i].g, t[i].b - pixels[i].b};
@@ -150,7 +150,7 @@ TEST(ETCDecode, ETC1Modes) {
       indices |= ULong(y >> 1) << (16 + i) | ULong(y & 1) << i;
     }
   EtcWord(block, 0x142536ull << 40 | ULong(1 << 5 | 2 << 2) << 32 | indices);
-  std::vector<Color> t = BlockTexels(UnpackETC1Block, block);
+  std::vector<Color> t = DecodedTexels(UnpackETC1Block, block);
   EXPECT_TRUE(ColorIs(t[0], 17 + 5, 34 + 5, 51 + 5, 255));       // (0, 0): +small of table 1
   EXPECT_TRUE(ColorIs(t[4], 17 + 17, 34 + 17, 51 + 17, 255));    // (0, 1): +large
   EXPECT_TRUE(ColorIs(t[8], 17 - 5, 34 - 5, 51 - 5, 255));       // (0, 2): -small
@@ -158,18 +158,18 @@ TEST(ETCDecode, ETC1Modes) {
   EXPECT_TRUE(ColorIs(t[2], 68 + 9, 85 + 9, 102 + 9, 255));      // (2, 0): right half, table 2
   // Flip: the halves are the top and bottom rows.
   EtcWord(block, 0x142536ull << 40 | ULong(1 << 5 | 2 << 2 | 1) << 32 | indices);
-  t = BlockTexels(UnpackETC1Block, block);
+  t = DecodedTexels(UnpackETC1Block, block);
   EXPECT_TRUE(ColorIs(t[3], 17 + 5, 34 + 5, 51 + 5, 255));
   EXPECT_TRUE(ColorIs(t[8], 68 - 9, 85 - 9, 102 - 9, 255));
 
   // Differential: first (16, 8, 4), second (16 + 3, 8 - 4, 4 + 0), table 0, every index 0.
   EtcWord(block, (ULong(16 << 3 | 3) << 56) | (ULong(8 << 3 | 4) << 48) | (ULong(4 << 3) << 40) | (2ull << 32) | EtcAllIndices(0));
-  t = BlockTexels(UnpackETC1Block, block);
+  t = DecodedTexels(UnpackETC1Block, block);
   EXPECT_TRUE(ColorIs(t[0], 132 + 2, 66 + 2, 33 + 2, 255));
   EXPECT_TRUE(ColorIs(t[3], 156 + 2, 33 + 2, 33 + 2, 255));
   // Red 30 + 3 leaves the range: ETC1 clamps it to 31; ETC2 reads a T block.
   EtcWord(block, (ULong(30 << 3 | 3) << 56) | (2ull << 32) | EtcAllIndices(0));
-  t = BlockTexels(UnpackETC1Block, block);
+  t = DecodedTexels(UnpackETC1Block, block);
   EXPECT_TRUE(ColorIs(t[3], 255, 2, 2, 255));
 }
 
@@ -183,7 +183,7 @@ TEST(ETCDecode, ETC2Modes) {
   ULong idx = 0;
   for (Int x = 0; x < 4; x++) idx |= ULong(x >> 1) << (16 + 4 * x) | ULong(x & 1) << (4 * x);  // row 0: indices 0..3
   EtcWord(block, w | idx);
-  std::vector<Color> t = BlockTexels(DecodeETC2Block, block);
+  std::vector<Color> t = DecodedTexels(DecodeETC2Block, block);
   EXPECT_TRUE(ColorIs(t[0], 170, 51, 204, 255));
   EXPECT_TRUE(ColorIs(t[1], 34 + 32, 68 + 32, 102 + 32, 255));
   EXPECT_TRUE(ColorIs(t[2], 34, 68, 102, 255));
@@ -195,7 +195,7 @@ TEST(ETCDecode, ETC2Modes) {
   w = (0x4ull << 59) | (0x4ull << 56) | (0x7ull << 53) | (1ull << 52) | (0x5ull << 47) | (0x1ull << 43) | (0x2ull << 39) |
       (0x3ull << 35) | (1ull << 33) | (1ull << 32);
   EtcWord(block, w | idx);
-  t = BlockTexels(DecodeETC2Block, block);
+  t = DecodedTexels(DecodeETC2Block, block);
   EXPECT_TRUE(ColorIs(t[0], 68 + 16, 153 + 16, 85 + 16, 255));
   EXPECT_TRUE(ColorIs(t[1], 68 - 16, 153 - 16, 85 - 16, 255));
   EXPECT_TRUE(ColorIs(t[2], 17 + 16, 34 + 16, 51 + 16, 255));
@@ -208,7 +208,7 @@ TEST(ETCDecode, ETC2Modes) {
   w |= 1ull << 33;
   w |= 1ull << 42;  // the differential blue 0 - 4 overflows
   EtcWord(block, w);
-  t = BlockTexels(DecodeETC2Block, block);
+  t = DecodedTexels(DecodeETC2Block, block);
   for (Int i = 0; i < 16; i++) EXPECT_TRUE(ColorIs(t[i], 130, 129, 130, 255)) << i;
 }
 
@@ -219,14 +219,14 @@ TEST(ETCDecode, PunchThroughAndAlpha) {
   ULong idx = 0;
   for (Int x = 0; x < 4; x++) idx |= ULong(x >> 1) << (16 + 4 * x) | ULong(x & 1) << (4 * x);
   EtcWord(block, (ULong(16 << 3) << 56) | (ULong(16 << 3) << 48) | (ULong(16 << 3) << 40) | idx);
-  std::vector<Color> t = BlockTexels(DecodeETC2PunchBlock, block);
+  std::vector<Color> t = DecodedTexels(DecodeETC2PunchBlock, block);
   EXPECT_TRUE(ColorIs(t[0], 132, 132, 132, 255));
   EXPECT_TRUE(ColorIs(t[1], 140, 140, 140, 255));
   EXPECT_TRUE(ColorIs(t[2], 0, 0, 0, 0));
   EXPECT_TRUE(ColorIs(t[3], 124, 124, 124, 255));
   // The opaque flag set: ETC1's modifiers, nothing transparent.
   EtcWord(block, (ULong(16 << 3) << 56) | (ULong(16 << 3) << 48) | (ULong(16 << 3) << 40) | (2ull << 32) | idx);
-  t = BlockTexels(DecodeETC2PunchBlock, block);
+  t = DecodedTexels(DecodeETC2PunchBlock, block);
   EXPECT_TRUE(ColorIs(t[0], 134, 134, 134, 255));
   EXPECT_TRUE(ColorIs(t[2], 130, 130, 130, 255));
 
@@ -237,12 +237,12 @@ TEST(ETCDecode, PunchThroughAndAlpha) {
   for (Int k = 0; k < 16; k++) eac |= ULong(k & 7) << (45 - 3 * k);
   EtcWord(rgba, eac);
   EtcWord(rgba + 8, EtcAllIndices(0));
-  t = BlockTexels(DecodeETC2A8Block, rgba);
+  t = DecodedTexels(DecodeETC2A8Block, rgba);
   const Int mods[8] = {-1, -2, -3, -10, 0, 1, 2, 9};
   for (Int k = 0; k < 16; k++) EXPECT_EQ(t[(k >> 2) + 4 * (k & 3)].a, 100 + 3 * mods[k & 7]) << k;
   // Clamped at both ends.
   EtcWord(rgba, 250ull << 56 | 15ull << 52 | 13ull << 48 | (7ull << 45) | (3ull << 42));
-  t = BlockTexels(DecodeETC2A8Block, rgba);
+  t = DecodedTexels(DecodeETC2A8Block, rgba);
   EXPECT_EQ(t[0].a, 255);
   EXPECT_EQ(t[4].a, 100);  // 250 - 150
 }
@@ -304,7 +304,7 @@ TEST(ETCDecode, ETC1ImagesShowTheirSize) {
   EXPECT_EQ(plain.partialFraction(), Vec(0.75f, 0.75f, 1));
   for (Int by = 0; by < 2; by++)
     for (Int bx = 0; bx < 2; bx++) {
-      std::vector<Color> t = BlockTexels(UnpackETC1Block, src.data() + by * src.pitch() + bx * 8);
+      std::vector<Color> t = DecodedTexels(UnpackETC1Block, src.data() + by * src.pitch() + bx * 8);
       for (Int i = 0; i < 16; i++) {
         Int x = 4 * bx + i % 4, y = 4 * by + i / 4;
         if (x < 6 && y < 6) {

@@ -13,9 +13,9 @@ namespace {
 // The element callbacks and the compare function note whether the watched container's lock
 // is held while they run.
 MemcLocked *Watched = nullptr;
-Int Calls, CallsWithoutTheLock;
+Int ElmCalls, CallsWithoutTheLock;
 void Note() {
-  Calls++;
+  ElmCalls++;
   if (Watched && !Watched->lock().owned()) CallsWithoutTheLock++;
 }
 void NewInt(Ptr elm) {
@@ -78,15 +78,15 @@ TEST(MemcLocked, EveryOperationIsTheMemcOperationInsideTheLock) {
     SCOPED_TRACE(op.what);
     _Memc plain(Int(sizeof(Int)), NewInt, DelInt);
     FillFour(plain);
-    Calls = 0;
+    ElmCalls = 0;
     Int plain_result = op.plain(plain);
-    Int plain_calls = Calls;
+    Int plain_calls = ElmCalls;
     std::vector<Int> expected = LockedValues(plain);
 
     MemcLocked locked(Int(sizeof(Int)), NewInt, DelInt);
     FillFour(locked);
     Watched = &locked;
-    Calls = CallsWithoutTheLock = 0;
+    ElmCalls = CallsWithoutTheLock = 0;
     Int result = op.locked(locked);
     Watched = nullptr;
     std::vector<Int> values = LockedValues(locked);
@@ -97,7 +97,7 @@ TEST(MemcLocked, EveryOperationIsTheMemcOperationInsideTheLock) {
       std::sort(expected.begin(), expected.end());
     }
     EXPECT_EQ(values, expected);
-    EXPECT_EQ(Calls, plain_calls);
+    EXPECT_EQ(ElmCalls, plain_calls);
     EXPECT_EQ(CallsWithoutTheLock, 0);
   }
 }
