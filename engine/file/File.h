@@ -128,8 +128,9 @@ class File {
   // flush, then, for a disk file open for writing, the system asked to store the file's data
   // on the disk (fsync); true when both went, and for other storage.
   Bool sync();
-  // Ends a disk file opened for writing at the position, dropping what was written after it
-  // (the waiting bytes are written first); false for other Files or when that fails.
+  // Ends a File being written at the position, dropping what was written after it: a disk file
+  // (the waiting bytes are written first), a growing buffer or an owned memory block (a position
+  // beyond the size fails there); false for other Files or when that fails.
   Bool truncate();
   // Ciphers what is written from the position on as a stream of its own: the byte at the
   // position has cipher offset 0 (null: nothing is ciphered from here). For Files being written.

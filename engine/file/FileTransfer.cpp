@@ -141,7 +141,18 @@ Bool File::sync() {
 }
 
 Bool File::truncate() {
-  if (storage_ != FILE_STORAGE_DISK || !mode_ || !flush() || !FileCallsUsed().truncate(fd_, offset_ + position_)) return false;
+  if (!mode_) return false;
+  if (storage_ == FILE_STORAGE_DISK) {
+    if (!flush() || !FileCallsUsed().truncate(fd_, offset_ + position_)) return false;
+  } else if (storage_ == FILE_STORAGE_GROWING || storage_ == FILE_STORAGE_MEMORY) {
+    if (position_ > size_) return false;
+    // The bytes past the end go, so a later write that skips over them leaves zeros there.
+    Int end = Int(offset_ + position_);
+    if (storage_ == FILE_STORAGE_GROWING) blocks_.setNum(end);
+    else if (end < owned_set_) owned_set_ = end;
+  } else {
+    return false;
+  }
   size_ = position_;
   return true;
 }
