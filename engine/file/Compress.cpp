@@ -1,7 +1,10 @@
-// The compression front-end: the stream header and the dispatch to the methods.
+// The archive compression front-end: the stream header and the dispatch to the methods; and
+// the program's front-end.
 #include "file/Compress.h"
 
+#include "base/Variant.h"
 #include "file/CompressMethods.h"
+#include "file/EditorCompress.h"
 #include "file/File.h"
 
 namespace XN {
@@ -27,7 +30,7 @@ Bool ReadStreamHeader(File &f, StreamHeader &header) {
 }
 
 Bool StreamMethodKnown(const StreamHeader &header) {
-  return header.method < (header.legacy ? COMPRESS_SNAPPY : COMPRESS_NUM);
+  return header.method < (header.legacy ? COMPRESS_SNAPPY : header.editor ? EDITOR_COMPRESS_NUM : COMPRESS_NUM);
 }
 
 static Bool CompressPayload(File &src, File &dest, UInt method, Int level, Bool multi_threaded) {
@@ -44,7 +47,7 @@ static Bool CompressPayload(File &src, File &dest, UInt method, Int level, Bool 
   }
 }
 
-Bool Compress(File &src, File &dest, UInt method, Int level, Bool multi_threaded) {
+Bool ArchiveCompress(File &src, File &dest, UInt method, Int level, Bool multi_threaded) {
   Long rest = src.left() > 0 ? src.left() : 0;
   if (rest > CompressMaxSize) return false;  // the format records 32-bit sizes
   if (rest <= 2) method = COMPRESS_NONE;
@@ -73,19 +76,32 @@ static Bool DecompressPayload(File &src, File &dest, const StreamHeader &h) {
   }
 }
 
-Bool Decompress(File &src, File &dest, Bool memory, Long max_size) {
+// The block grows as the payload makes bytes: the recorded size is only a claim until then.
+// Room for what the payload's bytes commonly make is taken at once; its pages cost nothing
+// until written.
+Bool DecompressIntoMemory(File &dest, Long size, Long payload_size) {
+  Long room = payload_size < size / DecompressRoomPerByte ? payload_size * DecompressRoomPerByte : size;
+  return size <= 0x7FFFFFFF && dest.writeMemBlockUpTo(Int(size), Int(room));
+}
+
+Bool ArchiveDecompress(File &src, File &dest, Bool memory, Long max_size) {
   StreamHeader header;
   if (!ReadStreamHeader(src, header) || !StreamMethodKnown(header) ||
       header.size > max_size || header.payload > src.left())
     return false;
-  // The block grows as the payload makes bytes: the recorded size is only a claim until then.
-  // Room for what the payload's bytes commonly make is taken at once; its pages cost nothing
-  // until written.
-  Long room = header.payload < header.size / DecompressRoomPerByte ? header.payload * DecompressRoomPerByte : header.size;
-  if (memory && (header.size > 0x7FFFFFFF || !dest.writeMemBlockUpTo(Int(header.size), Int(room)))) return false;
+  if (memory && !DecompressIntoMemory(dest, header.size, header.payload)) return false;
   Long payload_start = src.pos(), dest_start = dest.pos();
   if (!DecompressPayload(src, dest, header) || dest.pos() - dest_start != header.size) return false;
   return src.pos(payload_start + header.payload);
+}
+
+Bool Compress(File &src, File &dest, UInt method, Int level, Bool multi_threaded) {
+  return EditorBuild() ? EditorCompress(src, dest, method, level, multi_threaded)
+                       : ArchiveCompress(src, dest, method, level, multi_threaded);
+}
+
+Bool Decompress(File &src, File &dest, Bool memory, Long max_size) {
+  return EditorBuild() ? EditorDecompress(src, dest, memory, max_size) : ArchiveDecompress(src, dest, memory, max_size);
 }
 
 Long DecompressedSize(File &f) {

@@ -1,10 +1,12 @@
 // LZ4 through the library: one block of the whole data, made by the fast or the
 // high-compression encoder, read by the bounds-checking decoder; read piece by piece by a
-// decoder of our own.
+// decoder of our own; or the editor's frames of blocks made by the streaming encoders, which
+// copy from the block before, and read by the library's streaming bounds-checking decoder.
 #include <lz4.h>
 #include <lz4hc.h>
 
 #include "file/CompressBlock.h"
+#include "file/CompressFrames.h"
 #include "file/CompressMethods.h"
 #include "file/StreamDecoder.h"
 
@@ -68,7 +70,57 @@ Bool LZ4Decompress(File &src, File &dest, Long payload_size, Long size) {
   return BlockDecode(src, dest, payload_size, size, LZ4Measure, LZ4Decode);
 }
 
+// The streaming encoders: the piece before stays in place in the frame loop's ring.
+static Long LZ4FastFrameEncode(void *state, const Byte *in, Int n, Byte *out, Long capacity) {
+  int made = LZ4_compress_fast_continue(static_cast<LZ4_stream_t *>(state), reinterpret_cast<const char *>(in),
+                                        reinterpret_cast<char *>(out), n, int(capacity), 1);
+  return made > 0 ? made : -1;
+}
+static Long LZ4HighFrameEncode(void *state, const Byte *in, Int n, Byte *out, Long capacity) {
+  int made = LZ4_compress_HC_continue(static_cast<LZ4_streamHC_t *>(state), reinterpret_cast<const char *>(in),
+                                      reinterpret_cast<char *>(out), n, int(capacity));
+  return made > 0 ? made : -1;
+}
+
+Bool LZ4FramesCompress(File &src, File &dest, Int level) {
+  if (level < 1) {
+    LZ4_stream_t *stream = LZ4_createStream();
+    Bool done = stream && FramesEncode(src, dest, LZ4FrameMost, LZ4FastFrameEncode, stream);
+    LZ4_freeStream(stream);
+    return done;
+  }
+  LZ4_streamHC_t *stream = LZ4_createStreamHC();
+  if (!stream) return false;
+  LZ4_resetStreamHC_fast(stream, level > 16 ? 16 : level);
+  Bool done = FramesEncode(src, dest, LZ4FrameMost, LZ4HighFrameEncode, stream);
+  LZ4_freeStreamHC(stream);
+  return done;
+}
+
 namespace {
+// The blocks decode into a ring of two pieces, one after the other, so the block before stays
+// where the streaming decoder saw it.
+class LZ4FramesDecoder final : public FramesDecoder {
+ public:
+  LZ4FramesDecoder() : FramesDecoder(LZ4FrameMost) {}
+
+ private:
+  void restart() override {
+    LZ4_setStreamDecode(&stream_, nullptr, 0);
+    half_ = 0;
+  }
+  const Byte *decodeBlock(const Byte *in, Int n, Int want, Byte *) override {
+    Byte *out = ring_ + half_ * FrameData;
+    half_ ^= 1;
+    int made = LZ4_decompress_safe_continue(&stream_, reinterpret_cast<const char *>(in), reinterpret_cast<char *>(out), n, want);
+    return made == want ? out : nullptr;
+  }
+
+  LZ4_streamDecode_t stream_;
+  Int half_ = 0;
+  Byte ring_[2 * FrameData];
+};
+
 // The block's sequences: a token (literal count in its high 4 bits, match length - 4 in its low
 // 4, 15 meaning that bytes follow and add up until one is not 255), the literals, then, unless
 // the block ends there, a 2-byte offset and the match.
@@ -101,4 +153,5 @@ class LZ4Decoder final : public CopyDecoder {
 }  // namespace
 
 std::unique_ptr<StreamDecoder> NewLZ4Decoder() { return std::make_unique<LZ4Decoder>(); }
+std::unique_ptr<StreamDecoder> NewLZ4FramesDecoder() { return std::make_unique<LZ4FramesDecoder>(); }
 }  // namespace XN

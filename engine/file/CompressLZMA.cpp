@@ -1,5 +1,7 @@
 // LZMA through liblzma's raw LZMA1 coder: the 5 property bytes, then the data ended by the
-// end marker. The coder's memory comes from the engine's allocator.
+// end marker; in the editor's form without the marker (liblzma's LZMA1 filter with the extended
+// options, told the data's size when decoding). The coder's memory comes from the engine's
+// allocator.
 #include <lzma.h>
 
 #include "file/Compress.h"
@@ -51,10 +53,12 @@ static Bool LZMAEncode(lzma_stream &stream, File &src, File &dest) {
   }
 }
 
-Bool LZMACompress(File &src, File &dest, Int level, Bool) {
+Bool LZMACompress(File &src, File &dest, Int level, Bool, Bool end_marker) {
   lzma_options_lzma options;
   LZMALevelOptions(options, level);
-  lzma_filter filters[] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+  options.ext_flags = 0;  // no marker
+  options.ext_size_low = options.ext_size_high = 0;
+  lzma_filter filters[] = {{end_marker ? LZMA_FILTER_LZMA1 : LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
   Byte props[LZMAPropsSize];
   if (lzma_properties_encode(filters, props) != LZMA_OK || !dest.put(props, LZMAPropsSize)) return false;
   lzma_stream stream = LZMA_STREAM_INIT;
@@ -72,12 +76,17 @@ constexpr Long LZMAMostPerByte = 16384;
 // The decoder never looks back further than the data it made, so a dictionary larger than what
 // the data can make (the recorded size, and what the payload's bytes can make at most) is cut
 // to it: neither damaged properties nor a claimed size take memory the data does not need.
-static Bool LZMAStartDecoder(lzma_stream &stream, const Byte (&props)[LZMAPropsSize], Long size, Long payload) {
+static Bool LZMAStartDecoder(lzma_stream &stream, const Byte (&props)[LZMAPropsSize], Long size, Long payload, Bool end_marker) {
   Long most = payload < size / LZMAMostPerByte ? payload * LZMAMostPerByte : size;
-  lzma_filter filters[] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
+  lzma_filter filters[] = {{end_marker ? LZMA_FILTER_LZMA1 : LZMA_FILTER_LZMA1EXT, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
   if (lzma_properties_decode(filters, &LZMAEngineAllocator, props, LZMAPropsSize) != LZMA_OK) return false;
   auto *options = static_cast<lzma_options_lzma *>(filters[0].options);
   if (Long(options->dict_size) > most) options->dict_size = UInt(most < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN : most);
+  if (!end_marker) {
+    options->ext_flags = 0;
+    options->ext_size_low = UInt(ULong(size));
+    options->ext_size_high = UInt(ULong(size) >> 32);
+  }
   Bool started = lzma_raw_decoder(&stream, filters) == LZMA_OK;
   LZMAFree(nullptr, filters[0].options);
   return started;
@@ -88,6 +97,7 @@ namespace {
 // through the 64 KiB input piece. Its dictionary is at most what the data can make.
 class LZMADecoder final : public StreamDecoder {
  public:
+  explicit LZMADecoder(Bool end_marker) : end_marker_(end_marker) {}
   ~LZMADecoder() override { lzma_end(&stream_); }
 
   Bool start(File &src, Long size) override {
@@ -98,7 +108,7 @@ class LZMADecoder final : public StreamDecoder {
     ended_ = false;
     Byte props[LZMAPropsSize];
     Long payload = src.left();  // the payload's bytes that are there
-    return src.getRaw(props, LZMAPropsSize) && LZMAStartDecoder(stream_, props, size, payload);
+    return src.getRaw(props, LZMAPropsSize) && LZMAStartDecoder(stream_, props, size, payload, end_marker_);
   }
 
   Long decode(Byte *out, Long n) override {
@@ -120,19 +130,22 @@ class LZMADecoder final : public StreamDecoder {
     return made;
   }
 
-  Bool ended() const override { return ended_; }
+  // Data without a marker ends at its size, which the coder is told: the payload must end
+  // there too.
+  Bool ended() const override { return ended_ && (end_marker_ || piece_.end()); }
 
  private:
   lzma_stream stream_ = LZMA_STREAM_INIT;
   PayloadPiece piece_;
+  const Bool end_marker_;
   Bool ended_ = false;
 };
 }  // namespace
 
-std::unique_ptr<StreamDecoder> NewLZMADecoder() { return std::make_unique<LZMADecoder>(); }
+std::unique_ptr<StreamDecoder> NewLZMADecoder(Bool end_marker) { return std::make_unique<LZMADecoder>(end_marker); }
 
 Bool LZMADecompress(File &src, File &dest, Long payload_size, Long size) {
-  LZMADecoder decoder;
+  LZMADecoder decoder(true);
   return DecodeWhole(decoder, src, dest, payload_size, size);
 }
 }  // namespace XN

@@ -27,20 +27,23 @@ namespace XN {
 class File;
 class StreamDecoder;
 
-// The header fields of one stream (Compress.h). ReadStreamHeader reads them at f's position:
-// false for an unknown kind or a header cut short. StreamMethodKnown: whether the method is one
-// the stream's form may name (the older form names 0-2 only).
+// The header fields of one stream (Compress.h). ReadStreamHeader reads an archive stream's at
+// f's position: false for an unknown kind or a header cut short. ReadEditorStreamHeader reads
+// an editor stream's (EditorCompress.h) or an archive stream's of kind 0; false for an unknown
+// method too. StreamMethodKnown: whether the method is one the stream's form may name (the
+// older archive form names 0-2 only).
 struct StreamHeader {
-  Bool legacy = false;
+  Bool legacy = false, editor = false;
   Byte method = 0;
   Long size = 0, payload = 0;
 };
 Bool ReadStreamHeader(File &f, StreamHeader &header);
+Bool ReadEditorStreamHeader(File &f, StreamHeader &header);
 Bool StreamMethodKnown(const StreamHeader &header);
 
 // The incremental decoders of the methods (StreamDecoder.h).
 std::unique_ptr<StreamDecoder> NewZlibDecoder();
-std::unique_ptr<StreamDecoder> NewLZMADecoder();
+std::unique_ptr<StreamDecoder> NewLZMADecoder(Bool end_marker = true);
 std::unique_ptr<StreamDecoder> NewSnappyDecoder();
 std::unique_ptr<StreamDecoder> NewRLEDecoder();
 std::unique_ptr<StreamDecoder> NewLZ4Decoder();
@@ -61,15 +64,21 @@ Bool ZlibDecompress(File &src, File &dest, Long payload_size, Long size);
 // the dictionary to 2^(2 level + 14) bytes for levels 0-5, 2^25 for 6 and 2^26 for 7-9.
 // Compression uses one thread: multi_threaded is accepted and changes nothing. Decompression
 // reads 64 KiB pieces; its dictionary is cut to what the data can
-// make (size, and 16384 bytes for each byte of payload at most).
-Bool LZMACompress(File &src, File &dest, Int level, Bool multi_threaded);
+// make (size, and 16384 bytes for each byte of payload at most). Without end_marker (the
+// editor's form) the data ends at its size, which the decoder is told, and no marker is written
+// nor allowed.
+Bool LZMACompress(File &src, File &dest, Int level, Bool multi_threaded, Bool end_marker = true);
 Bool LZMADecompress(File &src, File &dest, Long payload_size, Long size);
 
 // One Snappy block of the whole data; its own length field must equal size.
 Bool SnappyCompress(File &src, File &dest);
 Bool SnappyDecompress(File &src, File &dest, Long payload_size, Long size);
 
-Bool RLECompress(File &src, File &dest);
+// The archive's encoder ends the literals before every run of three or more. With
+// spare_literals (the editor's) a run after more than 64 literals, whose token would then take
+// two bytes or more, is taken only when it is longer by the bytes of that token: shorter ones
+// stay literals.
+Bool RLECompress(File &src, File &dest, Bool spare_literals = false);
 Bool RLEDecompress(File &src, File &dest, Long payload_size, Long size);
 
 // One LZ4 block of the whole data. high_compression uses the HC encoder at the level clamped
@@ -77,6 +86,29 @@ Bool RLEDecompress(File &src, File &dest, Long payload_size, Long size);
 // Decoding uses the bounds-checking decoder only.
 Bool LZ4Compress(File &src, File &dest, Bool high_compression, Int level);
 Bool LZ4Decompress(File &src, File &dest, Long payload_size, Long size);
+
+// The frames of the editor's Snappy and LZ4 (EditorCompress.h), written from src's rest in
+// 64 KiB pieces and read block by block: each block's length must be within the method's bound
+// and the payload, and every block but the last must make 65536 bytes.
+constexpr Int FrameData = 65536;
+constexpr Long SnappyFrameMost = 76490, LZ4FrameMost = 65809;
+Bool SnappyFramesCompress(File &src, File &dest);
+Bool LZ4FramesCompress(File &src, File &dest, Int level);  // the fast encoder below level 1
+std::unique_ptr<StreamDecoder> NewSnappyFramesDecoder();
+std::unique_ptr<StreamDecoder> NewLZ4FramesDecoder();
+
+// The decoder of an editor stream's method for data of size bytes: the frame decoders for
+// Snappy and LZ4 above FrameData; null for LZHAM and unknown methods.
+std::unique_ptr<StreamDecoder> NewEditorStreamDecoder(UInt method, Long size);
+// The decoder of a stream of either front-end (null where there is none), and a number that
+// differs between headers that need different decoders.
+std::unique_ptr<StreamDecoder> NewStreamDecoder(const StreamHeader &header);
+Int StreamDecoderKind(const StreamHeader &header);
+
+// Makes dest the owned memory block the memory form of decompression writes into: it takes up
+// to size bytes and grows as the payload makes them (DecompressRoomPerByte). False for a size
+// one block cannot hold.
+Bool DecompressIntoMemory(File &dest, Long size, Long payload_size);
 
 // LZHAM through the codec set with LZHAMCodecSet (LZHAMCodec.h); without one (this build)
 // both log "LZHAM is not available in this build" and return false.

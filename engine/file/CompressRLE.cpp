@@ -18,7 +18,7 @@ static void RLEPutLiteral(const Byte *in, Long count, Byte *out, Int &at) {
   at += Int(count);
 }
 
-static Long RLEEncode(const Byte *in, Long n, Byte *out, Long, Int) {
+static Long RLEEncodeRuns(const Byte *in, Long n, Byte *out, Bool spare_literals) {
   Int at = 0;
   Long literal = 0;  // start of the pending literals
   for (Long j = 0; j < n - 2;) {
@@ -26,7 +26,18 @@ static Long RLEEncode(const Byte *in, Long n, Byte *out, Long, Int) {
       j++;
       continue;
     }
-    if (j > literal) RLEPutLiteral(in + literal, j - literal, out, at);
+    Long count = j - literal;
+    if (spare_literals && count > 64) {  // the literal's token takes m >= 2 bytes
+      Long last = j + VarUIntSize(UInt(2 * (count - 1))) + 2;  // the run must reach it
+      if (last >= n) break;
+      Long k = j + RLEShortestRun;
+      while (k <= last && in[k] == in[j]) k++;
+      if (k <= last) {
+        j = k;
+        continue;
+      }
+    }
+    if (count) RLEPutLiteral(in + literal, count, out, at);
     Long end = j + RLEShortestRun;
     while (end < n && in[end] == in[j]) end++;
     PutVarUIntMem(UInt(2 * (end - j - RLEShortestRun) + 1), out, at);
@@ -36,6 +47,9 @@ static Long RLEEncode(const Byte *in, Long n, Byte *out, Long, Int) {
   if (n > literal) RLEPutLiteral(in + literal, n - literal, out, at);
   return at;
 }
+
+static Long RLEEncode(const Byte *in, Long n, Byte *out, Long, Int) { return RLEEncodeRuns(in, n, out, false); }
+static Long RLESparingEncode(const Byte *in, Long n, Byte *out, Long, Int) { return RLEEncodeRuns(in, n, out, true); }
 
 namespace {
 // A literal token is literals; a run is its byte as a literal, then a copy from 1 byte back.
@@ -61,7 +75,9 @@ class RLEDecoder final : public CopyDecoder {
 
 std::unique_ptr<StreamDecoder> NewRLEDecoder() { return std::make_unique<RLEDecoder>(); }
 
-Bool RLECompress(File &src, File &dest) { return BlockEncode(src, dest, RLEBound, RLEEncode, 0); }
+Bool RLECompress(File &src, File &dest, Bool spare_literals) {
+  return BlockEncode(src, dest, RLEBound, spare_literals ? RLESparingEncode : RLEEncode, 0);
+}
 
 Bool RLEDecompress(File &src, File &dest, Long payload_size, Long size) {
   RLEDecoder decoder;

@@ -1,8 +1,9 @@
-// Snappy through the library's C interface: one block of the whole data; read piece by piece by
-// a decoder of our own.
+// Snappy through the library's C interface: one block of the whole data, read piece by piece by
+// a decoder of our own; or the editor's frames of independent blocks.
 #include <snappy-c.h>
 
 #include "file/CompressBlock.h"
+#include "file/CompressFrames.h"
 #include "file/CompressMethods.h"
 #include "file/StreamDecoder.h"
 
@@ -38,7 +39,24 @@ Bool SnappyCompress(File &src, File &dest) { return BlockEncode(src, dest, Snapp
 Bool SnappyDecompress(File &src, File &dest, Long payload_size, Long size) {
   return BlockDecode(src, dest, payload_size, size, SnappyMeasure, SnappyDecode);
 }
+static Long SnappyFrameEncode(void *, const Byte *in, Int n, Byte *out, Long capacity) { return SnappyEncode(in, n, out, capacity, 0); }
+
+Bool SnappyFramesCompress(File &src, File &dest) { return FramesEncode(src, dest, SnappyFrameMost, SnappyFrameEncode, nullptr); }
+
 namespace {
+// Each block alone: straight into the caller's room when it has some, else into a piece.
+class SnappyFramesDecoder final : public FramesDecoder {
+ public:
+  SnappyFramesDecoder() : FramesDecoder(SnappyFrameMost) {}
+
+ private:
+  const Byte *decodeBlock(const Byte *in, Int n, Int want, Byte *direct) override {
+    Byte *out = direct ? direct : piece_;
+    return SnappyDecode(in, n, out, want) ? out : nullptr;
+  }
+  Byte piece_[FrameData];
+};
+
 // The block starts with the data's length (a variable-length unsigned, which must be the
 // recorded size), then elements: a tag byte whose low 2 bits say 0 literal (length - 1 in the
 // upper 6 bits, or for 60-63 in the 1-4 bytes that follow), 1 copy of 4-11 bytes with an 11-bit
@@ -74,4 +92,5 @@ class SnappyDecoder final : public CopyDecoder {
 }  // namespace
 
 std::unique_ptr<StreamDecoder> NewSnappyDecoder() { return std::make_unique<SnappyDecoder>(); }
+std::unique_ptr<StreamDecoder> NewSnappyFramesDecoder() { return std::make_unique<SnappyFramesDecoder>(); }
 }  // namespace XN

@@ -1,5 +1,6 @@
 #include "file/EntryStream.h"
 
+#include "base/Variant.h"
 #include "file/Compress.h"
 #include "file/CompressMethods.h"
 #include "file/Pak.h"
@@ -15,23 +16,22 @@ static CChar8 *const EntryRestart = "The entry's data could not be read again fr
 Bool EntryStream::open(const PakFile &entry, const Pak &pak, Bool compressed) {
   error_ = nullptr;
   if (!raw_.readRaw(entry, pak)) return false;
-  UInt method = COMPRESS_NONE;
+  StreamHeader header;  // stored: method None
   size_ = raw_.size();
   if (compressed) {
-    StreamHeader header;
-    if (!ReadStreamHeader(raw_, header) || !StreamMethodKnown(header) || header.size != entry.data_size ||
-        header.payload > raw_.left()) {
+    // The editor program reads its own front-end's streams as well.
+    if (!(EditorBuild() ? ReadEditorStreamHeader(raw_, header) : ReadStreamHeader(raw_, header)) ||
+        !StreamMethodKnown(header) || header.size != entry.data_size || header.payload > raw_.left()) {
       close();
       return false;
     }
     Long old_size, old_pos;  // the window stays until the stored bytes are closed or reopened
     raw_.limit(old_size, old_pos, header.payload);
-    method = header.method;
     size_ = header.size;
   }
-  if (!decoder_ || method_ != Int(method)) {
-    decoder_ = NewStreamDecoder(method);
-    method_ = Int(method);
+  if (!decoder_ || method_ != StreamDecoderKind(header)) {
+    decoder_ = NewStreamDecoder(header);
+    method_ = StreamDecoderKind(header);
   }
   if (decoder_ && restart()) return true;
   close();

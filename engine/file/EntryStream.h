@@ -50,7 +50,7 @@ class EntryStream {
 
   File raw_;  // the stored bytes, narrowed to the payload
   std::unique_ptr<StreamDecoder> decoder_;
-  Int method_ = -1;  // the decoder's method
+  Int method_ = -1;  // the decoder's kind (StreamDecoderKind)
   Long size_ = 0;    // bytes of the data
   Long made_ = 0;    // bytes the decoder has made since its start
   Mems<Byte> window_;

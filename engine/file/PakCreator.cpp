@@ -330,7 +330,7 @@ void PakCreator::processFile(Int i, PakWorkerBuffer &buffer) {
   if (hash) {
     UInt h;
     if (f.flags & PAK_FILE_COMPRESSED) {
-      Bool ok = buffer.scratch.writeMem(PakScratchBlock) && Decompress(*src, buffer.scratch, false, f.data_size) &&
+      Bool ok = buffer.scratch.writeMem(PakScratchBlock) && ArchiveDecompress(*src, buffer.scratch, false, f.data_size) &&
                 buffer.scratch.pos(0);
       h = ok ? buffer.scratch.xxHash32() : 0;
       buffer.scratch.del();
@@ -350,7 +350,7 @@ void PakCreator::processFile(Int i, PakWorkerBuffer &buffer) {
   }
   e.processed.writeMem(PakScratchBlock);
   Long packed = 0;
-  if (Compress(*src, e.processed, compression_, level_, buffers_.elms() == 1) && e.processed.size() < f.data_size) {
+  if (ArchiveCompress(*src, e.processed, compression_, level_, buffers_.elms() == 1) && e.processed.size() < f.data_size) {
     packed = e.processed.size();
     f.flags |= PAK_FILE_COMPRESSED;
     f.data_size_compressed = UInt(packed);
@@ -380,7 +380,7 @@ Str PakCreator::storeMessage(Int i) const {
 Bool PakCreator::packInPlace(PakCreateEntry &e, File &src, Cipher *cipher) {
   Long start = archive().pos();
   archive().cipherHere(cipher);
-  Bool packed = Compress(src, archive(), compression_, level_, buffers_.elms() == 1) &&
+  Bool packed = ArchiveCompress(src, archive(), compression_, level_, buffers_.elms() == 1) &&
                 archive().pos() - start < Long(e.file.data_size);
   archive().cipherHere(nullptr);
   if (!packed) return false;

@@ -6,6 +6,14 @@
 #include "base/ProcField.h"
 
 namespace XNTest {
+// AddressSanitizer keeps freed blocks in its quarantine (up to 256 MiB) before they are used
+// again, so under it a peak also counts memory the code gave back: work that frees and takes
+// many blocks (a library allocating per call) is compared only without it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PeakMemoryMeasured = false;
+#else
+constexpr bool PeakMemoryMeasured = true;
+#endif
 // Resets the kernel's high-water mark to the resident memory now, which it gives in KiB.
 inline XN::ULong ResetPeakMemory() {
   std::ofstream("/proc/self/clear_refs") << "5";
