@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "base/Variant.h"
 #include "geometry/PlanePoint.h"
 #include "math/Matrix.h"
 #include "math/Quaternion.h"
@@ -84,7 +85,8 @@ Bool Orient::fix() {
 }
 Orient &Orient::fixPerp() {
   perp = PointOnPlane(perp, dir);
-  if (perp.normalize() == 0) perp = PerpN(dir);
+  Flt left = perp.normalize();
+  if (left == 0 || (EditorBuild() && left <= 0.000035f)) perp = PerpN(dir);
   return *this;
 }
 

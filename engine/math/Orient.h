@@ -56,7 +56,7 @@ struct Orient {
   // untouched, when dir has length 0.
   Bool fix();
   // perp without its part along dir (taken as unit), normalised; PerpN(dir) when nothing was
-  // left.
+  // left (in the editor program, when 0.000035 or less was left).
   Orient &fixPerp();
 
   // Turns of dir and perp together about the right axis (X), of dir about perp (Y) and of perp

@@ -186,8 +186,8 @@ Int Mesh::getDrawLodIndex(const Matrix &matrix) const {
   return 0;
 }
 
-Bool Mesh::setBox() {
-  if (getBox(box)) {
+Bool Mesh::setBox(Bool skip_marked) {
+  if (getBox(box, skip_marked)) {
     setCenter();
     return true;
   }

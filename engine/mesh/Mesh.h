@@ -99,7 +99,8 @@ struct Mesh : MeshLod {  // level 0
   Bool save(const Str &name) const;
   Bool loadOrExit(const Str &name);
 
-  Bool setBox();  // box and lodCenter from level 0; false and zero without positions
+  // box and lodCenter from level 0 (getBox); false and zero without a part that counts.
+  Bool setBox(Bool skip_marked = false);
   // Sets the enumeration and rebuilds every part's drawMask from its drawGroupId; a part whose
   // id is not found gets mask 1 when reset, else keeps its mask.
   Mesh &drawGroupEnum(const Enum *e, Bool reset = true);

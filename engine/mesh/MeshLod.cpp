@@ -72,11 +72,11 @@ MeshLod &MeshLod::remove(Int i) {
   return *this;
 }
 
-Bool MeshLod::getBox(Box &box) const {
+Bool MeshLod::getBox(Box &box, Bool skip_marked) const {
   Bool any = false;
   for (Int i = partCount() - 1; i >= 0; i--) {
     Box b;
-    if (!parts[i].getBox(b)) continue;
+    if ((skip_marked && (parts[i].flag & PART_MARKED)) || !parts[i].getBox(b)) continue;
     if (any)
       box.include(b);
     else

@@ -98,7 +98,9 @@ struct MeshLod {
   MeshPart &NewAt(Int i);  // i clamped to 0 .. partCount
   MeshLod &remove(Int i);  // out-of-range indices do nothing
 
-  Bool getBox(Box &box) const;  // union of the parts' boxes; false and the zero box without any
+  // Union of the parts' boxes, leaving out PART_MARKED parts when skip_marked; false and the
+  // zero box without any.
+  Bool getBox(Box &box, Bool skip_marked = false) const;
   Int vtxs() const;
   Int tris() const;
   Int trisTotal() const;

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#include "base/Variant.h"
 #include "engine/math/MatrixTesting.h"
 #include "geometry/OrientRelative.h"
+#include "math/VecGeometry.h"
 #include "math/Angles.h"
 #include "math/Constants.h"
 #include "math/Matrix.h"
@@ -277,4 +279,22 @@ TEST(OrientRelative, AxisRoll) {
   turned.identity().rotateZ(-3.0f);
   roll.from(id, turned);
   EXPECT_NEAR(roll.roll, -3.0f, 1e-5f);
+}
+
+// The editor takes PerpN(dir) once no more than 0.000035 of perp is left off dir; the tutorial
+// only when nothing is.
+TEST(OrientVariants, FixPerpOfANearlyParallelPerp) {
+  Bool editor = EditorBuild();
+  Orient along(Vec(0, 0, 1), Vec(2e-5f, 0, 1.00001f));
+  along.fixPerp();
+  EXPECT_EQ(along.perp, editor ? Vec(0, 1, 0) : Vec(1, 0, 0));
+  Orient beyond(Vec(0, 0, 1), Vec(4e-5f, 0, 1.00001f));
+  beyond.fixPerp();
+  EXPECT_EQ(beyond.perp, Vec(1, 0, 0));
+  Vec dir = Vec(1, 2, 3);
+  dir.normalize();
+  Orient scaled(dir, dir * 1.00001f);
+  scaled.fixPerp();
+  if (editor) EXPECT_EQ(scaled.perp, PerpN(dir));
+  EXPECT_NEAR(scaled.perp.length(), 1, 1e-5f);
 }

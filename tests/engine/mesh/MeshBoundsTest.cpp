@@ -3,6 +3,7 @@
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
 #include "geometry/Rect.h"
+#include "mesh/Mesh.h"
 #include "mesh/MeshPart.h"
 
 using namespace XN;
@@ -116,4 +117,26 @@ TEST(MeshBounds, RectFromMesh) {
   rect.fromMeshBase(none);
   EXPECT_EQ(rect.min, Vec2(0, 0));
   EXPECT_EQ(rect.max, Vec2(0, 0));
+}
+
+// Parts marked PART_MARKED may be left out of a level's box and so of the mesh's.
+TEST(MeshBounds, MarkedPartsLeftOut) {
+  Mesh mesh;
+  mesh.New();  // no positions: counts for no box
+  MeshPart &marked = mesh.New();
+  marked.base.create(2, 0, 0, 0, 0);
+  marked.base.position[0] = Vec(1, 2, 3);
+  marked.base.position[1] = Vec(5, 6, 7);
+  marked.flag = PART_MARKED;
+  EXPECT_FALSE(mesh.setBox(true));
+  EXPECT_EQ(mesh.box.min, Vec(0, 0, 0));
+  EXPECT_EQ(mesh.box.max, Vec(0, 0, 0));
+  EXPECT_EQ(mesh.lodCenter, Vec(0, 0, 0));
+  EXPECT_TRUE(mesh.setBox(false));
+  EXPECT_EQ(mesh.box.min, Vec(1, 2, 3));
+  EXPECT_EQ(mesh.box.max, Vec(5, 6, 7));
+  EXPECT_EQ(mesh.lodCenter, Vec(3, 4, 5));
+  Box box;
+  EXPECT_TRUE(mesh.getBox(box));
+  EXPECT_EQ(box.max, Vec(5, 6, 7));
 }
