@@ -330,31 +330,12 @@ TEST(EditorCompress, DamagedStreamsFail) {
   EXPECT_EQ(length + 1, 65810u);
 }
 
-// Neither direction of the streaming methods holds the data: 64 MiB through disk Files whose
-// bytes are generated and checked.
+// Neither direction of the streaming methods holds the data.
 TEST(EditorCompress, LongStreamsInBoundedMemory) {
-  const Long size = 64 * EditorMiB;
   for (UInt method : {EDITOR_COMPRESS_ZLIB, EDITOR_COMPRESS_LZMA, EDITOR_COMPRESS_SNAPPY, EDITOR_COMPRESS_LZ4}) {
     SCOPED_TRACE(method);
-    GeneratedCalls calls;
-    calls.source_size = size;
-    UsingCalls using_calls(calls);
-    ULong start = ResetPeakMemory();
-    File src, dest;
-    ASSERT_TRUE(src.read(u"/xn-gen/source"));
-    ASSERT_TRUE(dest.write(u"/xn-gen/sink"));
-    ASSERT_TRUE(EditorCompress(src, dest, method, 1));
-    ASSERT_TRUE(dest.flushOK());
-    Bytes stream = calls.kept;
-    ASSERT_LT(stream.size(), size_t(8 * EditorMiB));
-
-    calls.check = true;
-    File packed(stream.data(), Int(stream.size()));
-    ASSERT_TRUE(dest.write(u"/xn-gen/sink"));
-    ASSERT_TRUE(EditorDecompress(packed, dest, false, size));
-    ASSERT_TRUE(dest.flushOK());
-    EXPECT_EQ(calls.sink_at, size);
-    EXPECT_TRUE(calls.matched);
-    if (PeakMemoryMeasured) EXPECT_LT(Long(PeakMemory()) - Long(start) - Long(stream.size() / 1024), 24 * 1024) << "KiB";
+    GeneratedRoundTrip([&](File &src, File &dest) { return EditorCompress(src, dest, method, 1); },
+                       [](File &src, File &dest) { return EditorDecompress(src, dest, false, GeneratedRoundTripSize); },
+                       8 * EditorMiB);
   }
 }
