@@ -62,6 +62,7 @@ Long FramesDecoder::decode(Byte *out, Long n) {
     block_at_ += Int(k);
     made += k;
   }
+  callDone();
   return made;
 }
 

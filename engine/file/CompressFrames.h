@@ -28,6 +28,8 @@ class FramesDecoder : public StreamDecoder {
   // (null when the caller has none).
   virtual const Byte *decodeBlock(const Byte *in, Int n, Int want, Byte *direct) = 0;
   virtual void restart() {}
+  // At the end of each decode call, whose room the caller may then reuse.
+  virtual void callDone() {}
 
  private:
   Bool nextBlock(Byte *direct);

@@ -98,26 +98,43 @@ Bool LZ4FramesCompress(File &src, File &dest, Int level) {
 }
 
 namespace {
-// The blocks decode into a ring of two pieces, one after the other, so the block before stays
-// where the streaming decoder saw it.
+// Each block is decoded with the block before as its dictionary: straight into the caller's
+// room when it has some (the blocks of one call then lie one after the other), else into the
+// half of a two-piece ring that does not hold the block before. The caller's bytes may move
+// once its call returns, so a last block left there is kept in the ring.
 class LZ4FramesDecoder final : public FramesDecoder {
  public:
   LZ4FramesDecoder() : FramesDecoder(LZ4FrameMost) {}
 
  private:
   void restart() override {
-    LZ4_setStreamDecode(&stream_, nullptr, 0);
-    half_ = 0;
+    last_ = nullptr;
+    last_size_ = half_ = 0;
   }
-  const Byte *decodeBlock(const Byte *in, Int n, Int want, Byte *) override {
-    Byte *out = ring_ + half_ * FrameData;
+  const Byte *decodeBlock(const Byte *in, Int n, Int want, Byte *direct) override {
+    Byte *out = direct ? direct : takeHalf();
+    int made = LZ4_decompress_safe_usingDict(reinterpret_cast<const char *>(in), reinterpret_cast<char *>(out), n, want,
+                                             reinterpret_cast<const char *>(last_), last_size_);
+    if (made != want) return nullptr;
+    last_ = out;
+    last_size_ = want;
+    return out;
+  }
+  void callDone() override {
+    if (!last_ || (last_ >= ring_ && last_ < ring_ + 2 * FrameData)) return;
+    Byte *keep = takeHalf();
+    Copy(keep, last_, last_size_);
+    last_ = keep;
+  }
+  Byte *takeHalf() {
+    if (last_ == ring_ + half_ * FrameData) half_ ^= 1;
+    Byte *half = ring_ + half_ * FrameData;
     half_ ^= 1;
-    int made = LZ4_decompress_safe_continue(&stream_, reinterpret_cast<const char *>(in), reinterpret_cast<char *>(out), n, want);
-    return made == want ? out : nullptr;
+    return half;
   }
 
-  LZ4_streamDecode_t stream_;
-  Int half_ = 0;
+  const Byte *last_ = nullptr;  // the block before
+  Int last_size_ = 0, half_ = 0;
   Byte ring_[2 * FrameData];
 };
 

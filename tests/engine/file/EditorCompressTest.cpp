@@ -162,8 +162,10 @@ TEST(CompressFrontVariants, ArchiveEntryOfTheEditorForm) {
     File f;
     ASSERT_EQ(f.readEntry(*entry, pak), EditorBuild());
     if (!EditorBuild()) continue;
-    Bytes read(data.size());
-    EXPECT_TRUE(f.get(read.data(), Int(read.size())));
+    // Read in small pieces: the decoders hand out blocks a part at a time.
+    Bytes read;
+    Byte piece[1000];
+    while (Int n = f.getBytes(piece, Int(sizeof(piece)))) read.insert(read.end(), piece, piece + n);
     EXPECT_TRUE(read == data);
     EXPECT_EQ(f.decodeError(), nullptr);
   }
