@@ -11,8 +11,10 @@
 #include <snappy-c.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "file/EditorCompress.h"

@@ -9,6 +9,7 @@
 #include "file/CompressFrames.h"
 #include "file/CompressMethods.h"
 #include "file/StreamDecoder.h"
+#include "memory/Memory.h"
 
 namespace XN {
 static Long LZ4Bound(Long n) { return n <= LZ4_MAX_INPUT_SIZE ? LZ4_compressBound(int(n)) : -1; }
