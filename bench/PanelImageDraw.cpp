@@ -2,20 +2,29 @@
 // into the renderer's main colour with the main shader), next to a hand-written GL loop drawing
 // the same 1,000 meshes (their vertices copied into one mapped stream buffer per frame) with one
 // program (picture times a tint plus an added tint, alpha blended) and one static 54-index
-// buffer, one draw per panel. One iteration is one frame,
-// finished on the device. "allocs_per_draw" counts the engine's heap blocks taken per panel draw
-// after the first frame (Alloc and operator new on the drawing thread). Compare with
-// --benchmark_repetitions=12, without random interleaving: the hand-written loop leaves its own
-// program, vertex array and texture bound behind the GL layer's caches, and engine frames run
-// after it draw nothing ("covered" 0).
+// buffer, one draw per panel. Each frame is finished on the device.
+//
+// PanelImagesPaired draws one frame of each in every iteration, alternating which goes first,
+// so a change of the machine's load between runs favours neither: ms_ours and ms_hand are their
+// mean wall times per frame, ours_vs_hand_fps the engine's frames per second as a fraction of the
+// hand loop's (ms_hand / ms_ours) over the same moments; read the median of the repetitions.
+// "gl_calls" and "gl_calls_hand" are each side's GL calls per panel in a frame.
+// "allocs_per_draw" counts the engine's heap blocks taken per panel draw after the first frame
+// (Alloc and operator new on the drawing thread, during the engine's frames). "covered" and
+// "covered_hand" count the pixels each side's last frame covers: equal when both draw alike.
+// Both draw into the renderer's main colour. The hand-written loop leaves its own program,
+// vertex array, buffers, texture and render states behind the GL layer's caches: after each of
+// its frames the render states are reset (untimed), which makes the layer issue them anew.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
 #include "GlDisplayBench.h"
 #include "gl/GlBuffer.h"
 #include "gl/GlCalls.h"
+#include "gl/GlCounter.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
 #include "graphics/Display.h"
@@ -38,11 +47,10 @@ struct PanelScene {
   XNBench::GlDisplayBench display;
   PanelImage panel;
   std::vector<Rect> rects;
-  // The hand-written loop's own program, buffers and target.
+  // The hand-written loop's own program and buffers; it draws into the renderer's main colour too.
   GlProgram program;
   GlBuffer indices;
   UInt vertices = 0, vao = 0;
-  ImageHw *target = nullptr;
   GlAttachments set;
   std::vector<Vtx2DTex> mesh;
   Bool ready = false;
@@ -88,9 +96,8 @@ struct PanelScene {
     Gl->VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vtx2DTex), reinterpret_cast<const void *>(8));
     indices.bind();
     Gl->BindVertexArray(0);
-    target = display.images->create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(FrameW, FrameH, 1), 1, 1);
-    set.color[0] = display.images->attachment(*target);
-    return target != nullptr;
+    set.color[0] = display.images->attachment(*Renderer.mainColor.hw());
+    return set.color[0].texture != 0;
   }
   ~PanelScene() {
     if (!display.context.created()) return;
@@ -100,7 +107,6 @@ struct PanelScene {
     indices.del();
     Gl->DeleteBuffers(1, &vertices);
     Gl->DeleteVertexArrays(1, &vao);
-    if (target) display.images->release(target);
   }
 };
 PanelScene &Scene() {
@@ -115,54 +121,89 @@ void PanelImageFrame(PanelScene &s) {
   Gl->Finish();
 }
 
-void PanelImageDraws(benchmark::State &state) {
+void HandWrittenFrame(PanelScene &s) {
+  const GLuint prog = s.program.glName();
+  const Long bytes = Long(s.mesh.size() * sizeof(Vtx2DTex));
+  Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(s.set));
+  Gl->Viewport(0, 0, FrameW, FrameH);
+  for (GLenum cap : {GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST}) Gl->Disable(cap);
+  Gl->Enable(GL_BLEND);
+  Gl->BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  Gl->ColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  Gl->ClearColor(0, 0, 0, 0);
+  Gl->Clear(GL_COLOR_BUFFER_BIT);
+  Gl->UseProgram(prog);
+  Gl->Uniform3f(Gl->GetUniformLocation(prog, "scale"), 1 / D.w, 1 / D.h, 0);
+  Gl->Uniform3f(Gl->GetUniformLocation(prog, "tint"), 1, 1, 1);
+  Gl->Uniform3f(Gl->GetUniformLocation(prog, "tint_add"), 0, 0, 0);
+  Gl->Uniform1i(Gl->GetUniformLocation(prog, "picture"), 0);
+  Gl->ActiveTexture(GL_TEXTURE0);
+  Gl->BindTexture(GL_TEXTURE_2D, s.display.images->texture(*s.panel.hw()));
+  Gl->BindSampler(0, 0);
+  Gl->BindVertexArray(s.vao);
+  Gl->BindBuffer(GL_ARRAY_BUFFER, s.vertices);
+  void *v = Gl->MapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+  std::memcpy(v, s.mesh.data(), size_t(bytes));
+  Gl->UnmapBuffer(GL_ARRAY_BUFFER);
+  for (Int i = 0; i < Panels; i++) Gl->DrawElementsBaseVertex(GL_TRIANGLES, 54, GL_UNSIGNED_SHORT, nullptr, i * 20);
+  Gl->BindVertexArray(0);
+  Gl->Finish();
+}
+
+// Back to the engine's bindings after the hand-written loop: every render state, texture and
+// binding issued anew.
+void EngineStatesBack() { D.resetStates(); }
+
+// GL calls of one frame of a side, per panel.
+Dbl GlCallsPerPanel(PanelScene &s, void (*frame)(PanelScene &)) {
+  GlCounter counter;
+  frame(s);
+  return Dbl(counter.total()) / Panels;
+}
+
+Dbl Milliseconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<Dbl, std::milli>(d).count(); }
+
+void PanelImagesPaired(benchmark::State &state) {
   PanelScene &s = Scene();
   if (!s.ready) return state.SkipWithError("no GL context or display");
-  // The hand-written loop may have left its own framebuffer bound: bind the main colour anew.
-  D.resetStates();
-  Renderer.set(nullptr, nullptr, nullptr, nullptr, nullptr, false);
-  PanelImageFrame(s);  // the first frame: the layer's buffer and the technique made
-  const Long before = ThreadAllocCount();
-  for (auto _ : state) PanelImageFrame(s);
-  state.counters["allocs_per_draw"] = Dbl(ThreadAllocCount() - before) / (Dbl(state.iterations()) * Panels);
+  using Clock = std::chrono::steady_clock;
+  // The first frames: the layer's buffer and the technique made, the hand loop's storage.
+  HandWrittenFrame(s);
+  EngineStatesBack();
+  PanelImageFrame(s);
+  Dbl ours = 0, hand = 0;
+  Long allocs = 0;
+  Bool ours_first = false;
+  for (auto _ : state) {
+    ours_first = !ours_first;
+    for (Int side = 0; side < 2; side++) {
+      if ((side == 0) == ours_first) {
+        const Long before = ThreadAllocCount();
+        const Clock::time_point t0 = Clock::now();
+        PanelImageFrame(s);
+        ours += Milliseconds(Clock::now() - t0);
+        allocs += ThreadAllocCount() - before;
+      } else {
+        const Clock::time_point t0 = Clock::now();
+        HandWrittenFrame(s);
+        hand += Milliseconds(Clock::now() - t0);
+        state.PauseTiming();
+        EngineStatesBack();
+        state.ResumeTiming();
+      }
+    }
+  }
+  const Dbl n = Dbl(state.iterations());
+  state.counters["ms_ours"] = ours / n;
+  state.counters["ms_hand"] = hand / n;
+  state.counters["ours_vs_hand_fps"] = ours > 0 ? hand / ours : 0;
+  state.counters["allocs_per_draw"] = Dbl(allocs) / (n * Panels);
+  state.counters["gl_calls_hand"] = GlCallsPerPanel(s, HandWrittenFrame);
+  state.counters["covered_hand"] = XNBench::Covered(Renderer.mainColor);
+  EngineStatesBack();
+  state.counters["gl_calls"] = GlCallsPerPanel(s, PanelImageFrame);
   state.counters["covered"] = XNBench::Covered(Renderer.mainColor);
   state.SetItemsProcessed(state.iterations() * Panels);
 }
-BENCHMARK(PanelImageDraws)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void HandWrittenPanels(benchmark::State &state) {
-  PanelScene &s = Scene();
-  if (!s.ready) return state.SkipWithError("no GL context or display");
-  const GLuint prog = s.program.glName();
-  const Long bytes = Long(s.mesh.size() * sizeof(Vtx2DTex));
-  for (auto _ : state) {
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(s.set));
-    Gl->Viewport(0, 0, FrameW, FrameH);
-    for (GLenum cap : {GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST}) Gl->Disable(cap);
-    Gl->Enable(GL_BLEND);
-    Gl->BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    Gl->ColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    Gl->ClearColor(0, 0, 0, 0);
-    Gl->Clear(GL_COLOR_BUFFER_BIT);
-    Gl->UseProgram(prog);
-    Gl->Uniform3f(Gl->GetUniformLocation(prog, "scale"), 1 / D.w, 1 / D.h, 0);
-    Gl->Uniform3f(Gl->GetUniformLocation(prog, "tint"), 1, 1, 1);
-    Gl->Uniform3f(Gl->GetUniformLocation(prog, "tint_add"), 0, 0, 0);
-    Gl->Uniform1i(Gl->GetUniformLocation(prog, "picture"), 0);
-    Gl->ActiveTexture(GL_TEXTURE0);
-    Gl->BindTexture(GL_TEXTURE_2D, s.display.images->texture(*s.panel.hw()));
-    Gl->BindSampler(0, 0);
-    Gl->BindVertexArray(s.vao);
-    Gl->BindBuffer(GL_ARRAY_BUFFER, s.vertices);
-    void *v = Gl->MapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
-    std::memcpy(v, s.mesh.data(), size_t(bytes));
-    Gl->UnmapBuffer(GL_ARRAY_BUFFER);
-    for (Int i = 0; i < Panels; i++) Gl->DrawElementsBaseVertex(GL_TRIANGLES, 54, GL_UNSIGNED_SHORT, nullptr, i * 20);
-    Gl->BindVertexArray(0);
-    Gl->Finish();
-  }
-  D.resetStates();
-  state.SetItemsProcessed(state.iterations() * Panels);
-}
-BENCHMARK(HandWrittenPanels)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PanelImagesPaired)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(10);
 }  // namespace
