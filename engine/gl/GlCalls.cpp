@@ -1,6 +1,7 @@
 #include "gl/GlCalls.h"
 
 #include "gl/GlEntryTemplates.h"
+#include "gl/GlSamplerUnits.h"
 
 namespace XN {
 const GlCalls *Gl = nullptr;
@@ -79,6 +80,7 @@ Bool GlMissing(const GlCalls &calls, GL_FUNCTION fn) {
 const GlCalls *GlUse(const GlCalls *calls) {
   const GlCalls *old = Gl;
   Gl = calls;
+  GlSamplerUnitsForget();  // another table may stand for another context
   return old;
 }
 }  // namespace XN

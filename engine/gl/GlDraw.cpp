@@ -1,5 +1,6 @@
 #include "gl/GlCalls.h"
 #include "gl/GlGpuBuffer.h"
+#include "gl/GlSamplerUnits.h"
 #include "graphics/Display.h"
 #include "graphics/GpuDraw.h"
 #include "graphics/IndexBuffer.h"
@@ -57,6 +58,7 @@ Int GlVerticesOfPrimitives(Byte primitive, Int primitives) {
 Bool GlDrawPrepare() {
   const VtxDecl *decl = D.vtxDeclCurrent;
   if (!Gl || !GlDrawNow.stream || !GlDrawNow.stream->buffer || !decl || !decl->is()) return false;
+  GlSamplerUnitsApply();
   if (!GlDrawNow.vao) Gl->GenVertexArrays(1, &GlDrawNow.vao);
   Gl->BindVertexArray(GlDrawNow.vao);
   UInt name = GlGpuBufferBind(*GlDrawNow.stream->buffer, GL_ARRAY_BUFFER);

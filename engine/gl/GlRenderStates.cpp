@@ -2,6 +2,7 @@
 
 #include "gl/GlCalls.h"
 #include "gl/GlSamplerCache.h"
+#include "gl/GlSamplerUnits.h"
 #include "gl/GlStart.h"
 
 namespace XN {
@@ -80,7 +81,8 @@ void GlRenderStates::fixedStates() {
   GlSamplerDesc vertex_textures;
   vertex_textures.minFilter = GL_LINEAR;
   UInt sampler = GlSamplers.get(vertex_textures);
-  for (Int unit = 16; unit < 20; unit++) Gl->BindSampler(unit, sampler);
+  GlSamplerUnitsForget();
+  for (Int unit = 16; unit < 20; unit++) GlSamplerUnitBind(unit, sampler);
   blendOn_ = -1;
 }
 
@@ -141,13 +143,13 @@ UInt GlStageSampler(const StageSampler &states) { return GlSamplers.get(StageSam
 
 void GlRenderStates::samplers(const SamplerStates &preset) {
   UInt sampler = GlStageSampler(PresetStages(preset));
-  for (Int unit = 15; unit >= 0; unit--) Gl->BindSampler(unit, sampler);
+  for (Int unit = 15; unit >= 0; unit--) GlSamplerUnitBind(unit, sampler);
 }
 
 void GlRenderStates::samplerLodBias(const SamplerStates &preset, Flt bias) {
   GlSamplerDesc desc = StageSamplerDesc(PresetStages(preset));
   desc.lodBias = bias;
-  Gl->BindSampler(0, GlSamplers.get(desc));
+  GlSamplerUnitBind(0, GlSamplers.get(desc));
 }
 
 void GlRenderStates::stencil(Bool on) { Toggle(GL_STENCIL_TEST, on); }

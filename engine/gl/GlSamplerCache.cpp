@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gl/GlCalls.h"
+#include "gl/GlSamplerUnits.h"
 
 namespace XN {
 GlSamplerCache GlSamplers;
@@ -35,5 +36,6 @@ void GlSamplerCache::clear() {
   for (const Entry &e : entries_)
     if (Gl) Gl->DeleteSamplers(1, &e.name);
   entries_.clear();
+  GlSamplerUnitsClear();  // the names may come back for other samplers
 }
 }  // namespace XN

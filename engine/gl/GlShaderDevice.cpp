@@ -7,6 +7,7 @@
 #include "gl/GlImageDevice.h"
 #include "gl/GlProgram.h"
 #include "gl/GlRenderStates.h"
+#include "gl/GlSamplerUnits.h"
 #include "memory/Memory.h"
 #include "thread/ThreadId.h"
 
@@ -29,7 +30,7 @@ GlShaderDevice::GlShaderDevice(GlImageDevice &images) : images_(images), thread_
     RegisterFile &f = files_[s];
     f.bytes = BlockRegisters[s] * 16;
     f.copy = static_cast<Byte *>(AllocZero(f.bytes));
-    f.dirtyMin = f.bytes;  // nothing changed yet
+    f.dirtyMax = f.bytes;  // the whole block goes at the first apply, which binds it
   }
 }
 
@@ -66,12 +67,16 @@ void GlShaderDevice::programUse(UInt program) { Gl->UseProgram(program); }
 void GlShaderDevice::registers(SHADER_STAGE stage, Int first, CPtr data, Int count) {
   RegisterFile &f = files_[stage];
   Int begin = first * 16, end = begin + count * 16;
+  // Registers that already hold these values change nothing: a technique's begin sends all of
+  // its parameters, and a block bound again for an unchanged copy is a new state to the driver.
+  if (!std::memcmp(f.copy + begin, data, size_t(count) * 16)) return;
   std::memcpy(f.copy + begin, data, size_t(count) * 16);
   if (begin < f.dirtyMin) f.dirtyMin = begin;
   if (end > f.dirtyMax) f.dirtyMax = end;
 }
 
 void GlShaderDevice::registersApply() {
+  GlSamplerUnitsApply();
   for (Int s = 0; s < 2; s++) {
     RegisterFile &f = files_[s];
     if (f.dirtyMin >= f.dirtyMax) continue;
@@ -102,6 +107,6 @@ void GlShaderDevice::texture(Int stage, ImageHw *texture) {
 
 void GlShaderDevice::sampler(Int stage, const StageSampler &states) {
   Int unit = GlStageUnit(stage);
-  if (unit >= 0) Gl->BindSampler(unit, GlStageSampler(states));
+  if (unit >= 0) GlSamplerUnitWant(unit, GlStageSampler(states));
 }
 }  // namespace XN

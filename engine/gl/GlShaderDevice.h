@@ -3,21 +3,23 @@
 //
 // Direct3D 9's float4 constant registers become two std140 uniform blocks, "VS_Regs" of 256
 // vec4 at binding 0 and "PS_Regs" of 224 vec4 at binding 1, each with a processor-side copy: an
-// upload copies into the copy and widens its changed range, and registersApply writes each
-// changed block whole into a fresh range of its stream buffer (gl/GlStreamBuffer.h) and binds
-// that range. A block rewritten in place would make the driver wait for (or, on a software
-// rasteriser, flush) every queued draw reading it, once per draw; a fresh range never waits.
-// So register layouts and upload counts are those of Direct3D 9, bit for bit; uploadedBytes
-// counts the changed register bytes sent.
+// upload copies into the copy and widens its changed range (an upload of the values the copy
+// holds already changes nothing), and registersApply writes each changed block whole into a
+// fresh range of its stream buffer (gl/GlStreamBuffer.h) and binds that range; a block whose
+// copy did not change stays bound as it is. A block rewritten in place would make the driver
+// wait for (or, on a software rasteriser, flush) every queued draw reading it, once per draw; a
+// fresh range never waits. So register layouts are those of Direct3D 9, bit for bit;
+// uploadedBytes counts the changed register bytes sent.
 //
 // Programs: linked from the GLSL texts, then each block bound to its binding and each sampler
 // (a uniform named as its shader image) to its unit: stages 0-15 are units 0-15, the vertex
 // stages 257-260 units 16-19 (stage 256 has none). Textures come from the image device's
-// objects (GlImageDevice::texture); sampler states are sampler objects per unit (GlSamplerCache).
+// objects (GlImageDevice::texture); sampler states are sampler objects per unit (GlSamplerCache),
+// bound when a technique is made ready to draw or a draw needs them (GlSamplerUnits).
 //
 // Threads: the thread that made the device owns it (ownsThread); every call but ownsThread runs
-// there with the context current. The blocks are made at the first apply and deleted with the
-// device.
+// there with the context current. The blocks are made, written whole and bound at the first
+// apply and deleted with the device.
 #include "gl/GlStreamBuffer.h"
 #include "graphics/ShaderDevice.h"
 

@@ -1,0 +1,27 @@
+#pragma once
+// GlSamplerUnits: the sampler objects the texture units 0-19 hold, and the ones the drawing
+// wants them to hold. A technique gives a stage its sampler preset before each draw and the
+// display's default back after it (graphics/ShaderImage.h): bound at once, a stage drawn with
+// its preset draw after draw would change twice per draw, and every change is new state to the
+// driver (llvmpipe then stores its whole fragment state again). So GlSamplerUnitWant only notes
+// the wish, and GlSamplerUnitsApply binds the units whose wish differs from what they hold; the
+// shader device runs it when a technique is made ready to draw (begin, commit), and every draw
+// of the GL device runs it first. GlSamplerUnitBind binds at once (the render states, which GL
+// queries read back) and notes the object as held and wanted.
+//
+// What the units hold becomes unknown (GlSamplerUnitsForget) when a call table is put in use
+// and at a reset of the render states: the next apply binds every unit that has a wish.
+// GlSamplerUnitsClear also drops the wishes, when the sampler objects are deleted.
+// Main thread only.
+#include "base/Types.h"
+
+namespace XN {
+constexpr Int GlSamplerUnitCount = 20;
+
+// Unit numbers outside 0-19 are ignored.
+void GlSamplerUnitWant(Int unit, UInt sampler);
+void GlSamplerUnitBind(Int unit, UInt sampler);
+void GlSamplerUnitsApply();
+void GlSamplerUnitsForget();
+void GlSamplerUnitsClear();
+}  // namespace XN
