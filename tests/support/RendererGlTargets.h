@@ -3,8 +3,8 @@
 // image device shows an R8G8B8A8 back buffer of its size (W x H unless given), D reports the GL
 // shader model, D.w = D.h = 1 (screen units are clip coordinates) and Renderer.rtCreate has wrapped the back buffer as the
 // main colour, made the main depth, shadow and luminance targets and bound the main targets.
-// mainPixels reads the main colour back (y = 0 the top row). Everything is deleted
-// and put back at the end.
+// mainPixels reads the main colour back (y = 0 the top row), targetPixels another target of
+// its size. Everything is deleted and put back at the end.
 #include <vector>
 
 #include "engine/image/RendererTargetsScope.h"
@@ -34,10 +34,12 @@ class RendererGlTargets : public MainShaderTargetTest {
     MainShaderTargetTest::TearDown();
   }
   // The main colour's pixels read back, row by row from the top; empty when it cannot be read.
-  std::vector<XN::Color> mainPixels() const {
+  std::vector<XN::Color> mainPixels() const { return targetPixels(XN::Renderer.mainColor); }
+  // The same of another render target of the main colour's size.
+  std::vector<XN::Color> targetPixels(const XN::Image &target) const {
     XN::Image read;
     std::vector<XN::Color> pixels;
-    if (!read.capture(XN::Renderer.mainColor) || !read.lockRead()) return pixels;
+    if (!read.capture(target) || !read.lockRead()) return pixels;
     for (XN::Int y = 0; y < h_; y++)
       for (XN::Int x = 0; x < w_; x++) pixels.push_back(read.color(x, y));
     read.unlockRead();
