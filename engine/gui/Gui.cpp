@@ -4,8 +4,11 @@
 #include "services/Log.h"
 #include "gui/FontPtr.h"
 #include "gui/GuiSkin.h"
+#include "gui/PanelImagePtr.h"
+#include "gui/PanelPtr.h"
 #include "gui/TextDraw.h"
 #include "gui/TextStylePtr.h"
+#include "image/ImagePtr.h"
 #include "input/Mouse.h"
 
 namespace XN {
@@ -18,7 +21,13 @@ struct GuiDisplayUsers final : DisplayUserCalls {
   void created() override { GUI.create(); }
   void deleting() override {
     GUI.del();
-    // Text styles hold fonts, and fonts hold page textures of the display's device.
+    // The released skin goes now, and with it what it alone held: panels, panel images and
+    // pictures hold textures of the display's device. Text styles hold fonts, and fonts hold
+    // page textures.
+    GuiSkins.delayRemoveNow();
+    Panels.delayRemoveNow();
+    PanelImages.delayRemoveNow();
+    ImageCache.delayRemoveNow();
     TextStyles.del();
     Fonts.del();
   }

@@ -7,8 +7,9 @@
 // cache: in the cache's default mode a missing skin stops the program with the cache's
 // "Can't load Gui Skin ..." message; in its null-on-failure mode the GUI goes on without a skin.
 // del (called by Display::del) frees the line buffers of text drawing in rectangles and
-// releases the skin, so that no skin outlives the text styles and fonts the display deletes
-// after it.
+// releases the skin; the display's deletion then removes it from its cache with the panels,
+// panel images and pictures only it held, so that none outlives the device or the text styles
+// and fonts the display deletes after it.
 //
 // skin may also be set by hand to a skin that is no element of the cache (tests): it is then
 // held without a reference. Main thread only.

@@ -15,8 +15,8 @@ template <typename C> Int CountChars(const C *text, Int count) {
 }  // namespace
 
 const TextStyle *SkinTextStyle(Bool text_record) {
-  if (text_record || !GUI.skin) return nullptr;
-  return GUI.skin->text_style.get();
+  if (!GUI.skin) return nullptr;
+  return (text_record ? GUI.skin->text.text_style : GUI.skin->text_style).get();
 }
 
 const TextStyle &TextStyle::defaults() {

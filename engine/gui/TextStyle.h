@@ -58,9 +58,9 @@ class TextStyle {
   // reset (false).
   TextStyle();
 
-  // With a GUI skin that holds the style asked (its text_style for text_record false; the text
-  // record's style, which the skin does not hold yet, for true) every field and the font are
-  // copied from it; otherwise every field gets its default and the font none.
+  // With a GUI skin that holds the style asked (its text_style for text_record false; its text
+  // record's style for true) every field and the font are copied from it; otherwise every field
+  // gets its default and the font none.
   TextStyle &reset(Bool text_record);
   // Only shadow, shade, color and selection_color from the same source (or their defaults).
   TextStyle &resetColors(Bool text_record);

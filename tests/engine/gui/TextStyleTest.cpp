@@ -91,8 +91,11 @@ TEST(TextStyle, DefaultsAndTheSkinsStyle) {
   copied.color = Color(9, 9, 9, 9);
   copied.resetColors(false);
   EXPECT_TRUE(XNTest::SameColor(copied.color, skin_style.color));
-  copied.reset(true);  // the skin holds no text record yet: the defaults
+  copied.reset(true);  // the skin's text record has no style: the defaults
   ExpectSameFields(copied, plain);
+  skin.text.text_style = &skin_style;
+  copied.reset(true);
+  ExpectSameFields(copied, skin_style);
   GUI.skin = nullptr;
 
   // sizeFromFont: h x h pixels in screen units.
