@@ -5,13 +5,14 @@
 #include "file/FileChange.h"
 #include "gui/EngineFont.h"
 #include "gui/Font.h"
-#include "gui/GuiSkin.h"
 #include "gui/TextStyle.h"
+#include "gui/TextStylePtr.h"
 #include "image/Image.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
 #include "math/ColorHSB.h"
-#include "DefaultSkin.h"
+#include "EngineSkin.h"
+#include "GuiPictures.h"
 #include "PanelImages.h"
 #include "TerrainTextures.h"
 #include "TestModules.h"
@@ -37,7 +38,7 @@ Bool PaletteStep(const Str &data) {
   return palette.save(data + u"Gfx/Fx/color palette.gfx");
 }
 
-// The engine font, its text style and the default skin naming both.
+// The engine font and its text style.
 Bool EngineFontStep(const Str &data) {
   Font font;
   if (!font.create(EngineFontParams())) return false;
@@ -48,10 +49,6 @@ Bool EngineFontStep(const Str &data) {
     TextStyle style;
     style.font = data + u"Gui/Font.font";  // through the caches, so the style and skin name them
     saved = style.save(data + u"Gui/Text.txds");
-    GuiSkin skin;
-    skin.font = style.font;
-    skin.text_style = data + u"Gui/Text.txds";
-    saved &= skin.save(data + DefaultSkinName);
   }
   TextStyles.del();
   Fonts.del();
@@ -65,10 +62,12 @@ Bool DataStepsWrite(const Str &data) {
     CChar8 *what;
   } steps[] = {
       {PaletteStep, "the colour palette"},
-      {EngineFontStep, "the engine font, its text style or the GUI skin"},
+      {EngineFontStep, "the engine font or its text style"},
       {TestModulesStep, "the tutorial's module file"},
       {TerrainTexturesStep, "the terrain textures"},
       {PanelImagesStep, "the GUI's panel images"},
+      {GuiPicturesStep, "the GUI's pictures"},
+      {EngineSkinStep, "the GUI skin or its panels"},
   };
   Bool ok = true;
   for (const auto &s : steps)

@@ -4,10 +4,11 @@
 // opaque: the hue runs along x around the colour wheel, red at x 0; down y the colours go from
 // pale, saturation 0.25, to full saturation over the top quarter, then from full brightness to
 // black), the engine font ("Gui/Font.font", rendered from an installed face over FreeType), the
-// text style naming it ("Gui/Text.txds"), the GUI's default skin naming both (DefaultSkin.h),
-// the tutorial's module file ("Modules/Test.modules", TestModules.h), its terrain textures
-// (TerrainTextures.h) and the GUI's panel images ("Gui/*.pimg", PanelImages.h). Running them again writes the same bytes. Needs an image device (the
-// tool installs the memory device); main thread.
+// text style naming it ("Gui/Text.txds"), the tutorial's module file ("Modules/Test.modules",
+// TestModules.h), its terrain textures (TerrainTextures.h), the GUI's panel images ("Gui/*.pimg",
+// PanelImages.h), its pictures ("Gui/*.gfx", GuiPictures.h) and the GUI's default skin with its
+// panels and dark text style (EngineSkin.h), in that order. Running them again writes the same
+// bytes. Needs an image device (the tool installs the memory device); main thread.
 #include "string/Str.h"
 
 // data: the data folder with a trailing separator. Runs every step; false, with the steps that

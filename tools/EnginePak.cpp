@@ -1,8 +1,10 @@
 #include "EnginePak.h"
 
 #include <cstdio>
+#include <span>
 
-#include "DefaultSkin.h"
+#include "EngineSkin.h"
+#include "GuiPictures.h"
 #include "PanelImages.h"
 #include "file/FindFile.h"
 #include "file/Pak.h"
@@ -18,6 +20,8 @@
 using namespace XN;
 
 namespace {
+// Lists of the data tool's file names.
+using NameList = std::span<const CChar *const>;
 // Adds the data folder's file name (relative, '/' separated) to records; false when it is
 // missing.
 Bool EnginePakAdd(Memb<PakFileData> &records, const Str &data, const Str &name) {
@@ -43,9 +47,9 @@ Bool EnginePakStep(const Str &data, const Str &pak) {
     }
   if (!shaders) std::fprintf(stderr, "xn_data_tool: no shader files in \"%s\"\n", static_cast<CChar8 *>(UTF8(data + u"Shader/GL")));
   Bool found = shaders > 0;
-  for (CChar *name : {u"Gfx/Fx/color palette.gfx", u"Gui/Font.font", u"Gui/Text.txds", DefaultSkinName})
-    found &= EnginePakAdd(records, data, name);
-  for (CChar *name : PanelImageNames) found &= EnginePakAdd(records, data, name);
+  for (CChar *name : {u"Gfx/Fx/color palette.gfx", u"Gui/Font.font", u"Gui/Text.txds"}) found &= EnginePakAdd(records, data, name);
+  for (const auto &names : {NameList(PanelImageNames), NameList(GuiPictureNames), NameList(EngineSkinNames)})
+    for (CChar *name : names) found &= EnginePakAdd(records, data, name);
   if (!found) return false;
   CreateFolders(PathParent(pak));
   Pak made;

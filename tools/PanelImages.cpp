@@ -23,6 +23,17 @@ PanelImageParams Button() {
   return p;
 }
 
+// The button pushed in: darker, lit from below, no drop shadow.
+PanelImageParams ButtonPushed() {
+  PanelImageParams p = Button();
+  p.top_color = Color(160, 170, 190, 255);
+  p.bottom_color = Color(214, 222, 236, 255);
+  p.shadow_size = 0;
+  p.inner_shadow_color = Color(0, 0, 0, 80);
+  p.inner_shadow_size = 0.25f;
+  return p;
+}
+
 PanelImageParams Window() {
   PanelImageParams p;
   p.base_color = Color(92, 102, 118, 235);
@@ -62,12 +73,58 @@ PanelImageParams Check() {
   p.bottom_color = Color(210, 216, 228, 255);
   return p;
 }
+
+// The check box checked: filled blue.
+PanelImageParams CheckOn() {
+  PanelImageParams p = Check();
+  p.top_color = Color(110, 170, 245, 255);
+  p.bottom_color = Color(40, 100, 205, 255);
+  return p;
+}
+
+// The check box in the mixed state: a pale blue.
+PanelImageParams CheckMixed() {
+  PanelImageParams p = Check();
+  p.top_color = Color(200, 218, 245, 255);
+  p.bottom_color = Color(140, 170, 220, 255);
+  return p;
+}
+
+// A round raised knob (sliders).
+PanelImageParams Knob() {
+  PanelImageParams p = Check();
+  p.corner_radius = 1;
+  p.shadow_size = 0.15f;
+  return p;
+}
+
+// A flat white rounded row, tinted where drawn (list cursor, highlight, selection, menu bar
+// highlight).
+PanelImageParams Row() {
+  PanelImageParams p;
+  p.resolution = 32;
+  p.bevel_height = 0;
+  p.corner_radius = 0.3f;
+  p.sections[0].outer_line_color = Color(0, 0, 0, 0);
+  p.sections[0].inner_line_color = Color(0, 0, 0, 0);
+  return p;
+}
+
+// A tab: a raised button rounded only at the top, open at the bottom.
+PanelImageParams Tab() {
+  PanelImageParams p = Button();
+  p.open_bottom = true;
+  p.shadow_size = 0;
+  return p;
+}
 }  // namespace
 
-const CChar *const PanelImageNames[5] = {u"Gui/Button.pimg", u"Gui/Window.pimg", u"Gui/Bar.pimg", u"Gui/Field.pimg", u"Gui/Check.pimg"};
+const CChar *const PanelImageNames[PanelImageCount] = {u"Gui/Button.pimg", u"Gui/Window.pimg",   u"Gui/Bar.pimg",        u"Gui/Field.pimg",
+                                                      u"Gui/Check.pimg",  u"Gui/ButtonPushed.pimg", u"Gui/CheckOn.pimg", u"Gui/CheckMixed.pimg",
+                                                      u"Gui/Knob.pimg",   u"Gui/Row.pimg",      u"Gui/Tab.pimg"};
 
 Bool PanelImagesStep(const Str &data) {
-  PanelImageParams (*const records[])() = {Button, Window, Bar, Field, Check};
+  PanelImageParams (*const records[])() = {Button, Window, Bar, Field, Check, ButtonPushed, CheckOn, CheckMixed, Knob, Row, Tab};
   static_assert(std::size(records) == std::size(PanelImageNames));
   CreateFolders(data + u"Gui");  // false when it is there already: the saves tell
   Bool ok = true;

@@ -4,11 +4,15 @@
 // its files whole. The generated panel images load with their slice data.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "DataSteps.h"
 #include "DefaultSkin.h"
 #include "EnginePak.h"
+#include "EngineSkin.h"
+#include "GuiPictures.h"
 #include "PanelImages.h"
 #include "engine/file/FileTestSupport.h"
 #include "engine/image/MemoryDeviceScope.h"
@@ -20,6 +24,8 @@
 using namespace XN;
 
 namespace {
+// Lists of the data tool's file names.
+using NameList = std::span<const CChar *const>;
 const std::string DataFolder = std::string(XNTest::DataDir) + "/";
 const std::string SkinName = static_cast<CChar8 *>(UTF8(Str(DefaultSkinName)));
 std::string PanelName(Int i) { return static_cast<CChar8 *>(UTF8(Str(PanelImageNames[i]))); }
@@ -30,9 +36,11 @@ TEST(DataSteps, WriteTheBuildsDataFilesByteForByte) {
   XNTest::MemoryDeviceScope images;
   XNTest::TempFolder out;
   ASSERT_TRUE(DataStepsWrite(XNTest::Name(out.path + "/")));
-  for (const std::string name : {"Gfx/Fx/color palette.gfx", "Gui/Font.font", "Gui/Text.txds", SkinName.c_str(),
-                                 "Modules/Test.modules", "Grass.gfx", "GrassNrm.gfx", "Dirt.gfx", "DirtNrm.gfx", "Gui/Button.pimg",
-                                 "Gui/Window.pimg", "Gui/Bar.pimg", "Gui/Field.pimg", "Gui/Check.pimg"}) {
+  std::vector<std::string> names = {"Gfx/Fx/color palette.gfx", "Gui/Font.font", "Gui/Text.txds", "Modules/Test.modules",
+                                    "Grass.gfx", "GrassNrm.gfx", "Dirt.gfx", "DirtNrm.gfx"};
+  for (const auto &written : {NameList(PanelImageNames), NameList(GuiPictureNames), NameList(EngineSkinNames)})
+    for (CChar *name : written) names.push_back(static_cast<CChar8 *>(UTF8(Str(name))));
+  for (const std::string &name : names) {
     SCOPED_TRACE(name);
     const XNTest::Bytes built = XNTest::ReadBytes(DataFolder + name);
     ASSERT_FALSE(built.empty());

@@ -1,23 +1,31 @@
 // The programs' data as the data tool writes it. The tutorial's module file, the engine font, its
-// text style and the GUI's default skin are byte for byte the committed fixtures (so a change of
-// a file's form fails here). The module file is loaded by NoiseLoadModules with its seven
+// text styles, the GUI's default skin, its panels and panel images are byte for byte the
+// committed fixtures (so a change of a file's form fails here). The module file is loaded by NoiseLoadModules with its seven
 // modules, both gradients and the scale 0.125, and "Test1" within its band: every volume
 // column's filled height in 0 to 63 and the heights of an area in 0 to 0.56. The terrain
 // textures are tinted tiling textures and normal maps; "Bin/Engine.pak" holds the engine's part
-// of the data, and the skin required from it by its identifier names the font and style.
+// of the data, and the skin required from it by its identifier, with no data folder, finds every
+// file it names there.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "EngineSkin.h"
+#include "GuiPictures.h"
+#include "PanelImages.h"
 #include "engine/image/MemoryDeviceScope.h"
 #include "file/Pak.h"
 #include "file/PakSet.h"
 #include "gui/Font.h"
 #include "gui/GuiSkin.h"
 #include "gui/GuiSkinPtr.h"
+#include "gui/Panel.h"
+#include "gui/PanelImage.h"
 #include "gui/TextStyle.h"
 #include "image/Image.h"
 #include "image/ImageMode.h"
@@ -31,6 +39,8 @@
 using namespace XN;
 
 namespace {
+// Lists of the data tool's file names.
+using NameList = std::span<const CChar *const>;
 XNTest::Bytes FileBytes(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   return XNTest::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -51,14 +61,18 @@ Vec4 TutorialMeanColor(const Image &image) {
 }  // namespace
 
 TEST(TutorialDataTest, DataToolWritesTheCommittedFiles) {
-  const struct {
+  struct Pair {
     std::string built, fixture;
-  } files[] = {
+  };
+  std::vector<Pair> files = {
       {"Modules/Test.modules", "Test.modules"},
       {"Gui/Font.font", "Font.font"},
       {"Gui/Text.txds", "Text.txds"},
       {TutorialSkinFile, "GuiSkin.gskn"},
   };
+  // The skin's panels, its dark text style and the panel images, under their own names.
+  for (const auto &names : {NameList(PanelImageNames), NameList(EngineSkinNames).first(std::size(EngineSkinNames) - 1)})
+    for (CChar *name : names) files.push_back({XNTest::Narrow(name), XNTest::Narrow(name)});
   for (const auto &file : files) {
     SCOPED_TRACE(file.built);
     const XNTest::Bytes built = FileBytes(std::string(XNTest::DataDir) + "/" + file.built),
@@ -111,8 +125,10 @@ TEST(TutorialDataTest, TerrainTexturesAreTintedTilingTexturesAndNormalMaps) {
 TEST(TutorialDataTest, EnginePakHoldsTheEngineDataAndTheSkinByItsIdentifier) {
   Pak pak;
   ASSERT_TRUE(pak.load(XNTest::Name(XNTest::EnginePak)));
-  for (CChar *name : {u"Shader/GL/Main", u"Gfx/Fx/color palette.gfx", u"Gui/Font.font", u"Gui/Text.txds", u"bnalfqcmt064rc#g!0du3#w1"})
+  for (CChar *name : {u"Shader/GL/Main", u"Gfx/Fx/color palette.gfx", u"Gui/Font.font", u"Gui/Text.txds"})
     EXPECT_NE(pak.find(name), nullptr) << XNTest::Narrow(name);
+  for (const auto &names : {NameList(PanelImageNames), NameList(GuiPictureNames), NameList(EngineSkinNames)})
+    for (CChar *name : names) EXPECT_NE(pak.find(name), nullptr) << XNTest::Narrow(name);
   for (CChar *name : {u"Shader/GL/placeholders.txt", u"Modules/Test.modules", u"Grass.gfx"})
     EXPECT_EQ(pak.find(name), nullptr) << XNTest::Narrow(name);
 
@@ -133,8 +149,22 @@ TEST(TutorialDataTest, EnginePakHoldsTheEngineDataAndTheSkinByItsIdentifier) {
       EXPECT_NE(skin->font.get(), nullptr);
       EXPECT_EQ(skin->text_style->font.get(), skin->font.get());
       EXPECT_GT(skin->font->glyphs.elms(), 90);
+      // A picture of every kind each record names, and what the panels name in turn.
+      const void *named[] = {skin->button.pushed, skin->button.text_style, skin->checkbox.multi, skin->combobox.image,
+                             skin->desc.normal, skin->imm.text_style, skin->list.selection, skin->list.column.normal,
+                             skin->menu.sub_menu, skin->menu.check, skin->menubar.highlight, skin->progress.progress,
+                             skin->region.normal, skin->region.view.pushed, skin->slidebar.buttons[1].normal,
+                             skin->slider.slider, skin->tabs.tabs[9].normal, skin->text.text_style, skin->textline.disabled,
+                             skin->window.active_no_bar, skin->window.buttons[2].image, skin->window.normal->panel_image,
+                             skin->imm.text_style->font};
+      for (size_t i = 0; i < std::size(named); i++) EXPECT_NE(named[i], nullptr) << i;
+      EXPECT_TRUE(skin->region.normal->pixelBorder());
+      EXPECT_GT(skin->window.buttons[2].image->size().x, 0);
     }
     GuiSkins.delayRemoveNow();
+    Panels.delayRemoveNow();
+    PanelImages.delayRemoveNow();
+    ImageCache.delayRemoveNow();
     TextStyles.delayRemoveNow();
     Fonts.delayRemoveNow();
     EXPECT_TRUE(Paks.remove(XNTest::Name(XNTest::EnginePak)));
