@@ -15,6 +15,9 @@ using namespace XN;
 namespace {
 constexpr Int PictureSide = 32, ShadowSide = 64, Samples = 4;
 
+// Written as a one-level texture, so it loads ready to draw.
+Bool SaveAsTexture(Image &image, const Str &name) { return image.copyTry(image, -1, -1, -1, -1, IMAGE_MODE_TEXTURE, 1) && image.save(name); }
+
 struct Point {
   Flt x, y;
 };
@@ -70,7 +73,7 @@ struct Picture {
         const Byte grey = outline > 0 && band > 0 ? Byte(std::lround(255 * (1 - fill / band))) : 255;
         image.setColor(x, y, Color(grey, grey, grey, Byte(std::lround(255 * band))));
       }
-    return image.save(name);
+    return SaveAsTexture(image, name);
   }
 };
 
@@ -114,7 +117,7 @@ Bool SaveShadow(const Str &name) {
       const Flt t = std::clamp(1 - std::hypot(dx, dy), 0.0f, 1.0f), alpha = 0.6f * t * t * (3 - 2 * t);
       image.setColor(x, y, Color(0, 0, 0, Byte(std::lround(255 * alpha))));
     }
-  return image.save(name);
+  return SaveAsTexture(image, name);
 }
 }  // namespace
 
