@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "graphics/Clouds.h"
+#include "renderer/Clouds.h"
 #include "image/Image.h"
 #include "image/MemoryImageDevice.h"
 #include "math/Random.h"

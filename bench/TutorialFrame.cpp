@@ -28,7 +28,7 @@
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
-#include "graphics/Sky.h"
+#include "renderer/Sky.h"
 #include "physics/Physics.h"
 
 using namespace XN;

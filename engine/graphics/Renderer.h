@@ -27,6 +27,10 @@
 // Least forms until the display's settings exist: the shadow-map sizes and shadow mode read by
 // the shadow targets are fields here.
 //
+// The class is declared here, where the display, mesh drawing and the GL layer reach it; what
+// draws with shaders and meshes (the frame, its stages and targets, creation, captures and
+// screen shots) is defined in renderer/, above both.
+//
 // Main thread only; the frame runs under the display lock.
 #include "base/Installed.h"
 #include "base/Types.h"
@@ -285,14 +289,15 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // Runs stage (a member function); with timing on, adds its time (the device waited for before
   // and after) to the stage's sum.
   void timed(RENDER_STAGE stage, void (RendererClass::*step)());
-  // The frame's steps and stages (RendererFrame.cpp, RendererGeometry.cpp, RendererLighting.cpp,
-  // RendererOutput.cpp). Each stage that calls the callback runs it once per eye.
+  // The frame's steps and stages (renderer/RendererFrame.cpp, RendererGeometry.cpp,
+  // RendererLighting.cpp, RendererOutput.cpp). Each stage that calls the callback runs it once
+  // per eye.
   void frameEnd();
   void eyeSetup(Int eye);
   // Per eye (eye 1 first): the eye set-up, list (with clear on the last eye) before the callback
   // when list_first, else after it; then the whole view again.
   void callbackPerEye(void (*list)(Bool clear), Bool list_first);
-  // The reflection stage (RendererReflection.cpp): with a request, prepare, solid, lights and
+  // The reflection stage (renderer/RendererReflection.cpp): with a request, prepare, solid, lights and
   // sky from the camera mirrored in the plane, at the lowered density, with the water's
   // reflection pipeline; the result stays in the reflection slot.
   void reflect();
@@ -300,7 +305,7 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   void solid();
   void depthFinish();
   void linearize(ImageRT &target, ImageRT &source, Bool allow_binding);
-  // The edge stages (RendererEdges.cpp): "Color[0]".x = the sample count of the multi-sampled
+  // The edge stages (renderer/RendererEdges.cpp): "Color[0]".x = the sample count of the multi-sampled
   // passes; tech marks the pixels it keeps with stencil 64 in the bound depth-stencil; tech
   // draws from source with the depth written unconditionally; the depth finish's multi-sample
   // edge marks; edge detection; the outline stage and its apply step.

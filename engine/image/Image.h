@@ -688,7 +688,7 @@ class Image {
   // The picture as a billboard of size at pos: "PixSize" = the partial scale, blend mode
   // alpha_mode (left set), four vertices carrying param in their fourth half float.
   void drawBillboard(const Color &color, Flt size, Flt param, const Vec &pos, Int alpha_mode) const;
-  // This volume picture ray-marched inside box over the scene (graphics/ImageDrawVolume.cpp):
+  // This volume picture ray-marched inside box over the scene (renderer/ImageDrawVolume.cpp):
   // its value (red) blends color0 to color1 and absorbs by density (clamped to [2e-4, 0.9998])
   // times density_scale, with samples clamped to 2..512 and samples_max to samples..512.
   // Nothing without the renderer's linear depth or the volume techniques, or outside the view.

@@ -13,7 +13,7 @@
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "graphics/ScreenProjection.h"
-#include "graphics/Sky.h"
+#include "renderer/Sky.h"
 #include "math/Vec2.h"
 #include "physics/Physics.h"
 #include "support/Heightmaps.h"

@@ -7,9 +7,9 @@
 
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
-#include "graphics/Lights.h"
+#include "renderer/Lights.h"
 #include "graphics/Renderer.h"
-#include "graphics/RendererPartsEngine.h"
+#include "renderer/RendererPartsEngine.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
 #include "shader/ShaderSets.h"

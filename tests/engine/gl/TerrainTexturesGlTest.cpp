@@ -15,7 +15,7 @@
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "graphics/ScreenProjection.h"
-#include "graphics/Sky.h"
+#include "renderer/Sky.h"
 #include "image/Image.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"

@@ -1,0 +1,38 @@
+#pragma once
+// RendererPartsEngine: the engine's own implementation of the renderer's seams
+// (RendererParts.h) for the subsystems that exist, installed by the renderer's create step
+// (RendererClass::create). Each subsystem overrides its calls in its own block; the rest keep
+// the base's "not there" answers.
+//
+// Main thread only, inside the renderer's frame.
+#include "renderer/RendererParts.h"
+
+namespace XN {
+struct RendererPartsEngine : RendererPartCalls {
+  // Lights (renderer/Lights.h).
+  Int lightCount() override;
+  RendererLightInfo lightInfo(Int i) override;
+  void lightsLimit() override;
+  void lightsStrongestDirFirst() override;
+  void lightSetDirectional(Int i) override;
+  void lightsDraw() override;
+  void lightDrawForward(Int i, Byte blend) override;
+  void lightVolumetric(Int i) override;
+  void lightsClear() override;
+  Int shadowMapCount() override;
+  Bool lightBlendShadow(Int i) override;
+  // The sky stage: the fog drawn before the sky, the sky, the astros and the clouds stage (not in
+  // mirrors), the fog drawn after it; the scene's fade into the sky ("SkyFracMulAdd"), reset to no fade at the
+  // frame's end; the sun's rays.
+  Bool skyVisible() override;
+  Bool fogVisible() override;
+  void skyDraw(Bool mirror) override;
+  void skyFracParam() override;
+  void skyFogReset() override;
+  void sunRaysUpdate() override;
+  void sunRaysDraw() override;
+  // The sun's and the astros' lights (Sun.h), added in the prepare stage.
+  void sunLightsAdd() override;
+};
+extern RendererPartsEngine EngineRendererParts;
+}  // namespace XN
