@@ -7,9 +7,9 @@
 #include "graphics/GpuBuffer.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
+#include "graphics/ShadingCalls.h"
 #include "graphics/VtxInd.h"
 #include "image/ImageDevice.h"
-#include "shader/MainShader.h"
 
 namespace XN {
 Display D;
@@ -58,7 +58,7 @@ Int DisplayDriver::mode(Display &d, Int w, Int h, Int full) {
 Bool Display::create() {
   created_ = driver_.used().create(*this);
   if (!created_) return false;
-  if (driver_.used().runsShaders()) MainShader.create();
+  if (driver_.used().runsShaders()) Shading.used().mainShaderCreate();
   if (GpuDeviceExists()) InitVtxInd();
   SetOneMatrix(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)));
   writeShaderParams();
@@ -77,7 +77,7 @@ void Display::del() {
   colorPalette(nullptr);
   colorPalette1(nullptr);
   ShutVtxInd();
-  if (driver_.used().runsShaders()) MainShader.del();
+  if (driver_.used().runsShaders()) Shading.used().mainShaderDelete();
   driver_.used().del(*this);
   created_ = false;
   ready = false;

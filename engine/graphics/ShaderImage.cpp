@@ -9,6 +9,8 @@
 #include "thread/ThreadId.h"
 
 namespace XN {
+SamplerPreset SamplerPresetPoint, SamplerPresetWrap, SamplerPresetWrapU, SamplerPresetClamp, SamplerPresetClouds, SamplerPresetShadow;
+
 namespace {
 Bool ShaderImageCreate(ShaderImage &image, const Str8 &name, Ptr) {
   image.name = name;

@@ -29,6 +29,9 @@ struct SamplerPreset {
   // Pushes stage onto the restore stack and gives it these states.
   void set(Int stage) const;
 };
+// The six presets the engine's drawing uses, filled when the main shader is made
+// (shader/MainShader.h).
+extern SamplerPreset SamplerPresetPoint, SamplerPresetWrap, SamplerPresetWrapU, SamplerPresetClamp, SamplerPresetClouds, SamplerPresetShadow;
 
 struct ShaderImage {
   Str8 name;

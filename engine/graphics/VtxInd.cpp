@@ -10,9 +10,7 @@
 #include "graphics/MulAddSigned.h"
 #include "graphics/ShaderImage.h"
 #include "graphics/ShaderParam.h"
-#include "mesh/Material.h"
-#include "shader/MainShader.h"
-#include "shader/ShaderTech.h"
+#include "graphics/ShadingCalls.h"
 
 namespace XN {
 namespace {
@@ -171,7 +169,7 @@ void VtxInd::flush() {
   if (technique) {
     Int p = quads ? queued / 4 : queued / primVertices - primExtra;
     if (p >= 1) {
-      technique->begin();
+      Shading.used().begin(*technique);
       if (quads) {
         GpuIndices(&QuadIndexes);
         GpuDrawIndexed(PRIM_TRIANGLE_LIST, first, p * 2);
@@ -191,7 +189,7 @@ void VtxInd::flushIndexed(const IndexBuffer &ib, Int indices) {
     Int p = indices / primVertices;
     if (p > 0) {
       GpuIndices(&ib);
-      technique->begin();
+      Shading.used().begin(*technique);
       GpuDrawIndexed(primitive, first, p);
       VtxIndAdvance();
     }
@@ -209,8 +207,7 @@ void VtxInd::clear() {
   queued = 0;
   currentImage = nullptr;
   technique = nullptr;
-  MaterialCurrent = nullptr;  // the next material set applies its state again
-  MaterialMulti[0] = nullptr;
+  Shading.used().materialForget();  // the next material set applies its state again
   if (flags & 16) D.depthWrite(savedDepthWrite);
   if (flags & 8)
     if (ShaderImage *col = ShaderImages.find(Str8("Col"))) col->sampler = nullptr;

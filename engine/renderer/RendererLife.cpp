@@ -1,8 +1,11 @@
-// The renderer's creation with the display and its deletion, and the calls the application's
-// frame makes into it (RendererCalls' own steps).
+// The renderer's creation with the display and its deletion, the calls the application's frame
+// makes into it (RendererCalls' own steps), and the engine's answers to what the display and
+// immediate drawing ask of the shaders and materials (ShadingCalls.h), installed here because
+// the display's creation links this unit into every program that has a display.
 #include "services/Log.h"
 #include "renderer/Clouds.h"
 #include "graphics/Renderer.h"
+#include "graphics/ShadingCalls.h"
 #include "renderer/RendererPartsEngine.h"
 #include "renderer/Sky.h"
 #include "renderer/Sun.h"
@@ -11,8 +14,27 @@
 #include "mesh/DefaultShader.h"
 #include "mesh/Material.h"
 #include "shader/MainShader.h"
+#include "shader/ShaderTech.h"
 
 namespace XN {
+namespace {
+struct EngineShadingCalls final : ShadingCalls {
+  void mainShaderCreate() override { MainShader.create(); }
+  void mainShaderDelete() override { MainShader.del(); }
+  void begin(ShaderTech &tech) override { tech.begin(); }
+  // Immediate drawing replaces the state of the single material and of the first slot of a
+  // multi-material set.
+  void materialForget() override {
+    MaterialCurrent = nullptr;
+    MaterialMulti[0] = nullptr;
+  }
+};
+constinit EngineShadingCalls EngineShading;
+struct ShadingInstall {
+  ShadingInstall() { Shading.use(&EngineShading); }
+} InstallShading;
+}  // namespace
+
 void RendererCalls::update() { Renderer.timingUpdate(); }
 void RendererCalls::setTargets() { Renderer.set(&Renderer.mainColor, nullptr, nullptr, nullptr, &Renderer.mainDepth, false); }
 void RendererCalls::releaseTargets() { Renderer.rtRelease(); }

@@ -13,8 +13,6 @@
 #include "shader/ShaderText.h"
 
 namespace XN {
-SamplerPreset SamplerPresetPoint, SamplerPresetWrap, SamplerPresetWrapU, SamplerPresetClamp, SamplerPresetClouds, SamplerPresetShadow;
-
 namespace {
 // Filters: 1 point, 2 linear; address: 1 wrap, 3 clamp.
 void MainFill(SamplerPreset &p, Int filter, Int u, Int vw) { p = {filter, filter, u, vw, vw}; }

@@ -34,9 +34,6 @@ struct Rect;
 struct Vec4;
 struct Color;
 
-// The six sampler presets (filled by MainShaderClass::create).
-extern SamplerPreset SamplerPresetPoint, SamplerPresetWrap, SamplerPresetWrapU, SamplerPresetClamp, SamplerPresetClouds, SamplerPresetShadow;
-
 struct MainShaderClass {
   Str path;  // with a trailing separator, or empty: names are relative to the data folder
   Shader *shader = nullptr;
