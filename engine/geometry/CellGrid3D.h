@@ -2,7 +2,8 @@
 // A regular 3-D grid of equal cells over a box: cells counts them along x, y and z (at least 1
 // each after a set), cell_size is one cell's size and box the covered region, cell (0, 0, 0)
 // starting at box.min. Cells are numbered (z*cells.y + y)*cells.x + x. Used to keep searches
-// among points local. A plain value that owns nothing; any thread.
+// among points local and to split meshes into spatial cells. A plain value that owns nothing; any
+// thread, except draw (CellGrid3DDraw.cpp of the graphics folder, main thread only).
 #include <cmath>
 
 #include "geometry/Box.h"
@@ -33,6 +34,16 @@ struct CellGrid3D {
     return VecI(axisCell(pos.x, box.min.x, cell_size.x, cells.x), axisCell(pos.y, box.min.y, cell_size.y, cells.y),
                 axisCell(pos.z, box.min.z, cell_size.z, cells.z));
   }
+  // The inclusive range of cells a box touches: the cells of its min and max corners (named
+  // apart from the cells field).
+  BoxI cellsOf(const Box &b) const { return BoxI(cellOf(b.min), cellOf(b.max)); }
+  // The region of a cell: box.min + cell * cell_size to that plus cell_size.
+  Box cellBox(const VecI &cell) const {
+    const Vec min = box.min + Vec(Flt(cell.x), Flt(cell.y), Flt(cell.z)) * cell_size;
+    return Box(min, min + cell_size);
+  }
+  // Every cell's box as lines, from the last cell (z, then y, then x descending) to cell 0.
+  void draw(const Color &color) const;
   Int number(const VecI &cell) const { return (cell.z * cells.y + cell.y) * cells.x + cell.x; }
   Int total() const { return cells.x * cells.y * cells.z; }
   // The numbers of the neighbour cells visited before cell when the cells are visited x

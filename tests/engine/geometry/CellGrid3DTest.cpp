@@ -106,3 +106,37 @@ TEST(CellGrid3D, CellStartsSplitTheAxesAsCellOfDoes) {
     EXPECT_EQ(all, c.found) << c.cells.x << " " << c.cells.y << " " << c.cells.z;
   }
 }
+
+// cellsOf: the inclusive range between the cells of a box's corners, clamped into the grid;
+// cellBox: a cell's region from box.min in steps of cell_size, meeting its neighbours exactly.
+TEST(CellGrid3D, CellRangeOfABoxAndBoxOfACell) {
+  CellGrid3D grid;
+  grid.set(Box(Vec(-2, 0, 4), Vec(6, 3, 8)), VecI(4, 3, 2));
+  struct Case {
+    Box box;
+    VecI min, max;
+  };
+  const Case cases[] = {
+      {Box(Vec(-1.5f, 0.5f, 4.5f), Vec(-1, 0.9f, 5)), VecI(0, 0, 0), VecI(0, 0, 0)},  // inside one cell
+      {Box(Vec(0.5f, 1.5f, 5), Vec(4.5f, 2.5f, 7)), VecI(1, 1, 0), VecI(3, 2, 1)},
+      {Box(Vec(-100, -100, -100), Vec(100, 100, 100)), VecI(0, 0, 0), VecI(3, 2, 1)},  // larger: the whole grid
+      {Box(Vec(6, 3, 8), Vec(6, 3, 8)), VecI(3, 2, 1), VecI(3, 2, 1)},                 // box.max: the last cell
+  };
+  for (const Case &c : cases) {
+    const BoxI range = grid.cellsOf(c.box);
+    EXPECT_EQ(GridXYZ(range.min), GridXYZ(c.min)) << c.box.min.x;
+    EXPECT_EQ(GridXYZ(range.max), GridXYZ(c.max)) << c.box.min.x;
+  }
+  EXPECT_EQ(grid.cellBox(VecI(0, 0, 0)).min, Vec(-2, 0, 4));
+  EXPECT_EQ(grid.cellBox(VecI(0, 0, 0)).max, Vec(0, 1, 6));
+  EXPECT_EQ(grid.cellBox(VecI(3, 2, 1)).min, Vec(4, 2, 6));
+  EXPECT_EQ(grid.cellBox(VecI(3, 2, 1)).max, Vec(6, 3, 8));
+  for (Int x = 0; x < 3; x++) EXPECT_EQ(grid.cellBox(VecI(x, 1, 0)).max.x, grid.cellBox(VecI(x + 1, 1, 0)).min.x);
+  // Every cell's centre falls in that cell.
+  for (Int z = 0; z < 2; z++)
+    for (Int y = 0; y < 3; y++)
+      for (Int x = 0; x < 4; x++) {
+        const Box b = grid.cellBox(VecI(x, y, z));
+        EXPECT_EQ(GridXYZ(grid.cellOf((b.min + b.max) * 0.5f)), GridXYZ(VecI(x, y, z)));
+      }
+}
