@@ -33,6 +33,11 @@ struct Tri;
 struct Tri2;
 struct Torus;
 struct Tube;
+struct Mesh;
+struct MeshPart;
+struct MeshBase;
+class MeshRender;
+struct AnimatedSkeleton;
 
 // Curves that shape a draw: they take a Flt in [0, 1] and are expected to return one in [0, 1].
 using CurveFunc = Flt (*)(Flt x);
@@ -165,6 +170,29 @@ struct Random {
   // inside); a point shape is its own sample, and none, a plane or an unknown code give
   // (0, 0, 0); those draw nothing (geometry/RandomPointShape.cpp).
   Vec point(const Shape &shape, Bool inside);
+
+  // A point on a mesh's surface, in the pose of skeleton when one is given (mesh/RandomPointMesh.cpp,
+  // so this layer includes nothing of the meshes). A face is chosen uniformly by its index, not
+  // by its area, then the point uniformly inside it (the Tri or Quad interior point above).
+  //   Mesh      with no parts (0, 0, 0) and no draw; else part below(parts) on this generator,
+  //             then the part's point.
+  //   MeshPart  the MeshBase form when its base has triangles or quads, else the MeshRender form.
+  //   MeshBase  face GlobalRandom.below(triangles + quads), triangles first, and its interior
+  //             point on GlobalRandom, whatever generator this is. Each corner is skinned by the
+  //             matrix of its vertex's bone when a skeleton is given and the base has bone
+  //             indexes and weights: the bone byte under the largest weight (the lower one of a
+  //             tie), 0 or a number past the skeleton's bones giving the root. No faces or
+  //             positions, or a face naming a vertex outside the vertices: (0, 0, 0) (the last
+  //             after the draw of the face).
+  //   MeshRender  the same on a triangle of the buffers, locked for reading (main thread): bone
+  //             bytes go through the table of the bone split whose triangles hold the face (a
+  //             face no split covers keeps its bytes). No triangles, no positions, a buffer that
+  //             cannot be locked or an index outside the vertices: (0, 0, 0), both buffers
+  //             unlocked again.
+  Vec point(const Mesh &mesh, const AnimatedSkeleton *skeleton = nullptr);
+  Vec point(const MeshPart &part, const AnimatedSkeleton *skeleton = nullptr);
+  Vec point(const MeshBase &base, const AnimatedSkeleton *skeleton = nullptr);
+  Vec point(const MeshRender &render, const AnimatedSkeleton *skeleton = nullptr);
 };
 
 // The curve of the power forms: Pow(x, power) for power >= 1 (leaning toward 0), otherwise
