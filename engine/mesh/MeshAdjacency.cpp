@@ -129,7 +129,7 @@ MeshBase &MeshBase::setAdjacencies(Bool faces, Bool edges) {
     AdjFill(quadAdjEdges, quadCount);
   }
   AdjBuilder build{*this, faces, edges};
-  vtxFaces(build.vtx_faces);
+  linkVtxFace(build.vtx_faces);
   for (Int t = triCount - 1; t >= 0; t--)
     build.walk(t, [&](Int y) { return y < 0 || t < y; });
   for (Int q = quadCount - 1; q >= 0; q--) {

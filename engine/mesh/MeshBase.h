@@ -30,6 +30,7 @@ struct Color;
 struct Material;
 struct Box;
 struct Capsule;
+struct CellGrid;
 struct CellGrid3D;
 struct Cone;
 class GroupIndex;
@@ -503,10 +504,35 @@ struct MeshBase {
   // A vertex index as the neighbourhood operations read a corner: through the duplicate map when
   // there is one, -1 when the index or its representative lies outside the vertices.
   Int mappedCorner(Int c) const;
-  // One group per vertex: the faces using it (mapped corners), every triangle in ascending order
-  // and then every quad as its index with bit 31 set, a face listed once per corner that maps
-  // to the vertex; corners outside the vertices are left out.
-  void vtxFaces(GroupIndex &out) const;
+  // Adjacency lists (mesh/MeshLinks.cpp, mesh/MeshLinkedFlood.cpp), each built in two passes
+  // (count, then store). Faces are coded as a triangle's index, or a quad's index with bit 31 set
+  // (negative); -1 is no face. Edges, triangles and quads naming a vertex outside the vertices
+  // are left out of every list.
+  // linkVtxFace: one group per vertex, the faces using it (mapped corners): every triangle in
+  // ascending order, then every quad code, a face listed once per corner mapping to the vertex.
+  void linkVtxFace(GroupIndex &out) const;
+  // One group per vertex (the duplicate map not used): linkVtxEdge every edge's index under both
+  // its ends, linkVtxVtxOnEdge the other end of every edge, in edge order; with sort each list
+  // is ordered by the pseudo-angle (math/PseudoAngle.h) of the offset in x and y from the vertex
+  // to the neighbour, ascending from -pi (coincident neighbours key 0).
+  void linkVtxEdge(GroupIndex &out, Bool sort) const;
+  void linkVtxVtxOnEdge(GroupIndex &out, Bool sort) const;
+  // One group per vertex: the other (mapped) corners of every face it belongs to, a quad's
+  // diagonal corner included, each once (order after the first repeat not kept).
+  void linkVtxVtxOnFace(GroupIndex &out) const;
+  // EDGE_FACES (included when absent) of every edge (ends mapped): the face whose winding runs
+  // from the first end to the second, then the face running the other way, -1 where none; among
+  // several, the one first in the first end's linkVtxFace list.
+  MeshBase &linkEdgeFace();
+  // One group per cell of grid (x + y * cells.x): every edge whose segment (x and y of its ends)
+  // passes the cell, in edge order. Nothing without positions.
+  void linkCellEdge(GroupIndex &out, const CellGrid &grid) const;
+  // The faces (codes; triangles from the highest index down, then quads likewise) or vertices
+  // (ascending) connected to a face or vertex through shared (mapped) vertices of faces. The
+  // output is cleared first and stays empty for a face or vertex outside the mesh. The flood keeps
+  // its first 16384 pending vertices without allocating, and one visited byte per vertex.
+  void linkedFaces(Int face, Memp<Int> faces) const;
+  void linkedVtxs(Int vtx, Memp<Int> vtxs) const;
   // For every side of every triangle and quad (side k from corner k to k + 1, corners mapped)
   // the face across it: with faces, TRI_ADJ_FACES and QUAD_ADJ_FACES (a triangle index, a quad
   // index with bit 31 set, -1 for none); with edges, a new edge list (the old edges and all

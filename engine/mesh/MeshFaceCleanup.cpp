@@ -99,7 +99,7 @@ MeshBase &MeshBase::removeDegenerateFaces() {
 
 MeshBase &MeshBase::removeDuplicateFaces(Bool remove_unused_vtxs) {
   GroupIndex around;
-  vtxFaces(around);
+  linkVtxFace(around);
   Memt<Bool> tri_is, quad_is;
   tri_is.setNum(triCount);
   quad_is.setNum(quadCount);

@@ -121,7 +121,7 @@ TEST(MeshAdjacency, VertexFacesThroughTheDuplicateMap) {
   AdjTris(m, 4, {VecI(0, 1, 2), VecI(3, 1, 9)}, VERTEX_DUPLICATE);
   for (Int i = 0; i < 4; i++) m.duplicate[i] = i == 3 ? 0 : i;
   GroupIndex g;
-  m.vtxFaces(g);
+  m.linkVtxFace(g);
   ASSERT_EQ(g.groups, 4);
   EXPECT_EQ(std::vector<Int>(g.group[0].elm, g.group[0].elm + g.group[0].elms), (std::vector<Int>{0, 1}));
   EXPECT_EQ(std::vector<Int>(g.group[1].elm, g.group[1].elm + g.group[1].elms), (std::vector<Int>{0, 1}));

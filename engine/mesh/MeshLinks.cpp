@@ -1,0 +1,158 @@
+// MeshBase adjacency lists: vertices to faces, edges and neighbouring vertices, edges to their
+// faces, grid cells to edges; every list counted, then stored.
+#include "geometry/CellGrid.h"
+#include "geometry/GridWalk.h"
+#include "math/PseudoAngle.h"
+#include "memory/GroupIndex.h"
+#include "memory/Memc.h"
+#include "mesh/MeshBase.h"
+
+namespace XN {
+namespace {
+constexpr UInt LinkQuadBit = 0x80000000u;
+
+// Two passes of each(visit): visit(group, item) counts, then stores the item in the group.
+template <typename Each> void LinkGroups(GroupIndex &out, Int groups, Each each) {
+  out.create(groups, 0);
+  each([&](Int g, Int) { out.group[g].elms++; });
+  out.set();
+  each([&](Int g, Int item) {
+    IndexGroup &list = out.group[g];
+    list.elm[list.elms++] = item;
+  });
+}
+
+// The (mapped) corners of face code face, 3 or 4 of them, or 0 when one lies outside the vertices.
+Int LinkCorners(const MeshBase &m, Int face, Int c[4]) {
+  const Int *v = face >= 0 ? &m.triVertices[face].x : &m.quadVertices[Int(UInt(face) & ~LinkQuadBit)].x;
+  const Int n = face >= 0 ? 3 : 4;
+  for (Int i = 0; i < n; i++)
+    if ((c[i] = m.mappedCorner(v[i])) < 0) return 0;
+  return n;
+}
+
+// Every face as visit(code, corners, count), triangles first; faces with a corner outside skipped.
+template <typename Visit> void LinkEachFace(const MeshBase &m, Visit visit) {
+  Int c[4];
+  for (Int t = 0; t < m.triCount && m.triVertices; t++)
+    if (Int n = LinkCorners(m, t, c)) visit(t, c, n);
+  for (Int q = 0; q < m.quadCount && m.quadVertices; q++)
+    if (Int n = LinkCorners(m, Int(UInt(q) | LinkQuadBit), c)) visit(Int(UInt(q) | LinkQuadBit), c, n);
+}
+
+// Every edge with both ends (as stored) among the vertices, as visit(edge, a, b).
+template <typename Visit> void LinkEachEdge(const MeshBase &m, Visit visit) {
+  for (Int e = 0; e < m.edgeCount && m.edgeVertices; e++) {
+    const Int a = m.edgeVertices[e].x, b = m.edgeVertices[e].y;
+    if (UInt(a) < UInt(m.vertexCount) && UInt(b) < UInt(m.vertexCount)) visit(e, a, b);
+  }
+}
+
+struct LinkDirection {
+  Flt key;
+  Int item;
+};
+Int CompareLinkDirection(const LinkDirection &a, const LinkDirection &b) { return a.key < b.key ? -1 : a.key > b.key ? 1 : 0; }
+
+// Each vertex's list ordered by the pseudo-angle of the x-y offset to neighbour(v, item).
+template <typename Neighbour> void SortLinksByDirection(const MeshBase &m, GroupIndex &out, Neighbour neighbour) {
+  if (!m.position) return;
+  Memc<LinkDirection> keys;
+  keys.setNum(out.max);
+  for (Int v = 0; v < out.groups; v++) {
+    IndexGroup &list = out.group[v];
+    for (Int i = 0; i < list.elms; i++) {
+      const Vec &w = m.position[neighbour(v, list.elm[i])], &p = m.position[v];
+      keys[i] = {PseudoAngle(w.x - p.x, w.y - p.y), list.elm[i]};
+    }
+    Sort(keys.data(), list.elms, Int(sizeof(LinkDirection)), CompareLinkDirection);
+    for (Int i = 0; i < list.elms; i++) list.elm[i] = keys[i].item;
+  }
+}
+}  // namespace
+
+Int MeshBase::mappedCorner(Int c) const {
+  if (UInt(c) >= UInt(vertexCount)) return -1;
+  if (duplicate) c = duplicate[c];
+  return UInt(c) < UInt(vertexCount) ? c : -1;
+}
+
+void MeshBase::linkVtxFace(GroupIndex &out) const {
+  LinkGroups(out, vertexCount, [&](auto visit) {
+    for (Int t = 0; t < triCount && triVertices; t++)
+      for (Int c : {triVertices[t].x, triVertices[t].y, triVertices[t].z})
+        if (Int v = mappedCorner(c); v >= 0) visit(v, t);
+    for (Int q = 0; q < quadCount && quadVertices; q++)
+      for (Int c : {quadVertices[q].x, quadVertices[q].y, quadVertices[q].z, quadVertices[q].w})
+        if (Int v = mappedCorner(c); v >= 0) visit(v, Int(UInt(q) | LinkQuadBit));
+  });
+}
+
+void MeshBase::linkVtxEdge(GroupIndex &out, Bool sort) const {
+  LinkGroups(out, vertexCount, [&](auto visit) {
+    LinkEachEdge(*this, [&](Int e, Int a, Int b) { visit(a, e), visit(b, e); });
+  });
+  if (sort) SortLinksByDirection(*this, out, [&](Int v, Int e) { return edgeVertices[e].x == v ? edgeVertices[e].y : edgeVertices[e].x; });
+}
+
+void MeshBase::linkVtxVtxOnEdge(GroupIndex &out, Bool sort) const {
+  LinkGroups(out, vertexCount, [&](auto visit) {
+    LinkEachEdge(*this, [&](Int, Int a, Int b) { visit(a, b), visit(b, a); });
+  });
+  if (sort) SortLinksByDirection(*this, out, [](Int, Int w) { return w; });
+}
+
+void MeshBase::linkVtxVtxOnFace(GroupIndex &out) const {
+  LinkGroups(out, vertexCount, [&](auto visit) {
+    LinkEachFace(*this, [&](Int, const Int *c, Int n) {
+      for (Int i = 0; i < n; i++)
+        for (Int k = 1; k < n; k++) visit(c[i], c[(i + k) % n]);
+    });
+  });
+  for (Int v = 0; v < out.groups; v++) {
+    IndexGroup &list = out.group[v];
+    for (Int i = 0; i < list.elms; i++)
+      for (Int j = i + 1; j < list.elms;)
+        if (list.elm[j] == list.elm[i]) list.remove(j);
+        else j++;
+  }
+}
+
+MeshBase &MeshBase::linkEdgeFace() {
+  GroupIndex around;
+  linkVtxFace(around);
+  include(EDGE_FACES);
+  for (Int e = 0; e < edgeCount && edgeFaces; e++) {
+    Int first = -1, second = -1;
+    const Int a = edgeVertices ? mappedCorner(edgeVertices[e].x) : -1, b = edgeVertices ? mappedCorner(edgeVertices[e].y) : -1;
+    if (a >= 0 && b >= 0) {
+      const IndexGroup &list = around.group[a];
+      for (Int i = list.elms - 1; i >= 0; i--) {
+        Int c[4], n = LinkCorners(*this, list.elm[i], c);
+        for (Int s = 0; s < n; s++) {
+          if (c[s] == a && c[(s + 1) % n] == b) first = list.elm[i];
+          if (c[s] == b && c[(s + 1) % n] == a) second = list.elm[i];
+        }
+      }
+    }
+    edgeFaces[e] = VecI2(first, second);
+  }
+  return *this;
+}
+
+void MeshBase::linkCellEdge(GroupIndex &out, const CellGrid &grid) const {
+  auto clamped = [&](const VecI2 &c) {
+    return VecI2(c.x < 0 ? 0 : c.x >= grid.cells.x ? grid.cells.x - 1 : c.x, c.y < 0 ? 0 : c.y >= grid.cells.y ? grid.cells.y - 1 : c.y);
+  };
+  LinkGroups(out, grid.cells.x * grid.cells.y, [&](auto visit) {
+    if (!position) return;
+    LinkEachEdge(*this, [&](Int e, Int a, Int b) {
+      GridWalk2D walk;
+      for (walk.start(grid.cellOf(Vec2(position[a].x, position[a].y)), grid.cellOf(Vec2(position[b].x, position[b].y))); walk.active; walk.step()) {
+        const VecI2 c = clamped(walk.cell);
+        visit(c.x + c.y * grid.cells.x, e);
+      }
+    });
+  });
+}
+}  // namespace XN
