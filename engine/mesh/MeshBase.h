@@ -416,6 +416,13 @@ struct MeshBase {
   MeshBase &quadToTri(Flt cos);
   MeshBase &triToQuad(Flt cos);
   MeshBase &createEdgeFins();
+  // Vertex-cache ordering (mesh/MeshOptimize.cpp). With faces every quad becomes two triangles,
+  // the adjacency arrays and the duplicate map go, and the triangles are reordered for a
+  // 12-entry vertex cache, keeping only their corners (normals, flags and ids go). With vertexes
+  // the vertices are renumbered in order of first use by the triangles, then the quads, the
+  // unused ones last in their old order. A corner outside the vertices keeps the order of that
+  // step unchanged.
+  MeshBase &optimize(Bool faces, Bool vertexes);
 
   // Vertex i of this record into vertex dest_i of dest (either outside its vertices: nothing):
   // every vertex array dest has gets this record's value, or where this record lacks the array

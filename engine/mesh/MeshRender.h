@@ -11,7 +11,7 @@
 // first use (graphics/VertexBuffer.h). Failure: creation leaves either a complete record or an
 // empty one and says which; every operation that locks a buffer reports a lock that fails.
 // Not built yet: splitting by bones (create refuses bone values of 60 or more, leaving the record
-// empty) and vertex-cache ordering (optimize keeps the built order).
+// empty).
 #include "graphics/IndexBuffer.h"
 #include "graphics/VertexBuffer.h"
 #include "math/Vec.h"
@@ -78,8 +78,13 @@ class MeshRender {
   Bool create(const MeshRender &src);
   MeshRender &del();
 
-  // Vertex-cache ordering: keeps the built order until that ordering is built.
-  void optimize(Bool, Bool) {}
+  // Vertex-cache ordering (mesh/MeshRenderOptimize.cpp). With faces the triangles are reordered
+  // for a 12-entry vertex cache, each split's triangles among themselves; with vertexes the
+  // vertices are renumbered in order of first use, the unreferenced ones last in their old
+  // order, and the vertex buffer is rewritten only when some vertex moves. An index at or beyond
+  // the vertex count keeps both orders (a face order already written stays); a buffer that
+  // cannot be locked skips that step.
+  void optimize(Bool faces, Bool vertexes);
   // Converts data of old files: signed packing to unsigned, split-wide bone values to local ones.
   // False when the vertex buffer cannot be locked (nothing changed).
   Bool upgradeLoaded();

@@ -368,8 +368,8 @@ TEST_F(TerrainAreaTest, StitchedMeshGivesItsFrozenResult) {
     Int vtxs, tris;
     std::uint64_t geometry, buffers, levels, physics;
   } cases[] = {
-      {VecI2(0, 0), 3195, 6132, 1575363188687473421ull, 4512548420292217390ull, 13703063020055904520ull, 16580729421503563833ull},
-      {VecI2(-3, 2), 3221, 6184, 15699299824440744295ull, 16739562032244964597ull, 685007865218582797ull, 11868798136464366285ull},
+      {VecI2(0, 0), 3195, 6132, 1575363188687473421ull, 11009291975132416234ull, 16790793692284909485ull, 15782590597236590518ull},
+      {VecI2(-3, 2), 3221, 6184, 15699299824440744295ull, 9535008731797057349ull, 9955582679573425738ull, 1786584779541495702ull},
   };
   for (const Case &c : cases) {
     TerrainArea area(c.cell), right(c.cell + VecI2(1, 0)), below(c.cell + VecI2(0, -1));
