@@ -76,18 +76,6 @@ Bool MeshRender::createBuffers(Int vtxs, Int tris, UInt fmt, Bool compress, Bool
   return true;
 }
 
-Bool MeshRender::create(const MeshBase &base, UInt flag_and, Bool optimize, Bool compress) {
-  if ((flag_and & VERTEX_BONES) && base.bones) {  // values that need bone splits
-    const Byte *b = reinterpret_cast<const Byte *>(base.bones);
-    for (Long i = 0, n = Long(base.vertexCount) * 4; i < n; i++)
-      if (b[i] >= MeshRenderMaxBones) {
-        del();
-        return false;
-      }
-  }
-  return createRaw(base, flag_and, optimize, compress);
-}
-
 Bool MeshRender::create(const MeshRender &src) {
   if (&src == this) return true;
   del();

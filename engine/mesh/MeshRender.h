@@ -72,7 +72,12 @@ class MeshRender {
   // triangles, then every quad (a, b, c, d) as (a, b, d), (d, b, c). False with the record empty
   // when the buffers cannot be made or locked.
   Bool createRaw(const MeshBase &base, UInt flag_and = 0xFFFFFFFF, Bool optimize = false, Bool compress = false);
-  // createRaw; bone values of 60 or more (which need splits) give false with the record empty.
+  // createRaw, or with bones of flag_and holding a value of 60 or more, bone splits
+  // (mesh/MeshRenderSplit.cpp): the faces, triangles then quads, go to the first group whose bone
+  // values (counted where the weight is not 0, every byte without weights) stay within 60 with
+  // the face's, else to a new group; each group is built from the vertices its faces use (a
+  // vertex shared between groups is in each), its quads split, its bone bytes made local to its
+  // split's ascending bone list; the groups' buffers follow one another, one split per group.
   Bool create(const MeshBase &base, UInt flag_and = 0xFFFFFFFF, Bool optimize = false, Bool compress = false);
   // A copy of src (its buffers, splits and shared declaration); false leaves the record empty.
   Bool create(const MeshRender &src);
@@ -122,7 +127,7 @@ class MeshRender {
   // The file body (mesh/MeshRenderFile.cpp): version 5 written (the vertex- and index-buffer
   // forms, then, when either holds anything, storage, format, split count and the 268-byte
   // splits); versions 0 to 5 read, old vertex data converted at load (versions 0 and 1 rebuilt in
-  // the current compressed layout; skinned ones that need bone splits fail). load replaces the
+  // the current compressed layout, with bone splits where the bones need them). load replaces the
   // buffers, or leaves the render empty and gives false for an unknown version, a short read, a
   // format outside VERTEX_RENDERABLE or a vertex size that is not its format's, an index count
   // that is not a multiple of 3 or an index at or beyond the vertex count, splits whose counts

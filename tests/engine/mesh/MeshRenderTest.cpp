@@ -113,15 +113,16 @@ TEST_F(MeshRenderTest, IndicesAndPacking) {
     EXPECT_EQ(Indices(b)[0], n - 1) << n;
   }
 
-  // Bone values that need splits are refused; the record is left empty.
+  // Bone values of 60 or more build bone splits; without the bones there are none.
   MeshBase skinned;
   XNTest::RenderGrid(skinned, 3, VERTEX_BONES | VERTEX_WEIGHTS);
   EXPECT_TRUE(r.create(skinned));
+  EXPECT_EQ(r.splitCount, 0);
   skinned.bones[4].z = 60;
-  EXPECT_FALSE(r.create(skinned));
-  EXPECT_EQ(r.vtxs(), 0);
-  EXPECT_EQ(r.format, 0u);
-  EXPECT_TRUE(r.create(skinned, ~UInt(VERTEX_BONES)));  // without the bones it builds
+  EXPECT_TRUE(r.create(skinned));
+  EXPECT_EQ(r.splitCount, 1);
+  EXPECT_TRUE(r.create(skinned, ~UInt(VERTEX_BONES)));
+  EXPECT_EQ(r.splitCount, 0);
 }
 
 TEST_F(MeshRenderTest, UpgradeAndEdits) {
