@@ -1,7 +1,8 @@
 #pragma once
 // The GUI object GUI, so far in least form: the default skin that text drawing and text styles
-// read, loaded when the display is created and released when it is deleted. The GUI's
-// desktops, focus, update and draw come later.
+// read, loaded when the display is created and released when it is deleted, and the pointers
+// to the objects that hold the keyboard, the mouse, the wheel, the open menu and the current
+// desktop. The GUI's update and draw come later.
 //
 // create (called by Display::create) requires the default skin by skin_id from the "Gui Skin"
 // cache: in the cache's default mode a missing skin stops the program with the cache's
@@ -17,12 +18,29 @@
 #include "platform/UID.h"
 
 namespace XN {
+class GuiObj;
+
 class GuiClass {
  public:
   // The default skin; null: none (text drawn without a style draws nothing).
   GuiSkinPtr skin;
   // The default skin's file name (its UID): "bnalfqcmt064rc#g!0du3#w1".
   UID skin_id = DefaultSkinID();
+
+  // Focus pointers, none owning, all null at first. The object code keeps them pointing only at
+  // created objects inside the tree: an object that leaves it (deactivated, hidden, deleted)
+  // takes every pointer that refers to it or to anything under it along.
+  GuiObj *kb = nullptr;              // the keyboard focus
+  GuiObj *ms = nullptr;              // receives the mouse; follows ms_over while no button is held
+  GuiObj *ms_over = nullptr;         // under the mouse in this frame
+  GuiObj *wheel = nullptr;           // receives the mouse wheel in this frame
+  GuiObj *desktop = nullptr;         // the current desktop: the only one drawn and hit
+  GuiObj *window = nullptr;          // the window holding kb: the first Window from kb up
+  GuiObj *ms_window = nullptr;       // the window under the mouse: the first Window from ms_over up
+  GuiObj *menubar_window = nullptr;  // the nearest window above kb whose client list holds a menu bar
+  GuiObj *menu = nullptr;            // the open menu
+  GuiObj *desc_obj = nullptr;        // whose description the mouse asks for
+  GuiObj *touch_desc_obj = nullptr;  // whose description a hovering touch asks for
 
   static UID DefaultSkinID();
 
