@@ -1,0 +1,362 @@
+#include "gui/GuiObj.h"
+
+#include "gui/Gui.h"
+#include "gui/GuiObjBlock.h"
+
+namespace XN {
+GuiPC::GuiPC(const GuiPC &parent, Bool visible, Bool enabled) : GuiPC(parent) {
+  this->visible = parent.visible && visible;
+  this->enabled = parent.enabled && enabled;
+}
+
+Int CompareSiblingKey(const GuiObj &a, const GuiObj &b) { return Int(a.base_level) - Int(b.base_level); }
+
+// Children.
+GuiObj &GuiObjChildren::add(GuiObj &child, GuiObj &owner) {
+  if (child.parent == &owner) return child;
+  GuiObj *old = child.parent;
+  Rect old_client;
+  if (old) {
+    old_client = old->localClientRect();
+    *old -= child;
+  }
+  Int at = children.elms();
+  for (Int lo = 0, hi = children.elms(); lo < hi;) {  // first sibling whose key is greater
+    Int mid = (lo + hi) / 2;
+    if (CompareSiblingKey(*children[mid], child) > 0) at = hi = mid;
+    else lo = mid + 1;
+  }
+  children.NewAt(at) = &child;
+  child.parent = &owner;
+  Rect new_client = owner.localClientRect();
+  child.parentClientRectChanged(old ? &old_client : nullptr, &new_client);
+  if (!kb && child.kbCatch()) kb = &child;
+  changed = true;
+  return child;
+}
+
+Bool GuiObjChildren::find(const GuiObj *obj, Int &index) const {
+  for (index = children.elms() - 1; index >= 0; index--)
+    if (children[index] == obj) return true;
+  return false;
+}
+
+Bool GuiObjChildren::remove(GuiObj &child) {
+  Int i;
+  if (!find(&child, i)) return false;
+  children.remove(i, true);
+  if (child.contains(kb)) kb = nullptr;
+  child.parent = nullptr;
+  changed = true;
+  return true;
+}
+
+void GuiObjChildren::del() {
+  for (Int i = children.elms() - 1; i >= 0; i--)
+    if (i < children.elms()) children[i]->del();
+  children.del();
+  changed = true;
+}
+
+void GuiObjChildren::draw(const GuiPC &gpc) {
+  for (Int i = 0; i < children.elms(); i++) children[i]->draw(gpc);
+}
+
+GuiObj *GuiObjChildren::test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&mouse_wheel) {
+  for (Int i = children.elms() - 1; i >= 0; i--)
+    if (GuiObj *hit = children[i]->test(gpc, pos, mouse_wheel)) return hit;
+  return nullptr;
+}
+
+void GuiObjChildren::update(const GuiPC &gpc) {
+  for (GuiObj *c : children) c->updated = false;
+  changed = true;
+  while (changed) {
+    changed = false;
+    for (Int i = 0; i < children.elms(); i++) {
+      GuiObj *c = children[i];
+      if (!c || c->updated) continue;
+      c->updated = true;
+      c->update(gpc);
+      if (changed) break;
+    }
+  }
+}
+
+Bool GuiObjChildren::switchKb(GuiObj *current, Bool forward) {
+  Int at;
+  if (!find(current, at)) return false;
+  Int n = children.elms();
+  for (Int step = 1; step < n; step++) {
+    GuiObj *c = children[((at + (forward ? step : -step)) % n + n) % n];
+    if (c->tabCatch()) {
+      c->activate();
+      return true;
+    }
+  }
+  return false;
+}
+
+void GuiObjChildren::swap(Int i, Int j) {
+  children.swapOrder(i, j);
+  changed = true;
+}
+
+// Object.
+GuiObj &GuiObj::operator=(const GuiObj &src) {
+  if (this != &src) user = src.user, visible = src.visible, disabled = src.disabled, base_level = src.base_level, desc = src.desc, rect = src.rect;
+  return *this;
+}
+
+GuiObj::~GuiObj() { GuiObj::del(); }
+
+void GuiObj::clearFields() {
+  user = 0, visible = disabled = false, base_level = 0, type = GO_NONE, parent = nullptr, rect = Rect(), desc = Str();
+}
+
+void GuiObj::del() {
+  deactivate();
+  if (parent) *parent -= *this;
+  clearFields();
+}
+
+void GuiObj::hide() {
+  if (!visible) return;
+  visible = false;
+  deactivate();
+  if (parent) parent->childRectChanged(&rect, nullptr, *this);
+}
+
+void GuiObj::show() {
+  if (visible || !type) return;
+  visible = true;
+  if (parent) parent->childRectChanged(nullptr, &rect, *this);
+}
+
+void GuiObj::activate() {
+  if (type == GO_DESKTOP) GUI.desktop = this;
+  show();
+  kbSet();
+}
+
+void GuiObj::deactivate() {
+  kbClear();
+  if (GUI.desktop == this) GUI.desktop = nullptr;
+  auto under = [this](GuiObj *p) { return contains(p); };
+  if (under(GUI.ms)) GUI.ms = nullptr;
+  if (under(GUI.ms_over)) GUI.ms_over = parent;
+  if (under(GUI.wheel)) GUI.wheel = nullptr;
+  if (under(GUI.desc_obj)) GUI.desc_obj = nullptr;
+  if (under(GUI.touch_desc_obj)) GUI.touch_desc_obj = nullptr;
+  if (under(GUI.ms_window)) GUI.ms_window = parent ? parent->first(GO_WINDOW) : nullptr;
+}
+
+void GuiObj::rectSet(const Rect &r) {
+  Rect old_client = localClientRect(), old = rect;
+  rect = r;
+  Rect new_client = localClientRect();
+  if (GuiObjChildren *list = children())
+    for (GuiObj *c : list->children) c->parentClientRectChanged(&old_client, &new_client);
+  if (parent) parent->childRectChanged(visible ? &old : nullptr, visible ? &rect : nullptr, *this);
+}
+
+void GuiObj::size(const Vec2 &s) {
+  rectSet(Rect(Vec2(rect.min.x, rect.max.y - (s.y > 0 ? s.y : 0)), Vec2(rect.min.x + (s.x > 0 ? s.x : 0), rect.max.y)));
+}
+void GuiObj::pos(const Vec2 &p) { move(Vec2(p.x - rect.min.x, p.y - rect.max.y)); }
+void GuiObj::posRU(const Vec2 &p) { move(Vec2(p.x - rect.max.x, p.y - rect.max.y)); }
+void GuiObj::move(const Vec2 &delta) {
+  Rect old = rect;
+  rect.min += delta, rect.max += delta;
+  if (parent) parent->childRectChanged(visible ? &old : nullptr, visible ? &rect : nullptr, *this);
+}
+void GuiObj::resize(const Vec2 &delta) {
+  Flt min_y = rect.min.y - delta.y, max_x = rect.max.x + delta.x;
+  rectSet(Rect(Vec2(rect.min.x, min_y < rect.max.y ? min_y : rect.max.y), Vec2(max_x > rect.min.x ? max_x : rect.min.x, rect.max.y)));
+}
+
+GuiObj *GuiObj::test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&) {
+  if (!visible || !gpc.visible || !type) return nullptr;
+  Rect r(rect.min + gpc.offset, rect.max + gpc.offset);
+  r.intersect(gpc.clip);
+  return pos.x >= r.min.x && pos.x <= r.max.x && pos.y >= r.min.y && pos.y <= r.max.y ? this : nullptr;
+}
+
+Bool GuiObj::save(File &f, const Str &) const { return SaveGuiObjBlock(f, visible, disabled, rect, desc); }
+Bool GuiObj::load(File &f, const Str &) { return LoadGuiObjBlock(f, {visible, disabled, rect, desc}); }
+
+GuiObj &GuiObj::operator+=(GuiObj &child) {
+  if (child.type && !child.contains(this))
+    if (GuiObjChildren *list = children()) list->add(child, *this);
+  return *this;
+}
+
+GuiObj &GuiObj::operator-=(GuiObj &child) {
+  if (GuiObjChildren *list = children()) list->remove(child);
+  return *this;
+}
+
+GuiObj *GuiObj::container() const {
+  for (GuiObj *p = parent; p; p = p->parent)
+    if (p->children() || p->type == GO_MENU) return p;
+  return nullptr;
+}
+
+GuiObj *GuiObj::first(GUI_OBJ_TYPE t) {
+  for (GuiObj *p = this; p; p = p->parent)
+    if (p->type == t) return p;
+  return nullptr;
+}
+
+GuiObj *GuiObj::last(GUI_OBJ_TYPE t) {
+  GuiObj *found = nullptr;
+  for (GuiObj *p = this; p; p = p->parent)
+    if (p->type == t) found = p;
+  return found;
+}
+
+Bool GuiObj::contains(const GuiObj *obj) const {
+  for (; obj; obj = obj->parent)
+    if (obj == this) return true;
+  return false;
+}
+
+Bool GuiObj::visibleFull() const {
+  for (const GuiObj *p = this; p; p = p->parent)
+    if (!p->visible) return false;
+  return true;
+}
+
+Bool GuiObj::enabledFull() const {
+  for (const GuiObj *p = this; p; p = p->parent)
+    if (p->disabled) return false;
+  return true;
+}
+
+Bool GuiObj::siblings(GuiObjChildren *&list, Int &index) const {
+  list = parent ? parent->children() : nullptr;
+  return list && list->find(this, index);
+}
+
+void GuiObj::reSort() {
+  GuiObjChildren *list;
+  Int i;
+  if (!siblings(list, i)) return;
+  for (; i > 0 && CompareSiblingKey(*(*list)[i - 1], *this) > 0; i--) list->swap(i - 1, i);
+  for (; i + 1 < list->elms() && CompareSiblingKey(*(*list)[i + 1], *this) < 0; i++) list->swap(i, i + 1);
+}
+
+void GuiObj::baseLevel(Byte level) {
+  if (level == base_level) return;
+  base_level = level;
+  reSort();
+}
+
+void GuiObj::moveToTop() {
+  GuiObjChildren *list;
+  Int i;
+  if (siblings(list, i))
+    for (; i + 1 < list->elms() && CompareSiblingKey(*(*list)[i + 1], *this) <= 0; i++) list->swap(i, i + 1);
+}
+
+void GuiObj::moveToBottom() {
+  GuiObjChildren *list;
+  Int i;
+  if (siblings(list, i))
+    for (; i > 0 && CompareSiblingKey(*(*list)[i - 1], *this) >= 0; i--) list->swap(i - 1, i);
+}
+
+Bool GuiObj::moveUp() {
+  GuiObjChildren *list;
+  Int i;
+  if (!siblings(list, i) || i + 1 >= list->elms() || CompareSiblingKey(*(*list)[i + 1], *this) > 0) return false;
+  list->swap(i, i + 1);
+  return true;
+}
+
+Bool GuiObj::moveDown() {
+  GuiObjChildren *list;
+  Int i;
+  if (!siblings(list, i) || i <= 0 || CompareSiblingKey(*(*list)[i - 1], *this) < 0) return false;
+  list->swap(i - 1, i);
+  return true;
+}
+
+Int GuiObj::compareOrder(const GuiObj &obj) const {
+  GuiObjChildren *list;
+  Int a, b;
+  if (obj.parent != parent || !siblings(list, a) || !list->find(&obj, b)) return 0;
+  return a - b;
+}
+
+Rect GuiObj::localClientRect() const {
+  for (const GuiObj *p = this; p; p = p->parent) {
+    if (p->type == GO_TAB || p->type == GO_TABS) continue;
+    if (p->type == GO_DESKTOP) return p->rect;
+    Vec2 s(p->rect.max.x - p->rect.min.x, p->rect.max.y - p->rect.min.y);
+    return Rect(Vec2(0, -s.y), Vec2(s.x, 0));
+  }
+  return Rect();
+}
+
+Vec2 GuiObj::screenPos() const {
+  Vec2 at(rect.min.x, rect.max.y);
+  for (const GuiObj *p = parent; p; p = p->parent)
+    if (p->type != GO_DESKTOP && p->type != GO_TABS && p->type != GO_TAB) at += Vec2(p->rect.min.x, p->rect.max.y);
+  return at;
+}
+
+Rect GuiObj::screenRect() const {
+  Vec2 at = screenPos();
+  return Rect(Vec2(at.x, at.y - (rect.max.y - rect.min.y)), Vec2(at.x + rect.max.x - rect.min.x, at.y));
+}
+
+// Keyboard focus.
+Bool GuiObj::kbCatch() const {
+  if (type == GO_NONE || type >= GO_NUM) return false;
+  if (type == GO_DESKTOP || type == GO_IMAGE || type == GO_PROGRESS || type == GO_TEXT) return false;
+  return visible && !disabled;
+}
+
+Bool GuiObj::tabCatch() const {
+  return kbCatch() && type != GO_TABS && type != GO_VIEWPORT && type != GO_WINDOW;
+}
+
+void GuiObj::kbSet() {
+  if (type == GO_DESKTOP || type == GO_LIST)
+    if (GuiObjChildren *own = children()) own->kb = nullptr;
+  for (GuiObj *p = this; GuiObj *c = p->container(); p = c)
+    if (GuiObjChildren *list = c->children()) list->kb = p->kbCatch() || (p->type == GO_TAB && p->children() && p->children()->kb) ? p : nullptr;
+  GUI.kb = nullptr;
+  for (GuiObj *p = GUI.desktop; p;) {
+    GUI.kb = p;
+    GuiObjChildren *list = p->children();
+    p = list ? list->kb : nullptr;
+  }
+  RefreshFocusWindows();
+}
+
+void GuiObj::kbClear() {
+  if (GuiObj *c = container())
+    if (GuiObjChildren *list = c->children())
+      if (list->kb == this) list->kb = nullptr;
+  if (contains(GUI.kb)) {
+    GUI.kb = parent;
+    while (GUI.kb && !GUI.kb->kbCatch()) GUI.kb = GUI.kb->parent;
+  }
+  RefreshFocusWindows();
+}
+
+void RefreshFocusWindows() {
+  GUI.window = GUI.kb ? GUI.kb->first(GO_WINDOW) : nullptr;
+  GUI.menubar_window = nullptr;
+  for (GuiObj *p = GUI.kb; p && !GUI.menubar_window; p = p->parent)
+    if (p->type == GO_WINDOW)
+      if (GuiObjChildren *list = p->children())
+        for (Int i = list->elms() - 1; i >= 0; i--)
+          if ((*list)[i]->type == GO_MENU_BAR) {
+            GUI.menubar_window = p;
+            break;
+          }
+}
+}  // namespace XN
