@@ -449,6 +449,20 @@ class Image {
   Bool ImportJPG(File &f);
   Bool ImportJPG(const Str &name);
 
+  // WebP files through libwebp (ImageWEBP.cpp), at the File's current position. ExportWEBP
+  // encodes a B8G8R8A8 picture (any other type through a copy, a cube as a strip of its faces)
+  // wider or taller than 16383 refused: rgb_quality 0..1 as quality 0..100, negative or 1
+  // lossless; alpha_quality likewise, negative taking the colour quality. False when the Image
+  // is empty, a conversion, lock or the library fails, or the File fails. ImportWEBP reads the
+  // RIFF container whole (its declared size checked against the File's rest first) into a
+  // software R8G8B8A8 Image when the picture has alpha, else R8G8B8, and leaves the File behind
+  // the container; another form type, a short File or a decoder error leave the Image empty and
+  // answer false. The path forms work as those of PNG.
+  Bool ExportWEBP(File &f, Flt rgb_quality = -1, Flt alpha_quality = -1) const;
+  Bool ExportWEBP(const Str &name, Flt rgb_quality = -1, Flt alpha_quality = -1) const;
+  Bool ImportWEBP(File &f);
+  Bool ImportWEBP(const Str &name);
+
   // The engine image file "GFX\0" (ImageFileWrite.cpp, ImageFileRead.cpp; layout in
   // ImageFileFormat.h). saveData writes the version-4 header and every level and face, rows in
   // the file's tight length (ETC2 and PVRTC pictures, which the engine cannot encode again, in
@@ -513,15 +527,13 @@ class Image {
                     Bool resize_to_pow2, Int filter);
 
   // The readers and writers of formats the engine does not read or write yet
-  // (ImageUnbuiltFormats.cpp): DDS, WebP, TIFF, PSD and TGA. Each reader leaves the Image empty
+  // (ImageUnbuiltFormats.cpp): DDS, TIFF, PSD and TGA. Each reader leaves the Image empty
   // and answers false; each writer writes nothing and answers false. ImportDDS takes the
   // caller's type, mode and mip count.
   Bool ImportDDS(File &f, Int type, Int mode, Int mip_maps);
-  Bool ImportWEBP(File &f);
   Bool ImportTIF(File &f);
   Bool ImportPSD(File &f);
   Bool ImportTGA(File &f);
-  Bool ExportWEBP(const Str &name, Flt rgb_quality, Flt alpha_quality) const;
   Bool ExportTIF(const Str &name, Flt compression_level) const;
   Bool ExportTGA(const Str &name) const;
 

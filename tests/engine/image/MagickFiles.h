@@ -1,0 +1,144 @@
+#pragma once
+// Pictures exchanged with ImageMagick's convert for the image file tests: RGBA pixel grids,
+// written and read as PAM files (the format convert turns anything into and makes anything
+// from), and the Image's own pixels in the same form. convert is a test dependency: a missing
+// one fails the test that needs it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/file/FileTestSupport.h"
+#include "file/File.h"
+#include "image/Image.h"
+
+namespace XNTest {
+// Width × height pixels of four bytes (red, green, blue, alpha), rows top to bottom.
+struct Rgba {
+  XN::Int width = 0, height = 0;
+  std::vector<XN::Byte> px;
+  XN::Byte *at(XN::Int x, XN::Int y) { return &px[size_t((y * width + x) * 4)]; }
+  const XN::Byte *at(XN::Int x, XN::Int y) const { return &px[size_t((y * width + x) * 4)]; }
+};
+
+// A smooth picture with detail: gradients and a diagonal band; alpha varies when asked, else
+// is opaque.
+inline Rgba Pattern(XN::Int width, XN::Int height, bool alpha) {
+  Rgba p{width, height, std::vector<XN::Byte>(size_t(width * height * 4))};
+  for (XN::Int y = 0; y < height; y++)
+    for (XN::Int x = 0; x < width; x++) {
+      XN::Byte *c = p.at(x, y);
+      c[0] = XN::Byte(x * 255 / (width - 1));
+      c[1] = XN::Byte(y * 255 / (height - 1));
+      c[2] = XN::Byte(((x + y) / 16 % 2) ? 160 : 96);
+      c[3] = alpha ? XN::Byte(255 - (x * 3 + y) % 256 / 2) : 255;
+    }
+  return p;
+}
+
+// Runs convert with the arguments; true when it succeeded.
+inline bool Convert(const std::string &args) {
+  std::string command = "convert " + args + " 2>&1";
+  FILE *out = popen(command.c_str(), "r");
+  if (!out) return false;
+  std::string said;
+  char buffer[256];
+  while (size_t n = fread(buffer, 1, sizeof(buffer), out)) said.append(buffer, n);
+  int status = pclose(out);
+  EXPECT_EQ(status, 0) << command << ": " << said;
+  return status == 0;
+}
+
+inline void WritePam(const std::string &path, const Rgba &p) {
+  std::ofstream out(path, std::ios::binary);
+  out << "P7\nWIDTH " << p.width << "\nHEIGHT " << p.height << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+  out.write(reinterpret_cast<const char *>(p.px.data()), std::streamsize(p.px.size()));
+}
+
+// A PAM file of any depth (grey, grey and alpha, RGB, RGBA) and 8- or 16-bit samples as RGBA
+// (16-bit samples keep their high byte); empty when it is no PAM.
+inline Rgba ReadPam(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line, key;
+  XN::Int width = 0, height = 0, depth = 0, maxval = 0;
+  if (!std::getline(in, line) || line != "P7") return {};
+  while (std::getline(in, line) && line != "ENDHDR") {
+    std::istringstream words(line);
+    words >> key;
+    if (key == "WIDTH") words >> width;
+    if (key == "HEIGHT") words >> height;
+    if (key == "DEPTH") words >> depth;
+    if (key == "MAXVAL") words >> maxval;
+  }
+  const XN::Int bytes = maxval > 255 ? 2 : 1;
+  std::vector<XN::Byte> raw(size_t(width * height * depth * bytes));
+  in.read(reinterpret_cast<char *>(raw.data()), std::streamsize(raw.size()));
+  if (!in || depth < 1 || depth > 4) return {};
+  Rgba p{width, height, std::vector<XN::Byte>(size_t(width * height * 4))};
+  for (XN::Int i = 0; i < width * height; i++) {
+    XN::Byte s[4];
+    for (XN::Int c = 0; c < depth; c++) s[c] = raw[size_t((i * depth + c) * bytes)];
+    const bool grey = depth <= 2, alpha = depth == 2 || depth == 4;
+    XN::Byte *d = &p.px[size_t(i * 4)];
+    d[0] = s[0], d[1] = grey ? s[0] : s[1], d[2] = grey ? s[0] : s[2];
+    d[3] = alpha ? s[depth - 1] : 255;
+  }
+  return p;
+}
+
+// The Image's level 0 through its colour access.
+inline Rgba PixelsOf(const XN::Image &image) {
+  Rgba p{image.size().x, image.size().y, std::vector<XN::Byte>(size_t(image.size().x * image.size().y * 4))};
+  for (XN::Int y = 0; y < p.height; y++)
+    for (XN::Int x = 0; x < p.width; x++) {
+      XN::Color c = image.color(x, y);
+      XN::Byte *d = p.at(x, y);
+      d[0] = c.r, d[1] = c.g, d[2] = c.b, d[3] = c.a;
+    }
+  return p;
+}
+
+// A software Image of type holding the picture.
+inline XN::Image ImageOf(const Rgba &p, XN::Int type) {
+  XN::Image image;
+  EXPECT_TRUE(image.createTry(p.width, p.height, 1, type, XN::IMAGE_MODE_MEMORY, 1));
+  for (XN::Int y = 0; y < p.height; y++)
+    for (XN::Int x = 0; x < p.width; x++) {
+      const XN::Byte *c = p.at(x, y);
+      image.setColor(x, y, XN::Color(c[0], c[1], c[2], c[3]));
+    }
+  return image;
+}
+
+// Peak signal-to-noise ratio over all four channels, in decibels (1000 for equal pictures).
+inline double Psnr(const Rgba &a, const Rgba &b) {
+  if (a.width != b.width || a.height != b.height || a.px.empty()) return 0;
+  double sum = 0;
+  for (size_t i = 0; i < a.px.size(); i++) sum += (double(a.px[i]) - b.px[i]) * (double(a.px[i]) - b.px[i]);
+  return sum == 0 ? 1000 : 10 * std::log10(255.0 * 255.0 * double(a.px.size()) / sum);
+}
+
+// The bytes of a memory File.
+inline std::vector<XN::Byte> FileBytes(XN::File &f) {
+  std::vector<XN::Byte> bytes(size_t(f.size()));
+  f.pos(0);
+  f.get(bytes.data(), XN::Int(bytes.size()));
+  return bytes;
+}
+
+// Every cut of bytes at a multiple of 64 (and the empty one) must fail to read and leave the
+// Image empty.
+template <typename Read> void ExpectCutsFail(const std::vector<XN::Byte> &bytes, Read &&read) {
+  for (size_t n = 0; n < bytes.size(); n += 64) {
+    XN::File f(bytes.data(), XN::Int(n));
+    XN::Image image;
+    EXPECT_FALSE(read(image, f)) << "cut at " << n;
+    EXPECT_EQ(image.type(), XN::IMAGE_NONE) << "cut at " << n;
+  }
+}
+}  // namespace XNTest
