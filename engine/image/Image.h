@@ -463,6 +463,24 @@ class Image {
   Bool ImportWEBP(File &f);
   Bool ImportWEBP(const Str &name);
 
+  // TIFF files through libtiff (ImageTIF.cpp), at the File's current position, which the TIFF's
+  // offsets count from; afterwards the File stands behind the furthest byte read or written.
+  // ExportTIF writes the type's channels as 8-bit samples (two channels as RGB, one as grey or,
+  // for a type with alpha, its alpha; I16 as 16-bit grey), block types through an R8G8B8A8 copy,
+  // a cube as a strip of its faces; compression above 0.5 writes LZW with horizontal
+  // differencing, else uncompressed. False when the Image is empty, a conversion, lock or the
+  // library fails, or the File fails. ImportTIF reads grey (L8, I16, I24, I32), RGB and RGBA of
+  // 8-bit samples and 32-bit float samples (F32, F32_3, F32_4) straight into their type, every
+  // other layout (bit depths, palettes, CMYK, 16-bit colour, signed samples, tiled compressed
+  // files) through libtiff's RGBA raster into R8G8B8A8, then L8 or R8G8B8 for one or three
+  // samples but palettes. A picture beyond ImageFileMaxSide, uncompressed samples the File
+  // cannot hold, strips or tiles that do not hold the picture, or any library error leave the
+  // Image empty and answer false. The path forms work as those of PNG.
+  Bool ExportTIF(File &f, Flt compression = -1) const;
+  Bool ExportTIF(const Str &name, Flt compression = -1) const;
+  Bool ImportTIF(File &f);
+  Bool ImportTIF(const Str &name);
+
   // The engine image file "GFX\0" (ImageFileWrite.cpp, ImageFileRead.cpp; layout in
   // ImageFileFormat.h). saveData writes the version-4 header and every level and face, rows in
   // the file's tight length (ETC2 and PVRTC pictures, which the engine cannot encode again, in
@@ -493,8 +511,8 @@ class Image {
 
   // The file front-end (ImageImport.cpp). Export picks the writer by the path's extension,
   // without regard to case: "gfx" (save), "bmp", "png" (compression_level), "jpg" (rgb_quality,
-  // sub_sample), "webp" (rgb_quality, alpha_quality), "tga", "tif" (compression_level), "ico",
-  // "icns"; any other extension ("dds", "jpeg", "tiff" included) answers false. ImportTry reads
+  // sub_sample), "webp" (rgb_quality, alpha_quality), "tga", "tif" and "tiff" (compression_level),
+  // "ico", "icns"; any other extension ("dds" and "jpeg" included) answers false. ImportTry reads
   // an engine image file at the File's position, else tries the BMP, PNG, JPEG, WebP, TIFF, DDS,
   // PSD and ICO readers in that order (the position restored before each), then converts the
   // picture in place with copyTry (type, mode and mip_maps as there, -1 keeping what was read);
@@ -527,14 +545,12 @@ class Image {
                     Bool resize_to_pow2, Int filter);
 
   // The readers and writers of formats the engine does not read or write yet
-  // (ImageUnbuiltFormats.cpp): DDS, TIFF, PSD and TGA. Each reader leaves the Image empty
+  // (ImageUnbuiltFormats.cpp): DDS, PSD and TGA. Each reader leaves the Image empty
   // and answers false; each writer writes nothing and answers false. ImportDDS takes the
   // caller's type, mode and mip count.
   Bool ImportDDS(File &f, Int type, Int mode, Int mip_maps);
-  Bool ImportTIF(File &f);
   Bool ImportPSD(File &f);
   Bool ImportTGA(File &f);
-  Bool ExportTIF(const Str &name, Flt compression_level) const;
   Bool ExportTGA(const Str &name) const;
 
   // Pixel access. Every function here works on the locked level and face and takes no lock;

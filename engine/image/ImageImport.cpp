@@ -31,10 +31,10 @@ Bool Image::Export(const Str &path, Flt rgb_quality, Flt alpha_quality, Flt comp
   if (IsExtension(ext, "jpg")) return ExportJPG(path, rgb_quality, sub_sample);
   if (IsExtension(ext, "webp")) return ExportWEBP(path, rgb_quality, alpha_quality);
   if (IsExtension(ext, "tga")) return ExportTGA(path);
-  if (IsExtension(ext, "tif")) return ExportTIF(path, compression_level);
+  if (IsExtension(ext, "tif") || IsExtension(ext, "tiff")) return ExportTIF(path, compression_level);
   if (IsExtension(ext, "ico")) return ExportICO(path);
   if (IsExtension(ext, "icns")) return ExportICNS(path);
-  return false;  // "dds" (read only), "jpeg", "tiff" and unknown extensions
+  return false;  // "dds" (read only), "jpeg" and unknown extensions
 }
 
 Bool Image::ImportTry(File &f, Int type, Int mode, Int mip_maps) {

@@ -32,8 +32,8 @@ struct ExportCase {
 const ExportCase ExportCases[] = {
     {"a.PNG", {0x89, 'P', 'N', 'G'}}, {"a.bmp", {'B', 'M'}}, {"a.Jpg", {0xFF, 0xD8}}, {"a.ico", {0, 0, 1, 0}},
     {"a.icns", {'i', 'c', 'n', 's'}, false}, {"a.Gfx", {'G', 'F', 'X', 0, 4}},
-    {"a.dds", {}},                    {"a.jpeg", {}},        {"a.tiff", {}},          {"noextension", {}},
-    {"a.webp", {}},                   {"a.tga", {}},         {"a.tif", {}},
+    {"a.webp", {'R', 'I', 'F', 'F'}}, {"a.TIF", {'I', 'I', 42, 0}}, {"a.tiff", {'I', 'I', 42, 0}},
+    {"a.dds", {}},                    {"a.jpeg", {}},        {"noextension", {}},     {"a.tga", {}},
 };
 }  // namespace
 

@@ -13,22 +13,22 @@
 #include "image/Image.h"
 
 using namespace XN;
-using XNTest::Rgba;
+using XNTest::RgbaGrid;
 
 namespace {
-std::vector<Byte> Exported(const Image &image, Flt rgb_quality, Flt alpha_quality = -1) {
+std::vector<Byte> WebpBytes(const Image &image, Flt rgb_quality, Flt alpha_quality = -1) {
   File f;
   f.writeMem();
   EXPECT_TRUE(image.ExportWEBP(f, rgb_quality, alpha_quality));
   return XNTest::FileBytes(f);
 }
 
-Bool Imported(Image &image, const std::vector<Byte> &bytes) {
+Bool WebpRead(Image &image, const std::vector<Byte> &bytes) {
   File f(bytes.data(), Int(bytes.size()));
   return image.ImportWEBP(f);
 }
 
-int ToVector(const uint8_t *data, size_t size, const WebPPicture *picture) {
+int WebpToVector(const uint8_t *data, size_t size, const WebPPicture *picture) {
   auto &out = *static_cast<std::vector<Byte> *>(picture->custom_ptr);
   out.insert(out.end(), data, data + size);
   return 1;
@@ -36,7 +36,7 @@ int ToVector(const uint8_t *data, size_t size, const WebPPicture *picture) {
 
 // The lossy file plain libwebp makes of the B8G8R8A8 pixels with the default preset at quality
 // and alpha quality.
-std::vector<Byte> PlainLossy(const Image &bgra, Int quality, Int alpha_quality) {
+std::vector<Byte> PlainLossyWebp(const Image &bgra, Int quality, Int alpha_quality) {
   std::vector<Byte> out;
   WebPConfig config;
   WebPPicture picture;
@@ -50,7 +50,7 @@ std::vector<Byte> PlainLossy(const Image &bgra, Int quality, Int alpha_quality) 
   picture.height = bgra.size().y;
   picture.argb = reinterpret_cast<uint32_t *>(bgra.data());
   picture.argb_stride = bgra.pitch() / 4;
-  picture.writer = ToVector;
+  picture.writer = WebpToVector;
   picture.custom_ptr = &out;
   EXPECT_TRUE(WebPEncode(&config, &picture));
   picture.argb = nullptr;
@@ -59,38 +59,38 @@ std::vector<Byte> PlainLossy(const Image &bgra, Int quality, Int alpha_quality) 
   return out;
 }
 
-std::string Chunk(const std::vector<Byte> &bytes) { return bytes.size() >= 16 ? std::string(bytes.begin() + 12, bytes.begin() + 16) : ""; }
+std::string WebpChunk(const std::vector<Byte> &bytes) { return bytes.size() >= 16 ? std::string(bytes.begin() + 12, bytes.begin() + 16) : ""; }
 
 TEST(ImageWEBP, QualitiesPickLosslessOrLossySettings) {
   XNTest::MemoryDeviceScope scope;
   Image bgra = XNTest::ImageOf(XNTest::Pattern(48, 40, true), IMAGE_B8G8R8A8);
-  EXPECT_EQ(Chunk(Exported(bgra, -1)), "VP8L");
-  EXPECT_EQ(Chunk(Exported(bgra, 1)), "VP8L");
-  EXPECT_EQ(Chunk(Exported(bgra, 0.75f)), "VP8X");  // lossy with an alpha chunk
-  EXPECT_EQ(Exported(bgra, 0.75f), PlainLossy(bgra, 75, 75));
-  EXPECT_EQ(Exported(bgra, 0.75f, 0.5f), PlainLossy(bgra, 75, 50));
-  EXPECT_EQ(Exported(bgra, 0.3f, 7), PlainLossy(bgra, 30, 100));
-  EXPECT_NE(Exported(bgra, 0.75f, 0.5f), Exported(bgra, 0.75f));
+  EXPECT_EQ(WebpChunk(WebpBytes(bgra, -1)), "VP8L");
+  EXPECT_EQ(WebpChunk(WebpBytes(bgra, 1)), "VP8L");
+  EXPECT_EQ(WebpChunk(WebpBytes(bgra, 0.75f)), "VP8X");  // lossy with an alpha chunk
+  EXPECT_EQ(WebpBytes(bgra, 0.75f), PlainLossyWebp(bgra, 75, 75));
+  EXPECT_EQ(WebpBytes(bgra, 0.75f, 0.5f), PlainLossyWebp(bgra, 75, 50));
+  EXPECT_EQ(WebpBytes(bgra, 0.3f, 7), PlainLossyWebp(bgra, 30, 100));
+  EXPECT_NE(WebpBytes(bgra, 0.75f, 0.5f), WebpBytes(bgra, 0.75f));
 }
 
 TEST(ImageWEBP, LosslessRoundTripKeepsPixelsAndTypes) {
   XNTest::MemoryDeviceScope scope;
   for (bool alpha : {true, false}) {
-    Rgba pattern = XNTest::Pattern(33, 17, alpha);
+    RgbaGrid pattern = XNTest::Pattern(33, 17, alpha);
     for (Int type : {IMAGE_R8G8B8A8, IMAGE_B8G8R8A8, IMAGE_R8G8B8}) {
       if (alpha && type == IMAGE_R8G8B8) continue;
       Image source = XNTest::ImageOf(pattern, type), back;
-      ASSERT_TRUE(Imported(back, Exported(source, -1)));
+      ASSERT_TRUE(WebpRead(back, WebpBytes(source, -1)));
       EXPECT_EQ(back.type(), alpha ? IMAGE_R8G8B8A8 : IMAGE_R8G8B8);
       EXPECT_EQ(XNTest::PixelsOf(back).px, pattern.px) << alpha << " " << type;
       EXPECT_EQ(XNTest::PixelsOf(source).px, pattern.px);  // the export leaves the source alone
     }
   }
   // Fully transparent pixels keep their colour in the picture being written.
-  Rgba clear = XNTest::Pattern(8, 8, false);
+  RgbaGrid clear = XNTest::Pattern(8, 8, false);
   for (size_t i = 3; i < clear.px.size(); i += 4) clear.px[i] = 0;
   Image source = XNTest::ImageOf(clear, IMAGE_B8G8R8A8);
-  Exported(source, -1);
+  WebpBytes(source, -1);
   EXPECT_EQ(XNTest::PixelsOf(source).px, clear.px);
 }
 
@@ -108,7 +108,7 @@ TEST(ImageWEBP, WidthLimitAndCube) {
 
   Image cube, strip;
   ASSERT_TRUE(cube.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_CUBE, 1));
-  ASSERT_TRUE(Imported(strip, Exported(cube, -1)));
+  ASSERT_TRUE(WebpRead(strip, WebpBytes(cube, -1)));
   EXPECT_EQ(strip.size().x, 24);
   EXPECT_EQ(strip.size().y, 4);
 }
@@ -116,7 +116,7 @@ TEST(ImageWEBP, WidthLimitAndCube) {
 TEST(ImageWEBP, ContainerChecksAndPosition) {
   XNTest::MemoryDeviceScope scope;
   Image image;
-  std::vector<Byte> good = Exported(XNTest::ImageOf(XNTest::Pattern(16, 16, false), IMAGE_R8G8B8), -1);
+  std::vector<Byte> good = WebpBytes(XNTest::ImageOf(XNTest::Pattern(16, 16, false), IMAGE_R8G8B8), -1);
   // Other data behind the container stays unread.
   std::vector<Byte> followed = good;
   followed.insert(followed.end(), {'t', 'a', 'i', 'l'});
@@ -126,7 +126,7 @@ TEST(ImageWEBP, ContainerChecksAndPosition) {
 
   std::vector<Byte> avi = good;
   std::memcpy(&avi[8], "AVI ", 4);
-  EXPECT_FALSE(Imported(image, avi));
+  EXPECT_FALSE(WebpRead(image, avi));
   EXPECT_EQ(image.type(), IMAGE_NONE);
   // A declared size beyond the File is refused right after the header.
   std::vector<Byte> big = good;
@@ -164,7 +164,7 @@ TEST(ImageWEBP, ExchangesPicturesWithImageMagick) {
   XNTest::MemoryDeviceScope scope;
   XNTest::TempFolder folder;
   for (bool alpha : {false, true}) {
-    Rgba pattern = XNTest::Pattern(64, 48, alpha);
+    RgbaGrid pattern = XNTest::Pattern(64, 48, alpha);
     XNTest::WritePam(folder / "in.pam", pattern);
     for (bool lossless : {true, false}) {
       std::string options = lossless ? "-define webp:lossless=true" : "-quality 90";
@@ -180,7 +180,7 @@ TEST(ImageWEBP, ExchangesPicturesWithImageMagick) {
       Image ours = XNTest::ImageOf(pattern, IMAGE_R8G8B8A8);
       ASSERT_TRUE(ours.ExportWEBP(XNTest::Name(folder / "ours.webp"), lossless ? -1 : 0.9f, -1));
       ASSERT_TRUE(XNTest::Convert(folder / "ours.webp " + folder / "ours.pam"));
-      Rgba read = XNTest::ReadPam(folder / "ours.pam");
+      RgbaGrid read = XNTest::ReadPam(folder / "ours.pam");
       if (lossless)
         EXPECT_EQ(read.px, pattern.px);
       else

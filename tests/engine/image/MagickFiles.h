@@ -19,7 +19,7 @@
 
 namespace XNTest {
 // Width × height pixels of four bytes (red, green, blue, alpha), rows top to bottom.
-struct Rgba {
+struct RgbaGrid {
   XN::Int width = 0, height = 0;
   std::vector<XN::Byte> px;
   XN::Byte *at(XN::Int x, XN::Int y) { return &px[size_t((y * width + x) * 4)]; }
@@ -28,8 +28,8 @@ struct Rgba {
 
 // A smooth picture with detail: gradients and a diagonal band; alpha varies when asked, else
 // is opaque.
-inline Rgba Pattern(XN::Int width, XN::Int height, bool alpha) {
-  Rgba p{width, height, std::vector<XN::Byte>(size_t(width * height * 4))};
+inline RgbaGrid Pattern(XN::Int width, XN::Int height, bool alpha) {
+  RgbaGrid p{width, height, std::vector<XN::Byte>(size_t(width * height * 4))};
   for (XN::Int y = 0; y < height; y++)
     for (XN::Int x = 0; x < width; x++) {
       XN::Byte *c = p.at(x, y);
@@ -54,15 +54,22 @@ inline bool Convert(const std::string &args) {
   return status == 0;
 }
 
-inline void WritePam(const std::string &path, const Rgba &p) {
+// RGB when every pixel is opaque, else RGB and alpha.
+inline void WritePam(const std::string &path, const RgbaGrid &p) {
+  bool opaque = true;
+  for (size_t i = 3; i < p.px.size(); i += 4) opaque = opaque && p.px[i] == 255;
+  std::vector<XN::Byte> samples;
+  for (size_t i = 0; i < p.px.size(); i++)
+    if (!opaque || i % 4 != 3) samples.push_back(p.px[i]);
   std::ofstream out(path, std::ios::binary);
-  out << "P7\nWIDTH " << p.width << "\nHEIGHT " << p.height << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
-  out.write(reinterpret_cast<const char *>(p.px.data()), std::streamsize(p.px.size()));
+  out << "P7\nWIDTH " << p.width << "\nHEIGHT " << p.height << (opaque ? "\nDEPTH 3" : "\nDEPTH 4") << "\nMAXVAL 255\nTUPLTYPE "
+      << (opaque ? "RGB" : "RGB_ALPHA") << "\nENDHDR\n";
+  out.write(reinterpret_cast<const char *>(samples.data()), std::streamsize(samples.size()));
 }
 
-// A PAM file of any depth (grey, grey and alpha, RGB, RGBA) and 8- or 16-bit samples as RGBA
-// (16-bit samples keep their high byte); empty when it is no PAM.
-inline Rgba ReadPam(const std::string &path) {
+// A PAM file of any depth (grey, grey and alpha, RGB, RGBA) and sample range as RGBA
+// (samples scaled from their range to 0..255, rounded); empty when it is no PAM.
+inline RgbaGrid ReadPam(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   std::string line, key;
   XN::Int width = 0, height = 0, depth = 0, maxval = 0;
@@ -78,11 +85,15 @@ inline Rgba ReadPam(const std::string &path) {
   const XN::Int bytes = maxval > 255 ? 2 : 1;
   std::vector<XN::Byte> raw(size_t(width * height * depth * bytes));
   in.read(reinterpret_cast<char *>(raw.data()), std::streamsize(raw.size()));
-  if (!in || depth < 1 || depth > 4) return {};
-  Rgba p{width, height, std::vector<XN::Byte>(size_t(width * height * 4))};
+  if (!in || depth < 1 || depth > 4 || maxval < 1) return {};
+  RgbaGrid p{width, height, std::vector<XN::Byte>(size_t(width * height * 4))};
   for (XN::Int i = 0; i < width * height; i++) {
     XN::Byte s[4];
-    for (XN::Int c = 0; c < depth; c++) s[c] = raw[size_t((i * depth + c) * bytes)];
+    for (XN::Int c = 0; c < depth; c++) {
+      const size_t at = size_t((i * depth + c) * bytes);
+      const XN::UInt v = bytes == 2 ? XN::UInt(raw[at]) << 8 | raw[at + 1] : raw[at];
+      s[c] = XN::Byte((v * 255 + XN::UInt(maxval) / 2) / XN::UInt(maxval));
+    }
     const bool grey = depth <= 2, alpha = depth == 2 || depth == 4;
     XN::Byte *d = &p.px[size_t(i * 4)];
     d[0] = s[0], d[1] = grey ? s[0] : s[1], d[2] = grey ? s[0] : s[2];
@@ -92,8 +103,8 @@ inline Rgba ReadPam(const std::string &path) {
 }
 
 // The Image's level 0 through its colour access.
-inline Rgba PixelsOf(const XN::Image &image) {
-  Rgba p{image.size().x, image.size().y, std::vector<XN::Byte>(size_t(image.size().x * image.size().y * 4))};
+inline RgbaGrid PixelsOf(const XN::Image &image) {
+  RgbaGrid p{image.size().x, image.size().y, std::vector<XN::Byte>(size_t(image.size().x * image.size().y * 4))};
   for (XN::Int y = 0; y < p.height; y++)
     for (XN::Int x = 0; x < p.width; x++) {
       XN::Color c = image.color(x, y);
@@ -104,7 +115,7 @@ inline Rgba PixelsOf(const XN::Image &image) {
 }
 
 // A software Image of type holding the picture.
-inline XN::Image ImageOf(const Rgba &p, XN::Int type) {
+inline XN::Image ImageOf(const RgbaGrid &p, XN::Int type) {
   XN::Image image;
   EXPECT_TRUE(image.createTry(p.width, p.height, 1, type, XN::IMAGE_MODE_MEMORY, 1));
   for (XN::Int y = 0; y < p.height; y++)
@@ -116,7 +127,7 @@ inline XN::Image ImageOf(const Rgba &p, XN::Int type) {
 }
 
 // Peak signal-to-noise ratio over all four channels, in decibels (1000 for equal pictures).
-inline double Psnr(const Rgba &a, const Rgba &b) {
+inline double Psnr(const RgbaGrid &a, const RgbaGrid &b) {
   if (a.width != b.width || a.height != b.height || a.px.empty()) return 0;
   double sum = 0;
   for (size_t i = 0; i < a.px.size(); i++) sum += (double(a.px[i]) - b.px[i]) * (double(a.px[i]) - b.px[i]);
