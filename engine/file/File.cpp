@@ -56,9 +56,11 @@ void File::del() {
   stream_ = nullptr;
 }
 
-void File::reset() {
+void File::reset(Long keep) {
   if (storage_ != FILE_STORAGE_GROWING) return;
-  blocks_.reset();
+  const Long block = blocks_.blockElms();
+  const Long kept_blocks = keep > 0 ? (keep + block - 1) / block : 1;
+  blocks_.reset(Int(kept_blocks < blocks_.blocks() ? kept_blocks : blocks_.blocks()));
   ok_ = true;
   cipher_offset_ = 0;
   offset_ = position_ = size_ = 0;

@@ -108,10 +108,12 @@ class File {
   // Closing. del flushes a disk file's waiting bytes (unreported: call flushOK first when the
   // result matters), closes it, frees everything and resets every field; close does the same
   // but keeps the I/O buffer for the next open. reset empties a growing buffer for reuse
-  // (position, size and offsets 0, ok set); other storage is left alone.
+  // (position, size and offsets 0, ok set), keeping the blocks that held its first keep bytes
+  // (the first block at least) so that writing that much again allocates nothing, and freeing
+  // the others; other storage is left alone.
   void del();
   void close();
-  void reset();
+  void reset(Long keep = 0);
 
   // Raw transfer.
   // Up to n bytes from the position, never past the size; returns the count and advances by

@@ -204,7 +204,11 @@ Int File::putBytes(CPtr data, Int n) {
     case FILE_STORAGE_GROWING: {
       Long end = offset_ + position_ + n;
       if (end > 0x7FFFFFFF) break;  // past what a block container can index
-      if (blocks_.elms() < end) blocks_.setNumZero(Int(end));
+      if (blocks_.elms() < end) {
+        // Only a gap the write skips over is zeroed: the written bytes are all filled below.
+        if (blocks_.elms() < offset_ + position_) blocks_.setNumZero(Int(offset_ + position_));
+        blocks_.setNum(Int(end));
+      }
       forEachBlockPiece(n, [&](Byte *block, Int run) {
         if (cipher_) cipher_->encrypt(block, src, run, cipherOffset());
         else Copy(block, src, run);

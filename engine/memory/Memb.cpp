@@ -32,12 +32,13 @@ void _Memb::del() {
   blocks_ = 0;
 }
 
-void _Memb::reset() {
+void _Memb::reset(Int keep_blocks) {
   clear();
-  if (blocks_ < 2) return;
-  for (Int b = 1; b < blocks_; b++) Free(block_[b]);
-  Realloc(block_, 1, blocks_);
-  blocks_ = 1;
+  if (keep_blocks < 1) keep_blocks = 1;
+  if (blocks_ <= keep_blocks) return;
+  for (Int b = keep_blocks; b < blocks_; b++) Free(block_[b]);
+  Realloc(block_, keep_blocks, blocks_);
+  blocks_ = keep_blocks;
 }
 
 void _Memb::replaceClass(Int elm_size, Int block_elms, ElmNew create, ElmDel destroy) {

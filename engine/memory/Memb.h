@@ -24,7 +24,8 @@ class _Memb {
 
   void del();    // clear, then frees every block and the table
   void clear();  // destroys every element (last first); the blocks stay
-  void reset();  // clear, then frees every block but the first
+  // clear, then frees every block past the first keep_blocks (at least the first stays).
+  void reset(Int keep_blocks = 1);
   void replaceClass(Int elm_size, Int block_elms, ElmNew create, ElmDel destroy);
 
   Int elms() const { return elms_; }

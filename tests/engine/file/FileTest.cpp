@@ -178,6 +178,30 @@ TEST(FileGrowing, WritesSpanBlocksThatNeverMove) {
   EXPECT_EQ(Contents(f), Bytes{1});
 }
 
+TEST(FileGrowing, ResetKeepsTheBlocksOfItsFirstBytes) {
+  File f;
+  ASSERT_TRUE(f.writeMem(4));
+  Bytes data = Pattern(30);
+  ASSERT_TRUE(f.put(data.data(), 30));
+  EXPECT_EQ(f.memUsage(), 32);
+  f.reset(9);  // three blocks of 4
+  EXPECT_EQ(f.size(), 0);
+  EXPECT_EQ(f.memUsage(), 12);
+  // The kept blocks still hold old bytes: a gap written over reads as zeros all the same.
+  f.putByte(0xAA);
+  ASSERT_TRUE(f.pos(6));
+  f.putByte(0xBB);
+  EXPECT_EQ(Contents(f), Bytes({0xAA, 0, 0, 0, 0, 0, 0xBB}));
+  ASSERT_TRUE(f.pos(10));
+  ASSERT_TRUE(f.put(nullptr, 2));  // null data writes zeros over the old bytes too
+  EXPECT_EQ(Contents(f), Bytes({0xAA, 0, 0, 0, 0, 0, 0xBB, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(f.memUsage(), 12);
+  f.reset(1000);  // no more than there is
+  EXPECT_EQ(f.memUsage(), 12);
+  f.reset();
+  EXPECT_EQ(f.memUsage(), 4);
+}
+
 TEST(FileMemory, LimitAndUnlimitMoveTheWindow) {
   Bytes data = Pattern(40);
   File f(data.data(), 40);

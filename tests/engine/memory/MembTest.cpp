@@ -52,6 +52,12 @@ TEST(Memb, BlocksAreAllocatedInPowersOfTwoAndKeptUntilDel) {
   EXPECT_EQ(App.live_allocs, live + 4 + 1);  // the blocks and the table
   m.setNum(0);
   EXPECT_EQ(m.blocks(), 4);
+  m.reset(3);  // the first three blocks stay
+  EXPECT_EQ(m.blocks(), 3);
+  EXPECT_EQ(m.elms(), 0);
+  EXPECT_EQ(App.live_allocs, live + 3 + 1);
+  m.reset(8);  // nothing is allocated for blocks there are not
+  EXPECT_EQ(m.blocks(), 3);
   m.setNum(40);
   m.reset();  // back to one block
   EXPECT_EQ(m.blocks(), 1);
