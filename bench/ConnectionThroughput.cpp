@@ -5,7 +5,8 @@
 // the client's greeting, answers with an all-zero key (so the shared key is the client's own)
 // and either discards what the client sends or sends a frame enciphered once before timing. A
 // frame is exactly <bytes> long (size prefix included), a multiple of the cipher's 16-byte
-// period, so the same enciphered frame is right at every repetition.
+// period, so the same enciphered frame is right at every repetition. One message goes before
+// the timing, as a connection's first does in use: it allocates the memory the later ones reuse.
 //
 // BM_Cipher1 enciphers 1 MiB in place against BM_Memcpy of 1 MiB.
 #include <benchmark/benchmark.h>
@@ -81,13 +82,16 @@ void BM_ConnectionSend(benchmark::State &state) {
   Byte key[32];
   if (!Greeted(client, far, key)) return state.SkipWithError("no connection over ::1");
   std::vector<Byte> body(size_t(BodyOf(bytes)), 0x5A), sink(Piece);
-  for (auto _ : state) {
+  const auto message = [&] {
     std::thread reader([&] { ReceiveAll(far, sink.data(), bytes, false); });
     File source(body.data(), Int(body.size()));
     const Bool sent = client.send(source);
     reader.join();
-    if (!sent) return state.SkipWithError("the send failed");
-  }
+    return sent;
+  };
+  if (!message()) return state.SkipWithError("the send failed");
+  for (auto _ : state)
+    if (!message()) return state.SkipWithError("the send failed");
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 
@@ -105,12 +109,15 @@ void BM_ConnectionReceive(benchmark::State &state) {
   frame.pos(0);
   frame.get(wire.data(), Int(wire.size()));
   cipher.encrypt(wire.data(), wire.data(), Int(wire.size()), 0);
-  for (auto _ : state) {
+  const auto message = [&] {
     std::thread writer([&] { SendAll(far, wire.data(), Long(wire.size())); });
     const Bool got = client.receive(60000);
     writer.join();
-    if (!got || client.data.size() != BodyOf(bytes)) return state.SkipWithError("the receive failed");
-  }
+    return got && client.data.size() == BodyOf(bytes);
+  };
+  if (!message()) return state.SkipWithError("the receive failed");
+  for (auto _ : state)
+    if (!message()) return state.SkipWithError("the receive failed");
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 

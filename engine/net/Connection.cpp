@@ -88,7 +88,7 @@ Bool Connection::flush(Int timeout_ms) {
     fail();
     return false;
   }
-  out_.reset();
+  out_.reset(std::min(out_.size(), kept_out_));
   return true;
 }
 
@@ -129,7 +129,7 @@ Bool Connection::sizeByte(Byte b) {
   if (b & 0x80) {
     size_index_++;
   } else {
-    data.reset();
+    data.reset(remaining_);
     size_index_ = remaining_ ? BODY : 0;  // an empty message: the next size follows
   }
   return true;

@@ -22,7 +22,11 @@
 //
 // Sends go to the socket in blocks of at most SEND_BLOCK bytes and receives take at most
 // RECEIVE_BLOCK bytes at a time, each through one fixed buffer made at the greeting: no
-// allocation per block.
+// allocation per block. The memory of the messages is kept from one message to the next, so a
+// stream of large messages allocates once: data keeps the blocks the next received message
+// fills and gives back the rest when its size is known; the waiting-bytes file keeps up to
+// keptOut bytes (64 MiB by default) after a flush and gives back what a larger message took
+// beyond them.
 //
 // The cipher only obscures the bytes: the keys cross the wire in clear. Send nothing secret.
 //
@@ -50,6 +54,7 @@ class Connection {
   static constexpr UInt MAGIC = UInt('X') | UInt('N') << 8 | UInt('N') << 16 | UInt('C') << 24;
   static constexpr Int GREETING_SIZE = 37, KEY_SIZE = 32;
   static constexpr ULong DEFAULT_MESSAGE_CAP = 256ull << 20;
+  static constexpr Long DEFAULT_KEPT_OUT = 64ll << 20;
 
   // The last complete message received, at position 0; requests are also composed in it. A
   // growing memory file from the greeting on.
@@ -72,6 +77,9 @@ class Connection {
   // The largest message size accepted; a larger declared size drops the connection.
   ULong messageCap() const { return message_cap_; }
   void messageCap(ULong cap) { message_cap_ = cap; }
+  // The most memory the waiting-bytes file keeps from one flush to the next message.
+  Long keptOut() const { return kept_out_; }
+  void keptOut(Long bytes) { kept_out_ = bytes; }
 
   // Drops any current connection (flushing a connected one with time-out 0), clears the
   // counters and starts connecting to addr: state CONNECTING, or GREETED when the socket
@@ -119,6 +127,7 @@ class Connection {
   SockAddr address_;
   Cipher1 cipher_;
   ULong message_cap_ = DEFAULT_MESSAGE_CAP;
+  Long kept_out_ = DEFAULT_KEPT_OUT;
   std::unique_ptr<Byte[]> send_buffer_, receive_buffer_;
 
   static constexpr Byte BODY = 0xFF;

@@ -130,6 +130,36 @@ TEST_F(ConnectionLinked, LargeMessagesCrossInManyBlocksBothWays) {
   EXPECT_EQ(client.received(), 3 + big.size());
 }
 
+// The memory of a message serves the next one (whose bytes must not mix with the old ones) and
+// goes back when a smaller message follows, or above keptOut for the waiting bytes.
+TEST_F(ConnectionLinked, MessageMemoryIsReusedAndGivenBack) {
+  constexpr size_t BIG = 300000;
+  client.keptOut(200000);
+  for (Byte seed : {Byte(1), Byte(2)}) {
+    WireBytes big(BIG);
+    for (size_t i = 0; i < BIG; i++) big[i] = Byte(i * seed + i / 253);
+    std::thread echo([&] {
+      WireBytes body;
+      EXPECT_TRUE(peer.receiveFrame(body, PEER_WAIT_MS));
+      EXPECT_TRUE(body == big);
+      EXPECT_TRUE(peer.sendFrame(body));
+    });
+    EXPECT_TRUE(clientSends(big));
+    EXPECT_TRUE(client.receive(PEER_WAIT_MS));
+    echo.join();
+    EXPECT_TRUE(Received(client) == big);
+    EXPECT_GE(client.data.memUsage(), Long(BIG));
+    EXPECT_LT(client.data.memUsage(), Long(BIG) * 2);
+    EXPECT_GE(client.out().memUsage(), 200000);
+    EXPECT_LT(client.out().memUsage(), Long(BIG));
+  }
+  ASSERT_TRUE(clientSends(TextBytes("small")));
+  ASSERT_TRUE(peer.sendFrame(TextBytes("small")));
+  ASSERT_TRUE(client.receive(PEER_WAIT_MS));
+  EXPECT_EQ(Received(client), TextBytes("small"));
+  EXPECT_LT(client.data.memUsage(), 10000);
+}
+
 TEST_F(ConnectionLinked, ZeroByteSendSucceedsWithoutFramingAndOtherStatesRefuse) {
   File empty(nullptr, 0);
   EXPECT_TRUE(client.send(empty));
