@@ -16,15 +16,12 @@ void Cipher1::randomize() {
   }
 }
 
-// Bytewise addition and subtraction modulo 256 of the eight bytes of two words, with no carry
-// or borrow crossing a byte.
-static constexpr ULong Low7 = 0x7F7F7F7F7F7F7F7Full, High = 0x8080808080808080ull;
-static ULong AddBytes(ULong a, ULong b) { return ((a & Low7) + (b & Low7)) ^ ((a ^ b) & High); }
-static ULong SubBytes(ULong a, ULong b) { return ((a | High) - (b & Low7)) ^ ((a ^ ~b) & High); }
+// Sixteen bytes side by side: addition and subtraction wrap in each byte on its own.
+using Bytes16 = Byte __attribute__((vector_size(16)));
 
-// Both directions: the key tables are rotated once so that entry j serves byte j of the run,
-// then eight bytes go per step with the two halves of the rotated tables taking turns, and the
-// last one to seven bytes singly. The result equals the byte-by-byte definition.
+// Both directions: the key tables are rotated once so that entry j serves byte j of the run
+// (the key repeats every 16 bytes), then sixteen bytes go per step, and the last one to
+// fifteen bytes singly. The result equals the byte-by-byte definition.
 template <Bool Decrypt> static void Run(const Byte (&key)[32], Ptr dest, CPtr src, Int size, Int offset) {
   if (!dest || size <= 0) return;
   Byte a[16], x[16];
@@ -33,18 +30,18 @@ template <Bool Decrypt> static void Run(const Byte (&key)[32], Ptr dest, CPtr sr
     a[j] = key[i];
     x[j] = key[16 + i];
   }
-  ULong aw[2], xw[2];
-  std::memcpy(aw, a, 16);
-  std::memcpy(xw, x, 16);
+  Bytes16 av, xv;
+  std::memcpy(&av, a, 16);
+  std::memcpy(&xv, x, 16);
 
   Byte *d = static_cast<Byte *>(dest);
   const Byte *s = static_cast<const Byte *>(src);
   size_t n = size_t(size), k = 0;
-  for (; k + 8 <= n; k += 8) {
-    ULong w = 0, h = (k >> 3) & 1;
-    if (s) std::memcpy(&w, s + k, 8);
-    w = Decrypt ? SubBytes(w ^ xw[h], aw[h]) : AddBytes(w, aw[h]) ^ xw[h];
-    std::memcpy(d + k, &w, 8);
+  for (; k + 16 <= n; k += 16) {
+    Bytes16 w = {};
+    if (s) std::memcpy(&w, s + k, 16);
+    w = Decrypt ? (w ^ xv) - av : (w + av) ^ xv;
+    std::memcpy(d + k, &w, 16);
   }
   for (; k < n; k++) {
     Byte b = s ? s[k] : 0;
