@@ -16,10 +16,11 @@ using namespace XN;
 namespace {
 constexpr Flt Px = 0.125f;  // one pixel in screen units
 // Levels a filtered pixel may be off where it samples at a texel's centre next to another
-// colour: llvmpipe is off by up to 4 there once another GL context of the process (a window's)
-// was made and deleted before, 1 otherwise. A sample half a texel off mixes in the other colour
-// by about half (128 levels), and one from outside a partial picture gives its full colour.
-constexpr Int FilterSlack = 8;
+// colour: llvmpipe is off by 1 there, and by up to 14 once other GL contexts of the process (a
+// window's) were made and deleted before, depending on which tests ran first. A sample half a
+// texel off mixes in the other colour by about half (128 levels), and one from outside a partial
+// picture gives its full colour.
+constexpr Int FilterSlack = 16;
 
 class PanelImagePixelsGl : public XNTest::RendererGlDisplay {
  protected:
