@@ -209,7 +209,9 @@ void DrawListSolid(Bool clear);
 void DrawListAmbient(Bool clear);
 void DrawListShadow();
 void DrawListBlend(Bool clear);
-// Sorts the blend list ascending by key, then object (part) address, then material address.
+// Sorts the blend list ascending by key, equal keys in the order they were added (a frame draws
+// the same way whatever the heap's layout), NaN keys after all others: the list is drawn from its
+// end, so a record at no known distance is drawn first, behind everything.
 void DrawListBlendSort();
 // Calls drawStage(list) of every object of list (0-8), then empties it when asked.
 void DrawListObjects(Int list, Bool clear);

@@ -1,6 +1,7 @@
 // The drawing side of the draw lists: the solid, ambient, shadow and blend stages, the early-Z
 // and shadow technique set-up, and the calls they go through.
 #include <algorithm>
+#include <cmath>
 
 #include "animation/AnimatedSkeleton.h"
 #include "graphics/Display.h"
@@ -265,10 +266,9 @@ void DrawListShadow() {
 
 void DrawListBlendSort() {
   std::stable_sort(BlendList.begin(), BlendList.end(), [](const BlendRecord &a, const BlendRecord &b) {
-    if (a.key != b.key) return a.key < b.key;
-    CPtr ao = a.part ? CPtr(a.part) : CPtr(a.object), bo = b.part ? CPtr(b.part) : CPtr(b.object);
-    if (ao != bo) return std::less<CPtr>()(ao, bo);
-    return std::less<const Material *>()(a.material, b.material);
+    const bool a_nan = std::isnan(a.key), b_nan = std::isnan(b.key);
+    if (a_nan || b_nan) return b_nan && !a_nan;
+    return a.key < b.key;
   });
   // A skeleton keeps the index of its blended record: follow the record's move.
   for (Int i = 0; i < BlendList.elms(); i++)

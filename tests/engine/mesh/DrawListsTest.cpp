@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,22 @@ TEST_F(DrawListsFixture, BlendFarToNearBatchedUntilSomethingDiffers) {
   Renderer.blendLightOffset = 0;
   DrawListBlend(true);
   EXPECT_TRUE(rec.take().empty());
+}
+
+TEST_F(DrawListsFixture, BlendSortKeepsTheAddedOrderOfEqualKeysAndPutsNaNLast) {
+  // Parts added against their address order at one key, NaN keys among ordinary ones.
+  const Flt nan = std::numeric_limits<Flt>::quiet_NaN();
+  const struct {
+    Int part;
+    Flt key;
+  } added[] = {{2, 4}, {1, nan}, {0, 4}, {2, 7}, {1, 4}, {0, nan}, {2, -1}, {0, 4}};
+  for (const auto &a : added) blend(0, a.part, 0, DlTech(1), a.key);
+  DrawListBlendSort();
+  std::vector<std::string> order;
+  for (const BlendRecord &r : BlendList) order.push_back(std::to_string(r.part - &lod.parts[0]) + "@" + std::to_string(r.key));
+  EXPECT_EQ(order, (std::vector<std::string>{"2@-1.000000", "2@4.000000", "0@4.000000", "1@4.000000", "0@4.000000", "2@7.000000",
+                                             "1@nan", "0@nan"}));
+  DrawListBlend(true);
 }
 
 namespace {
