@@ -37,9 +37,10 @@ struct MeshPart;
 
 class MeshSimplify {
  public:
-  // The coefficients of the sum of (a x + b y + c z + d)^2 over a set of planes.
+  // The coefficients of the sum of (a x + b y + c z + d)^2 over a set of planes, in the order
+  // aa, ab, ac, ad, bb, bc, bd, cc, cd, dd (one array, so the lane pairs below may walk it).
   struct Quadric {
-    Dbl aa = 0, ab = 0, ac = 0, ad = 0, bb = 0, bc = 0, bd = 0, cc = 0, cd = 0, dd = 0;
+    Dbl coef[10] = {};
 
     // The products of one plane (n, d) in double, two coefficients to an SSE2 lane pair in the
     // coefficients' order; adding them (add) is adding the plane's quadric.
@@ -54,8 +55,7 @@ class MeshSimplify {
       return {{_mm_mul_pd(xx, xy), _mm_mul_pd(xx, zw), _mm_mul_pd(yy, yz), _mm_mul_pd(yz, wz), _mm_mul_pd(zw, ww)}};
     }
     void add(const Terms &terms) {
-      Dbl *to = &aa;
-      for (Int i = 0; i < 5; i++) _mm_storeu_pd(to + 2 * i, _mm_add_pd(_mm_loadu_pd(to + 2 * i), terms.pair[i]));
+      for (Int i = 0; i < 5; i++) _mm_storeu_pd(coef + 2 * i, _mm_add_pd(_mm_loadu_pd(coef + 2 * i), terms.pair[i]));
     }
     Quadric &operator+=(const Quadric &q);
     Quadric &operator/=(Dbl divisor);

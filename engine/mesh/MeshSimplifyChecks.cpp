@@ -3,7 +3,6 @@
 #include <emmintrin.h>
 
 #include <cmath>
-#include <cstddef>
 
 #include "geometry/Tri.h"
 #include "geometry/TriBlend.h"
@@ -62,19 +61,17 @@ Bool SimplifyChannelsDiffer(const Vec4 &p, const Vec4 &k0, const Vec4 &k1, const
 
 // Two coefficients to an SSE2 lane pair: each lane the plain double sum.
 MeshSimplify::Quadric &MeshSimplify::Quadric::operator+=(const Quadric &q) {
-  static_assert(sizeof(Quadric) == 10 * sizeof(Dbl) && offsetof(Quadric, dd) == 9 * sizeof(Dbl), "coefficients side by side");
-  Dbl *to = &aa;
-  const Dbl *from = &q.aa;
-  for (Int i = 0; i < 10; i += 2) _mm_storeu_pd(to + i, _mm_add_pd(_mm_loadu_pd(to + i), _mm_loadu_pd(from + i)));
+  for (Int i = 0; i < 10; i += 2) _mm_storeu_pd(coef + i, _mm_add_pd(_mm_loadu_pd(coef + i), _mm_loadu_pd(q.coef + i)));
   return *this;
 }
 
 MeshSimplify::Quadric &MeshSimplify::Quadric::operator/=(Dbl divisor) {
-  for (Dbl *v : {&aa, &ab, &ac, &ad, &bb, &bc, &bd, &cc, &cd, &dd}) *v /= divisor;
+  for (Dbl &v : coef) v /= divisor;
   return *this;
 }
 
 Dbl MeshSimplify::Quadric::value(const Vec &p) const {
+  const auto &[aa, ab, ac, ad, bb, bc, bd, cc, cd, dd] = coef;
   Dbl x = p.x, y = p.y, z = p.z;
   return aa * x * x + 2 * ab * x * y + 2 * ac * x * z + 2 * ad * x + bb * y * y + 2 * bc * y * z + 2 * bd * y + cc * z * z + 2 * cd * z + dd;
 }
@@ -131,7 +128,8 @@ Dbl MeshSimplify::collapseCost(Int a, Int b, Vec &pos, Flt *fraction, Bool *eith
   const Vec &pa = vtx_pos[a], &pb = vtx_pos[b];
   Quadric q = va.quadric;
   q += vb.quadric;
-  Dbl det = q.aa * (q.bb * q.cc - q.bc * q.bc) - q.ab * (q.ab * q.cc - q.bc * q.ac) + q.ac * (q.ab * q.bc - q.bb * q.ac);
+  const auto &[aa, ab, ac, ad, bb, bc, bd, cc, cd, dd] = q.coef;
+  Dbl det = aa * (bb * cc - bc * bc) - ab * (ab * cc - bc * ac) + ac * (ab * bc - bb * ac);
   Bool both_border = va.border && vb.border;
   if (det == 0 || both_border) {
     // The ends and the midpoint; ties go to a, then to b.
@@ -152,10 +150,10 @@ Dbl MeshSimplify::collapseCost(Int a, Int b, Vec &pos, Flt *fraction, Bool *eith
     return both_border ? error + border_penalty : error;
   }
   // The minimiser of the quadric: [aa ab ac; ab bb bc; ac bc cc] p = -(ad, bd, cd), by Cramer.
-  Dbl rx = -q.ad, ry = -q.bd, rz = -q.cd;
-  Dbl x = (rx * (q.bb * q.cc - q.bc * q.bc) - q.ab * (ry * q.cc - q.bc * rz) + q.ac * (ry * q.bc - q.bb * rz)) / det;
-  Dbl y = (q.aa * (ry * q.cc - q.bc * rz) - rx * (q.ab * q.cc - q.bc * q.ac) + q.ac * (q.ab * rz - ry * q.ac)) / det;
-  Dbl z = (q.aa * (q.bb * rz - ry * q.bc) - q.ab * (q.ab * rz - ry * q.ac) + rx * (q.ab * q.bc - q.bb * q.ac)) / det;
+  Dbl rx = -ad, ry = -bd, rz = -cd;
+  Dbl x = (rx * (bb * cc - bc * bc) - ab * (ry * cc - bc * rz) + ac * (ry * bc - bb * rz)) / det;
+  Dbl y = (aa * (ry * cc - bc * rz) - rx * (ab * cc - bc * ac) + ac * (ab * rz - ry * ac)) / det;
+  Dbl z = (aa * (bb * rz - ry * bc) - ab * (ab * rz - ry * ac) + rx * (ab * bc - bb * ac)) / det;
   pos = Vec(Flt(x), Flt(y), Flt(z));
   if (fraction) {
     Vec dir = pb - pa;
