@@ -1,20 +1,31 @@
-// Skeleton bone names and the lookup of bones by name.
+// Skeleton records: bone and point names, copying and emptying.
 #include "animation/Skeleton.h"
 
-#include "string/TextCompare.h"
-
 namespace XN {
-void SkelBone::setName(CChar8 *text) {
+namespace {
+void SetSkelName(Char8 (&name)[32], CChar8 *text) {
   Int i = 0;
   if (text)
     for (; i < Int(sizeof(name)) - 1 && text[i]; i++) name[i] = text[i];
   for (; i < Int(sizeof(name)); i++) name[i] = 0;
 }
+}  // namespace
 
-Int Skeleton::findBoneI(CChar8 *name) const {
-  if (!name || !name[0]) return -1;
-  for (Int i = bones.elms() - 1; i >= 0; i--)
-    if (!Compare(bones[i].name, name)) return i;
-  return -1;
+void SkelBone::setName(CChar8 *text) { SetSkelName(name, text); }
+void SkelPoint::setName(CChar8 *text) { SetSkelName(name, text); }
+
+Skeleton &Skeleton::operator=(const Skeleton &src) {
+  if (this != &src) {
+    skelAnims.clear();
+    bones = src.bones;
+    points = src.points;
+  }
+  return *this;
+}
+
+void Skeleton::del() {
+  skelAnims.del();
+  bones.del();
+  points.del();
 }
 }  // namespace XN

@@ -4,7 +4,7 @@
 
 namespace XN {
 namespace {
-Bool LoadSkeletonElement(Skeleton &, const Str &) { return false; }  // no skeleton file form yet
+Bool LoadSkeletonElement(Skeleton &skel, const Str &file) { return skel.load(file); }
 }  // namespace
 
 __attribute__((init_priority(InitCache(CACHE_SKELETON)))) Cache<Skeleton> Skeletons = GlobalCache<Skeleton>(CACHE_SKELETON, LoadSkeletonElement);

@@ -1,8 +1,7 @@
 #pragma once
-// The skeleton cache "Skeleton": skeletons named by their file (or identifier), borrowed by the
-// meshes that refer to them (not counted). Skeleton files cannot be read yet: asking the cache to
-// load one fails (nothing is cached for that name); code that makes skeletons itself puts them
-// in through the cache's load hook (setLoadUser).
+// The skeleton cache "Skeleton": skeletons loaded from their "SKEL" files by name (or
+// identifier), borrowed by the meshes that refer to them (not counted). A file that does not
+// load leaves nothing cached for its name.
 #include "animation/Skeleton.h"
 #include "cache/Cache.h"
 

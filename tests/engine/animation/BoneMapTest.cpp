@@ -112,12 +112,21 @@ TEST(BoneMap, FileFormsRoundTripAndRefuseBadData) {
       EXPECT_EQ(back.count(), 0);
     }
   }
-  // An empty map is a single count.
+  // An empty map is a single count of 0 in either form, and loads back empty.
   BoneMap empty;
-  File f;
-  f.writeMem();
-  EXPECT_TRUE(empty.save(f));
-  EXPECT_EQ(f.size(), 1);
+  for (Bool old : {false, true}) {
+    File f;
+    f.writeMem();
+    EXPECT_TRUE(old ? empty.saveOld(f) : empty.save(f));
+    EXPECT_EQ(f.size(), old ? 4 : 1);
+    f.pos(0);
+    EXPECT_EQ(f.getByte(), 0);
+    f.pos(0);
+    back.create(BoneMapArm);
+    EXPECT_TRUE(old ? back.loadOld(f) : back.load(f));
+    EXPECT_EQ(back.count(), 0);
+    EXPECT_TRUE(f.end());
+  }
   // A name offset outside the names block, or a name without its terminator, is refused.
   const Byte outside[] = {1, 2, 255, 5, 'a', 0};
   const Byte unterminated[] = {1, 2, 255, 0, 'a', 'b'};

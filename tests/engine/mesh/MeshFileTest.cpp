@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "animation/SkeletonCache.h"
 #include "cache/Enum.h"
 #include "file/File.h"
@@ -7,37 +10,43 @@
 #include "mesh/Mesh.h"
 #include "mesh/MeshFile.h"
 #include "mesh/MeshGroup.h"
+#include "engine/animation/SkeletonSupport.h"
+#include "support/BuiltData.h"
 #include "support/ByteWriter.h"
 #include "support/MemoryDisplay.h"
 #include "support/RenderGrid.h"
+#include "support/StrText.h"
 
 using namespace XN;
 using XNTest::Bytes;
 
 namespace {
 template <typename T> Bool LoadBlank(T &, const Str &, Ptr) { return true; }
-Bool LoadOneBone(Skeleton &s, const Str &, Ptr) {
-  s.bones.setNum(1);
-  s.bones[0].setName("root");
-  return true;
-}
-
-// Materials, skeletons and enumerations load from nothing, named after their cache names.
+// Materials and enumerations load from nothing, named after their cache names; skeletons from
+// their files in a data folder of the test's own, which holds "skel.skel" with the bone "root".
 class MeshFile : public XNTest::MemoryDisplay {
  protected:
   void SetUp() override {
     MemoryDisplay::SetUp();
     Materials.setLoadUser(LoadBlank<Material>, nullptr);
-    Skeletons.setLoadUser(LoadOneBone, nullptr);
     Enums.setLoadUser(LoadBlank<Enum>, nullptr);
+    data_ = std::make_unique<XNTest::BuiltData>(folder_.path);
+    writeSkeleton("skel.skel", XNTest::TestSkeleton({{"root", -1}}));
   }
   void TearDown() override {
-    for (_Cache *c : {static_cast<_Cache *>(&Materials), static_cast<_Cache *>(&Skeletons), static_cast<_Cache *>(&Enums)}) {
+    for (_Cache *c : {static_cast<_Cache *>(&Materials), static_cast<_Cache *>(&Enums)}) {
       c->del();
       c->setLoadUser({nullptr, nullptr}, nullptr);
     }
+    Skeletons.del();
+    data_.reset();
     MemoryDisplay::TearDown();
   }
+  void writeSkeleton(const std::string &name, const Skeleton &skel) { ASSERT_TRUE(skel.save(XNTest::Name(folder_ / name))); }
+
+ private:
+  XNTest::TempFolder folder_;
+  std::unique_ptr<XNTest::BuiltData> data_;
 };
 
 void AddPart(MeshLod &lod, CChar8 *name, Int n) {
@@ -89,6 +98,34 @@ TEST_F(MeshFile, Version6RoundTripIsByteIdentical) {
   EXPECT_EQ(back.drawGroupEnum(), m.drawGroupEnum());
   EXPECT_EQ(back.lod(2).dist, 20);
   EXPECT_EQ(XNTest::CutFilesAccepted(saved, [](File &f) { Mesh t; return t.load(f, nullptr); }), 0);
+}
+
+TEST_F(MeshFile, NamedSkeletonFileLoadsAndBindsByName) {
+  // A mesh skinned to root, arm and hand (vertex bone bytes 1, 2, 3) is saved naming rig.skel.
+  writeSkeleton("rig.skel", XNTest::TestSkeleton({{"root", -1}, {"arm", 0}, {"hand", 1}}));
+  Mesh m;
+  m.create(0);
+  MeshPart &p = m.New();
+  p.base.create(3, 0, 1, 0, VERTEX_BONES | VERTEX_WEIGHTS);
+  for (Int i = 0; i < 3; i++) p.base.bones[i] = VecB4(Byte(i + 1), 0, 0, 0), p.base.weights[i] = VecB4(255, 0, 0, 0);
+  p.base.triVertices[0] = VecI(0, 1, 2);
+  m.skeleton(Skeletons.require(u"rig.skel", nullptr, false));
+  ASSERT_NE(m.skeleton(), nullptr);
+  ASSERT_EQ(m.boneMap.count(), 3);
+  Bytes saved = MeshBytes(m, nullptr);
+  // The file now lists the bones in another order: loading the mesh loads it through the cache
+  // and renumbers the vertex bones by name (root 0 -> 1, arm 1 -> 2, hand 2 -> 0).
+  Skeletons.del();
+  writeSkeleton("rig.skel", XNTest::TestSkeleton({{"hand", -1}, {"root", -1}, {"arm", 1}}));
+  Mesh back;
+  ASSERT_TRUE(LoadMesh(back, saved, nullptr));
+  ASSERT_NE(back.skeleton(), nullptr);
+  EXPECT_STREQ(back.skeleton()->bones[0].name, "hand");
+  EXPECT_EQ(XNTest::Narrow(Skeletons.name(back.skeleton())), "rig.skel");
+  std::string bytes;
+  for (Int i = 0; i < 3; i++) bytes += std::to_string(back.parts[0].base.bones[i].x) + ",";
+  EXPECT_EQ(bytes, "2,3,1,");
+  EXPECT_TRUE(back.boneMap.same(*back.skeleton()));
 }
 
 TEST_F(MeshFile, LoadDispatchByMagic) {
