@@ -64,23 +64,20 @@ void Skeleton::boneRemap(const Memp<Byte> &old_to_new) {
 Bool Skeleton::bonesOrdered() const {
   Int n = bones.elms();
   if (n > 255) return false;
-  Memt<Byte, 256> children;
-  children.setNum(n);
-  for (Int i = 0; i < n; i++) children[i] = 0;
+  const SkelBone *b = bones.data();
+  // Every children list lies after its bone, every bone after its parent inside the parent's
+  // list, and the lists hold as many bones as have parents: so they hold exactly the children.
+  Int listed = 0, children = 0;
   for (Int i = 0; i < n; i++) {
-    Byte p = bones[i].parent;
+    Int first = b[i].childrenOffset, count = b[i].childrenNum;
+    if (count && (first <= i || first + count > n)) return false;
+    listed += count;
+    Int p = b[i].parent;
     if (p == SkelNoBone) continue;
-    if (p >= i) return false;
-    children[p]++;
+    if (p >= i || i < b[p].childrenOffset || i >= b[p].childrenOffset + b[p].childrenNum) return false;
+    children++;
   }
-  for (Int i = 0; i < n; i++) {
-    const SkelBone &b = bones[i];
-    if (b.childrenNum != children[i]) return false;
-    if (!b.childrenNum) continue;
-    if (b.childrenOffset <= i || b.childrenOffset + b.childrenNum > n) return false;
-    for (Int c = b.childrenOffset; c < b.childrenOffset + b.childrenNum; c++)
-      if (bones[c].parent != i) return false;
-  }
+  if (listed != children) return false;
   for (const SkelPoint &p : points)
     if (p.bone != SkelNoBone && p.bone >= n) return false;
   return true;
