@@ -1,8 +1,10 @@
 #pragma once
 // RendererGlTargets with D created on them: the GL render-state device installed and reset, the
 // display created (main shader, immediate drawing layer, renderer) and the viewport the whole
-// target. TearDown leaves depth and culling off, as the other tests of the context expect, and
-// deletes the display.
+// target. The display's client is the target too (D.windowW x D.windowH, so pixel sizes and the
+// pixel grid text snaps to are the target's), while screen units stay clip coordinates (D.w = D.h
+// = 1). TearDown leaves depth and culling off, as the other tests of the context expect, and
+// deletes the display with a client of 0 x 0 again.
 #include "gl/GlRenderStates.h"
 #include "support/RendererGlTargets.h"
 
@@ -17,6 +19,7 @@ class RendererGlDisplay : public RendererGlTargets {
     XN::D.device = &states_;
     XN::D.resetStates();
     ASSERT_TRUE(XN::D.create());
+    XN::D.windowW = w_, XN::D.windowH = h_;
     XN::D.viewportSet(XN::RectI({0, 0}, {w_, h_}));
   }
   void TearDown() override {
@@ -24,6 +27,7 @@ class RendererGlDisplay : public RendererGlTargets {
       XN::D.depth(false);
       XN::D.cull(false);
       XN::D.del();
+      XN::D.windowW = XN::D.windowH = 0;
       XN::D.device = nullptr;
     }
     RendererGlTargets::TearDown();

@@ -74,9 +74,6 @@ TEST_F(DisplayPixelsGl, FadeDrawsTheCapturedFrameAtOneMinusProgress) {
 
 TEST_F(DisplayPixelsGl, TriangleUnderACameraLandsWhereWorldToScreenPredicts) {
   XNTest::SavedView saved(W, H);
-  // The client is the 8 x 8 target; screen units stay the fixture's (w = h = 1).
-  D.windowW = W;
-  D.windowH = H;
   const Vec2 fov(1.2f, 1.2f);
   D.setView(RectI({2, 1}, {8, 7}), 0.1f, 50, &fov, FOV_Y);  // a 6 x 6 viewport at (2, 1)
   Camera cam;

@@ -54,11 +54,8 @@ class PanelPixelsGl : public XNTest::RendererGlDisplay {
     if (IsSkipped() || HasFatalFailure()) return;
     PaintPanelTexture(shadow_, 4, 4, [](Int, Int) { return WHITE; });
     GuiShadowImage = &shadow_;
-    window_ = VecI2(D.windowW, D.windowH);
-    D.windowW = D.windowH = PanelTarget;  // pixel sizes in screen units: the target's
   }
   void TearDown() override {
-    D.windowW = window_.x, D.windowH = window_.y;
     GuiShadowImage = nullptr;
     shadow_.del();
     RendererGlDisplay::TearDown();
@@ -85,7 +82,6 @@ class PanelPixelsGl : public XNTest::RendererGlDisplay {
     }
   }
   Image shadow_;
-  VecI2 window_;
 };
 
 // What blending colour c over the opaque colour under gives.
