@@ -61,8 +61,9 @@ class Display : public ImageDisplay, public RenderStates, public DisplaySettings
   // The screen scale: values not above 0, infinite or NaN are refused (the scale stays).
   Flt scale() const { return scale_; }
   void scale(Flt s);
-  // After w and h changed: the per-pixel sizes, the full view re-applied, then
-  // sizeChangedCallback(old_w, old_h) when both old sizes were above 0.
+  // After w and h changed: the per-pixel sizes, the full view re-applied, then, when both old
+  // sizes were above 0, the display's users told (DisplayUsers.h: the GUI fits its desktops to
+  // the new screen) and sizeChangedCallback(old_w, old_h).
   void sizeChanged(Flt old_w, Flt old_h);
   void (*sizeChangedCallback)(Flt old_w, Flt old_h) = nullptr;
   // Conversions: pixels (y downward from the client's top) and screen units; rounded forms round

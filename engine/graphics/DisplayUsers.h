@@ -1,9 +1,12 @@
 #pragma once
 // What the display tells the layers above it: its device was made (after the display's own
-// objects), its device is about to end (before they go), and its stereo switch changed. The GUI
+// objects), its device is about to end (before they go), its stereo switch changed, and its size
+// in screen units changed from a valid one (old_w, old_h: the former half sizes). The GUI
 // installs the engine's answers (its objects made and ended, its fonts and text styles freed
-// with the device, the mouse cursor applied again); without them nothing is told. Main thread.
+// with the device, the mouse cursor applied again, its desktops fitted to the new screen);
+// without them nothing is told. Main thread.
 #include "base/Installed.h"
+#include "base/Types.h"
 
 namespace XN {
 struct DisplayUserCalls {
@@ -11,6 +14,7 @@ struct DisplayUserCalls {
   virtual void created() {}
   virtual void deleting() {}
   virtual void stereoChanged() {}
+  virtual void sizeChanged(Flt, Flt) {}
 };
 inline constinit Installed<DisplayUserCalls> DisplayUsers;
 }  // namespace XN

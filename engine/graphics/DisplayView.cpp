@@ -6,6 +6,7 @@
 #include "services/ProcessCalls.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
+#include "graphics/DisplayUsers.h"
 #include "graphics/Frustum.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
@@ -87,7 +88,9 @@ void Display::sizeChanged(Flt old_w, Flt old_h) {
   pixelsPerUnit = Vec2(Flt(res.x) / w2, Flt(res.y) / h2);
   view.rect = RectI({0, 0}, {-1, -1});
   viewRect(nullptr);
-  if (old_w > 0 && old_h > 0 && sizeChangedCallback) sizeChangedCallback(old_w, old_h);
+  if (!(old_w > 0 && old_h > 0)) return;
+  DisplayUsers.used().sizeChanged(old_w, old_h);
+  if (sizeChangedCallback) sizeChangedCallback(old_w, old_h);
 }
 
 Vec2 Display::unitsPerPixel() const {

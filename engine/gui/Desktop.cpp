@@ -1,14 +1,36 @@
 #include "gui/Desktop.h"
 
+#include "graphics/Display.h"
 #include "gui/Gui.h"
 
 namespace XN {
-Desktop &Desktop::create(const Rect &screen) {
+Rect Desktop::Screen() { return Rect(Vec2(-D.w, -D.h), Vec2(D.w, D.h)); }
+
+Desktop &Desktop::create() {
   del();
   type = GO_DESKTOP;
   visible = true;
-  rect = screen;
+  rect = Screen();
   return *this;
+}
+
+Desktop &Desktop::operator=(const Desktop &src) {
+  if (this == &src) return *this;
+  if (!src.type) {
+    del();
+    return *this;
+  }
+  list.del();
+  copyFields(src);
+  type = GO_DESKTOP;
+  return *this;
+}
+
+void Desktop::copyShared(const GuiObj &src) {
+  if (const Desktop *d = dynamic_cast<const Desktop *>(&src))
+    *this = *d;
+  else
+    GuiObj::copyShared(src);
 }
 
 void Desktop::del() {

@@ -32,6 +32,7 @@ struct GuiDisplayUsers final : DisplayUserCalls {
     Fonts.del();
   }
   void stereoChanged() override { Mouse.updateCursor(); }
+  void sizeChanged(Flt old_w, Flt old_h) override { GUI.resizeToScreen(old_w, old_h); }
 };
 constinit GuiDisplayUsers Users;
 struct InstallUsers {
@@ -51,7 +52,13 @@ void GuiClass::create() {
 }
 
 void GuiClass::del() {
+  desktops.del();
   DrawTextRectBuffersFree();
   skin.clear();
+}
+
+void GuiClass::resizeToScreen(Flt, Flt) {
+  const Rect screen = Desktop::Screen();
+  for (Int i = 0; i < desktops.elms(); i++) desktops[i].rectSet(screen);
 }
 }  // namespace XN

@@ -1,8 +1,9 @@
 #pragma once
 // The GUI object GUI, so far in least form: the default skin that text drawing and text styles
-// read, loaded when the display is created and released when it is deleted, and the pointers
-// to the objects that hold the keyboard, the mouse, the wheel, the open menu and the current
-// desktop. The GUI's update and draw come later.
+// read, loaded when the display is created and released when it is deleted, the desktops it
+// owns, kept spanning the screen as the display's size changes, and the pointers to the objects
+// that hold the keyboard, the mouse, the wheel, the open menu and the current desktop. The GUI's
+// update and draw come later.
 //
 // create (called by Display::create) requires the default skin by skin_id from the "Gui Skin"
 // cache: in the cache's default mode a missing skin stops the program with the cache's
@@ -14,11 +15,12 @@
 //
 // skin may also be set by hand to a skin that is no element of the cache (tests): it is then
 // held without a reference. Main thread only.
+#include "gui/Desktop.h"
 #include "gui/GuiSkinPtr.h"
+#include "memory/Memx.h"
 #include "platform/UID.h"
 
 namespace XN {
-class GuiObj;
 
 class GuiClass {
  public:
@@ -42,10 +44,17 @@ class GuiClass {
   GuiObj *desc_obj = nullptr;        // whose description the mouse asks for
   GuiObj *touch_desc_obj = nullptr;  // whose description a hovering touch asks for
 
+  // Every desktop; del deletes them.
+  Memx<Desktop> desktops{4};
+
   static UID DefaultSkinID();
 
   void create();
   void del();
+  // After the display's size changed (old_w, old_h: its former half sizes): every desktop spans
+  // the new screen, its children told the old and new client rectangles. The display calls it
+  // when both former sizes were above 0.
+  void resizeToScreen(Flt old_w, Flt old_h);
 };
 extern GuiClass GUI;
 }  // namespace XN

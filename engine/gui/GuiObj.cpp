@@ -9,8 +9,6 @@ GuiPC::GuiPC(const GuiPC &parent, Bool visible, Bool enabled) : GuiPC(parent) {
   this->enabled = parent.enabled && enabled;
 }
 
-Int CompareSiblingKey(const GuiObj &a, const GuiObj &b) { return Int(a.base_level) - Int(b.base_level); }
-
 // Children.
 GuiObj &GuiObjChildren::add(GuiObj &child, GuiObj &owner) {
   if (child.parent == &owner) return child;
@@ -104,8 +102,12 @@ void GuiObjChildren::swap(Int i, Int j) {
 
 // Object.
 GuiObj &GuiObj::operator=(const GuiObj &src) {
-  if (this != &src) user = src.user, visible = src.visible, disabled = src.disabled, base_level = src.base_level, desc = src.desc, rect = src.rect;
+  if (this != &src) copyShared(src);
   return *this;
+}
+
+void GuiObj::copyFields(const GuiObj &src) {
+  user = src.user, visible = src.visible, disabled = src.disabled, base_level = src.base_level, desc = src.desc, rect = src.rect;
 }
 
 GuiObj::~GuiObj() { GuiObj::del(); }
@@ -137,6 +139,7 @@ void GuiObj::activate() {
   if (type == GO_DESKTOP) GUI.desktop = this;
   show();
   kbSet();
+  windowsToTop();
 }
 
 void GuiObj::deactivate() {
@@ -233,83 +236,40 @@ Bool GuiObj::enabledFull() const {
   return true;
 }
 
-Bool GuiObj::siblings(GuiObjChildren *&list, Int &index) const {
-  list = parent ? parent->children() : nullptr;
-  return list && list->find(this, index);
-}
-
-void GuiObj::reSort() {
-  GuiObjChildren *list;
-  Int i;
-  if (!siblings(list, i)) return;
-  for (; i > 0 && CompareSiblingKey(*(*list)[i - 1], *this) > 0; i--) list->swap(i - 1, i);
-  for (; i + 1 < list->elms() && CompareSiblingKey(*(*list)[i + 1], *this) < 0; i++) list->swap(i, i + 1);
-}
-
-void GuiObj::baseLevel(Byte level) {
-  if (level == base_level) return;
-  base_level = level;
-  reSort();
-}
-
-void GuiObj::moveToTop() {
-  GuiObjChildren *list;
-  Int i;
-  if (siblings(list, i))
-    for (; i + 1 < list->elms() && CompareSiblingKey(*(*list)[i + 1], *this) <= 0; i++) list->swap(i, i + 1);
-}
-
-void GuiObj::moveToBottom() {
-  GuiObjChildren *list;
-  Int i;
-  if (siblings(list, i))
-    for (; i > 0 && CompareSiblingKey(*(*list)[i - 1], *this) >= 0; i--) list->swap(i - 1, i);
-}
-
-Bool GuiObj::moveUp() {
-  GuiObjChildren *list;
-  Int i;
-  if (!siblings(list, i) || i + 1 >= list->elms() || CompareSiblingKey(*(*list)[i + 1], *this) > 0) return false;
-  list->swap(i, i + 1);
-  return true;
-}
-
-Bool GuiObj::moveDown() {
-  GuiObjChildren *list;
-  Int i;
-  if (!siblings(list, i) || i <= 0 || CompareSiblingKey(*(*list)[i - 1], *this) < 0) return false;
-  list->swap(i - 1, i);
-  return true;
-}
-
-Int GuiObj::compareOrder(const GuiObj &obj) const {
-  GuiObjChildren *list;
-  Int a, b;
-  if (obj.parent != parent || !siblings(list, a) || !list->find(&obj, b)) return 0;
-  return a - b;
-}
+namespace {
+Vec2 ObjLeftTop(const Rect &r) { return Vec2(r.min.x, r.max.y); }
+Vec2 ObjSize(const Rect &r) { return Vec2(r.max.x - r.min.x, r.max.y - r.min.y); }
+// The rectangle of the given size whose left-top corner is at.
+Rect ObjRectAt(const Vec2 &at, const Vec2 &size) { return Rect(Vec2(at.x, at.y - size.y), Vec2(at.x + size.x, at.y)); }
+}  // namespace
 
 Rect GuiObj::localClientRect() const {
   for (const GuiObj *p = this; p; p = p->parent) {
     if (p->type == GO_TAB || p->type == GO_TABS) continue;
     if (p->type == GO_DESKTOP) return p->rect;
-    Vec2 s(p->rect.max.x - p->rect.min.x, p->rect.max.y - p->rect.min.y);
-    return Rect(Vec2(0, -s.y), Vec2(s.x, 0));
+    return ObjRectAt(Vec2(0, 0), ObjSize(p->clientArea()));
   }
   return Rect();
 }
 
+Vec2 GuiObj::clientOffset() const { return ObjLeftTop(clientArea()) - ObjLeftTop(rect); }
+Vec2 GuiObj::clientSize() const { return ObjSize(clientArea()); }
+
+Vec2 GuiObj::childOrigin(const GuiObj &) const {
+  return type == GO_DESKTOP || type == GO_TABS || type == GO_TAB ? Vec2(0, 0) : ObjLeftTop(clientArea());
+}
+
 Vec2 GuiObj::screenPos() const {
-  Vec2 at(rect.min.x, rect.max.y);
-  for (const GuiObj *p = parent; p; p = p->parent)
-    if (p->type != GO_DESKTOP && p->type != GO_TABS && p->type != GO_TAB) at += Vec2(p->rect.min.x, p->rect.max.y);
+  Vec2 at = ObjLeftTop(rect);
+  for (const GuiObj *c = this, *p = parent; p; c = p, p = p->parent) {
+    at += p->childOrigin(*c);
+    if (p->type == GO_MENU) break;  // a menu's client area lies on screen
+  }
   return at;
 }
 
-Rect GuiObj::screenRect() const {
-  Vec2 at = screenPos();
-  return Rect(Vec2(at.x, at.y - (rect.max.y - rect.min.y)), Vec2(at.x + rect.max.x - rect.min.x, at.y));
-}
+Rect GuiObj::screenRect() const { return ObjRectAt(screenPos(), ObjSize(rect)); }
+Rect GuiObj::clientScreenRect() const { return ObjRectAt(clientScreenPos(), clientSize()); }
 
 // Keyboard focus.
 Bool GuiObj::kbCatch() const {

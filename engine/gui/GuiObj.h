@@ -72,8 +72,12 @@ class GuiObj {
 
   GuiObj() = default;
   GuiObj(const GuiObj &) = delete;
-  // Copies user, visible, disabled, base_level, desc and rect; not type, parent or updated.
+  // The copy of any two objects: copyShared of the most derived class both share (nothing when
+  // they share no class that copies).
   GuiObj &operator=(const GuiObj &src);
+  // The GuiObj part of a copy: user, visible, disabled, base_level, desc and rect; not type,
+  // parent or updated.
+  void copyFields(const GuiObj &src);
 
   virtual void del();
   virtual void hide();
@@ -98,6 +102,15 @@ class GuiObj {
   virtual void childRectChanged(const Rect *, const Rect *, GuiObj &) {}
   // The embedded child list of a container, else null.
   virtual GuiObjChildren *children() { return nullptr; }
+  // The client rectangle of a Menu (on screen), a Region or a Window (in the parent's client
+  // coordinates, like rect); every other object's is its rect.
+  virtual Rect clientArea() const { return rect; }
+  // What this object adds to a child's left-top corner on the way to the screen (screenPos): its
+  // client area's left-top corner; nothing for a Desktop, Tabs or Tab.
+  virtual Vec2 childOrigin(const GuiObj &child) const;
+  // Each class that copies overrides this: when src is of its class, its own copy; else its base
+  // class's copyShared. GuiObj's copies nothing.
+  virtual void copyShared(const GuiObj &) {}
 
   GuiObj &operator+=(GuiObj &child);
   GuiObj &operator-=(GuiObj &child);
@@ -119,11 +132,27 @@ class GuiObj {
   void moveToBottom();
   Bool moveUp();
   Bool moveDown();
+  // For a sibling obj: steps this object towards obj until it lies directly above (after) or
+  // below (before) it, stopping early at a sibling of another key; nothing when obj is no
+  // sibling or lies on the other side already.
+  void moveAbove(const GuiObj &obj);
+  void moveBelow(const GuiObj &obj);
   Int compareOrder(const GuiObj &obj) const;
+  // A visible sibling above this one whose key is not greater overlaps its rect (touching counts).
+  Bool obscured() const;
+  // Every Window on the parent chain (this one included) whose parent has a child list goes to
+  // the top of its key group there.
+  void windowsToTop();
   void resize(const Vec2 &delta);
+  // The client rectangle this object offers its children, in their coordinates: a desktop's
+  // rect, else (0, -h) to (w, 0) of the nearest object (Tabs and Tab skipped) up from this one.
   Rect localClientRect() const;
-  Vec2 screenPos() const;
+  Vec2 clientOffset() const;  // the client area's left-top corner from the rect's
+  Vec2 clientSize() const;
+  Vec2 screenPos() const;  // the left-top corner on screen
   Rect screenRect() const;
+  Vec2 clientScreenPos() const { return screenPos() + clientOffset(); }
+  Rect clientScreenRect() const;
   void clearFields();
 
   void kbSet();

@@ -5,8 +5,12 @@
 #include <functional>
 #include <vector>
 
+#include "graphics/Display.h"
 #include "gui/Desktop.h"
 #include "gui/Gui.h"
+#include "support/MemoryDisplay.h"
+#include "support/SavedView.h"
+#include "support/StrText.h"
 
 using namespace XN;
 
@@ -14,6 +18,7 @@ namespace {
 // A leaf widget standing in for the kinds still to come: counts its calls.
 struct TestLeaf : GuiObj {
   int updates = 0, draws = 0, client_changes = 0;
+  int mark = 0;  // its own field, copied by its copy
   Rect last_old{}, last_new{};
   Bool had_old = false;
   std::function<void()> on_update;
@@ -28,6 +33,14 @@ struct TestLeaf : GuiObj {
     if (on_update) on_update();
   }
   void draw(const GuiPC &) override { draws++; }
+  void copyShared(const GuiObj &src) override {
+    if (const auto *l = dynamic_cast<const TestLeaf *>(&src)) {
+      copyFields(*l);
+      type = l->type, mark = l->mark;
+    } else {
+      GuiObj::copyShared(src);
+    }
+  }
   void parentClientRectChanged(const Rect *old_client, const Rect *new_client) override {
     client_changes++;
     had_old = old_client != nullptr;
@@ -47,12 +60,50 @@ struct TestBox : TestLeaf {
   GuiObjChildren *children() override { return &list; }
 };
 
+// A container with a client area of its own inside its rect (a window's, region's or menu's),
+// which also moves its children's screen positions by scroll (a region's slide bars).
+struct TestFrame : TestBox {
+  Rect client{};
+  Vec2 scroll{0, 0};
+  TestFrame &create(GUI_OBJ_TYPE t, const Rect &r, const Rect &c, Byte level = 0) {
+    TestBox::create(t, level, r);
+    client = c;
+    return *this;
+  }
+  Rect clientArea() const override { return client; }
+  Vec2 childOrigin(const GuiObj &child) const override { return GuiObj::childOrigin(child) + scroll; }
+};
+
+void ResetFocusPointers() { GUI.kb = GUI.ms = GUI.ms_over = GUI.wheel = GUI.desktop = GUI.window = GUI.ms_window = GUI.menubar_window = GUI.menu = GUI.desc_obj = GUI.touch_desc_obj = nullptr; }
+
 // Every test starts and ends with clear focus pointers.
 struct GuiObjTest : testing::Test {
-  void SetUp() override { Reset(); }
-  void TearDown() override { Reset(); }
-  static void Reset() { GUI.kb = GUI.ms = GUI.ms_over = GUI.wheel = GUI.desktop = GUI.window = GUI.ms_window = GUI.menubar_window = GUI.menu = GUI.desc_obj = GUI.touch_desc_obj = nullptr; }
+  void SetUp() override { ResetFocusPointers(); }
+  void TearDown() override { ResetFocusPointers(); }
 };
+
+// The same on the memory device's display, whose size the desktops follow.
+struct GuiObjDisplayTest : XNTest::MemoryDisplay {
+  void SetUp() override {
+    MemoryDisplay::SetUp();
+    ResetFocusPointers();
+  }
+  void TearDown() override {
+    ResetFocusPointers();
+    MemoryDisplay::TearDown();
+  }
+};
+
+void ExpectRect(const Rect &got, const Rect &want, const char *what) {
+  EXPECT_EQ(got.min.x, want.min.x) << what;
+  EXPECT_EQ(got.min.y, want.min.y) << what;
+  EXPECT_EQ(got.max.x, want.max.x) << what;
+  EXPECT_EQ(got.max.y, want.max.y) << what;
+}
+void ExpectVec(const Vec2 &got, const Vec2 &want, const char *what) {
+  EXPECT_EQ(got.x, want.x) << what;
+  EXPECT_EQ(got.y, want.y) << what;
+}
 
 std::vector<GuiObj *> ChildOrder(GuiObj &c) {
   std::vector<GuiObj *> out;
@@ -119,7 +170,6 @@ TEST_F(GuiObjTest, ReAddingKeepsOrderAndReParentingMovesTheFocusAndReportsRects)
 
 TEST_F(GuiObjTest, HideShowAndFocus) {
   Desktop d;
-  d.create(Rect(Vec2(-2, -1), Vec2(2, 1)));
   TestBox w;
   w.create(GO_REGION);
   TestLeaf a, b;
@@ -182,7 +232,6 @@ TEST_F(GuiObjTest, UpdateRestartsAfterADeletionAndUpdatesNoChildTwice) {
 
 TEST_F(GuiObjTest, TabWrapsAndSkipsWhatCannotTakeIt) {
   Desktop d;
-  d.create(Rect(Vec2(-2, -1), Vec2(2, 1)));
   d.activate();
   TestLeaf a, b, c;
   d += a.create();
@@ -200,8 +249,6 @@ TEST_F(GuiObjTest, TabWrapsAndSkipsWhatCannotTakeIt) {
 
 TEST_F(GuiObjTest, OnlyTheCurrentDesktopIsDrawnUpdatedAndHit) {
   Desktop one, two;
-  Rect screen(Vec2(-2, -1), Vec2(2, 1));
-  one.create(screen), two.create(screen);
   TestLeaf a, b;
   one += a.create(GO_CUSTOM, 0, Rect(Vec2(0, 0), Vec2(1, 1)));
   two += b.create(GO_CUSTOM, 0, Rect(Vec2(0, 0), Vec2(1, 1)));
@@ -216,6 +263,199 @@ TEST_F(GuiObjTest, OnlyTheCurrentDesktopIsDrawnUpdatedAndHit) {
   EXPECT_EQ(one.test(GuiPC(), Vec2(0.5f, 0.5f), wheel), &a);
   EXPECT_EQ(wheel, &one);
   wheel = nullptr;
-  EXPECT_EQ(one.test(GuiPC(), Vec2(-1.5f, -0.5f), wheel), &one);  // over no child
+  EXPECT_EQ(one.test(GuiPC(), Vec2(-0.5f, -0.5f), wheel), &one);  // over no child
   EXPECT_EQ(wheel, &one);
+}
+
+TEST_F(GuiObjTest, MoveAboveAndBelowStepTowardsASiblingWithinTheirKey) {
+  enum Op { Above, Below };
+  const struct {
+    int mover;
+    Op op;
+    int target;  // -1: an object of another parent
+    std::vector<int> order;
+  } cases[] = {
+      {0, Above, 2, {1, 2, 0, 3, 4}},
+      {3, Below, 1, {0, 3, 1, 2, 4}},
+      {0, Above, 4, {1, 2, 3, 0, 4}},  // stops below the first sibling of a greater key
+      {4, Below, 0, {0, 1, 2, 3, 4}},  // the previous sibling's key is smaller: stays
+      {2, Above, 0, {0, 1, 2, 3, 4}},  // already above
+      {1, Below, 3, {0, 1, 2, 3, 4}},  // already below
+      {1, Above, 1, {0, 1, 2, 3, 4}},
+      {1, Above, -1, {0, 1, 2, 3, 4}},
+  };
+  for (const auto &c : cases) {
+    TestBox box, other;
+    box.create(GO_REGION);
+    other.create(GO_REGION);
+    TestLeaf leaves[5], stranger;
+    for (int i = 0; i < 5; i++) box += leaves[i].create(GO_CUSTOM, i == 4 ? 1 : 0);
+    other += stranger.create();
+    GuiObj &target = c.target < 0 ? static_cast<GuiObj &>(stranger) : leaves[c.target];
+    if (c.op == Above)
+      leaves[c.mover].moveAbove(target);
+    else
+      leaves[c.mover].moveBelow(target);
+    std::vector<GuiObj *> want;
+    for (int i : c.order) want.push_back(&leaves[i]);
+    EXPECT_EQ(ChildOrder(box), want) << "case " << &c - cases;
+  }
+}
+
+TEST_F(GuiObjTest, ObscuredByAVisibleOverlappingSiblingAboveOfNoGreaterKey) {
+  const struct {
+    Rect above;
+    Bool visible;
+    Byte level;
+    Bool obscured;
+  } cases[] = {
+      {Rect(Vec2(0.5f, 0.5f), Vec2(2, 2)), true, 0, true},
+      {Rect(Vec2(1, 0), Vec2(2, 1)), true, 0, true},  // touching the right edge
+      {Rect(Vec2(0, -1), Vec2(1, 0)), true, 0, true},  // touching the bottom edge
+      {Rect(Vec2(1.5f, 0), Vec2(2, 1)), true, 0, false},
+      {Rect(Vec2(0, 0), Vec2(1, 1)), false, 0, false},
+      {Rect(Vec2(0, 0), Vec2(1, 1)), true, 1, false},
+  };
+  for (const auto &c : cases) {
+    TestBox box;
+    box.create(GO_REGION);
+    TestLeaf below, above, apart;
+    box += below.create(GO_CUSTOM, 0, Rect(Vec2(0, 0), Vec2(1, 1)));
+    box += above.create(GO_CUSTOM, c.level, c.above);
+    above.visible = c.visible;
+    EXPECT_EQ(below.obscured(), c.obscured) << "case " << &c - cases;
+    EXPECT_FALSE(above.obscured()) << "case " << &c - cases;  // nothing above it
+  }
+  TestLeaf alone;
+  EXPECT_FALSE(alone.create().obscured());
+}
+
+TEST_F(GuiObjTest, WindowsOnTheParentChainComeToTheTopOfTheirLevel) {
+  Desktop d;
+  d.activate();
+  TestLeaf low, x, y;
+  TestBox w1, w2, w3, inner1, inner2, region;
+  d += low.create();
+  for (TestBox *w : {&w1, &w2, &w3}) d += w->create(GO_WINDOW, 1);
+  w1 += inner1.create(GO_WINDOW, 1);
+  w1 += inner2.create(GO_WINDOW, 1);
+  inner1 += region.create(GO_REGION);
+  region += x.create();
+  x.windowsToTop();
+  EXPECT_EQ(ChildOrder(d), (std::vector<GuiObj *>{&low, &w2, &w3, &w1}));
+  EXPECT_EQ(ChildOrder(w1), (std::vector<GuiObj *>{&inner2, &inner1}));
+  w2 += y.create();
+  y.activate();  // activation brings its windows to the front too
+  EXPECT_EQ(ChildOrder(d), (std::vector<GuiObj *>{&low, &w3, &w1, &w2}));
+  EXPECT_EQ(GUI.kb, &y);
+  EXPECT_EQ(GUI.window, &w2);
+}
+
+TEST_F(GuiObjTest, ClientAreasPlaceChildrenOnScreen) {
+  Desktop d;
+  TestFrame window, region, menu;
+  TestBox tab;
+  TestLeaf x, y, z;
+  d += window.create(GO_WINDOW, Rect(Vec2(-0.75f, -0.5f), Vec2(0.5f, 0.75f)), Rect(Vec2(-0.625f, -0.375f), Vec2(0.375f, 0.625f)), 1);
+  window += region.create(GO_REGION, Rect(Vec2(0.125f, -0.875f), Vec2(0.875f, -0.125f)), Rect(Vec2(0.25f, -0.75f), Vec2(0.75f, -0.25f)));
+  region.scroll = Vec2(-0.0625f, 0.125f);
+  region += x.create(GO_CUSTOM, 0, Rect(Vec2(0.25f, -0.5f), Vec2(0.5f, -0.25f)));
+  // A menu's client area lies on screen: the walk stops there.
+  window += menu.create(GO_MENU, Rect(Vec2(0, 0), Vec2(0.5f, 0.5f)), Rect(Vec2(0.0625f, 0.0625f), Vec2(0.4375f, 0.4375f)));
+  menu += y.create(GO_CUSTOM, 0, Rect(Vec2(0.125f, -0.25f), Vec2(0.25f, -0.125f)));
+  // A tab adds nothing and offers its parent's client area.
+  region += tab.create(GO_TAB, 0, Rect(Vec2(0, -0.125f), Vec2(0.125f, 0)));
+  tab += z.create(GO_CUSTOM, 0, Rect(Vec2(0.125f, -0.25f), Vec2(0.25f, -0.125f)));
+
+  ExpectVec(window.clientOffset(), Vec2(0.125f, -0.125f), "window client offset");
+  ExpectVec(window.clientSize(), Vec2(1, 1), "window client size");
+  ExpectRect(window.localClientRect(), Rect(Vec2(0, -1), Vec2(1, 0)), "window local client");
+  ExpectVec(window.screenPos(), Vec2(-0.75f, 0.75f), "window on screen");
+  ExpectVec(region.screenPos(), Vec2(-0.5f, 0.5f), "region on screen");
+  ExpectVec(region.clientScreenPos(), Vec2(-0.375f, 0.375f), "region client on screen");
+  ExpectRect(region.clientScreenRect(), Rect(Vec2(-0.375f, -0.125f), Vec2(0.125f, 0.375f)), "region client rect on screen");
+  ExpectVec(x.screenPos(), Vec2(-0.1875f, 0.25f), "leaf in the scrolled region");
+  ExpectRect(x.screenRect(), Rect(Vec2(-0.1875f, 0), Vec2(0.0625f, 0.25f)), "leaf rect on screen");
+  ExpectVec(x.clientOffset(), Vec2(0, 0), "a leaf has no client offset");
+  ExpectVec(x.clientSize(), Vec2(0.25f, 0.25f), "a leaf's client is its rect");
+  ExpectRect(x.localClientRect(), Rect(Vec2(0, -0.25f), Vec2(0.25f, 0)), "a leaf offers its own size");
+  ExpectVec(y.screenPos(), Vec2(0.1875f, 0.3125f), "leaf in a menu");
+  ExpectRect(tab.localClientRect(), Rect(Vec2(0, -0.5f), Vec2(0.5f, 0)), "a tab offers its parent's client");
+  ExpectVec(z.screenPos(), Vec2(-0.3125f, 0.375f), "leaf in a tab");
+  ExpectRect(d.localClientRect(), d.rect, "a desktop offers its screen rect");
+  // A children's notice carries the client area's size.
+  region.rectSet(Rect(Vec2(0, -1), Vec2(1, 0)));
+  ExpectRect(tab.last_new, Rect(Vec2(0, -0.5f), Vec2(0.5f, 0)), "the client told to a child");
+}
+
+TEST_F(GuiObjTest, CopyRunsTheMostDerivedClassBothShare) {
+  TestLeaf leaf;
+  TestBox box;
+  Desktop desk;
+  leaf.create(GO_CUSTOM, 2, Rect(Vec2(0, 0), Vec2(1, 1)));
+  leaf.mark = 7, leaf.user = 9, leaf.desc = u"leaf";
+  box.create(GO_REGION, 3, Rect(Vec2(1, 1), Vec2(2, 2)));
+  box.mark = 5, box.disabled = true;
+  GuiObj &as_box = box, &as_leaf = leaf, &as_desk = desk;
+
+  as_leaf = as_box;  // shared class: TestLeaf
+  EXPECT_EQ(leaf.type, GO_REGION);
+  EXPECT_EQ(leaf.mark, 5);
+  EXPECT_EQ(leaf.base_level, 3);
+  EXPECT_TRUE(leaf.disabled);
+  EXPECT_EQ(leaf.user, 0u);
+  EXPECT_EQ(XNTest::Text(leaf.desc), u"");
+  EXPECT_EQ(leaf.rect.min.x, 1.f);
+
+  const Rect screen = desk.rect;
+  as_desk = as_leaf;  // no shared class that copies: nothing
+  EXPECT_EQ(desk.type, GO_DESKTOP);
+  EXPECT_EQ(desk.base_level, 0);
+  EXPECT_EQ(desk.rect.max.x, screen.max.x);
+  as_leaf = as_desk;
+  EXPECT_EQ(leaf.type, GO_REGION);
+
+  // Desktop to desktop: the target's children go, the source's stay and are not copied.
+  Desktop src;
+  TestLeaf a, b;
+  desk += a.create();
+  src += b.create();
+  src.desc = u"second", src.disabled = true;
+  GuiObj &as_src = src;
+  as_desk = as_src;
+  EXPECT_EQ(desk.type, GO_DESKTOP);
+  EXPECT_EQ(desk.childNum(), 0);
+  EXPECT_EQ(a.parent, nullptr);
+  EXPECT_EQ(a.type, GO_NONE);
+  EXPECT_EQ(XNTest::Text(desk.desc), u"second");
+  EXPECT_TRUE(desk.disabled);
+  EXPECT_EQ(src.childNum(), 1);
+  as_desk = as_desk;  // itself: nothing
+  EXPECT_EQ(desk.type, GO_DESKTOP);
+  src.del();
+  desk = src;  // from a desktop not created: deleted
+  EXPECT_EQ(desk.type, GO_NONE);
+  EXPECT_FALSE(desk.visible);
+}
+
+TEST_F(GuiObjDisplayTest, EveryDesktopSpansTheScreenAfterTheDisplaySizeChanged) {
+  Desktop &first = GUI.desktops.New(), &second = GUI.desktops.New();
+  const Rect before = first.rect;
+  ExpectRect(before, Rect(Vec2(-D.w, -D.h), Vec2(D.w, D.h)), "a new desktop spans the screen");
+  TestLeaf child;
+  second += child.create();
+  child.client_changes = 0;
+  const XNTest::SavedView saved(1, 1);  // the view the size change applies goes back at the end
+  D.scale(0.5f);  // the screen twice as many units across
+  ASSERT_EQ(D.w, 2 * before.max.x);
+  const Rect screen(Vec2(-D.w, -D.h), Vec2(D.w, D.h));
+  ExpectRect(first.rect, screen, "first desktop");
+  ExpectRect(second.rect, screen, "second desktop");
+  EXPECT_EQ(child.client_changes, 1);
+  ExpectRect(child.last_old, before, "the old client told to a child");
+  ExpectRect(child.last_new, screen, "the new client told to a child");
+  D.scale(1);
+  ExpectRect(first.rect, before, "first desktop back");
+  ExpectRect(second.rect, before, "second desktop back");
+  GUI.desktops.del();
 }
