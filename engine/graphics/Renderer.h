@@ -266,6 +266,10 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // and 0 beyond, scaled to the image's size. False when the capture or the conversion fails
   // (the image is then deleted).
   Bool capture(Image &image, Int w, Int h, Int type, Int mode, Int mip_maps, Bool alpha);
+  // Copies the colour target bound now, with the immediate drawing still queued (VtxInd::end),
+  // into a pooled RGBA target of the display resolution (stretched when the sizes differ; the
+  // bound targets stay bound) and hands over the reference; empty when no colour target is bound.
+  ImageRTPtr captureScreen();
 
   // Called by a mesh drawn in the outline mode with its outline colour: "Highlight" = c (kept in
   // outlineColor); in the outline stage the first call of the frame takes the outline target

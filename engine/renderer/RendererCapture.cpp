@@ -1,6 +1,8 @@
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
+#include "graphics/VtxInd.h"
 #include "image/Image.h"
+#include "image/ImageRT.h"
 
 namespace XN {
 namespace {
@@ -52,5 +54,15 @@ Bool RendererClass::capture(Image &image, Int w, Int h, Int type, Int mode, Int 
     image.updateMipMaps();
   }
   return true;
+}
+
+ImageRTPtr RendererClass::captureScreen() {
+  ImageRTPtr copy;
+  if (!curColor[0]) return copy;
+  VtxInd::end();  // what is still queued belongs to the picture
+  VecI2 res = D.resolution();
+  copy.get(res.x, res.y, RT_RGBA);
+  curColor[0]->copyHw(*copy, true);
+  return copy;
 }
 }  // namespace XN

@@ -270,3 +270,4 @@ void main() {
 #include "SkyFogSamples.glsl"
 #include "SkyFog.glsl"
 #include "Blur.glsl"
+#include "ScreenEffects.glsl"

@@ -50,6 +50,11 @@ PARAM float LightMapSpecular;
 PARAM float4 BendFactor;
 PARAM float4 AmbColor;
 PARAM float4 Highlight;
+// Screen effects: the colour matrix, hue-saturation-brightness, ripple and titles values.
+PARAM float4x3 ColTransMatrix = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+PARAM float3 ColTransHsb = {0, 1, 1};
+PARAM struct {float4 wave; float time; float step; float2 alpha; float2 center;} Rppl = {60, 40, 60, 35, 0, 0.005, 0, 1, 0.5, 0.5};  // 40 bytes
+PARAM struct {float time; float center; float range; float soft; float swirl;} Ttls = {0, 0.5, 0.4, 0.1, 0.015};  // 20 bytes
 PARAM struct {float samples; float samplesMax; float density; float densityScale; float3 size; float3 imageSize; float3 inside;} Volume;  // 52 bytes
 
 // Sky and sun.
