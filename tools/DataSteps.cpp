@@ -12,6 +12,7 @@
 #include "image/ImageType.h"
 #include "math/ColorHSB.h"
 #include "EngineSkin.h"
+#include "FurImages.h"
 #include "GuiPictures.h"
 #include "PanelImages.h"
 #include "TerrainTextures.h"
@@ -65,6 +66,7 @@ Bool DataStepsWrite(const Str &data) {
       {EngineFontStep, "the engine font or its text style"},
       {TestModulesStep, "the tutorial's module file"},
       {TerrainTexturesStep, "the terrain textures"},
+      {FurImagesStep, "the fur layer images"},
       {PanelImagesStep, "the GUI's panel images"},
       {GuiPicturesStep, "the GUI's pictures"},
       {EngineSkinStep, "the GUI skin or its panels"},

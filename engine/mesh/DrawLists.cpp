@@ -72,6 +72,6 @@ void DrawListsClear() {
   DrawPlainClear();
   DrawTechGroups.clear();
   for (Memc<DrawObject *> &list : DrawObjectLists) list.clear();
-  Renderer.fur = false;
+  Renderer.fur = Renderer.blendNeedsLight = false;
 }
 }  // namespace XN

@@ -24,8 +24,8 @@
 // entry at Renderer.blendLightOffset; a null entry skips its group or record.
 //
 // The skinned lists (DrawListsSkinned.h) are drawn by the same stages, after the unskinned solid,
-// ambient and shadow lists and in the blend walk. Not here yet: cloth lists, and the fur shells
-// (a fur record sets its state and technique but draws nothing until fur drawing exists).
+// ambient and shadow lists and in the blend walk. Fur records draw their shells through FurDraw
+// (mesh/Fur.h). Not here yet: cloth lists.
 //
 // Main thread only (drawing); the records point at parts, buffers and materials that must stay
 // alive until the lists are cleared.
@@ -167,12 +167,13 @@ BlendRecord &DrawListAddBlend(Int kind, const Material *material);
 // A blended record of kind 4, 5 or 6 for object, with the renderer's sort key from pos.
 void DrawListAddObject(Int kind, DrawObject &object, const Vec &pos);
 // Empties every list and pool, gives back the blended records' material uses, forgets the group
-// indices kept in materials and combinations and clears Renderer.fur.
+// indices kept in materials and combinations and clears Renderer.fur and blendNeedsLight.
 void DrawListsClear();
 
 // What the drawing side does through: the base sets the material for its pass and the cull mode
-// (material), begins or commits the technique, and binds and draws a whole render, split by bones
-// when it has bone splits (draw). Tests install recorders.
+// (material), begins or commits the technique (commitImages: its changed textures, between fur
+// shells), and binds and draws a whole render, split by bones when it has bone splits (draw).
+// Tests install recorders.
 enum DRAW_MATERIAL_PASS : Byte { DRAW_PASS_SOLID, DRAW_PASS_AMBIENT, DRAW_PASS_SHADOW, DRAW_PASS_BLEND };
 struct DrawListCalls {
   virtual ~DrawListCalls() = default;
@@ -180,6 +181,7 @@ struct DrawListCalls {
   virtual void multiMaterials(const Material *const (&m)[3]);  // slots 0-2; culls when all of them do
   virtual void begin(ShaderTech &tech);
   virtual void commit(ShaderTech &tech);
+  virtual void commitImages(ShaderTech &tech);
   virtual void draw(const MeshRender &render);
 };
 extern Installed<DrawListCalls> DrawListDevice;

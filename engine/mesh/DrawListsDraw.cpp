@@ -12,6 +12,7 @@
 #include "mesh/DrawListPools.h"
 #include "mesh/DrawLists.h"
 #include "mesh/DrawListsSkinned.h"
+#include "mesh/Fur.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
 #include "shader/ShaderSets.h"
@@ -40,6 +41,7 @@ void DrawListCalls::multiMaterials(const Material *const (&m)[3]) {
 }
 void DrawListCalls::begin(ShaderTech &tech) { tech.begin(); }
 void DrawListCalls::commit(ShaderTech &tech) { tech.commit(); }
+void DrawListCalls::commitImages(ShaderTech &tech) { tech.commitImages(); }
 void DrawListCalls::draw(const MeshRender &render) {
   render.set();
   render.draw();
@@ -160,8 +162,7 @@ void DrawFurRecord(const BlendRecord &r) {
   SetMatrixCount(1);
   Dev().material(*r.material, DRAW_PASS_BLEND);
   Dev().begin(*tech);
-  r.part->render.set();
-  // The fur shells are drawn here once fur drawing exists.
+  FurDraw(r.part->render, *tech, r.matrix);
   RestoreSamplerStates();
 }
 

@@ -59,8 +59,8 @@ SkinBlendItem &DrawListAddSkinBlend(const AnimatedSkeleton &skel, Int kind, cons
 void DrawListSkinned(Int slot, DRAW_MATERIAL_PASS pass, Bool clear);
 // A blended record of kind 2: the skeleton's bone matrices, then per sub-record its stencil mode,
 // highlight and changes, the material for blending, begin and its render (kind 1: the set's entry
-// of the current light, skipped when null); the first fur sub-record sets stencil 0, the material
-// and begins (its shells come with fur drawing).
+// of the current light, skipped when null); the first fur sub-record sets stencil 0, the material,
+// begins and draws its shells (FurDraw, the detail from the root's matrix).
 void DrawSkinBlendRecord(const BlendRecord &r);
 // Gives back the sub-records' material uses and empties their pool.
 void DrawSkinBlendItemsClear();

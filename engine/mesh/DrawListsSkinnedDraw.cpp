@@ -7,6 +7,7 @@
 #include "graphics/ShaderImage.h"
 #include "graphics/ShaderParamChanges.h"
 #include "mesh/DrawListsSkinned.h"
+#include "mesh/Fur.h"
 #include "mesh/Material.h"
 #include "mesh/MeshPart.h"
 #include "shader/ShaderSets.h"
@@ -76,8 +77,9 @@ void DrawSkinBlendRecord(const BlendRecord &r) {
     SkinDev().material(*item.material, DRAW_PASS_BLEND);
     D.depthWrite(item.material->depth_write);
     SkinDev().begin(*tech);
-    // A fur sub-record sets its state; the shells are drawn here once fur drawing exists.
-    if (item.kind != 2) SkinDev().draw(item.part->render);
+    // A fur sub-record draws its shells with the skeleton's matrices; the root picks the detail.
+    if (item.kind == 2) FurDraw(item.part->render, *tech, r.skel->root.matrix);
+    else SkinDev().draw(item.part->render);
     RestoreSamplerStates();
   }
 }

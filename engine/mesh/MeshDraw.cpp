@@ -49,7 +49,7 @@ void BlendInstance(const MeshPart &p, const Variation &v, Int kind, const void *
   r.tech = tech;
   if (kind == 3) {
     r.vel = vel;
-    Renderer.fur = true;
+    Renderer.fur = Renderer.blendNeedsLight = true;  // the shells read the light buffer
   } else {
     r.stencil = Renderer.blendStencil;
     r.highlight = Renderer.highlight;

@@ -13,7 +13,7 @@ void SkinQueue(const AnimatedSkeleton &skel, Int slot, const MeshPart &p, const 
 
 void SkinBlend(const AnimatedSkeleton &skel, Int kind, const MeshPart &p, const Variation &v, const void *tech) {
   DrawListAddSkinBlend(skel, kind, DrawMaterial(v), tech).part = &p;
-  if (kind == 2) Renderer.fur = true;
+  if (kind == 2) Renderer.fur = Renderer.blendNeedsLight = true;  // the shells read the light buffer
 }
 
 // The blended sub-record of a part without a solid technique: blend, else blend with light.

@@ -11,6 +11,7 @@
 #include "renderer/Sun.h"
 #include "renderer/VolumeMeshes.h"
 #include "graphics/VtxDecl.h"
+#include "mesh/Fur.h"
 #include "mesh/DefaultShader.h"
 #include "mesh/Material.h"
 #include "shader/MainShader.h"
@@ -49,6 +50,7 @@ void RendererClass::create() {
     earlyZTech = DefaultShader(RM_EARLY_Z, nullptr, VTX_POS, 0, true);
     shadowTech = DefaultShader(RM_SHADOW, nullptr, VTX_POS, 0, true);
     defaultShadowTech = DefaultShader(RM_SHADOW, nullptr, VTX_POS | VTX_MATRIX | VTX_BLEND, 0, true);
+    FurLoad();
   }
   Material::loadUserEnums();
   VolumeMeshesCreate();
@@ -57,6 +59,7 @@ void RendererClass::create() {
 }
 
 void RendererClass::del() {
+  FurDel();
   Sky.del();
   Astros.clear();
   Clouds.layered.del();

@@ -12,6 +12,7 @@
 #include "renderer/Sky.h"
 #include "renderer/Sun.h"
 #include "math/Vec2.h"
+#include "mesh/Fur.h"
 #include "shader/MainShader.h"
 
 namespace XN {
@@ -58,4 +59,7 @@ void RendererPartsEngine::skyFogReset() {
 void RendererPartsEngine::sunRaysUpdate() { SunRaysUpdate(); }
 void RendererPartsEngine::sunRaysDraw() { SunRaysDraw(); }
 void RendererPartsEngine::sunLightsAdd() { AstrosLights(); }
+
+// Fur.
+void RendererPartsEngine::furSetLight(const Image *light) { FurSetLight(light); }
 }  // namespace XN

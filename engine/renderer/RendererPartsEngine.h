@@ -33,6 +33,8 @@ struct RendererPartsEngine : RendererPartCalls {
   void sunRaysDraw() override;
   // The sun's and the astros' lights (Sun.h), added in the prepare stage.
   void sunLightsAdd() override;
+  // Fur (mesh/Fur.h): the light buffer bound to "FurLight".
+  void furSetLight(const Image *light) override;
 };
 extern RendererPartsEngine EngineRendererParts;
 }  // namespace XN

@@ -48,4 +48,15 @@ inline std::unique_ptr<SavedView> FrameView(XN::Int w, XN::Int h) {
   XN::D.windowH = h;
   return saved;
 }
+
+// FrameView with a view of the whole target from 0.1 to 50 (vertical field of view 1) and the
+// camera at eye looking at the origin.
+inline std::unique_ptr<SavedView> FrameViewAt(XN::Int w, XN::Int h, const XN::Vec &eye) {
+  auto saved = FrameView(w, h);
+  const XN::Vec2 fov(1.0f, 1.0f);
+  XN::D.setView(XN::RectI({0, 0}, {w, h}), 0.1f, 50, &fov, XN::FOV_Y);
+  XN::Camera cam;
+  cam.setFromAt(eye, XN::Vec(0, 0, 0)).set();
+  return saved;
+}
 }  // namespace XNTest

@@ -1,7 +1,8 @@
 // The manifest generator of the material shader files, run by the build before the shader
 // compiler tool: for each file ("Simple", "Early Z" ...) it writes "Name.tech" listing every
 // technique the programs can request (MaterialTechList.h), each technique's digits passed to
-// both stages as defines named by the file's digit table.
+// both stages as defines named by its family's digit table (a file may hold several families
+// told apart by their name prefixes: "Fur" has "Base" and "Soft").
 //
 //   xn_material_manifests OUTPUT_FOLDER SOURCE_FOLDER
 //
@@ -19,26 +20,32 @@
 #include "string/Utf8.h"
 
 namespace {
+// A family of a file's techniques: names of prefix and one digit per define, in order, drawn
+// with the vertex entry vs and the pixel entry ps.
+struct TechFamily {
+  const char *prefix, *vs, *ps;
+  std::vector<std::string> digits;
+};
 struct MaterialFile {
-  const char *name, *source, *entry;
-  std::vector<std::string> digits;  // one define per digit of the names, in order
+  const char *name, *source;
+  std::vector<TechFamily> families;
 };
 
 const std::vector<MaterialFile> &Files() {
   static const std::vector<MaterialFile> files = {
-      {"Simple", "Simple.glsl", "Simple", {"SKIN", "MATERIALS", "TEXTURES", "NORMALS", "ALPHA_TEST", "LIGHT_MAP", "REFLECT", "COLORS", "GROUP", "DEFAULT_FLAG", "HIGH"}},
-      {"Early Z", "EarlyZ.glsl", "Depth", {"SKIN"}},
-      {"Deferred", "Deferred.glsl", "Deferred", {"SKIN", "MATERIALS", "TEXTURES", "BUMP", "ALPHA_TEST", "LIGHT_MAP", "DETAIL", "MACRO", "REFLECT", "COLORS", "GROUP", "HIGH"}},
-      {"Ambient", "Ambient.glsl", "Ambient", {"SKIN", "TESTED"}},
-      {"Tattoo", "Tattoo.glsl", "Tattoo", {"SKIN", "HIGH"}},
-      {"Set Color", "SetColor.glsl", "SetColor", {"SKIN", "TESTED", "HIGH"}},
-      {"Behind", "Behind.glsl", "Behind", {"SKIN", "TESTED"}},
-      {"Blend", "Blend.glsl", "Blend", {"SKIN", "COLORS", "REFLECT", "TEXTURES", "LIGHT_MAP"}},
-      {"Position", "Position.glsl", "Position", {"SKIN", "TESTED", "TEST_BLEND_LIGHT", "GROUP", "HIGH"}},
-      {"Blend Light", "BlendLight.glsl", "BlendLight", {"SKIN", "COLORS", "TEXTURES", "BUMP", "ALPHA_TEST", "ALPHA", "LIGHT_MAP", "REFLECT", "GROUP", "SHADOWS", "SPLITS"}},
-      {"Forward", "Forward.glsl", "Forward",
-       {"SKIN", "MATERIALS", "TEXTURES", "BUMP", "ALPHA_TEST", "LIGHT_MAP", "DETAIL", "REFLECT", "COLORS", "GROUP", "LIGHT_DIR", "LIGHT_DIR_SHD",
-        "LIGHT_DIR_SPLITS", "LIGHT_POINT", "LIGHT_POINT_SHD", "LIGHT_SQR", "LIGHT_SQR_SHD", "LIGHT_CONE", "LIGHT_CONE_SHD", "HIGH"}},
+      {"Simple", "Simple.glsl", {{"T", "Mesh", "Simple", {"SKIN", "MATERIALS", "TEXTURES", "NORMALS", "ALPHA_TEST", "LIGHT_MAP", "REFLECT", "COLORS", "GROUP", "DEFAULT_FLAG", "HIGH"}}}},
+      {"Early Z", "EarlyZ.glsl", {{"T", "Mesh", "Depth", {"SKIN"}}}},
+      {"Deferred", "Deferred.glsl", {{"T", "Mesh", "Deferred", {"SKIN", "MATERIALS", "TEXTURES", "BUMP", "ALPHA_TEST", "LIGHT_MAP", "DETAIL", "MACRO", "REFLECT", "COLORS", "GROUP", "HIGH"}}}},
+      {"Ambient", "Ambient.glsl", {{"T", "Mesh", "Ambient", {"SKIN", "TESTED"}}}},
+      {"Tattoo", "Tattoo.glsl", {{"T", "Mesh", "Tattoo", {"SKIN", "HIGH"}}}},
+      {"Set Color", "SetColor.glsl", {{"T", "Mesh", "SetColor", {"SKIN", "TESTED", "HIGH"}}}},
+      {"Behind", "Behind.glsl", {{"T", "Mesh", "Behind", {"SKIN", "TESTED"}}}},
+      {"Blend", "Blend.glsl", {{"T", "Mesh", "Blend", {"SKIN", "COLORS", "REFLECT", "TEXTURES", "LIGHT_MAP"}}}},
+      {"Position", "Position.glsl", {{"T", "Mesh", "Position", {"SKIN", "TESTED", "TEST_BLEND_LIGHT", "GROUP", "HIGH"}}}},
+      {"Blend Light", "BlendLight.glsl", {{"T", "Mesh", "BlendLight", {"SKIN", "COLORS", "TEXTURES", "BUMP", "ALPHA_TEST", "ALPHA", "LIGHT_MAP", "REFLECT", "GROUP", "SHADOWS", "SPLITS"}}}},
+      {"Forward", "Forward.glsl", {{"T", "Mesh", "Forward", {"SKIN", "MATERIALS", "TEXTURES", "BUMP", "ALPHA_TEST", "LIGHT_MAP", "DETAIL", "REFLECT", "COLORS", "GROUP", "LIGHT_DIR", "LIGHT_DIR_SHD",
+        "LIGHT_DIR_SPLITS", "LIGHT_POINT", "LIGHT_POINT_SHD", "LIGHT_SQR", "LIGHT_SQR_SHD", "LIGHT_CONE", "LIGHT_CONE_SHD", "HIGH"}}}},
+      {"Fur", "Fur.glsl", {{"Base", "Mesh", "FurBase", {"SKIN", "TEXTURES"}}, {"Soft", "FurShell", "FurSoft", {"SKIN", "SIZE", "TEXTURES"}}}},
   };
   return files;
 }
@@ -47,26 +54,32 @@ const std::vector<MaterialFile> &Files() {
 std::vector<std::pair<std::string, char>> AllDefines() {
   std::vector<std::pair<std::string, char>> all;
   for (const MaterialFile &f : Files())
-    for (const std::string &d : f.digits) {
-      bool known = false;
-      for (auto &a : all) known |= a.first == d;
-      if (!known) all.push_back({d, d == "MATERIALS" ? '1' : '0'});
-    }
+    for (const TechFamily &family : f.families)
+      for (const std::string &d : family.digits) {
+        bool known = false;
+        for (auto &a : all) known |= a.first == d;
+        if (!known) all.push_back({d, d == "MATERIALS" ? '1' : '0'});
+      }
   return all;
 }
 
-// "tech NAME vs Mesh DEFINES ps ENTRY DEFINES"; empty for a name that does not fit the table.
+// "tech NAME vs VS DEFINES ps PS DEFINES" of the family whose prefix and digit count the name
+// has; empty for a name that fits none.
 std::string TechLine(const MaterialFile &f, const std::string &name, const std::vector<std::pair<std::string, char>> &all) {
-  if (name.size() != 1 + f.digits.size() || name[0] != 'T') return {};
-  std::string defines;
-  for (const auto &a : all) {
-    char value = a.second;
-    for (size_t i = 0; i < f.digits.size(); i++)
-      if (f.digits[i] == a.first) value = name[1 + i];
-    if (value < '0' || value > '9') return {};
-    defines += " " + a.first + "=" + value;
+  for (const TechFamily &family : f.families) {
+    const std::string prefix = family.prefix;
+    if (name.size() != prefix.size() + family.digits.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string defines;
+    for (const auto &a : all) {
+      char value = a.second;
+      for (size_t i = 0; i < family.digits.size(); i++)
+        if (family.digits[i] == a.first) value = name[prefix.size() + i];
+      if (value < '0' || value > '9') return {};
+      defines += " " + a.first + "=" + value;
+    }
+    return "tech " + name + " vs " + family.vs + defines + " ps " + family.ps + defines + "\n";
   }
-  return "tech " + name + " vs Mesh" + defines + " ps " + f.entry + defines + "\n";
+  return {};
 }
 }  // namespace
 

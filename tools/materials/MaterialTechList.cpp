@@ -12,6 +12,7 @@
 #include "mesh/Material.h"
 #include "mesh/MeshBase.h"
 #include "shader/ShaderSets.h"
+#include "shader/TechNames.h"
 
 namespace XN {
 namespace {
@@ -54,8 +55,8 @@ std::vector<Int> Signature(const Material &m, const std::vector<UInt> &formats, 
   return sig;
 }
 
-// Every technique but fur (or the plain one alone for the levels), image combination and bump,
-// normal and ambient setting; one material per signature.
+// Every technique but fur (listed whole by FurNames; or the plain one alone for the levels),
+// image combination and bump, normal and ambient setting; one material per signature.
 struct MaterialSpace {
   Image image;  // stands for every image: only presence is read
   std::vector<Material> all;
@@ -63,7 +64,7 @@ struct MaterialSpace {
   MaterialSpace(Bool need_base, Bool levels_only, const std::vector<UInt> &formats) {
     std::set<std::vector<Int>> seen;
     for (Int technique = 0; technique < (levels_only ? 1 : Int(MT_NUM)); technique++) {
-      if (technique == MT_FUR) continue;  // the "Fur" file comes with fur drawing
+      if (technique == MT_FUR) continue;
       for (Int images = need_base ? 1 : 0; images < 64; images += need_base ? 2 : 1)
         for (Flt bump : {0.0f, 0.03f, 0.05f})
           for (Flt normal : {0.0f, 1.0f})
@@ -132,8 +133,21 @@ struct Collector {
 };
 }  // namespace
 
+namespace {
+// Fur parts are any mesh with normals and texture coordinates: every skin, size and texture
+// digit of the base and the shells.
+void FurNames(Collector &c) {
+  for (Int skin = 0; skin < 2; skin++)
+    for (Int tex = 0; tex < 2; tex++) {
+      c.add("Fur", TechNameFurBase({skin, tex}));
+      for (Int size = 0; size < 2; size++) c.add("Fur", TechNameFurSoft({skin, size, tex}));
+    }
+}
+}  // namespace
+
 MaterialTechNames MaterialTechsReachable() {
   Collector c;
+  FurNames(c);
   std::vector<UInt> single = HeightmapFormats(false), multi = HeightmapFormats(true), all = single;
   all.insert(all.end(), multi.begin(), multi.end());
   // Light, ambient and the technique's groups, tests and fur count only for a single material.

@@ -43,11 +43,7 @@ class LightsGl : public XNTest::RendererGlDisplay {
   void SetUp() override {
     RendererGlDisplay::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    view_ = XNTest::FrameView(S, S);
-    const Vec2 fov(1.0f, 1.0f);
-    D.setView(RectI({0, 0}, {S, S}), 0.1f, 50, &fov, FOV_Y);
-    Camera cam;
-    cam.setFromAt(Vec(0, 0, -3), Vec(0, 0, 0)).set();
+    view_ = XNTest::FrameViewAt(S, S, Vec(0, 0, -3));
     D.ambColor(Vec(0.2f, 0.1f, 0.3f));
     D.shadowMode(0);
     // A plane at z = 0 facing the camera (normal -z), wider than the view, of one colour.

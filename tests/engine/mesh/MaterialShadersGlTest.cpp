@@ -30,7 +30,11 @@ TEST(MaterialShaderFiles, EveryReachableTechniqueIsBuilt) {
   EXPECT_TRUE(reachable["Early Z"].count("T0"));
   EXPECT_TRUE(reachable["Position"].count("T00000"));
   EXPECT_TRUE(reachable["Position"].count("T10000"));
-  EXPECT_EQ(reachable.size(), 11u);
+  // Fur: the base and the shells of every skin, size and texture digit.
+  EXPECT_EQ(reachable["Fur"].size(), 12u);
+  EXPECT_TRUE(reachable["Fur"].count("Base01"));
+  EXPECT_TRUE(reachable["Fur"].count("Soft111"));
+  EXPECT_EQ(reachable.size(), 12u);
 
   XNTest::RecordingShaderDevice device;
   XNTest::BuiltData data;

@@ -123,6 +123,7 @@ TEST_F(MeshDrawing, PhasesQueueUnderTheirKeys) {
   EXPECT_EQ(BlendList[0].kind, 3);
   EXPECT_EQ(BlendList[0].vel, Vec(1, 0, 0));
   EXPECT_TRUE(Renderer.fur);
+  EXPECT_TRUE(Renderer.blendNeedsLight);  // the shells read the light buffer
   EXPECT_EQ(a.draw_uses, 1);
   EXPECT_EQ(a.draw_list[DRAW_LIST_SOLID], 0);
 
@@ -311,6 +312,7 @@ TEST_F(MeshDrawing, SkinnedPartsQueueUnderTheirSkeleton) {
   EXPECT_EQ(DrawSkinBlendItems[DrawSkinBlendItems[r.first].next].kind, 2);
   EXPECT_EQ(DrawSkinBlendItems[r.last].next, -1);
   EXPECT_TRUE(Renderer.fur);
+  EXPECT_TRUE(Renderer.blendNeedsLight);
   EXPECT_EQ(b.draw_uses, 4);
 
   // Shadows: the shared default-shadow technique files a non-culling material's part under
