@@ -32,7 +32,7 @@ void DisplaySettings::ambScale(Flt x) { WriteParam("AmbScale", ambScale_ = AtLea
 void DisplaySettings::ambBias(Flt x) { WriteParam("AmbBias", ambBias_ = ClampFlt(x, 0, 1)); }
 void DisplaySettings::bloomOriginal(Flt x) { WriteParam("BloomOriginal", bloomOriginal_ = AtLeast(x, 0)); }
 void DisplaySettings::bloomScale(Flt x) {
-  WriteParam("BloomScale", bloomScale_ = AtLeast(x, 0));
+  WriteParam("BloomScale", bloomScale_ = x != x ? 0.6f : AtLeast(x, 0));
   writeBloomCut();
 }
 void DisplaySettings::bloomCut(Flt x) {

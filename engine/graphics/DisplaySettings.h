@@ -29,7 +29,7 @@ class DisplaySettings {
   Flt bloomOriginal() const { return bloomOriginal_; }
   void bloomOriginal(Flt x);  // at least 0; "BloomOriginal"
   Flt bloomScale() const { return bloomScale_; }
-  void bloomScale(Flt x);  // at least 0; "BloomScale", and "BloomCut" = cut x scale
+  void bloomScale(Flt x);  // at least 0 (NaN: the default); "BloomScale", and "BloomCut" = cut x scale
   Flt bloomCut() const { return bloomCut_; }
   void bloomCut(Flt x);  // at least 0; "BloomCut" = cut x scale
   Flt bloomContrast() const { return bloomContrast_; }
@@ -140,7 +140,7 @@ class DisplaySettings {
   Byte bloomBlurVariant = 1, glowAllow = 1, glowAllowAlpha = 1;
   Bool eyeAdapt = false, eyeAdaptVariant = true;
   Flt eyeAdaptSpeed() const { return eyeAdaptSpeed_; }
-  void eyeAdaptSpeed(Flt x) { eyeAdaptSpeed_ = x > 1 ? x : 1; }
+  void eyeAdaptSpeed(Flt x) { eyeAdaptSpeed_ = x != x ? 6.5f : x > 1 ? x : 1; }  // NaN: the default
   Int edgeDetect() const { return edgeDetect_; }
   void edgeDetect(Int x) { edgeDetect_ = ClampInt(x, 0, 2); }
   Int antiAlias() const { return antiAlias_; }

@@ -112,6 +112,13 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   Int hasAntiAliasing(Int samples) const { return (void)samples, 0; }
   Bool hasEyeAdaptation() const { return false; }
   Bool postProcessSkippedNow() const;
+  // The screen-space effect passes (renderer/Renderer<pass>.cpp), each loading its effect shader
+  // set on first use and drawing src into dst over dst's whole viewport with the blend mode
+  // ALPHA_NONE; every pooled target it takes is free again when it returns. dither picks the
+  // dithered final technique when src (or its bloom) is high precision and dst is not.
+  // eyeAdapt: src scaled by the luminance adapted over the frames (the luminance pair flips once
+  // per call); nothing without the luminance targets.
+  void eyeAdapt(ImageRT *src, Image *dst);
   // Creation with the display (after the main shader): the shared early-Z and shadow
   // techniques (earlyZTech, shadowTech, defaultShadowTech: the default choice for parts without
   // material, taken only while the main shader is loaded), the user material enumerations and

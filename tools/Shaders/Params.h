@@ -97,6 +97,27 @@ PARAM float ShdStep[6];
 PARAM float4x3 ShdMatrix;
 PARAM float4x4 ShdMatrix4[6];
 
+// Screen effects (the display's settings write them): eye adaptation, bloom, motion blur,
+// depth of field and ambient occlusion. ImgClamp: the texture rectangle taps keep inside (min,
+// max) in the passes over a view that does not cover its target.
+PARAM float HdrExposure;
+PARAM float HdrContrast;
+PARAM float HdrMaxDark;
+PARAM float HdrMaxBright;
+PARAM float BloomOriginal;
+PARAM float BloomScale;
+PARAM float BloomCut;
+PARAM float2 BloomContrast;
+PARAM float MotionScale_2;
+PARAM float DofPower;
+PARAM float DofZ;
+PARAM float DofRange;
+PARAM float AmbContrast;
+PARAM float2 AmbRange;
+PARAM float AmbScale;
+PARAM float AmbBias;
+PARAM float4 ImgClamp;
+
 // Particles, decals, overlays, and the VR front-end's three.
 PARAM float2 ParticleFrames;
 PARAM float4 DecalParams;

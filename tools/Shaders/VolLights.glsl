@@ -2,9 +2,10 @@
 // each view ray, gathered per light into the renderer's volumetric target (a quarter of the
 // render size, lights added), and that target put onto the scene.
 //
-// Gathering (entries Ray, VolDir, VolLocal): the ray runs from the camera to the scene's surface
-// behind the pixel (ShdViewPos, the linear depth "Pos"); VolSteps points along the part of it the
-// light reaches are lit by the light's fall and its shadow maps (ShadowTerms.h, "ShdOpacity").
+// Gathering (entries Quad of EffectPass.h, VolDir, VolLocal): the ray runs from the camera to
+// the scene's surface behind the pixel (ShdViewPos, the linear depth "Pos"); VolSteps points
+// along the part of it the light reaches are lit by the light's fall and its shadow maps
+// (ShadowTerms.h, "ShdOpacity").
 // - Directional (VolDir1-6, CASCADES cascades; C: CLOUDS, the clouds' shadow map "ShdMap1", its
 //   alpha the light let through, multiplied in): the ray up to the shadow range "ShdRange"; f is
 //   its lit length over "ShdRange" (0..1), and the air brings colour x vol x f^volExponent,
@@ -13,28 +14,11 @@
 //   ("Light_point_range", the square's range, the cone's length around its apex); the
 //   light's fall at each lit point, integrated over the ray's length in units of that reach, times
 //   vol (already times the shadow opacity), at most volMax, times the colour.
-// Putting on (entries Ray, Apply): the target "Col" at most "VolMax"; Volumetric blends the scene
+// Putting on (entries Quad, Apply): the target "Col" at most "VolMax"; Volumetric blends the scene
 // towards it (alpha the largest component, with ALPHA_BLEND_DEC), VolumetricA (ADD) adds it.
-#include "Params.h"
+#include "EffectPass.h"
 #include "LightTerms.h"
 #include "ShadowTerms.h"
-
-#ifdef VS
-layout(location = ATTR_POSITION) in VTX_POS vtxPos;
-layout(location = ATTR_TEXCOORD0) in vec2 vtxTex;
-#endif
-#ifdef PS
-layout(location = 0) out vec4 outColor;
-#endif
-
-VARY(0) vec2 uv;
-
-#ifdef VS_Ray
-void main() {
-  gl_Position = vec4(vtxPos, 0.0, 1.0);
-  uv = vtxTex;
-}
-#endif
 
 #if defined(PS_VolDir) || defined(PS_VolLocal)
 const int VolSteps = 32;
