@@ -119,6 +119,8 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // eyeAdapt: src scaled by the luminance adapted over the frames (the luminance pair flips once
   // per call); nothing without the luminance targets.
   void eyeAdapt(ImageRT *src, Image *dst);
+  // bloom: src plus its bright parts (and its glow, from alpha) blurred at half or quarter size.
+  void bloom(Image *src, Image *dst, Bool dither);
   // Creation with the display (after the main shader): the shared early-Z and shadow
   // techniques (earlyZTech, shadowTech, defaultShadowTech: the default choice for parts without
   // material, taken only while the main shader is loaded), the user material enumerations and

@@ -271,3 +271,4 @@ void main() {
 #include "SkyFog.glsl"
 #include "Blur.glsl"
 #include "ScreenEffects.glsl"
+#include "Bloom.glsl"
