@@ -121,6 +121,9 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   void eyeAdapt(ImageRT *src, Image *dst);
   // bloom: src plus its bright parts (and its glow, from alpha) blurred at half or quarter size.
   void bloom(Image *src, Image *dst, Bool dither);
+  // motionBlur: src blurred along the screen motion of the camera (and of the objects, with a
+  // velocity buffer, which it releases); a copy without a linear depth.
+  void motionBlur(ImageRT *src, Image *dst, Bool dither);
   // Creation with the display (after the main shader): the shared early-Z and shadow
   // techniques (earlyZTech, shadowTech, defaultShadowTech: the default choice for parts without
   // material, taken only while the main shader is loaded), the user material enumerations and
