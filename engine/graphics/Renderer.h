@@ -124,6 +124,8 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // motionBlur: src blurred along the screen motion of the camera (and of the objects, with a
   // velocity buffer, which it releases); a copy without a linear depth.
   void motionBlur(ImageRT *src, Image *dst, Bool dither);
+  // depthOfField: src blurred by the distance from the focus (linear depth); a copy without it.
+  void depthOfField(Image *src, Image *dst, Bool dither);
   // Creation with the display (after the main shader): the shared early-Z and shadow
   // techniques (earlyZTech, shadowTech, defaultShadowTech: the default choice for parts without
   // material, taken only while the main shader is loaded), the user material enumerations and
