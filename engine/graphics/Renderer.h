@@ -103,9 +103,10 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   static Byte ReflectionDensity(Byte density, Int shift);
   // Rebuilds the depth of the bound depth-stencil from the linear depth when prepare asked for it.
   void restoreDepth();
-  // The effect queries (no post-process effects yet: false) and whether the scene goes straight
-  // into the destination with combine.
-  Bool hasAmbientOcclusion() const { return false; }
+  // The effect queries (the post-process effects not yet: false; ambient occlusion: its mode on,
+  // an ambient colour above 0.01, not shader model 2.0, a linear depth, and the post process not
+  // skipped) and whether the scene goes straight into the destination with combine.
+  Bool hasAmbientOcclusion() const;
   Bool hasBloom() const { return false; }
   Bool hasDepthOfField() const { return false; }
   Bool hasMotionBlur() const { return false; }
@@ -126,6 +127,9 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   void motionBlur(ImageRT *src, Image *dst, Bool dither);
   // depthOfField: src blurred by the distance from the focus (linear depth); a copy without it.
   void depthOfField(Image *src, Image *dst, Bool dither);
+  // ambientOcclusionPass: fills the AO slot (type "ONE") from the linear depth (and the normals),
+  // per eye; the slot stays taken until the blend stage.
+  void ambientOcclusionPass();
   // Creation with the display (after the main shader): the shared early-Z and shadow
   // techniques (earlyZTech, shadowTech, defaultShadowTech: the default choice for parts without
   // material, taken only while the main shader is loaded), the user material enumerations and

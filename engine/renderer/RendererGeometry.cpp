@@ -175,6 +175,19 @@ void RendererClass::solid() {
   depthFinish();
   if (first >= 0) parts.lightVolumetric(first);
   if (phase != RT_FORWARD) return;
+  // The ambient occlusion multiplied into the colour over the geometry.
+  if (hasAmbientOcclusion()) {
+    ambientOcclusionPass();
+    if (ambientOcclusion && MainShader.drawTexWC) {
+      set(color.data(), nullptr, nullptr, nullptr, depth.data(), true);
+      MainShader.color[0]->set(Vec4(1, 1, 1, 1));
+      MainShader.color[1]->set(Vec4(0, 0, 0, 1));
+      D.alpha(ALPHA_MUL);
+      D.depthTestOnly(false);
+      MainShader.drawTexWC->draw(ambientOcclusion.data());
+      D.depthDefaults();
+    }
+  }
   // Every other light adds its own pass, with black ambient and the scissor kept.
   Int n = parts.lightCount();
   if (n <= (first >= 0 ? 1 : 0)) return;

@@ -24,8 +24,10 @@ void LightingImage(ShaderImage *slot, const Image *image) {
 
 void RendererClass::lights() {
   RendererPartCalls &parts = RendererParts.used();
-  // 1-3: the light buffer (and its one-sample form), filled with the ambient colour.
+  // 1: the ambient occlusion; 2-3: the light buffer (and its one-sample form), filled with the
+  // ambient colour.
   D.alpha(ALPHA_NONE);
+  if (hasAmbientOcclusion()) ambientOcclusionPass();
   ImageRT &c = *color;
   Int lum_type = D.highPrecLumRT() && !mirror ? RT_RGBA_F : RT_RGBA;
   light.get(c.size().x, c.size().y, lum_type, Byte(c.samples()));
