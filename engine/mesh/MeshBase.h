@@ -416,6 +416,37 @@ struct MeshBase {
   MeshBase &quadToTri(Flt cos);
   MeshBase &triToQuad(Flt cos);
   MeshBase &createEdgeFins();
+  // Face merging. joinFaces (mesh/MeshJoinFaces.cpp): two different faces (references as for
+  // removeFace) sharing a side, found from the last corners of each with the side running the
+  // other way in face_b, are removed and one face appended, then the unused vertices dropped:
+  // two quads give the quad of their four outer corners; two triangles the quad (a's far corner,
+  // the side's ends and b's far corner between them), or the triangle it is when a corner lies
+  // within 3.5e-5 of the line between its neighbours; a quad and a triangle give the quad
+  // itself or the quad with the triangle's far corner in place of one end of the side, whichever
+  // has the longest sum of its two halves' normals (the earlier on a tie). Anything else (the
+  // same face twice, a reference naming no face, a corner outside the vertices, no shared side)
+  // changes nothing.
+  // mergeCoplanarFaces (mesh/MeshMergeCoplanar.cpp): face adjacency and unit face normals are
+  // made; then each triangle, and afterwards each quad, takes in its neighbours one at a time
+  // (the triangles only triangles) wherever the two face normals agree within face_cos, the
+  // sides run opposite ways and the union is itself a triangle or quad because a corner on the
+  // shared side lies within 3.5e-5 of the union's straight side. That corner goes; with
+  // nrm_cos above -1 and vertex normals, the far corners' normals must agree within nrm_cos;
+  // with border_only the sides at the dropped corner must be open; with max_length not negative
+  // no new side may be longer; with texture coordinates, colours or materials the dropped
+  // corner's data must be what its two neighbours on the straight side blend to
+  // (vtxDataDiffers; not asked where a quad takes in a triangle). Faces are matched by their
+  // stored corner indices, so merges do not cross copies of a vertex. The result has no edges
+  // and no adjacency arrays (the duplicate map stays), keeps TRI_NORMAL and QUAD_NORMAL, and
+  // drops the vertices no face uses. Faces with a corner outside the vertices are left alone.
+  // Nothing merges without positions.
+  MeshBase &joinFaces(Int face_a, Int face_b);
+  MeshBase &mergeCoplanarFaces(Flt face_cos, Flt nrm_cos, Bool border_only, Flt max_length);
+  // Whether vertex x, lying at t = Dist(x, a) / Dist(a, b) between a and b, holds data other than
+  // the blend of theirs at t: a material channel off by more than 5, a colour channel by more
+  // than 3 (Lerp), a texture coordinate farther than 0.01. False when a and b lie within 3.5e-5
+  // of each other, without positions, or for a vertex outside the vertices.
+  Bool vtxDataDiffers(Int x, Int a, Int b) const;
   // Vertex-cache ordering (mesh/MeshOptimize.cpp). With faces every quad becomes two triangles,
   // the adjacency arrays and the duplicate map go, and the triangles are reordered for a
   // 12-entry vertex cache, keeping only their corners (normals, flags and ids go). With vertexes
