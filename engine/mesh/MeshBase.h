@@ -447,6 +447,25 @@ struct MeshBase {
   // than 3 (Lerp), a texture coordinate farther than 0.01. False when a and b lie within 3.5e-5
   // of each other, without positions, or for a vertex outside the vertices.
   Bool vtxDataDiffers(Int x, Int a, Int b) const;
+  // One step of smooth subdivision (mesh/MeshSubdivide.cpp), replacing the record: each triangle
+  // becomes four triangles (one per corner, then the middle one on its three edge points), each
+  // quad four quads (one per corner, around its face point). The vertices are the old ones (every
+  // array copied, positions smoothed), then one face point per quad (the mean of its corners),
+  // then one edge point per side edge of setAdjacencies(true, true); new vertices take means of
+  // their sources' data (directions normalised, bytes rounded, flags or-ed, bone influences
+  // packed). An edge point between two faces moves halfway from the edge's midpoint towards the
+  // mean of the two faces' points (a triangle's point is its centre); an open edge's stays at its
+  // midpoint. An old vertex inside one closed fan of n faces moves to ((F + 2R) / n + (n - 3) P)
+  // / n (F the sum of the face points around it, R of the midpoints of its edges); one on the
+  // open side of one fan halfway towards the mean of its two open edges' midpoints; any other
+  // (non-manifold, bow-ties included) keeps its position. With a duplicate map the copies of a
+  // vertex act as one (edges and fans found over the representatives, so seams are no border),
+  // each copy ends at its representative's position, and the result gets a fresh map
+  // (setDuplicates(0, 3.5e-5, 0.999)); without one, copies are borders. The result has no edges,
+  // face normals, flags, ids or adjacency. Faces with a corner outside the vertices are dropped
+  // first, and a duplicate entry outside the vertices is read as the vertex itself. Nothing
+  // without positions.
+  MeshBase &subdivide();
   // Vertex-cache ordering (mesh/MeshOptimize.cpp). With faces every quad becomes two triangles,
   // the adjacency arrays and the duplicate map go, and the triangles are reordered for a
   // 12-entry vertex cache, keeping only their corners (normals, flags and ids go). With vertexes
