@@ -184,9 +184,6 @@ void Blocks::build(Flt tex_scale, const BlocksOcclusion *occlusion, const BoxI *
   }
   Memc<BlocksPartBuilder> builders;
   BlocksBuildFaces(shading, region, tex_scale, builders);
-  // Merging coplanar triangles (optimize, up to optimize_distance) has no service yet: both ways
-  // build the buffers from the welded geometry.
-  (void)optimize, (void)optimize_distance;
-  BlocksSetParts(mesh, palette_.list, builders, rect ? &region : nullptr);
+  BlocksSetParts(mesh, palette_.list, builders, rect ? &region : nullptr, optimize, optimize_distance);
 }
 }  // namespace XN

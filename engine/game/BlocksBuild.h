@@ -112,6 +112,11 @@ void BlocksBuildFaces(BlocksShading &shading, const BoxI &region, Flt tex_scale,
 // builder's, or with region (block cells, inclusive) the part's faces on blocks of region are
 // replaced by the builder's (a part with neither stays untouched); then its material, vertex
 // normals, the weld (positions within 0.01, normals within cosine 0.999, equal texture
-// coordinates and colours) and its buffers; last the mesh's box.
-void BlocksSetParts(Mesh &mesh, const Memc<MaterialPtr> &palette, const Memc<BlocksPartBuilder> &builders, const BoxI *region);
+// coordinates and colours) and its buffers; last the mesh's box. With optimize the buffers are
+// made from a copy whose coplanar neighbouring faces are merged (face normals within cosine
+// 0.999, no new side longer than optimize_distance unless it is negative, vertex data kept
+// where it interpolates), so they hold fewer triangles for the same surface; the part's geometry
+// itself stays as welded.
+void BlocksSetParts(Mesh &mesh, const Memc<MaterialPtr> &palette, const Memc<BlocksPartBuilder> &builders, const BoxI *region,
+                    Bool optimize, Flt optimize_distance);
 }  // namespace XN

@@ -48,7 +48,8 @@ void BlocksPartBuilder::toMesh(MeshBase &mesh) const {
   for (Int i = 0; i < quads.elms(); i++) mesh.quadVertices[i] = quads[i];
 }
 
-void BlocksSetParts(Mesh &mesh, const Memc<MaterialPtr> &palette, const Memc<BlocksPartBuilder> &builders, const BoxI *region) {
+void BlocksSetParts(Mesh &mesh, const Memc<MaterialPtr> &palette, const Memc<BlocksPartBuilder> &builders, const BoxI *region,
+                    Bool optimize, Flt optimize_distance) {
   Int parts = builders.elms();
   if (region && mesh.partCount() > parts) parts = mesh.partCount();
   while (mesh.partCount() > parts) mesh.remove(mesh.partCount() - 1, false);
@@ -71,7 +72,16 @@ void BlocksSetParts(Mesh &mesh, const Memc<MaterialPtr> &palette, const Memc<Blo
     }
     part.setMaterial(palette[i + 1]);
     part.base.setNormals().weldVtx(BlocksWeldFlag, 0.01f, 0.999f, false);
-    part.setRender();
+    if (optimize) {
+      // The buffers come from the merged copy, swapped in only while they are made.
+      MeshBase merged(part.base, 0xFFFFFFFF);
+      merged.mergeCoplanarFaces(0.999f, -1, false, optimize_distance);
+      Swap(part.base, merged);
+      part.setRender();
+      Swap(part.base, merged);
+    } else {
+      part.setRender();
+    }
   }
   mesh.setBox();
 }

@@ -246,3 +246,51 @@ TEST_F(BlocksBuild, OcclusionShadesCornersAndSplitsAlongTheCloserDiagonal) {
   }
   EXPECT_GT(split, 0);
 }
+
+TEST_F(BlocksBuild, OptimizedBuffersMergeCoplanarFacesAndKeepTheGeometry) {
+  // An 8 x 8 layer, without occlusion and with it (corners shaded by the occlusion keep their
+  // own faces where the colours do not interpolate).
+  BlocksOcclusion occ;
+  occ.create(2, 1, 0, 0, 0, false);
+  const BlocksOcclusion *occlusions[2] = {nullptr, &occ};
+  for (const BlocksOcclusion *occlusion : occlusions) {
+    Blocks plain, merged;
+    for (Blocks *b : {&plain, &merged}) {
+      b->create(8, 1);
+      for (Int z = 0; z < 8; z++)
+        for (Int x = 0; x < 8; x++) b->set(x, 0, z, stone);
+    }
+    plain.build(1, occlusion, nullptr, VecI2(0, 0), nullptr, no_lights, false, -1);
+    merged.build(1, occlusion, nullptr, VecI2(0, 0), nullptr, no_lights, true, -1);
+    ASSERT_EQ(merged.mesh.partCount(), 1);
+    const MeshPart &p = plain.mesh.parts[0], &m = merged.mesh.parts[0];
+    EXPECT_EQ(p.render.triCount, 2 * (64 * 2 + 8 * 4));
+    EXPECT_LT(m.render.triCount, p.render.triCount) << (occlusion != nullptr);
+    if (!occlusion) {
+      EXPECT_LE(m.render.triCount, 2 * (8 * 2 + 4));  // rows at least, on every side
+    }
+    EXPECT_EQ(Faces(merged), Faces(plain));  // the geometry itself is not merged
+    EXPECT_EQ(m.base.vertexCount, p.base.vertexCount);
+    Flt area_plain = p.render.area(), area_merged = m.render.area();
+    EXPECT_NEAR(area_merged, area_plain, 1e-3f);
+    EXPECT_TRUE(merged.mesh.box.min == plain.mesh.box.min && merged.mesh.box.max == plain.mesh.box.max);
+  }
+  // A longest side of 2.5 blocks: merged faces two blocks long at most, so more triangles than
+  // without a limit, and no triangle side beyond the limit.
+  Int tris[2];
+  for (Int k = 0; k < 2; k++) {
+    Blocks b;
+    b.create(8, 1);
+    for (Int x = 0; x < 8; x++) b.set(x, 0, 0, stone);
+    b.build(1, nullptr, nullptr, VecI2(0, 0), nullptr, no_lights, true, k ? 2.5f : -1);
+    const MeshBase back(b.mesh.parts[0].render);
+    tris[k] = back.triCount;
+    for (Int t = 0; t < back.triCount && k; t++) {
+      const VecI &c = back.triVertices[t];
+      const Vec &a = back.position[c.x], &b1 = back.position[c.y], &c1 = back.position[c.z];
+      EXPECT_LE(std::max({Dist(a, b1), Dist(b1, c1), Dist(c1, a)}), 2.5f) << t;
+    }
+  }
+  EXPECT_EQ(tris[0], 2 * 6);  // one quad per side of the row
+  EXPECT_GT(tris[1], tris[0]);
+}
