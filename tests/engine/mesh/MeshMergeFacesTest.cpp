@@ -7,18 +7,14 @@
 #include "geometry/Box.h"
 #include "geometry/Tri.h"
 #include "mesh/MeshBase.h"
+#include "support/FaceMeshes.h"
 
 using namespace XN;
+using XNTest::FaceMesh;
 
 namespace {
 constexpr Int QuadRef = Int(0x80000000u);
 
-void FaceMesh(MeshBase &m, const std::vector<Vec> &points, const std::vector<VecI> &tris, const std::vector<VecI4> &quads, UInt flag = 0) {
-  m.create(Int(points.size()), 0, Int(tris.size()), Int(quads.size()), flag);
-  for (size_t i = 0; i < points.size(); i++) m.position[i] = points[i];
-  for (size_t i = 0; i < tris.size(); i++) m.triVertices[i] = tris[i];
-  for (size_t i = 0; i < quads.size(); i++) m.quadVertices[i] = quads[i];
-}
 // Every face as its corner positions in winding order, "x,y,z x,y,z ...", triangles then quads.
 std::vector<std::string> FacePositions(const MeshBase &m) {
   std::vector<std::string> out;

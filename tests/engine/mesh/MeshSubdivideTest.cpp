@@ -6,19 +6,15 @@
 
 #include "geometry/Box.h"
 #include "mesh/MeshBase.h"
+#include "support/FaceMeshes.h"
 #include "support/VecInts.h"
 
 using namespace XN;
+using XNTest::FaceMesh;
 using XNTest::Ints;
 using XNTest::ToInts;
 
 namespace {
-void SubdivMesh(MeshBase &m, const std::vector<Vec> &points, const std::vector<VecI> &tris, const std::vector<VecI4> &quads, UInt flag = 0) {
-  m.create(Int(points.size()), 0, Int(tris.size()), Int(quads.size()), flag);
-  for (size_t i = 0; i < points.size(); i++) m.position[i] = points[i];
-  for (size_t i = 0; i < tris.size(); i++) m.triVertices[i] = tris[i];
-  for (size_t i = 0; i < quads.size(); i++) m.quadVertices[i] = quads[i];
-}
 void ExpectNear(const Vec &a, const Vec &b, const char *what) {
   EXPECT_NEAR(a.x, b.x, 1e-5f) << what;
   EXPECT_NEAR(a.y, b.y, 1e-5f) << what;
@@ -39,7 +35,7 @@ void SeamCube(MeshBase &m) {
     for (Int c : {q.x, q.y, q.z, q.w}) points.push_back(CubeCorners[size_t(c)]);
     quads.push_back(VecI4(base, base + 1, base + 2, base + 3));
   }
-  SubdivMesh(m, points, {}, quads);
+  FaceMesh(m, points, {}, quads);
 }
 Bool Closed(MeshBase &m) {
   m.setAdjacencies(true, false);
@@ -52,7 +48,7 @@ Bool Closed(MeshBase &m) {
 
 TEST(MeshSubdivide, AQuadBecomesFourAroundItsCentre) {
   MeshBase m;
-  SubdivMesh(m, {Vec(0, 0, 0), Vec(2, 0, 0), Vec(2, 2, 0), Vec(0, 2, 0)}, {}, {VecI4(0, 1, 2, 3)}, QUAD_NORMAL | QUAD_FLAG | QUAD_ID);
+  FaceMesh(m, {Vec(0, 0, 0), Vec(2, 0, 0), Vec(2, 2, 0), Vec(0, 2, 0)}, {}, {VecI4(0, 1, 2, 3)}, QUAD_NORMAL | QUAD_FLAG | QUAD_ID);
   m.subdivide();
   ASSERT_EQ(m.vertexCount, 9);
   ASSERT_EQ(m.quadCount, 4);
@@ -78,7 +74,7 @@ TEST(MeshSubdivide, AQuadBecomesFourAroundItsCentre) {
 
 TEST(MeshSubdivide, ATriangleBecomesFourWithTheMiddleOnItsEdgePoints) {
   MeshBase m;
-  SubdivMesh(m, {Vec(0, 0, 0), Vec(4, 0, 0), Vec(0, 4, 0)}, {VecI(0, 1, 2)}, {}, TRI_NORMAL | TRI_FLAG);
+  FaceMesh(m, {Vec(0, 0, 0), Vec(4, 0, 0), Vec(0, 4, 0)}, {VecI(0, 1, 2)}, {}, TRI_NORMAL | TRI_FLAG);
   m.subdivide();
   ASSERT_EQ(m.vertexCount, 6);
   ASSERT_EQ(m.triCount, 4);
@@ -98,7 +94,7 @@ TEST(MeshSubdivide, ATriangleBecomesFourWithTheMiddleOnItsEdgePoints) {
 
 TEST(MeshSubdivide, ACubeSmoothsEveryCornerByItsFacesAndEdges) {
   MeshBase m;
-  SubdivMesh(m, CubeCorners, {}, CubeQuads);
+  FaceMesh(m, CubeCorners, {}, CubeQuads);
   m.subdivide();
   ASSERT_EQ(m.vertexCount, 26);
   ASSERT_EQ(m.quadCount, 24);
@@ -119,7 +115,7 @@ TEST(MeshSubdivide, ACubeSmoothsEveryCornerByItsFacesAndEdges) {
 
 TEST(MeshSubdivide, ADuplicateMapJoinsSeamsAndWithoutItSeamsAreBorders) {
   MeshBase smooth, plain, seams;
-  SubdivMesh(smooth, CubeCorners, {}, CubeQuads);
+  FaceMesh(smooth, CubeCorners, {}, CubeQuads);
   smooth.subdivide();
   SeamCube(seams);
   seams.setDuplicates(0, 1e-4f, 0.999f);
@@ -145,7 +141,7 @@ TEST(MeshSubdivide, NonManifoldAndLoneCornersKeepTheirPositions) {
   // Two fans meet only at the origin: two triangles on the right, one on the left; vertex 6 is
   // used by nothing.
   MeshBase m;
-  SubdivMesh(m, {Vec(0, 0, 0), Vec(1, -1, 0), Vec(1, 0, 0), Vec(1, 1, 0), Vec(-1, 1, 0), Vec(-2, -1, 0), Vec(5, 5, 5)},
+  FaceMesh(m, {Vec(0, 0, 0), Vec(1, -1, 0), Vec(1, 0, 0), Vec(1, 1, 0), Vec(-1, 1, 0), Vec(-2, -1, 0), Vec(5, 5, 5)},
              {VecI(0, 1, 2), VecI(0, 2, 3), VecI(0, 4, 5)}, {});
   m.subdivide();
   EXPECT_EQ(m.position[0], Vec(0, 0, 0));
@@ -155,7 +151,7 @@ TEST(MeshSubdivide, NonManifoldAndLoneCornersKeepTheirPositions) {
 
 TEST(MeshSubdivide, BadCornersAndDuplicateEntriesAreNotFollowed) {
   MeshBase m;
-  SubdivMesh(m, {Vec(0, 0, 0), Vec(2, 0, 0), Vec(2, 2, 0), Vec(0, 2, 0)}, {VecI(0, 1, 9), VecI(-1, 0, 1)}, {VecI4(0, 1, 2, 3), VecI4(0, 1, 2, 40)},
+  FaceMesh(m, {Vec(0, 0, 0), Vec(2, 0, 0), Vec(2, 2, 0), Vec(0, 2, 0)}, {VecI(0, 1, 9), VecI(-1, 0, 1)}, {VecI4(0, 1, 2, 3), VecI4(0, 1, 2, 40)},
              VERTEX_DUPLICATE);
   for (Int v = 0; v < 4; v++) m.duplicate[v] = v;
   m.duplicate[3] = 1000;
@@ -168,7 +164,7 @@ TEST(MeshSubdivide, BadCornersAndDuplicateEntriesAreNotFollowed) {
 
 TEST(MeshSubdivide, NewVerticesBlendTheirSourcesData) {
   MeshBase m;
-  SubdivMesh(m, {Vec(0, 0, 0), Vec(2, 0, 0), Vec(2, 2, 0), Vec(0, 2, 0)}, {}, {VecI4(0, 1, 2, 3)},
+  FaceMesh(m, {Vec(0, 0, 0), Vec(2, 0, 0), Vec(2, 2, 0), Vec(0, 2, 0)}, {}, {VecI4(0, 1, 2, 3)},
              VERTEX_NORMAL | VERTEX_UV0 | VERTEX_COLOR | VERTEX_FLAG | VERTEX_BONES | VERTEX_WEIGHTS);
   const Color colors[4] = {Color(0, 10, 255, 255), Color(1, 20, 255, 255), Color(2, 30, 0, 255), Color(0, 40, 0, 255)};
   for (Int v = 0; v < 4; v++) {
