@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "file/File.h"
 #include "game/Blocks.h"
@@ -139,4 +140,26 @@ TEST_F(BlocksPhysics, BuiltAreaRoundTripsWithItsParts) {
               return cut.load(r, nullptr);
             }),
             0);
+}
+
+TEST_F(BlocksPhysics, OptimizedRenderBuffersLeaveThePhysicsAsItIs) {
+  // An 8 x 8 layer built with and without merged buffers, then its physics: the same cooked
+  // triangles either way.
+  std::vector<std::vector<Flt>> corners;
+  for (Bool optimize : {false, true}) {
+    Blocks b;
+    b.create(8, 1);
+    for (Int z = 0; z < 8; z++)
+      for (Int x = 0; x < 8; x++) ASSERT_TRUE(b.set(x, 0, z, stone));
+    b.build(1, nullptr, nullptr, VecI2(0, 0), nullptr, Memp<BlocksLight>(), optimize, -1);
+    b.buildPhysics(identity, nullptr, false);
+    const MeshBase m(b.layers()[0].phys);
+    std::vector<Flt> all;
+    for (Int t = 0; t < m.triCount; t++)
+      for (Int c : {m.triVertices[t].x, m.triVertices[t].y, m.triVertices[t].z})
+        for (Flt f : {m.position[c].x, m.position[c].y, m.position[c].z}) all.push_back(f);
+    corners.push_back(all);
+  }
+  EXPECT_FALSE(corners[0].empty());
+  EXPECT_EQ(corners[1], corners[0]);
 }
