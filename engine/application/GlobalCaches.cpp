@@ -16,6 +16,7 @@
 #include "mesh/MeshPtr.h"
 #include "physics/PhysicsMaterial.h"
 #include "shader/Shader.h"
+#include "sound/SoundCache.h"
 
 namespace XN {
 namespace {
@@ -26,6 +27,7 @@ struct ExistingCache {
 // The caches whose resource kinds exist.
 constexpr ExistingCache Existing[] = {
     {CACHE_ENUM, &Enums},
+    {CACHE_SOUND, &SoundCache},
     {CACHE_IMAGE, &ImageCache},
     {CACHE_IMAGE_ATLAS, &ImageAtlases},
     {CACHE_SHADER, &Shaders},

@@ -16,6 +16,7 @@
 #include "math/MathConstants.h"
 #include "mesh/MaterialPtr.h"
 #include "platform/CPU.h"
+#include "sound/SoundCache.h"
 #include "thread/ThreadId.h"
 
 using namespace XN;
@@ -127,6 +128,7 @@ TEST(GlobalCaches, ExistingCaches) {
   EXPECT_EQ(GlobalCacheObject(CACHE_MATERIAL), &Materials);
   EXPECT_EQ(GlobalCacheObject(CACHE_ENVIRONMENT), &Environments);
   EXPECT_EQ(GlobalCacheObject(CACHE_GUI_SKIN), &GuiSkins);
+  EXPECT_EQ(GlobalCacheObject(CACHE_SOUND), &SoundCache);
 }
 
 namespace {

@@ -1,0 +1,29 @@
+#pragma once
+// SoundDecoder: one open stream's decoder of one kind (SoundKinds.h), reading the stream's File
+// or a program's source. The stream keeps the position and the bounds; a decoder only reads on
+// and moves. Owned by its SoundStream; one thread at a time. The library decoders hand their
+// callbacks the decoder itself, which holds the File.
+#include <memory>
+
+#include "base/Types.h"
+
+namespace XN {
+class File;
+struct SoundDataSource;
+struct SoundStreamInfo;
+
+struct SoundDecoder {
+  virtual ~SoundDecoder() = default;
+  // Up to size bytes of PCM from the decoder's place; <= 0: nothing (the end or an error).
+  virtual Int read(Ptr data, Int size) = 0;
+  // To byte raw of the data, the start of sample frame `sample` (raw / block, rounded down);
+  // false when the decoder cannot go there.
+  virtual Bool seek(Long sample, Long raw) = 0;
+};
+
+// The opens of the kinds read from files (SoundDecoderOpen, SoundKinds.h).
+std::unique_ptr<SoundDecoder> WavDecoderOpen(File &f, SoundStreamInfo &info);
+// A program's source, its format checked (SoundStream::openDynamic); the decoder calls the
+// source's del when it is deleted. Null, with del called, for a format a voice cannot play.
+std::unique_ptr<SoundDecoder> DynamicDecoderOpen(SoundDataSource &src, SoundStreamInfo &info);
+}  // namespace XN

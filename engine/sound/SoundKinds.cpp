@@ -1,0 +1,21 @@
+#include "sound/SoundKinds.h"
+
+#include "sound/SoundDecoder.h"
+
+namespace XN {
+const SoundKind SoundKinds[] = {
+    {SOUND_WAV, "WAV", WavDecoderOpen},
+    {SOUND_VORBIS, "Vorbis", nullptr},
+    {SOUND_OPUS, "Opus", nullptr},
+    {SOUND_MP3, "MP3", nullptr},
+    {SOUND_FLAC, "Flac", nullptr},
+    {SOUND_DYNAMIC, "Dynamic", nullptr},
+};
+const Int SoundKindCount = Int(sizeof(SoundKinds) / sizeof(SoundKinds[0]));
+
+CChar8 *SoundCodecName(Int kind) {
+  for (const SoundKind &k : SoundKinds)
+    if (k.kind == kind) return k.name;
+  return nullptr;
+}
+}  // namespace XN

@@ -1,0 +1,20 @@
+#pragma once
+// The RIFF WAVE header of PCM sound files, little-endian.
+#include "base/Types.h"
+
+namespace XN {
+class File;
+struct SoundStreamInfo;
+
+// Reads a WAVE header from f's position up to the first data byte, where it leaves f. Chunks
+// before "data" are skipped by their sizes and the pad byte after an odd size; the "fmt " chunk
+// (at least 16 bytes) must come before "data" and describe PCM (format 1) of 1 or 2 channels and
+// 8, 16, 24 or 32 bits. A chunk running past the end of f refuses the file, except "data", whose
+// size is cut to the whole sample frames f holds (streaming writers leave 0xFFFFFFFF there). On
+// any failure info is emptied and the result is false.
+Bool WavLoadHeader(File &f, SoundStreamInfo &info);
+
+// Writes the 44-byte header of PCM data of dataSize bytes (RIFF size dataSize + 36, one "fmt "
+// chunk of 16 bytes, the "data" chunk header); true when f is still good.
+Bool WavSaveHeader(File &f, Int bits, Int channels, Int frequency, Int dataSize);
+}  // namespace XN
