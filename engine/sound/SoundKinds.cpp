@@ -8,7 +8,7 @@ const SoundKind SoundKinds[] = {
     {SOUND_VORBIS, "Vorbis", nullptr},
     {SOUND_OPUS, "Opus", nullptr},
     {SOUND_MP3, "MP3", nullptr},
-    {SOUND_FLAC, "Flac", nullptr},
+    {SOUND_FLAC, "Flac", FlacDecoderOpen},
     {SOUND_DYNAMIC, "Dynamic", nullptr},
 };
 const Int SoundKindCount = Int(sizeof(SoundKinds) / sizeof(SoundKinds[0]));
