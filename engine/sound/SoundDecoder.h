@@ -24,6 +24,7 @@ struct SoundDecoder {
 // The opens of the kinds read from files (SoundDecoderOpen, SoundKinds.h).
 std::unique_ptr<SoundDecoder> WavDecoderOpen(File &f, SoundStreamInfo &info);
 std::unique_ptr<SoundDecoder> FlacDecoderOpen(File &f, SoundStreamInfo &info);
+std::unique_ptr<SoundDecoder> VorbisDecoderOpen(File &f, SoundStreamInfo &info);
 // A program's source, its format checked (SoundStream::openDynamic); the decoder calls the
 // source's del when it is deleted. Null, with del called, for a format a voice cannot play.
 std::unique_ptr<SoundDecoder> DynamicDecoderOpen(SoundDataSource &src, SoundStreamInfo &info);

@@ -5,7 +5,7 @@
 namespace XN {
 const SoundKind SoundKinds[] = {
     {SOUND_WAV, "WAV", WavDecoderOpen},
-    {SOUND_VORBIS, "Vorbis", nullptr},
+    {SOUND_VORBIS, "Vorbis", VorbisDecoderOpen},
     {SOUND_OPUS, "Opus", nullptr},
     {SOUND_MP3, "MP3", nullptr},
     {SOUND_FLAC, "Flac", FlacDecoderOpen},

@@ -1,0 +1,58 @@
+// The lossy kinds (Ogg Vorbis): each opens its fixture with the expected info,
+// decodes to its length with the source's tone and shape, reads the same from every source,
+// seeks, and survives damaged copies.
+#include <gtest/gtest.h>
+
+#include "engine/sound/SoundTestFiles.h"
+#include "sound/SoundKinds.h"
+#include "support/SoundFixtures.h"
+
+using namespace XN;
+using namespace XNTest;
+
+namespace {
+struct LossyCase {
+  const char *what;
+  SOUND_CODEC kind;
+  int channels, frequency;
+  Bytes (*make)(const Samples &s, int channels, int frequency);
+};
+const LossyCase LossyCases[] = {
+    {"Vorbis stereo", SOUND_VORBIS, 2, 44100, VorbisFile},
+    {"Vorbis mono", SOUND_VORBIS, 1, 22050, VorbisFile},
+};
+}  // namespace
+
+TEST(LossyStream, OpensDecodesAndSeeks) {
+  for (const LossyCase &c : LossyCases) {
+    SCOPED_TRACE(c.what);
+    const int frames = c.frequency;  // one second
+    const Samples src = Sine(frames, c.channels, c.frequency, 1000);
+    const Bytes file = c.make(src, c.channels, c.frequency);
+    ASSERT_FALSE(file.empty());
+    SoundStream s;
+    ASSERT_TRUE(s.openMem(file.data(), Int(file.size())));
+    EXPECT_EQ(s.kind(), c.kind);
+    EXPECT_EQ(s.info().bytes, 2);
+    EXPECT_EQ(s.info().channels, c.channels);
+    EXPECT_EQ(s.info().block, 2 * c.channels);
+    EXPECT_EQ(s.info().frequency, c.frequency);
+    EXPECT_EQ(s.info().size, Long(frames) * 2 * c.channels);
+    EXPECT_GT(s.info().bitRate, 8000);
+    EXPECT_LT(s.info().bitRate, 400000);
+    const Bytes pcm = ReadAll(s);
+    ASSERT_EQ(Long(pcm.size()), s.info().size);
+    const Samples got = FromPcm16(pcm);
+    for (int ch = 0; ch < c.channels; ch++) EXPECT_NEAR(PeakHz(got, c.channels, ch, c.frequency, 200, 4000, 5), 1000, 10);
+    EXPECT_GT(Correlation(got, src), 0.9);
+    EXPECT_TRUE(ExpectSameFromEverySource(file, "snd") == pcm);
+    ExpectSeeks(file, pcm, false);
+  }
+}
+
+TEST(LossyStream, DamagedFilesFailOrEnd) {
+  for (const LossyCase &c : LossyCases) {
+    SCOPED_TRACE(c.what);
+    ExpectDamageHandled(c.make(Sine(c.frequency / 4, c.channels, c.frequency, 500), c.channels, c.frequency));
+  }
+}
