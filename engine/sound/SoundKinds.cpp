@@ -6,7 +6,7 @@ namespace XN {
 const SoundKind SoundKinds[] = {
     {SOUND_WAV, "WAV", WavDecoderOpen},
     {SOUND_VORBIS, "Vorbis", VorbisDecoderOpen},
-    {SOUND_OPUS, "Opus", nullptr},
+    {SOUND_OPUS, "Opus", OpusDecoderOpen},
     {SOUND_MP3, "MP3", nullptr},
     {SOUND_FLAC, "Flac", FlacDecoderOpen},
     {SOUND_DYNAMIC, "Dynamic", nullptr},

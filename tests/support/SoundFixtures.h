@@ -4,10 +4,12 @@
 // with a small Ogg Opus writer over libogg, MP3 by LAME. Tests and benchmarks only.
 #include <FLAC/stream_encoder.h>
 #include <ogg/ogg.h>
+#include <opus/opus_multistream.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "support/SoundSignals.h"
 
@@ -105,6 +107,63 @@ inline Bytes VorbisFile(const Samples &s, int channels, int frequency) {
     vorbis_comment_clear(&vc);
   }
   vorbis_info_clear(&vi);
+  return out;
+}
+
+// Ogg Opus of 48000 Hz samples in 20 ms packets: the identification header "OpusHead" (channel
+// mapping family 0 for 1-2 channels, 1 for more), the comment header "OpusTags", then the audio
+// with each page's granule position counting the samples decoded through it, the pre-skip
+// included; the last one ends at the source's length after the pre-skip, so a decoder trims the
+// padding of the last frame. input_rate is what the header says the source's rate was (Opus
+// itself is always 48000 Hz).
+inline Bytes OggOpusFile(const Samples &s, int channels, unsigned input_rate = 48000) {
+  const int frame = 960, family = channels > 2 ? 1 : 0;
+  int streams = 0, coupled = 0, error = 0;
+  unsigned char mapping[8] = {0, 1};
+  OpusMSEncoder *e = opus_multistream_surround_encoder_create(48000, channels, family, &streams, &coupled, mapping,
+                                                              OPUS_APPLICATION_AUDIO, &error);
+  if (!e) return {};
+  opus_int32 lookahead = 0;
+  opus_multistream_encoder_ctl(e, OPUS_GET_LOOKAHEAD(&lookahead));
+  Bytes out, head = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, XN::Byte(channels), XN::Byte(lookahead), XN::Byte(lookahead >> 8),
+                     XN::Byte(input_rate), XN::Byte(input_rate >> 8), XN::Byte(input_rate >> 16), 0, 0, 0, XN::Byte(family)};
+  if (family) {
+    head.push_back(XN::Byte(streams));
+    head.push_back(XN::Byte(coupled));
+    head.insert(head.end(), mapping, mapping + channels);
+  }
+  const std::string vendor = "kelvor tests";
+  Bytes tags = {'O', 'p', 'u', 's', 'T', 'a', 'g', 's', XN::Byte(vendor.size()), 0, 0, 0};
+  tags.insert(tags.end(), vendor.begin(), vendor.end());
+  tags.insert(tags.end(), {0, 0, 0, 0});
+  ogg_stream_state os;
+  ogg_stream_init(&os, 5678);
+  ogg_packet op{};
+  op.packet = head.data(), op.bytes = long(head.size()), op.b_o_s = 1;
+  ogg_stream_packetin(&os, &op);
+  OggPages(os, out, true);
+  op = {};
+  op.packet = tags.data(), op.bytes = long(tags.size()), op.packetno = 1;
+  ogg_stream_packetin(&os, &op);
+  OggPages(os, out, true);
+  const size_t frames = s.size() / size_t(channels);
+  // The decoder drops the pre-skip (the encoder's delay) from the start: the input is padded to
+  // cover it, and the last granule position ends the output at the source's length.
+  const size_t decoded = frames + size_t(lookahead);
+  Samples padded(s);
+  padded.resize((decoded + frame - 1) / frame * frame * size_t(channels));
+  unsigned char packet[4000];
+  for (size_t at = 0, index = 2; at < padded.size() / size_t(channels); at += frame, index++) {
+    opus_int32 n = opus_multistream_encode(e, padded.data() + at * size_t(channels), frame, packet, sizeof(packet));
+    bool last = at + frame >= padded.size() / size_t(channels);
+    op = {};
+    op.packet = packet, op.bytes = n, op.packetno = ogg_int64_t(index), op.e_o_s = last;
+    op.granulepos = ogg_int64_t(last ? decoded : at + frame);
+    ogg_stream_packetin(&os, &op);
+    OggPages(os, out, last);
+  }
+  ogg_stream_clear(&os);
+  opus_multistream_encoder_destroy(e);
   return out;
 }
 

@@ -1,4 +1,4 @@
-// The lossy kinds (Ogg Vorbis): each opens its fixture with the expected info,
+// The lossy kinds (Ogg Vorbis, Ogg Opus): each opens its fixture with the expected info,
 // decodes to its length with the source's tone and shape, reads the same from every source,
 // seeks, and survives damaged copies.
 #include <gtest/gtest.h>
@@ -20,6 +20,8 @@ struct LossyCase {
 const LossyCase LossyCases[] = {
     {"Vorbis stereo", SOUND_VORBIS, 2, 44100, VorbisFile},
     {"Vorbis mono", SOUND_VORBIS, 1, 22050, VorbisFile},
+    {"Opus stereo", SOUND_OPUS, 2, 48000, [](const Samples &s, int c, int) { return OggOpusFile(s, c); }},
+    {"Opus mono", SOUND_OPUS, 1, 48000, [](const Samples &s, int c, int) { return OggOpusFile(s, c); }},
 };
 }  // namespace
 
@@ -54,5 +56,25 @@ TEST(LossyStream, DamagedFilesFailOrEnd) {
   for (const LossyCase &c : LossyCases) {
     SCOPED_TRACE(c.what);
     ExpectDamageHandled(c.make(Sine(c.frequency / 4, c.channels, c.frequency, 500), c.channels, c.frequency));
+  }
+}
+
+TEST(LossyStream, OpusIsAlways48000HzAndAtMostStereo) {
+  const Samples six = Sine(9600, 6, 48000, 1000);
+  struct Case {
+    const char *what;
+    Bytes file;
+    int channels;
+  } cases[] = {{"source rate 44100", OggOpusFile(Sine(9600, 2, 48000, 1000), 2, 44100), 2},
+               {"six channels", OggOpusFile(six, 6), 2}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    SoundStream s;
+    ASSERT_TRUE(s.openMem(c.file.data(), Int(c.file.size())));
+    EXPECT_EQ(s.kind(), SOUND_OPUS);
+    EXPECT_EQ(s.info().frequency, 48000);
+    EXPECT_EQ(s.info().channels, c.channels);
+    EXPECT_EQ(s.info().size, 9600 * 4);
+    EXPECT_EQ(Long(ReadAll(s).size()), s.info().size);
   }
 }
