@@ -27,6 +27,7 @@
 #include "platform/PathSplit.h"
 #include "platform/Process.h"
 #include "sound/Sound.h"
+#include "sound/SoundLibraries.h"
 #include "string/PathFolders.h"
 #include "string/Str8.h"
 #include "world/World.h"
@@ -117,6 +118,7 @@ void Application::del() {
   Physics.del();
   D.del();
   ShutSound();
+  SoundLibrariesShut();
   DeleteCache(CACHE_ENUM);
   DeleteCache(CACHE_ANIMATION);
   DeleteCache(CACHE_SKELETON);

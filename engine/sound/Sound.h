@@ -1,7 +1,8 @@
 #pragma once
 // The sound system as the application and the timer reach it: start and stop of the output,
-// the codec callbacks installed at start-up, the wake-up of the sound thread after each state
-// update and the notice that the game-time speed changed. Sound output is not built yet: until
+// the start-up step (SoundCallbacksSet starts the codec libraries, SoundLibraries.h, then calls
+// the installed callbacksSet), the wake-up of the sound thread after each state update and the
+// notice that the game-time speed changed. Sound output is not built yet: until
 // a sound layer installs its calls, InitSound reports that no output started and the others do
 // nothing. Main thread only.
 #include "base/Types.h"

@@ -26,6 +26,7 @@ std::unique_ptr<SoundDecoder> WavDecoderOpen(File &f, SoundStreamInfo &info);
 std::unique_ptr<SoundDecoder> FlacDecoderOpen(File &f, SoundStreamInfo &info);
 std::unique_ptr<SoundDecoder> VorbisDecoderOpen(File &f, SoundStreamInfo &info);
 std::unique_ptr<SoundDecoder> OpusDecoderOpen(File &f, SoundStreamInfo &info);
+std::unique_ptr<SoundDecoder> Mp3DecoderOpen(File &f, SoundStreamInfo &info);
 // A program's source, its format checked (SoundStream::openDynamic); the decoder calls the
 // source's del when it is deleted. Null, with del called, for a format a voice cannot play.
 std::unique_ptr<SoundDecoder> DynamicDecoderOpen(SoundDataSource &src, SoundStreamInfo &info);

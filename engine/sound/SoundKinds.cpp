@@ -7,7 +7,7 @@ const SoundKind SoundKinds[] = {
     {SOUND_WAV, "WAV", WavDecoderOpen},
     {SOUND_VORBIS, "Vorbis", VorbisDecoderOpen},
     {SOUND_OPUS, "Opus", OpusDecoderOpen},
-    {SOUND_MP3, "MP3", nullptr},
+    {SOUND_MP3, "MP3", Mp3DecoderOpen},
     {SOUND_FLAC, "Flac", FlacDecoderOpen},
     {SOUND_DYNAMIC, "Dynamic", nullptr},
 };

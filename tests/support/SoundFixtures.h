@@ -3,6 +3,7 @@
 // encoders: FLAC by libFLAC's stream encoder, Ogg Vorbis by libvorbisenc, Ogg Opus by libopus
 // with a small Ogg Opus writer over libogg, MP3 by LAME. Tests and benchmarks only.
 #include <FLAC/stream_encoder.h>
+#include <lame/lame.h>
 #include <ogg/ogg.h>
 #include <opus/opus_multistream.h>
 #include <vorbis/vorbisenc.h>
@@ -167,4 +168,38 @@ inline Bytes OggOpusFile(const Samples &s, int channels, unsigned input_rate = 4
   return out;
 }
 
+// MP3 at 128 kbit/s (constant) with the encoder's delay and padding in its LAME tag, so a
+// gapless decoder gives back exactly the source's length.
+inline Bytes Mp3File(const Samples &s, int channels, int frequency, bool vbr = false) {
+  lame_global_flags *gf = lame_init();
+  lame_set_num_channels(gf, channels);
+  lame_set_in_samplerate(gf, frequency);
+  lame_set_out_samplerate(gf, frequency);
+  lame_set_mode(gf, channels == 1 ? MONO : JOINT_STEREO);
+  if (vbr) {
+    lame_set_VBR(gf, vbr_default);
+  } else {
+    lame_set_brate(gf, 128);
+  }
+  lame_set_quality(gf, 5);
+  lame_set_bWriteVbrTag(gf, 1);
+  Bytes out;
+  if (lame_init_params(gf) >= 0) {
+    const int frames = int(s.size() / size_t(channels));
+    out.resize(size_t(frames) * 5 / 4 + 7200 + 16384);
+    int n = channels == 2 ? lame_encode_buffer_interleaved(gf, const_cast<short *>(s.data()), frames, out.data(), int(out.size()))
+                          : lame_encode_buffer(gf, s.data(), s.data(), frames, out.data(), int(out.size()));
+    int m = n < 0 ? -1 : lame_encode_flush(gf, out.data() + n, int(out.size()) - n);
+    if (m < 0) {
+      out.clear();
+    } else {
+      out.resize(size_t(n + m));
+      unsigned char tag[2880];
+      size_t t = lame_get_lametag_frame(gf, tag, sizeof(tag));
+      if (t <= out.size()) std::memcpy(out.data(), tag, t);
+    }
+  }
+  lame_close(gf);
+  return out;
+}
 }  // namespace XNTest

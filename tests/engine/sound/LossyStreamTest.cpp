@@ -1,4 +1,4 @@
-// The lossy kinds (Ogg Vorbis, Ogg Opus): each opens its fixture with the expected info,
+// The lossy kinds (Ogg Vorbis, Ogg Opus, MP3): each opens its fixture with the expected info,
 // decodes to its length with the source's tone and shape, reads the same from every source,
 // seeks, and survives damaged copies.
 #include <gtest/gtest.h>
@@ -22,6 +22,8 @@ const LossyCase LossyCases[] = {
     {"Vorbis mono", SOUND_VORBIS, 1, 22050, VorbisFile},
     {"Opus stereo", SOUND_OPUS, 2, 48000, [](const Samples &s, int c, int) { return OggOpusFile(s, c); }},
     {"Opus mono", SOUND_OPUS, 1, 48000, [](const Samples &s, int c, int) { return OggOpusFile(s, c); }},
+    {"MP3 stereo", SOUND_MP3, 2, 44100, [](const Samples &s, int c, int f) { return Mp3File(s, c, f); }},
+    {"MP3 mono", SOUND_MP3, 1, 22050, [](const Samples &s, int c, int f) { return Mp3File(s, c, f); }},
 };
 }  // namespace
 
@@ -77,4 +79,14 @@ TEST(LossyStream, OpusIsAlways48000HzAndAtMostStereo) {
     EXPECT_EQ(s.info().size, 9600 * 4);
     EXPECT_EQ(Long(ReadAll(s).size()), s.info().size);
   }
+}
+
+TEST(LossyStream, VariableBitRateMp3) {
+  const Samples src = Sine(44100, 2, 44100, 1000);
+  const Bytes file = Mp3File(src, 2, 44100, true);
+  SoundStream s;
+  ASSERT_TRUE(s.openMem(file.data(), Int(file.size())));
+  EXPECT_EQ(s.kind(), SOUND_MP3);
+  EXPECT_EQ(s.info().size, 44100 * 4);
+  EXPECT_EQ(s.info().bitRate, Int(Long(file.size()) * 8 * 44100 / 44100));
 }
