@@ -4,6 +4,7 @@
 #include <FLAC/stream_decoder.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "file/File.h"
 #include "memory/Memc.h"
@@ -70,19 +71,24 @@ struct FlacDecoder final : SoundDecoder {
     return false;
   }
 
-  // n sample frames of the frame from sample `first` on, interleaved into out.
+  // n sample frames of the frame from sample `first` on, interleaved into out (which need not be
+  // aligned: fixed-size memcpy compiles to plain stores).
   void interleave(const FLAC__int32 *const buffer[], Int first, Int n, Byte *out) const {
-    for (Int i = first; i < first + n; i++)
-      for (Int c = 0; c < channels; c++) {
-        FLAC__int32 v = buffer[c][i];
-        if (bytes == 1) {
-          *out++ = Byte(v + 128);
-        } else {
-          Short s = Short(v);
-          Copy(out, &s, 2);
-          out += 2;
-        }
+    if (bytes == 1) {
+      for (Int i = first; i < first + n; i++)
+        for (Int c = 0; c < channels; c++) *out++ = Byte(buffer[c][i] + 128);
+    } else if (channels == 2) {
+      for (Int i = first; i < first + n; i++, out += 4) {
+        const Short pair[2] = {Short(buffer[0][i]), Short(buffer[1][i])};
+        std::memcpy(out, pair, 4);
       }
+    } else {
+      for (Int i = first; i < first + n; i++)
+        for (Int c = 0; c < channels; c++, out += 2) {
+          const Short v = Short(buffer[c][i]);
+          std::memcpy(out, &v, 2);
+        }
+    }
   }
 
   static FLAC__StreamDecoderReadStatus Read(const FLAC__StreamDecoder *, FLAC__byte buffer[], size_t *count, void *client) {
