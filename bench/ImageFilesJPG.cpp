@@ -13,7 +13,7 @@ XNBench::FileBytes JpgDirectEncode(const Image &image) {
 }
 
 // Errors end the benchmark program (the library's own error exit).
-void JpgDirectDecode(const XNBench::FileBytes &bytes, XNBench::FileBytes &pixels) {
+void JpgDirectDecode(const XNBench::FileBytes &bytes, XNBench::Pixels &pixels) {
   jpeg_decompress_struct info;
   jpeg_error_mgr error;
   info.err = jpeg_std_error(&error);

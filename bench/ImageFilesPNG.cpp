@@ -29,7 +29,7 @@ XNBench::FileBytes PngDirectEncode(const Image &image) {
   return out;
 }
 
-void PngDirectDecode(const XNBench::FileBytes &bytes, XNBench::FileBytes &pixels) {
+void PngDirectDecode(const XNBench::FileBytes &bytes, XNBench::Pixels &pixels) {
   XNTest::PngCursor cursor{bytes.data(), bytes.size()};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);

@@ -450,14 +450,15 @@ class Image {
   Bool ImportJPG(const Str &name);
 
   // WebP files through libwebp (ImageWEBP.cpp), at the File's current position. ExportWEBP
-  // encodes a B8G8R8A8 picture (any other type through a copy, a cube as a strip of its faces)
-  // wider or taller than 16383 refused: rgb_quality 0..1 as quality 0..100, negative or 1
-  // lossless; alpha_quality likewise, negative taking the colour quality. False when the Image
-  // is empty, a conversion, lock or the library fails, or the File fails. ImportWEBP reads the
-  // RIFF container whole (its declared size checked against the File's rest first) into a
-  // software R8G8B8A8 Image when the picture has alpha, else R8G8B8, and leaves the File behind
-  // the container; another form type, a short File or a decoder error leave the Image empty and
-  // answer false. The path forms work as those of PNG.
+  // encodes the rows of R8G8B8A8, R8G8B8, B8G8R8A8 and B8G8R8 as they are (any other type
+  // through an R8G8B8A8 copy, a cube as a strip of its faces), a picture wider or taller than
+  // 16383 refused: rgb_quality 0..1 as quality 0..100, negative or 1 lossless; alpha_quality
+  // likewise, negative taking the colour quality. False when the Image is empty, a conversion,
+  // lock or the library fails, or the File fails. ImportWEBP reads the RIFF container whole (its
+  // declared size checked against the File's rest first; a File in memory decoded in place) into
+  // a software R8G8B8A8 Image when the picture has alpha, else R8G8B8, and leaves the File
+  // behind the container; another form type, a short File or a decoder error leave the Image
+  // empty and answer false. The path forms work as those of PNG.
   Bool ExportWEBP(File &f, Flt rgb_quality = -1, Flt alpha_quality = -1) const;
   Bool ExportWEBP(const Str &name, Flt rgb_quality = -1, Flt alpha_quality = -1) const;
   Bool ImportWEBP(File &f);

@@ -68,12 +68,14 @@ TIFF *TiffOpen(TiffFileClient &client, const char *mode) {
   return tif;
 }
 
-// One row of source (locked) as samples of 8 or 16 bits.
+// Whether the rows of type already are the samples written: 8-bit RGBA, RGB, grey or alpha,
+// and I16 as 16-bit grey.
+Bool TiffRowsAreSamples(Int type) {
+  return type == IMAGE_R8G8B8A8 || type == IMAGE_R8G8B8 || type == IMAGE_L8 || type == IMAGE_A8 || type == IMAGE_I16;
+}
+
+// One row of source (locked) as 8-bit samples, for the types whose rows are not the samples.
 void TiffRow(const Image &source, Int y, Int samples, Byte *row) {
-  if (source.hwType() == IMAGE_I16) {
-    std::copy_n(source.data() + Long(y) * source.pitch(), source.size().x * 2, row);
-    return;
-  }
   const Bool alpha = ImageTypeRow(source.hwType()).a > 0;
   for (Int x = 0; x < source.size().x; x++) {
     const Color c = source.color(x, y);
@@ -96,14 +98,26 @@ Bool WriteTiff(TIFF *tif, const Image &source, Flt compression) {
   TIFFSetField(tif, TIFFTAG_ORIENTATION, uint16_t(ORIENTATION_TOPLEFT));
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
   TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(samples == 1 ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB));
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(compression > 0.5f ? COMPRESSION_LZW : COMPRESSION_NONE));
+  const Bool lzw = compression > 0.5f;
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(lzw ? COMPRESSION_LZW : COMPRESSION_NONE));
   // Horizontal differencing; libtiff takes the tag only with a compression that applies it.
   TIFFSetField(tif, TIFFTAG_PREDICTOR, uint16_t(PREDICTOR_HORIZONTAL));
+  // Rows that already are the samples go to libtiff as they are when uncompressed (it only
+  // copies them); differencing rewrites the row it is given, so with LZW they go through a copy.
+  const Bool as_samples = TiffRowsAreSamples(source.hwType()), in_place = as_samples && !lzw;
+  const Int row_bytes = samples * (wide ? 2 : 1) * source.size().x;
   Memt<Byte> row;
-  row.setNum(samples * (wide ? 2 : 1) * source.size().x);
+  row.setNum(in_place ? 0 : row_bytes);
   for (Int y = 0; y < source.size().y; y++) {
-    TiffRow(source, y, samples, row.data());
-    if (TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) < 0) return false;
+    Byte *data = source.data() + Long(y) * source.pitch();
+    if (!in_place) {
+      if (as_samples)
+        std::copy_n(data, row_bytes, row.data());
+      else
+        TiffRow(source, y, samples, row.data());
+      data = row.data();
+    }
+    if (TIFFWriteScanline(tif, data, uint32_t(y), 0) < 0) return false;
   }
   return true;
 }
@@ -145,14 +159,19 @@ Bool ReadStrips(TIFF *tif, const TiffLayout &t, Image &image) {
   TIFFGetFieldDefaulted(tif, TIFFTAG_YCBCRSUBSAMPLING, &sub_h, &sub_v);
   const tmsize_t strip_size = TIFFStripSize(tif);
   if (rows_per_strip == 0 || sub_v == 0 || strip_size <= 0 || strip_size > 0x7FFFFFFF) return false;
+  // A strip whose rows are just the Image's rows is decoded in place; one asking more (rows of
+  // subsampled chroma rounded up) or Image rows with padding go through a strip buffer.
   Memt<Byte> strip;
-  strip.setNum(Int(strip_size));
   for (uint32_t row = 0; row < t.height; row += rows_per_strip) {
     const uint32_t n = std::min(rows_per_strip, t.height - row);
-    const tmsize_t asked = std::min<tmsize_t>(tmsize_t((n + sub_v - 1) / sub_v * sub_v) * t.scanline, strip_size);
-    if (TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, row, 0), strip.data(), asked) != tmsize_t(n) * t.scanline) return false;
-    for (uint32_t i = 0; i < n; i++)
-      std::copy_n(strip.data() + Long(i) * t.scanline, t.scanline, image.data() + Long(row + i) * image.pitch());
+    const tmsize_t asked = std::min<tmsize_t>(tmsize_t((n + sub_v - 1) / sub_v * sub_v) * t.scanline, strip_size),
+                   rows = tmsize_t(n) * t.scanline;
+    Byte *at = image.data() + Long(row) * image.pitch();
+    const Bool in_place = image.pitch() == t.scanline && asked == rows;
+    if (!in_place && !strip.elms()) strip.setNum(Int(strip_size));
+    if (TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, row, 0), in_place ? at : strip.data(), asked) != rows) return false;
+    if (!in_place)
+      for (uint32_t i = 0; i < n; i++) std::copy_n(strip.data() + Long(i) * t.scanline, t.scanline, at + Long(i) * image.pitch());
     if (rows_per_strip >= t.height - row) break;
   }
   return true;
@@ -190,7 +209,7 @@ Bool ReadDirect(TIFF *tif, const TiffLayout &t, Image &image) {
 // Everything else through libtiff's RGBA raster, then down to grey or RGB where the samples
 // had no more.
 Bool ReadRaster(TIFF *tif, const TiffLayout &t, Image &image) {
-  if (!image.createTry(Int(t.width), Int(t.height), 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1) || image.pitch() != Int(t.width) * 4 ||
+  if (!image.createTry(Int(t.width), Int(t.height), 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1) || image.pitch() != t.width * 4 ||
       !TIFFReadRGBAImageOriented(tif, t.width, t.height, reinterpret_cast<uint32_t *>(image.data()), ORIENTATION_TOPLEFT, 1))
     return false;
   if (t.photometric == PHOTOMETRIC_PALETTE || (t.samples != 1 && t.samples != 3)) return true;

@@ -1,6 +1,7 @@
-// WebP files through libwebp, at a File's current position. The encoder reads the locked
-// B8G8R8A8 pixels in place (their bytes are the little-endian ARGB words libwebp takes) and
-// writes through a callback into the File; the decoder writes straight into the Image's memory.
+// WebP files through libwebp, at a File's current position. The encoder imports the locked rows
+// of RGBA, RGB, BGRA or BGR pixels as they are (straight into the YUV planes of a lossy
+// picture) and writes through a callback into the File; the decoder reads a File in memory in
+// place and writes straight into the Image's memory.
 #include <webp/decode.h>
 #include <webp/encode.h>
 
@@ -28,6 +29,18 @@ Int WebpPercent(Flt quality, Int fallback) {
   return q < 0 ? fallback : q > 100 ? 100 : q;
 }
 
+// libwebp's import of rows of type, null for the types it has none for.
+using WebpRowsImport = int (*)(WebPPicture *, const uint8_t *, int);
+WebpRowsImport WebpImportOf(Int type) {
+  switch (type) {
+    case IMAGE_R8G8B8A8: return WebPPictureImportRGBA;
+    case IMAGE_R8G8B8: return WebPPictureImportRGB;
+    case IMAGE_B8G8R8A8: return WebPPictureImportBGRA;
+    case IMAGE_B8G8R8: return WebPPictureImportBGR;
+    default: return nullptr;
+  }
+}
+
 Bool EncodeWebp(File &f, const Image &source, Flt rgb_quality, Flt alpha_quality) {
   WebPPicture picture;
   WebPConfig config;
@@ -36,18 +49,15 @@ Bool EncodeWebp(File &f, const Image &source, Flt rgb_quality, Flt alpha_quality
   config.lossless = q == 100;
   config.quality = Flt(q);
   config.alpha_quality = WebpPercent(alpha_quality, q);
-  // Lossless encoding would otherwise clear the colour of transparent pixels in the picture it
-  // is given, which here is the caller's own Image.
+  // Lossless files keep the colour of transparent pixels, which libwebp would otherwise clear.
   config.exact = config.lossless;
-  picture.use_argb = 1;
+  // Lossless encoding works on ARGB words, lossy on YUV planes: the import makes what it needs.
+  picture.use_argb = config.lossless;
   picture.width = source.size().x;
   picture.height = source.size().y;
-  picture.argb = reinterpret_cast<uint32_t *>(source.data());
-  picture.argb_stride = source.pitch() / 4;
   picture.writer = WebpFileWrite;
   picture.custom_ptr = &f;
-  Bool ok = WebPEncode(&config, &picture) && f.ok();
-  picture.argb = nullptr;  // not the picture's own memory
+  Bool ok = WebpImportOf(source.hwType())(&picture, source.data(), source.pitch()) && WebPEncode(&config, &picture) && f.ok();
   WebPPictureFree(&picture);
   return ok;
 }
@@ -61,9 +71,18 @@ Bool DecodeWebp(File &f, Image &image) {
   if (riff_size + 8 > f.left() + 12 || riff_size + 8 > 0x7FFFFFFF || !f.pos(f.pos() - 12)) return false;
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) return false;
-  Memt<Byte> data;
-  data.setNum(Int(riff_size + 8));
-  if (!f.getRaw(data.data(), data.elms()) || WebPGetFeatures(data.data(), size_t(data.elms()), &config.input) != VP8_STATUS_OK) return false;
+  // A File in memory is decoded in place, any other through a copy.
+  const Int size = Int(riff_size + 8);
+  Memt<Byte> copy;
+  const Byte *data = f.memRun(size);
+  if (data) {
+    if (!f.pos(f.pos() + size)) return false;
+  } else {
+    copy.setNum(size);
+    if (!f.getRaw(copy.data(), size)) return false;
+    data = copy.data();
+  }
+  if (WebPGetFeatures(data, size_t(size), &config.input) != VP8_STATUS_OK) return false;
   const Bool alpha = config.input.has_alpha;
   if (!image.createTry(config.input.width, config.input.height, 1, alpha ? IMAGE_R8G8B8A8 : IMAGE_R8G8B8, IMAGE_MODE_MEMORY, 1)) return false;
   config.output.colorspace = alpha ? MODE_RGBA : MODE_RGB;
@@ -71,7 +90,7 @@ Bool DecodeWebp(File &f, Image &image) {
   config.output.u.RGBA.rgba = image.data();
   config.output.u.RGBA.stride = image.pitch();
   config.output.u.RGBA.size = size_t(image.pitch()) * size_t(image.size().y);
-  Bool ok = WebPDecode(data.data(), size_t(data.elms()), &config) == VP8_STATUS_OK;
+  Bool ok = WebPDecode(data, size_t(size), &config) == VP8_STATUS_OK;
   WebPFreeDecBuffer(&config.output);
   return ok;
 }
@@ -82,11 +101,11 @@ Bool Image::ExportWEBP(File &f, Flt rgb_quality, Flt alpha_quality) const {
   Image strip, converted;
   const Image *source = this;
   if (mode() == IMAGE_MODE_CUBE) {
-    if (!strip.cubeToStrip(*this, IMAGE_B8G8R8A8, IMAGE_MODE_MEMORY)) return false;
+    if (!strip.cubeToStrip(*this, WebpImportOf(type()) ? type() : IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY)) return false;
     source = &strip;
   }
-  if (source->hwType() != IMAGE_B8G8R8A8) {
-    if (!source->copyTry(converted, -1, -1, 1, IMAGE_B8G8R8A8, IMAGE_MODE_MEMORY, 1, FILTER_DEFAULT, true)) return false;
+  if (!WebpImportOf(source->hwType())) {
+    if (!source->copyTry(converted, -1, -1, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1, FILTER_DEFAULT, true)) return false;
     source = &converted;
   }
   if (source->size().x > WebpMaxSide || source->size().y > WebpMaxSide || !source->lockRead()) return false;
