@@ -8,6 +8,7 @@
 #include "file/FileReplace.h"
 #include "image/ByteOrder.h"
 #include "image/Image.h"
+#include "image/ImageExportSource.h"
 #include "image/ImageFilePath.h"
 #include "image/ImageFileLimits.h"
 #include "math/Rounding.h"
@@ -130,27 +131,14 @@ Bool Image::ExportBMPBody(File &f, Byte bytes_per_pixel, const VecI2 *size) cons
 }
 
 Bool Image::ExportBMP(File &f) const {
-  if (!type()) return false;
-  Int target = ImageTypeRow(type()).compressed ? IMAGE_B8G8R8A8 : type();
-  Image strip, converted;
-  const Image *source = this;
-  if (mode() == IMAGE_MODE_CUBE) {
-    if (!strip.cubeToStrip(*this, target, IMAGE_MODE_MEMORY)) return false;
-    source = &strip;
-  }
-  if (ImageTypeRow(source->hwType()).compressed) {
-    if (!source->copyTry(converted, -1, -1, 1, target, IMAGE_MODE_MEMORY, 1, FILTER_DEFAULT, true)) return false;
-    source = &converted;
-  }
-  if (!source->lockRead()) return false;
+  ImageExportSource source;
+  if (!source.lock(*this, IMAGE_B8G8R8A8, ImageTypeNotBlocks)) return false;
   Int bytes = BmpBytesPerPixel(type()), row_bytes = Align4(bytes * source->size().x);
   Int offset = BmpFileHeader + BmpInfoHeader + (bytes == 1 ? 1024 : 0);
   Byte h[BmpFileHeader] = {'B', 'M'};
   PutLE32(h + 2, UInt(Long(row_bytes) * source->size().y + offset));
   PutLE32(h + 10, UInt(offset));
-  Bool ok = f.put(h, BmpFileHeader) && source->ExportBMPBody(f, Byte(bytes), nullptr);
-  source->unlockRead();
-  return ok;
+  return f.put(h, BmpFileHeader) && source->ExportBMPBody(f, Byte(bytes), nullptr);
 }
 
 Bool Image::ImportBMPBody(File &f, const VecI2 *size) {

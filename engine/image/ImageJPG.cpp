@@ -11,6 +11,7 @@
 #include "file/File.h"
 #include "file/FileReplace.h"
 #include "image/Image.h"
+#include "image/ImageExportSource.h"
 #include "image/ImageFileLimits.h"
 #include "image/ImageFilePath.h"
 #include "math/Rounding.h"
@@ -218,31 +219,24 @@ Bool JpegLayout(Int hw_type, J_COLOR_SPACE &space, Int &components) {
     default: return false;
   }
 }
+
+Bool JpegTakes(Int hw_type) {
+  J_COLOR_SPACE space;
+  Int components;
+  return JpegLayout(hw_type, space, components);
+}
 }  // namespace
 
 Bool Image::ExportJPG(File &f, Flt quality, Int sub_sample) const {
   Int q = RoundInt(quality * 100);
   q = q < 0 ? 80 : q == 0 ? 1 : q > 100 ? 100 : q;
-  if (!type()) return false;
-  Image strip, converted;
-  const Image *source = this;
-  if (mode() == IMAGE_MODE_CUBE) {
-    if (!strip.cubeToStrip(*this, ImageTypeRow(type()).compressed ? IMAGE_R8G8B8 : type(), IMAGE_MODE_MEMORY)) return false;
-    source = &strip;
-  }
+  ImageExportSource source;
+  if (!source.lock(*this, type() == IMAGE_I16 ? IMAGE_L8 : IMAGE_R8G8B8, JpegTakes)) return false;
   JpegWrite w{source->size().x, source->size().y, 0, q, sub_sample, JCS_UNKNOWN, nullptr, 0};
-  if (!JpegLayout(source->hwType(), w.space, w.components)) {
-    Int target = type() == IMAGE_I16 ? IMAGE_L8 : IMAGE_R8G8B8;
-    if (!source->copyTry(converted, -1, -1, 1, target, IMAGE_MODE_MEMORY, 1, FILTER_DEFAULT, true)) return false;
-    source = &converted;
-    JpegLayout(target, w.space, w.components);
-  }
-  if (!source->lockRead()) return false;
+  JpegLayout(source->hwType(), w.space, w.components);
   w.data = source->data();
   w.pitch = source->pitch();
-  Bool ok = WriteJpegStream(f, w);
-  source->unlockRead();
-  return ok;
+  return WriteJpegStream(f, w);
 }
 
 Bool Image::ImportJPG(File &f) {

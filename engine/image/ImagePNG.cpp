@@ -9,6 +9,7 @@
 #include "file/File.h"
 #include "file/FileReplace.h"
 #include "image/Image.h"
+#include "image/ImageExportSource.h"
 #include "image/ImageFilePath.h"
 #include "image/ImageFileLimits.h"
 #include "math/Rounding.h"
@@ -42,6 +43,11 @@ Bool PngLayout(Int hw_type, Int &color_type, Int &depth) {
     case IMAGE_I16: color_type = PNG_COLOR_TYPE_GRAY, depth = 16; return true;
     default: return false;
   }
+}
+
+Bool PngTakes(Int hw_type) {
+  Int color_type, depth;
+  return PngLayout(hw_type, color_type, depth);
 }
 
 struct PngWrite {
@@ -132,30 +138,18 @@ Bool ReadPngStream(File &f, PngRead &r) {
 }  // namespace
 
 Bool Image::ExportPNG(File &f, Flt compression_level) const {
-  if (!type()) return false;
-  Image strip, converted;
-  const Image *source = this;
-  if (mode() == IMAGE_MODE_CUBE) {
-    if (!strip.cubeToStrip(*this, ImageTypeRow(type()).compressed ? IMAGE_R8G8B8A8 : type(), IMAGE_MODE_MEMORY)) return false;
-    source = &strip;
-  }
+  ImageExportSource source;
+  if (!source.lock(*this, IMAGE_R8G8B8A8, PngTakes)) return false;
   PngWrite w{source->size().x, source->size().y, 0, 8, -1, nullptr};
-  if (!PngLayout(source->hwType(), w.color_type, w.depth)) {
-    if (!source->copyTry(converted, -1, -1, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1, FILTER_DEFAULT, true)) return false;
-    source = &converted;
-    PngLayout(IMAGE_R8G8B8A8, w.color_type, w.depth);
-  }
+  PngLayout(source->hwType(), w.color_type, w.depth);
   if (compression_level >= 0) {
     Int level = RoundInt(compression_level * 9);
     w.zlib_level = level < 0 ? 0 : level > 9 ? 9 : level;
   }
-  if (!source->lockRead()) return false;
   std::vector<png_bytep> rows(size_t(w.height));
   for (Int y = 0; y < w.height; y++) rows[size_t(y)] = source->data() + Long(y) * source->pitch();
   w.rows = rows.data();
-  Bool ok = WritePngStream(f, w);
-  source->unlockRead();
-  return ok;
+  return WritePngStream(f, w);
 }
 
 Bool Image::ImportPNG(File &f) {

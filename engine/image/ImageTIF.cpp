@@ -9,6 +9,7 @@
 #include "file/File.h"
 #include "file/FileReplace.h"
 #include "image/Image.h"
+#include "image/ImageExportSource.h"
 #include "image/ImageFileLimits.h"
 #include "image/ImageFilePath.h"
 #include "image/ImageType.h"
@@ -234,19 +235,8 @@ Bool ReadTiff(TIFF *tif, const TiffFileClient &client, Image &image) {
 }  // namespace
 
 Bool Image::ExportTIF(File &f, Flt compression) const {
-  if (!type()) return false;
-  const Int target = ImageTypeRow(type()).compressed ? IMAGE_R8G8B8A8 : type();
-  Image strip, converted;
-  const Image *source = this;
-  if (mode() == IMAGE_MODE_CUBE) {
-    if (!strip.cubeToStrip(*this, target, IMAGE_MODE_MEMORY)) return false;
-    source = &strip;
-  }
-  if (ImageTypeRow(source->hwType()).compressed) {
-    if (!source->copyTry(converted, -1, -1, 1, target, IMAGE_MODE_MEMORY, 1, FILTER_DEFAULT, true)) return false;
-    source = &converted;
-  }
-  if (!source->lockRead()) return false;
+  ImageExportSource source;
+  if (!source.lock(*this, IMAGE_R8G8B8A8, ImageTypeNotBlocks)) return false;
   TiffFileClient client{&f, f.pos(), f.pos()};
   Bool ok = false;
   if (TIFF *tif = TiffOpen(client, "w")) {
@@ -254,7 +244,6 @@ Bool Image::ExportTIF(File &f, Flt compression) const {
     TIFFClose(tif);
     ok = f.pos(client.furthest) && ok && f.ok();
   }
-  source->unlockRead();
   return ok;
 }
 

@@ -8,6 +8,7 @@
 #include "file/File.h"
 #include "file/FileReplace.h"
 #include "image/Image.h"
+#include "image/ImageExportSource.h"
 #include "image/ImageFilePath.h"
 #include "math/Rounding.h"
 #include "memory/Memt.h"
@@ -97,21 +98,9 @@ Bool DecodeWebp(File &f, Image &image) {
 }  // namespace
 
 Bool Image::ExportWEBP(File &f, Flt rgb_quality, Flt alpha_quality) const {
-  if (!type()) return false;
-  Image strip, converted;
-  const Image *source = this;
-  if (mode() == IMAGE_MODE_CUBE) {
-    if (!strip.cubeToStrip(*this, WebpImportOf(type()) ? type() : IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY)) return false;
-    source = &strip;
-  }
-  if (!WebpImportOf(source->hwType())) {
-    if (!source->copyTry(converted, -1, -1, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1, FILTER_DEFAULT, true)) return false;
-    source = &converted;
-  }
-  if (source->size().x > WebpMaxSide || source->size().y > WebpMaxSide || !source->lockRead()) return false;
-  Bool ok = EncodeWebp(f, *source, rgb_quality, alpha_quality);
-  source->unlockRead();
-  return ok;
+  ImageExportSource source;
+  if (!source.lock(*this, IMAGE_R8G8B8A8, [](Int type) { return WebpImportOf(type) != nullptr; })) return false;
+  return source->size().x <= WebpMaxSide && source->size().y <= WebpMaxSide && EncodeWebp(f, *source, rgb_quality, alpha_quality);
 }
 
 Bool Image::ImportWEBP(File &f) {
