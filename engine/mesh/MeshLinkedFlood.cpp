@@ -7,10 +7,12 @@
 
 namespace XN {
 namespace {
-// The vertices reached from start vertices through linkVtxVtxOnFace, one byte each.
+// The vertices reached from start vertices through the faces around each (linkVtxFace), one
+// byte each: the faces' lists hold three or four entries a face, where the lists of neighbouring
+// vertices would need six or twelve and a pass dropping repeats.
 class LinkedFlood {
  public:
-  explicit LinkedFlood(const MeshBase &m) : visited_(AllocZero<Byte>(m.vertexCount)) { m.linkVtxVtxOnFace(around_); }
+  explicit LinkedFlood(const MeshBase &m) : mesh_(m), visited_(AllocZero<Byte>(m.vertexCount)) { m.linkVtxFace(around_); }
   ~LinkedFlood() { Free(visited_); }
   LinkedFlood(const LinkedFlood &) = delete;
   LinkedFlood &operator=(const LinkedFlood &) = delete;
@@ -25,15 +27,23 @@ class LinkedFlood {
     while (pending.elms()) {
       const IndexGroup &list = around_.group[pending.last()];
       pending.removeLast();
-      for (Int i = list.elms - 1; i >= 0; i--)
-        if (!visited_[list.elm[i]]) {
-          visited_[list.elm[i]] = 1;
-          pending.New() = list.elm[i];
-        }
+      for (Int i = list.elms - 1; i >= 0; i--) {
+        const Int face = list.elm[i], n = face >= 0 ? 3 : 4;
+        const Int *corner = face >= 0 ? &mesh_.triVertices[face].x : &mesh_.quadVertices[Int(UInt(face) & 0x7FFFFFFFu)].x;
+        Int w[4];
+        Bool inside = true;  // a face with a corner outside the vertices joins nothing
+        for (Int c = 0; c < n; c++) inside &= (w[c] = mesh_.mappedCorner(corner[c])) >= 0;
+        for (Int c = n - 1; c >= 0 && inside; c--)
+          if (!visited_[w[c]]) {
+            visited_[w[c]] = 1;
+            pending.New() = w[c];
+          }
+      }
     }
   }
 
  private:
+  const MeshBase &mesh_;
   GroupIndex around_;
   Byte *visited_;
 };
