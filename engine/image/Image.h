@@ -545,14 +545,62 @@ class Image {
   Image &ImportCube(const Str &right, const Str &left, const Str &up, const Str &down, const Str &forward, const Str &back, Int type, Int mip_maps,
                     Bool resize_to_pow2, Int filter);
 
-  // The readers and writers of formats the engine does not read or write yet
-  // (ImageUnbuiltFormats.cpp): DDS, PSD and TGA. Each reader leaves the Image empty
-  // and answers false; each writer writes nothing and answers false. ImportDDS takes the
-  // caller's type, mode and mip count.
-  Bool ImportDDS(File &f, Int type, Int mode, Int mip_maps);
-  Bool ImportPSD(File &f);
-  Bool ImportTGA(File &f);
+  // Truevision TGA files (ImageTGA.cpp), at the File's current position. ExportTGA writes an
+  // uncompressed top-down file (descriptor 0x20): image type 3 with one byte a pixel for
+  // one-channel types, else type 2 with blue, green, red and, for types with alpha, alpha (block
+  // types through a B8G8R8A8 copy, a cube as a strip of its faces); false, nothing written, for
+  // an empty Image or a side above 65535, and false when a conversion, the lock or the File
+  // fails. ImportTGA reads image types 1, 2, 3 and their run-length forms 9, 10, 11 (a run may
+  // go on into the next row), 8-bit indexes into a map of 24-bit entries (an index past the map
+  // gives transparent black), 8-bit grey, 15- and 16-bit 5-5-5 colour (the top bit ignored), 24
+  // and 32 bits, bottom-up or top-down, right-to-left mirrored. type 0 or less takes the file's
+  // own: R8G8B8 for mapped and 15- to 24-bit colour, L8 for 8 bits, I16, I24 or I32 for deeper
+  // grey, B8G8R8A8 for 32-bit colour; a block type is read through B8G8R8A8 and converted.
+  // mode 0 makes a 2-D texture, any other a software Image; mip_maps below 0 means one level.
+  // Any other header, a picture beyond ImageFileMaxSide, a map or pixel data longer than the
+  // File holds, or a failed creation, lock or conversion leave the Image empty and answer
+  // false. The path forms work as those of PNG; ImportTry tries this reader only by extension.
+  Bool ExportTGA(File &f) const;
   Bool ExportTGA(const Str &name) const;
+  Bool ImportTGA(File &f, Int type, Int mode, Int mip_maps);
+  Bool ImportTGA(File &f);
+  Bool ImportTGA(const Str &name, Int type, Int mode, Int mip_maps);
+  Bool ImportTGA(const Str &name);
+
+  // Photoshop documents (ImagePSD.cpp), read only, at the File's current position: the merged
+  // picture of a version-1 document of 1 to 56 channels, 8, 16 or 32 bits a sample, raw or
+  // PackBits coded, into a software Image: grey and duotone as L8, I16 or I32 (samples raw,
+  // 32-bit floats through a 1.75 gamma), RGB as R8G8B8 or, with a fourth channel, R8G8B8A8
+  // (each sample's high byte; 32-bit floats through a 2.12 gamma, alpha linear), CMYK as
+  // R8G8B8, Lab as R8G8B8 or, with exactly four channels, R8G8B8A8. A negative layer count
+  // marks the fourth channel as the merged transparency: the colours are then un-matted from
+  // white and fully transparent pixels take their neighbours' colours
+  // (transparentToNeighbor). Any other version, mode or depth, non-zero reserved bytes, a
+  // picture beyond ImageFileMaxSide, sections or pixel data the File does not hold, PackBits
+  // rows that do not fill their channel, or a failed creation leave the Image empty and
+  // answer false. The path form works as that of PNG.
+  Bool ImportPSD(File &f);
+  Bool ImportPSD(const Str &name);
+
+  // DirectDraw Surface files (ImageDDS.cpp), read only, at the File's current position: one
+  // 2-D picture of a 124-byte header (24 also taken) in DXT1 to DXT5 (BC1, BC2, BC3), the
+  // float FourCCs 111 to 116 (F16, F16_2, F16_4, F32, F32_2, F32_4) or an uncompressed mask
+  // layout (L8, L8A8, I16, B8G8R8A8, R8G8B8A8, R8G8B8, R8G8, R8, A8, the 4-4-4, 5-5-5, 5-6-5,
+  // B8G8R8, B8G8R8X8, R8G8B8X8 and 10-10-10-2 layouts). Rows are the computed size (the
+  // stored pitch is ignored); only level 0 is read and the others rebuilt. type 0 or less
+  // keeps the file's format, and a type of 31 or more (the device-only layouts) becomes
+  // R8G8B8A8; mode 0 (2-D texture) or 3 (software) as asked, else 0 for a block type and 3 for
+  // others; mip_maps below 0 gives the full chain for a texture from a file of several levels,
+  // else one level, 0 the full chain. A file of the asked format lands straight in an Image of
+  // that format and mode (a BC file in a BC texture) when the device takes it; anything else
+  // is read in software and converted with copyTry. Extended ("DX10"), cube and volume files,
+  // other formats, sides of 0 or beyond ImageFileMaxSide, more levels than a full chain or
+  // than the File holds (in 64 bits), a short File or a failed creation, lock or conversion
+  // leave the Image empty and answer false. The path forms (the first with type, mode and
+  // mip_maps -1) work as those of PNG.
+  Bool ImportDDS(File &f, Int type, Int mode, Int mip_maps);
+  Bool ImportDDS(const Str &name, Int type, Int mode, Int mip_maps);
+  Bool ImportDDS(const Str &name);
 
   // Pixel access. Every function here works on the locked level and face and takes no lock;
   // it decodes and encodes by hwType. A pixel is inside when data is not null and

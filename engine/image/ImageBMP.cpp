@@ -6,24 +6,18 @@
 
 #include "file/File.h"
 #include "file/FileReplace.h"
+#include "image/BgrRows.h"
 #include "image/ByteOrder.h"
 #include "image/Image.h"
 #include "image/ImageExportSource.h"
 #include "image/ImageFilePath.h"
 #include "image/ImageFileLimits.h"
-#include "math/Rounding.h"
 #include "math/Vec2.h"
 #include "memory/Memory.h"
 
 namespace XN {
 namespace {
 constexpr Int BmpFileHeader = 14, BmpInfoHeader = 40;
-
-// Bytes per pixel that a BMP of the Image's type holds: 1 for one channel, 4 with alpha, else 3.
-Int BmpBytesPerPixel(Int type) {
-  const ImageTypeInfo &row = ImageTypeRow(type);
-  return row.channels == 1 ? 1 : row.a ? 4 : 3;
-}
 
 // Reads an info header and the pixels into image; pixel_pos (-1: right after the palette) is
 // where the rows start. Icon rules (size given): the entry's size, palette entry 0 transparent.
@@ -104,26 +98,7 @@ Bool Image::ExportBMPBody(File &f, Byte bytes_per_pixel, const VecI2 *size) cons
   }
   std::vector<Byte> row(size_t(row_bytes) + 4, 0);
   for (Int y = height - 1; y >= 0; y--) {
-    const Byte *raw = data_ + Long(y) * pitch_;
-    Bool direct = (bytes_per_pixel == 4 && hw_type_ == IMAGE_B8G8R8A8) || (bytes_per_pixel == 3 && hw_type_ == IMAGE_B8G8R8) ||
-                  (bytes_per_pixel == 1 && byte_pp_ == 1);
-    if (direct) {
-      std::memcpy(row.data(), raw, size_t(row_bytes));
-    } else {
-      for (Int x = 0; x < width; x++) {
-        Byte *p = row.data() + x * bytes_per_pixel;
-        if (bytes_per_pixel == 1) {
-          Int v = RoundInt(pixelF(x, y) * 255);
-          p[0] = Byte(v < 0 ? 0 : v > 255 ? 255 : v);
-        } else {
-          Color c = color(x, y);
-          p[0] = c.b;
-          p[1] = c.g;
-          p[2] = c.r;
-          if (bytes_per_pixel == 4) p[3] = c.a;
-        }
-      }
-    }
+    BgrRow(*this, y, bytes_per_pixel, row.data());
     std::memset(row.data() + row_bytes, 0, 4);
     f.put(row.data(), row_bytes + pad);
   }
@@ -133,7 +108,7 @@ Bool Image::ExportBMPBody(File &f, Byte bytes_per_pixel, const VecI2 *size) cons
 Bool Image::ExportBMP(File &f) const {
   ImageExportSource source;
   if (!source.lock(*this, IMAGE_B8G8R8A8, ImageTypeNotBlocks)) return false;
-  Int bytes = BmpBytesPerPixel(type()), row_bytes = Align4(bytes * source->size().x);
+  Int bytes = BgrBytesPerPixel(type()), row_bytes = Align4(bytes * source->size().x);
   Int offset = BmpFileHeader + BmpInfoHeader + (bytes == 1 ? 1024 : 0);
   Byte h[BmpFileHeader] = {'B', 'M'};
   PutLE32(h + 2, UInt(Long(row_bytes) * source->size().y + offset));

@@ -27,13 +27,13 @@ Image Gradient8x6() {
 struct ExportCase {
   const char *file;
   XNTest::Bytes start;  // empty: Export answers false and leaves no file
-  bool readable = true;  // ImportTry reads the file back (there is no ICNS reader)
+  bool readable = true;  // ImportTry reads the File back (there is no ICNS reader; TGA only by path)
 };
 const ExportCase ExportCases[] = {
     {"a.PNG", {0x89, 'P', 'N', 'G'}}, {"a.bmp", {'B', 'M'}}, {"a.Jpg", {0xFF, 0xD8}}, {"a.ico", {0, 0, 1, 0}},
     {"a.icns", {'i', 'c', 'n', 's'}, false}, {"a.Gfx", {'G', 'F', 'X', 0, 4}},
     {"a.webp", {'R', 'I', 'F', 'F'}}, {"a.TIF", {'I', 'I', 42, 0}}, {"a.tiff", {'I', 'I', 42, 0}},
-    {"a.dds", {}},                    {"a.jpeg", {}},        {"noextension", {}},     {"a.tga", {}},
+    {"a.dds", {}},                    {"a.jpeg", {}},        {"noextension", {}},     {"a.tga", {0, 0, 2}, false},
 };
 }  // namespace
 

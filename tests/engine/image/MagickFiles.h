@@ -5,9 +5,11 @@
 // one fails the test that needs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -132,6 +134,58 @@ inline double Psnr(const RgbaGrid &a, const RgbaGrid &b) {
   double sum = 0;
   for (size_t i = 0; i < a.px.size(); i++) sum += (double(a.px[i]) - b.px[i]) * (double(a.px[i]) - b.px[i]);
   return sum == 0 ? 1000 : 10 * std::log10(255.0 * 255.0 * double(a.px.size()) / sum);
+}
+
+// The largest difference of one channel between two pictures (256 when their sizes differ).
+inline XN::Int MaxChannelDifference(const RgbaGrid &a, const RgbaGrid &b) {
+  if (a.width != b.width || a.height != b.height) return 256;
+  XN::Int worst = 0;
+  for (size_t i = 0; i < a.px.size(); i++) worst = std::max(worst, std::abs(XN::Int(a.px[i]) - XN::Int(b.px[i])));
+  return worst;
+}
+
+// ImageMagick writes pattern (through a PAM file in folder) with options into the file name of
+// folder; the answer is ImageMagick's own reading of the file's first picture as 8-bit sRGB.
+inline RgbaGrid MagickWrites(const TempFolder &folder, const RgbaGrid &pattern, const std::string &options, const std::string &name) {
+  WritePam(folder / "in.pam", pattern);
+  if (!Convert(folder / "in.pam " + options + " " + folder / name)) return {};
+  if (!Convert(folder / name + "[0] -colorspace sRGB -depth 8 " + folder / "theirs.pam")) return {};
+  return ReadPam(folder / "theirs.pam");
+}
+
+// A path-form write (write(name)) that fails on a write after its first 1024 bytes answers
+// false after more than one write and leaves folder empty; then Image::Export to the same name
+// and Image::ImportTry give image's pixels back.
+template <typename Write> void ExpectFailedWriteLeavesNoFile(const TempFolder &folder, const std::string &name, const XN::Image &image, Write &&write) {
+  CountingCalls calls;
+  calls.fail_write = 1;
+  calls.write_cap = 1024;
+  {
+    UsingCalls use(calls);
+    EXPECT_FALSE(write(Name(folder / name)));
+  }
+  EXPECT_GT(calls.writes, 1);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+  ASSERT_TRUE(image.Export(Name(folder / name)));
+  XN::Image back;
+  ASSERT_TRUE(back.ImportTry(Name(folder / name)));
+  EXPECT_EQ(PixelsOf(back).px, PixelsOf(image).px);
+}
+
+// Every case (a name and the bytes of a file) fails to read into an Image that held a picture,
+// and leaves it empty.
+struct RefusedFile {
+  const char *what;
+  std::vector<XN::Byte> bytes;
+};
+template <typename Read> void ExpectRefused(const std::vector<RefusedFile> &cases, Read &&read) {
+  for (const RefusedFile &c : cases) {
+    XN::Image image;
+    EXPECT_TRUE(image.createTry(4, 4, 1, XN::IMAGE_R8G8B8, XN::IMAGE_MODE_MEMORY, 1));
+    XN::File f(c.bytes.data(), XN::Int(c.bytes.size()));
+    EXPECT_FALSE(read(image, f)) << c.what;
+    EXPECT_EQ(image.type(), XN::IMAGE_NONE) << c.what;
+  }
 }
 
 // The bytes of a memory File.
