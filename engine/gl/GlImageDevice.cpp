@@ -123,6 +123,9 @@ void GlImageDevice::Object::uploadLevel(Int mip, Int face, const Byte *data) {
   UInt face_target = t == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : t;
   Int w = ImageWidthOfMip(size.x, size.y, mip, type), h = ImageHeightOfMip(size.x, size.y, mip, type);
   if (ImageTypeRow(type).compressed) {
+    // GL sizes a compressed level in pixels, halving down to 1 (the data still whole blocks):
+    // a level given as its whole blocks (4 x 4 for 2 x 1) would leave the texture incomplete.
+    w = std::max(1, size.x >> mip), h = std::max(1, size.y >> mip);
     GLsizei bytes = GLsizei(levelBytes(mip));
     if (t == GL_TEXTURE_3D)
       Gl->CompressedTexImage3D(t, mip, f.internal, w, h, depth(mip), 0, bytes, data);

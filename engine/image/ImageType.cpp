@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
+#include "image/FourCC.h"
 #include "memory/Memory.h"
 
 namespace XN {
 namespace {
-// A four-character code as Direct3D stores it: the first character in the lowest byte.
-constexpr UInt FourCC(char a, char b, char c, char d) {
-  return UInt(Byte(a)) | UInt(Byte(b)) << 8 | UInt(Byte(c)) << 16 | UInt(Byte(d)) << 24;
-}
-
 Bool IsPVRTC(Int type) { return type == IMAGE_PVRTC2 || type == IMAGE_PVRTC4; }
 
 // The side of a PVRTC image: the smallest power of two covering both sides, at most 2^30.

@@ -3,11 +3,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/image/ImageFileBytes.h"
+#include "engine/image/MagickFiles.h"
 #include "engine/image/RendererTargetsScope.h"
+#include "file/File.h"
 #include "gl/GlCounter.h"
 #include "gl/GlImageDevice.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
+#include "image/FourCC.h"
 #include "image/Image.h"
 #include "image/MemoryImageDevice.h"
 #include "support/ColorWord.h"
@@ -62,6 +66,21 @@ class ImageGlTest : public XNTest::GlTest {
     ASSERT_EQ(Renderer.curColor[0], &target);
     ImageDeviceUsed()->clearTargets(rect, color);
     Renderer.set(before[0], before[1], before[2], before[3], nullptr, false);
+  }
+
+  // Draws the level-0 texels of picture (a texture) over the whole render target, each pixel
+  // fetching the texel under it.
+  void drawTexels(const Image &picture, Image &target) {
+    Renderer.set(&target, nullptr, nullptr, nullptr, nullptr, false);
+    Gl->Viewport(0, 0, target.size().x, target.size().y);
+    GlProgram program;
+    this->program(program, PointTexture);
+    GlBuffer quad;
+    ASSERT_TRUE(quad.create(GPU_BUFFER_VERTEX, sizeof(XNTest::FullQuad), XNTest::FullQuad));
+    Gl->ActiveTexture(GL_TEXTURE0);
+    device_->texture(*picture.hw());
+    Gl->UseProgram(program.glName());
+    drawTriangles(quad, 6);
   }
 
   std::unique_ptr<GlImageDevice> device_;
@@ -193,20 +212,34 @@ TEST_F(ImageGlTest, AnAsymmetricPictureKeepsItsOrientation) {
     for (Int x = 0; x < 2; x++) picture.setColor(x, y, texels[y][x]);
   picture.unlock();
   ASSERT_TRUE(target.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_RT, 1));
-  Renderer.set(&target, nullptr, nullptr, nullptr, nullptr, false);
-  Gl->Viewport(0, 0, 4, 4);
-  GlProgram program;
-  this->program(program, PointTexture);
-  GlBuffer quad;
-  ASSERT_TRUE(quad.create(GPU_BUFFER_VERTEX, sizeof(XNTest::FullQuad), XNTest::FullQuad));
-  Gl->ActiveTexture(GL_TEXTURE0);
-  device_->texture(*picture.hw());
-  Gl->UseProgram(program.glName());
-  drawTriangles(quad, 6);
+  drawTexels(picture, target);
   std::vector<UInt> pixels = Pixels(target);
   ASSERT_EQ(pixels.size(), 16u);
   for (Int y = 0; y < 4; y++)
     for (Int x = 0; x < 4; x++) EXPECT_EQ(pixels[y * 4 + x], Rgba(texels[y / 2][x / 2])) << x << "," << y;
+}
+
+TEST_F(ImageGlTest, ADxt5FileBecomesABlockTextureThatDrawsAsTheDecoderReads) {
+  // The blocks of a 16 x 8 picture and the colours the engine's own decoder gives them.
+  Image decoded, texture, target;
+  ASSERT_TRUE(XNTest::ImageOf(XNTest::Pattern(16, 8, true), IMAGE_R8G8B8A8).copyTry(decoded, -1, -1, -1, IMAGE_BC3, IMAGE_MODE_MEMORY, 1));
+  std::vector<Byte> blocks(decoded.data(), decoded.data() + 8 * 16);
+  blocks.resize(blocks.size() + 16 * (2 + 1 + 1 + 1));  // levels 1 to 4
+  std::vector<Byte> file = XNTest::Dds({.height = 8, .width = 16, .mips = 5, .four_cc = FourCC('D', 'X', 'T', '5')}, blocks);
+  File f(file.data(), Int(file.size()));
+  ASSERT_TRUE(texture.ImportDDS(f, -1, -1, -1));
+  EXPECT_EQ(texture.hwType(), IMAGE_BC3);
+  EXPECT_EQ(texture.mode(), IMAGE_MODE_TEXTURE);
+  EXPECT_EQ(texture.mipMaps(), 5);
+  ASSERT_TRUE(target.createTry(16, 8, 1, IMAGE_R8G8B8A8, IMAGE_RT, 1));
+  drawTexels(texture, target);
+  // Mesa interpolates the block colours with truncating divisions, the engine's decoder rounds:
+  // no channel may differ by more than that.
+  std::vector<UInt> pixels = Pixels(target), expected = Pixels(decoded);
+  ASSERT_EQ(pixels.size(), 128u);
+  for (size_t i = 0; i < pixels.size(); i++)
+    for (Int shift = 0; shift < 32; shift += 8)
+      EXPECT_NEAR(Int(pixels[i] >> shift & 255), Int(expected[i] >> shift & 255), 1) << "pixel " << i << ", bit " << shift;
 }
 
 TEST_F(ImageGlTest, MultisampledTargetResolvesOnRead) {
