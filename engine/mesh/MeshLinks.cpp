@@ -5,30 +5,50 @@
 #include "math/PseudoAngle.h"
 #include "memory/GroupIndex.h"
 #include "memory/Memc.h"
+#include "memory/Memory.h"
 #include "mesh/MeshBase.h"
 
 namespace XN {
+// Defined ahead of the lists below so that their per-corner loops inline it.
+Int MeshBase::mappedCorner(Int c) const {
+  if (UInt(c) >= UInt(vertexCount)) return -1;
+  if (duplicate) c = duplicate[c];
+  return UInt(c) < UInt(vertexCount) ? c : -1;
+}
+
 namespace {
 constexpr UInt LinkQuadBit = 0x80000000u;
 
-// Two passes of each(visit): visit(group, item) counts, then stores the item in the group.
+// Two passes of each(visit): visit(group, item) counts, then stores the item in the group. The
+// counts and fill positions live in one array of 4-byte entries (row starts, as a compressed-row
+// build keeps them) rather than in the 16-byte group table, which is written once at the end.
 template <typename Each> void LinkGroups(GroupIndex &out, Int groups, Each each) {
-  out.create(groups, 0);
-  each([&](Int g, Int) { out.group[g].elms++; });
-  out.set();
-  each([&](Int g, Int item) {
-    IndexGroup &list = out.group[g];
-    list.elm[list.elms++] = item;
-  });
+  out.del();
+  groups = groups > 0 ? groups : 0;
+  Int *next = AllocZero<Int>(Long(groups) + 1);  // count of group g at g + 1, then g's fill position
+  each([&](Int g, Int) { next[g + 1]++; });
+  Long sum = 0;
+  for (Int g = 1; g <= groups; g++) sum += next[g], next[g] += next[g - 1];
+  if (sum > 0x7FFFFFFF) OutOfMemory(sum * Long(sizeof(Int)));
+  out.elm_list = Alloc<Int>(sum);
+  each([&](Int g, Int item) { out.elm_list[next[g]++] = item; });
+  out.groups = groups;
+  out.total = Int(sum);
+  out.group = Alloc<IndexGroup>(groups);
+  for (Int g = 0, begin = 0; g < groups; begin = next[g++]) {
+    out.group[g] = {next[g] - begin, out.elm_list + begin};
+    if (out.group[g].elms > out.max) out.max = out.group[g].elms;
+  }
+  Free(next);
 }
 
 // The (mapped) corners of face code face, 3 or 4 of them, or 0 when one lies outside the vertices.
 Int LinkCorners(const MeshBase &m, Int face, Int c[4]) {
   const Int *v = face >= 0 ? &m.triVertices[face].x : &m.quadVertices[Int(UInt(face) & ~LinkQuadBit)].x;
   const Int n = face >= 0 ? 3 : 4;
-  for (Int i = 0; i < n; i++)
-    if ((c[i] = m.mappedCorner(v[i])) < 0) return 0;
-  return n;
+  Bool inside = true;  // every corner mapped before the one test, the loop free of early exits
+  for (Int i = 0; i < n; i++) inside &= (c[i] = m.mappedCorner(v[i])) >= 0;
+  return inside ? n : 0;
 }
 
 // Every face as visit(code, corners, count), triangles first; faces with a corner outside skipped.
@@ -70,12 +90,6 @@ template <typename Neighbour> void SortLinksByDirection(const MeshBase &m, Group
   }
 }
 }  // namespace
-
-Int MeshBase::mappedCorner(Int c) const {
-  if (UInt(c) >= UInt(vertexCount)) return -1;
-  if (duplicate) c = duplicate[c];
-  return UInt(c) < UInt(vertexCount) ? c : -1;
-}
 
 void MeshBase::linkVtxFace(GroupIndex &out) const {
   LinkGroups(out, vertexCount, [&](auto visit) {
@@ -129,9 +143,9 @@ MeshBase &MeshBase::linkEdgeFace() {
       const IndexGroup &list = around.group[a];
       for (Int i = list.elms - 1; i >= 0; i--) {
         Int c[4], n = LinkCorners(*this, list.elm[i], c);
-        for (Int s = 0; s < n; s++) {
-          if (c[s] == a && c[(s + 1) % n] == b) first = list.elm[i];
-          if (c[s] == b && c[(s + 1) % n] == a) second = list.elm[i];
+        for (Int s = 0, prev = n ? c[n - 1] : -1; s < n; prev = c[s++]) {  // side prev -> c[s]
+          if (prev == a && c[s] == b) first = list.elm[i];
+          if (prev == b && c[s] == a) second = list.elm[i];
         }
       }
     }
