@@ -101,6 +101,13 @@ struct GlDisplayBench {
   }
 };
 
+// Binds the renderer's current targets again after a hand-written loop bound its own
+// framebuffer: the renderer skips binding targets it takes for bound already.
+inline void RebindRendererTargets(XN::GlImageDevice &images) {
+  XN::ImageHw *const color[4] = {XN::Renderer.curHw[0], XN::Renderer.curHw[1], XN::Renderer.curHw[2], XN::Renderer.curHw[3]};
+  images.setTargets(color, XN::Renderer.curHw[4]);
+}
+
 // Pixels of image whose red is not 0 (the hand-written loops clear to transparent black); -1
 // when image cannot be read.
 inline XN::Dbl Covered(const XN::Image &image) {
