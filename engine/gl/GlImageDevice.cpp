@@ -423,10 +423,14 @@ Bool GlImageDevice::stretchCopy(const ImageHw &src, const RectI &src_rect, Image
   std::optional<ResolvedCopy> resolved;
   if (s.samples > 1) read = resolved.emplace(read, GlFormatOf(s.type), s.size.x, s.size.y).framebuffer();
   if (read) {
+    // A copy of equal size samples no texel between others: the nearest filter gives the same
+    // pixels and lets the driver copy memory (llvmpipe draws a linear blit, 25 times slower).
+    Bool same = src_rect.max.x - src_rect.min.x == dest_rect.max.x - dest_rect.min.x &&
+                src_rect.max.y - src_rect.min.y == dest_rect.max.y - dest_rect.min.y;
     Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, read);
     Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
     Gl->BlitFramebuffer(src_rect.min.x, src_rect.min.y, src_rect.max.x, src_rect.max.y, dest_rect.min.x, dest_rect.min.y, dest_rect.max.x,
-                        dest_rect.max.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                        dest_rect.max.y, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
   }
   return read != 0;
 }
