@@ -81,9 +81,16 @@ MeshPart &MeshPart::create(const MeshPart &src, UInt flag_and) {
   copyParams(src, true);
   base.create(src.base, flag_and);
   UInt f = src.render.format & VERTEX_RENDERABLE;
-  if (!(f & ~(flag_and | VERTEX_POSITION)) && render.create(src.render)) return *this;
-  // Buffers with fewer components would come from a merge of src's buffers, which is not here
-  // yet: they are rebuilt from the copied geometry instead.
+  if (!(f & ~(flag_and | VERTEX_POSITION))) {
+    if (render.create(src.render)) return *this;
+  } else {
+    const MeshRender *list[] = {&src.render};
+    if (render.create(list, 1, flag_and | VERTEX_POSITION, false, true)) {
+      setShader(0);
+      return *this;
+    }
+  }
+  // A failed copy or merge: the buffers are rebuilt from the copied geometry.
   render.create(base, 0xFFFFFFFF, true, true);
   setShader(0);
   return *this;

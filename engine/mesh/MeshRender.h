@@ -10,8 +10,6 @@
 // and read on any thread from their processor copies and uploaded by the main thread at their
 // first use (graphics/VertexBuffer.h). Failure: creation leaves either a complete record or an
 // empty one and says which; every operation that locks a buffer reports a lock that fails.
-// Not built yet: splitting by bones (create refuses bone values of 60 or more, leaving the record
-// empty).
 #include "graphics/IndexBuffer.h"
 #include "graphics/VertexBuffer.h"
 #include "math/Vec.h"
@@ -81,6 +79,18 @@ class MeshRender {
   Bool create(const MeshBase &base, UInt flag_and = 0xFFFFFFFF, Bool optimize = false, Bool compress = false);
   // A copy of src (its buffers, splits and shared declaration); false leaves the record empty.
   Bool create(const MeshRender &src);
+  // Merging (mesh/MeshRenderMerge.cpp): this record replaced by the num sources joined in order
+  // (null entries skipped; this record may be one of them), their vertices converted to the
+  // layout of flag_and & the union of their formats (compressed with compress; a source of that
+  // layout copied as is; components a source lacks as zeros, white colours, weights and
+  // materials (255, 0, 0, 0)) and their indices moved by the vertices before them at full
+  // width. With a source holding bone splits the sources are merged as geometry and built again
+  // by create from geometry. False, with this record as it was, when the buffers cannot be made,
+  // a buffer cannot be locked or a source's buffers disagree with its counts.
+  Bool create(const MeshRender *const src[], Int num, UInt flag_and, Bool optimize, Bool compress);
+  // Nothing when src has no vertices and no triangles, else the merge of (this, src) with every
+  // flag, no reordering, compressed.
+  MeshRender &add(const MeshRender &src);
   MeshRender &del();
 
   // Vertex-cache ordering (mesh/MeshRenderOptimize.cpp). With faces the triangles are reordered

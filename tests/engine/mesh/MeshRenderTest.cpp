@@ -12,6 +12,7 @@
 #include "graphics/VtxDecl.h"
 #include "mesh/MeshBase.h"
 #include "support/MemoryDisplay.h"
+#include "support/RenderBuffers.h"
 #include "support/RenderGrid.h"
 
 using namespace XN;
@@ -19,24 +20,6 @@ using namespace XN;
 namespace {
 constexpr UInt RenderAllArrays = VERTEX_RENDERABLE;
 
-std::vector<Byte> VertexBytes(const MeshRender &r) {
-  const Byte *v = r.vertexBuffer.lockRead();
-  std::vector<Byte> bytes(v, v + size_t(r.vtxSize()) * size_t(r.vtxs()));
-  r.vertexBuffer.unlockRead();
-  return bytes;
-}
-std::vector<Int> Indices(const MeshRender &r) {
-  std::vector<Int> out;
-  const Byte *ind = r.indexBuffer.lockRead();
-  for (Int i = 0; i < r.indexBuffer.indNum; i++) {
-    UShort s;
-    Int l;
-    if (r.is16()) std::memcpy(&s, ind + i * 2, 2), out.push_back(s);
-    else std::memcpy(&l, ind + i * 4, 4), out.push_back(l);
-  }
-  r.indexBuffer.unlockRead();
-  return out;
-}
 }  // namespace
 
 class MeshRenderTest : public XNTest::MemoryDisplay {};
@@ -94,9 +77,9 @@ TEST_F(MeshRenderTest, IndicesAndPacking) {
   m.quadVertices[0] = VecI4(0, 1, 2, 3);
   MeshRender r;
   ASSERT_TRUE(r.create(m, 0xFFFFFFFF, false, true));
-  EXPECT_EQ(Indices(r), (std::vector<Int>{4, 3, 2, 0, 1, 3, 3, 1, 2}));
+  EXPECT_EQ(XNTest::RenderIndices(r), (std::vector<Int>{4, 3, 2, 0, 1, 3, 3, 1, 2}));
   EXPECT_EQ(r.triCount, 3);
-  std::vector<Byte> v = VertexBytes(r);
+  std::vector<Byte> v = XNTest::RenderVertexBytes(r);
   ASSERT_EQ(v.size(), 5u * 20);
   EXPECT_EQ(std::vector<Byte>(v.begin() + 12, v.begin() + 16), (std::vector<Byte>{128, 128, 255, 128}));
   EXPECT_EQ(std::vector<Byte>(v.begin() + 32, v.begin() + 36), (std::vector<Byte>{128, 128, 0, 128}));
@@ -110,7 +93,7 @@ TEST_F(MeshRenderTest, IndicesAndPacking) {
     MeshRender b;
     ASSERT_TRUE(b.create(big));
     EXPECT_EQ(b.is16(), n == 65536) << n;
-    EXPECT_EQ(Indices(b)[0], n - 1) << n;
+    EXPECT_EQ(XNTest::RenderIndices(b)[0], n - 1) << n;
   }
 
   // Bone values of 60 or more build bone splits; without the bones there are none.
@@ -143,7 +126,7 @@ TEST_F(MeshRenderTest, UpgradeAndEdits) {
   r.splits = new BoneSplit{};
   r.splits[0].vertexCount = 4, r.splits[0].boneCount = 2, r.splits[0].bones[1] = 7;
   EXPECT_TRUE(r.upgradeLoaded());
-  std::vector<Byte> v = VertexBytes(r);
+  std::vector<Byte> v = XNTest::RenderVertexBytes(r);
   EXPECT_EQ(v[12], 0xFF);
   EXPECT_EQ(v[13], 0x00);
   Int bo = r.vtxOfs(VERTEX_BONES);
@@ -164,14 +147,14 @@ TEST_F(MeshRenderTest, UpgradeAndEdits) {
   r.vertexBuffer.unlock();
   EXPECT_TRUE(r.texRotate(Flt(M_PI / 2), 0));
   EXPECT_TRUE(r.texMove(Vec2(5, 5), 3));
-  v = VertexBytes(r);
+  v = XNTest::RenderVertexBytes(r);
   Vec2 turned;
   std::memcpy(&turned, &v[uv], 8);
   EXPECT_NEAR(turned.x, 0, 1e-6f);
   EXPECT_NEAR(turned.y, 1, 1e-6f);
   EXPECT_TRUE(r.texScale(Vec2(2, 3), 0));
   EXPECT_TRUE(r.texMove(Vec2(1, 1), 0));
-  std::memcpy(&turned, &VertexBytes(r)[uv], 8);
+  std::memcpy(&turned, &XNTest::RenderVertexBytes(r)[uv], 8);
   EXPECT_NEAR(turned.y, 4, 1e-5f);
 
   // Bounds and area follow the positions.
@@ -188,8 +171,8 @@ TEST_F(MeshRenderTest, UpgradeAndEdits) {
   // Copies: onto itself nothing changes; a copy shares the declaration.
   EXPECT_TRUE(r.create(r));
   MeshRender copy(r);
-  EXPECT_EQ(VertexBytes(copy), VertexBytes(r));
-  EXPECT_EQ(Indices(copy), Indices(r));
+  EXPECT_EQ(XNTest::RenderVertexBytes(copy), XNTest::RenderVertexBytes(r));
+  EXPECT_EQ(XNTest::RenderIndices(copy), XNTest::RenderIndices(r));
   EXPECT_EQ(copy.declaration, r.declaration);
   copy.del();
   EXPECT_FALSE(copy.getBox(box));
@@ -222,11 +205,11 @@ TEST_F(MeshRenderThreadedTest, GridBuiltOnAWorkerThreadReadsBackEqual) {
   std::thread worker([&] { built = there.create(m, 0xFFFFFFFF, false, true); });
   worker.join();
   ASSERT_TRUE(built);
-  EXPECT_EQ(VertexBytes(there), VertexBytes(here));
-  EXPECT_EQ(Indices(there), Indices(here));
+  EXPECT_EQ(XNTest::RenderVertexBytes(there), XNTest::RenderVertexBytes(here));
+  EXPECT_EQ(XNTest::RenderIndices(there), XNTest::RenderIndices(here));
   EXPECT_EQ(there.triCount, 64 * 64 * 2);
   // Spot checks against the base.
-  std::vector<Byte> v = VertexBytes(there);
+  std::vector<Byte> v = XNTest::RenderVertexBytes(there);
   Vec p;
   std::memcpy(&p, &v[size_t(there.vtxSize()) * 100], 12);
   EXPECT_EQ(p, m.position[100]);
