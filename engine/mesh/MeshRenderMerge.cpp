@@ -195,6 +195,17 @@ Bool WriteVertices(MeshRender &target, const MeshRender *const src[], Int num) {
   return ok;
 }
 
+// n indices of type In at in written as index + offset (added at full width, before any
+// narrowing) of type Out at out.
+template <typename In, typename Out> void MoveIndices(Byte *out, const Byte *in, Long n, UInt offset) {
+  for (Long k = 0; k < n; k++) {
+    In v;
+    std::memcpy(&v, in + k * Long(sizeof(In)), sizeof(In));
+    Out w = Out(UInt(v) + offset);
+    std::memcpy(out + k * Long(sizeof(Out)), &w, sizeof(Out));
+  }
+}
+
 Bool WriteIndices(MeshRender &target, const MeshRender *const src[], Int num) {
   if (!target.triCount) return true;
   Byte *out = target.indexBuffer.lock(LOCK_WRITE);
@@ -210,20 +221,9 @@ Bool WriteIndices(MeshRender &target, const MeshRender *const src[], Int num) {
       const Byte *in = s->indexBuffer.lockRead();
       if (!in) ok = false;
       else {
-        Bool in16 = s->is16();
-        for (Long k = 0; k < n; k++) {
-          UInt v;
-          if (in16) {
-            UShort w;
-            std::memcpy(&w, in + k * 2, 2);
-            v = w;
-          } else std::memcpy(&v, in + k * 4, 4);
-          v += offset;  // moved at full width, before any narrowing
-          if (out16) {
-            UShort w = UShort(v);
-            std::memcpy(out + (at + k) * 2, &w, 2);
-          } else std::memcpy(out + (at + k) * 4, &v, 4);
-        }
+        Byte *dest = out + at * target.indexBuffer.indexBytes();
+        if (s->is16()) out16 ? MoveIndices<UShort, UShort>(dest, in, n, offset) : MoveIndices<UShort, UInt>(dest, in, n, offset);
+        else out16 ? MoveIndices<UInt, UShort>(dest, in, n, offset) : MoveIndices<UInt, UInt>(dest, in, n, offset);
         s->indexBuffer.unlockRead();
       }
     }
