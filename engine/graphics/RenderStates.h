@@ -3,7 +3,7 @@
 // changes blend, depth, stencil, culling, fill, scissor, colour-write, viewport and sampler
 // states through these setters; each keeps the last value and calls its RenderStateDevice only
 // when the value changes, and a few combine several device states into one engine-level mode
-// (ALPHA_MODE, the stencil modes 1-10, the depth-bias modes 0-3, the sampler presets).
+// (ALPHA_MODE, the stencil modes 1-11, the depth-bias modes 0-3, the sampler presets).
 // resetStates pushes the whole cached state to the device again after it was (re)created: it
 // invalidates the cache and runs the same setters, never a second path.
 //
@@ -16,7 +16,7 @@
 //
 // Main thread only; the caller holds the display lock while drawing. Values outside the tables
 // (ALPHA_MODE above 15, depth-bias modes above 3) are stored and issue nothing; stencil modes
-// above 10 turn the stencil test on and configure nothing; colour-write targets above 3 are
+// from STENCIL_MODES on turn the stencil test on and configure nothing; colour-write targets above 3 are
 // ignored. resetStates leaves the linear-clamp sampler preset in force, with stage 0's bias.
 #include "geometry/Rect.h"
 #include "math/Color.h"

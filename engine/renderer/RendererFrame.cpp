@@ -145,7 +145,8 @@ Int RendererClass::forwardFirstLight() const {
 RendererClass &RendererClass::operator()(Callback render) {
   SyncLocker locker(D.lock);
   RendererPartCalls &parts = RendererParts.used();
-  // 1-2: the frame's shadow and vertex-fog values.
+  // Frame values: the shadow range and the vertex fog, which every draw of the frame reads, so
+  // they are set before the first stage.
   callback = render;
   Flt range = D.viewApplied.range;
   shadowRange = range * D.shadowFrac();
@@ -153,31 +154,35 @@ RendererClass &RendererClass::operator()(Callback render) {
   FrameParam(MainShader.shdRangeMulAdd, ShadowRangeMulAdd(range, shadowRange, D.shadowFade()));
   FrameParam(MainShader.vertexFogMulAdd, VertexFogMulAdd(range, vertexFogStart, vertexFogEnd));
   FrameParam(MainShader.vertexFogColor, vertexFogColor);
-  // 3-4: the per-frame flags, the destination, the world and the water.
+  // Frame start: the per-frame flags back to off (the stages below raise them), the destination,
+  // the visible areas and the water's preparation, which the reflection and solid stages use.
   glow = volumetricRequested = blendNeedsLight = reflectionRequested = false;
   outlineEyes = 0;
   destination = target ? target : &mainColor;
   parts.visibleAreasUpdate();
   parts.waterPrepare();
   phase = typeRequested;
-  // 6: a requested reflection, which may be shown instead of the frame.
+  // Reflection: drawn first into its own target, as the main frame's surfaces sample it; it may
+  // be the buffer shown instead of the frame.
   timed(RS_REFLECTION, &RendererClass::reflect);
   if (showBuffer == 9 && show(reflection)) return frameEnd(), *this;
-  // 7-10: prepare, solid, overlay, the early buffers to show.
+  // Geometry: prepare (targets), solid, then overlay on the solid depth; the buffers these fill
+  // may be shown instead of the frame.
   timed(RS_PREPARE, &RendererClass::prepare);
   timed(RS_SOLID, &RendererClass::solid);
   timed(RS_OVERLAY, &RendererClass::overlay);
   if (!showEarly()) {
-    // 11-14: the water's first chance, the lights (deferred), the lit buffers to show, the
-    // second chance.
+    // Lighting: the water's separate pass (into its own buffers), the lights (deferred pipeline
+    // only), the lit buffers to show, then the water drawn directly into the colour.
     timed(RS_WATER, &RendererClass::waterSeparate);
     if (phase == RT_DEFERRED) timed(RS_LIGHTS, &RendererClass::lights);
     if (!showLit()) {
       timed(RS_WATER, &RendererClass::waterDirect);
       edgeDetection();
-      // 16: the sky with its fog, before the blended objects; 18: the linear depth again, now
-      // with the blended objects' depth, and the sun-ray mask of the clouds stage again where
-      // geometry stands (the test passes the far quad where depth was written).
+      // Sky and blend: the sky with its fog before the blended objects, which draw over it; then
+      // the linear depth again, now with the blended objects' depth, and the sun-ray mask of the
+      // clouds stage again where geometry stands (the test passes the far quad where depth was
+      // written), so that the stages after it see the blended objects' depth.
       timed(RS_SKY, &RendererClass::sky);
       timed(RS_BLEND, &RendererClass::blend);
       if (depthAfterBlend && linearDepth) {
@@ -213,17 +218,18 @@ ImageRTPtr RendererClass::get(Callback render) {
 }
 
 void RendererClass::frameEnd() {
-  // 27: the frame's state back to "no frame".
+  // The frame's state back to "no frame".
   callback = nullptr;
   destination.clear();
   D.alpha(ALPHA_BLEND);
   postProcessSkipped = false;
   setMode(RM_NONE);
-  // 28-30: the main targets bound with the full viewport, the sky fog reset, the buffers released.
+  // The main targets bound with the full viewport, the sky fog reset, the buffers released.
   set(&mainColor, nullptr, nullptr, nullptr, &mainDepth, false);
   RendererParts.used().skyFogReset();
   cleanup();
-  // 33.
+  // Last, once nothing of the frame can change shader parameters any more: linked changes must
+  // have been unlinked by the caller within the frame.
   if (linkedChanges) ErrorExit("'LinkShaderParamChanges' was called without 'UnlinkShaderParamChanges'.");
 }
 
