@@ -6,7 +6,6 @@
 #include <emmintrin.h>
 
 #include <climits>
-#include <initializer_list>
 #include <type_traits>
 
 #include "geometry/Tri.h"
@@ -22,6 +21,22 @@ constexpr Flt SimplifyWeldEps = 3.5e-5f;
 constexpr Flt SimplifyTestOff = 0.999965f;  // a tolerance at or past this switches its test off
 constexpr UInt SimplifyCornerArrays = VERTEX_NORMAL | VERTEX_POSITION2 | VERTEX_UV0 | VERTEX_UV1 | VERTEX_UV2 | VERTEX_COLOR | VERTEX_MATERIAL |
                                       VERTEX_BONES | VERTEX_WEIGHTS | VERTEX_SIZE;  // the arrays a corner carries
+
+// The products of one plane (n, d) in double, two quadric coefficients to an SSE2 lane pair in
+// the coefficients' order: summing them over planes sums the planes' quadrics.
+struct QuadricTerms {
+  __m128d pair[5];
+};
+QuadricTerms PlaneTerms(const Vec &n, Flt d) {
+  const __m128d xy = _mm_set_pd(n.y, n.x), zw = _mm_set_pd(d, n.z);
+  const __m128d xx = _mm_unpacklo_pd(xy, xy), yy = _mm_unpackhi_pd(xy, xy), ww = _mm_unpackhi_pd(zw, zw);
+  const __m128d yz = _mm_shuffle_pd(xy, zw, 1), wz = _mm_shuffle_pd(zw, zw, 1);
+  // (aa, ab) = x (x, y), (ac, ad) = x (z, w), (bb, bc) = y (y, z), (bd, cc) = (y w, z z), (cd, dd) = w (z, w)
+  return {{_mm_mul_pd(xx, xy), _mm_mul_pd(xx, zw), _mm_mul_pd(yy, yz), _mm_mul_pd(yz, wz), _mm_mul_pd(zw, ww)}};
+}
+void AddTerms(MeshSimplify::Quadric &q, const QuadricTerms &terms) {
+  for (Int i = 0; i < 5; i++) _mm_storeu_pd(q.coef + 2 * i, _mm_add_pd(_mm_loadu_pd(q.coef + 2 * i), terms.pair[i]));
+}
 
 // Dearer first; a NaN compares equal to anything.
 Int CompareCosts(Dbl a, Dbl b) { return Int(a < b) - Int(a > b); }
@@ -115,17 +130,20 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
   if (keep_corners) pending_at.setNum(corners.elms());
 }
 
-template <typename Self, typename Each> void MeshSimplify::EachArray(Self &self, Each each) {
+template <typename Self, typename Each> void MeshSimplifyRecords::EachArray(Self &self, Each each) {
   using Array = std::conditional_t<std::is_const_v<Self>, const _Memc, _Memc>;
-  for (Array *array : std::initializer_list<Array *>{&self.tris, &self.sides, &self.corners, &self.vertex_corners, &self.pending, &self.pending_at,
-                                                     &self.vtxs, &self.vtx_pos, &self.adj, &self.positions, &self.part_flags, &self.shared,
-                                                     &self.kept_mark, &self.kept_cost, &self.material_sets, &self.edge_ends, &self.either_way, &self.by_cost,
-                                                     &self.sorted, &self.keys, &self.met_count, &self.met_list,
-                                                     &self.out_slots, &self.out_id, &self.out_first, &self.out_next, &self.out_record_last,
-                                                     &self.out_copy_of, &self.out_dup, &self.out_kept, &self.out_remap,
-                                                     &self.tri_planes, &self.by_cost_spare, &self.out_near,
-                                                     &self.out_first_corner, &self.out_vertex_corner, &self.edge_twin})
-    each(*array);
+  Array *const arrays[] = {&self.tris, &self.sides, &self.corners, &self.vertex_corners, &self.pending, &self.pending_at,
+                           &self.vtxs, &self.vtx_pos, &self.adj, &self.positions, &self.part_flags, &self.shared,
+                           &self.kept_mark, &self.kept_cost, &self.material_sets, &self.edge_ends, &self.tri_planes,
+                           &self.edge_twin, &self.either_way, &self.by_cost, &self.by_cost_spare, &self.sorted, &self.keys,
+                           &self.met_count, &self.met_list, &self.out_slots, &self.out_id, &self.out_first, &self.out_next,
+                           &self.out_record_last, &self.out_copy_of, &self.out_dup, &self.out_kept, &self.out_remap,
+                           &self.out_near, &self.out_first_corner, &self.out_vertex_corner};
+  // Every member but the plane store is an array listed above: one added to the records and
+  // not listed changes the records' size.
+  static_assert(sizeof(MeshSimplifyRecords) == sizeof(SimplifyPlanes::Store) + sizeof(arrays) / sizeof(arrays[0]) * sizeof(_Memc),
+                "a working array of MeshSimplifyRecords is missing from EachArray");
+  for (Array *array : arrays) each(*array);
 }
 
 void MeshSimplify::clear() {
@@ -158,9 +176,17 @@ Long MeshSimplify::memUsage() const {
 }
 
 void MeshSimplify::prepare() {
+  Int groups = weld();
+  adjacency(groups);
+  quadrics(groups);
+  edgeCosts();
+  firstOrder();
+}
+
+// The positions welded into vertex records, each triangle's corners then naming records.
+Int MeshSimplify::weld() {
   one_material_set = material_sets.elms() <= 1;
   material_sets.clear();
-  Int count = tris.elms();  // nothing is removed before the sort: positions are slots
   Int groups = MatchPositions(Memp<Position>(positions), box, SimplifyWeldEps, match_space);
   vtxs.setNum(groups);
   vtx_pos.setNum(groups);
@@ -177,11 +203,24 @@ void MeshSimplify::prepare() {
     p.vtx = next++;
   }
   for (Int i = 0; i < n; i++) pos[i].vtx = pos[pos[i].rep].vtx;  // every position its group's vertex
+  Triangle *slots = tris.data();
+  for (Int o = tris.elms() - 1; o >= 0; o--) {
+    Triangle &t = slots[o];
+    for (Int k = 2; k >= 0; k--) t.vtx[k] = pos[t.vtx[k]].vtx;
+  }
+  positions.clear();
+  return groups;
+}
+
+// Per vertex record its run of triangle corners in adj (with the edge ends beside each entry),
+// and per triangle its normal, plane and texture gradients.
+void MeshSimplify::adjacency(Int groups) {
+  Int count = tris.elms();  // nothing is removed before the sort: positions are slots
   Vertex *vertex = vtxs.data();
   Triangle *slots = tris.data();
   for (Int o = count - 1; o >= 0; o--) {
     Triangle &t = slots[o];
-    for (Int k = 2; k >= 0; k--) vertex[t.vtx[k] = pos[t.vtx[k]].vtx].adj_count++;
+    for (Int k = 2; k >= 0; k--) vertex[t.vtx[k]].adj_count++;
   }
   // Each vertex's run in adj, from the last vertex.
   for (Int i = groups - 1, total = 0; i >= 0; i--) {
@@ -216,7 +255,12 @@ void MeshSimplify::prepare() {
       ends[j] = {t.vtx[k == 2 ? 0 : k + 1], t.vtx[k == 0 ? 2 : k - 1]};
     }
   }
-  positions.clear();
+}
+
+void MeshSimplify::quadrics(Int groups) {
+  Vertex *vertex = vtxs.data();
+  const Adjacent *around = adj.data();
+  const Vec4 *plane_of = tri_planes.data();
   // Per vertex the quadric of its triangles' planes, summed in its run's order, and the list of
   // their distinct planes (at most one per triangle: sized once, from one store).
   for (Int i = groups - 1; i >= 0; i--) {
@@ -225,10 +269,10 @@ void MeshSimplify::prepare() {
     __m128d sum[5] = {_mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd()};
     for (Int e = 0; e < v.adj_count; e++) {
       const Vec4 &plane = plane_of[list[e].tri];
-      const Quadric::Terms terms = Quadric::PlaneTerms(Vec(plane.x, plane.y, plane.z), plane.w);
+      const QuadricTerms terms = PlaneTerms(Vec(plane.x, plane.y, plane.z), plane.w);
       for (Int c = 0; c < 5; c++) sum[c] = _mm_add_pd(sum[c], terms.pair[c]);
     }
-    v.quadric.add({{sum[0], sum[1], sum[2], sum[3], sum[4]}});
+    AddTerms(v.quadric, {{sum[0], sum[1], sum[2], sum[3], sum[4]}});
     if (mode == SIMPLIFY_QUADRIC_MEAN && v.adj_count) v.quadric /= v.adj_count;
     if (mode == SIMPLIFY_PLANE_MAX) {
       v.planes.reserve(v.adj_count, plane_store);
@@ -236,6 +280,15 @@ void MeshSimplify::prepare() {
       if (v.planes.elms() > SimplifyPlanes::ShortList) v.planes.sortByDistance();  // as merges take long lists
     }
   }
+}
+
+// The border vertices, then each edge's cost and each triangle's cheapest.
+void MeshSimplify::edgeCosts() {
+  Int count = tris.elms();
+  const Vertex *vertex = vtxs.data();
+  Triangle *slots = tris.data();
+  const Adjacent *around = adj.data();
+  const EdgeEnds *ends = edge_ends.data();
   edge_twin.setNum(count * 3);
   Int *twin = edge_twin.data();
   markBorders(ends, twin);
@@ -288,6 +341,10 @@ void MeshSimplify::prepare() {
     }
     t.min_cost = SmallestCost(t.cost);
   }
+}
+
+void MeshSimplify::firstOrder() {
+  Int count = tris.elms();
   // Dearest first, equal costs in slot order; the cheapest is taken from the end. Pairs of key
   // and slot are sorted. A NaN, equal to any cost, leaves no such order: the quicksort then
   // orders the pairs as its comparisons of the costs find them.
@@ -385,26 +442,26 @@ void MeshSimplify::markBorders(const EdgeEnds *ends, Int *twin) {
   }
 }
 
-void MeshSimplify::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt color_tolerance, Flt material_tolerance, Flt normal_angle,
-                            Bool keep_border_, Flt border_penalty_, SIMPLIFY_MODE mode_) {
-  mode = mode_;
-  keep_border = keep_border_;
-  Flt uv = ClampUnit(uv_tolerance);
+void MeshSimplify::simplify(const Settings &settings) {
+  mode = settings.mode;
+  keep_border = settings.keep_border;
+  Flt uv = ClampUnit(settings.uv_tolerance);
   max_uv2 = uv * uv;
-  max_color = ClampUnit(color_tolerance);
-  max_material = ClampUnit(material_tolerance);
-  Flt angle = normal_angle >= PI ? PI : normal_angle > 0 ? normal_angle : 0;
+  max_color = ClampUnit(settings.color_tolerance);
+  max_material = ClampUnit(settings.material_tolerance);
+  Flt angle = settings.normal_angle >= PI ? PI : settings.normal_angle > 0 ? settings.normal_angle : 0;
   min_normal_cos = Cos(angle);
-  border_penalty = border_penalty_;
+  border_penalty = settings.border_penalty;
   check = 0;
   if (max_color < SimplifyTestOff) check |= VERTEX_COLOR;
   if (min_normal_cos > -SimplifyTestOff) check |= VERTEX_NORMAL;
   if (max_material < SimplifyTestOff) check |= VERTEX_MATERIAL;
   if (max_uv2 < SimplifyTestOff) check |= VERTEX_UV0 | VERTEX_UV1 | VERTEX_UV2;
 
-  Dbl limit = max_error > 0 ? max_error : 0;
+  Dbl limit = settings.max_error > 0 ? settings.max_error : 0;
   Int n = tris.elms();  // every triangle added
   // A fraction not above 0 (or NaN) removes nothing; above 1 it removes all, as 1 does.
+  const Flt fraction = settings.fraction;
   Int target = fraction > 0 ? n - RoundInt(n * (fraction < 1 ? fraction : 1)) : n;
   if (target < n && target < 0) target = 0;
   if (mode != SIMPLIFY_PLANE_MAX) {

@@ -17,8 +17,6 @@
 // destination may be a source. Order: add (any number of times), simplify once, store once, then
 // clear before the next run. One thread; it reports nothing and cannot fail (refused collapses
 // are priced out).
-#include <emmintrin.h>
-
 #include <vector>
 
 #include "geometry/Box.h"
@@ -35,28 +33,17 @@ namespace XN {
 struct Material;
 struct MeshPart;
 
-class MeshSimplify {
+// The records of mesh simplification and its working arrays, which MeshSimplify (below) fills and
+// reads: the arrays are kept in one place, so that clearing them and counting their memory
+// (EachArray) covers every one; a static_assert in MeshSimplify.cpp checks that EachArray names
+// every member.
+class MeshSimplifyRecords {
  public:
   // The coefficients of the sum of (a x + b y + c z + d)^2 over a set of planes, in the order
-  // aa, ab, ac, ad, bb, bc, bd, cc, cd, dd (one array, so the lane pairs below may walk it).
+  // aa, ab, ac, ad, bb, bc, bd, cc, cd, dd (one array, which the sums walk two at a time).
   struct Quadric {
     Dbl coef[10] = {};
 
-    // The products of one plane (n, d) in double, two coefficients to an SSE2 lane pair in the
-    // coefficients' order; adding them (add) is adding the plane's quadric.
-    struct Terms {
-      __m128d pair[5];
-    };
-    static Terms PlaneTerms(const Vec &n, Flt d) {
-      const __m128d xy = _mm_set_pd(n.y, n.x), zw = _mm_set_pd(d, n.z);
-      const __m128d xx = _mm_unpacklo_pd(xy, xy), yy = _mm_unpackhi_pd(xy, xy), ww = _mm_unpackhi_pd(zw, zw);
-      const __m128d yz = _mm_shuffle_pd(xy, zw, 1), wz = _mm_shuffle_pd(zw, zw, 1);
-      // (aa, ab) = x (x, y), (ac, ad) = x (z, w), (bb, bc) = y (y, z), (bd, cc) = (y w, z z), (cd, dd) = w (z, w)
-      return {{_mm_mul_pd(xx, xy), _mm_mul_pd(xx, zw), _mm_mul_pd(yy, yz), _mm_mul_pd(yz, wz), _mm_mul_pd(zw, ww)}};
-    }
-    void add(const Terms &terms) {
-      for (Int i = 0; i < 5; i++) _mm_storeu_pd(coef + 2 * i, _mm_add_pd(_mm_loadu_pd(coef + 2 * i), terms.pair[i]));
-    }
     Quadric &operator+=(const Quadric &q);
     Quadric &operator/=(Dbl divisor);
     Dbl value(const Vec &p) const;  // in double from the float coordinates
@@ -141,15 +128,68 @@ class MeshSimplify {
     Bool operator==(const MaterialSet &other) const;
   };
 
+ protected:
+  struct EdgeEnds {  // of an adjacency entry at prepare: the vertices after and before its corner
+    Int next, prev;
+  };
+
+  SimplifyPlanes::Store plane_store;  // the vertices' plane lists (declared before them)
+  Memc<Triangle> tris;  // by slot, in the order added
+  Memc<TriangleSides> sides;  // by slot
+  // By slot; empty while no added mesh has arrays a corner carries (every corner would be
+  // the blank one of MeshVertex::reset), and then neither read nor written.
+  Memc<Corners> corners;
+  Memc<Corner> vertex_corners;  // in add, per vertex of the mesh added
+  // The corners a tested collapse would give the triangles it moves, in the order tested (a
+  // short list that stays in cache), and by slot the index of a triangle's latest one.
+  Memc<Corner> pending;
+  Memc<Int> pending_at;
+  Memc<Vertex> vtxs;
+  Memc<Vec> vtx_pos;  // per vertex record its position, side by side: the tests read many
+  Memc<Adjacent> adj;
+  Memc<Position> positions;
+  Memc<UInt> part_flags;
+  Memc<Int> shared;
+  // Per vertex record the cost keptEdgeCost found for the edge to it, valid in the collapse
+  // numbered collapse_mark (its mark): one lookup, where a list searched per edge mispredicted.
+  Memc<Int> kept_mark;
+  Memc<Dbl> kept_cost;
+  Memc<MaterialSet> material_sets;  // until prepare
+  // The working arrays of prepare, markBorders and store, kept for the next run.
+  Memc<EdgeEnds> edge_ends;
+  Memc<Vec4> tri_planes;  // per slot at prepare: its plane (normal, d)
+  Memc<Int> edge_twin;  // per slot and corner at prepare: see markBorders
+  Memc<Bool> either_way;
+  Memc<CostSlot> by_cost, by_cost_spare;  // the first order's pairs, and the space its sort works in
+  Memc<Int> sorted;
+  Memc<Dbl> keys;
+  Memc<Int> met_count, met_list;
+  Memc<Int> out_slots, out_id, out_first, out_next, out_record_last, out_copy_of, out_dup, out_kept, out_remap;
+  Memc<NearPoint> out_near;  // the output vertices in the order of the sweep for near pairs
+  Memc<const Corner *> out_first_corner, out_vertex_corner;
+
+  // Calls each(array) for every array above, each once (self: this object, const or not).
+  template <typename Self, typename Each> static void EachArray(Self &self, Each each);
+};
+
+class MeshSimplify : public MeshSimplifyRecords {
+ public:
   static constexpr Dbl RefusedCost = 3.4028234663852886e38;  // the largest Flt
+
+  // The settings of one run, as the simplification calls take them (MeshBase::simplify).
+  struct Settings {
+    Flt fraction, max_error, uv_tolerance, color_tolerance, material_tolerance, normal_angle;
+    Bool keep_border;
+    Flt border_penalty;
+    SIMPLIFY_MODE mode;
+  };
 
   // Adds the triangles and quads of mesh under part (>= 0) with the material set of materials
   // (four nulls when null).
   void add(const MeshBase &mesh, Int part, const MeshPart *materials);
   // Runs the collapses: settings outside their ranges are clamped; a fraction not above 0 (or
   // not a number) removes nothing.
-  void simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt color_tolerance, Flt material_tolerance, Flt normal_angle, Bool keep_border,
-                Flt border_penalty, SIMPLIFY_MODE mode);
+  void simplify(const Settings &settings);
   // Every remaining triangle into one record with the arrays flag & (the added arrays) less
   // tangents, binormals and duplicate map (rebuilt when named), welded.
   void store(MeshBase &dest, UInt flag);
@@ -167,17 +207,7 @@ class MeshSimplify {
   Flt max_uv2 = 0, max_color = 0, max_material = 0, min_normal_cos = 0;
   Dbl border_penalty = 0;
   Box box{};
-  Memc<Triangle> tris;  // by slot, in the order added
-  Memc<TriangleSides> sides;  // by slot
   Bool tex_gradients = false;  // whether an added mesh has uv0 (else no triangle has gradients)
-  // By slot; empty while no added mesh has arrays a corner carries (every corner would be
-  // the blank one of MeshVertex::reset), and then neither read nor written.
-  Memc<Corners> corners;
-  Memc<Corner> vertex_corners;  // in add, per vertex of the mesh added
-  // The corners a tested collapse would give the triangles it moves, in the order tested (a
-  // short list that stays in cache), and by slot the index of a triangle's latest one.
-  Memc<Corner> pending;
-  Memc<Int> pending_at;
   SimplifyOrder order;  // the slots of the live triangles in processing order
   // While the order's keys run from largest to smallest through the collapses, the order is
   // held by queue (queued) and written into order once they end or the keys leave their order
@@ -185,45 +215,25 @@ class MeshSimplify {
   // places by the probes of a binary search before the cursor.
   SimplifyQueue queue;
   Bool queued = false;
-  SimplifyPlanes::Store plane_store;  // the vertices' plane lists (declared before them)
-  Memc<Vertex> vtxs;
-  Memc<Vec> vtx_pos;  // per vertex record its position, side by side: the tests read many
-  Memc<Adjacent> adj;
-  Memc<Position> positions;
-  Memc<UInt> part_flags;
-  Memc<Int> shared;
-  // Per vertex record the cost keptEdgeCost found for the edge to it, valid in the collapse
-  // numbered collapse_mark (its mark): one lookup, where a list searched per edge mispredicted.
-  Memc<Int> kept_mark;
-  Memc<Dbl> kept_cost;
   Int collapse_mark = 0;
-  Memc<MaterialSet> material_sets;  // until prepare
   Bool one_material_set = true;      // whether every triangle has the same material set
   Bool keep_border = false;
 
   // The vertex records, the costs and the first order (sorted, keys); queued when no key is NaN.
+  // Its phases in their order, each reading what the ones before it made: weld gives the vertex
+  // records (their count returned), adjacency their runs of triangle corners and the triangles'
+  // normals and planes, quadrics the vertices' error terms, edgeCosts the borders and every
+  // edge's cost, firstOrder the triangles sorted by cost.
   void prepare();
-  struct EdgeEnds {  // of an adjacency entry at prepare: the vertices after and before its corner
-    Int next, prev;
-  };
+  Int weld();
+  void adjacency(Int groups);
+  void quadrics(Int groups);
+  void edgeCosts();
+  void firstOrder();
   // ends beside adj; twin per slot and corner (see markBorders).
   void markBorders(const EdgeEnds *ends, Int *twin);
-  // The working arrays of prepare, markBorders and store, kept for the next run.
-  MatchPositionsSpace match_space;
-  Memc<EdgeEnds> edge_ends;
-  Memc<Vec4> tri_planes;  // per slot at prepare: its plane (normal, d)
-  Memc<Int> edge_twin;  // per slot and corner at prepare: see markBorders
-  Memc<Bool> either_way;
-  Memc<CostSlot> by_cost, by_cost_spare;  // the first order's pairs, and the space its sort works in
-  Memc<Int> sorted;
-  Memc<Dbl> keys;
-  Memc<Int> met_count, met_list;
-  Memc<Int> out_slots, out_id, out_first, out_next, out_record_last, out_copy_of, out_dup, out_kept, out_remap;
-  Memc<NearPoint> out_near;  // the output vertices in the order of the sweep for near pairs
-  Memc<const Corner *> out_first_corner, out_vertex_corner;
-  Memc<Memc<Int>> out_part_slots;
-  // Calls each(array) for every array above but out_part_slots and its lists (self: this object).
-  template <typename Self, typename Each> static void EachArray(Self &self, Each each);
+  MatchPositionsSpace match_space;  // the weld's, kept for the next run
+  Memc<Memc<Int>> out_part_slots;   // store's slots per part: lists, each cleared and counted
   void setTexGradients(Int slot);
   // The error of merging vertex records a and b and the position it gives; fraction (when not
   // null) gets where that position lies from a (0) to b (1), either_way (when not null) whether

@@ -43,6 +43,27 @@ template <typename Run> void SimplifyWithKeptWorkspace(Run run) {
   SyncLocker locker(kept.lock);
   kept.idle.push_back(std::move(s));
 }
+
+// One level of detail simplified by the settings into dest, or into itself when null.
+MeshLod &SimplifyLod(MeshLod &lod, const MeshSimplify::Settings &settings, MeshLod *dest) {
+  MeshLod &out = dest ? *dest : lod;
+  if (!(settings.fraction > 0)) {
+    if (&out != &lod) out.create(lod);
+    return out;
+  }
+  if (&out != &lod) {
+    out.copyParams(lod);
+    for (MeshPart &part : out.parts) part.delRender();
+    out.parts.resize(lod.parts.size());
+    for (size_t i = 0; i < lod.parts.size(); i++) out.parts[i].copyParams(lod.parts[i], true);
+  }
+  SimplifyWithKeptWorkspace([&](MeshSimplify &s) {
+    for (Int i = 0; i < lod.partCount(); i++) s.add(lod.parts[size_t(i)].base, i, &lod.parts[size_t(i)]);
+    s.simplify(settings);
+    s.store(out.parts);
+  });
+  return out;
+}
 }  // namespace
 
 MeshBase &MeshBase::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt color_tolerance, Flt material_tolerance, Flt normal_angle,
@@ -52,9 +73,10 @@ MeshBase &MeshBase::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt 
     if (&out != this) out.create(*this, 0xFFFFFFFF);
     return out;
   }
+  const MeshSimplify::Settings settings{fraction, max_error, uv_tolerance, color_tolerance, material_tolerance, normal_angle, keep_border, border_penalty, mode};
   SimplifyWithKeptWorkspace([&](MeshSimplify &s) {
     s.add(*this, 0, nullptr);
-    s.simplify(fraction, max_error, uv_tolerance, color_tolerance, material_tolerance, normal_angle, keep_border, border_penalty, mode);
+    s.simplify(settings);
     s.store(out, 0xFFFFFFFF);
   });
   return out;
@@ -62,23 +84,8 @@ MeshBase &MeshBase::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt 
 
 MeshLod &MeshLod::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt color_tolerance, Flt material_tolerance, Flt normal_angle,
                            Bool keep_border, Flt border_penalty, SIMPLIFY_MODE mode, MeshLod *dest) {
-  MeshLod &out = dest ? *dest : *this;
-  if (!(fraction > 0)) {
-    if (&out != this) out.create(*this);
-    return out;
-  }
-  if (&out != this) {
-    out.copyParams(*this);
-    for (MeshPart &part : out.parts) part.delRender();
-    out.parts.resize(parts.size());
-    for (size_t i = 0; i < parts.size(); i++) out.parts[i].copyParams(parts[i], true);
-  }
-  SimplifyWithKeptWorkspace([&](MeshSimplify &s) {
-    for (Int i = 0; i < partCount(); i++) s.add(parts[size_t(i)].base, i, &parts[size_t(i)]);
-    s.simplify(fraction, max_error, uv_tolerance, color_tolerance, material_tolerance, normal_angle, keep_border, border_penalty, mode);
-    s.store(out.parts);
-  });
-  return out;
+  return SimplifyLod(*this, {fraction, max_error, uv_tolerance, color_tolerance, material_tolerance, normal_angle, keep_border, border_penalty, mode},
+                     dest);
 }
 
 Mesh &Mesh::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt color_tolerance, Flt material_tolerance, Flt normal_angle, Bool keep_border,
@@ -88,8 +95,9 @@ Mesh &Mesh::simplify(Flt fraction, Flt max_error, Flt uv_tolerance, Flt color_to
     out.copyParams(*this);
     out.setLods(lodCount());
   }
+  const MeshSimplify::Settings settings{fraction, max_error, uv_tolerance, color_tolerance, material_tolerance, normal_angle, keep_border, border_penalty, mode};
   for (Int i = lodCount() - 1; i >= 0; i--) {
-    lod(i).simplify(fraction, max_error, uv_tolerance, color_tolerance, material_tolerance, normal_angle, keep_border, border_penalty, mode, &out.lod(i));
+    SimplifyLod(lod(i), settings, &out.lod(i));
     if (i < out.lodCount() && !out.lod(i).partCount()) out.removeLod(i);
   }
   return out;

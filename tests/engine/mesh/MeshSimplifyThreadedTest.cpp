@@ -50,7 +50,7 @@ void SimplifyBase(MeshBase &m, const SimplifyRunSettings &r, Bool fresh) {
   }
   MeshSimplify s;
   s.add(m, 0, nullptr);
-  s.simplify(r.fraction, r.max_error, r.uv, r.color, r.material, r.normal, r.keep_border, r.border_penalty, r.mode);
+  s.simplify({r.fraction, r.max_error, r.uv, r.color, r.material, r.normal, r.keep_border, r.border_penalty, r.mode});
   s.store(m, 0xFFFFFFFF);
 }
 void SimplifyLod(MeshLod &lod, const SimplifyRunSettings &r, Bool fresh) {
@@ -60,7 +60,7 @@ void SimplifyLod(MeshLod &lod, const SimplifyRunSettings &r, Bool fresh) {
   }
   MeshSimplify s;
   for (Int i = 0; i < lod.partCount(); i++) s.add(lod.parts[size_t(i)].base, i, &lod.parts[size_t(i)]);
-  s.simplify(r.fraction, r.max_error, r.uv, r.color, r.material, r.normal, r.keep_border, r.border_penalty, r.mode);
+  s.simplify({r.fraction, r.max_error, r.uv, r.color, r.material, r.normal, r.keep_border, r.border_penalty, r.mode});
   s.store(lod.parts);
 }
 
