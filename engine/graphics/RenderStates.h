@@ -77,7 +77,7 @@ struct RenderStateDevice {
   // when the bias changes).
   virtual void samplerLodBias(const SamplerStates &preset, Flt bias) = 0;
   virtual void stencil(Bool on) = 0;
-  // Masks, function and operations of stencil mode 1-10, with the reference.
+  // Masks, function and operations of stencil mode 1-11, with the reference.
   virtual void stencilMode(Byte mode, Byte ref) = 0;
   // A new reference for the configured mode (0: none configured yet).
   virtual void stencilRef(Byte configured, Byte ref) = 0;
