@@ -18,7 +18,9 @@
 // gives (flat terrain without it).
 // Main thread only (the world's own workers aside).
 #include "application/State.h"
+#include "services/AppFlags.h"
 #include "base/Types.h"
+#include "input/KeyCodes.h"
 #include "math/Color.h"
 #include "memory/Memc.h"
 #include "string/Str.h"
@@ -29,23 +31,12 @@ inline constexpr XN::Bool ShowWorld = true;
 // true: the world is the heightmap world; false: the volume world.
 inline constexpr XN::Bool HeightmapWorld = true;
 
-// The keys by their DirectInput codes (the keyboard's indices).
-enum KEY : XN::Int {
-  KEY_ESCAPE = 1,
-  KEY_1 = 2,  // toggles the physics shapes
-  KEY_2 = 3,  // toggles the wireframe
-  KEY_W = 17,
-  KEY_LEFT_CONTROL = 29,
-  KEY_A = 30,
-  KEY_S = 31,
-  KEY_D = 32,
-  KEY_LEFT_SHIFT = 42,
-  KEY_SPACE = 57,
-};
+// The keys (input/KeyCodes.h): Escape ends the program, 1 toggles the physics shapes, 2 the
+// wireframe; W, A, S, D move the camera's target, Space and left Control raise and lower it,
+// left Shift doubles the speed.
 
-// The application flags: leak report at exit (0x1000), frames while inactive (0x80), maximise
-// and minimise boxes (0x8, 0x4).
-inline constexpr XN::UInt AppFlags = 0x108C;
+// The application flags: leak report at exit, frames while inactive, maximise and minimise boxes.
+inline constexpr XN::UInt AppFlags = XN::APP_MEMORY_LEAKS | XN::APP_WORK_IN_BACKGROUND | XN::APP_MAXIMIZABLE | XN::APP_MINIMIZABLE;
 // The screen's colour when no world is shown.
 inline constexpr XN::Color BackgroundColor{0, 0, 0, 255};
 

@@ -114,9 +114,9 @@ void GlRenderStates::colorWrite(Byte mask, Byte target) {
   Gl->ColorMaski(target, (mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
 }
 
-void GlRenderStates::cull(Int value) {
-  Toggle(GL_CULL_FACE, value != 1);
-  if (value != 1) Gl->CullFace(value == 3 ? GL_BACK : GL_FRONT);
+void GlRenderStates::cull(CULL_MODE mode) {
+  Toggle(GL_CULL_FACE, mode != CULL_NONE);
+  if (mode != CULL_NONE) Gl->CullFace(mode == CULL_CCW ? GL_BACK : GL_FRONT);
 }
 
 void GlRenderStates::depth(Bool on) { Toggle(GL_DEPTH_TEST, on); }

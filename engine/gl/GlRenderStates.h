@@ -27,7 +27,7 @@ class GlRenderStates : public RenderStateDevice {
   void scissorRect(const RectI &rect) override;
   void scissorTest(Bool on) override;
   void colorWrite(Byte mask, Byte target) override;
-  void cull(Int value) override;
+  void cull(CULL_MODE mode) override;
   void depth(Bool on) override;
   void depthFunc(Int func) override;
   void depthWrite(Bool on) override;

@@ -40,9 +40,16 @@ struct Camera {
   // matrix = m; dist 1, at one z axis ahead, yaw and pitch from m.z, roll 0.
   Camera &setMatrix(const Matrix &m);
 
-  // Mouse control, flags: 1 zoom by the wheel (dist within dist_min..dist_max), 2 rotate, 4 pan
-  // in the view plane, 8 move on the ground plane; then matrix is rebuilt spherically; unless
-  // 0x10 the velocities are updated, unless 0x20 the camera is made active.
+  // What transformByMouse does, one bit each (combined with |).
+  enum MOUSE_CONTROL : UInt {
+    MOUSE_ZOOM = 0x1,              // zoom by the wheel: dist within dist_min..dist_max
+    MOUSE_ROTATE = 0x2,            // yaw and pitch by the mouse's movement
+    MOUSE_PAN = 0x4,               // move at in the view plane
+    MOUSE_MOVE_ON_GROUND = 0x8,    // move at on the ground plane
+    MOUSE_KEEP_VELOCITIES = 0x10,  // the velocities are not updated
+    MOUSE_KEEP_ACTIVE = 0x20,      // the camera is not made the active one
+  };
+  // Mouse control by the MOUSE_CONTROL flags; matrix is rebuilt spherically after the moves.
   Camera &transformByMouse(Flt dist_min, Flt dist_max, UInt flags);
   // vel and angVel from matrixPrev to matrix over the frame's time step (modes 1 and 2: the
   // physics step while physics exists; nothing at all when physics did not step this frame),

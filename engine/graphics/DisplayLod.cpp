@@ -25,5 +25,5 @@ void Display::lodUpdate() {
   lodSelect();
 }
 
-void Display::lodSelect() { lodCurrent = lodFactorsCurrent[(Renderer.mirror ? 1 : 0) + (Renderer.mode == 10 ? 2 : 0)]; }
+void Display::lodSelect() { lodCurrent = lodFactorsCurrent[(Renderer.mirror ? 1 : 0) + (Renderer.mode == RM_SHADOW ? 2 : 0)]; }
 }  // namespace XN

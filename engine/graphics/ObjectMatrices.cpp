@@ -36,7 +36,7 @@ void StoreVelocity(Byte slot, const Vec &v) {
   ObjVelocities[slot] = v;
   if (ShaderParam *p = ObjMatrixParamVel()) p->set(v, slot);
 }
-Bool VelocityModes() { return Renderer.mode == 2 || Renderer.mode == 9; }
+Bool VelocityModes() { return Renderer.mode == RM_SOLID || Renderer.mode == RM_BLEND; }
 }  // namespace
 
 void SetMatrix(Byte slot, const Matrix &m) {

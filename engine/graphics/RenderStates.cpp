@@ -82,7 +82,7 @@ void RenderStates::colorWrite(Byte mask, Byte target) {
 void RenderStates::cull(Bool on) {
   if (!force_ && on == cullOn) return;
   cullOn = on;
-  if (device) device->cull(on ? (cullValue ? cullValue() : 3) : 1);
+  if (device) device->cull(on ? (cullValue ? cullValue() : CULL_CCW) : CULL_NONE);
 }
 
 void RenderStates::depthDefaults() {

@@ -11,8 +11,8 @@
 // (no device) the setters only store, so settings made before the device exists take effect at
 // its reset. Seams filled by later layers: screenToTargetPixels (the renderer's conversion of a screen
 // rectangle to pixels of the current target; null: screen units are pixels), targetSize (the
-// current render target's size), cullValue (the renderer's cull table value for "cull on":
-// CULL_NONE 1, CULL_CW 2, CULL_CCW 3; null: CULL_CCW).
+// current render target's size), cullValue (the renderer's cull table value for "cull on";
+// null: CULL_CCW).
 //
 // Main thread only; the caller holds the display lock while drawing. Values outside the tables
 // (ALPHA_MODE above 15, depth-bias modes above 3) are stored and issue nothing; stencil modes
@@ -23,6 +23,10 @@
 
 namespace XN {
 class VtxDecl;
+
+// Which faces are culled: none, those wound clockwise or those wound counter-clockwise on
+// screen (the back faces of the engine's meshes; a mirrored view culls CULL_CW instead).
+enum CULL_MODE : Byte { CULL_NONE = 1, CULL_CW = 2, CULL_CCW = 3 };
 
 enum ALPHA_MODE : Byte {
   ALPHA_NONE,
@@ -67,7 +71,7 @@ struct RenderStateDevice {
   virtual void scissorRect(const RectI &rect) = 0;
   virtual void scissorTest(Bool on) = 0;
   virtual void colorWrite(Byte mask, Byte target) = 0;
-  virtual void cull(Int value) = 0;  // CULL_NONE 1, CULL_CW 2, CULL_CCW 3
+  virtual void cull(CULL_MODE mode) = 0;
   virtual void depth(Bool on) = 0;
   virtual void depthFunc(Int func) = 0;  // 1 (NEVER) to 8 (ALWAYS)
   virtual void depthWrite(Bool on) = 0;
@@ -93,7 +97,7 @@ class RenderStates {
   // Seams (see above).
   RectI (*screenToTargetPixels)(const Rect &screen) = nullptr;
   VecI2 targetSize{0, 0};
-  Int (*cullValue)() = nullptr;
+  CULL_MODE (*cullValue)() = nullptr;
 
   Byte alpha(Byte mode);  // the previous mode
   void alphaFactor(const Color &factor);

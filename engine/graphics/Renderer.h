@@ -36,6 +36,7 @@
 #include "base/Types.h"
 #include "geometry/Rect.h"
 #include "graphics/ImageRTPtr.h"
+#include "graphics/RenderStates.h"
 #include "graphics/RendererDraw.h"
 #include "image/ImageRT.h"
 #include "math/Color.h"
@@ -58,6 +59,23 @@ struct RendererCalls {
 };
 
 enum RENDER_PATH : Int { RT_DEFERRED, RT_FORWARD, RT_SIMPLE, RT_PATH_NUM };
+// The intermediate buffer a frame shows instead of its final image; the frame stops right after
+// showing it. Each is shown only where it exists (RendererOutput.cpp).
+enum SHOW_BUFFER : Int {
+  SHOW_NONE,
+  SHOW_POSITION,      // positions rebuilt from the linear depth
+  SHOW_COLOR,         // the colour buffer before lighting (deferred)
+  SHOW_NORMAL,
+  SHOW_VELOCITY,
+  SHOW_LIGHT,         // the light buffer plus the ambient colour
+  SHOW_LIGHT_AO,      // the light buffer plus the ambient colour weighted by ambient occlusion
+  SHOW_AO,            // the ambient-occlusion buffer
+  SHOW_LIT_COLOR,     // the colour buffer after lighting
+  SHOW_REFLECTION,    // the water reflection
+  SHOW_WATER_COLOR,   // the deferred water's colour, normal and light buffers
+  SHOW_WATER_NORMAL,
+  SHOW_WATER_LIGHT,
+};
 enum RENDER_MODE : Int {
   RM_NONE, RM_EARLY_Z, RM_SOLID, RM_SOLID_M, RM_AMBIENT, RM_OVERLAY, RM_OUTLINE, RM_BEHIND, RM_FUR, RM_BLEND,
   RM_SHADOW, RM_STENCIL_SHADOW, RM_CLOUD, RM_WATER, RM_PALETTE, RM_PALETTE1, RM_PREPARE
@@ -82,16 +100,16 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   Int modeGet() const { return mode; }
   // Sets the render mode and what depends on it: the palette flag, the technique slot, the
   // cull table (re-applied), the level-of-detail factor and MaterialClear.
-  void setMode(Int mode);
-  // Requests a pipeline (clamped to 0..2); deferred turns multi-sampling off on shader models
-  // without per-sample reads.
+  void setMode(RENDER_MODE mode);
+  // Requests a pipeline (a RENDER_PATH; clamped to the three paths); deferred turns
+  // multi-sampling off on shader models without per-sample reads.
   void type(Int type);
   Int typeUsed() const { return phase; }
   // Asks for a water reflection this frame; a later request wins only with a higher priority.
   void requestReflection(const Plane &plane, Int priority, Bool keep_shadows, Int resolution_shift);
   void requestGlow() { glow = true; }
-  // Which intermediate buffer the frame shows instead of the final image (0 none, 1-12).
-  Int showBufferGet() const { return showBuffer; }
+  // Which intermediate buffer the frame shows instead of the final image.
+  SHOW_BUFFER showBufferGet() const { return showBuffer; }
   void timing(Bool on);
   Bool timing() const { return timing_; }
   void vertexFog(Flt start, Flt end) { vertexFogStart = start, vertexFogEnd = end; }
@@ -141,12 +159,12 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   void timingUpdate();
 
   // Frame control.
-  Int showBuffer = 0;
+  SHOW_BUFFER showBuffer = SHOW_NONE;
   Bool combine = false, wire = false, depthAfterBlend = true;
   Color clearColor{0, 0, 0, 0};  // alpha unused: the frame clears with alpha 0
   ImageRT *target = nullptr;     // the destination (null: the main colour)
   Bool paletteMode = false, getMode = false, volumetricRequested = false, blendNeedsLight = false, depthRebuild = false;
-  Byte cullTable[2] = {1, 3};  // the cull value for culling off and on
+  CULL_MODE cullTable[2] = {CULL_NONE, CULL_CCW};  // for culling off and on
   Int eye = 0;
   Byte outlineEyes = 0;
   // Reflection request.
@@ -169,11 +187,10 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   Bool measure = false;
   Int measuredFrames = 0;  // frames drawn while measuring
   Dbl gpuWait = 0;         // seconds spent presenting and waiting for the device while measuring
-  // Pass state in least form until the pipeline comes: the render mode being drawn (2 the solid
-  // stage, 9 the blend stage; 0 until the pipeline draws by modes), which the material set
-  // operations also read, and the frame's glow flag (set when a glowing material is set,
-  // cleared by the renderer).
-  Byte mode = 0;
+  // Pass state in least form until the pipeline comes: the render mode being drawn (RM_NONE
+  // until the pipeline draws by modes), which the material set operations also read, and the
+  // frame's glow flag (set when a glowing material is set, cleared by the renderer).
+  RENDER_MODE mode = RM_NONE;
   Bool glow = false;
   // Whether the view being drawn is the mirrored one of a water reflection.
   Bool mirror = false;

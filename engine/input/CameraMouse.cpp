@@ -10,25 +10,25 @@
 
 namespace XN {
 Camera &Camera::transformByMouse(Flt dist_min, Flt dist_max, UInt flags) {
-  if (flags & 1) {
+  if (flags & MOUSE_ZOOM) {
     Flt w = Mouse.wheel * -0.3f;
     dist *= w >= 0 ? 1 + w : 1 / (1 - w);
     if (dist < dist_min) dist = dist_min;
     if (dist > dist_max) dist = dist_max;
   }
-  if (flags & 2) {
+  if (flags & MOUSE_ROTATE) {
     yaw -= Mouse.delta.x;
     pitch += Mouse.delta.y;
   }
-  if (flags & (4 | 8)) {
+  if (flags & (MOUSE_PAN | MOUSE_MOVE_ON_GROUND)) {
     Flt k = 1 / D.scale();
     Bool perspective = !D.view.orthographic();
     Vec2 d = Mouse.delta * k * D.projScale;
-    if (flags & 4) {
+    if (flags & MOUSE_PAN) {
       Vec2 pan = perspective ? d * ActiveCamera.dist : d;
       at -= CameraMatrix.x * pan.x + CameraMatrix.y * pan.y;
     }
-    if (flags & 8) {
+    if (flags & MOUSE_MOVE_ON_GROUND) {
       Vec2 move = perspective ? d * dist : d;
       Vec right(std::cos(yaw), 0, std::sin(yaw)), forward(std::cos(yaw + PI_2), 0, std::sin(yaw + PI_2));
       at.x -= right.x * move.x + forward.x * move.y;
@@ -36,8 +36,8 @@ Camera &Camera::transformByMouse(Flt dist_min, Flt dist_max, UInt flags) {
     }
   }
   setSpherical();
-  if (!(flags & 0x10)) updateVelocities(0);
-  if (!(flags & 0x20)) set();
+  if (!(flags & MOUSE_KEEP_VELOCITIES)) updateVelocities(0);
+  if (!(flags & MOUSE_KEEP_ACTIVE)) set();
   return *this;
 }
 

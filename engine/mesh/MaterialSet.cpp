@@ -132,12 +132,12 @@ void Material::setMulti(Int slot) const {
 
 void Material::setForRenderMode() const {
   switch (Renderer.mode) {
-    case 0: case 1: case 2: case 3: case 16: setSimple(); break;
-    case 4: setAmbient(); break;
-    case 5: case 8: case 9: case 12: case 14: case 15: set(); break;
-    case 6: setOutline(); break;
-    case 7: setBehind(); break;
-    case 10: setShadow(); break;
+    case RM_NONE: case RM_EARLY_Z: case RM_SOLID: case RM_SOLID_M: case RM_PREPARE: setSimple(); break;
+    case RM_AMBIENT: setAmbient(); break;
+    case RM_OVERLAY: case RM_FUR: case RM_BLEND: case RM_CLOUD: case RM_PALETTE: case RM_PALETTE1: set(); break;
+    case RM_OUTLINE: setOutline(); break;
+    case RM_BEHIND: setBehind(); break;
+    case RM_SHADOW: setShadow(); break;
     default: break;
   }
 }

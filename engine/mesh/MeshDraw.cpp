@@ -284,7 +284,7 @@ void MeshPart::drawBlend(const Vec4 *color) const {
 }
 
 void MeshPart::drawTattoo(const Image &image, const Color &color) const {
-  if (Renderer.mode != 5 || !PartVisible(*this)) return;
+  if (Renderer.mode != RM_OVERLAY || !PartVisible(*this)) return;
   ShaderTech *tech = drawVariation().technique[5];
   if (!tech) return;
   D.alphaFactor(Color(0, 0, 0, 0));

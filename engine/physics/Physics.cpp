@@ -39,7 +39,7 @@ PhysicsClass &PhysicsClass::create(const Str &dll_path, Int mode_arg, Int reserv
     PhysicsMaterial &second = mtrl_extra[0], &third = mtrl_extra[1];
     second.reset().bounciness(0).bouncinessMode(1).anisotropicFriction(0, 0, Vec(0, 1, 0));
     third.reset().bounciness(0).bouncinessMode(1).frictionMode(3);
-    if (mode == 1)
+    if (mode == PHYS_CREATE_SLIDING)
       second.frictionStatic(0).frictionDynamic(0).frictionMode(1);
     else
       second.frictionStatic(2.5f).frictionDynamic(2.5f);

@@ -27,6 +27,10 @@
 #include "thread/ReadWriteLock.h"
 
 namespace XN {
+// What create's mode sets up: the second extra material (mtrl_extra[0]) grips with friction 2.5
+// or, sliding, has no friction at all.
+enum PHYS_CREATE_MODE : Int { PHYS_CREATE_GRIPPING = 0, PHYS_CREATE_SLIDING = 1 };
+
 class PhysicsClass;
 
 // The two calls the application's frame and shut-down make; by default the physics object's
@@ -81,7 +85,7 @@ class PhysicsClass : public Installed<PhysicsCalls> {
   Flt step_dt = 0;              // length of each step scheduled this frame
   Vec gravity_value{0, 0, 0};
   ReadWriteLock lock;           // the physics lock
-  Int mode = 0;                 // create's second argument
+  Int mode = 0;                 // create's second argument: a PHYS_CREATE_MODE
   Int timestep_mode = 0;        // 0 fixed steps, 1 variable steps
   PhysContactCallback contact_callback = nullptr;
   PhysTriggerCallback trigger_callback = nullptr;
@@ -90,8 +94,8 @@ class PhysicsClass : public Installed<PhysicsCalls> {
 
   PhysicsClass();
 
-  // Makes the scene; a second call while it exists does nothing. dll_path and reserved are
-  // accepted and unused (nothing is loaded). Stops the program with the create failure text
+  // Makes the scene with the default materials of mode (PHYS_CREATE_MODE); a second call while
+  // it exists does nothing. dll_path and reserved are accepted and unused (nothing is loaded). Stops the program with the create failure text
   // when the backend cannot make its world.
   PhysicsClass &create(const Str &dll_path, Int mode, Int reserved);
   Bool created() const;

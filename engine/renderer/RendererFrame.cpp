@@ -25,7 +25,7 @@ void FrameParam(ShaderParam *param, const Vec2 &v) {
 void FrameParam(ShaderParam *param, const Vec &v) {
   if (param) param->set(v);
 }
-Int RendererCullValue() { return Renderer.cullTable[1]; }
+CULL_MODE RendererCullValue() { return Renderer.cullTable[1]; }
 }  // namespace
 
 Vec2 RendererClass::ShadowRangeMulAdd(Flt view_range, Flt shadow_range, Flt fade) {
@@ -41,11 +41,11 @@ Vec2 RendererClass::VertexFogMulAdd(Flt view_range, Flt start, Flt end) {
   return {-1 / d, 1 + s * s / d};
 }
 
-void RendererClass::setMode(Int m) {
-  mode = Byte(m);
+void RendererClass::setMode(RENDER_MODE m) {
+  mode = m;
   paletteMode = m == RM_PALETTE || m == RM_PALETTE1;
   deferredSlot = phase == RT_SIMPLE ? 0 : mirror ? 3 : 2;
-  cullTable[1] = mirror && m != RM_SHADOW ? 2 : 3;
+  cullTable[1] = mirror && m != RM_SHADOW ? CULL_CW : CULL_CCW;
   // The cull state is issued again so that the new table takes effect.
   D.cullValue = RendererCullValue;
   Bool on = D.cullOn;
@@ -56,7 +56,7 @@ void RendererClass::setMode(Int m) {
 }
 
 void RendererClass::type(Int t) {
-  typeRequested = Byte(std::clamp(t, 0, 2));
+  typeRequested = Byte(std::clamp(t, Int(RT_DEFERRED), Int(RT_SIMPLE)));
   phase = typeRequested;
   // Shader models up to 4 (GL's among them) read no single samples of the deferred buffers.
   if (typeRequested == RT_DEFERRED && D.shaderModel >= SM_GL_ES_2 && D.shaderModel <= SM_4) D.samples = 1;
@@ -165,7 +165,7 @@ RendererClass &RendererClass::operator()(Callback render) {
   // Reflection: drawn first into its own target, as the main frame's surfaces sample it; it may
   // be the buffer shown instead of the frame.
   timed(RS_REFLECTION, &RendererClass::reflect);
-  if (showBuffer == 9 && show(reflection)) return frameEnd(), *this;
+  if (showBuffer == SHOW_REFLECTION && show(reflection)) return frameEnd(), *this;
   // Geometry: prepare (targets), solid, then overlay on the solid depth; the buffers these fill
   // may be shown instead of the frame.
   timed(RS_PREPARE, &RendererClass::prepare);

@@ -82,7 +82,7 @@ void RendererClass::prepare() {
   // 8: the buffers' clears by pipeline.
   parts.sunRaysUpdate();
   D.alpha(ALPHA_NONE);
-  Bool clear_color = !(parts.skyVisible() && !D.viewApplied.orthographic() && showBuffer != 2 && showBuffer != 8) &&
+  Bool clear_color = !(parts.skyVisible() && !D.viewApplied.orthographic() && showBuffer != SHOW_COLOR && showBuffer != SHOW_LIT_COLOR) &&
                      !(combine && color.data() == destination.data());
   Color clear = combine ? Color(0, 0, 0, 0) : Color(clearColor.r, clearColor.g, clearColor.b, 0);
   Vec4 clear4(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, 0);

@@ -61,7 +61,7 @@ void RendererClass::lights() {
   LightingImage(MainShader.det1, colLightImage);
   D.alpha(ALPHA_NONE);
   set(color.data(), nullptr, nullptr, nullptr, depth.data(), true);
-  if (showBuffer != 8) D.depthTestOnly(false);
+  if (showBuffer != SHOW_LIT_COLOR) D.depthTestOnly(false);
   Int a = ambientOcclusion ? 1 : 0, cl = colLightImage ? 1 : 0;
   if (c.samples() == 1) {
     if (ShaderTech *tech = MainShader.colLight[0][a][cl]) tech->draw(&c);
@@ -138,7 +138,7 @@ void RendererClass::palette(Int slot) {
   D.wire(wire);
   D.samplerDefault();
   D.depthWrite(false);
-  setMode(RM_PALETTE + slot);
+  setMode(slot ? RM_PALETTE1 : RM_PALETTE);
   callbackPerEye(slot ? Palette1Objects : PaletteObjects, false);
   D.wire(false);
   D.samplerLinearClamp();

@@ -27,26 +27,28 @@ Bool RendererClass::show(const ImageRTPtr &slot) {
 
 Bool RendererClass::showEarly() {
   switch (showBuffer) {
-    case 1:
+    case SHOW_POSITION:
       if (!linearDepth || !MainShader.drawPos) return false;
       set(destination.data(), nullptr, nullptr, nullptr, nullptr, false);
       D.alpha(ALPHA_NONE);
       MainShader.drawPos->draw(linearDepth.data());
       return true;
-    case 2: return phase == RT_DEFERRED && show(color);
-    case 3: return show(normal);
-    case 4: return show(velocity);
+    case SHOW_COLOR: return phase == RT_DEFERRED && show(color);
+    case SHOW_NORMAL: return show(normal);
+    case SHOW_VELOCITY: return show(velocity);
+    default: return false;
   }
-  return false;
 }
 
 Bool RendererClass::showLit() {
-  // 5-7 show the light and ambient-occlusion buffers, which exist only with ambient occlusion.
-  if (showBuffer >= 5 && showBuffer <= 7 && !ambientOcclusion) return false;
-  if (showBuffer >= 5 && showBuffer <= 6) return show(light1s);
-  if (showBuffer == 7) return show(ambientOcclusion);
-  if (showBuffer == 8) return show(color);
-  return false;
+  // The light and ambient-occlusion buffers exist only with ambient occlusion.
+  switch (showBuffer) {
+    case SHOW_LIGHT:
+    case SHOW_LIGHT_AO: return ambientOcclusion && show(light1s);
+    case SHOW_AO: return ambientOcclusion && show(ambientOcclusion);
+    case SHOW_LIT_COLOR: return show(color);
+    default: return false;
+  }
 }
 
 void RendererClass::postProcess() {

@@ -8,6 +8,7 @@
 #include "base/Types.h"
 #include "geometry/Rect.h"
 #include "graphics/RenderViewport.h"
+#include "graphics/Renderer.h"
 #include "math/Matrix.h"
 
 namespace XN {
@@ -34,7 +35,7 @@ class ShadowPass {
   static Bool Fill(ShaderTech *tech, const Rect &rect);
 
  private:
-  Byte mode_;
+  RENDER_MODE mode_;
   Image *color_[4];
   ImageRT *depth_;
   RenderViewport view_;

@@ -1,7 +1,8 @@
 // Stencil shadows (shadow mode 2): the callback draws the shadow volumes of its objects in
-// render mode 11 into the low five bits of the scene's stencil, which start at ShadowStencilLit
-// over the view (set by drawing, so the higher bits' marks stay for the later stages); volumes
-// count pixels in shadow up or down (z-fail), so a pixel is lit where they still read it.
+// render mode RM_STENCIL_SHADOW into the low five bits of the scene's stencil, which start at
+// ShadowStencilLit over the view (set by drawing, so the higher bits' marks stay for the later
+// stages); volumes count pixels in shadow up or down (z-fail), so a pixel is lit where they
+// still read it.
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
@@ -21,7 +22,7 @@ UInt ShadowStencil(const Vec &light_pos_in_view) {
   if (D.shadowMode() != 2 || !Renderer.curDepth) return 0;
   ImageRT *depth = Renderer.curDepth;
   Image *color[4] = {Renderer.curColor[0], Renderer.curColor[1], Renderer.curColor[2], Renderer.curColor[3]};
-  Byte mode = Renderer.mode;
+  RENDER_MODE mode = Renderer.mode;
   if (MainShader.shdStencilVec) MainShader.shdStencilVec->set(light_pos_in_view);
   if (MainShader.shdStencilRange) MainShader.shdStencilRange->set(Vec2(D.viewApplied.range * 16 - 0.2f, 0));
   for (Int t = 0; t < 4; t++) D.colorWrite(0, Byte(t));

@@ -38,7 +38,7 @@ class TerrainAreaTest : public XNTest::MemoryDisplay {
     TerrainAreas.grass = nullptr;
     DrawListsClear();
     static_cast<RendererDraw &>(Renderer) = RendererDraw();
-    Renderer.mode = 0;
+    Renderer.mode = RM_NONE;
     XNTest::MemoryDisplay::TearDown();
   }
   // The area's height image made 65 x 65 and filled with value.
@@ -260,15 +260,15 @@ TEST_F(TerrainAreaTest, FinishedAreaDrawsAtItsCornerInThePreparePassOnly) {
   for (Int i = 0; i < area.mesh.lodCount(); i++)
     for (MeshPart &p : area.mesh.lod(i).parts) p.defaultVariation.technique[0] = reinterpret_cast<ShaderTech *>(uintptr_t(0x100));
   Renderer.phase = 2;
-  Renderer.mode = 16;
+  Renderer.mode = RM_PREPARE;
   area.draw();  // built, not finished
   EXPECT_EQ(DrawInstances.elms(), 0);
   area.finish();
   EXPECT_EQ(area.actor.pos(), Vec(-128, 0, 192));
-  Renderer.mode = 2;
+  Renderer.mode = RM_SOLID;
   area.draw();
   EXPECT_EQ(DrawInstances.elms(), 0);
-  Renderer.mode = 16;
+  Renderer.mode = RM_PREPARE;
   area.draw();
   ASSERT_GT(DrawInstances.elms(), 0);
   EXPECT_EQ(DrawInstances[0].matrix.pos, Vec(-128, 0, 192));

@@ -43,7 +43,7 @@ class TerrainWorldThreaded : public XNTest::MemoryDisplay {
     D.viewRange(range);
     DrawListsClear();
     static_cast<RendererDraw &>(Renderer) = RendererDraw();
-    Renderer.mode = 0;
+    Renderer.mode = RM_NONE;
     XNTest::MemoryDisplay::TearDown();
   }
 
@@ -95,10 +95,10 @@ class TerrainWorldThreaded : public XNTest::MemoryDisplay {
       }
     D.lodFactorB(2.5f);
     Renderer.phase = 2;
-    Renderer.mode = 2;
+    Renderer.mode = RM_SOLID;
     world.render();
     EXPECT_EQ(DrawInstances.elms(), 0);
-    Renderer.mode = 16;
+    Renderer.mode = RM_PREPARE;
     world.render();
     EXPECT_EQ(D.lodFactorB(), 2.5f);
     std::set<std::pair<Flt, Flt>> corners;

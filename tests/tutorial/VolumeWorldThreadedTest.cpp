@@ -76,7 +76,7 @@ class VolumeWorldThreaded : public XNTest::MemoryDisplay {
     Frustum = frustum;
     DrawListsClear();
     static_cast<RendererDraw &>(Renderer) = RendererDraw();
-    Renderer.mode = 0;
+    Renderer.mode = RM_NONE;
     XNTest::MemoryDisplay::TearDown();
   }
 
@@ -106,14 +106,14 @@ class VolumeWorldThreaded : public XNTest::MemoryDisplay {
   // settled; fails after a minute.
   void renderUntilSettled(Int expected_records) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    Renderer.mode = 16;
+    Renderer.mode = RM_PREPARE;
     while (!settled(expected_records)) {
       ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the worker did not settle";
       world.render();
       DrawListsClear();
       std::this_thread::yield();
     }
-    Renderer.mode = 0;
+    Renderer.mode = RM_NONE;
   }
 
   // Every area of active finished within Dist2 10 of the camera's cell with an actor on each
@@ -164,19 +164,19 @@ class VolumeWorldThreaded : public XNTest::MemoryDisplay {
     camera.identity();
     Frustum.setBox(view, camera);
     Renderer.phase = 2;
-    for (Byte mode : {Byte(2), Byte(10), Byte(16)}) {
+    for (RENDER_MODE mode : {RM_SOLID, RM_SHADOW, RM_PREPARE}) {
       D.lodFactorB(2.5f);
       Renderer.mode = mode;
       world.render();
       EXPECT_EQ(D.lodFactorB(), 2.5f);
-      if (mode != 16) {
+      if (mode != RM_PREPARE) {
         EXPECT_EQ(DrawInstances.elms(), 0) << Int(mode);
       }
     }
     std::set<std::pair<Int, Int>> corners;
     for (const DrawInstance &d : DrawInstances) corners.insert({Int(d.matrix.pos.x), Int(d.matrix.pos.z)});
     DrawListsClear();
-    Renderer.mode = 0;
+    Renderer.mode = RM_NONE;
     return corners;
   }
 
@@ -317,7 +317,7 @@ TEST_F(VolumeWorldThreaded, ANewVolumeStartsEmptyWhateverItsMemoryHeld) {
   area.finish();
   EXPECT_EQ(Physics.actors(), 0);
   // A finished area without a mesh draws nothing.
-  Renderer.mode = 16;
+  Renderer.mode = RM_PREPARE;
   area.draw();
   EXPECT_EQ(DrawInstances.elms(), 0);
 }

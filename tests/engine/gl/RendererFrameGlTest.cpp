@@ -148,7 +148,7 @@ class RendererFrameGl : public XNTest::RendererGlDisplay {
       RfgLit = nullptr;
       lit_.del();
       Renderer.type(RT_DEFERRED);
-      Renderer.showBuffer = 0;
+      Renderer.showBuffer = SHOW_NONE;
       Renderer.clearColor = Color(0, 0, 0, 0);
       D.ambColor(Vec(0.4f, 0.4f, 0.4f));
       RendererDefaultLight();  // a lit frame's light stays in the shader values otherwise
@@ -368,7 +368,7 @@ TEST_F(RendererFrameGl, TextInsideTheFrameBlendsOverTheScene) {
   }
   EXPECT_TRUE(RfgTextKeptBlend);
   Renderer.type(RT_DEFERRED);
-  Renderer.showBuffer = 3;
+  Renderer.showBuffer = SHOW_NORMAL;
   RfgTextQuad = false;
   Renderer(RfgQuadWithText);
   const std::vector<Color> normals = mainPixels();
@@ -384,12 +384,12 @@ TEST_F(RendererFrameGl, TextInsideTheFrameBlendsOverTheScene) {
 
 TEST_F(RendererFrameGl, ShowBufferShowsTheColourAndNormalBuffers) {
   Renderer.type(RT_DEFERRED);
-  Renderer.showBuffer = 2;
+  Renderer.showBuffer = SHOW_COLOR;
   Renderer(RfgQuad);
   std::vector<Color> pixels = mainPixels();
   expectRgb(at(pixels, S / 2, S / 2), RfgAlbedo, 0, "colour centre");
   expectRgb(at(pixels, 1, 1), Color(10, 20, 30, 0), 0, "colour corner");
-  Renderer.showBuffer = 3;
+  Renderer.showBuffer = SHOW_NORMAL;
   Renderer(RfgQuad);
   pixels = mainPixels();
   // The clear value where nothing was drawn (the quad's technique writes no normal).

@@ -173,7 +173,7 @@ TEST_F(CameraState, ZoomByTheWheelIsClamped) {
     Camera cam;
     cam.dist = c.dist;
     Mouse.wheel = c.wheel;
-    cam.transformByMouse(1, 20, 1 | 0x10 | 0x20);
+    cam.transformByMouse(1, 20, Camera::MOUSE_ZOOM | Camera::MOUSE_KEEP_VELOCITIES | Camera::MOUSE_KEEP_ACTIVE);
     EXPECT_FLOAT_EQ(cam.dist, c.expected) << c.wheel << " " << c.dist;
   }
 }
@@ -181,7 +181,7 @@ TEST_F(CameraState, ZoomByTheWheelIsClamped) {
 TEST_F(CameraState, MouseTurnsPansAndMoves) {
   Mouse.delta = Vec2(0.25f, 0.5f);
   Camera cam;
-  cam.transformByMouse(0.01f, 50, 2 | 0x10 | 0x20);
+  cam.transformByMouse(0.01f, 50, Camera::MOUSE_ROTATE | Camera::MOUSE_KEEP_VELOCITIES | Camera::MOUSE_KEEP_ACTIVE);
   EXPECT_FLOAT_EQ(cam.yaw, -0.25f);
   EXPECT_FLOAT_EQ(cam.pitch, 0.5f);
   CameraNear(cam.matrix.pos, cam.at - cam.matrix.z);  // rebuilt spherically
@@ -192,13 +192,13 @@ TEST_F(CameraState, MouseTurnsPansAndMoves) {
   D.scale(2);
   D.projScale = Vec2(0.5f, 1);
   Camera pan;
-  pan.transformByMouse(0.01f, 50, 4 | 0x10 | 0x20);
+  pan.transformByMouse(0.01f, 50, Camera::MOUSE_PAN | Camera::MOUSE_KEEP_VELOCITIES | Camera::MOUSE_KEEP_ACTIVE);
   CameraNear(pan.at, Vec(-0.25f * 0.5f * 4 * 0.5f, -0.5f * 0.5f * 4 * 1, 0));
 
   // Ground move: x and z only, scaled by this camera's dist.
   Camera ground;
   ground.dist = 2;
-  ground.transformByMouse(0.01f, 50, 8 | 0x10 | 0x20);
+  ground.transformByMouse(0.01f, 50, Camera::MOUSE_MOVE_ON_GROUND | Camera::MOUSE_KEEP_VELOCITIES | Camera::MOUSE_KEEP_ACTIVE);
   CameraNear(ground.at, Vec(-0.25f * 0.5f * 2 * 0.5f, 0, -0.5f * 0.5f * 2 * 1));
 }
 

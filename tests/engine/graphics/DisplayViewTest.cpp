@@ -156,10 +156,10 @@ TEST_F(DisplayView, LodFactorsFollowTheFieldOfView) {
   EXPECT_FLOAT_EQ(D.lodFactorsCurrent[2], 4 * k);
   EXPECT_FLOAT_EQ(D.lodFactorsCurrent[3], 36 * k);
   EXPECT_NEAR(k, 1, 0.001f);  // the default view's factor is about 1
-  Renderer.mode = 10;
+  Renderer.mode = RM_SHADOW;
   D.lodSelect();
   EXPECT_FLOAT_EQ(D.lodCurrent, 4 * k);
-  Renderer.mode = 0;
+  Renderer.mode = RM_NONE;
   D.lodSelect();
   EXPECT_FLOAT_EQ(D.lodCurrent, k);
 }

@@ -29,7 +29,7 @@ class ObjectMatrices : public testing::Test {
   }
   void TearDown() override {
     XNTest::ForgetShaderParams({"MatrixOC", "MatrixOC[0]", "MatrixVel", "MatrixVel[0]", "MatrixAngVel", "VtxSkinning", "MatrixProj"});
-    Renderer.mode = 0;
+    Renderer.mode = RM_NONE;
     ActiveCamera.vel = Vec(0, 0, 0);
     ViewMatrix = MatrixIdentity;
     ViewportPixelOffset = Vec2(0, 0);
@@ -94,18 +94,18 @@ TEST_F(ObjectMatrices, UploadsLimitAndIndexedClamp) {
   std::memset(oc->data, 0, size_t(oc->gpuSize));
   std::memset(vel->data, 0, size_t(vel->gpuSize));
   SetMatrixCount(100);
-  Renderer.mode = 2;
+  Renderer.mode = RM_SOLID;
   UploadMatrixes();
   EXPECT_EQ(At(oc, 59 * 12 + 3), 59);  // the x position of matrix 59
   EXPECT_EQ(At(oc, 60 * 12 + 3), 0);   // matrix 60 is not sent
   EXPECT_EQ(At(vel, 59 * 4), 59);
-  Renderer.mode = 3;
+  Renderer.mode = RM_SOLID_M;
   std::memset(vel->data, 0, size_t(vel->gpuSize));
   UploadMatrixes();
-  EXPECT_EQ(At(vel, 59 * 4), 0);  // velocities only in modes 2 and 9
+  EXPECT_EQ(At(vel, 59 * 4), 0);  // velocities only in the solid and blend modes
 
   SetMatrixCount(10);
-  Renderer.mode = 9;
+  Renderer.mode = RM_BLEND;
   const Byte index[3] = {200, 4, 9};
   UploadMatrixesIndexed(index, 3);
   EXPECT_EQ(At(oc, 0 * 12 + 3), 9);  // 200 clamped to the last in use

@@ -22,7 +22,7 @@ struct RecordingStateDevice : RenderStateDevice {
   void scissorRect(const RectI &) override { calls.push_back("scissorRect"); }
   void scissorTest(Bool) override { calls.push_back("scissorTest"); }
   void colorWrite(Byte, Byte) override { calls.push_back("colorWrite"); }
-  void cull(Int) override { calls.push_back("cull"); }
+  void cull(CULL_MODE) override { calls.push_back("cull"); }
   void depth(Bool) override { calls.push_back("depth"); }
   void depthFunc(Int) override { calls.push_back("depthFunc"); }
   void depthWrite(Bool) override { calls.push_back("depthWrite"); }

@@ -208,10 +208,10 @@ TEST(Material, SetOperationsBindOncePerMaterial) {
     if (c.normal_image) k.normal_map = &normal;
     k.technique = c.technique;
     k.validate();
-    Renderer.mode = c.mode;
+    Renderer.mode = RENDER_MODE(c.mode);
     EXPECT_EQ(rec.call([&] { k.setForRenderMode(); }), c.got) << c.mode << " " << c.technique;
   }
-  Renderer.mode = 0;
+  Renderer.mode = RM_NONE;
 
   // Multi-material slots: "Col2" for slot 2; outside 0 to 3 nothing.
   EXPECT_EQ(rec.call([&] { m.setMulti(2); }), "2");

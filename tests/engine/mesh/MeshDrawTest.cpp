@@ -45,7 +45,7 @@ class MeshDrawing : public XNTest::MemoryDisplay {
   void TearDown() override {
     DrawListsClear();
     static_cast<RendererDraw &>(Renderer) = RendererDraw();
-    Renderer.mode = 0;
+    Renderer.mode = RM_NONE;
     XNTest::MemoryDisplay::TearDown();
   }
   Int instancesIn(const Memc<MaterialGroup> &list, const Material &m) const {
@@ -264,7 +264,7 @@ TEST_F(MeshDrawing, StencilShadowModesAndTattooMode) {
   // A tattoo outside render mode 5 does nothing.
   Image image;
   p.defaultVariation.technique[5] = FakeTech(5);
-  Renderer.mode = 4;
+  Renderer.mode = RM_AMBIENT;
   p.drawTattoo(image, Color(1, 2, 3, 4));
   EXPECT_EQ(gl.draws().elms(), 0);
 }

@@ -41,7 +41,7 @@ class AmbientOcclusionGl : public XNTest::EffectPassGl {
     D.ambientRes(1);
     D.ambientNormal = true;
     D.ambColor(0.4f);
-    Renderer.showBuffer = 0;
+    Renderer.showBuffer = SHOW_NONE;
     Renderer.type(RT_DEFERRED);
     Renderer.linearDepth.clear();
     Renderer.depth1s.clear();
@@ -91,7 +91,7 @@ TEST_F(AmbientOcclusionGl, ShowingTheAoOrTheLightDrawsItWithoutTheDepthTest) {
   D.ambientMode(4);  // sixteen taps
   D.ambientRes(0);
   D.ambientNormal = false;
-  for (Int show : {0, 6, 7}) {
+  for (SHOW_BUFFER show : {SHOW_NONE, SHOW_LIGHT_AO, SHOW_AO}) {
     Renderer.showBuffer = show;
     Renderer.ambientOcclusion.clear();
     const Int users = poolUsers();

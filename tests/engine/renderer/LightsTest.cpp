@@ -28,7 +28,7 @@ class LightsGather : public testing::Test {
   void TearDown() override {
     D.stereo(false);
     LightsClear();
-    Renderer.mode = 0;
+    Renderer.mode = RM_NONE;
     Renderer.phase = 0;
     Renderer.forwardSwitch = false;
     D.maxLights = 0;

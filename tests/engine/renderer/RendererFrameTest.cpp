@@ -48,7 +48,7 @@ class RendererFrame : public ::testing::Test {
     D.colorPalette1(nullptr);
     D.stereo(false);
     Renderer.type(0);
-    Renderer.showBuffer = 0;
+    Renderer.showBuffer = SHOW_NONE;
     Renderer.linkedChanges = nullptr;
     D.renderRes = {1, 1};
   }
@@ -176,13 +176,13 @@ TEST(RendererFrameValues, ShadowRangeAndVertexFog) {
 TEST_F(RendererFrame, ShowBufferStopsEarlyAndStillEndsTheFrame) {
   targets();
   Renderer.type(RT_DEFERRED);
-  Renderer.showBuffer = 3;  // the normal buffer, after overlay
+  Renderer.showBuffer = SHOW_NORMAL;  // after overlay
   Renderer(RfRecord);
   EXPECT_EQ(RfModes(), std::vector<Int>({16, 2, 5}));
   EXPECT_EQ(Renderer.modeGet(), 0);
   EXPECT_FALSE(Renderer.paletteMode);
-  EXPECT_EQ(Renderer.cullTable[0], 1);
-  EXPECT_EQ(Renderer.cullTable[1], 3);
+  EXPECT_EQ(Renderer.cullTable[0], CULL_NONE);
+  EXPECT_EQ(Renderer.cullTable[1], CULL_CCW);
   EXPECT_EQ(Renderer.callback, nullptr);
   EXPECT_FALSE(Renderer.color);
   EXPECT_FALSE(Renderer.destination);
@@ -190,7 +190,7 @@ TEST_F(RendererFrame, ShowBufferStopsEarlyAndStillEndsTheFrame) {
   // The colour buffer with the forward type is no early stop.
   RfSeen.clear();
   Renderer.type(RT_FORWARD);
-  Renderer.showBuffer = 2;
+  Renderer.showBuffer = SHOW_COLOR;
   Renderer(RfRecord);
   EXPECT_EQ(RfModes().size(), 7u);
 }
@@ -216,9 +216,9 @@ TEST_F(RendererFrame, ModeSetsSlotCullTableAndPaletteFlag) {
   Renderer.setMode(RM_SOLID);
   EXPECT_FALSE(Renderer.paletteMode);
   EXPECT_EQ(Renderer.deferredSlot, 3);
-  EXPECT_EQ(Renderer.cullTable[1], 2);  // mirrored: reversed culling
+  EXPECT_EQ(Renderer.cullTable[1], CULL_CW);  // mirrored: reversed culling
   Renderer.setMode(RM_SHADOW);
-  EXPECT_EQ(Renderer.cullTable[1], 3);  // but not for shadow maps
+  EXPECT_EQ(Renderer.cullTable[1], CULL_CCW);  // but not for shadow maps
   Renderer.mirror = false;
   Renderer.type(RT_SIMPLE);
   Renderer.setMode(RM_NONE);
@@ -323,7 +323,7 @@ TEST_F(RendererFrame, ReflectionDrawsTheMirroredGeometryFirst) {
   // Shadows kept; the reflection shown instead of the frame ends it after the reflection.
   water.keep = true;
   Renderer.waterReflectionType = RT_DEFERRED;
-  Renderer.showBuffer = 9;
+  Renderer.showBuffer = SHOW_REFLECTION;
   RfSeen.clear();
   RfReflection.clear();
   Renderer(RfRecordReflection);

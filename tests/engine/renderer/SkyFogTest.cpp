@@ -281,7 +281,7 @@ TEST(SunValues, AstrosAddTheirLightsWithAnImageOnly) {
   AstrosEnabled = true;
   Sun.image = nullptr;
   Astros.clear();
-  Renderer.mode = 0;
+  Renderer.mode = RM_NONE;
   Renderer.phase = 0;
 }
 }  // namespace
