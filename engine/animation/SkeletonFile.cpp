@@ -92,11 +92,20 @@ template <UInt V, Bool Reading, typename Point> void PointFields(RecordBytes<Rea
 }
 
 // count records of record_size bytes from f into records (made anew); false when the file does
-// not hold them.
-template <typename T, typename Fields> Bool ReadRecords(File &f, Mems<T> &records, UInt count, Int record_size, Fields fields) {
+// not hold them. A record of the structure's own size has its layout (the offsets pinned above):
+// such records come in one run, and finish then only clears what a reader must not trust (the
+// name's last byte, the reserved bytes). Other layouts move field by field.
+template <typename T, typename Fields, typename Finish>
+Bool ReadRecords(File &f, Mems<T> &records, UInt count, Int record_size, Fields fields, Finish finish) {
   records.del();
   Long size = Long(count) * record_size;
   if (size > f.left() || size > 0x7FFFFFFF) return false;
+  if (record_size == Int(sizeof(T))) {
+    records.setNumUnconstructed(Int(count));
+    if (!f.getRaw(records.data(), Int(size))) return false;
+    for (T &record : records) finish(record);
+    return true;
+  }
   // Straight from a memory file's bytes, else through a buffer.
   Memt<Byte> buffer;
   const Byte *bytes = f.memRun(size);
@@ -115,8 +124,12 @@ template <typename T, typename Fields> Bool ReadRecords(File &f, Mems<T> &record
 
 // The bone and point records of version V.
 template <UInt V> Bool ReadSkeletonRecords(File &f, Skeleton &skel, UInt bones, UInt points) {
-  return ReadRecords(f, skel.bones, bones, BoneRecordSize(V), [](RecordBytes<true> &r, SkelBone &b) { BoneFields<V>(r, b); }) &&
-         ReadRecords(f, skel.points, points, PointRecordSize(V), [](RecordBytes<true> &r, SkelPoint &p) { PointFields<V>(r, p); });
+  return ReadRecords(
+             f, skel.bones, bones, BoneRecordSize(V), [](RecordBytes<true> &r, SkelBone &b) { BoneFields<V>(r, b); },
+             [](SkelBone &b) { b.name[31] = 0, b.reserved = 0; }) &&
+         ReadRecords(
+             f, skel.points, points, PointRecordSize(V), [](RecordBytes<true> &r, SkelPoint &p) { PointFields<V>(r, p); },
+             [](SkelPoint &p) { p.name[31] = 0, p.reserved[0] = p.reserved[1] = p.reserved[2] = 0; });
 }
 using SkeletonRecordsReader = Bool (*)(File &f, Skeleton &skel, UInt bones, UInt points);
 constexpr SkeletonRecordsReader SkeletonRecordsReaders[] = {ReadSkeletonRecords<0>, ReadSkeletonRecords<1>, ReadSkeletonRecords<2>,

@@ -3,6 +3,8 @@
 // rarely changes size (the characters of a Str, the parts of a mesh). Every count change takes
 // a block of exactly the new size, so appending one at a time costs O(n^2) copying.
 // In the tutorial program operator[] checks its index (ElementRange.h); the editor's does not.
+#include <type_traits>
+
 #include "services/ErrorExit.h"
 #include "memory/ElementRange.h"
 #include "memory/ElmClass.h"
@@ -51,6 +53,14 @@ template <typename T> class Mems {
   T *end() const { return data_ + elms_; }
 
   void setNum(Int num) { resize(num, false); }
+  // Replaces the elements by num unconstructed ones, whose bytes the caller fills before any is
+  // read: for types a byte copy makes whole, read in one run from a file.
+  void setNumUnconstructed(Int num) {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>, "its objects must come from bytes alone");
+    del();
+    data_ = Alloc<T>(num < 0 ? 0 : num);
+    elms_ = num < 0 ? 0 : num;
+  }
   Int addNum(Int num) {
     Int old = elms_;
     setNum(Int(Long(elms_) + num > 0x7FFFFFFF ? 0x7FFFFFFF : elms_ + num));
