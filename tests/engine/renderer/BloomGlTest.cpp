@@ -10,9 +10,11 @@ using namespace XN;
 namespace {
 class BloomGl : public XNTest::EffectPassGl {
  protected:
-  // The defaults (other suites change them): the original kept as it is, cut 0.3, scale 0.6.
+  // The defaults (other suites change them): the original kept as it is, cut 0.3, scale 0.6,
+  // and no glow (the frame's flag, which drawing a glowing material outside a frame leaves set).
   void SetUp() override {
     EffectPassGl::SetUp();
+    Renderer.glow = false;
     D.bloomOriginal(1);
     D.bloomContrast(1);
     D.bloomCut(0.3f);
