@@ -118,6 +118,7 @@ inline Bytes VorbisFile(const Samples &s, int channels, int frequency) {
 // padding of the last frame. input_rate is what the header says the source's rate was (Opus
 // itself is always 48000 Hz).
 inline Bytes OggOpusFile(const Samples &s, int channels, unsigned input_rate = 48000) {
+  if (channels < 1 || channels > 8) return {};  // the mapping families made here hold at most 8
   const int frame = 960, family = channels > 2 ? 1 : 0;
   int streams = 0, coupled = 0, error = 0;
   unsigned char mapping[8] = {0, 1};
