@@ -1,199 +1,270 @@
-// The renderer's bloom pass at 1280 x 720 on llvmpipe (RendererClass::bloom with the display's
-// defaults: the source reduced to half size in one bilinear tap, two rounds of the 9-tap
-// separable blur at half size, the sum drawn into the destination), next to a hand-written GL
-// loop doing the same reads and writes: the same two half-size targets of the type the renderer
-// picks, the same taps (one bilinear reduction tap, 9 taps a blur axis with the same Gaussian
-// weights, the composition reading the source and the blurred target) and the same number of
-// full-screen draws. One iteration is one pass, finished on the device.
+// The renderer's screen-effect passes at 1280 x 720 on llvmpipe, each next to a hand-written GL
+// loop doing the same reads and writes: targets of the sizes and image types the pass uses, the
+// same taps a pixel (a separable blur of the same reach and Gaussian weights) and the same number
+// of full-screen draws and clears. The display's defaults but for the ambient occlusion level
+// (1: four taps a pixel, the pattern turned per pixel, with the normal buffer). One iteration is
+// one pass of each, paired and timed as EffectPassBench.h says; read the medians of the
+// repetitions, e.g. with --benchmark_repetitions=9.
 //
-// BloomPaired runs one pass of each in every iteration, alternating which goes first, so a
-// change of the machine's load favours neither: ms_ours and ms_hand are their mean wall times
-// per pass, ours_vs_hand the engine's passes per second as a fraction of the hand loop's
-// (ms_hand / ms_ours); read the median of the repetitions, e.g. with --benchmark_repetitions=9.
-// "stage_ms_reduce", "stage_ms_blur" and "stage_ms_compose" time the hand loop's stages, each
-// finished on the device (a separate untimed-pair run after the main loop).
-#include <benchmark/benchmark.h>
-
-#include <chrono>
+// - BloomPaired: the source reduced to half size in one bilinear tap, two rounds of the 9-tap
+//   blur there, the sum drawn into the destination (stages reduce, blur, compose).
+// - EyeAdaptPaired: the frame's brightness over 4 x 4 taps a texel into 64 x 64, then by four
+//   bilinear taps into 16 x 16, 4 x 4 and 1 x 1 ("F32"), mixed with the kept luminance into the
+//   other 1 x 1 target, and the frame drawn scaled by it (stages reduce, update, adapt).
+// - MotionBlurPaired: the camera's motion from the linear depth into a quarter-size "RGBA"
+//   target, spread over 9 texels along x and then y, smoothed over 3 x 3, and the frame averaged
+//   over 6 taps along it (stages convert, spread, blur).
+// - DepthOfFieldPaired: the frame reduced to half size over 2 x 2 taps with the blur amount from
+//   the depth, one round of the 9-tap blur, and the frame mixed towards it by depth (stages
+//   reduce, blur, mix).
+// - AmbientOcclusionPaired: the normals and the depth copied down to half size, the term drawn
+//   into a cleared "ONE" target, and blurred over 3 x 3 by depth into another (stages reduce,
+//   occlusion, blur).
 #include <cmath>
 #include <string>
 
-#include "GlDisplayBench.h"
-#include "gl/GlBuffer.h"
-#include "gl/GlCalls.h"
-#include "gl/GlFramebufferCache.h"
-#include "gl/GlImageDevice.h"
-#include "gl/GlProgram.h"
-#include "graphics/Display.h"
-#include "graphics/ImageRTPtr.h"
-#include "graphics/Renderer.h"
-#include "image/Image.h"
-#include "image/ImageRT.h"
+#include "EffectPassBench.h"
+#include "services/Time.h"
 
 using namespace XN;
+using XNBench::EffectH;
+using XNBench::EffectScene;
+using XNBench::EffectW;
+using XNBench::Effects;
+using XNBench::HandImage;
+using XNBench::HandPass;
+using XNBench::SeparableBlurBody;
+using XNBench::StageClock;
 
 namespace {
-constexpr Int FrameW = 1280, FrameH = 720, HalfW = FrameW / 2, HalfH = FrameH / 2, Reach = 4;
+constexpr Int HalfW = EffectW / 2, HalfH = EffectH / 2, QuarterW = EffectW / 4, QuarterH = EffectH / 4;
 
-// A full-screen triangle whose fragment stage reads "col" (unit 0) and "col1" (unit 1) at uv,
-// with "pix" the texel of col and "p" free parameters.
-struct HandPass {
-  GlProgram program;
-  Int pix = -1, p = -1;
-  Bool create(const std::string &body) {
-    if (!program.create("#version 330 core\nout vec2 uv;\nvoid main() {\n  vec2 q = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);\n"
-                        "  uv = q;\n  gl_Position = vec4(q * 2.0 - 1.0, 0.0, 1.0);\n}\n",
-                        ("#version 330 core\nin vec2 uv;\nuniform sampler2D col, col1;\nuniform vec3 pix, p;\nout vec4 o;\n" + body).c_str()))
-      return false;
-    Gl->UseProgram(program.glName());
-    Gl->Uniform1i(Gl->GetUniformLocation(program.glName(), "col"), 0);
-    Gl->Uniform1i(Gl->GetUniformLocation(program.glName(), "col1"), 1);
-    pix = Gl->GetUniformLocation(program.glName(), "pix");
-    p = Gl->GetUniformLocation(program.glName(), "p");
-    Gl->UseProgram(0);
-    return true;
+// The projection's scale of x and y (the display's view: vertical field of view 1 radian), and z.
+Vec ProjectionScale(Flt z = 0) {
+  const Flt y = 1 / std::tan(0.5f);
+  return Vec(y * EffectH / EffectW, y, z);
+}
+// The view-space position behind texture coordinates t from the linear depth in sampler s, q.xy
+// the projection's scale.
+const char *const ViewPosCode =
+    "vec3 ViewPos(sampler2D s, vec2 t) {\n  float z = texture(s, t).r;\n"
+    "  return vec3((t.x * 2.0 - 1.0) * z / q.x, (1.0 - t.y * 2.0) * z / q.y, z);\n}\n";
+
+// A half-size pair of rt_type and the rounds of the 9-tap blur there: x from the first target
+// into the second, y back into the first.
+struct HalfBlur {
+  HandImage pair[2];
+  HandPass *x, *y;
+  HalfBlur(EffectScene &s, Int rt_type) {
+    for (HandImage &t : pair) t = s.target(HalfW, HalfH, rt_type);
+    x = s.pass(SeparableBlurBody(4, false));
+    y = s.pass(SeparableBlurBody(4, true));
+  }
+  void run(const EffectScene &s, Int rounds) const {
+    for (Int i = 0; i < rounds; i++) {
+      s.draw(*x, pair[1], {&pair[0]});
+      s.draw(*y, pair[0], {&pair[1]});
+    }
   }
 };
 
-// The blur's taps: the same Gaussian over 4 texels each side as the engine's, its weights
-// written out as constants.
-std::string BlurBody(Bool y) {
-  const Flt s = Reach * 0.5f;
-  Flt total = 0;
-  for (Int k = -Reach; k <= Reach; k++) total += std::exp(-Flt(k * k) / (2 * s * s));
-  std::string body = "void main() {\n  vec2 t = " + std::string(y ? "vec2(0.0, pix.y)" : "vec2(pix.x, 0.0)") + ";\n  o = vec4(0.0)";
-  for (Int k = -Reach; k <= Reach; k++)
-    body += " + texture(col, uv + t * " + std::to_string(Flt(k)) + ") * " + std::to_string(std::exp(-Flt(k * k) / (2 * s * s)) / total);
-  return body + ";\n}\n";
-}
-
-struct BloomScene {
-  XNBench::GlDisplayBench display;
-  Image source;  // the scene: bright squares on a dark gradient
-  // The hand-written loop's targets (the destination of the source's size, the half-size pair),
-  // passes and empty vertex array.
-  ImageHw *dest = nullptr, *pair[2] = {};
-  GlAttachments destSet{}, pairSet[2]{};
-  HandPass reduce, blurX, blurY, compose;
-  UInt vao = 0, sampler = 0;  // sampler: bilinear, clamped to the edges
-  Bool ready = false;
-
-  BloomScene() {
-    if (!display.create(FrameW, FrameH, 100, 256)) return;
-    if (!source.createTry(FrameW, FrameH, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1) || !source.lock(LOCK_WRITE)) return;
-    for (Int y = 0; y < FrameH; y++)
-      for (Int x = 0; x < FrameW; x++) {
-        Bool bright = (x / 80 + y / 80) % 3 == 0;
-        source.setColor(x, y, bright ? Color(250, 240, 220, 255) : Color(Byte(x * 60 / FrameW), Byte(y * 60 / FrameH), 30, 255));
-      }
-    source.unlock();
-    ImageRTPtr probe;  // the type the renderer's half-size blur pair gets
-    probe.get(HalfW, HalfH, RT_RGB, 1);
-    IMAGE_TYPE pairType = probe->type();
-    probe.clear();
-    dest = display.images->create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(FrameW, FrameH, 1), 1, 1);
-    for (Int i = 0; i < 2; i++) pair[i] = display.images->create(IMAGE_RT, pairType, VecI(HalfW, HalfH, 1), 1, 1);
-    if (!dest || !pair[0] || !pair[1]) return;
-    destSet.color[0] = display.images->attachment(*dest);
-    for (Int i = 0; i < 2; i++) pairSet[i].color[0] = display.images->attachment(*pair[i]);
-    if (!reduce.create("void main() {\n  vec4 c = texture(col, uv);\n  o = vec4(max(c.rgb * p.x - p.y, 0.0), 1.0);\n}\n") ||
-        !blurX.create(BlurBody(false)) || !blurY.create(BlurBody(true)) ||
-        !compose.create("void main() {\n  vec4 c = texture(col, uv);\n"
-                        "  o = vec4((c.rgb * p.x + p.y) * p.z + texture(col1, uv).rgb, c.a);\n}\n"))
-      return;
-    Gl->GenVertexArrays(1, &vao);
-    Gl->GenSamplers(1, &sampler);
-    for (GLenum f : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) Gl->SamplerParameteri(sampler, f, GL_LINEAR);
-    for (GLenum w : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) Gl->SamplerParameteri(sampler, w, GL_CLAMP_TO_EDGE);
-    ready = true;
+struct BloomHand {
+  HalfBlur blur;
+  HandPass *reduce, *compose;
+  explicit BloomHand(EffectScene &s) : blur(s, RT_RGB) {
+    reduce = s.pass("void main() {\n  vec4 c = texture(col, uv);\n  o = vec4(max(c.rgb * p.x - p.y, 0.0), 1.0);\n}\n");
+    compose = s.pass("void main() {\n  vec4 c = texture(col, uv);\n  o = vec4((c.rgb * p.x + p.y) * p.z + texture(col1, uv).rgb, c.a);\n}\n");
   }
-  ~BloomScene() {
-    if (!display.context.created()) return;
-    Gl->Finish();
-    if (vao) Gl->DeleteVertexArrays(1, &vao);
-    if (sampler) Gl->DeleteSamplers(1, &sampler);
-    for (HandPass *h : {&reduce, &blurX, &blurY, &compose}) h->program.del();
-    if (dest) display.images->release(dest);
-    for (ImageHw *t : pair)
-      if (t) display.images->release(t);
-    source.del();
-  }
-  // One full-screen draw of pass into set (w x h) from a (and b on unit 1), a's texel size w_a x h_a.
-  void draw(const HandPass &pass, const GlAttachments &set, Int w, Int h, ImageHw &a, Int w_a, Int h_a, ImageHw *b = nullptr) {
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
-    Gl->Viewport(0, 0, w, h);
-    Gl->UseProgram(pass.program.glName());
-    Gl->Uniform3f(pass.pix, 1.0f / w_a, 1.0f / h_a, 0);
-    Gl->Uniform3f(pass.p, D.bloomScale(), 0.0f, 0);
-    if (b) {
-      Gl->ActiveTexture(GL_TEXTURE1);
-      Gl->BindTexture(GL_TEXTURE_2D, display.images->texture(*b));
-      Gl->Uniform3f(pass.p, 1, 0, 1);
-    }
-    Gl->ActiveTexture(GL_TEXTURE0);
-    Gl->BindTexture(GL_TEXTURE_2D, display.images->texture(a));
-    Gl->DrawArrays(GL_TRIANGLES, 0, 3);
-  }
-  // The hand-written pass, its stages finished on the device and timed into ms when given.
-  void handPass(Dbl *ms = nullptr) {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point t = Clock::now();
-    auto stage = [&](Int i) {
-      if (!ms) return;
-      Gl->Finish();
-      Clock::time_point now = Clock::now();
-      ms[i] += std::chrono::duration<Dbl, std::milli>(now - t).count();
-      t = now;
-    };
-    for (GLenum cap : {GL_CULL_FACE, GL_BLEND, GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_DEPTH_TEST}) Gl->Disable(cap);
-    Gl->ColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    for (Int unit : {0, 1}) Gl->BindSampler(unit, sampler);
-    Gl->BindVertexArray(vao);
-    draw(reduce, pairSet[0], HalfW, HalfH, *source.hw(), FrameW, FrameH);
+  void run(EffectScene &s, StageClock &stage) const {
+    s.draw(*reduce, blur.pair[0], {&s.colourIn}, Vec(D.bloomScale(), D.bloomCut(), 0));
     stage(0);
-    for (Int i = 0; i < D.bloomBlurs(); i++) {
-      draw(blurX, pairSet[1], HalfW, HalfH, *pair[0], HalfW, HalfH);
-      draw(blurY, pairSet[0], HalfW, HalfH, *pair[1], HalfW, HalfH);
-    }
+    blur.run(s, D.bloomBlurs());
     stage(1);
-    draw(compose, destSet, FrameW, FrameH, *source.hw(), FrameW, FrameH, pair[0]);
+    s.draw(*compose, s.dest, {&s.colourIn, &blur.pair[0]}, Vec(1, 0, 1));
     stage(2);
-    Gl->BindVertexArray(0);
   }
 };
-BloomScene &Scene() {
-  static BloomScene scene;
-  return scene;
-}
 
 void BloomPaired(benchmark::State &state) {
-  BloomScene &s = Scene();
-  if (!s.ready) return state.SkipWithError("no GL context or display");
-  using Clock = std::chrono::steady_clock;
-  Dbl ours = 0, hand = 0;
-  Int i = 0;
-  for (auto _ : state) {
-    for (Int side : {i & 1, 1 - (i & 1)}) {
-      Clock::time_point t0 = Clock::now();
-      if (side)
-        s.handPass();
-      else
-        Renderer.bloom(&s.source, &Renderer.mainColor, false);
-      Gl->Finish();
-      (side ? hand : ours) += std::chrono::duration<Dbl, std::milli>(Clock::now() - t0).count();
-      if (side) D.resetStates(), XNBench::RebindRendererTargets(*s.display.images);  // untimed: the hand loop's state is behind the layer's caches
-    }
-    i++;
-  }
-  state.counters["ms_ours"] = ours / Dbl(state.iterations());
-  state.counters["ms_hand"] = hand / Dbl(state.iterations());
-  state.counters["ours_vs_hand"] = ours > 0 ? hand / ours : 0;
-  Dbl stages[3] = {};
-  constexpr Int StageRuns = 10;
-  for (Int r = 0; r < StageRuns; r++) s.handPass(stages);
-  D.resetStates();
-  for (Int k = 0; k < 3; k++)
-    state.counters[std::string("stage_ms_") + (k == 0 ? "reduce" : k == 1 ? "blur" : "compose")] = stages[k] / StageRuns;
+  XNBench::Paired<BloomHand>(
+      state, [] { Renderer.bloom(Effects().colour.data(), &Renderer.mainColor, false); }, {"reduce", "blur", "compose"});
 }
 BENCHMARK(BloomPaired)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct EyeAdaptHand {
+  static constexpr Int Levels = 4;  // 64, 16, 4, 1
+  HandImage level[Levels], lum[2];
+  Int lumIndex = 0;
+  HandPass *first, *next, *update, *adapt;
+  explicit EyeAdaptHand(EffectScene &s) {
+    for (Int j = 0, side = 64; j < Levels; j++, side /= 4) level[j] = s.target(side, side, RT_F32);
+    for (HandImage &l : lum) {
+      l = s.typedTarget(1, 1, Renderer.lum[0].type());
+      if (l.hw) EffectScene::clear(l, Vec4(1, 1, 1, 1));
+    }
+    first = s.pass(
+        "void main() {\n  float s = 0.0;\n  for (int y = 0; y < 4; y++)\n    for (int x = 0; x < 4; x++)\n"
+        "      s += dot(texture(col, uv + q.xy * ((vec2(x, y) + 0.5) / 4.0 - 0.5)).rgb, vec3(0.2126, 0.7152, 0.0722));\n"
+        "  o = vec4(s / 16.0);\n}\n");
+    next = s.pass(
+        "void main() {\n  o = vec4((texture(col, uv - pix).r + texture(col, uv + vec2(pix.x, -pix.y)).r +\n"
+        "            texture(col, uv + vec2(-pix.x, pix.y)).r + texture(col, uv + pix).r) * 0.25);\n}\n");
+    update = s.pass(
+        "void main() {\n  float l = mix(texture(col, vec2(0.5)).r, texture(col1, vec2(0.5)).r, p.x);\n"
+        "  if (isnan(l) || isinf(l)) l = 1.0;\n  o = vec4(l);\n}\n");
+    adapt = s.pass(
+        "void main() {\n  float l = texture(col1, vec2(0.5)).r;\n  vec4 c = texture(col, uv);\n"
+        "  o = vec4(c.rgb * clamp(p.x / max(l, 1e-4), p.y, p.z), c.a);\n}\n");
+  }
+  void run(EffectScene &s, StageClock &stage) {
+    s.draw(*first, level[0], {&s.colourIn}, {}, Vec(1.0f / level[0].w, 1.0f / level[0].h, 0));
+    for (Int j = 1; j < Levels; j++) s.draw(*next, level[j], {&level[j - 1]});
+    stage(0);
+    const HandImage &old = lum[lumIndex];
+    lumIndex ^= 1;
+    s.draw(*update, lum[lumIndex], {&level[Levels - 1], &old}, Vec(EyeAdaptStep(D.eyeAdaptSpeed(), Time.delta), 0, 0));
+    stage(1);
+    s.draw(*adapt, s.dest, {&s.colourIn, &lum[lumIndex]}, Vec(D.hdrExposure(), D.hdrMaxDark(), D.hdrMaxBright()));
+    stage(2);
+  }
+};
+
+void EyeAdaptPaired(benchmark::State &state) {
+  XNBench::Paired<EyeAdaptHand>(state, [] { Renderer.eyeAdapt(Effects().colour.data(), &Renderer.mainColor); }, {"reduce", "update", "adapt"});
+}
+BENCHMARK(EyeAdaptPaired)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The motion target's coding: rg the motion (0.5 still), b its length.
+const char *const MotionCode =
+    "vec4 Encode(vec2 m) {\n  m = clamp(m * 4.0, -0.5, 0.49);\n  return vec4((128.0 + m * 255.0) / 255.0, length(m), 1.0);\n}\n"
+    "vec2 Decode(vec4 c) { return (c.rg * 255.0 - 128.0) / (255.0 * 4.0); }\n";
+
+// The longest motion over 4 texels each side along one axis.
+std::string OverlapBody(Bool y) {
+  return std::string("void main() {\n  vec2 t = ") + (y ? "vec2(0.0, pix.y)" : "vec2(pix.x, 0.0)") +
+         ";\n  vec4 best = texture(col, uv);\n  for (int k = -4; k <= 4; k++) {\n    vec4 c = texture(col, uv + t * float(k));\n"
+         "    if (c.b > best.b) best = c;\n  }\n  o = best;\n}\n";
+}
+
+// The camera's velocity while motion blur runs (world units a second, sideways).
+const Vec MotionCameraVel(20, 0, 0);
+
+struct MotionBlurHand {
+  HandImage pair[2];
+  HandPass *convert, *overlapX, *overlapY, *leak, *blur;
+  explicit MotionBlurHand(EffectScene &s) {
+    for (HandImage &t : pair) t = s.target(QuarterW, QuarterH, RT_RGBA);
+    convert = s.pass(std::string(MotionCode) + ViewPosCode +
+                     "vec2 ToUV(vec3 v) { return vec2(0.5 + v.x * q.x / v.z * 0.5, 0.5 - v.y * q.y / v.z * 0.5); }\n"
+                     "void main() {\n  vec3 v = ViewPos(col, uv);\n  vec3 vel = p.xyz - cross(r.xyz, v);\n"
+                     "  o = Encode(ToUV(v + vel * q.z) - ToUV(v));\n}\n");
+    overlapX = s.pass(OverlapBody(false));
+    overlapY = s.pass(OverlapBody(true));
+    leak = s.pass(std::string(MotionCode) +
+                  "void main() {\n  vec2 sum = vec2(0.0);\n  float total = 0.0;\n  for (int y = -1; y <= 1; y++)\n"
+                  "    for (int x = -1; x <= 1; x++) {\n      vec4 c = texture(col, uv + pix * vec2(x, y));\n      float w = c.b + 1e-3;\n"
+                  "      sum += Decode(c) * w;\n      total += w;\n    }\n  o = Encode(sum / total);\n}\n");
+    blur = s.pass(std::string(MotionCode) +
+                  "void main() {\n  vec2 m = Decode(texture(col1, uv));\n  vec4 sum = vec4(0.0);\n"
+                  "  for (int k = 0; k < 6; k++) sum += texture(col, uv + m * ((float(k) + 0.5) / 6.0 * 2.0 - 1.0));\n  o = sum / 6.0;\n}\n");
+  }
+  void run(EffectScene &s, StageClock &stage) const {
+    s.draw(*convert, pair[0], {&s.depthIn}, MotionCameraVel, ProjectionScale(D.motionScale() / 2));
+    stage(0);
+    s.draw(*overlapX, pair[1], {&pair[0]});
+    s.draw(*overlapY, pair[0], {&pair[1]});
+    s.draw(*leak, pair[1], {&pair[0]});
+    stage(1);
+    s.draw(*blur, s.dest, {&s.colourIn, &pair[1]});
+    stage(2);
+  }
+};
+
+void MotionBlurPaired(benchmark::State &state) {
+  ActiveCamera.vel = MotionCameraVel;
+  XNBench::Paired<MotionBlurHand>(
+      state, [] { Renderer.motionBlur(Effects().colour.data(), &Renderer.mainColor, false); }, {"convert", "spread", "blur"});
+  ActiveCamera.vel = Vec(0, 0, 0);
+}
+BENCHMARK(MotionBlurPaired)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The blur amount at t from the linear depth in sampler s: its distance from the focus p.x over
+// the range p.y, at most 1, times the power p.z.
+const char *const DofAmountCode = "float Amount(sampler2D s, vec2 t) { return clamp(abs(texture(s, t).r - p.x) / p.y, 0.0, 1.0) * p.z; }\n";
+
+struct DepthOfFieldHand {
+  HalfBlur blur;
+  HandPass *reduce, *mixIn;
+  explicit DepthOfFieldHand(EffectScene &s) : blur(s, RT_RGBA) {
+    reduce = s.pass(std::string(DofAmountCode) +
+                    "void main() {\n  vec3 sum = vec3(0.0);\n  float amount = 0.0;\n  for (int y = 0; y < 2; y++)\n"
+                    "    for (int x = 0; x < 2; x++) {\n      vec2 t = uv + q.xy * ((vec2(x, y) + 0.5) / 2.0 - 0.5);\n"
+                    "      amount += Amount(col1, t);\n      sum += texture(col, t).rgb;\n    }\n  o = vec4(sum * 0.25, amount * 0.25);\n}\n");
+    mixIn = s.pass(std::string(DofAmountCode) +
+                   "void main() {\n  vec4 c = texture(col, uv);\n  o = vec4(mix(c.rgb, texture(col1, uv).rgb, Amount(col2, uv)), c.a);\n}\n");
+  }
+  void run(EffectScene &s, StageClock &stage) const {
+    const Vec focus(D.dofZ(), D.dofRange(), D.dofPower());
+    s.draw(*reduce, blur.pair[0], {&s.colourIn, &s.depthIn}, focus, Vec(1.0f / HalfW, 1.0f / HalfH, 0));
+    stage(0);
+    blur.run(s, D.dofBlurs());
+    stage(1);
+    s.draw(*mixIn, s.dest, {&s.colourIn, &blur.pair[0], &s.depthIn}, focus);
+    stage(2);
+  }
+};
+
+void DepthOfFieldPaired(benchmark::State &state) {
+  XNBench::Paired<DepthOfFieldHand>(
+      state, [] { Renderer.depthOfField(Effects().colour.data(), &Renderer.mainColor, false); }, {"reduce", "blur", "mix"});
+}
+BENCHMARK(DepthOfFieldPaired)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct AmbientOcclusionHand {
+  HandImage normals, depth, term[2];
+  HandPass *copy, *occlusion, *blur;
+  explicit AmbientOcclusionHand(EffectScene &s) {
+    normals = s.target(HalfW, HalfH, RT_RGB);
+    depth = s.target(HalfW, HalfH, RT_F16);
+    for (HandImage &t : term) t = s.target(HalfW, HalfH, RT_ONE);
+    copy = s.pass("void main() { o = texture(col, uv); }\n");
+    occlusion = s.pass(std::string(ViewPosCode) +
+                       "void main() {\n  vec3 v = ViewPos(col, uv);\n  vec3 n = normalize(texture(col1, uv).xyz * 2.0 - 1.0);\n"
+                       "  if (dot(n, v) > 0.0) n = -n;\n  vec2 reach = p.x * q.xy * 0.5 / max(v.z, 1e-4);\n"
+                       "  ivec2 cell = ivec2(gl_FragCoord.xy) & 3;\n  float turn = float(cell.x * 4 + cell.y) / 16.0, occlusion = 0.0;\n"
+                       "  for (int k = 0; k < 4; k++) {\n    float f = (float(k) + 0.5) / 4.0, a = (float(k) * 2.4 + turn) * 6.2831853;\n"
+                       "    vec3 d = ViewPos(col, uv + reach * f * vec2(cos(a), sin(a))) - v;\n    float dist = length(d);\n"
+                       "    if (dist > 1e-5) occlusion += max(dot(n, d / dist) - p.y, 0.0) * (1.0 - clamp(dist / (2.0 * p.x), 0.0, 1.0));\n"
+                       "  }\n  o = vec4(pow(clamp(1.0 - p.z * occlusion / 4.0, 0.0, 1.0), r.x));\n}\n");
+    blur = s.pass(
+        "void main() {\n  float z = texture(col1, uv).r, sum = 0.0, total = 0.0;\n  for (int y = -1; y <= 1; y++)\n"
+        "    for (int x = -1; x <= 1; x++) {\n      vec2 t = uv + pix * vec2(x, y);\n"
+        "      float w = 1.0 / (1.0 + abs(texture(col1, t).r - z) * 16.0 / max(z, 1e-4));\n"
+        "      sum += texture(col, t).a * w;\n      total += w;\n    }\n  o = vec4(sum / total);\n}\n");
+  }
+  void run(EffectScene &s, StageClock &stage) const {
+    s.draw(*copy, normals, {&s.normalIn});
+    s.draw(*copy, depth, {&s.depthIn});
+    stage(0);
+    EffectScene::clear(term[0], Vec4(1, 1, 1, 1));
+    s.draw(*occlusion, term[0], {&depth, &normals}, Vec(D.ambRange().x, D.ambBias(), D.ambScale()), ProjectionScale(), Vec(D.ambContrast(), 0, 0));
+    stage(1);
+    EffectScene::clear(term[1], Vec4(1, 1, 1, 1));
+    s.draw(*blur, term[1], {&term[0], &s.depthIn});
+    stage(2);
+  }
+};
+
+void AmbientOcclusionPaired(benchmark::State &state) {
+  D.ambientMode(1);
+  XNBench::Paired<AmbientOcclusionHand>(
+      state,
+      [] {
+        Renderer.ambientOcclusionPass();
+        Renderer.ambientOcclusion.clear();
+      },
+      {"reduce", "occlusion", "blur"});
+  D.ambientMode(0);
+}
+BENCHMARK(AmbientOcclusionPaired)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
