@@ -19,6 +19,8 @@
 // ms_ours and ms_hand are their mean wall times per pass, ours_vs_hand the engine's passes per
 // second as a fraction of the hand loop's (ms_hand / ms_ours). "stage_ms_<name>" time the hand
 // loop's stages, each finished on the device (a separate run after the main loop).
+// "draws_<side>", "clears_<side>" and "gl_calls_<side>" count one pass of each side's GL calls
+// (a separate run before the main loop).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -33,6 +35,7 @@
 #include "GlDisplayBench.h"
 #include "geometry/Rect.h"
 #include "gl/GlCalls.h"
+#include "gl/GlCounter.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlProgram.h"
@@ -255,6 +258,25 @@ void Paired(benchmark::State &state, const std::function<void()> &ours, std::ini
   StageClock untimed;
   ours();
   handPass(untimed);
+  Gl->Finish();
+  D.resetStates(), RebindRendererTargets(*s.display.images);
+  {
+    GlCounter counter;
+    auto count = [&](const char *side) {
+      const Long draws = counter.calls(GL_FN_DrawArrays) + counter.calls(GL_FN_DrawElements) + counter.calls(GL_FN_DrawElementsBaseVertex) +
+                         counter.calls(GL_FN_DrawRangeElements);
+      const Long clears = counter.calls(GL_FN_Clear) + counter.calls(GL_FN_ClearBufferfv) + counter.calls(GL_FN_ClearBufferiv) +
+                          counter.calls(GL_FN_ClearBufferfi);
+      state.counters[std::string("draws_") + side] = Dbl(draws);
+      state.counters[std::string("clears_") + side] = Dbl(clears);
+      state.counters[std::string("gl_calls_") + side] = Dbl(counter.total());
+      counter.reset();
+    };
+    ours();
+    count("ours");
+    handPass(untimed);
+    count("hand");
+  }
   Gl->Finish();
   D.resetStates(), RebindRendererTargets(*s.display.images);
   using Clock = std::chrono::steady_clock;
