@@ -9,10 +9,11 @@
 // buffer; a camera at the origin looking along +z. For the hand loops: full-screen passes
 // (HandPass: one triangle without vertex buffers whose texture coordinates run down the target
 // like its rows under the layer's top-left clip control; samplers "col", "col1", "col2" on units
-// 0-2, "pix" the texel of the first input, "p", "q", "r" free vec3 values), targets of the image
-// type the renderer's pool picks for a target type (HandImage), one bilinear sampler clamped to
-// the edges and an empty vertex array. A hand loop that cannot be made skips its benchmark with
-// the reason (a pass's build log, a target's size).
+// 0-2, each bilinear or, as the renderer reads the linear depth, unfiltered; "pix" the texel of
+// the first input, "p", "q", "r" free vec3 values), targets of the image type the renderer's pool
+// picks for a target type (HandImage), two samplers clamped to the edges (bilinear, unfiltered)
+// and an empty vertex array. A hand loop that cannot be made skips its benchmark with the reason
+// (a pass's build log, a target's size).
 //
 // Paired runs one engine pass and one hand-written pass in every iteration, alternating which
 // goes first so that a change of the machine's load favours neither, each finished on the device:
@@ -54,7 +55,9 @@ constexpr XN::Int EffectW = 1280, EffectH = 720;
 struct HandPass {
   XN::GlProgram program;
   XN::Int pix = -1, p = -1, q = -1, r = -1;
-  XN::Bool create(const std::string &body) {
+  XN::UInt pointUnits = 0;  // bit i: unit i read without filtering
+  XN::Bool create(const std::string &body, XN::UInt point_units) {
+    pointUnits = point_units;
     using namespace XN;
     if (!program.create("#version 330 core\nout vec2 uv;\nvoid main() {\n  vec2 q = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);\n"
                         "  uv = q;\n  gl_Position = vec4(q.x * 2.0 - 1.0, 1.0 - q.y * 2.0, 0.0, 1.0);\n}\n",
@@ -103,7 +106,7 @@ struct EffectScene {
   HandImage colourIn, depthIn, normalIn, dest;  // dest: an R8G8B8A8 target of the frame's size
   std::deque<HandPass> passes;
   std::vector<XN::ImageHw *> owned;
-  XN::UInt vao = 0, sampler = 0;
+  XN::UInt vao = 0, linear = 0, point = 0;  // samplers clamped to the edges
   XN::Bool ready = false;
   std::string problem;  // the first hand-written pass or target that could not be made, and why
 
@@ -136,9 +139,11 @@ struct EffectScene {
     colourIn = image(*colour), depthIn = image(*depth), normalIn = image(*normal);
     dest = typedTarget(EffectW, EffectH, IMAGE_R8G8B8A8);
     Gl->GenVertexArrays(1, &vao);
-    Gl->GenSamplers(1, &sampler);
-    for (GLenum f : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) Gl->SamplerParameteri(sampler, f, GL_LINEAR);
-    for (GLenum w : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) Gl->SamplerParameteri(sampler, w, GL_CLAMP_TO_EDGE);
+    for (UInt *sampler : {&linear, &point}) {
+      Gl->GenSamplers(1, sampler);
+      for (GLenum f : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER}) Gl->SamplerParameteri(*sampler, f, sampler == &linear ? GL_LINEAR : GL_NEAREST);
+      for (GLenum w : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) Gl->SamplerParameteri(*sampler, w, GL_CLAMP_TO_EDGE);
+    }
     ready = problem.empty();
   }
   ~EffectScene() {
@@ -146,17 +151,20 @@ struct EffectScene {
     if (!display.context.created()) return;
     Gl->Finish();
     if (vao) Gl->DeleteVertexArrays(1, &vao);
-    if (sampler) Gl->DeleteSamplers(1, &sampler);
+    for (UInt *sampler : {&linear, &point})
+      if (*sampler) Gl->DeleteSamplers(1, sampler);
     for (HandPass &h : passes) h.program.del();
     for (ImageHw *t : owned) display.images->release(t);
     Renderer.linearDepth.clear();
     Renderer.normal.clear();
     colour.clear(), depth.clear(), normal.clear();
   }
-  // A full-screen pass of the fragment body; null (and the problem noted) when it fails.
-  HandPass *pass(const std::string &body) {
+  // A full-screen pass of the fragment body reading the units of the bits of point_units without
+  // filtering (as the renderer reads the linear depth as "Pos"), the others bilinear; null (and
+  // the problem noted) when it fails.
+  HandPass *pass(const std::string &body, XN::UInt point_units = 0) {
     passes.emplace_back();
-    if (passes.back().create(body)) return &passes.back();
+    if (passes.back().create(body, point_units)) return &passes.back();
     if (problem.empty()) problem = "a hand-written pass does not build: " + std::string(passes.back().program.log());
     return nullptr;
   }
@@ -188,7 +196,6 @@ struct EffectScene {
     using namespace XN;
     for (GLenum cap : {GL_CULL_FACE, GL_BLEND, GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_DEPTH_TEST}) Gl->Disable(cap);
     Gl->ColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    for (Int unit : {0, 1, 2}) Gl->BindSampler(unit, sampler);
     Gl->BindVertexArray(vao);
   }
   static void end() { XN::Gl->BindVertexArray(0); }
@@ -210,6 +217,7 @@ struct EffectScene {
     Gl->Uniform3f(pass.r, r.x, r.y, r.z);
     Int unit = 0;
     for (const HandImage *in : inputs) {
+      Gl->BindSampler(unit, pass.pointUnits >> unit & 1 ? point : linear);
       Gl->ActiveTexture(GL_TEXTURE0 + unit++);
       Gl->BindTexture(GL_TEXTURE_2D, display.images->texture(*in->hw));
     }

@@ -1,7 +1,8 @@
 // The renderer's screen-effect passes at 1280 x 720 on llvmpipe, each next to a hand-written GL
 // loop doing the same reads and writes: targets of the sizes and image types the pass uses, the
-// same taps a pixel (a separable blur of the same reach and Gaussian weights) and the same number
-// of full-screen draws and clears. The display's defaults but for the ambient occlusion level
+// same taps a pixel, filtered alike (a separable blur of the same reach and Gaussian weights; the
+// linear depth read unfiltered where the renderer reads it as "Pos") and the same number of
+// full-screen draws and clears. The display's defaults but for the ambient occlusion level
 // (1: four taps a pixel, the pattern turned per pixel, with the normal buffer). One iteration is
 // one pass of each, paired and timed as EffectPassBench.h says; read the medians of the
 // repetitions, e.g. with --benchmark_repetitions=9.
@@ -38,6 +39,8 @@ using XNBench::StageClock;
 
 namespace {
 constexpr Int HalfW = EffectW / 2, HalfH = EffectH / 2, QuarterW = EffectW / 4, QuarterH = EffectH / 4;
+// The unit of a pass that reads the linear depth unfiltered, as the renderer reads it ("Pos").
+constexpr UInt DepthOn0 = 1, DepthOn1 = 2, DepthOn2 = 4;
 
 // The projection's scale of x and y (the display's view: vertical field of view 1 radian), and z.
 Vec ProjectionScale(Flt z = 0) {
@@ -157,7 +160,8 @@ struct MotionBlurHand {
     convert = s.pass(std::string(MotionCode) + ViewPosCode +
                      "vec2 ToUV(vec3 v) { return vec2(0.5 + v.x * q.x / v.z * 0.5, 0.5 - v.y * q.y / v.z * 0.5); }\n"
                      "void main() {\n  vec3 v = ViewPos(col, uv);\n  vec3 vel = p.xyz - cross(r.xyz, v);\n"
-                     "  o = Encode(ToUV(v + vel * q.z) - ToUV(v));\n}\n");
+                     "  o = Encode(ToUV(v + vel * q.z) - ToUV(v));\n}\n",
+                     DepthOn0);
     overlapX = s.pass(OverlapBody(false));
     overlapY = s.pass(OverlapBody(true));
     leak = s.pass(std::string(MotionCode) +
@@ -199,9 +203,11 @@ struct DepthOfFieldHand {
     reduce = s.pass(std::string(DofAmountCode) +
                     "void main() {\n  vec3 sum = vec3(0.0);\n  float amount = 0.0;\n  for (int y = 0; y < 2; y++)\n"
                     "    for (int x = 0; x < 2; x++) {\n      vec2 t = uv + q.xy * ((vec2(x, y) + 0.5) / 2.0 - 0.5);\n"
-                    "      amount += Amount(col1, t);\n      sum += texture(col, t).rgb;\n    }\n  o = vec4(sum * 0.25, amount * 0.25);\n}\n");
+                    "      amount += Amount(col1, t);\n      sum += texture(col, t).rgb;\n    }\n  o = vec4(sum * 0.25, amount * 0.25);\n}\n",
+                    DepthOn1);
     mixIn = s.pass(std::string(DofAmountCode) +
-                   "void main() {\n  vec4 c = texture(col, uv);\n  o = vec4(mix(c.rgb, texture(col1, uv).rgb, Amount(col2, uv)), c.a);\n}\n");
+                   "void main() {\n  vec4 c = texture(col, uv);\n  o = vec4(mix(c.rgb, texture(col1, uv).rgb, Amount(col2, uv)), c.a);\n}\n",
+                   DepthOn2);
   }
   void run(EffectScene &s, StageClock &stage) const {
     const Vec focus(D.dofZ(), D.dofRange(), D.dofPower());
@@ -235,12 +241,14 @@ struct AmbientOcclusionHand {
                        "  for (int k = 0; k < 4; k++) {\n    float f = (float(k) + 0.5) / 4.0, a = (float(k) * 2.4 + turn) * 6.2831853;\n"
                        "    vec3 d = ViewPos(col, uv + reach * f * vec2(cos(a), sin(a))) - v;\n    float dist = length(d);\n"
                        "    if (dist > 1e-5) occlusion += max(dot(n, d / dist) - p.y, 0.0) * (1.0 - clamp(dist / (2.0 * p.x), 0.0, 1.0));\n"
-                       "  }\n  o = vec4(pow(clamp(1.0 - p.z * occlusion / 4.0, 0.0, 1.0), r.x));\n}\n");
+                       "  }\n  o = vec4(pow(clamp(1.0 - p.z * occlusion / 4.0, 0.0, 1.0), r.x));\n}\n",
+                       DepthOn0);
     blur = s.pass(
         "void main() {\n  float z = texture(col1, uv).r, sum = 0.0, total = 0.0;\n  for (int y = -1; y <= 1; y++)\n"
         "    for (int x = -1; x <= 1; x++) {\n      vec2 t = uv + pix * vec2(x, y);\n"
         "      float w = 1.0 / (1.0 + abs(texture(col1, t).r - z) * 16.0 / max(z, 1e-4));\n"
-        "      sum += texture(col, t).a * w;\n      total += w;\n    }\n  o = vec4(sum / total);\n}\n");
+        "      sum += texture(col, t).a * w;\n      total += w;\n    }\n  o = vec4(sum / total);\n}\n",
+        DepthOn1);
   }
   void run(EffectScene &s, StageClock &stage) const {
     s.draw(*copy, normals, {&s.normalIn});
