@@ -51,7 +51,10 @@ stage "check sources" bash scripts/check-sources.sh build/asan
 stage "check bench sources" bash scripts/check-sources.sh build/release --only bench/
 # scripts/fuzz.sh builds with clang, which refuses some code g++ takes.
 stage "check clang" bash scripts/check-clang.sh build/clang
-stage "test asan" env -C build/asan ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs"
+# A 32 MB quarantine instead of 256 MB still holds the tests' recent frees for use-after-free
+# reports; the default one made the GL tests' shader compiles (llvmpipe's LLVM frees many large
+# blocks) unmap memory at every free once full: a shard took 44% less processor time with it.
+stage "test asan" env -C build/asan ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=32 ctest --output-on-failure -j "$jobs"
 # The pictures the tests keep for people to look at (the tutorial's screenshots).
 for png in build/release/test-output/*.png build/asan/test-output/*.png; do
   if [ -e "$png" ]; then echo "== screenshot: $PWD/$png"; fi
