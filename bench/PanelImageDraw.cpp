@@ -2,7 +2,10 @@
 // into the renderer's main colour with the main shader), next to a hand-written GL loop drawing
 // the same 1,000 meshes (their vertices copied into one mapped stream buffer per frame) with one
 // program (picture times a tint plus an added tint, alpha blended) and one static 54-index
-// buffer, one draw per panel. Each frame is finished on the device.
+// buffer, one draw per panel. Each frame is finished on the device. The hand loop places and
+// samples as the engine does: positions half a pixel left and up (where the engine's display
+// coordinates put pixel edges) and the picture read through the sampler object the engine's
+// frame leaves on unit 0 (linear filtering), not the texture's own nearest minification.
 //
 // PanelImagesPaired draws one frame of each in every iteration, alternating which goes first,
 // so a change of the machine's load between runs favours neither: ms_ours and ms_hand are their
@@ -55,6 +58,7 @@ struct PanelScene {
   UInt vertices = 0, vao = 0;
   GlAttachments set;
   std::vector<Vtx2DTex> mesh;
+  UInt sampler = 0;  // the engine's sampler object for the picture, read after its first frame
   Bool ready = false;
 
   PanelScene() {
@@ -87,7 +91,7 @@ struct PanelScene {
   }
   Bool buildLoop() {
     if (!program.create("#version 330 core\nlayout(location = 0) in vec2 pos;\nlayout(location = 1) in vec2 tex;\nuniform vec3 scale;\n"
-                        "out vec2 uv;\nvoid main() { uv = tex; gl_Position = vec4(pos * scale.xy, 0.0, 1.0); }\n",
+                        "uniform vec3 shift;\nout vec2 uv;\nvoid main() { uv = tex; gl_Position = vec4(pos * scale.xy + shift.xy, 0.0, 1.0); }\n",
                         "#version 330 core\nuniform sampler2D picture;\nuniform vec3 tint;\nuniform vec3 tint_add;\nin vec2 uv;\n"
                         "out vec4 o;\nvoid main() { o = texture(picture, uv) * vec4(tint, 1.0) + vec4(tint_add, 0.0); }\n"))
       return false;
@@ -141,12 +145,13 @@ void HandWrittenFrame(PanelScene &s) {
   Gl->Clear(GL_COLOR_BUFFER_BIT);
   Gl->UseProgram(prog);
   Gl->Uniform3f(Gl->GetUniformLocation(prog, "scale"), 1 / D.w, 1 / D.h, 0);
+  Gl->Uniform3f(Gl->GetUniformLocation(prog, "shift"), -1.0f / FrameW, 1.0f / FrameH, 0);
   Gl->Uniform3f(Gl->GetUniformLocation(prog, "tint"), 1, 1, 1);
   Gl->Uniform3f(Gl->GetUniformLocation(prog, "tint_add"), 0, 0, 0);
   Gl->Uniform1i(Gl->GetUniformLocation(prog, "picture"), 0);
   Gl->ActiveTexture(GL_TEXTURE0);
   Gl->BindTexture(GL_TEXTURE_2D, s.display.images->texture(*s.panel.hw()));
-  Gl->BindSampler(0, 0);
+  Gl->BindSampler(0, s.sampler);
   Gl->BindVertexArray(s.vao);
   Gl->BindBuffer(GL_ARRAY_BUFFER, s.vertices);
   void *v = Gl->MapBufferRange(GL_ARRAY_BUFFER, 0, bytes, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
@@ -174,7 +179,13 @@ void PanelImagesPaired(benchmark::State &state) {
   PanelScene &s = Scene();
   if (!s.ready) return state.SkipWithError("no GL context or display");
   using Clock = std::chrono::steady_clock;
-  // The first frames: the layer's buffer and the technique made, the hand loop's storage.
+  // The first frames: the layer's buffer and the technique made (and the sampler the picture is
+  // read through), the hand loop's storage.
+  PanelImageFrame(s);
+  GLint sampler = 0;
+  Gl->ActiveTexture(GL_TEXTURE0);
+  Gl->GetIntegerv(GL_SAMPLER_BINDING, &sampler);
+  s.sampler = UInt(sampler);
   HandWrittenFrame(s);
   EngineStatesBack();
   PanelImageFrame(s);
