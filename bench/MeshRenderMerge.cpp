@@ -1,10 +1,11 @@
 // MeshRender merging of four compressed sources of the same layout, each the buffers of a grid of
 // about a hundred thousand vertices (317 x 317), into a record of 400k vertices, beside a plain
 // loop that allocates the two result arrays each round, copies the four vertex arrays and writes
-// every index widened and moved by the vertices before its source. The goal: the merge at least
-// 0.8 of the loop's speed (its time within 1.25x). The buffers a merge replaces are freed between
-// rounds as a frame frees deleted buffers, untimed, so that each round writes memory already
-// mapped, as the loop's reused arrays are.
+// every index widened and moved by the vertices before its source, then frees them. The goal:
+// the merge at least 0.8 of the loop's speed (its time within 1.25x). Two merges: into a record
+// that already holds a merge of these sizes (written in place, as a part rebuilt from the same
+// sources is), and into a new record each round, freed at the end of the round as the loop
+// frees its arrays.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -45,11 +46,18 @@ void BM_MeshRenderMerge(benchmark::State &state) {
   for (auto _ : state) {
     if (!merged.create(in.list, MergeSources, 0xFFFFFFFF, false, true)) state.SkipWithError("merge failed");
     benchmark::DoNotOptimize(merged.vertexBuffer.buffer);
-    // The buffers the merge replaced are freed as a frame frees them, outside the timing.
-    state.PauseTiming();
-    GlDeleteQueued();
-    state.ResumeTiming();
   }
+  state.SetItemsProcessed(state.iterations() * in.vtxs);
+}
+
+void BM_MeshRenderMergeNewRecord(benchmark::State &state) {
+  MergeInput in;
+  for (auto _ : state) {
+    MeshRender merged;
+    if (!merged.create(in.list, MergeSources, 0xFFFFFFFF, false, true)) state.SkipWithError("merge failed");
+    benchmark::DoNotOptimize(merged.vertexBuffer.buffer);
+  }
+  GlDeleteQueued();  // the names of the buffers freed (none was uploaded)
   state.SetItemsProcessed(state.iterations() * in.vtxs);
 }
 
@@ -87,4 +95,5 @@ void BM_PlainCopyAndOffsetLoop(benchmark::State &state) {
 }  // namespace
 
 BENCHMARK(BM_MeshRenderMerge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshRenderMergeNewRecord)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCopyAndOffsetLoop)->Unit(benchmark::kMillisecond);

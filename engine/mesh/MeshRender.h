@@ -85,8 +85,11 @@ class MeshRender {
   // layout copied as is; components a source lacks as zeros, white colours, weights and
   // materials (255, 0, 0, 0)) and their indices moved by the vertices before them at full
   // width. With a source holding bone splits the sources are merged as geometry and built again
-  // by create from geometry. False, with this record as it was, when the buffers cannot be made,
-  // a buffer cannot be locked or a source's buffers disagree with its counts.
+  // by create from geometry. A record that is not a source and already has the result's format,
+  // storage, counts and buffers is written in place (no new buffers), else the result is built
+  // aside and taken whole. False, with this record as it was, when the buffers cannot be made,
+  // a buffer (a source's or this record's) cannot be locked or a source's buffers disagree with
+  // its counts.
   Bool create(const MeshRender *const src[], Int num, UInt flag_and, Bool optimize, Bool compress);
   // Nothing when src has no vertices and no triangles, else the merge of (this, src) with every
   // flag, no reordering, compressed.

@@ -2,7 +2,9 @@
 // vertices of each source follow one another in one common layout (a source of that layout
 // copied as one block, any other converted component by component with its offsets found once),
 // its indices moved by the vertices before it. Sources with bone splits are merged as geometry
-// and split again. The result is built in a temporary record and taken only when complete: any
+// and split again. Every source buffer is locked before anything is written; the result goes
+// into this record's own buffers when they already are the result's (so repeated merges into one
+// record take no new memory), else into a temporary record taken whole when complete. Any
 // failure leaves this record as it was.
 #include <cstring>
 #include <vector>
@@ -169,30 +171,50 @@ Bool Consistent(const MeshRender &src) {
          (src.vtxs() == 0 || src.vtxSize() == VtxSizeForFlags(src.format & VERTEX_RENDERABLE, src.compressMode()));
 }
 
-Bool WriteVertices(MeshRender &target, const MeshRender *const src[], Int num) {
-  if (!target.vtxs()) return true;
-  Byte *out = target.vertexBuffer.lock(LOCK_WRITE);
-  if (!out) return false;
-  Bool ok = true;
-  Int size = target.vtxSize();
-  for (Int i = 0; i < num; i++) {
-    const MeshRender *s = src[i];
-    if (!s || !s->vtxs()) continue;
-    const Byte *in = s->vertexBuffer.lockRead();
-    if (!in) {
-      ok = false;
-    } else {
-      if (SameLayout(*s, target)) std::memcpy(out, in, size_t(s->vtxs()) * size_t(size));
-      else {
-        VertexConverter conv(*s, target.format, target.storage & STORAGE_COMPRESSED);
-        for (Int v = 0; v < s->vtxs(); v++) conv.convert(out + Long(v) * size, in + Long(v) * s->vtxSize());
+// The read locks of every non-null source's non-empty buffers, all taken before anything is
+// written, so that a buffer that cannot be locked fails the merge with no record changed.
+struct LockedSource {
+  const MeshRender *render;
+  const Byte *vertices, *indices;
+};
+class SourceLocks {
+ public:
+  SourceLocks(const MeshRender *const src[], Int num) {
+    for (Int i = 0; i < num; i++)
+      if (const MeshRender *s = src[i]) {
+        LockedSource l{s, s->vtxs() ? s->vertexBuffer.lockRead() : nullptr, s->triCount ? s->indexBuffer.lockRead() : nullptr};
+        ok_ &= (l.vertices || !s->vtxs()) && (l.indices || !s->triCount);
+        list_.push_back(l);
       }
-      s->vertexBuffer.unlockRead();
-    }
-    out += Long(s->vtxs()) * size;
   }
-  target.vertexBuffer.unlock();
-  return ok;
+  ~SourceLocks() {
+    for (auto l = list_.rbegin(); l != list_.rend(); ++l) {
+      if (l->indices) l->render->indexBuffer.unlockRead();
+      if (l->vertices) l->render->vertexBuffer.unlockRead();
+    }
+  }
+  SourceLocks(const SourceLocks &) = delete;
+  SourceLocks &operator=(const SourceLocks &) = delete;
+  Bool ok() const { return ok_; }
+  const std::vector<LockedSource> &list() const { return list_; }
+
+ private:
+  std::vector<LockedSource> list_;
+  Bool ok_ = true;
+};
+
+void WriteVertices(Byte *out, const MeshRender &target, const SourceLocks &sources) {
+  Int size = target.vtxSize();
+  for (const LockedSource &l : sources.list()) {
+    const MeshRender &s = *l.render;
+    if (!s.vtxs()) continue;
+    if (SameLayout(s, target)) std::memcpy(out, l.vertices, size_t(s.vtxs()) * size_t(size));
+    else {
+      VertexConverter conv(s, target.format, target.storage & STORAGE_COMPRESSED);
+      for (Int v = 0; v < s.vtxs(); v++) conv.convert(out + Long(v) * size, l.vertices + Long(v) * s.vtxSize());
+    }
+    out += Long(s.vtxs()) * size;
+  }
 }
 
 // n indices of type In at in written as index + offset (added at full width, before any
@@ -206,32 +228,49 @@ template <typename In, typename Out> void MoveIndices(Byte *out, const Byte *in,
   }
 }
 
-Bool WriteIndices(MeshRender &target, const MeshRender *const src[], Int num) {
-  if (!target.triCount) return true;
-  Byte *out = target.indexBuffer.lock(LOCK_WRITE);
-  if (!out) return false;
-  Bool ok = true, out16 = target.is16();
+void WriteIndices(Byte *out, const MeshRender &target, const SourceLocks &sources) {
+  Bool out16 = target.is16();
   UInt offset = 0;
-  Long at = 0;
-  for (Int i = 0; i < num; i++) {
-    const MeshRender *s = src[i];
-    if (!s) continue;
-    Long n = Long(s->triCount) * 3;
+  for (const LockedSource &l : sources.list()) {
+    const MeshRender &s = *l.render;
+    Long n = Long(s.triCount) * 3;
     if (n) {
-      const Byte *in = s->indexBuffer.lockRead();
-      if (!in) ok = false;
-      else {
-        Byte *dest = out + at * target.indexBuffer.indexBytes();
-        if (s->is16()) out16 ? MoveIndices<UShort, UShort>(dest, in, n, offset) : MoveIndices<UShort, UInt>(dest, in, n, offset);
-        else out16 ? MoveIndices<UInt, UShort>(dest, in, n, offset) : MoveIndices<UInt, UInt>(dest, in, n, offset);
-        s->indexBuffer.unlockRead();
-      }
+      if (s.is16()) out16 ? MoveIndices<UShort, UShort>(out, l.indices, n, offset) : MoveIndices<UShort, UInt>(out, l.indices, n, offset);
+      else out16 ? MoveIndices<UInt, UShort>(out, l.indices, n, offset) : MoveIndices<UInt, UInt>(out, l.indices, n, offset);
+      out += n * target.indexBuffer.indexBytes();
     }
-    at += n;
-    offset += UInt(s->vtxs());
+    offset += UInt(s.vtxs());
   }
-  target.indexBuffer.unlock();
+}
+
+// Fills target's buffers (already of the merge's sizes) from the locked sources; false, with
+// nothing written, when a target buffer cannot be locked.
+Bool WriteMerge(MeshRender &target, const SourceLocks &sources) {
+  Byte *vertices = target.vtxs() ? target.vertexBuffer.lock(LOCK_WRITE) : nullptr;
+  Byte *indices = target.triCount ? target.indexBuffer.lock(LOCK_WRITE) : nullptr;
+  Bool ok = (vertices || !target.vtxs()) && (indices || !target.triCount);
+  if (ok) {
+    if (vertices) WriteVertices(vertices, target, sources);
+    if (indices) WriteIndices(indices, target, sources);
+  }
+  if (vertices) target.vertexBuffer.unlock();
+  if (indices) target.indexBuffer.unlock();
   return ok;
+}
+
+// Whether r already is what createBuffers would make for the merge (format, storage, counts,
+// index width, managed buffers, no splits) and is not a source: the merge then writes r's
+// buffers in place, as createBuffers keeps buffers asked for what they already are, and no
+// field of r changes.
+Bool HoldsMergeInPlace(const MeshRender &r, const MeshRender *const src[], Int num, UInt fmt, Bool compress, Long vtxs, Long tris) {
+  for (Int i = 0; i < num; i++)
+    if (src[i] == &r) return false;
+  const VertexBuffer &v = r.vertexBuffer;
+  const IndexBuffer &ind = r.indexBuffer;
+  UInt mode = compress ? VTX_COMPRESS_NRM | VTX_COMPRESS_TAN_BIN : 0;
+  return r.declaration && !r.splitCount && r.format == fmt && r.storage == ((compress ? STORAGE_COMPRESSED : 0) | STORAGE_LOCAL_BONES) &&
+         r.triCount == tris && v.vtxSize == VtxSizeForFlags(fmt, mode) && v.vtxNum == vtxs && ind.indNum == tris * 3 &&
+         ind.bit16 == (vtxs <= 65536) && !v.dynamic && !ind.dynamic && (v.buffer != nullptr) == (vtxs > 0) && (ind.buffer != nullptr) == (tris > 0);
 }
 
 // Sources with bone splits: merged as geometry and built again with splits where needed.
@@ -254,6 +293,8 @@ Bool MergeThroughGeometry(MeshRender &temp, const MeshRender *const src[], Int n
 
 Bool MeshRender::create(const MeshRender *const src[], Int num, UInt flag_and, Bool optimize_order, Bool compress) {
   if (!src || num < 0) num = 0;
+  // Buffers of this record that a caller holds locked are neither rewritten nor replaced.
+  if (vertexBuffer.lockCount || indexBuffer.lockCount) return false;
   MeshRender temp;
   Bool splits_found = false;
   Long vtxs = 0, tris = 0;
@@ -268,15 +309,20 @@ Bool MeshRender::create(const MeshRender *const src[], Int num, UInt flag_and, B
     }
   if (splits_found) {
     if (!MergeThroughGeometry(temp, src, num, flag_and, optimize_order, compress)) return false;
-  } else {
-    if (vtxs > 0x7FFFFFFF || tris > 0x7FFFFFFF ||
-        !temp.createBuffers(Int(vtxs), Int(tris), flag_and & formats & VERTEX_RENDERABLE, compress, false))
-      return false;
-    Bool vertices_ok = WriteVertices(temp, src, num);  // both run, as a failed source does not stop the others
-    if (!WriteIndices(temp, src, num) || !vertices_ok) return false;
-    if (optimize_order) temp.optimize(true, true);
+    Swap(*this, temp);  // temp, now holding the old buffers, frees them
+    return true;
   }
-  Swap(*this, temp);  // temp, now holding the old buffers, frees them
+  if (vtxs > 0x7FFFFFFF || tris > 0x7FFFFFFF) return false;
+  UInt fmt = flag_and & formats & VERTEX_RENDERABLE;
+  // Written into this record's own buffers when they already are the result's, else into a
+  // temporary record taken whole at the end; either way nothing changes unless every lock holds.
+  Bool in_place = HoldsMergeInPlace(*this, src, num, fmt, compress, vtxs, tris);
+  if (!in_place && !temp.createBuffers(Int(vtxs), Int(tris), fmt, compress, false)) return false;
+  MeshRender &target = in_place ? *this : temp;
+  SourceLocks sources(src, num);
+  if (!sources.ok() || !WriteMerge(target, sources)) return false;
+  if (optimize_order) target.optimize(true, true);
+  if (!in_place) Swap(*this, temp);  // temp, now holding the old buffers, frees them
   return true;
 }
 

@@ -261,6 +261,56 @@ TEST_F(MeshRenderMergeTest, LockFailureLeavesTheTargetAsItWas) {
   }
 }
 
+// A record that is not a source and already is the merge's result (format, storage, counts)
+// takes the merge in its own buffers: the same contents as a merge into a new record, no new
+// buffers.
+TEST_F(MeshRenderMergeTest, RecordOfTheResultsSizesTakesTheMergeInPlace) {
+  MeshBase g1, g2;
+  XNTest::RenderGrid(g1, 3, VERTEX_NORMAL | VERTEX_COLOR);
+  XNTest::RenderGrid(g2, 3, VERTEX_NORMAL | VERTEX_COLOR);
+  for (Int i = 0; i < 9; i++) g2.position[i].z = 10;
+  MeshRender a = Built(g1, false), b = Built(g2, true), target, fresh;
+  const MeshRender *first[] = {&a, &b}, *second[] = {&b, &a};
+  ASSERT_TRUE(target.create(first, 2, 0xFFFFFFFF, false, true));
+  ASSERT_TRUE(fresh.create(second, 2, 0xFFFFFFFF, false, true));
+  ASSERT_NE(StateOf(target), StateOf(fresh));
+  const GpuBuffer *vertices = target.vertexBuffer.buffer, *indices = target.indexBuffer.buffer;
+  ASSERT_TRUE(target.create(second, 2, 0xFFFFFFFF, false, true));
+  EXPECT_EQ(StateOf(target), StateOf(fresh));
+  EXPECT_EQ(target.vertexBuffer.buffer, vertices);
+  EXPECT_EQ(target.indexBuffer.buffer, indices);
+}
+
+// While a caller holds one of the target's own buffers locked, a merge neither writes it in
+// place nor replaces it: false, and the target as it was.
+TEST_F(MeshRenderMergeTest, LockedTargetIsLeftAsItWas) {
+  struct Case {
+    const char *what;
+    Int grid;  // the target's grid: 3 of the merge's sizes (written in place), 4 not
+    Bool index_buffer;
+  };
+  const Case cases[] = {
+      {"in place, vertices", 3, false},
+      {"in place, indices", 3, true},
+      {"replaced, vertices", 4, false},
+      {"replaced, indices", 4, true},
+  };
+  for (const Case &c : cases) {
+    MeshBase g, other;
+    XNTest::RenderGrid(g, 3, VERTEX_NORMAL);
+    XNTest::RenderGrid(other, c.grid, VERTEX_NORMAL);
+    MeshRender source = Built(g, true), target = Built(other, true);
+    RenderState before = StateOf(target);
+    ASSERT_NE(c.index_buffer ? target.indexBuffer.lockRead() : target.vertexBuffer.lockRead(), nullptr);
+    const MeshRender *list[] = {&source};
+    EXPECT_FALSE(target.create(list, 1, 0xFFFFFFFF, false, true)) << c.what;
+    EXPECT_EQ(StateOf(target), before) << c.what;
+    c.index_buffer ? target.indexBuffer.unlockRead() : target.vertexBuffer.unlockRead();
+    EXPECT_TRUE(target.create(list, 1, 0xFFFFFFFF, false, true)) << c.what;  // unlocked, it goes through
+    EXPECT_EQ(StateOf(target), StateOf(source)) << c.what;
+  }
+}
+
 // A part copied with fewer components merges its buffers, so a part that has only buffers keeps
 // its vertices.
 TEST_F(MeshRenderMergeTest, PartCopyWithFewerComponentsMergesTheBuffers) {
