@@ -19,27 +19,49 @@ Int MeshBase::mappedCorner(Int c) const {
 namespace {
 constexpr UInt LinkQuadBit = 0x80000000u;
 
-// Two passes of each(visit): visit(group, item) counts, then stores the item in the group. The
-// counts and fill positions live in one array of 4-byte entries (row starts, as a compressed-row
-// build keeps them) rather than in the 16-byte group table, which is written once at the end.
+// Items listed by group as compressed rows: group g's items are item[start[g]] up to
+// item[start[g + 1]].
+template <typename Item> struct LinkRows {
+  Int *start = nullptr;
+  Item *item = nullptr;
+  Int total = 0;
+
+  LinkRows() = default;
+  ~LinkRows() { Free(start), Free(item); }
+  LinkRows(const LinkRows &) = delete;
+  LinkRows &operator=(const LinkRows &) = delete;
+
+  // Two passes of each(visit): visit(group, item) counts, then stores the item in the group. The
+  // count of group g sits at g + 2, so that the prefix sums leave g's fill position at g + 1 and
+  // the fill leaves g's start at g.
+  template <typename Each> void build(Int groups, Each each) {
+    groups = groups > 0 ? groups : 0;
+    start = AllocZero<Int>(Long(groups) + 2);
+    each([&](Int g, const Item &) { start[g + 2]++; });
+    Long sum = 0;
+    for (Int g = 2; g <= groups + 1; g++) sum += start[g], start[g] += start[g - 1];
+    if (sum > 0x7FFFFFFF) OutOfMemory(sum * Long(sizeof(Item)));
+    total = Int(sum);
+    item = Alloc<Item>(sum);
+    each([&](Int g, const Item &it) { item[start[g + 1]++] = it; });
+  }
+};
+
+// The rows of each(visit) as out's groups, the item array taken over; the group table is written
+// once at the end.
 template <typename Each> void LinkGroups(GroupIndex &out, Int groups, Each each) {
   out.del();
-  groups = groups > 0 ? groups : 0;
-  Int *next = AllocZero<Int>(Long(groups) + 1);  // count of group g at g + 1, then g's fill position
-  each([&](Int g, Int) { next[g + 1]++; });
-  Long sum = 0;
-  for (Int g = 1; g <= groups; g++) sum += next[g], next[g] += next[g - 1];
-  if (sum > 0x7FFFFFFF) OutOfMemory(sum * Long(sizeof(Int)));
-  out.elm_list = Alloc<Int>(sum);
-  each([&](Int g, Int item) { out.elm_list[next[g]++] = item; });
-  out.groups = groups;
-  out.total = Int(sum);
-  out.group = Alloc<IndexGroup>(groups);
-  for (Int g = 0, begin = 0; g < groups; begin = next[g++]) {
-    out.group[g] = {next[g] - begin, out.elm_list + begin};
+  LinkRows<Int> rows;
+  rows.build(groups, each);
+  out.groups = groups > 0 ? groups : 0;
+  out.total = rows.total;
+  out.elm_list = rows.item;
+  rows.item = nullptr;
+  out.group = Alloc<IndexGroup>(out.groups);
+  for (Int g = 0; g < out.groups; g++) {
+    out.group[g] = {rows.start[g + 1] - rows.start[g], out.elm_list + rows.start[g]};
     if (out.group[g].elms > out.max) out.max = out.group[g].elms;
   }
-  Free(next);
 }
 
 // The (mapped) corners of face code face, 3 or 4 of them, or 0 when one lies outside the vertices.
@@ -65,6 +87,23 @@ template <typename Visit> void LinkEachEdge(const MeshBase &m, Visit visit) {
   for (Int e = 0; e < m.edgeCount && m.edgeVertices; e++) {
     const Int a = m.edgeVertices[e].x, b = m.edgeVertices[e].y;
     if (UInt(a) < UInt(m.vertexCount) && UInt(b) < UInt(m.vertexCount)) visit(e, a, b);
+  }
+}
+
+// A face listed under one of its (mapped) corners with the corner following it in the winding:
+// the face runs from the corner to next.
+struct LinkFaceSide {
+  Int face, next;
+};
+
+// Each of the N-corner faces (codes from the first) with every corner mapping inside, under each
+// corner: visit(corner, side).
+template <Int N, typename Visit> void LinkEachFaceSide(const MeshBase &m, const Int *v, Int faces, UInt code, Visit visit) {
+  for (Int f = 0; f < faces; f++, v += N, code++) {
+    Int c[N], inside = 0;
+    for (Int i = 0; i < N; i++) inside |= (c[i] = m.mappedCorner(v[i]));  // negative when one is -1
+    if (inside >= 0)
+      for (Int i = 0; i < N; i++) visit(c[i], LinkFaceSide{Int(code), c[(i + 1) % N]});
   }
 }
 
@@ -132,24 +171,26 @@ void MeshBase::linkVtxVtxOnFace(GroupIndex &out) const {
   }
 }
 
+// The sides of the faces around each vertex in linkVtxFace order, faces with a corner outside
+// left out (they run along no edge). Faces listed under both ends of an edge keep the same order
+// in both lists, so the first face running from b to a in b's list is also the first such face
+// in a's list.
 MeshBase &MeshBase::linkEdgeFace() {
-  GroupIndex around;
-  linkVtxFace(around);
   include(EDGE_FACES);
-  for (Int e = 0; e < edgeCount && edgeFaces; e++) {
-    Int first = -1, second = -1;
+  if (!edgeFaces) return *this;
+  LinkRows<LinkFaceSide> around;
+  around.build(vertexCount, [&](auto visit) {
+    if (triVertices) LinkEachFaceSide<3>(*this, &triVertices[0].x, triCount, 0, visit);
+    if (quadVertices) LinkEachFaceSide<4>(*this, &quadVertices[0].x, quadCount, LinkQuadBit, visit);
+  });
+  auto firstRunning = [&](Int from, Int to) {  // the first face listed under from running on to to
+    for (Int i = around.start[from], end = around.start[from + 1]; i < end; i++)
+      if (around.item[i].next == to) return around.item[i].face;
+    return -1;
+  };
+  for (Int e = 0; e < edgeCount; e++) {
     const Int a = edgeVertices ? mappedCorner(edgeVertices[e].x) : -1, b = edgeVertices ? mappedCorner(edgeVertices[e].y) : -1;
-    if (a >= 0 && b >= 0) {
-      const IndexGroup &list = around.group[a];
-      for (Int i = list.elms - 1; i >= 0; i--) {
-        Int c[4], n = LinkCorners(*this, list.elm[i], c);
-        for (Int s = 0, prev = n ? c[n - 1] : -1; s < n; prev = c[s++]) {  // side prev -> c[s]
-          if (prev == a && c[s] == b) first = list.elm[i];
-          if (prev == b && c[s] == a) second = list.elm[i];
-        }
-      }
-    }
-    edgeFaces[e] = VecI2(first, second);
+    edgeFaces[e] = a >= 0 && b >= 0 ? VecI2(firstRunning(a, b), firstRunning(b, a)) : VecI2(-1, -1);
   }
   return *this;
 }

@@ -91,6 +91,29 @@ TEST(MeshLinks, QuadCodesAndCorners) {
   EXPECT_EQ(LinkedFaces(m, 1), std::vector<Int>{});
 }
 
+// Edge faces among triangles and a quad, once naming vertex 0 directly and once through its
+// duplicate 3: of several faces running the same way the first listed under the first end wins
+// (a triangle before a later one and before a quad); a face with a corner outside the vertices
+// runs along nothing.
+TEST(MeshLinks, EdgeFacesThroughDuplicatesAndQuads) {
+  for (Bool mapped : {false, true}) {
+    const Int d = mapped ? 3 : 0;  // vertex 0 as the faces and edges name it
+    MeshBase m;
+    LinkMesh(m, {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 0), Vec2(2, 0), Vec2(0, -1)},
+             {VecI2(0, 1), VecI2(d, 1), VecI2(1, 2), VecI2(2, 4), VecI2(4, 1), VecI2(1, d), VecI2(0, 9), VecI2(5, 5)},
+             {VecI(0, 1, 2), VecI(2, 1, 4), VecI(d, 1, 2), VecI(1, 0, 9)}, {VecI4(1, d, 5, 4)});
+    if (mapped) {
+      m.include(VERTEX_DUPLICATE);
+      for (Int v = 0; v < m.vertexCount; v++) m.duplicate[v] = v;
+      m.duplicate[3] = 0;
+    }
+    m.linkEdgeFace();
+    const VecI2 want[8] = {VecI2(0, LinkQuad(0)), VecI2(0, LinkQuad(0)), VecI2(0, 1), VecI2(-1, 1),
+                           VecI2(LinkQuad(0), 1), VecI2(LinkQuad(0), 0), VecI2(-1, -1), VecI2(-1, -1)};
+    for (Int e = 0; e < 8; e++) EXPECT_EQ(Pair(m.edgeFaces[e]), Pair(want[e])) << "mapped " << mapped << ", edge " << e;
+  }
+}
+
 // Without the duplicate map two separate triangles stay apart; merging two coincident vertices
 // joins them.
 TEST(MeshLinks, DuplicateMapJoinsLinkedFaces) {
