@@ -8,6 +8,7 @@
 #include "net/HostLookup.h"
 #include "net/NetworkAdapter.h"
 #include "services/Log.h"
+#include "sql/SQLiteVFS.h"
 #include "string/Utf8.h"
 
 namespace XN {
@@ -24,6 +25,9 @@ Bool ProbeDualStack() {
   return dual;
 }
 }  // namespace
+
+void SocketCalls::shut() { SQLiteVFSUnregister(); }
+void SocketCalls::sqliteRegister() { SQLiteVFSAdd(); }
 
 void SocketCallsSet(SocketCalls *calls) { SocketInstalled.use(calls); }
 

@@ -5,10 +5,12 @@
 //   address (NetworkAdapter.h) and the computer's name (the system's host name), then starts
 //   the installed calls;
 // - ShutSocket (the application's shut-down): the installed calls' end;
-// - SQLiteVFSRegister: the registration of the engine's file system with SQLite (tutorial only;
-//   the editor has no SQL client).
-// The database client and the public address lookup are not built yet: until they install
-// their calls, nothing more is started, stopped or registered.
+// - SQLiteVFSRegister (the application's pre-create, after the archive set is built; tutorial
+//   only, the editor has no SQL client): the registration of the engine's file system with
+//   SQLite.
+// The calls serving while none are installed register the database client's SQLite file system
+// (sql/SQLiteVFS.h) and remove it again at the end; a test may install others in their place.
+// The public address lookup is not built yet: nothing more is started or stopped.
 //
 // The facts are written by InitSocket on the main thread before other threads use them and
 // are read without locks afterwards. The dual-stack flag is probed once, on first use.
@@ -19,8 +21,8 @@ namespace XN {
 struct SocketCalls {
   virtual ~SocketCalls() = default;
   virtual void init() {}
-  virtual void shut() {}
-  virtual void sqliteRegister() {}
+  virtual void shut();            // removes the SQLite file system when it was registered
+  virtual void sqliteRegister();  // registers the SQLite file system
 };
 
 // Installs the calls (null: none again); the caller keeps them alive while installed.

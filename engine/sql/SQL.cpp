@@ -1,0 +1,150 @@
+#include "sql/SQL.h"
+
+#include <sqlite3.h>
+
+#include "file/FileInfo.h"
+#include "sql/SQLReport.h"
+#include "sql/SQLiteVFS.h"
+#include "memory/Memory.h"
+#include "string/Utf8.h"
+
+namespace XN {
+void SQL::del() {
+  if (database_) sqlite3_close(database_);
+  database_ = nullptr;
+  dialect_ = DialectNone;
+  row_ = -1;
+  rows_.del();
+  columns_.del();
+}
+
+Bool SQL::connectSQLite(const Str &file) {
+  del();
+  Str8 name = UTF8(file);
+  int result;
+  // A file found only inside an archive is read through the engine's file system, read-only.
+  if (FileExists(file) && !FileExistsOnDisk(file))
+    result = sqlite3_open_v2(static_cast<CChar8 *>(name), &database_, SQLITE_OPEN_READONLY, SQLiteVFSName);
+  else
+    result = sqlite3_open16(static_cast<CChar *>(file), &database_);
+  if (result != SQLITE_OK) {
+    del();
+    return false;
+  }
+  dialect_ = DialectSqlite;
+  return true;
+}
+
+Bool SQL::command(const Str &sql, Str *messages, Int *error) {
+  if (!database_) return SQLReportFail(messages, error, "SQL not connected");
+  SQLReportClear(messages, error);
+  return sqliteCommand(sql, messages, error);
+}
+
+Bool SQL::sqliteCommand(const Str &sql, Str *messages, Int *error) {
+  row_ = -1;
+  rows_.del();
+  columns_.del();
+  sqlite3_mutex *mutex = sqlite3_db_mutex(database_);
+  sqlite3_mutex_enter(mutex);
+  sqlite3_stmt *statement = nullptr;
+  const int prepared = sqlite3_prepare16_v2(database_, static_cast<CChar *>(sql), -1, &statement, nullptr);
+  if (prepared == SQLITE_OK && statement) {
+    const Int cols = sqlite3_column_count(statement);
+    for (Int i = 0; i < cols; i++) {
+      Column &column = columns_.New();
+      column.name = static_cast<CChar *>(sqlite3_column_name16(statement, i));
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      Mems<SQLCell> &row = rows_.New();
+      row.setNum(cols);
+      for (Int i = 0; i < cols; i++) {
+        SQLCell &c = row[i];
+        switch (sqlite3_column_type(statement, i)) {
+          case SQLITE_INTEGER: c.type = ColLong; c.l = sqlite3_column_int64(statement, i); break;
+          case SQLITE_FLOAT: c.type = ColDouble; c.d = sqlite3_column_double(statement, i); break;
+          case SQLITE_TEXT:
+            c.type = ColText;
+            c.s = static_cast<CChar *>(sqlite3_column_text16(statement, i));
+            break;
+          case SQLITE_BLOB: {
+            c.type = ColBinary;
+            const Int n = sqlite3_column_bytes(statement, i);
+            c.b.setNum(n);
+            if (n) Copy(c.b.data(), sqlite3_column_blob(statement, i), n);
+            break;
+          }
+          default: c.type = ColNone; break;
+        }
+        Column &column = columns_[i];
+        if (column.type == ColNone) column.type = c.type;
+      }
+    }
+  }
+  const int finalized = sqlite3_finalize(statement);
+  const Bool ok = prepared == SQLITE_OK && finalized == SQLITE_OK;
+  if (!ok) {
+    if (messages) *messages = static_cast<CChar *>(sqlite3_errmsg16(database_));
+    if (error) *error = sqlite3_errcode(database_);
+  }
+  sqlite3_mutex_leave(mutex);
+  return ok;
+}
+
+Bool SQL::commandPrepare(const Str &, Str *messages, Int *error) {
+  return SQLReportFail(messages, error,
+                       database_ ? "'commandPrepare' is currently not supported on SQLite" : "SQL not connected");
+}
+
+Bool SQL::commandExecute(Str *messages, Int *error) {
+  return SQLReportFail(messages, error,
+                       database_ ? "'commandExecute' is currently not supported on SQLite" : "SQL not connected");
+}
+
+Int SQL::getCols() const { return database_ ? columns_.elms() : 0; }
+
+Bool SQL::getColDesc(Int col, Str &name, Int &type, Int &size) const {
+  if (!database_ || col < 0 || col >= columns_.elms()) {
+    name.clear();
+    type = size = 0;
+    return false;
+  }
+  const Column &column = columns_[col];
+  name = column.name;
+  type = column.type;
+  size = type >= ColInt && type <= ColDouble ? 8 : -1;
+  return true;
+}
+
+Bool SQL::getNextRow() {
+  if (!database_ || row_ + 1 >= rows_.elms()) return false;
+  row_++;
+  return true;
+}
+
+const SQLCell *SQL::cell(Int col) const {
+  if (!database_ || row_ < 0 || row_ >= rows_.elms()) return nullptr;
+  const Mems<SQLCell> &row = rows_[row_];
+  if (col < 0 || col >= row.elms() || row[col].type == ColNone) return nullptr;
+  return &row[col];
+}
+
+Bool SQL::getCol(Int col, Char8 *out, Int size) const {
+  const SQLCell *c = cell(col);
+  if (c) return CellTo(*c, out, size);
+  if (size > 0) out[0] = 0;
+  return false;
+}
+Bool SQL::getCol(Int col, Char *out, Int size) const {
+  const SQLCell *c = cell(col);
+  if (c) return CellTo(*c, out, size);
+  if (size > 0) out[0] = 0;
+  return false;
+}
+Bool SQL::getCol(Int col, Ptr data, Int &size) const {
+  const SQLCell *c = cell(col);
+  if (c) return CellTo(*c, data, size);
+  size = 0;
+  return false;
+}
+}  // namespace XN

@@ -1,0 +1,83 @@
+#pragma once
+// SQL: the engine's database client. One object holds one connection; on SQLite it opens a
+// database file (read-only through the engine's file system when the file lies inside an
+// archive, else read-write on disk), runs SQL text and reads each result whole into memory,
+// where the getters read it row by row. Operations taking `messages` and `error` clear them
+// first and on failure receive the database's message text and native error code.
+// Used from one thread at a time.
+#include "memory/Memc.h"
+#include "sql/SQLCell.h"
+
+struct sqlite3;
+
+namespace XN {
+class SQL {
+ public:
+  SQL() = default;
+  SQL(const SQL &) = delete;
+  SQL &operator=(const SQL &) = delete;
+  ~SQL() { del(); }
+
+  // Closes the connection and frees every cached result; the dialect becomes DialectNone.
+  void del();
+
+  Byte dialect() const { return dialect_; }
+
+  // Opens an SQLite database (dialect DialectSqlite); false (not connected) when it fails.
+  Bool connectSQLite(const Str &file);
+
+  // Runs one SQL text; on SQLite the whole result is read before it returns.
+  Bool command(const Str &sql, Str *messages = nullptr, Int *error = nullptr);
+  // Prepared statements are for server connections only: on SQLite and when not connected they
+  // fail with a message and change nothing.
+  Bool commandPrepare(const Str &sql, Str *messages = nullptr, Int *error = nullptr);
+  Bool commandExecute(Str *messages = nullptr, Int *error = nullptr);
+  // Binds parameter i of a prepared statement: ignored on SQLite and when not connected.
+  template <typename T> void setParam(Int, const T &) {}
+  void setParam(Int, CPtr, Int) {}
+
+  Int getCols() const;  // number of result columns; 0 when not connected
+  // Name, type (SQLColType) and size in bytes of a result column (8 for numbers, -1 for texts
+  // and bytes); on failure the name is cleared and type and size are 0.
+  Bool getColDesc(Int col, Str &name, Int &type, Int &size) const;
+  Bool getNextRow();  // moves to the next row of the result; false past the last
+
+  // Column `col` (from 0) of the current row converted to the output's type (SQLCell.h); false
+  // for a null value, a column or row outside the result, or no connection.
+  template <typename T> Bool getCol(Int col, T &out) const {
+    const SQLCell *c = cell(col);
+    if (c) return CellTo(*c, out);
+    static const SQLCell none{};
+    CellTo(none, out);  // clears the output
+    return false;
+  }
+  Bool getCol(Int col, Char8 *out, Int size) const;
+  Bool getCol(Int col, Char *out, Int size) const;
+  Bool getCol(Int col, Ptr data, Int &size) const;  // bytes cut to size; size receives the count
+
+  // A name and a text value quoted for the connected dialect (quotes inside doubled; SQL
+  // Server's line breaks joined in as CHAR(10) and CHAR(13); MySQL's backslashes doubled before
+  // its quotes are escaped); unchanged when not connected.
+  Str nameText(const Str &name) const;
+  Str valueText(const Str &text) const;
+
+  // For tests of the statement texts: the dialect taken without a connection (commands still
+  // fail as not connected).
+  void dialectForTexts(Byte dialect) { dialect_ = dialect; }
+
+ private:
+  struct Column {
+    Str name;
+    Int type = ColNone;
+  };
+
+  const SQLCell *cell(Int col) const;
+  Bool sqliteCommand(const Str &sql, Str *messages, Int *error);
+
+  Byte dialect_ = DialectNone;
+  sqlite3 *database_ = nullptr;
+  Int row_ = -1;
+  Memc<Mems<SQLCell>> rows_;
+  Memc<Column> columns_;
+};
+}  // namespace XN
