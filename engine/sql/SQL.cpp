@@ -36,6 +36,8 @@ Bool SQL::connectSQLite(const Str &file) {
 }
 
 Bool SQL::command(const Str &sql, Str *messages, Int *error) {
+  if (SQLHoldsNul(sql)) return SQLReportFail(messages, error, SQLNulMessage);
+  if (recorded_) recorded_->add(sql);
   if (!database_) return SQLReportFail(messages, error, "SQL not connected");
   SQLReportClear(messages, error);
   return sqliteCommand(sql, messages, error);

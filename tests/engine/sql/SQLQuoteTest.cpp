@@ -29,3 +29,36 @@ TEST(SQLQuote, NamesAndTextValuesOfEveryDialect) {
   }
 }
 }  // namespace
+
+namespace {
+// Row values of each kind as each dialect writes them.
+TEST(SQLQuote, EntriesOfEveryKindAndDialect) {
+  XN::UID id;
+  for (int i = 0; i < 16; i++) id.b[i] = XN::Byte(0x10 + i);
+  const XN::Byte bytes[] = {0x00, 0xAB, 0x7F};
+  XN::SQLValues values;
+  values.add(Str("raw"), 42)
+      .add(Str("text"), Str(u"It's"))
+      .add(Str("bytes"), bytes, 3)
+      .add(Str("none"), nullptr, 0)
+      .add(Str("id"), id);
+  struct Case {
+    XN::Byte dialect;
+    const char16_t *texts[5];
+  };
+  const Case cases[] = {
+      {XN::DialectSqlServer, {u"42", u"N'It''s'", u"0x00AB7F", u"0x", u"0x101112131415161718191A1B1C1D1E1F"}},
+      {XN::DialectMySql, {u"42", u"'It\\'s'", u"0x00AB7F", u"''", u"0x101112131415161718191A1B1C1D1E1F"}},
+      {XN::DialectPostgres,
+       {u"42", u"'It''s'", u"E'\\\\x00AB7F'", u"E'\\\\x'", u"'13121110-1514-1716-1819-1A1B1C1D1E1F'"}},
+      {XN::DialectSqlite, {u"42", u"'It''s'", u"x'00AB7F'", u"x''", u"x'101112131415161718191A1B1C1D1E1F'"}},
+      {XN::DialectNone, {u"42", u"It's", u"", u"", u""}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(int(c.dialect));
+    XN::SQL sql;
+    sql.dialectForTexts(c.dialect);
+    for (int i = 0; i < 5; i++) EXPECT_EQ(XNTest::Chars(sql.entryText(values.entries()[i])), c.texts[i]) << i;
+  }
+}
+}  // namespace
