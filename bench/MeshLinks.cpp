@@ -6,14 +6,12 @@
 // Each reports "peak_MiB": how far one untimed run raises the process's peak resident memory
 // (the heap's free pages returned and the peak reset to the current size first).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <map>
 #include <vector>
 
+#include "BenchPeakMemory.h"
 #include "memory/GroupIndex.h"
 #include "memory/Memc.h"
 #include "mesh/MeshBase.h"
@@ -38,31 +36,6 @@ MeshBase &LinkBenchMesh(Int triangles) {
     m.setAdjacencies(false, true);
   }
   return m;
-}
-
-// A value of the process's status file in KiB, 0 where it has none.
-long LinkBenchStatusKiB(const char *key) {
-  long value = 0;
-  if (std::FILE *f = std::fopen("/proc/self/status", "r")) {
-    char line[256];
-    while (std::fgets(line, sizeof(line), f))
-      if (!std::strncmp(line, key, std::strlen(key))) value = std::atol(line + std::strlen(key));
-    std::fclose(f);
-  }
-  return value;
-}
-
-// How far one run of run() raises the peak resident memory, in MiB; 0 where the system does not
-// let the peak be reset.
-template <typename Run> double LinkBenchPeakMiB(Run run) {
-  malloc_trim(0);
-  std::FILE *reset = std::fopen("/proc/self/clear_refs", "w");
-  if (!reset) return 0;
-  std::fputs("5", reset);
-  std::fclose(reset);
-  const long before = LinkBenchStatusKiB("VmRSS:");
-  run();
-  return double(LinkBenchStatusKiB("VmHWM:") - before) / 1024;
 }
 
 // The faces around each vertex as compressed rows: row v is faces[start[v]] to faces[start[v + 1]].
@@ -123,7 +96,7 @@ void BM_MeshLinkVtxFace(benchmark::State &state) {
     m.linkVtxFace(around);
     benchmark::DoNotOptimize(around.elm_list);
   }
-  state.counters["peak_MiB"] = LinkBenchPeakMiB([&] {
+  state.counters["peak_MiB"] = BenchPeakMiB([&] {
     GroupIndex around;
     m.linkVtxFace(around);
   });
@@ -136,7 +109,7 @@ void BM_MeshLinkVtxFacePlain(benchmark::State &state) {
     rows.build(m);
     benchmark::DoNotOptimize(rows.faces.data());
   }
-  state.counters["peak_MiB"] = LinkBenchPeakMiB([&] {
+  state.counters["peak_MiB"] = BenchPeakMiB([&] {
     LinkBenchRows rows;
     rows.build(m);
   });
@@ -148,7 +121,7 @@ void BM_MeshLinkEdgeFaces(benchmark::State &state) {
     m.linkEdgeFace();
     benchmark::DoNotOptimize(m.edgeFaces);
   }
-  state.counters["peak_MiB"] = LinkBenchPeakMiB([&] { m.linkEdgeFace(); });
+  state.counters["peak_MiB"] = BenchPeakMiB([&] { m.linkEdgeFace(); });
 }
 
 void BM_MeshLinkEdgeFacesPlain(benchmark::State &state) {
@@ -158,7 +131,7 @@ void BM_MeshLinkEdgeFacesPlain(benchmark::State &state) {
     LinkBenchPlainEdgeFaces(m, out);
     benchmark::DoNotOptimize(out.data());
   }
-  state.counters["peak_MiB"] = LinkBenchPeakMiB([&] {
+  state.counters["peak_MiB"] = BenchPeakMiB([&] {
     std::vector<VecI2> fresh;
     LinkBenchPlainEdgeFaces(m, fresh);
   });
@@ -172,7 +145,7 @@ void BM_MeshLinkedFaces(benchmark::State &state) {
     benchmark::DoNotOptimize(faces.data());
   }
   if (faces.elms() != m.triCount) state.SkipWithError("not every face reached");
-  state.counters["peak_MiB"] = LinkBenchPeakMiB([&] {
+  state.counters["peak_MiB"] = BenchPeakMiB([&] {
     Memc<Int> fresh;
     m.linkedFaces(0, fresh);
   });
@@ -186,7 +159,7 @@ void BM_MeshLinkedFacesPlain(benchmark::State &state) {
     benchmark::DoNotOptimize(faces.data());
   }
   if (Int(faces.size()) != m.triCount) state.SkipWithError("not every face reached");
-  state.counters["peak_MiB"] = LinkBenchPeakMiB([&] {
+  state.counters["peak_MiB"] = BenchPeakMiB([&] {
     std::vector<Int> fresh;
     LinkBenchPlainFlood(m, 0, fresh);
   });

@@ -14,7 +14,8 @@ void SQL::del() {
   database_ = nullptr;
   dialect_ = DialectNone;
   row_ = -1;
-  rows_.del();
+  rows_ = 0;
+  cells_.del();
   columns_.del();
 }
 
@@ -44,9 +45,11 @@ Bool SQL::command(const Str &sql, Str *messages, Int *error) {
 }
 
 Bool SQL::sqliteCommand(const Str &sql, Str *messages, Int *error) {
+  // The cells' block is kept for the next result: a query run again fills the same memory.
   row_ = -1;
-  rows_.del();
-  columns_.del();
+  rows_ = 0;
+  cells_.clear();
+  columns_.clear();
   sqlite3_mutex *mutex = sqlite3_db_mutex(database_);
   sqlite3_mutex_enter(mutex);
   sqlite3_stmt *statement = nullptr;
@@ -58,10 +61,11 @@ Bool SQL::sqliteCommand(const Str &sql, Str *messages, Int *error) {
       column.name = static_cast<CChar *>(sqlite3_column_name16(statement, i));
     }
     while (sqlite3_step(statement) == SQLITE_ROW) {
-      Mems<SQLCell> &row = rows_.New();
-      row.setNum(cols);
+      const Int first = cells_.elms();
+      cells_.addNum(cols);
+      rows_++;
       for (Int i = 0; i < cols; i++) {
-        SQLCell &c = row[i];
+        SQLCell &c = cells_[first + i];
         switch (sqlite3_column_type(statement, i)) {
           case SQLITE_INTEGER: c.type = ColLong; c.l = sqlite3_column_int64(statement, i); break;
           case SQLITE_FLOAT: c.type = ColDouble; c.d = sqlite3_column_double(statement, i); break;
@@ -119,16 +123,15 @@ Bool SQL::getColDesc(Int col, Str &name, Int &type, Int &size) const {
 }
 
 Bool SQL::getNextRow() {
-  if (!database_ || row_ + 1 >= rows_.elms()) return false;
+  if (!database_ || row_ + 1 >= rows_) return false;
   row_++;
   return true;
 }
 
 const SQLCell *SQL::cell(Int col) const {
-  if (!database_ || row_ < 0 || row_ >= rows_.elms()) return nullptr;
-  const Mems<SQLCell> &row = rows_[row_];
-  if (col < 0 || col >= row.elms() || row[col].type == ColNone) return nullptr;
-  return &row[col];
+  if (!database_ || row_ < 0 || row_ >= rows_ || col < 0 || col >= columns_.elms()) return nullptr;
+  const SQLCell &c = cells_[row_ * columns_.elms() + col];
+  return c.type == ColNone ? nullptr : &c;
 }
 
 Bool SQL::getCol(Int col, Char8 *out, Int size) const {

@@ -33,8 +33,9 @@ class SQL {
   // Opens an SQLite database (dialect DialectSqlite); false (not connected) when it fails.
   Bool connectSQLite(const Str &file);
 
-  // Runs one SQL text; on SQLite the whole result is read before it returns. A text holding a
-  // NUL character fails with a message and runs nothing.
+  // Runs one SQL text; on SQLite the whole result is read before it returns (into the memory of
+  // the last result, which the object keeps until del). A text holding a NUL character fails
+  // with a message and runs nothing.
   Bool command(const Str &sql, Str *messages = nullptr, Int *error = nullptr);
   // Prepared statements are for server connections only: on SQLite and when not connected they
   // fail with a message and change nothing.
@@ -124,7 +125,8 @@ class SQL {
   Byte dialect_ = DialectNone;
   sqlite3 *database_ = nullptr;
   Int row_ = -1;
-  Memc<Mems<SQLCell>> rows_;
+  Int rows_ = 0;
+  Memc<SQLCell> cells_;  // the cached rows one after another, a cell per column each
   Memc<Column> columns_;
   Memc<Str> *recorded_ = nullptr;
 };

@@ -14,8 +14,10 @@ namespace XN {
 class File;
 
 struct SQLCell {
-  Long l = 0;
-  Dbl d = 0;
+  union {
+    Long l = 0;  // ColLong
+    Dbl d;       // ColDouble
+  };
   Str s;
   Mems<Byte> b;
   Int type = ColNone;
