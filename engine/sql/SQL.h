@@ -65,8 +65,8 @@ class SQL {
   Bool getCol(Int col, Ptr data, Int &size) const;  // bytes cut to size; size receives the count
 
   // A name and a text value quoted for the connected dialect (quotes inside doubled; SQL
-  // Server's line breaks joined in as CHAR(10) and CHAR(13); MySQL's backslashes doubled before
-  // its quotes are escaped); unchanged when not connected.
+  // Server's line breaks joined in as CHAR(10) and CHAR(13); MySQL's backslashes doubled as well);
+  // unchanged when not connected.
   Str nameText(const Str &name) const;
   Str valueText(const Str &text) const;
   // A row value as the dialect writes it: raw SQL unchanged, a text through valueText, bytes as

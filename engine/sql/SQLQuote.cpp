@@ -41,11 +41,14 @@ Str SQL::valueText(const Str &text) const {
       return out;
     }
     case DialectMySql: {
+      // Backslashes doubled (an escape in MySQL's default mode), quotes doubled rather than
+      // escaped: a server in NO_BACKSLASH_ESCAPES mode reads a backslash as itself, and a
+      // backslash-escaped quote would end the literal there.
       Str out = "'";
       for (Int i = 0; i < text.length(); i++) {
         const Char c = text[i];
         if (c == u'\\') out += "\\\\";
-        else if (c == u'\'') out += "\\'";
+        else if (c == u'\'') out += "''";
         else out += c;
       }
       out += "'";

@@ -15,7 +15,7 @@ TEST(SQLQuote, NamesAndTextValuesOfEveryDialect) {
   const Case cases[] = {
       {XN::DialectSqlServer, u"a]b", u"[a]]b]", u"It's", u"N'It''s'"},
       {XN::DialectSqlServer, u"x", u"[x]", u"one\ntwo\rthree", u"N'one'+CHAR(10)+N'two'+CHAR(13)+N'three'"},
-      {XN::DialectMySql, u"a`b", u"`a``b`", u"It's \\", u"'It\\'s \\\\'"},
+      {XN::DialectMySql, u"a`b", u"`a``b`", u"It's \\", u"'It''s \\\\'"},
       {XN::DialectSqlite, u"a`b", u"`a``b`", u"It's", u"'It''s'"},
       {XN::DialectPostgres, u"a\"b", u"\"a\"\"b\"", u"It's\n", u"'It''s\n'"},
       {XN::DialectNone, u"a]`\"b", u"a]`\"b", u"It's", u"It's"},
@@ -48,7 +48,7 @@ TEST(SQLQuote, EntriesOfEveryKindAndDialect) {
   };
   const Case cases[] = {
       {XN::DialectSqlServer, {u"42", u"N'It''s'", u"0x00AB7F", u"0x", u"0x101112131415161718191A1B1C1D1E1F"}},
-      {XN::DialectMySql, {u"42", u"'It\\'s'", u"0x00AB7F", u"''", u"0x101112131415161718191A1B1C1D1E1F"}},
+      {XN::DialectMySql, {u"42", u"'It''s'", u"0x00AB7F", u"''", u"0x101112131415161718191A1B1C1D1E1F"}},
       {XN::DialectPostgres,
        {u"42", u"'It''s'", u"E'\\\\x00AB7F'", u"E'\\\\x'", u"'13121110-1514-1716-1819-1A1B1C1D1E1F'"}},
       {XN::DialectSqlite, {u"42", u"'It''s'", u"x'00AB7F'", u"x''", u"x'101112131415161718191A1B1C1D1E1F'"}},
