@@ -61,8 +61,9 @@ void GuiObjChildren::draw(const GuiPC &gpc) {
 }
 
 GuiObj *GuiObjChildren::test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&mouse_wheel) {
+  // Read as plain pointers (no element-size multiply), each step anew in case a test changes the list.
   for (Int i = children.elms() - 1; i >= 0; i--)
-    if (GuiObj *hit = children[i]->test(gpc, pos, mouse_wheel)) return hit;
+    if (GuiObj *hit = children.data()[i]->test(gpc, pos, mouse_wheel)) return hit;
   return nullptr;
 }
 
@@ -179,10 +180,11 @@ void GuiObj::resize(const Vec2 &delta) {
 }
 
 GuiObj *GuiObj::test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&) {
-  if (!visible || !gpc.visible || !type) return nullptr;
+  // The position decides first: most objects a walk tests lie away from the mouse.
   Rect r(rect.min + gpc.offset, rect.max + gpc.offset);
   r.intersect(gpc.clip);
-  return pos.x >= r.min.x && pos.x <= r.max.x && pos.y >= r.min.y && pos.y <= r.max.y ? this : nullptr;
+  Bool inside = pos.x >= r.min.x && pos.x <= r.max.x && pos.y >= r.min.y && pos.y <= r.max.y;
+  return inside && visible && gpc.visible && type ? this : nullptr;
 }
 
 Bool GuiObj::save(File &f, const Str &) const { return SaveGuiObjBlock(f, visible, disabled, rect, desc); }

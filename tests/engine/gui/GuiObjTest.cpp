@@ -247,6 +247,69 @@ TEST_F(GuiObjTest, TabWrapsAndSkipsWhatCannotTakeIt) {
   EXPECT_EQ(GUI.kb, &c);
 }
 
+// A widget whose own test reaches half a unit beyond its rect on every side, clip or not (a
+// resizable window's grab border), and claims the wheel there.
+struct TestGrabber : TestLeaf {
+  GuiObj *test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&mouse_wheel) override {
+    if (!visible || !gpc.visible) return nullptr;
+    Rect r(rect.min + gpc.offset, rect.max + gpc.offset);
+    r.extend(0.5f);
+    if (pos.x < r.min.x || pos.x > r.max.x || pos.y < r.min.y || pos.y > r.max.y) return nullptr;
+    mouse_wheel = this;
+    return this;
+  }
+};
+
+TEST_F(GuiObjTest, ListTestFindsTheTopMostChildUnderThePoint) {
+  enum Hit { None, A, B, G };
+  enum Change { Same, BHidden, BNotCreated };
+  const Rect wide(Vec2(-10, -10), Vec2(10, 10));
+  const struct {
+    Vec2 pos, offset;
+    Rect clip;
+    Bool visible;
+    Change change;
+    Hit want;
+  } cases[] = {
+      {{1.5f, 1.5f}, {0, 0}, wide, true, Same, B},  // the top-most of two
+      {{0.5f, 0.5f}, {0, 0}, wide, true, Same, A},
+      {{2, 2}, {0, 0}, wide, true, Same, B},
+      {{0, 0}, {0, 0}, wide, true, Same, A},  // edges and corners count
+      {{3, 3}, {0, 0}, wide, true, Same, B},
+      {{3.01f, 3}, {0, 0}, wide, true, Same, None},
+      {{4.6f, 4.6f}, {0, 0}, wide, true, Same, G},  // outside its rect, its own test decides
+      {{4.4f, 4.4f}, {0, 0}, wide, true, Same, None},
+      {{1.5f, 1.5f}, {1, 1}, wide, true, Same, A},  // the rects moved by the offset
+      {{0.5f, 0.5f}, {1, 1}, wide, true, Same, None},
+      {{5.6f, 5.6f}, {1, 1}, wide, true, Same, G},
+      {{1.1f, 1.1f}, {0, 0}, Rect(Vec2(0, 0), Vec2(1.2f, 1.2f)), true, Same, B},  // clipped
+      {{1.5f, 1.5f}, {0, 0}, Rect(Vec2(0, 0), Vec2(1.2f, 1.2f)), true, Same, None},
+      {{4.6f, 4.6f}, {0, 0}, Rect(Vec2(0, 0), Vec2(1.2f, 1.2f)), true, Same, G},
+      {{1.5f, 1.5f}, {0, 0}, wide, false, Same, None},  // nothing under a hidden parent
+      {{5.5f, 5.5f}, {0, 0}, wide, false, Same, None},
+      {{1.5f, 1.5f}, {0, 0}, wide, true, BHidden, A},
+      {{1.5f, 1.5f}, {0, 0}, wide, true, BNotCreated, A},
+  };
+  for (const auto &c : cases) {
+    TestBox box;
+    box.create(GO_REGION);
+    TestLeaf a, b;
+    TestGrabber g;
+    box += a.create(GO_CUSTOM, 0, Rect(Vec2(0, 0), Vec2(2, 2)));
+    box += b.create(GO_CUSTOM, 0, Rect(Vec2(1, 1), Vec2(3, 3)));
+    box += g.create(GO_CUSTOM, 0, Rect(Vec2(5, 5), Vec2(6, 6)));
+    if (c.change == BHidden) b.hide();
+    if (c.change == BNotCreated) b.type = GO_NONE;
+    GuiPC gpc;
+    gpc.visible = c.visible, gpc.enabled = true, gpc.offset = c.offset, gpc.clip = gpc.client_rect = c.clip;
+    GuiObj *wheel = nullptr;
+    GuiObj *const objects[] = {nullptr, &a, &b, &g};
+    GuiObj *hit = box.list.test(gpc, c.pos, wheel);
+    EXPECT_EQ(hit, objects[c.want]) << c.pos.x << ", " << c.pos.y;
+    EXPECT_EQ(wheel, c.want == G ? &g : nullptr) << c.pos.x << ", " << c.pos.y;  // the base test leaves the wheel alone
+  }
+}
+
 TEST_F(GuiObjTest, OnlyTheCurrentDesktopIsDrawnUpdatedAndHit) {
   Desktop one, two;
   TestLeaf a, b;
