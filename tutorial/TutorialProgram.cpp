@@ -89,7 +89,7 @@ template <Bool SHOW_WORLD, Bool HEIGHTMAP_WORLD> Bool Program<SHOW_WORLD, HEIGHT
   Camera &cam = ActiveCamera;
   if constexpr (SHOW_WORLD) TutorialWorld<HEIGHTMAP_WORLD>().update(Vec2(cam.at.x, cam.at.z));
   if (Keyboard.bp(KEY_ESCAPE)) return false;
-  cam.transformByMouse(0.01f, 50, Camera::MOUSE_ZOOM | (Mouse.b(1) ? Camera::MOUSE_ROTATE : 0));
+  cam.transformByMouse(0.01f, 50, Camera::MOUSE_ZOOM | (Mouse.b(1) ? UInt(Camera::MOUSE_ROTATE) : 0u));
   const Flt dt = Flt(Time.delta);
   if (Keyboard.b(KEY_SPACE)) cam.at.y = Lerp(cam.at.y, cam.at.y + 10, dt);
   if (Keyboard.b(KEY_LEFT_CONTROL)) cam.at.y = Lerp(cam.at.y, cam.at.y - 10, dt);
