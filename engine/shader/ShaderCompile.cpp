@@ -139,7 +139,13 @@ std::string Compiler::prelude(Bool vertex, const std::vector<ShaderDefine> &defi
   CChar8 *regs = vertex ? "XnVR" : "XnPR";
   if (!out.params.empty())
     s += vertex ? "layout(std140) uniform VS_Regs { vec4 XnVR[256]; };\n" : "layout(std140) uniform PS_Regs { vec4 XnPR[224]; };\n";
-  for (const StageOut::Use &u : out.params) s += ShaderAccessorTypes(*u.decl) + "#define " + u.decl->name + " " + ShaderAccessor(*u.decl, regs, u.reg) + "\n";
+  // Indexed uses of an array call its element function (see stage); the array itself is built
+  // only where the text still names it.
+  for (const StageOut::Use &u : out.params) {
+    s += ShaderAccessorTypes(*u.decl);
+    if (u.decl->type.elements && ids.count(ShaderElementName(*u.decl))) s += ShaderElementAccessor(*u.decl, regs, u.reg);
+    if (ids.count(u.decl->name)) s += "#define " + u.decl->name + " " + ShaderAccessor(*u.decl, regs, u.reg) + "\n";
+  }
   for (const ShaderDeclSampler &smp : decls_.samplers)
     for (const auto &b : out.samplers)
       if (b.second == smp.name) s += std::string("uniform ") + smp.glslType + " " + smp.name + ";\n";
@@ -180,6 +186,13 @@ Bool Compiler::stage(const ShaderManifestTech &tech, Bool vertex, StageOut &out)
     out.samplers.push_back({stage_index, s.name});
     sampler++;
   }
+  // An indexed array parameter reads its one element from the registers: a dynamic index into
+  // the whole array's constructor makes drivers build and index every element (48 bone matrices
+  // per skinned vertex read).
+  for (const StageOut::Use &u : out.params)
+    if (u.decl->type.elements) ShaderIndexToCall(body, u.decl->name, ShaderElementName(*u.decl));
+  ids = ShaderIdentifiers(body);
+  if (clip) ids.insert(clipPlane_->name);
   out.text = prelude(vertex, defines, ids, out);
   if (clip) out.text += "#define main XnVertexMain\n";
   out.text += body;

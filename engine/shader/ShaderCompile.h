@@ -14,7 +14,9 @@
 // varying at location n ("out" in the vertex stage, "in" in the pixel stage, matched by
 // location as Direct3D matches TEXCOORDn); the register block of the stage ("VS_Regs", 256
 // vec4, or "PS_Regs", 224 vec4); for every parameter the stage uses a macro rebuilding it from
-// its registers (a float4x3 becomes a mat3x4 of three registers, used as vec4(p, 1) * M); the
+// its registers (a float4x3 becomes a mat3x4 of three registers, used as vec4(p, 1) * M), where
+// an array's "Name[index]" becomes a call of a function reading that one element from its
+// registers and the macro is written only when the array is also named without an index; the
 // sampler uniforms the stage uses. When the declarations hold "ClipPlane", every vertex stage
 // ends with gl_ClipDistance[0] = dot(gl_Position, ClipPlane).
 //

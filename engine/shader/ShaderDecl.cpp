@@ -116,9 +116,13 @@ std::string GlslType(const ShaderDeclType &type, const std::string &struct_name)
 
 std::string StructName(const ShaderDeclParam &decl) { return "XnStruct_" + decl.name; }
 
-// The expression of one element (not the array) of type from register reg, advancing reg.
-std::string ElementExpr(const ShaderDeclType &type, const std::string &struct_name, CChar8 *regs, Int &reg) {
-  auto r = [&](Int i) { return std::string(regs) + "[" + std::to_string(i) + "]"; };
+// The expression of one element (not the array) of type from register reg, advancing reg; with
+// base, registers count from the GLSL int variable of that name.
+std::string ElementExpr(const ShaderDeclType &type, const std::string &struct_name, CChar8 *regs, Int &reg, CChar8 *base = nullptr) {
+  auto r = [&](Int i) {
+    std::string index = base ? (i ? std::string(base) + " + " + std::to_string(i) : std::string(base)) : std::to_string(i);
+    return std::string(regs) + "[" + index + "]";
+  };
   if (type.kind == ShaderDeclType::STRUCT) {
     std::string e = struct_name + "(";
     for (size_t m = 0; m < type.members.size(); m++) {
@@ -126,10 +130,10 @@ std::string ElementExpr(const ShaderDeclType &type, const std::string &struct_na
       e += (m ? ", " : "");
       if (t.elements) {
         e += GlslType(t, struct_name) + "[" + std::to_string(t.elements) + "](";
-        for (Int i = 0; i < t.elements; i++) e += (i ? ", " : "") + ElementExpr(t, struct_name, regs, reg);
+        for (Int i = 0; i < t.elements; i++) e += (i ? ", " : "") + ElementExpr(t, struct_name, regs, reg, base);
         e += ")";
       } else {
-        e += ElementExpr(t, struct_name, regs, reg);
+        e += ElementExpr(t, struct_name, regs, reg, base);
       }
     }
     return e + ")";
@@ -142,13 +146,7 @@ std::string ElementExpr(const ShaderDeclType &type, const std::string &struct_na
 }  // namespace
 
 Bool ShaderTakeDecls(std::string &text, ShaderDecls *decls, std::string &error) {
-  for (size_t i = 0; i < text.size();) {
-    if (!ShaderIdStart(text[i]) || (i && ShaderIdChar(text[i - 1]))) {
-      i++;
-      continue;
-    }
-    size_t start = i;
-    while (i < text.size() && ShaderIdChar(text[i])) i++;
+  for (size_t i = 0, start; (start = ShaderNextIdentifier(text, i)) != std::string::npos;) {
     std::string id = text.substr(start, i - start);
     const SamplerKind *sampler = SamplerOf(id);
     if (id != "PARAM" && !sampler) continue;
@@ -229,5 +227,16 @@ std::string ShaderAccessor(const ShaderDeclParam &decl, CChar8 *regs, Int first)
   std::string e = GlslType(decl.type, name) + "[" + std::to_string(decl.type.elements) + "](";
   for (Int i = 0; i < decl.type.elements; i++) e += (i ? ", " : "") + ElementExpr(decl.type, name, regs, reg);
   return e + ")";
+}
+
+std::string ShaderElementName(const ShaderDeclParam &decl) { return "XnElement_" + decl.name; }
+
+std::string ShaderElementAccessor(const ShaderDeclParam &decl, CChar8 *regs, Int first) {
+  ShaderDeclType element = decl.type;
+  element.elements = 0;
+  Int reg = 0;
+  return GlslType(element, StructName(decl)) + " " + ShaderElementName(decl) + "(int XnIndex) { int XnReg = " + std::to_string(first) + " + " +
+         std::to_string(ShaderTypeRegisters(element)) + " * clamp(XnIndex, 0, " + std::to_string(decl.type.elements - 1) + "); return " +
+         ElementExpr(element, StructName(decl), regs, reg, "XnReg") + "; }\n";
 }
 }  // namespace XN

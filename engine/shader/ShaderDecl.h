@@ -67,4 +67,10 @@ Int ShaderTypeRegisters(const ShaderDeclType &type);
 std::string ShaderAccessorTypes(const ShaderDeclParam &decl);
 // The GLSL expression of the parameter stored from register first of the vec4 array regs.
 std::string ShaderAccessor(const ShaderDeclParam &decl, CChar8 *regs, Int first);
+// The name of an array parameter's element function, "XnElement_" + its name.
+std::string ShaderElementName(const ShaderDeclParam &decl);
+// The GLSL definition of that function: element XnIndex (clamped to the array) of the array
+// parameter stored from register first of regs, read from its own registers alone, so that an
+// indexed use does not build the whole array.
+std::string ShaderElementAccessor(const ShaderDeclParam &decl, CChar8 *regs, Int first);
 }  // namespace XN

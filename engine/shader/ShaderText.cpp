@@ -18,6 +18,42 @@ std::set<std::string> ShaderIdentifiers(const std::string &text) {
   return ids;
 }
 
+size_t ShaderNextIdentifier(const std::string &text, size_t &pos) {
+  while (pos < text.size() && (!ShaderIdStart(text[pos]) || (pos && ShaderIdChar(text[pos - 1])))) pos++;
+  if (pos >= text.size()) return std::string::npos;
+  size_t start = pos;
+  while (pos < text.size() && ShaderIdChar(text[pos])) pos++;
+  return start;
+}
+
+Bool ShaderIndexToCall(std::string &text, const std::string &name, const std::string &function) {
+  std::string out;
+  Bool found = false;
+  size_t copied = 0;
+  for (size_t i = 0, start; (start = ShaderNextIdentifier(text, i)) != std::string::npos;) {
+    if (text.compare(start, i - start, name)) continue;
+    size_t open = i;
+    while (open < text.size() && (text[open] == ' ' || text[open] == '\t' || text[open] == '\n' || text[open] == '\r')) open++;
+    if (open >= text.size() || text[open] != '[') continue;
+    size_t close = open + 1;
+    for (Int depth = 1; close < text.size(); close++)
+      if (text[close] == '[') {
+        depth++;
+      } else if (text[close] == ']' && !--depth) {
+        break;
+      }
+    if (close >= text.size()) continue;
+    std::string index = text.substr(open + 1, close - open - 1);
+    ShaderIndexToCall(index, name, function);
+    out.append(text, copied, start - copied);
+    out += function + "(int(" + index + "))";
+    copied = i = close + 1;
+    found = true;
+  }
+  if (found) text = out + text.substr(copied);
+  return found;
+}
+
 void ShaderCursor::skipBlanks() {
   while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n' || text[pos] == '\r')) pos++;
 }

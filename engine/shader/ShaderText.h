@@ -13,6 +13,14 @@ inline Bool ShaderIdChar(char c) { return ShaderIdStart(c) || (c >= '0' && c <= 
 // Every identifier of text (numbers' letters, as in 1e5 or 0x1F, are not identifiers).
 std::set<std::string> ShaderIdentifiers(const std::string &text);
 
+// The start of the first identifier of text at or after pos (not a tail of an identifier or a
+// number), with pos moved past it; npos, with pos at the end, when there is none.
+size_t ShaderNextIdentifier(const std::string &text, size_t &pos);
+
+// Rewrites every "name[index]" of text (the identifier name, blanks, then a bracketed index with
+// balanced brackets, itself rewritten) into "function(int(index))". False when there was none.
+Bool ShaderIndexToCall(std::string &text, const std::string &name, const std::string &function);
+
 // A cursor over C-like tokens of a text: identifiers, numbers, and single punctuation characters.
 struct ShaderCursor {
   const std::string &text;

@@ -16,6 +16,7 @@
 #include "shader/ShaderInclude.h"
 #include "shader/ShaderManifest.h"
 #include "shader/ShaderPreprocess.h"
+#include "shader/ShaderText.h"
 #include "support/ExactText.h"
 #include "support/GlShaderTarget.h"
 #include "support/ShaderFiles.h"
@@ -72,11 +73,15 @@ constexpr char CompileSource[] =
     "layout(location = 0) out vec4 outColor;\n"
     "void main() {\n"
     "#if defined(LIGHT) && LIGHT >= 1\n"
-    "  outColor = CcLight.col + vec4(CcPair[2], 0.0, 0.0);\n"
+    "  outColor = CcLight.col + vec4(CcPair [int(CcLight.col[3]) + 1], 0.0, 0.0);\n"
     "#else\n"
     "  outColor = CcTint;\n"
     "#endif\n"
     "}\n"
+    "#endif\n"
+    "#ifdef PS_Whole\n"
+    "layout(location = 0) out vec4 outColor;\n"
+    "void main() { vec2 all[3] = CcPair; outColor = vec4(all[0], all[1]); }\n"
     "#endif\n";
 constexpr char CompileManifest[] =
     "# two real techniques, a family of two and a placeholder\n"
@@ -312,9 +317,43 @@ TEST(ShaderCompileTest, TablesOfTheFile) {
   EXPECT_NE(ShaderParams.find(Str8("CcPair")), nullptr);
   std::string ps(reinterpret_cast<const char *>(shader.ps[light.psIndex].code.data()), size_t(shader.ps[light.psIndex].code.elms()));
   EXPECT_NE(ps.find("#define CcLight XnStruct_CcLight(XnPR[0].xyz, XnPR[1])"), std::string::npos) << ps;
-  EXPECT_NE(ps.find("#define CcPair vec2[3](XnPR[2].xy, XnPR[3].xy, XnPR[4].xy)"), std::string::npos) << ps;
+  // The indexed array reads its one element from its registers; no array is built.
+  EXPECT_NE(ps.find("vec2 XnElement_CcPair(int XnIndex) { int XnReg = 2 + 1 * clamp(XnIndex, 0, 2); return XnPR[XnReg].xy; }"), std::string::npos)
+      << ps;
+  EXPECT_NE(ps.find("vec4(XnElement_CcPair(int(int(CcLight.col[3]) + 1)), 0.0, 0.0)"), std::string::npos) << ps;
+  EXPECT_EQ(ps.find("vec2[3]("), std::string::npos) << ps;
   EXPECT_EQ(ps.find("CcTint"), std::string::npos);  // its section was not taken
   EXPECT_EQ(ps.find("LIGHT"), std::string::npos);   // a define read only by #if is not written
+}
+
+TEST(ShaderDeclTest, ElementFunctionsReadOneElement) {
+  std::string text = "PARAM float4x3 M[48];\nPARAM struct {float2 p[2]; float w;} S[3];", error;
+  ShaderDecls decls;
+  ASSERT_TRUE(ShaderTakeDecls(text, &decls, error)) << error;
+  ASSERT_EQ(decls.params.size(), 2u);
+  EXPECT_EQ(ShaderElementAccessor(decls.params[0], "R", 5),
+            "mat3x4 XnElement_M(int XnIndex) { int XnReg = 5 + 3 * clamp(XnIndex, 0, 47); return mat3x4(R[XnReg], R[XnReg + 1], R[XnReg + 2]); }\n");
+  EXPECT_EQ(ShaderElementAccessor(decls.params[1], "R", 0),
+            "XnStruct_S XnElement_S(int XnIndex) { int XnReg = 0 + 3 * clamp(XnIndex, 0, 2); "
+            "return XnStruct_S(vec2[2](R[XnReg].xy, R[XnReg + 1].xy), R[XnReg + 2].x); }\n");
+}
+
+TEST(ShaderTextTest, IndexesBecomeCalls) {
+  struct Case {
+    const char *text, *result;
+    Bool found;
+  };
+  const Case cases[] = {
+      {"v * A[int(b.x)] + A [f(c[1], d[g(2)])].y", "v * F(int(int(b.x))) + F(int(f(c[1], d[g(2)]))).y", true},
+      {"A[A[0].x][1]", "F(int(F(int(0)).x))[1]", true},
+      {"vec2 all[3] = A; BA[1]; A_[1]; A.x[1]", "vec2 all[3] = A; BA[1]; A_[1]; A.x[1]", false},
+      {"A[1] + A[2", "F(int(1)) + A[2", true},
+  };
+  for (const Case &c : cases) {
+    std::string text = c.text;
+    EXPECT_EQ(ShaderIndexToCall(text, "A", "F"), c.found) << c.text;
+    EXPECT_EQ(text, c.result) << c.text;
+  }
 }
 
 TEST(ShaderCompileTest, SamplersAndRegisterLimits) {
@@ -431,6 +470,25 @@ TEST_F(ShaderCompileGlTest, BuiltTechniquesDrawTheirColours) {
   for (Int y = 0; y < H; y++)
     for (Int x = 0; x < W; x++) lit += pixel(x, y)[3] != 0;
   EXPECT_EQ(lit, 1);
+}
+
+// An array read whole (not indexed) is still built from its registers.
+TEST_F(ShaderCompileGlTest, ArraysReadWholeAreBuilt) {
+  CompileFolder c("source Test.glsl\ntech Whole vs Plain ps Whole\n");
+  Str messages;
+  ASSERT_TRUE(c.compile(&messages)) << XNTest::Narrow(messages);
+  MainShader.path = XNTest::Name(c.folder.path + "/");
+  ASSERT_TRUE(ShaderFile::load(shader_, u"Out"));
+  MainShader.path = Str();
+  ShaderTech *whole = shader_.findTech(Str8("Whole"));
+  ASSERT_TRUE(whole);
+  std::string ps(reinterpret_cast<const char *>(shader_.ps[whole->psIndex].code.data()), size_t(shader_.ps[whole->psIndex].code.elms()));
+  EXPECT_NE(ps.find("#define CcPair vec2[3](XnPR[0].xy, XnPR[1].xy, XnPR[2].xy)"), std::string::npos) << ps;
+  EXPECT_EQ(ps.find("XnElement_"), std::string::npos) << ps;
+  const Flt pairs[6] = {0.2f, 0.4f, 0.6f, 1, 9, 9};
+  ShaderParams.find(Str8("CcPair"))->setStruct(pairs);
+  quad(*whole, -1, 1, 1, -1);
+  EXPECT_EQ(pixel(3, 4), std::vector<Byte>({51, 102, 153, 255}));
 }
 
 TEST_F(ShaderCompileGlTest, DriverErrorsComeBackInMessages) {
