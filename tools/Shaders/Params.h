@@ -38,6 +38,7 @@ PARAM float4 Color[4];
 PARAM float BehindBias;
 PARAM float AllowBackFlip;
 PARAM float VtxSkinning;
+PARAM float BoneHighlight;  // the bone value the bone-highlight techniques show, -1 none
 PARAM float VtxHeightmap;
 PARAM float2 VtxNrmMulAdd;  // set to (2, -1) by the main shader: signed normals
 PARAM float FontShadow;

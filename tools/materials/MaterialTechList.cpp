@@ -184,6 +184,8 @@ MaterialTechNames MaterialTechsReachable() {
       c.one(10, nullptr, VERTEX_POSITION, 0, false, s);
       c.one(10, nullptr, VERTEX_POSITION | VERTEX_BONES | VERTEX_WEIGHTS, 0, false, s);
     }
+  // The bone highlight's techniques (MeshPart::drawBoneHighlight), unskinned and skinned.
+  for (CChar8 *name : {"T01010000410", "T11010000410"}) c.add("Simple", Str8(name));
   return c.names;
 }
 }  // namespace XN

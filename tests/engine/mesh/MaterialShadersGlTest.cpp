@@ -34,6 +34,8 @@ TEST(MaterialShaderFiles, EveryReachableTechniqueIsBuilt) {
   EXPECT_EQ(reachable["Fur"].size(), 12u);
   EXPECT_TRUE(reachable["Fur"].count("Base01"));
   EXPECT_TRUE(reachable["Fur"].count("Soft111"));
+  EXPECT_TRUE(reachable["Simple"].count("T01010000410"));  // the bone highlight's
+  EXPECT_TRUE(reachable["Simple"].count("T11010000410"));
   EXPECT_EQ(reachable.size(), 12u);
 
   XNTest::RecordingShaderDevice device;
@@ -198,4 +200,53 @@ TEST_F(MaterialShadersGl, DeferredWritesAlbedoEncodedNormalAndVelocity) {
   Gl->ReadBuffer(GL_COLOR_ATTACHMENT0);
   images_.release(normal);
   images_.release(velocity);
+}
+
+// The bone highlight turns each vertex red by the weight it gives the bone: the plane's left
+// half is all bone value 1, its right half half 1 and half 2.
+TEST_F(MaterialShadersGl, BoneHighlightShowsTheBonesWeightInRed) {
+  MainShader.ambColor->set(Vec4(1, 1, 1, 1));
+  MsLightDir dark{Vec(0, 0, 1), Vec(0, 0, 0)};
+  FindShaderParam("Light_dir")->setStruct(&dark);
+  MeshPart p;
+  p.base.create(8, 0, 0, 2, VERTEX_POSITION | VERTEX_NORMAL | VERTEX_BONES | VERTEX_WEIGHTS);
+  for (Int q = 0; q < 2; q++) {
+    Flt x0 = q ? 0.0f : -3.0f, x1 = q ? 3.0f : 0.0f;
+    const Vec corners[4] = {Vec(x0, 3, 0.5f), Vec(x1, 3, 0.5f), Vec(x1, -3, 0.5f), Vec(x0, -3, 0.5f)};
+    for (Int k = 0; k < 4; k++) {
+      Int v = q * 4 + k;
+      p.base.position[v] = corners[k];
+      p.base.normal[v] = Vec(0, 0, -1);
+      p.base.bones[v] = q ? VecB4(2, 1, 0, 0) : VecB4(1, 0, 0, 0);
+      p.base.weights[v] = q ? VecB4(128, 127, 0, 0) : VecB4(255, 0, 0, 0);
+    }
+    p.base.quadVertices[q] = VecI4(q * 4, q * 4 + 1, q * 4 + 2, q * 4 + 3);
+  }
+  // The buffers and the material alone: the highlight draws with its own technique, and no
+  // technique is chosen for a skinned part here.
+  ASSERT_TRUE(p.render.create(p.base, 0xFFFFFFFF, false, true));
+  p.defaultVariation.material = MaterialPtr(&material_);
+  struct Case {
+    Int bone;              // the skeleton's bone: value bone + 1 in the vertices
+    Flt left, right;       // the highlight's share on each half
+  };
+  const Case cases[] = {{0, 1, 127 / 255.0f}, {1, 0, 128 / 255.0f}, {5, 0, 0}};
+  const Vec surface = Vec(1, 0.5f, 0.75f);  // the material colour, lit by a white ambient
+  for (const Case &c : cases) {
+    Gl->ClearColor(0, 0, 0, 0);
+    Gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    MaterialClear();
+    SetMulAddSigned(true);
+    SetVtxHeightmapParam(0);
+    p.drawBoneHighlight(c.bone);
+    for (Int y = 0; y < H; y++)
+      for (Int x = 0; x < W; x++) {
+        Flt share = x < W / 2 ? c.left : c.right;
+        Vec want = surface * (1 - share) + Vec(1, 0, 0) * share;
+        std::vector<Byte> got = pixel(x, y);
+        const Flt w[3] = {want.x, want.y, want.z};
+        for (Int ch = 0; ch < 3; ch++) EXPECT_NEAR(got[size_t(ch)], std::lround(w[ch] * 255), 2) << c.bone << " at " << x << "," << y << " channel " << ch;
+      }
+  }
+  p.del();
 }
