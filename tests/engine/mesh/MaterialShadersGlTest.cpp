@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "MaterialTechList.h"
 #include "gl/GlCalls.h"
@@ -202,51 +203,81 @@ TEST_F(MaterialShadersGl, DeferredWritesAlbedoEncodedNormalAndVelocity) {
   images_.release(velocity);
 }
 
+namespace {
+// Quad q of a highlight plane: vertices 4q to 4q + 3 spanning x0..x1 over the whole height at
+// depth 0.5, facing the camera, each with bones and weights.
+void HighlightQuad(MeshBase &m, Int q, Flt x0, Flt x1, const VecB4 &bones, const VecB4 &weights) {
+  const Vec corners[4] = {Vec(x0, 3, 0.5f), Vec(x1, 3, 0.5f), Vec(x1, -3, 0.5f), Vec(x0, -3, 0.5f)};
+  for (Int k = 0; k < 4; k++) {
+    Int v = q * 4 + k;
+    m.position[v] = corners[k];
+    m.normal[v] = Vec(0, 0, -1);
+    m.bones[v] = bones;
+    m.weights[v] = weights;
+  }
+  m.quadVertices[q] = VecI4(q * 4, q * 4 + 1, q * 4 + 2, q * 4 + 3);
+}
+
+class BoneHighlightGl : public MaterialShadersGl {
+ protected:
+  struct Case {
+    Int bone;         // the skeleton's bone: value bone + 1 in the vertices
+    Flt left, right;  // the highlight's share on each half of the view
+  };
+  // Each case drawn as a highlight of part_'s buffers (rebuilt from its geometry; the highlight
+  // draws with its own technique) lit by a white ambient alone: the material colour turned red
+  // by the case's share on each half.
+  void expectHighlights(std::initializer_list<Case> cases) {
+    MainShader.ambColor->set(Vec4(1, 1, 1, 1));
+    MsLightDir dark{Vec(0, 0, 1), Vec(0, 0, 0)};
+    FindShaderParam("Light_dir")->setStruct(&dark);
+    const Vec surface = Vec(1, 0.5f, 0.75f);
+    for (const Case &c : cases) {
+      Gl->ClearColor(0, 0, 0, 0);
+      Gl->Clear(GL_COLOR_BUFFER_BIT);
+      MaterialClear();
+      SetMulAddSigned(true);
+      SetVtxHeightmapParam(0);
+      part_.drawBoneHighlight(c.bone);
+      for (Int y = 0; y < H; y++)
+        for (Int x = 0; x < W; x++) {
+          Flt share = x < W / 2 ? c.left : c.right;
+          Vec want = surface * (1 - share) + Vec(1, 0, 0) * share;
+          std::vector<Byte> got = pixel(x, y);
+          const Flt w[3] = {want.x, want.y, want.z};
+          for (Int ch = 0; ch < 3; ch++)
+            EXPECT_NEAR(got[size_t(ch)], std::lround(w[ch] * 255), 2) << c.bone << " at " << x << "," << y << " channel " << ch;
+        }
+    }
+  }
+};
+}  // namespace
+
 // The bone highlight turns each vertex red by the weight it gives the bone: the plane's left
 // half is all bone value 1, its right half half 1 and half 2.
-TEST_F(MaterialShadersGl, BoneHighlightShowsTheBonesWeightInRed) {
-  MainShader.ambColor->set(Vec4(1, 1, 1, 1));
-  MsLightDir dark{Vec(0, 0, 1), Vec(0, 0, 0)};
-  FindShaderParam("Light_dir")->setStruct(&dark);
-  MeshPart p;
-  p.base.create(8, 0, 0, 2, VERTEX_POSITION | VERTEX_NORMAL | VERTEX_BONES | VERTEX_WEIGHTS);
-  for (Int q = 0; q < 2; q++) {
-    Flt x0 = q ? 0.0f : -3.0f, x1 = q ? 3.0f : 0.0f;
-    const Vec corners[4] = {Vec(x0, 3, 0.5f), Vec(x1, 3, 0.5f), Vec(x1, -3, 0.5f), Vec(x0, -3, 0.5f)};
-    for (Int k = 0; k < 4; k++) {
-      Int v = q * 4 + k;
-      p.base.position[v] = corners[k];
-      p.base.normal[v] = Vec(0, 0, -1);
-      p.base.bones[v] = q ? VecB4(2, 1, 0, 0) : VecB4(1, 0, 0, 0);
-      p.base.weights[v] = q ? VecB4(128, 127, 0, 0) : VecB4(255, 0, 0, 0);
-    }
-    p.base.quadVertices[q] = VecI4(q * 4, q * 4 + 1, q * 4 + 2, q * 4 + 3);
+TEST_F(BoneHighlightGl, ShowsTheBonesWeightInRed) {
+  part_.base.create(8, 0, 0, 2, VERTEX_POSITION | VERTEX_NORMAL | VERTEX_BONES | VERTEX_WEIGHTS);
+  HighlightQuad(part_.base, 0, -3, 0, VecB4(1, 0, 0, 0), VecB4(255, 0, 0, 0));
+  HighlightQuad(part_.base, 1, 0, 3, VecB4(2, 1, 0, 0), VecB4(128, 127, 0, 0));
+  ASSERT_TRUE(part_.render.create(part_.base, 0xFFFFFFFF, false, true));
+  expectHighlights({{0, 1, 127 / 255.0f}, {1, 0, 128 / 255.0f}, {5, 0, 0}});
+}
+
+// With bone splits each split names the bone by its own local index. Fifteen quads out of view
+// fill the first split with bone values 1 to 60; the left half (value 61) and the right half
+// (value 62) go to the second split as its local bones 0 and 1.
+TEST_F(BoneHighlightGl, SplitsNameTheBoneByTheirOwnIndex) {
+  part_.base.create(17 * 4, 0, 0, 17, VERTEX_POSITION | VERTEX_NORMAL | VERTEX_BONES | VERTEX_WEIGHTS);
+  for (Int q = 0; q < 15; q++) {
+    Byte b = Byte(1 + 4 * q);
+    HighlightQuad(part_.base, q, 10, 11, VecB4(b, b + 1, b + 2, b + 3), VecB4(64, 64, 64, 63));
   }
-  // The buffers and the material alone: the highlight draws with its own technique, and no
-  // technique is chosen for a skinned part here.
-  ASSERT_TRUE(p.render.create(p.base, 0xFFFFFFFF, false, true));
-  p.defaultVariation.material = MaterialPtr(&material_);
-  struct Case {
-    Int bone;              // the skeleton's bone: value bone + 1 in the vertices
-    Flt left, right;       // the highlight's share on each half
-  };
-  const Case cases[] = {{0, 1, 127 / 255.0f}, {1, 0, 128 / 255.0f}, {5, 0, 0}};
-  const Vec surface = Vec(1, 0.5f, 0.75f);  // the material colour, lit by a white ambient
-  for (const Case &c : cases) {
-    Gl->ClearColor(0, 0, 0, 0);
-    Gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    MaterialClear();
-    SetMulAddSigned(true);
-    SetVtxHeightmapParam(0);
-    p.drawBoneHighlight(c.bone);
-    for (Int y = 0; y < H; y++)
-      for (Int x = 0; x < W; x++) {
-        Flt share = x < W / 2 ? c.left : c.right;
-        Vec want = surface * (1 - share) + Vec(1, 0, 0) * share;
-        std::vector<Byte> got = pixel(x, y);
-        const Flt w[3] = {want.x, want.y, want.z};
-        for (Int ch = 0; ch < 3; ch++) EXPECT_NEAR(got[size_t(ch)], std::lround(w[ch] * 255), 2) << c.bone << " at " << x << "," << y << " channel " << ch;
-      }
-  }
-  p.del();
+  HighlightQuad(part_.base, 15, -3, 0, VecB4(61, 0, 0, 0), VecB4(255, 0, 0, 0));
+  HighlightQuad(part_.base, 16, 0, 3, VecB4(62, 0, 0, 0), VecB4(255, 0, 0, 0));
+  ASSERT_TRUE(part_.render.create(part_.base, 0xFFFFFFFF, false, true));
+  ASSERT_EQ(part_.render.splitCount, 2);
+  ASSERT_EQ(part_.render.splits[1].boneCount, 2);
+  // Bone 0 (value 1) is only in the first split: the second, which has no such bone, shows
+  // nothing, though its local bone 0 is value 61.
+  expectHighlights({{60, 1, 0}, {61, 0, 1}, {0, 0, 0}});
 }
