@@ -21,6 +21,7 @@
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlProgram.h"
+#include "gl/GlSamplerUnits.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "image/Image.h"
@@ -85,7 +86,7 @@ struct ColorMatrixScene {
   // pass's target.
   void fill() {
     D.clear(Color(200, 80, 40, 255));
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(colorSet));
+    GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(colorSet));
     Gl->ClearColor(200 / 255.0f, 80 / 255.0f, 40 / 255.0f, 1);
     Gl->Clear(GL_COLOR_BUFFER_BIT);
     D.resetStates();
@@ -94,15 +95,15 @@ struct ColorMatrixScene {
   // One hand-written pass: its own state, the blit, the draw. The display's state cache is reset
   // afterwards (untimed) by the caller.
   void handPass() {
-    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, GlFramebuffers.get(colorSet));
-    Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, GlFramebuffers.get(copySet));
+    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, GlFramebuffers.get(colorSet));
+    GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, GlFramebuffers.get(copySet));
     Gl->BlitFramebuffer(0, 0, FrameW, FrameH, 0, 0, FrameW, FrameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(colorSet));
+    GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(colorSet));
     Gl->Viewport(0, 0, FrameW, FrameH);
     for (GLenum cap : {GL_CULL_FACE, GL_BLEND, GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_DEPTH_TEST}) Gl->Disable(cap);
     Gl->ColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     Gl->UseProgram(program.glName());
-    Gl->ActiveTexture(GL_TEXTURE0);
+    GlTextureUnitActivate(0);
     Gl->BindTexture(GL_TEXTURE_2D, display.images->texture(*copy));
     Gl->BindSampler(0, sampler);
     Gl->BindBufferBase(GL_UNIFORM_BUFFER, 3, params.bind());
@@ -162,8 +163,8 @@ void ColorMatrixPaired(benchmark::State &state) {
   if (target.createEx(FrameW, FrameH, 1, IMAGE_R8G8B8A8, IMAGE_RT, 1, 1, 0)) {
     GlAttachments one{};
     one.color[0] = s.display.images->attachment(*target.hw());
-    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, GlFramebuffers.get(s.colorSet));
-    Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, GlFramebuffers.get(one));
+    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, GlFramebuffers.get(s.colorSet));
+    GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, GlFramebuffers.get(one));
     Gl->BlitFramebuffer(0, 0, FrameW, FrameH, 0, 0, FrameW, FrameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     state.counters["mean_hand"] = MeanRed(target);
   }

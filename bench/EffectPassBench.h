@@ -40,6 +40,7 @@
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlProgram.h"
+#include "gl/GlSamplerUnits.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/ImageRTPtr.h"
@@ -201,7 +202,7 @@ struct EffectScene {
   static void end() { XN::Gl->BindVertexArray(0); }
   // Binds into alone with its whole size as viewport.
   static void bind(const HandImage &into) {
-    XN::Gl->BindFramebuffer(GL_FRAMEBUFFER, XN::GlFramebuffers.get(into.set));
+    XN::GlFramebuffers.bind(GL_FRAMEBUFFER, XN::GlFramebuffers.get(into.set));
     XN::Gl->Viewport(0, 0, into.w, into.h);
   }
   // One full-screen draw of pass into into, reading the inputs on units 0, 1, 2.
@@ -218,7 +219,7 @@ struct EffectScene {
     Int unit = 0;
     for (const HandImage *in : inputs) {
       Gl->BindSampler(unit, pass.pointUnits >> unit & 1 ? point : linear);
-      Gl->ActiveTexture(GL_TEXTURE0 + unit++);
+      GlTextureUnitActivate(unit++);
       Gl->BindTexture(GL_TEXTURE_2D, display.images->texture(*in->hw));
     }
     Gl->DrawArrays(GL_TRIANGLES, 0, 3);

@@ -17,7 +17,7 @@ void GlLayerDraws(benchmark::State &state) {
   Scene scene;
   if (!scene.create()) return state.SkipWithError("no GL context");
   for (auto _ : state) {
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
+    GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
     Gl->BindSampler(0, GlSamplers.get(scene.sampler));
     Gl->UseProgram(scene.program.glName());
     Gl->BindVertexArray(scene.vao);

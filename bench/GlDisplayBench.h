@@ -145,7 +145,7 @@ struct HandMeshes {
   // equal), both cleared (colour to transparent black).
   static void BeginFrame(const XN::GlAttachments &set, XN::Int w, XN::Int h) {
     using namespace XN;
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+    GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(set));
     Gl->Viewport(0, 0, w, h);
     for (GLenum cap : {GL_CULL_FACE, GL_BLEND, GL_SCISSOR_TEST, GL_STENCIL_TEST}) Gl->Disable(cap);
     Gl->ColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -23,7 +23,7 @@ void RenderStateCacheDraws(benchmark::State &state) {
   states.device = &gl;
   states.targetSize = {4, 4};
   states.resetStates();
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
+  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
   Gl->UseProgram(scene.program.glName());
   GlCounter counter;
   Long draws = 0;
@@ -50,7 +50,7 @@ BENCHMARK(RenderStateCacheDraws);
 void HandWrittenGlDraws(benchmark::State &state) {
   Scene scene;
   if (!scene.create()) return state.SkipWithError("no GL context");
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
+  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
   Gl->UseProgram(scene.program.glName());
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);

@@ -34,7 +34,7 @@ struct DrawScene {
     ImageDeviceUse(&scene.device);
     VtxIndTechFinder = [](CChar8 *) { return &DrawBenchTech; };
     D.create();
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
+    GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
     Gl->UseProgram(scene.program.glName());
     ok = picture.createTry(300, 200, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1);
   }

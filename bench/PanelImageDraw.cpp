@@ -135,7 +135,7 @@ void PanelImageFrame(PanelScene &s) {
 void HandWrittenFrame(PanelScene &s) {
   const GLuint prog = s.program.glName();
   const Long bytes = Long(s.mesh.size() * sizeof(Vtx2DTex));
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(s.set));
+  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(s.set));
   Gl->Viewport(0, 0, FrameW, FrameH);
   for (GLenum cap : {GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST}) Gl->Disable(cap);
   Gl->Enable(GL_BLEND);

@@ -142,7 +142,7 @@ void HandWrittenFaces(benchmark::State &state) {
     Gl->Viewport(0, 0, side, side);
     for (Int f = 0; f < 6; f++) {
       set.color[0] = s.display.images->attachment(*Renderer.shadowMap.hw(), ShadowCascadeFaces[f]);
-      Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+      GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(set));
       Flt clear[4] = {s.clearDepth[f], s.clearDepth[f], s.clearDepth[f], s.clearDepth[f]};
       Gl->ClearBufferfv(GL_COLOR, 0, clear);
       Gl->ClearDepth(1);

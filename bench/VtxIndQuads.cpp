@@ -36,7 +36,7 @@ void VtxIndQuads(benchmark::State &state) {
   if (!scene.create()) return state.SkipWithError("no GL context");
   VtxIndTechFinder = [](CChar8 *) { return &BenchTech; };
   D.create();
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
+  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
   Gl->UseProgram(scene.program.glName());
   Long frames = 0, draws = 0, maps = 0;
   for (auto _ : state) {
@@ -61,7 +61,7 @@ BENCHMARK(VtxIndQuads);
 void HandWrittenQuads(benchmark::State &state) {
   Scene scene;
   if (!scene.create()) return state.SkipWithError("no GL context");
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
+  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
   Gl->UseProgram(scene.program.glName());
   const Long bytes = Long(QuadsPerFrame) * 4 * 8;
   UInt vbo = 0, ibo = 0;

@@ -10,6 +10,7 @@
 #include "services/Time.h"
 #include "gl/GlCalls.h"
 #include "gl/GlFramebufferCache.h"
+#include "gl/GlRenderStates.h"
 #include "gl/GlSamplerCache.h"
 #include "gl/GlStart.h"
 #include "gl/GlUploads.h"
@@ -188,16 +189,14 @@ Bool GlDisplay::flip() {
   Display &d = *display_;
   d.inScene = false;
   if (context_ == &window_context_) {
-    GLint draw = 0, read = 0;  // the renderer's targets, bound again after the blit
-    Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
-    Gl->GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
-    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    if (d.scissor) Gl->Disable(GL_SCISSOR_TEST);  // a blit is scissored
+    UInt draw = GlFramebuffers.drawBound(), read = GlFramebuffers.readBound();  // bound again after the blit
+    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, framebuffer_);
+    GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, 0);
+    if (d.scissor) GlScissorTest(false);  // a blit is scissored
     Gl->BlitFramebuffer(0, 0, w_, h_, 0, h_, w_, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    if (d.scissor) Gl->Enable(GL_SCISSOR_TEST);
-    Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, UInt(draw));
-    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, UInt(read));
+    if (d.scissor) GlScissorTest(true);
+    GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, draw);
+    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, read);
   }
   context_->swap();
   if (workers_.wanted()) workers_.create(*context_, WorkerContexts);

@@ -23,12 +23,10 @@ UInt GlFramebufferCache::get(const GlAttachments &set) {
     if (!std::memcmp(&e.set, &set, sizeof(set))) return e.name;
   // The new framebuffer is bound while it is made; the bindings of before come back after, so
   // a set that cannot be made leaves the caller's targets bound.
-  GLint draw_before = 0, read_before = 0;
-  Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_before);
-  Gl->GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_before);
+  UInt draw_before = draw_, read_before = read_;
   UInt name = 0;
   Gl->GenFramebuffers(1, &name);
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, name);
+  bind(GL_FRAMEBUFFER, name);
   GLenum draw[4];
   Int draws = 0;
   for (Int i = 0; i < 4; i++) {
@@ -51,10 +49,10 @@ UInt GlFramebufferCache::get(const GlAttachments &set) {
     Gl->ReadBuffer(GL_NONE);
   }
   Bool complete = Gl->CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, UInt(draw_before));
-  Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, UInt(read_before));
+  bind(GL_DRAW_FRAMEBUFFER, draw_before);
+  bind(GL_READ_FRAMEBUFFER, read_before);
   if (!complete) {
-    Gl->DeleteFramebuffers(1, &name);
+    deleteOwn(name);
     return 0;
   }
   entries_.add({set, name});
@@ -65,14 +63,40 @@ void GlFramebufferCache::forget(UInt texture) {
   if (!texture) return;
   for (Int i = entries_.elms() - 1; i >= 0; i--)
     if (FramebufferHolds(entries_[i].set, texture)) {
+      unbind(entries_[i].name);
       if (Gl) Gl->DeleteFramebuffers(1, &entries_[i].name);
       entries_.remove(i);
     }
 }
 
 void GlFramebufferCache::clear() {
-  for (const Entry &e : entries_)
+  for (const Entry &e : entries_) {
+    unbind(e.name);
     if (Gl) Gl->DeleteFramebuffers(1, &e.name);
+  }
   entries_.clear();
+}
+
+void GlFramebufferCache::bind(UInt target, UInt name) {
+  Bool draw = target != GL_READ_FRAMEBUFFER, read = target != GL_DRAW_FRAMEBUFFER;
+  Bool draw_changes = draw && draw_ != name, read_changes = read && read_ != name;
+  if (draw_changes && read_changes)
+    Gl->BindFramebuffer(GL_FRAMEBUFFER, name);
+  else if (draw_changes)
+    Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, name);
+  else if (read_changes)
+    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, name);
+  if (draw) draw_ = name;
+  if (read) read_ = name;
+}
+
+void GlFramebufferCache::unbind(UInt name) {
+  if (draw_ == name) draw_ = 0;
+  if (read_ == name) read_ = 0;
+}
+
+void GlFramebufferCache::deleteOwn(UInt name) {
+  unbind(name);
+  Gl->DeleteFramebuffers(1, &name);
 }
 }  // namespace XN

@@ -4,6 +4,11 @@
 // set is asked for. Deleting a texture (GlDeleteQueued) makes the cache delete every
 // framebuffer holding it first.
 //
+// It also keeps the framebuffer bindings of the main context: every framebuffer bind goes
+// through bind, which calls GL only when a binding changes, so the bindings are known without
+// asking GL. A new context (GlStart, GlStop, the memory device) starts with nothing bound, and
+// deleting a bound framebuffer leaves 0 bound, as in GL.
+//
 // Main thread only. get leaves the framebuffer bindings as they were (the caller binds what it
 // gets). Failure: a set GL calls incomplete (no attachment at all, say) gives 0 and leaves
 // nothing behind.
@@ -34,12 +39,24 @@ class GlFramebufferCache {
   void clear();
   Int framebuffers() const { return entries_.elms(); }
 
+  // Binds name to target (GL_DRAW_FRAMEBUFFER, GL_READ_FRAMEBUFFER, or GL_FRAMEBUFFER for both).
+  void bind(UInt target, UInt name);
+  UInt drawBound() const { return draw_; }
+  UInt readBound() const { return read_; }
+  // Deletes a framebuffer that is not the cache's own (made by its user for one operation).
+  void deleteOwn(UInt name);
+  // The bindings GL holds now, without a GL call (a context just made current: none).
+  void bindingsKnown(UInt draw = 0, UInt read = 0) { draw_ = draw, read_ = read; }
+
  private:
+  // name is being deleted: a binding to it becomes 0.
+  void unbind(UInt name);
   struct Entry {
     GlAttachments set;
     UInt name;
   };
   Memc<Entry> entries_;
+  UInt draw_ = 0, read_ = 0;
 };
 extern GlFramebufferCache GlFramebuffers;
 }  // namespace XN

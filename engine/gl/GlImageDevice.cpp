@@ -7,6 +7,8 @@
 #include "geometry/Rect.h"
 #include "gl/GlCalls.h"
 #include "gl/GlFormat.h"
+#include "gl/GlRenderStates.h"
+#include "gl/GlSamplerUnits.h"
 #include "gl/GlStart.h"
 #include "gl/GlUploads.h"
 #include "gl/GlWorkerContexts.h"
@@ -19,37 +21,39 @@ namespace {
 // Modes with a GL texture: all but the plain surfaces, which are processor memory only.
 Bool GlTexturedMode(Int mode) { return !(mode >= IMAGE_MODE_SCRATCH_SURFACE && mode <= IMAGE_MODE_DEVICE_SURFACE); }
 
-// Keeps the framebuffer bindings, the scissor test and box and the colour-write masks while a
-// device operation works on framebuffers of its own: the scissor test is off and every colour
-// channel written until the end of its life, which puts them back (the masks as the render
-// states hold them).
-class KeptStates {
+// A device operation on framebuffers of its own: for its life the scissor test is off (a clear
+// scissors its rectangle with clearRect) and every colour channel is written; at its end the
+// framebuffers bound before are bound again and the scissor and colour writes in force come
+// back. What is in force is known, never read back from GL: the bindings from GlFramebuffers,
+// the scissor and the colour-write masks from the render-state cache (D), whose values match GL
+// (its defaults are GL's while no render-state device is installed).
+class TargetWork {
  public:
-  KeptStates() {
-    Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw_);
-    Gl->GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_);
-    Gl->GetIntegerv(GL_SCISSOR_BOX, box_);
-    scissor_ = Gl->IsEnabled(GL_SCISSOR_TEST);
-    if (scissor_) Gl->Disable(GL_SCISSOR_TEST);
-    for (UInt i = 0; i < 4; i++) Gl->ColorMaski(i, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  TargetWork() : draw_(GlFramebuffers.drawBound()), read_(GlFramebuffers.readBound()) {
+    if (D.scissor) GlScissorTest(false);
+    for (Byte i = 0; i < 4; i++)
+      if (D.colorWriteMask[i] != 0x0F) GlColorWrite(0x0F, i);
   }
-  ~KeptStates() {
-    Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, UInt(draw_));
-    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, UInt(read_));
-    Gl->Scissor(box_[0], box_[1], box_[2], box_[3]);
-    if (scissor_) Gl->Enable(GL_SCISSOR_TEST);
-    else Gl->Disable(GL_SCISSOR_TEST);
-    for (UInt i = 0; i < 4; i++) {
-      Byte mask = D.colorWriteMask[i];
-      Gl->ColorMaski(i, (mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
-    }
+  ~TargetWork() {
+    GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, draw_);
+    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, read_);
+    if (scissored_) GlScissorRect(D.scissorRect);
+    if (scissored_ != D.scissor) GlScissorTest(D.scissor);
+    for (Byte i = 0; i < 4; i++)
+      if (D.colorWriteMask[i] != 0x0F) GlColorWrite(D.colorWriteMask[i], i);
   }
-  KeptStates(const KeptStates &) = delete;
-  KeptStates &operator=(const KeptStates &) = delete;
+  TargetWork(const TargetWork &) = delete;
+  TargetWork &operator=(const TargetWork &) = delete;
+  // The scissor test on rect until the end.
+  void clearRect(const RectI &rect) {
+    if (!scissored_) GlScissorTest(true);
+    scissored_ = true;
+    GlScissorRect(rect);
+  }
 
  private:
-  GLint draw_ = 0, read_ = 0, box_[4] = {};
-  Bool scissor_ = false;
+  UInt draw_, read_;
+  Bool scissored_ = false;
 };
 
 // A single-sampled copy of colour 0 of a multisampled framebuffer (w x h in format f), living
@@ -62,15 +66,15 @@ class ResolvedCopy {
     Gl->BindTexture(GL_TEXTURE_2D, texture_);
     Gl->TexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), w, h, 0, f.format, f.type, nullptr);
     Gl->GenFramebuffers(1, &framebuffer_);
-    Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, framebuffer_);
     Gl->FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
     complete_ = Gl->CheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!complete_) return;
-    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, source);
     Gl->BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   ~ResolvedCopy() {
-    Gl->DeleteFramebuffers(1, &framebuffer_);
+    GlFramebuffers.deleteOwn(framebuffer_);
     Gl->DeleteTextures(1, &texture_);
   }
   ResolvedCopy(const ResolvedCopy &) = delete;
@@ -252,14 +256,9 @@ UInt GlImageDevice::target(const ImageHw &hw) const { return static_cast<const O
 // The last unit GL 3.3 is sure to have.
 constexpr GLenum WorkUnit = 47;
 
-GlWorkTextureUnit::GlWorkTextureUnit() {
-  GLint active = GL_TEXTURE0;
-  Gl->GetIntegerv(GL_ACTIVE_TEXTURE, &active);
-  active_ = Int(active);
-  Gl->ActiveTexture(GL_TEXTURE0 + WorkUnit);
-}
+GlWorkTextureUnit::GlWorkTextureUnit() : active_(GlTextureUnitActive()) { GlTextureUnitActivate(WorkUnit); }
 
-GlWorkTextureUnit::~GlWorkTextureUnit() { Gl->ActiveTexture(GLenum(active_)); }
+GlWorkTextureUnit::~GlWorkTextureUnit() { GlTextureUnitActivate(active_); }
 
 GlAttachment GlImageDevice::attachment(ImageHw &hw, Int face) {
   Object &o = static_cast<Object &>(hw);
@@ -284,7 +283,7 @@ Bool GlImageDevice::readBack(const ImageHw &render_target, ImageHw &dest) {
   if (src.mode != IMAGE_RT || !src.textured() || (dst.mode != IMAGE_MODE_SCRATCH_SURFACE && dst.mode != IMAGE_MODE_SYSTEM_SURFACE))
     return false;
   if (src.type != dst.type || src.size.x != dst.size.x || src.size.y != dst.size.y) return false;
-  KeptStates kept;
+  TargetWork work;
   UInt framebuffer = readFramebuffer(src);
   if (!framebuffer) return false;
   const GlFormat &f = GlFormatOf(src.type);
@@ -292,7 +291,7 @@ Bool GlImageDevice::readBack(const ImageHw &render_target, ImageHw &dest) {
   std::optional<ResolvedCopy> resolved;
   if (src.samples > 1) framebuffer = resolved.emplace(framebuffer, f, src.size.x, src.size.y).framebuffer();
   if (framebuffer) {
-    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, framebuffer);
     Gl->ReadPixels(0, 0, src.size.x, src.size.y, f.format, f.type, dst.level(0, 0));
   }
   return framebuffer != 0;
@@ -307,11 +306,11 @@ Bool GlImageDevice::colorFill(ImageHw &hw, const Color &color) {
     return true;
   }
   if (o.mode != IMAGE_RT || !o.textured()) return false;
-  KeptStates kept;
+  TargetWork work;
   UInt framebuffer = readFramebuffer(o);
   if (!framebuffer) return false;
   const GLfloat value[4] = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
-  Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, framebuffer);
   Gl->ClearBufferfv(GL_COLOR, 0, value);
   return true;
 }
@@ -332,7 +331,7 @@ Bool GlImageDevice::setTargets(ImageHw *const (&color)[4], ImageHw *depth) {
   }
   UInt framebuffer = GlFramebuffers.get(set);
   if (!framebuffer) return false;
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  GlFramebuffers.bind(GL_FRAMEBUFFER, framebuffer);
   for (Int i = 0; i < 4; i++) targets_[i] = objects[i];
   depth_ = depth_object;
   target_face_ = 0;
@@ -348,7 +347,7 @@ Bool GlImageDevice::setCubeFaceTarget(ImageHw &cube, Int face, ImageHw *depth) {
   if (depth_object) set.depth = attachment(*depth_object);
   UInt framebuffer = GlFramebuffers.get(set);
   if (!framebuffer) return false;
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  GlFramebuffers.bind(GL_FRAMEBUFFER, framebuffer);
   targets_[0] = &object;
   targets_[1] = targets_[2] = targets_[3] = nullptr;
   depth_ = depth_object;
@@ -364,14 +363,18 @@ GlAttachments GlImageDevice::boundSet() {
   return set;
 }
 
-Bool GlImageDevice::bindForClear(const GlAttachments &set, const RectI &rect) {
+
+namespace {
+// Binds the framebuffer of set for drawing with the scissor on rect for work's life (false when GL
+// cannot make it).
+Bool BindForClear(TargetWork &work, const GlAttachments &set, const RectI &rect) {
   UInt framebuffer = GlFramebuffers.get(set);
   if (!framebuffer) return false;
-  Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-  Gl->Enable(GL_SCISSOR_TEST);
-  Gl->Scissor(rect.min.x, rect.min.y, rect.max.x - rect.min.x, rect.max.y - rect.min.y);
+  GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, framebuffer);
+  work.clearRect(rect);
   return true;
 }
+}  // namespace
 
 Bool GlImageDevice::clearTargets(const RectI &rect, const Color &color) {
   return clearTargetsFloat(rect, Vec4(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f));
@@ -382,8 +385,8 @@ Bool GlImageDevice::clearTargetsFloat(const RectI &rect, const Vec4 &color) {
   Bool any = false;
   for (Int i = 0; i < 4; i++) any |= set.color[i].texture != 0;
   if (!any) return false;
-  KeptStates kept;
-  if (!bindForClear(set, rect)) return false;
+  TargetWork work;
+  if (!BindForClear(work, set, rect)) return false;
   const GLfloat value[4] = {color.x, color.y, color.z, color.w};
   for (Int i = 0; i < 4; i++)
     if (set.color[i].texture) Gl->ClearBufferfv(GL_COLOR, i, value);
@@ -393,13 +396,14 @@ Bool GlImageDevice::clearTargetsFloat(const RectI &rect, const Vec4 &color) {
 Bool GlImageDevice::clearDepthStencil(const RectI &rect, Bool depth, Bool stencil, Byte value) {
   if (!depth_ || (!depth && !stencil)) return false;
   GlAttachments set = boundSet();
-  KeptStates kept;
-  if (!bindForClear(set, rect)) return false;
-  GLint depth_mask = GL_TRUE, stencil_mask = 0xFF;
-  Gl->GetIntegerv(GL_DEPTH_WRITEMASK, &depth_mask);
-  Gl->GetIntegerv(GL_STENCIL_WRITEMASK, &stencil_mask);
-  Gl->DepthMask(GL_TRUE);
-  Gl->StencilMask(0xFF);
+  TargetWork work;
+  if (!BindForClear(work, set, rect)) return false;
+  // Clears ignore the write masks in force (the cache's), which come back after.
+  Bool depth_masked = !D.depthWriteOn;
+  UInt stencil_mask = GlStencilWriteMask(D.stencilConfigured);
+  Bool stencil_masked = (stencil_mask & 0xFF) != 0xFF;
+  if (depth_masked) GlDepthWrite(true);
+  if (stencil_masked) Gl->StencilMask(0xFF);
   const GLfloat one = 1;
   const GLint stencil_value = value;
   if (depth && stencil)
@@ -408,8 +412,8 @@ Bool GlImageDevice::clearDepthStencil(const RectI &rect, Bool depth, Bool stenci
     Gl->ClearBufferfv(GL_DEPTH, 0, &one);
   else
     Gl->ClearBufferiv(GL_STENCIL, 0, &stencil_value);
-  Gl->DepthMask(GLboolean(depth_mask));
-  Gl->StencilMask(GLuint(stencil_mask));
+  if (depth_masked) GlDepthWrite(false);
+  if (stencil_masked) Gl->StencilMask(stencil_mask);
   return true;
 }
 
@@ -417,7 +421,7 @@ Bool GlImageDevice::stretchCopy(const ImageHw &src, const RectI &src_rect, Image
   Object &s = const_cast<Object &>(static_cast<const Object &>(src));
   Object &d = static_cast<Object &>(dest);
   if (s.mode != IMAGE_RT || d.mode != IMAGE_RT || !s.textured() || !d.textured() || d.samples > 1) return false;
-  KeptStates kept;
+  TargetWork work;
   UInt read = readFramebuffer(s), draw = readFramebuffer(d);
   if (!read || !draw) return false;
   std::optional<ResolvedCopy> resolved;
@@ -427,8 +431,8 @@ Bool GlImageDevice::stretchCopy(const ImageHw &src, const RectI &src_rect, Image
     // pixels and lets the driver copy memory (llvmpipe draws a linear blit, 25 times slower).
     Bool same = src_rect.max.x - src_rect.min.x == dest_rect.max.x - dest_rect.min.x &&
                 src_rect.max.y - src_rect.min.y == dest_rect.max.y - dest_rect.min.y;
-    Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, read);
-    Gl->BindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, read);
+    GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, draw);
     Gl->BlitFramebuffer(src_rect.min.x, src_rect.min.y, src_rect.max.x, src_rect.max.y, dest_rect.min.x, dest_rect.min.y, dest_rect.max.x,
                         dest_rect.max.y, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
   }

@@ -14,8 +14,9 @@
 //
 // Render targets: setTargets binds the framebuffer of the set (GlFramebufferCache.h); colour
 // fills, read-backs and stretch-copies work on framebuffers of their own and bind the set
-// targets again before they return; clears and fills ignore the scissor and colour-write
-// states and put them back. A multisampled source is resolved into a temporary texture before
+// targets again before they return; clears and fills ignore the scissor, colour-, depth- and
+// stencil-write states and put back the render-state cache's values (no state is read back from
+// GL: every framebuffer bind goes through GlFramebuffers.bind). A multisampled source is resolved into a temporary texture before
 // it is read or stretched (GL blits from multisampled framebuffers only 1:1); a multisampled
 // destination cannot be stretched into.
 //
@@ -68,10 +69,8 @@ class GlImageDevice : public LevelImageDevice {
   // Main thread: hw (level 0; face of a cube) as a framebuffer attachment; empty for surfaces.
   // Made and brought up to date on the work unit (GlWorkTextureUnit).
   GlAttachment attachment(ImageHw &hw, Int face = 0);
-  // The attachments of the targets set now, and their framebuffer bound for drawing with the
-  // scissor on rect (false when GL cannot make it).
+  // The attachments of the targets set now.
   GlAttachments boundSet();
-  Bool bindForClear(const GlAttachments &set, const RectI &rect);
 
   ImageHw *create(IMAGE_MODE mode, IMAGE_TYPE type, const VecI &size, Int mip_maps, Int samples) override;
   void unlock(ImageHw &hw, Int mip, Int face) override;

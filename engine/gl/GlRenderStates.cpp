@@ -107,12 +107,19 @@ void GlRenderStates::depthBias(Byte mode) {
   Gl->PolygonOffset(BiasRows[mode].slope, BiasRows[mode].bias * 16777216.0f);
 }
 
-void GlRenderStates::scissorRect(const RectI &r) { Gl->Scissor(r.min.x, r.min.y, r.max.x - r.min.x, r.max.y - r.min.y); }
-void GlRenderStates::scissorTest(Bool on) { Toggle(GL_SCISSOR_TEST, on); }
-
-void GlRenderStates::colorWrite(Byte mask, Byte target) {
+void GlScissorRect(const RectI &r) { Gl->Scissor(r.min.x, r.min.y, r.max.x - r.min.x, r.max.y - r.min.y); }
+void GlScissorTest(Bool on) { Toggle(GL_SCISSOR_TEST, on); }
+void GlColorWrite(Byte mask, Byte target) {
   Gl->ColorMaski(target, (mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
 }
+void GlDepthWrite(Bool on) { Gl->DepthMask(on ? GL_TRUE : GL_FALSE); }
+UInt GlStencilWriteMask(Byte configured) {
+  return configured > 0 && configured < STENCIL_MODES ? StencilRows[configured].writeMask : 0xFFFFFFFF;
+}
+
+void GlRenderStates::scissorRect(const RectI &r) { GlScissorRect(r); }
+void GlRenderStates::scissorTest(Bool on) { GlScissorTest(on); }
+void GlRenderStates::colorWrite(Byte mask, Byte target) { GlColorWrite(mask, target); }
 
 void GlRenderStates::cull(CULL_MODE mode) {
   Toggle(GL_CULL_FACE, mode != CULL_NONE);
@@ -121,7 +128,7 @@ void GlRenderStates::cull(CULL_MODE mode) {
 
 void GlRenderStates::depth(Bool on) { Toggle(GL_DEPTH_TEST, on); }
 void GlRenderStates::depthFunc(Int func) { Gl->DepthFunc(GL_NEVER + GLenum(func - 1)); }
-void GlRenderStates::depthWrite(Bool on) { Gl->DepthMask(on ? GL_TRUE : GL_FALSE); }
+void GlRenderStates::depthWrite(Bool on) { GlDepthWrite(on); }
 void GlRenderStates::lineSmooth(Bool on) { Toggle(GL_LINE_SMOOTH, on); }
 
 namespace {

@@ -45,6 +45,17 @@ class GlRenderStates : public RenderStateDevice {
   Int blendOn_ = -1;  // the GL_BLEND state issued; -1: unknown
 };
 
+// The GL calls of single states, shared by the cache's device above and by the device
+// operations that set a state aside for their own work and then issue the cached value again
+// (GlImageDevice's clears, fills and copies).
+void GlScissorTest(Bool on);
+void GlScissorRect(const RectI &rect);
+void GlColorWrite(Byte mask, Byte target);
+void GlDepthWrite(Bool on);
+// The stencil write mask in force with stencil mode configured (0, none configured yet: GL's
+// initial mask, every bit).
+UInt GlStencilWriteMask(Byte configured);
+
 // The sampler object of one stage's states (filters, per-axis address modes, anisotropy clamped
 // to the context's limit).
 UInt GlStageSampler(const StageSampler &states);

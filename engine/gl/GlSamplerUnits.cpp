@@ -14,6 +14,7 @@ struct SamplerUnits {
   }
 };
 SamplerUnits Units;
+Int ActiveUnit = 0;
 
 Bool IsUnit(Int unit) { return unit >= 0 && unit < GlSamplerUnitCount; }
 }  // namespace
@@ -42,4 +43,13 @@ void GlSamplerUnitsForget() {
 }
 
 void GlSamplerUnitsClear() { Units.clear(); }
+
+void GlTextureUnitActivate(Int unit) {
+  if (unit == ActiveUnit) return;
+  Gl->ActiveTexture(GL_TEXTURE0 + GLenum(unit));
+  ActiveUnit = unit;
+}
+
+Int GlTextureUnitActive() { return ActiveUnit; }
+void GlTextureUnitKnown(Int unit) { ActiveUnit = unit; }
 }  // namespace XN

@@ -12,6 +12,10 @@
 // What the units hold becomes unknown (GlSamplerUnitsForget) when a call table is put in use
 // and at a reset of the render states: the next apply binds every unit that has a wish.
 // GlSamplerUnitsClear also drops the wishes, when the sampler objects are deleted.
+//
+// The active texture unit is kept the same way: every glActiveTexture goes through
+// GlTextureUnitActivate, which calls GL only on a change, so the active unit is known without
+// asking GL; a context just made current (GlStart, the memory device) has unit 0 active.
 // Main thread only.
 #include "base/Types.h"
 
@@ -24,4 +28,10 @@ void GlSamplerUnitBind(Int unit, UInt sampler);
 void GlSamplerUnitsApply();
 void GlSamplerUnitsForget();
 void GlSamplerUnitsClear();
+
+// Unit (0 up to the context's last) active from now on.
+void GlTextureUnitActivate(Int unit);
+Int GlTextureUnitActive();
+// The unit GL has active now, without a GL call.
+void GlTextureUnitKnown(Int unit);
 }  // namespace XN

@@ -98,7 +98,7 @@ void GlShaderDevice::registersApply() {
 void GlShaderDevice::texture(Int stage, ImageHw *texture) {
   Int unit = GlStageUnit(stage);
   if (unit < 0) return;
-  Gl->ActiveTexture(GL_TEXTURE0 + unit);
+  GlTextureUnitActivate(unit);
   if (texture)
     images_.texture(*texture);
   else

@@ -8,6 +8,8 @@
 #include "services/Language.h"
 #include "services/Log.h"
 #include "gl/GlContext.h"
+#include "gl/GlFramebufferCache.h"
+#include "gl/GlSamplerUnits.h"
 #include "string/Str.h"
 
 namespace XN {
@@ -116,6 +118,11 @@ void GlStart(GlContext &context) {
   caps.debugOutput = !GlMissing(gl, GL_FN_DebugMessageCallback);
   GlCap = caps;
   SetConventions(gl);
+  // The bindings the caches keep start known (a context used before may hold others).
+  gl.ActiveTexture(GL_TEXTURE0);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  GlFramebuffers.bindingsKnown();
+  GlTextureUnitKnown(0);
   GlUse(&ContextCalls);
 }
 
@@ -124,6 +131,7 @@ void GlStartShared() { SetConventions(*Gl); }
 void GlStop() {
   if (Gl == &ContextCalls && GlCap.debugOutput) ContextCalls.DebugMessageCallback(nullptr, nullptr);
   GlUse(nullptr);
+  GlFramebuffers.bindingsKnown();
 }
 
 GlErrorHook GlErrorHookSet(GlErrorHook hook) {

@@ -4,6 +4,8 @@
 
 #include "services/ErrorExit.h"
 #include "gl/GlEntryTemplates.h"
+#include "gl/GlFramebufferCache.h"
+#include "gl/GlSamplerUnits.h"
 #include "math/HalfConvert.h"
 
 namespace XN {
@@ -231,10 +233,18 @@ MemoryGl::MemoryGl() {
   previous_caps_ = GlCap;
   GlCap = Caps();
   previous_ = GlUse(&MemRecordingTable);
+  previous_draw_ = GlFramebuffers.drawBound();
+  previous_read_ = GlFramebuffers.readBound();
+  previous_unit_ = GlTextureUnitActive();
+  GlFramebuffers.bindingsKnown();
+  GlTextureUnitKnown(0);
 }
 
 MemoryGl::~MemoryGl() {
   GlUse(previous_);
+  // The previous context's bindings, which the memory device's calls never reached.
+  GlFramebuffers.bindingsKnown(previous_draw_, previous_read_);
+  GlTextureUnitKnown(previous_unit_);
   GlCap = previous_caps_;
   delete MemState;
   MemState = nullptr;

@@ -62,5 +62,8 @@ class MemoryGl {
  private:
   const GlCalls *previous_;
   GlCaps previous_caps_;
+  // The framebuffer bindings and the active unit known before (GlFramebuffers, GlSamplerUnits).
+  UInt previous_draw_ = 0, previous_read_ = 0;
+  Int previous_unit_ = 0;
 };
 }  // namespace XN

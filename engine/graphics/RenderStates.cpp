@@ -216,6 +216,14 @@ void RenderStates::resetStates() {
   force_ = false;
 }
 
+void RenderStates::invalidate(RENDER_STATE state) {
+  force_ = true;
+  switch (state) {
+    case STATE_CULL: cull(cullOn); break;
+  }
+  force_ = false;
+}
+
 void RenderStates::detectGpuVendor(CChar8 *device_name) {
   notIntel = true;
   if (!device_name) return;

@@ -50,6 +50,9 @@ enum ALPHA_MODE : Byte {
 constexpr Int STENCIL_MODES = 12;   // 0 off, 1-10, 11 (the low four bits zero: pixels that stencil shadows leave lit)
 constexpr Int DEPTH_BIAS_MODES = 4;  // 0-3
 
+// States that invalidate issues again.
+enum RENDER_STATE : Byte { STATE_CULL };
+
 // Sampler filters and addressing as the cache keeps them.
 enum SAMPLER_FILTER : Int { SAMPLE_POINT = 1, SAMPLE_LINEAR = 2, SAMPLE_ANISOTROPIC = 3 };
 enum SAMPLER_ADDRESS : Int { ADDRESS_WRAP = 1, ADDRESS_CLAMP = 3 };
@@ -133,6 +136,9 @@ class RenderStates {
   // device applies it with the vertex stream at the next draw.
   void vtxDecl(const VtxDecl *decl) { vtxDeclCurrent = decl; }
   void resetStates();
+  // The device's copy of state is stale (what the cached value means changed, as the cull
+  // value's table does with the renderer's mode): the cached value is issued to the device again.
+  void invalidate(RENDER_STATE state);
   // Start-up step: line smoothing stays off on adapters whose name has the word "Intel"
   // (case-insensitive); null counts as empty.
   void detectGpuVendor(CChar8 *device_name);

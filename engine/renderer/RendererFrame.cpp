@@ -48,9 +48,7 @@ void RendererClass::setMode(RENDER_MODE m) {
   cullTable[1] = mirror && m != RM_SHADOW ? CULL_CW : CULL_CCW;
   // The cull state is issued again so that the new table takes effect.
   D.cullValue = RendererCullValue;
-  Bool on = D.cullOn;
-  D.cull(false);
-  D.cull(on);
+  D.invalidate(STATE_CULL);
   D.lodSelect();
   MaterialClear();
 }

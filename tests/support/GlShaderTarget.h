@@ -22,7 +22,7 @@ class GlShaderTargetTest : public GlTest {
     ASSERT_NE(target_, nullptr);
     XN::GlAttachments set;
     set.color[0] = images_.attachment(*target_);
-    XN::Gl->BindFramebuffer(GL_FRAMEBUFFER, XN::GlFramebuffers.get(set));
+    XN::GlFramebuffers.bind(GL_FRAMEBUFFER, XN::GlFramebuffers.get(set));
     XN::Gl->Viewport(0, 0, w_, h_);
     XN::Gl->ClearColor(0, 0, 0, 0);
     XN::Gl->Clear(GL_COLOR_BUFFER_BIT);

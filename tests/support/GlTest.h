@@ -68,7 +68,7 @@ class GlTest : public ::testing::Test {
     if (!target) return nullptr;
     XN::GlAttachments set;
     set.color[0] = device.attachment(*target);
-    XN::Gl->BindFramebuffer(GL_FRAMEBUFFER, XN::GlFramebuffers.get(set));
+    XN::GlFramebuffers.bind(GL_FRAMEBUFFER, XN::GlFramebuffers.get(set));
     XN::Gl->Viewport(0, 0, w, h);
     XN::Gl->ClearColor(0, 0, 0, 0);
     XN::Gl->Clear(GL_COLOR_BUFFER_BIT);

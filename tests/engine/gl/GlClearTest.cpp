@@ -2,6 +2,8 @@
 
 #include "geometry/Rect.h"
 #include "gl/GlImageDevice.h"
+#include "gl/GlRenderStates.h"
+#include "graphics/Display.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
 #include "support/GlTest.h"
@@ -14,7 +16,7 @@ UInt DepthStencilAt(GlImageDevice &device, ImageHw &color, ImageHw &depth, Int x
   GlAttachments set;
   set.color[0] = device.attachment(color);
   set.depth = device.attachment(depth);
-  Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, GlFramebuffers.get(set));
+  GlFramebuffers.bind(GL_READ_FRAMEBUFFER, GlFramebuffers.get(set));
   GLuint v = 0;
   Gl->ReadPixels(x, y, 1, 1, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, &v);
   return v;
@@ -30,8 +32,12 @@ TEST_F(GlClear, DepthAndStencilClearsKeepTheOtherAndTheRectangle) {
   ASSERT_TRUE(color && depth);
   ImageHw *colors[4] = {color, nullptr, nullptr, nullptr};
   ASSERT_TRUE(device.setTargets(colors, depth));
-  Gl->DepthMask(GL_FALSE);  // clears ignore the write masks
-  Gl->StencilMask(0);
+  // Clears ignore the write masks in force, which the render-state cache knows: depth writes
+  // off and a stencil mode that writes no bits, as its device would have issued them.
+  D.depthWrite(false);
+  D.stencil(2);
+  Gl->DepthMask(GL_FALSE);
+  Gl->StencilMask(GlStencilWriteMask(D.stencilConfigured));
   const RectI all({0, 0}, {8, 8});
   EXPECT_TRUE(device.clearDepthStencil(all, true, true, 7));
   EXPECT_EQ(DepthStencilAt(device, *color, *depth, 3, 3), 0xFFFFFF07u);
@@ -43,6 +49,8 @@ TEST_F(GlClear, DepthAndStencilClearsKeepTheOtherAndTheRectangle) {
   EXPECT_EQ(mask, GL_FALSE);
   Gl->GetIntegerv(GL_STENCIL_WRITEMASK, &mask);
   EXPECT_EQ(mask, 0);
+  D.depthWrite(true);
+  D.stencil(0);
   ImageHw *none[4] = {color, nullptr, nullptr, nullptr};
   ASSERT_TRUE(device.setTargets(none, nullptr));
   EXPECT_FALSE(device.clearDepthStencil(all, true, true, 0));

@@ -76,7 +76,7 @@ TEST_F(GlDisplayTest, CreateClearAndFlipKeepTheBackBuffer) {
   Renderer.mainColor.clearHw(Vec4(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1), false);
   EXPECT_TRUE(d_.flip());
   d_.finish();
-  Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, driver_.backBuffer());
+  GlFramebuffers.bind(GL_READ_FRAMEBUFFER, driver_.backBuffer());
   std::vector<Byte> want;
   for (Int i = 0; i < 8 * 4; i++) want.insert(want.end(), {10, 20, 30, 255});
   EXPECT_EQ(DisplayPixels(8, 4), want);
@@ -159,7 +159,7 @@ TEST_F(GlDisplayTest, ResetAndModeChangesKeepEveryCachedState) {
   EXPECT_TRUE(same(d_));
   Gl->ClearColor(1, 0, 0, 1);
   Gl->Clear(GL_COLOR_BUFFER_BIT);
-  Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, driver_.backBuffer());
+  GlFramebuffers.bind(GL_READ_FRAMEBUFFER, driver_.backBuffer());
   EXPECT_EQ(DisplayPixels(16, 8).size(), size_t(16 * 8 * 4));
   EXPECT_EQ(d_.modeTry(0, 0, -1), RESET_OK);
 
@@ -203,7 +203,7 @@ TEST_F(GlDisplayWindowX11, FlipKeepsTheTopAtTheTop) {
   Gl->Clear(GL_COLOR_BUFFER_BIT);
   Gl->Disable(GL_SCISSOR_TEST);
   EXPECT_TRUE(D.flip());
-  Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  GlFramebuffers.bind(GL_READ_FRAMEBUFFER, 0);
   Gl->ReadBuffer(GL_BACK);
   Byte top[4] = {}, bottom[4] = {};
   Gl->ReadPixels(0, h - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, top);

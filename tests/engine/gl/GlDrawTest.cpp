@@ -182,7 +182,7 @@ TEST_F(GlDrawTest, CachesHandOutOneObjectPerKey) {
   EXPECT_NE(f1, f2);
   EXPECT_EQ(counter.calls(GL_FN_GenFramebuffers), 1);  // the first set was made in SetUp
   // A set GL cannot make (nothing attached) gives 0 and keeps the bound framebuffer.
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, f1);
+  GlFramebuffers.bind(GL_FRAMEBUFFER, f1);
   EXPECT_EQ(GlFramebuffers.get(GlAttachments{}), 0u);
   GLint draw = 0, read = 0;
   Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);

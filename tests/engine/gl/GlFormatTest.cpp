@@ -153,7 +153,7 @@ TEST_F(GlFormatTest, SwizzledFormatsSampleAsLuminanceAndAlpha) {
     Gl->ActiveTexture(GL_TEXTURE0);
     device.texture(*hw);
     Gl->BindSampler(0, GlSamplers.get(point));
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GlFramebuffers.bind(GL_FRAMEBUFFER, framebuffer);
     Gl->Viewport(0, 0, 2, 2);
     Gl->UseProgram(program.glName());
     drawTriangles(quad, 6);
@@ -249,13 +249,13 @@ TEST_F(GlFormatTest, NullTargetsHaveNoMemoryAndDrawDepthOnly) {
   set.depth = device.attachment(*depth);
   UInt framebuffer = GlFramebuffers.get(set);
   ASSERT_NE(framebuffer, 0u);
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  GlFramebuffers.bind(GL_FRAMEBUFFER, framebuffer);
   const GLfloat cleared = 0.25f;
   Gl->ClearBufferfv(GL_DEPTH, 0, &cleared);
   Flt stored[64] = {};
   Gl->ReadPixels(0, 0, 8, 8, GL_DEPTH_COMPONENT, GL_FLOAT, stored);
   for (Flt v : stored) ASSERT_NEAR(v, 0.25f, 1e-6f);
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
+  GlFramebuffers.bind(GL_FRAMEBUFFER, 0);
   device.release(null_rt);
   device.release(depth);
   GlDeleteQueued();

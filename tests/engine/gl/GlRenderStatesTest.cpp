@@ -62,7 +62,7 @@ void BindTargetWithStencil(GlImageDevice &device, Int w, Int h, ImageHw *&color,
   GlAttachments set;
   set.color[0] = device.attachment(*color);
   set.depth = device.attachment(*depth);
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(set));
 }
 
 // The display's cache with the GL device behind it.
@@ -295,7 +295,7 @@ TEST_F(GlRenderStatesTest, EveryAlphaModeBlendsByItsFactors) {
   ASSERT_NE(target, nullptr);
   GlAttachments set;
   set.color[0] = device.attachment(*target);
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(set));
   GlProgram program;
   this->program(program, "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(0.8, 0.4, 0.2, 0.6); }\n");
   GlBuffer quad;

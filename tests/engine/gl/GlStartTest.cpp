@@ -147,7 +147,7 @@ TEST_F(GlStartTest, ClearReadsBackExactly) {
   set.color[0] = device.attachment(*target);
   UInt framebuffer = GlFramebuffers.get(set);
   ASSERT_NE(framebuffer, 0u);
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  GlFramebuffers.bind(GL_FRAMEBUFFER, framebuffer);
   Gl->ClearColor(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1);
   Gl->Clear(GL_COLOR_BUFFER_BIT);
   std::vector<Byte> pixels = readPixels(5, 3);

@@ -37,7 +37,7 @@ class GlTextDraw : public XNTest::GlShaderTargetTest {
     GlAttachments set;
     set.color[0] = images_.attachment(*target_);
     set.depth = images_.attachment(*depth_);
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+    GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(set));
     Gl->ClearDepth(1);
     Gl->Clear(GL_DEPTH_BUFFER_BIT);
     ImageDeviceUse(&images_);

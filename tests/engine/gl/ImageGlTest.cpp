@@ -192,7 +192,7 @@ TEST_F(ImageGlTest, LevelWrittenOnAWorkerReadsBackAfterTheUploadStep) {
   set.color[0] = device_->attachment(*image.hw());
   UInt framebuffer = GlFramebuffers.get(set);
   ASSERT_NE(framebuffer, 0u);
-  Gl->BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  GlFramebuffers.bind(GL_READ_FRAMEBUFFER, framebuffer);
   std::vector<Byte> pixels = readPixels(4, 2);
   for (Int y = 0; y < 2; y++)
     for (Int x = 0; x < 4; x++) {
@@ -259,7 +259,11 @@ TEST_F(ImageGlTest, ClearHwFillsThroughTheDeviceAndKeepsTheTargets) {
   Renderer.set(&bound, nullptr, nullptr, nullptr, nullptr, false);
   GLint before = 0, after = 0;
   Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &before);
-  Gl->Enable(GL_SCISSOR_TEST);  // the fill ignores scissoring
+  // The fill ignores scissoring: a scissor in force, as the render-state cache knows it and its
+  // device issued it.
+  D.scissor = true;
+  D.scissorRect = RectI({0, 0}, {1, 1});
+  Gl->Enable(GL_SCISSOR_TEST);
   Gl->Scissor(0, 0, 1, 1);
   {
     GlCounter counter;
@@ -270,6 +274,10 @@ TEST_F(ImageGlTest, ClearHwFillsThroughTheDeviceAndKeepsTheTargets) {
   Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &after);
   EXPECT_EQ(after, before);
   EXPECT_TRUE(Gl->IsEnabled(GL_SCISSOR_TEST));
+  GLint box[4] = {};
+  Gl->GetIntegerv(GL_SCISSOR_BOX, box);
+  EXPECT_EQ(box[2], 1);
+  D.scissor = false;
   Gl->Disable(GL_SCISSOR_TEST);
   EXPECT_EQ(Renderer.curColor[0], &bound);
   for (UInt c : Pixels(target)) ASSERT_EQ(c, Rgba(Color(0, 0, 0, 255)));

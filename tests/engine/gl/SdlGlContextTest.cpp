@@ -10,6 +10,7 @@
 
 #include "application/SdlStart.h"
 #include "gl/GlCalls.h"
+#include "gl/GlFramebufferCache.h"
 #include "gl/GlContext.h"
 #include "gl/GlStart.h"
 #include "gl/SdlGlContext.h"
@@ -40,7 +41,7 @@ TEST(SdlGlContext, WindowContextStartsAndPresents) {
   context.drawableSize(w, h);
   EXPECT_EQ(w, 16);
   EXPECT_EQ(h, 8);
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
+  GlFramebuffers.bind(GL_FRAMEBUFFER, 0);
   Gl->ClearColor(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1);
   Gl->Clear(GL_COLOR_BUFFER_BIT);
   std::vector<Byte> pixel(4);
@@ -100,12 +101,12 @@ void SharedContextOnAWorker() {
   if (current) {  // read on the window's context, still current here
     UInt framebuffer = 0;
     Gl->GenFramebuffers(1, &framebuffer);
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GlFramebuffers.bind(GL_FRAMEBUFFER, framebuffer);
     Gl->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     std::vector<Byte> pixel(4);
     Gl->ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
     EXPECT_EQ(pixel, std::vector<Byte>({10, 20, 30, 40}));
-    Gl->BindFramebuffer(GL_FRAMEBUFFER, 0);
+    GlFramebuffers.bind(GL_FRAMEBUFFER, 0);
     Gl->DeleteFramebuffers(1, &framebuffer);
     Gl->DeleteTextures(1, &texture);
   }

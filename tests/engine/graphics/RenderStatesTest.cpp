@@ -15,6 +15,7 @@ struct RecordingStateDevice : RenderStateDevice {
   std::vector<std::string> calls;
   SamplerStates preset{};
   Flt bias = 0;
+  CULL_MODE culled = CULL_NONE;
   void fixedStates() override { calls.push_back("fixed"); }
   void alpha(Byte) override { calls.push_back("alpha"); }
   void alphaFactor(const Color &) override { calls.push_back("alphaFactor"); }
@@ -22,7 +23,7 @@ struct RecordingStateDevice : RenderStateDevice {
   void scissorRect(const RectI &) override { calls.push_back("scissorRect"); }
   void scissorTest(Bool) override { calls.push_back("scissorTest"); }
   void colorWrite(Byte, Byte) override { calls.push_back("colorWrite"); }
-  void cull(CULL_MODE) override { calls.push_back("cull"); }
+  void cull(CULL_MODE mode) override { calls.push_back("cull"), culled = mode; }
   void depth(Bool) override { calls.push_back("depth"); }
   void depthFunc(Int) override { calls.push_back("depthFunc"); }
   void depthWrite(Bool) override { calls.push_back("depthWrite"); }
@@ -129,4 +130,33 @@ TEST(RenderStatesTest, DefaultSamplerPresetFollowsTheSettings) {
               std::vector<Int>({c.want.minFilter, c.want.magFilter, c.want.mipFilter, c.want.address, c.want.anisotropy}))
         << "texFilter " << Int(c.texFilter);
   }
+}
+
+namespace {
+CULL_MODE CullTableValue = CULL_CW;
+CULL_MODE CullTable() { return CullTableValue; }
+}  // namespace
+
+TEST(RenderStatesTest, InvalidateIssuesTheCachedValueAgainWithItsNewMeaning) {
+  RecordingStateDevice device;
+  RenderStates states;
+  states.device = &device;
+  states.cullValue = CullTable;
+  states.cull(true);
+  EXPECT_EQ(device.culled, CULL_CW);
+  CullTableValue = CULL_CCW;  // "cull on" means another face now
+  device.calls.clear();
+  states.cull(true);
+  EXPECT_TRUE(device.calls.empty());
+  states.invalidate(STATE_CULL);
+  EXPECT_EQ(device.calls, std::vector<std::string>({"cull"}));
+  EXPECT_EQ(device.culled, CULL_CCW);
+  EXPECT_TRUE(states.cullOn);
+  states.cull(false);
+  device.calls.clear();
+  states.invalidate(STATE_CULL);
+  EXPECT_EQ(device.culled, CULL_NONE);  // off stays off
+  states.cull(false);
+  EXPECT_EQ(device.calls, std::vector<std::string>({"cull"}));
+  CullTableValue = CULL_CW;
 }

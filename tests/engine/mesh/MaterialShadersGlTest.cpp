@@ -185,7 +185,7 @@ TEST_F(MaterialShadersGl, DeferredWritesAlbedoEncodedNormalAndVelocity) {
   set.color[0] = images_.attachment(*target_);
   set.color[1] = images_.attachment(*normal);
   set.color[2] = images_.attachment(*velocity);
-  Gl->BindFramebuffer(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(set));
   Gl->Clear(GL_COLOR_BUFFER_BIT);
   material_.glow = 0.25f;
   material_.specular = 0.5f;

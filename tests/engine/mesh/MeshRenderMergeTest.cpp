@@ -36,7 +36,7 @@ RenderState StateOf(const MeshRender &r) {
 }
 
 // A strip of vertices count long, triangle i of corners (i, i + 1, i + 2), positions lifted by z.
-void Strip(MeshBase &m, Int count, Flt z, UInt flag) {
+void MakeStrip(MeshBase &m, Int count, Flt z, UInt flag) {
   m.create(count, 0, count - 2, 0, flag);
   for (Int i = 0; i < count; i++) m.position[i] = Vec(Flt(i), Flt(i % 3), z);
   for (Int t = 0; t < count - 2; t++) m.triVertices[t] = VecI(t, t + 1, t + 2);
@@ -62,7 +62,7 @@ class MeshRenderMergeTest : public XNTest::MemoryDisplay {};
 
 TEST_F(MeshRenderMergeTest, IndicesMoveAtFullWidthPastSixteenBits) {
   MeshBase m;
-  Strip(m, 40000, 0, 0);
+  MakeStrip(m, 40000, 0, 0);
   MeshRender a = Built(m, false), b = Built(m, false);
   ASSERT_TRUE(a.is16());
   MeshRender merged;
@@ -121,8 +121,8 @@ TEST_F(MeshRenderMergeTest, SourcesConvertToTheTargetLayout) {
 
 TEST_F(MeshRenderMergeTest, MissingComponentsTakeTheirNeutralValues) {
   MeshBase plain, rich;
-  Strip(plain, 4, 0, 0);
-  Strip(rich, 5, 1, VERTEX_COLOR | VERTEX_BONES | VERTEX_WEIGHTS | VERTEX_MATERIAL | VERTEX_NORMAL);
+  MakeStrip(plain, 4, 0, 0);
+  MakeStrip(rich, 5, 1, VERTEX_COLOR | VERTEX_BONES | VERTEX_WEIGHTS | VERTEX_MATERIAL | VERTEX_NORMAL);
   for (Int i = 0; i < 5; i++) {
     rich.color[i] = Color(1, 2, 3, 4);
     rich.bones[i] = VecB4(7, 8, 9, 10);
@@ -200,9 +200,9 @@ TEST_F(MeshRenderMergeTest, AddAppendsCompressed) {
 // reads back as the sources' faces with their mesh-wide bones.
 TEST_F(MeshRenderMergeTest, SplitSourcesMergeAsGeometry) {
   MeshBase skinned, plain;
-  Strip(skinned, 72, 0, VERTEX_BONES | VERTEX_WEIGHTS);
+  MakeStrip(skinned, 72, 0, VERTEX_BONES | VERTEX_WEIGHTS);
   for (Int i = 0; i < 72; i++) skinned.bones[i] = VecB4(Byte(i), 0, 0, 0), skinned.weights[i] = VecB4(255, 0, 0, 0);
-  Strip(plain, 6, 5, 0);
+  MakeStrip(plain, 6, 5, 0);
   MeshRender split, other = Built(plain, false);
   ASSERT_TRUE(split.create(skinned, 0xFFFFFFFF, false, true));
   ASSERT_GE(split.splitCount, 2);
@@ -244,7 +244,7 @@ TEST_F(MeshRenderMergeTest, LockFailureLeavesTheTargetAsItWas) {
   for (const Case &c : cases) {
     MeshBase g, skinned;
     XNTest::RenderGrid(g, 3, VERTEX_NORMAL | VERTEX_COLOR);
-    Strip(skinned, 70, 3, VERTEX_BONES);
+    MakeStrip(skinned, 70, 3, VERTEX_BONES);
     for (Int i = 0; i < 70; i++) skinned.bones[i] = VecB4(Byte(i), 0, 0, 0);
     MeshRender target = Built(g, false), source;
     ASSERT_TRUE(c.split_source ? source.create(skinned, 0xFFFFFFFF, false, true) : source.createRaw(g, 0xFFFFFFFF, false, true));

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "gl/GlFramebufferCache.h"
+#include "gl/GlImageDevice.h"
+#include "gl/GlSamplerUnits.h"
+#include "image/ImageMode.h"
+#include "image/ImageType.h"
+#include "support/MemoryDisplay.h"
+
+using namespace XN;
+
+namespace {
+// The calls that read GL state back.
+constexpr GL_FUNCTION StateReads[] = {GL_FN_GetIntegerv, GL_FN_GetFloatv, GL_FN_GetBooleani_v, GL_FN_IsEnabled};
+
+// The render-state cache's values stand for what its device issued (the memory device's
+// samplers are never bound, so the caches of real GL objects stay as they were).
+class GlKnownState : public XNTest::MemoryDisplay {
+ protected:
+  Int reads() const {
+    Int n = 0;
+    for (GL_FUNCTION fn : StateReads) n += called(fn);
+    return n;
+  }
+};
+}  // namespace
+
+// A frame's target work under a scissor and colour-write masks: clears, a fill, a stretch, a
+// multisampled read-back. Every state they set aside and put back is known to the caches, so
+// none is read back from GL, and the framebuffers bound before are bound after.
+TEST_F(GlKnownState, ClearsCopiesAndReadBacksReadNoStateBack) {
+  GlImageDevice device;
+  ImageHw *color = device.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(16, 16, 1), 1, 1);
+  ImageHw *other = device.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(16, 16, 1), 1, 1);
+  ImageHw *multi = device.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(16, 16, 1), 1, 4);
+  ImageHw *depth = device.create(IMAGE_MODE_DEPTH_SURFACE, IMAGE_D24S8, VecI(16, 16, 1), 1, 1);
+  ImageHw *surface = device.create(IMAGE_MODE_SCRATCH_SURFACE, IMAGE_R8G8B8A8, VecI(16, 16, 1), 1, 1);
+  ASSERT_TRUE(color && other && multi && depth && surface);
+  ImageHw *colors[4] = {color, nullptr, nullptr, nullptr};
+  ASSERT_TRUE(device.setTargets(colors, depth));
+  const UInt bound = GlFramebuffers.drawBound();
+  ASSERT_NE(bound, 0u);
+  D.targetSize = {16, 16};
+  const Rect clip({2, 2}, {10, 10});
+  D.clip(&clip);
+  D.colorWrite(0x07, 0);
+  D.depthWrite(false);
+  D.stencil(2);  // a stencil mode that writes nothing
+  ASSERT_TRUE(D.scissor);
+  gl.clearCalls();
+
+  const RectI all({0, 0}, {16, 16});
+  EXPECT_TRUE(device.clearTargets(all, Color(1, 2, 3, 4)));
+  EXPECT_TRUE(device.clearDepthStencil(all, true, true, 5));
+  EXPECT_TRUE(device.colorFill(*other, Color(9, 9, 9, 9)));
+  EXPECT_TRUE(device.stretchCopy(*multi, all, *other, RectI({0, 0}, {8, 8})));
+  EXPECT_TRUE(device.readBack(*multi, *surface));
+  EXPECT_EQ(reads(), 0);
+  EXPECT_GT(called(GL_FN_ClearBufferfv), 0);
+  EXPECT_GT(called(GL_FN_BlitFramebuffer), 0);
+  EXPECT_EQ(GlFramebuffers.drawBound(), bound);
+  EXPECT_EQ(GlFramebuffers.readBound(), bound);
+  EXPECT_EQ(GlTextureUnitActive(), 0);
+
+  // The binding tracker calls GL only when a binding changes.
+  gl.clearCalls();
+  GlFramebuffers.bind(GL_FRAMEBUFFER, bound);
+  EXPECT_EQ(called(GL_FN_BindFramebuffer), 0);
+  GlFramebuffers.bind(GL_READ_FRAMEBUFFER, 0);
+  GlFramebuffers.bind(GL_FRAMEBUFFER, bound);
+  EXPECT_EQ(called(GL_FN_BindFramebuffer), 2);
+
+  D.clip(nullptr);
+  D.colorWrite(0x0F, 0);
+  D.depthWrite(true);
+  D.stencil(0);
+  for (ImageHw *hw : {color, other, multi, depth, surface}) device.release(hw);
+  GlDeleteQueued();
+  EXPECT_EQ(GlFramebuffers.drawBound(), 0u);  // the deleted framebuffer is no longer bound
+}
