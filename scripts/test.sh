@@ -27,7 +27,7 @@ configure() {  # configure FOLDER SANITIZER [cmake options]
   local dir=$1 sanitize=$2
   shift 2
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXN_SANITIZE="$sanitize" -DXN_UNITY=ON \
-    -DXN_TOOLS_BUILD="$PWD/build/release" -DXN_BENCH=OFF "$@" >/dev/null
+    -DXN_TOOLS_BUILD="$PWD/build/release" -DXN_BENCH=OFF -DXN_GL_THREAD_CHECK=ON "$@" >/dev/null
 }
 
 stage install bash scripts/install-deps.sh

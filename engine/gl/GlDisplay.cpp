@@ -13,6 +13,7 @@
 #include "gl/GlRenderStates.h"
 #include "gl/GlSamplerCache.h"
 #include "gl/GlStart.h"
+#include "gl/GlThreadCheck.h"
 #include "gl/GlUploads.h"
 #include "graphics/Display.h"
 #include "graphics/GpuDraw.h"
@@ -97,6 +98,7 @@ void GlDisplay::after(Display &d, const RectI &viewport) {
 }
 
 Bool GlDisplay::create(Display &d) {
+  XN_GL_MAIN_THREAD();
   display_ = &d;
   context_ = given_;
   if (!context_) {
@@ -135,6 +137,7 @@ Bool GlDisplay::create(Display &d) {
 }
 
 void GlDisplay::del(Display &d) {
+  XN_GL_MAIN_THREAD();
   if (!context_) return;
   if (d.gammaInUse) d.gammaSet(0);  // the desktop's ramp again
   d.inScene = false;
@@ -162,6 +165,7 @@ void GlDisplay::del(Display &d) {
 }
 
 Int GlDisplay::mode(Display &d, Int w, Int h, Int full) {
+  XN_GL_MAIN_THREAD();
   Int old_w = d.windowW, old_h = d.windowH;
   Bool old_full = d.fullScreen;
   d.windowW = w, d.windowH = h, d.fullScreen = full != 0;
@@ -185,6 +189,7 @@ Int GlDisplay::mode(Display &d, Int w, Int h, Int full) {
 }
 
 Bool GlDisplay::flip() {
+  XN_GL_MAIN_THREAD();
   if (!context_) return true;
   Display &d = *display_;
   d.inScene = false;
@@ -205,6 +210,7 @@ Bool GlDisplay::flip() {
 }
 
 Int GlDisplay::reset() {
+  XN_GL_MAIN_THREAD();
   if (!context_) return RESET_DEVICE_NOT_CREATED;
   Display &d = *display_;
   SyncLocker locker(d.lock);
@@ -238,14 +244,19 @@ Int GlDisplay::reset() {
 }
 
 void GlDisplay::finish() {
+  XN_GL_MAIN_THREAD();
   if (!context_) return;
   fence_.insert();
   fence_.wait(FinishTimeoutNs);
 }
 
-void GlDisplay::clearRenderTargetPool(Flt grey) { ClearRenderTargetPool(grey); }
+void GlDisplay::clearRenderTargetPool(Flt grey) {
+  XN_GL_MAIN_THREAD();
+  ClearRenderTargetPool(grey);
+}
 
 Bool GlDisplay::gammaRampSet(const UShort (&ramp)[3][256]) {
+  XN_GL_MAIN_THREAD();
   return ProcessServices.used().window() && SDL_SetWindowGammaRamp(ProcessServices.used().window(), ramp[0], ramp[1], ramp[2]) == 0;
 }
 }  // namespace XN

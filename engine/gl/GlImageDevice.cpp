@@ -9,6 +9,7 @@
 #include "gl/GlFormat.h"
 #include "gl/GlRenderStates.h"
 #include "gl/GlSamplerUnits.h"
+#include "gl/GlThreadCheck.h"
 #include "gl/GlStart.h"
 #include "gl/GlUploads.h"
 #include "gl/GlWorkerContexts.h"
@@ -243,6 +244,7 @@ void GlImageDevice::markDirty(ImageHw &hw, Int face) {
 }
 
 UInt GlImageDevice::texture(ImageHw &hw) {
+  XN_GL_MAIN_THREAD();
   Object &o = static_cast<Object &>(hw);
   if (!o.textured()) return 0;
   SyncLocker locker(D.lock);
@@ -261,6 +263,7 @@ GlWorkTextureUnit::GlWorkTextureUnit() : active_(GlTextureUnitActive()) { GlText
 GlWorkTextureUnit::~GlWorkTextureUnit() { GlTextureUnitActivate(active_); }
 
 GlAttachment GlImageDevice::attachment(ImageHw &hw, Int face) {
+  XN_GL_MAIN_THREAD();
   Object &o = static_cast<Object &>(hw);
   GlAttachment a;
   GlWorkTextureUnit work;
@@ -278,6 +281,7 @@ UInt GlImageDevice::readFramebuffer(Object &target) {
 }
 
 Bool GlImageDevice::readBack(const ImageHw &render_target, ImageHw &dest) {
+  XN_GL_MAIN_THREAD();
   Object &src = const_cast<Object &>(static_cast<const Object &>(render_target));
   Object &dst = static_cast<Object &>(dest);
   if (src.mode != IMAGE_RT || !src.textured() || (dst.mode != IMAGE_MODE_SCRATCH_SURFACE && dst.mode != IMAGE_MODE_SYSTEM_SURFACE))
@@ -306,6 +310,7 @@ Bool GlImageDevice::colorFill(ImageHw &hw, const Color &color) {
     return true;
   }
   if (o.mode != IMAGE_RT || !o.textured()) return false;
+  XN_GL_MAIN_THREAD();  // a render target's fill calls GL; a texture's is staged on any thread
   TargetWork work;
   UInt framebuffer = readFramebuffer(o);
   if (!framebuffer) return false;
@@ -316,6 +321,7 @@ Bool GlImageDevice::colorFill(ImageHw &hw, const Color &color) {
 }
 
 Bool GlImageDevice::setTargets(ImageHw *const (&color)[4], ImageHw *depth) {
+  XN_GL_MAIN_THREAD();
   GlAttachments set;
   Object *objects[4] = {};
   for (Int i = 0; i < 4; i++) {
@@ -339,6 +345,7 @@ Bool GlImageDevice::setTargets(ImageHw *const (&color)[4], ImageHw *depth) {
 }
 
 Bool GlImageDevice::setCubeFaceTarget(ImageHw &cube, Int face, ImageHw *depth) {
+  XN_GL_MAIN_THREAD();
   Object &object = static_cast<Object &>(cube);
   Object *depth_object = static_cast<Object *>(depth);
   if (object.mode != IMAGE_MODE_CUBE_RT || UInt(face) > 5 || (depth_object && !ImageModeDepth(depth_object->mode))) return false;
@@ -381,6 +388,7 @@ Bool GlImageDevice::clearTargets(const RectI &rect, const Color &color) {
 }
 
 Bool GlImageDevice::clearTargetsFloat(const RectI &rect, const Vec4 &color) {
+  XN_GL_MAIN_THREAD();
   GlAttachments set = boundSet();
   Bool any = false;
   for (Int i = 0; i < 4; i++) any |= set.color[i].texture != 0;
@@ -394,6 +402,7 @@ Bool GlImageDevice::clearTargetsFloat(const RectI &rect, const Vec4 &color) {
 }
 
 Bool GlImageDevice::clearDepthStencil(const RectI &rect, Bool depth, Bool stencil, Byte value) {
+  XN_GL_MAIN_THREAD();
   if (!depth_ || (!depth && !stencil)) return false;
   GlAttachments set = boundSet();
   TargetWork work;
@@ -418,6 +427,7 @@ Bool GlImageDevice::clearDepthStencil(const RectI &rect, Bool depth, Bool stenci
 }
 
 Bool GlImageDevice::stretchCopy(const ImageHw &src, const RectI &src_rect, ImageHw &dest, const RectI &dest_rect) {
+  XN_GL_MAIN_THREAD();
   Object &s = const_cast<Object &>(static_cast<const Object &>(src));
   Object &d = static_cast<Object &>(dest);
   if (s.mode != IMAGE_RT || d.mode != IMAGE_RT || !s.textured() || !d.textured() || d.samples > 1) return false;
@@ -440,6 +450,7 @@ Bool GlImageDevice::stretchCopy(const ImageHw &src, const RectI &src_rect, Image
 }
 
 void GlImageDevice::setBackBuffer(Int w, Int h, IMAGE_TYPE type) {
+  XN_GL_MAIN_THREAD();
   backBufferSet(w > 0 && h > 0 ? static_cast<Object *>(create(IMAGE_RT, type, VecI(w, h, 1), 1, 1)) : nullptr);
 }
 }  // namespace XN

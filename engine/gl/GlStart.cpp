@@ -1,6 +1,7 @@
 #include "gl/GlStart.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,7 +11,9 @@
 #include "gl/GlContext.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlSamplerUnits.h"
+#include "gl/GlThreadCheck.h"
 #include "string/Str.h"
+#include "thread/ThreadId.h"
 
 namespace XN {
 GlCaps GlCap;
@@ -123,6 +126,7 @@ void GlStart(GlContext &context) {
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   GlFramebuffers.bindingsKnown();
   GlTextureUnitKnown(0);
+  GlThreadSet();
   GlUse(&ContextCalls);
 }
 
@@ -138,5 +142,16 @@ GlErrorHook GlErrorHookSet(GlErrorHook hook) {
   GlErrorHook old = GlErrorHookUsed;
   GlErrorHookUsed = hook;
   return old;
+}
+
+namespace {
+std::atomic<UInt> GlThread{0};  // GetThreadId of the GL thread; 0: none yet
+}  // namespace
+
+void GlThreadSet() { GlThread.store(GetThreadId(), std::memory_order_relaxed); }
+
+void GlThreadCheck(CChar8 *call) {
+  UInt thread = GlThread.load(std::memory_order_relaxed);
+  if (thread && thread != GetThreadId()) ErrorExit(Str("GL device called off the GL thread: ") + call);
 }
 }  // namespace XN

@@ -6,6 +6,7 @@
 #include "gl/GlEntryTemplates.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlSamplerUnits.h"
+#include "gl/GlThreadCheck.h"
 #include "math/HalfConvert.h"
 
 namespace XN {
@@ -238,6 +239,7 @@ MemoryGl::MemoryGl() {
   previous_unit_ = GlTextureUnitActive();
   GlFramebuffers.bindingsKnown();
   GlTextureUnitKnown(0);
+  GlThreadSet();
 }
 
 MemoryGl::~MemoryGl() {

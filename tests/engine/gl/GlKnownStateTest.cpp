@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlSamplerUnits.h"
+#include "gl/GlThreadCheck.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
 #include "support/MemoryDisplay.h"
@@ -79,4 +81,24 @@ TEST_F(GlKnownState, ClearsCopiesAndReadBacksReadNoStateBack) {
   for (ImageHw *hw : {color, other, multi, depth, surface}) device.release(hw);
   GlDeleteQueued();
   EXPECT_EQ(GlFramebuffers.drawBound(), 0u);  // the deleted framebuffer is no longer bound
+}
+
+using GlThreadCheckDeathTest = XNTest::MemoryDisplay;
+
+// The build switch the test builds turn on: the GL device's entry points stop the program,
+// naming the call, when a thread other than the GL thread calls them.
+TEST_F(GlThreadCheckDeathTest, DeviceCalledFromAWorkerStopsTheProgram) {
+#if XN_GL_THREAD_CHECK
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GlImageDevice device;
+  ImageHw *target = device.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(4, 4, 1), 1, 1);
+  ASSERT_NE(target, nullptr);
+  EXPECT_TRUE(device.colorFill(*target, Color(1, 2, 3, 4)));  // the GL thread: allowed
+  EXPECT_DEATH(std::thread([&] { device.colorFill(*target, Color(1, 2, 3, 4)); }).join(),
+               "GL device called off the GL thread: colorFill");
+  EXPECT_DEATH(std::thread([&] { device.texture(*target); }).join(), "off the GL thread: texture");
+  device.release(target);
+#else
+  GTEST_SKIP() << "built without XN_GL_THREAD_CHECK";
+#endif
 }
