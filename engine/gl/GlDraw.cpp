@@ -28,18 +28,18 @@ struct GlElementFormat {
   GLenum type;
   GLboolean normalized;
 };
-GlElementFormat GlFormatOfElement(Byte type) {
-  switch (type) {
-    case DECL_FLOAT1: return {1, GL_FLOAT, GL_FALSE};
-    case DECL_FLOAT2: return {2, GL_FLOAT, GL_FALSE};
-    case DECL_FLOAT3: return {3, GL_FLOAT, GL_FALSE};
-    case DECL_FLOAT4: return {4, GL_FLOAT, GL_FALSE};
-    case DECL_UBYTE4N: return {4, GL_UNSIGNED_BYTE, GL_TRUE};
-    case DECL_UBYTE4: return {4, GL_UNSIGNED_BYTE, GL_FALSE};
-    case DECL_FLOAT16_2: return {2, GL_HALF_FLOAT, GL_FALSE};
-    default: return {4, GL_HALF_FLOAT, GL_FALSE};
-  }
-}
+// By VTX_DECL_TYPE; VtxDecl::create admits no other type.
+constexpr GlElementFormat ElementFormats[] = {
+    {1, GL_FLOAT, GL_FALSE},          // DECL_FLOAT1
+    {2, GL_FLOAT, GL_FALSE},          // DECL_FLOAT2
+    {3, GL_FLOAT, GL_FALSE},          // DECL_FLOAT3
+    {4, GL_FLOAT, GL_FALSE},          // DECL_FLOAT4
+    {4, GL_UNSIGNED_BYTE, GL_TRUE},   // DECL_UBYTE4N
+    {4, GL_UNSIGNED_BYTE, GL_FALSE},  // DECL_UBYTE4
+    {2, GL_HALF_FLOAT, GL_FALSE},     // DECL_FLOAT16_2
+    {4, GL_HALF_FLOAT, GL_FALSE},     // DECL_FLOAT16_4
+};
+static_assert(sizeof(ElementFormats) / sizeof(ElementFormats[0]) == DECL_NUM);
 GLenum GlModeOfPrimitive(Byte primitive) {
   static constexpr GLenum modes[] = {GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP};
   return modes[primitive & 3];
@@ -67,7 +67,7 @@ Bool GlDrawPrepare() {
   for (Int i = 0; i < decl->count; i++) {
     const VtxElement &e = decl->elements[i];
     Int location = VtxAttribLocation(e.usage, e.usageIndex);
-    GlElementFormat f = GlFormatOfElement(e.type);
+    const GlElementFormat &f = ElementFormats[e.type];
     if (!(GlDrawNow.enabled >> location & 1)) Gl->EnableVertexAttribArray(location);
     Gl->VertexAttribPointer(location, f.size, f.type, f.normalized, GlDrawNow.stride, reinterpret_cast<void *>(uintptr_t(e.offset)));
     enabled |= 1u << location;

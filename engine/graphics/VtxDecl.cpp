@@ -17,7 +17,8 @@ Map<VtxFormatKey, VtxDecl> VtxDeclMap(16, CompareVtxFormat, CreateVtxFormatDecl)
 
 Int VtxElementSize(Byte type) {
   static constexpr Byte sizes[] = {4, 8, 12, 16, 4, 4, 4, 8};
-  return type < sizeof(sizes) ? sizes[type] : 0;
+  static_assert(sizeof(sizes) == DECL_NUM);
+  return type < DECL_NUM ? sizes[type] : 0;
 }
 
 Int VtxAttribLocation(Byte usage, Byte index) {

@@ -26,6 +26,7 @@ enum VTX_DECL_TYPE : Byte {
   DECL_UBYTE4,
   DECL_FLOAT16_2,
   DECL_FLOAT16_4,
+  DECL_NUM  // the number of types
 };
 enum VTX_USAGE : Byte {
   USAGE_POSITION,
