@@ -13,9 +13,9 @@
 // after one more pass each: equal when both transform alike.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
 #include "GlDisplayBench.h"
+#include "PairedRun.h"
 #include "gl/GlBuffer.h"
 #include "gl/GlCalls.h"
 #include "gl/GlFramebufferCache.h"
@@ -131,27 +131,8 @@ Dbl MeanRed(const Image &image) {
 void ColorMatrixPaired(benchmark::State &state) {
   ColorMatrixScene &s = Scene();
   if (!s.ready) return state.SkipWithError("no GL context or display");
-  using Clock = std::chrono::steady_clock;
-  Dbl ours = 0, hand = 0;
-  Int i = 0;
-  for (auto _ : state) {
-    for (Int side : {i & 1, 1 - (i & 1)}) {
-      s.fill();
-      Gl->Finish();
-      Clock::time_point t0 = Clock::now();
-      if (side)
-        s.handPass();
-      else
-        s.matrix.draw(1);
-      Gl->Finish();
-      (side ? hand : ours) += std::chrono::duration<Dbl, std::milli>(Clock::now() - t0).count();
-      if (side) D.resetStates(), XNBench::RebindRendererTargets(*s.display.images);  // untimed
-    }
-    i++;
-  }
-  state.counters["ms_ours"] = ours / Dbl(state.iterations());
-  state.counters["ms_hand"] = hand / Dbl(state.iterations());
-  state.counters["ours_vs_hand"] = ours > 0 ? hand / ours : 0;
+  XNBench::PairedRun(
+      state, *s.display.images, [&] { s.matrix.draw(1); }, [&] { s.handPass(); }, [&] { s.fill(); });
   s.fill();  // one more pass of each after a fill of both, read back
   s.matrix.draw(1);
   s.handPass();

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "GlDisplayBench.h"
+#include "PairedRun.h"
 #include "geometry/Rect.h"
 #include "gl/GlCalls.h"
 #include "gl/GlCounter.h"
@@ -288,25 +289,7 @@ void Paired(benchmark::State &state, const std::function<void()> &ours, std::ini
   }
   Gl->Finish();
   D.resetStates(), RebindRendererTargets(*s.display.images);
-  using Clock = std::chrono::steady_clock;
-  Dbl ms[2] = {};
-  Int i = 0;
-  for (auto _ : state) {
-    for (Int side : {i & 1, 1 - (i & 1)}) {
-      Clock::time_point t0 = Clock::now();
-      if (side)
-        handPass(untimed);
-      else
-        ours();
-      Gl->Finish();
-      ms[side] += std::chrono::duration<Dbl, std::milli>(Clock::now() - t0).count();
-      if (side) D.resetStates(), RebindRendererTargets(*s.display.images);  // untimed: the hand loop's state is behind the layer's caches
-    }
-    i++;
-  }
-  state.counters["ms_ours"] = ms[0] / Dbl(state.iterations());
-  state.counters["ms_hand"] = ms[1] / Dbl(state.iterations());
-  state.counters["ours_vs_hand"] = ms[0] > 0 ? ms[1] / ms[0] : 0;
+  PairedRun(state, *s.display.images, ours, [&] { handPass(untimed); });
   std::vector<Dbl> times(stages.size());
   constexpr Int StageRuns = 10;
   for (Int r = 0; r < StageRuns; r++) {

@@ -12,9 +12,9 @@
 // side's last frame covers.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
 #include "GlDisplayBench.h"
+#include "PairedRun.h"
 #include "geometry/Ball.h"
 #include "gl/GlBuffer.h"
 #include "gl/GlCalls.h"
@@ -119,25 +119,7 @@ FurScene &Scene() {
 void FurShellsPaired(benchmark::State &state) {
   FurScene &s = Scene();
   if (!s.ready) return state.SkipWithError("no GL context, display or fur technique");
-  using Clock = std::chrono::steady_clock;
-  Dbl ours = 0, hand = 0;
-  Int i = 0;
-  for (auto _ : state) {
-    for (Int side : {i & 1, 1 - (i & 1)}) {
-      Clock::time_point t0 = Clock::now();
-      if (side)
-        s.handFrame(s.set);
-      else
-        s.ourFrame();
-      Gl->Finish();
-      (side ? hand : ours) += std::chrono::duration<Dbl, std::milli>(Clock::now() - t0).count();
-      if (side) D.resetStates(), XNBench::RebindRendererTargets(*s.display.images);  // untimed: the hand loop's state is behind the layer's caches
-    }
-    i++;
-  }
-  state.counters["ms_ours"] = ours / Dbl(state.iterations());
-  state.counters["ms_hand"] = hand / Dbl(state.iterations());
-  state.counters["ours_vs_hand"] = ours > 0 ? hand / ours : 0;
+  XNBench::PairedRun(state, *s.display.images, [&] { s.ourFrame(); }, [&] { s.handFrame(s.set); });
   state.counters["triangles"] = s.triangles();
   state.counters["covered"] = XNBench::Covered(Renderer.mainColor);
   Image target;
