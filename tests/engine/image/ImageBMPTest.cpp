@@ -7,6 +7,7 @@
 #include "image/Image.h"
 #include "math/Rounding.h"
 #include "math/Vec2.h"
+#include "memory/Memory.h"
 
 using namespace XN;
 
@@ -129,6 +130,54 @@ TEST(ImageBMP, ExportedDepths) {
     Color want = image.color(2, 3), got = back.color(2, 3);
     if (c.type == IMAGE_I16) want = Color(Byte(RoundInt(image.pixelF(2, 3) * 255)), 0, 0, 0);
     EXPECT_EQ(got.r, want.r) << c.type;
+  }
+}
+
+// 24- and 32-bit files, written by hand and exported, with a different red, green and blue in
+// every pixel: each channel comes back in its place.
+TEST(ImageBMP, ChannelOrder) {
+  auto pixel = [](Int x, Int y) { return Color(Byte(10 + x), Byte(100 + 10 * y), Byte(200 + x + y), Byte(50 + x)); };
+  auto hand = [&](Int bits) {
+    std::vector<Byte> rows;
+    for (Int y = 1; y >= 0; y--) {  // bottom row first
+      for (Int x = 0; x < 3; x++) {
+        Color c = pixel(x, y);
+        rows.insert(rows.end(), {c.b, c.g, c.r});
+        if (bits == 32) rows.push_back(c.a);
+      }
+      rows.resize(Align4(Int(rows.size())), 0);
+    }
+    return HandBmp(3, 2, bits, 40, 0, {}, 0, rows);
+  };
+  auto exported = [&](IMAGE_TYPE type) {
+    Image image;
+    EXPECT_TRUE(image.createTry(3, 2, 1, type, IMAGE_MODE_MEMORY));
+    for (Int y = 0; y < 2; y++)
+      for (Int x = 0; x < 3; x++) image.setColor(x, y, pixel(x, y));
+    return ExportBytes(image);
+  };
+  struct Case {
+    const char *what;
+    std::vector<Byte> file;
+    Bool alpha;
+  };
+  const Case cases[] = {
+      {"24-bit by hand", hand(24), false},
+      {"32-bit by hand", hand(32), true},
+      {"R8G8B8 exported", exported(IMAGE_R8G8B8), false},
+      {"B8G8R8 exported", exported(IMAGE_B8G8R8), false},
+      {"R8G8B8A8 exported", exported(IMAGE_R8G8B8A8), true},
+      {"B8G8R8A8 exported", exported(IMAGE_B8G8R8A8), true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Image image;
+    ASSERT_TRUE(ImportBytes(image, c.file));
+    for (Int y = 0; y < 2; y++)
+      for (Int x = 0; x < 3; x++) {
+        Color want = pixel(x, y);
+        EXPECT_TRUE(Same(image.color(x, y), want.r, want.g, want.b, c.alpha ? want.a : 255)) << x << "," << y;
+      }
   }
 }
 

@@ -19,7 +19,7 @@ struct PlainPng {
   std::vector<std::vector<Byte>> rows;
   std::vector<png_color> palette;
   std::vector<Byte> trns;  // the palette entries' alpha
-  Int grey_key = -1;       // when 0 or more, the grey value that tRNS marks transparent
+  std::vector<png_uint_16> key;  // the grey value, or red, green and blue, that tRNS marks transparent
 };
 
 std::vector<Byte> EncodePlain(const PlainPng &p) {
@@ -34,9 +34,12 @@ std::vector<Byte> EncodePlain(const PlainPng &p) {
   png_set_IHDR(png, info, p.width, p.height, p.depth, p.color_type, 0, 0, 0);
   if (!p.palette.empty()) png_set_PLTE(png, info, p.palette.data(), Int(p.palette.size()));
   if (!p.trns.empty()) png_set_tRNS(png, info, p.trns.data(), Int(p.trns.size()), nullptr);
-  if (p.grey_key >= 0) {
+  if (!p.key.empty()) {
     png_color_16 key{};
-    key.gray = png_uint_16(p.grey_key);
+    if (p.key.size() == 1)
+      key.gray = p.key[0];
+    else
+      key.red = p.key[0], key.green = p.key[1], key.blue = p.key[2];
     png_set_tRNS(png, info, nullptr, 0, &key);
   }
   png_write_info(png, info);
@@ -162,30 +165,39 @@ TEST(ImagePNG, ImportedTypes) {
   EXPECT_EQ(image.color(1, 0).a, 128);  // palette entry 0 is half transparent
 }
 
-// Grey PNGs with a transparent key: the pixels equal to the key come in transparent, every other
-// one opaque; 16-bit samples keep their high byte (compared with the key at full width first).
-TEST(ImagePNG, GreyWithTransparentKey) {
+// Grey and RGB PNGs with a transparent key: the pixels equal to the key come in transparent,
+// every other one opaque; 16-bit samples keep their high byte (compared with the key at full
+// width first).
+TEST(ImagePNG, TransparentKeys) {
   struct Case {
     const char *what;
     PlainPng png;
-    Byte grey[4], alpha[4];
+    IMAGE_TYPE type;
+    Color pixels[4];
   };
   const Case cases[] = {
-      {"16-bit",
-       {4, 1, 16, PNG_COLOR_TYPE_GRAY, {{0x12, 0x34, 0x12, 0x35, 0xAB, 0xCD, 0x00, 0x00}}, {}, {}, 0x1234},
-       {0x12, 0x12, 0xAB, 0x00},
-       {0, 255, 255, 255}},
-      {"8-bit", {4, 1, 8, PNG_COLOR_TYPE_GRAY, {{7, 8, 200, 7}}, {}, {}, 7}, {7, 8, 200, 7}, {0, 255, 255, 0}},
+      {"16-bit grey",
+       {4, 1, 16, PNG_COLOR_TYPE_GRAY, {{0x12, 0x34, 0x12, 0x35, 0xAB, 0xCD, 0x00, 0x00}}, {}, {}, {0x1234}},
+       IMAGE_L8A8,
+       {{0x12, 0x12, 0x12, 0}, {0x12, 0x12, 0x12, 255}, {0xAB, 0xAB, 0xAB, 255}, {0, 0, 0, 255}}},
+      {"8-bit grey",
+       {4, 1, 8, PNG_COLOR_TYPE_GRAY, {{7, 8, 200, 7}}, {}, {}, {7}},
+       IMAGE_L8A8,
+       {{7, 7, 7, 0}, {8, 8, 8, 255}, {200, 200, 200, 255}, {7, 7, 7, 0}}},
+      {"8-bit RGB",
+       {4, 1, 8, PNG_COLOR_TYPE_RGB, {{10, 100, 200, 10, 100, 201, 200, 100, 10, 10, 100, 200}}, {}, {}, {10, 100, 200}},
+       IMAGE_R8G8B8A8,
+       {{10, 100, 200, 0}, {10, 100, 201, 255}, {200, 100, 10, 255}, {10, 100, 200, 0}}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     Image image;
     ASSERT_TRUE(Imported(image, EncodePlain(c.png)));
-    EXPECT_EQ(image.hwType(), IMAGE_L8A8);
+    EXPECT_EQ(image.hwType(), c.type);
     ASSERT_EQ(image.size().x, 4);
     for (Int x = 0; x < 4; x++) {
-      EXPECT_EQ(image.data()[2 * x], c.grey[x]) << x;
-      EXPECT_EQ(image.data()[2 * x + 1], c.alpha[x]) << x;
+      Color got = image.color(x, 0), want = c.pixels[x];
+      EXPECT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b && got.a == want.a) << x;
     }
   }
 }
