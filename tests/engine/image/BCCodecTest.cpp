@@ -18,25 +18,35 @@ namespace {
 constexpr UInt BCFlags = BC_DITHER_RGB | BC_DITHER_ALPHA;
 
 TEST(BCDecode, ColorPalettes) {
-  // Red and blue, four colours: the thirds round as (2 c0 + c1 + 1) / 3.
-  const Byte four[8] = {0x00, 0xF8, 0x1F, 0x00, 0xE4, 0, 0, 0};
-  auto t = DecodedTexels(DecodeBC1, four);
-  EXPECT_TRUE(ColorIs(t[0], 255, 0, 0, 255));
-  EXPECT_TRUE(ColorIs(t[1], 0, 0, 255, 255));
-  EXPECT_TRUE(ColorIs(t[2], 170, 0, 85, 255));
-  EXPECT_TRUE(ColorIs(t[3], 85, 0, 170, 255));
-  EXPECT_TRUE(ColorIs(t[4], 255, 0, 0, 255));
-  // Colour 0 <= colour 1: three colours, index 3 transparent black.
-  const Byte three[8] = {0x1F, 0x00, 0x00, 0xF8, 0xE4, 0, 0, 0};
-  t = DecodedTexels(DecodeBC1, three);
-  EXPECT_TRUE(ColorIs(t[2], 128, 0, 128, 255));
-  EXPECT_TRUE(ColorIs(t[3], 0, 0, 0, 0));
-  // The 5-6-5 expansion truncates: green 32 of 63 gives 129.
-  const Byte mid[8] = {0x00, 0x04, 0x00, 0x00, 0, 0, 0, 0};
-  EXPECT_TRUE(ColorIs(DecodedTexels(DecodeBC1, mid)[0], 0, 129, 0, 255));
+  // Texels 0 to 3 take indexes 0 to 3 (0xE4), every later one index 0; both decoders read each
+  // block alike.
+  struct Case {
+    const char *what;
+    Byte block[8];
+    Color texels[4];
+  };
+  const Case cases[] = {
+      // Red and blue, four colours: the thirds round as (2 c0 + c1 + 1) / 3.
+      {"colour 0 > colour 1", {0x00, 0xF8, 0x1F, 0x00, 0xE4}, {{255, 0, 0, 255}, {0, 0, 255, 255}, {170, 0, 85, 255}, {85, 0, 170, 255}}},
+      // Colour 0 <= colour 1: three colours, index 3 transparent black.
+      {"colour 0 < colour 1", {0x1F, 0x00, 0x00, 0xF8, 0xE4}, {{0, 0, 255, 255}, {255, 0, 0, 255}, {128, 0, 128, 255}, {0, 0, 0, 0}}},
+      {"equal colours", {0x00, 0xF8, 0x00, 0xF8, 0xE4}, {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {0, 0, 0, 0}}},
+      {"equal black", {0, 0, 0, 0, 0xE4}, {{0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 255}, {0, 0, 0, 0}}},
+      // The 5-6-5 expansion truncates: green 32 of 63 gives 129.
+      {"green 32", {0x00, 0x04}, {{0, 129, 0, 255}, {0, 129, 0, 255}, {0, 129, 0, 255}, {0, 129, 0, 255}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    auto t = DecodedTexels(DecodeBC1, c.block);
+    for (Int i = 0; i < 16; i++) {
+      const Color &want = c.texels[i < 4 ? i : 0];
+      EXPECT_TRUE(ColorIs(t[size_t(i)], want.r, want.g, want.b, want.a)) << "block decoder, texel " << i;
+      EXPECT_TRUE(ColorIs(DecodeBC1Texel(c.block, i & 3, i >> 2), want.r, want.g, want.b, want.a)) << "texel decoder, texel " << i;
+    }
+  }
   // BC2 and BC3 read their colour block as four colours even when colour 0 <= colour 1.
   Byte bc2[16] = {};
-  std::memcpy(bc2 + 8, three, 8);
+  std::memcpy(bc2 + 8, cases[1].block, 8);
   EXPECT_TRUE(ColorIs(DecodedTexels(DecodeBC2, bc2)[3], 170, 0, 85, 0));
 }
 

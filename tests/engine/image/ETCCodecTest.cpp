@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -190,16 +191,29 @@ TEST(ETCDecode, ETC2Modes) {
   EXPECT_TRUE(ColorIs(t[3], 2, 68 - 32, 102 - 32, 255));
 
   // H: the differential green 30 + 2 overflows (bits 55..53 set), red 4 - 4 fits. Colour 1
-  // (0x4, 0x9, 0x5), colour 2 (0x1, 0x2, 0x3); colour 1 is the larger, so the distance index is
-  // (da << 2 | db << 1 | 1) = 3: 16.
-  w = (0x4ull << 59) | (0x4ull << 56) | (0x7ull << 53) | (1ull << 52) | (0x5ull << 47) | (0x1ull << 43) | (0x2ull << 39) |
-      (0x3ull << 35) | (1ull << 33) | (1ull << 32);
-  EtcWord(block, w | idx);
-  t = DecodedTexels(DecodeETC2Block, block);
-  EXPECT_TRUE(ColorIs(t[0], 68 + 16, 153 + 16, 85 + 16, 255));
-  EXPECT_TRUE(ColorIs(t[1], 68 - 16, 153 - 16, 85 - 16, 255));
-  EXPECT_TRUE(ColorIs(t[2], 17 + 16, 34 + 16, 51 + 16, 255));
-  EXPECT_TRUE(ColorIs(t[3], 1, 34 - 16, 51 - 16, 255));
+  // (0x4, 0x9, 0x5); colour 2 from bits 46..35. The distance index is (da << 2 | db << 1 | order),
+  // order 1 when colour 1 is at least colour 2 (as 12-bit numbers): with da 0, db 1, 16 or 11.
+  struct HCase {
+    const char *what;
+    Int c2[3], d;
+  };
+  const HCase h_cases[] = {
+      {"colour 1 larger", {0x1, 0x2, 0x3}, 16},
+      {"equal colours", {0x4, 0x9, 0x5}, 16},
+      {"colour 2 larger", {0x5, 0x1, 0x1}, 11},
+  };
+  for (const HCase &c : h_cases) {
+    SCOPED_TRACE(c.what);
+    w = (0x4ull << 59) | (0x4ull << 56) | (0x7ull << 53) | (1ull << 52) | (0x5ull << 47) | (ULong(c.c2[0]) << 43) |
+        (ULong(c.c2[1]) << 39) | (ULong(c.c2[2]) << 35) | (1ull << 33) | (1ull << 32);
+    EtcWord(block, w | idx);
+    t = DecodedTexels(DecodeETC2Block, block);
+    const Int c1[3] = {68, 153, 85};
+    EXPECT_TRUE(ColorIs(t[0], c1[0] + c.d, c1[1] + c.d, c1[2] + c.d, 255));
+    EXPECT_TRUE(ColorIs(t[1], c1[0] - c.d, c1[1] - c.d, c1[2] - c.d, 255));
+    EXPECT_TRUE(ColorIs(t[2], 17 * c.c2[0] + c.d, 17 * c.c2[1] + c.d, 17 * c.c2[2] + c.d, 255));
+    EXPECT_TRUE(ColorIs(t[3], std::max(17 * c.c2[0] - c.d, 0), 17 * c.c2[1] - c.d, 17 * c.c2[2] - c.d, 255));
+  }
 
   // Planar: blue overflows. Origin, horizontal and vertical colours all (32, 64, 32) of 6, 7, 6
   // bits: every pixel (130, 129, 130).
