@@ -179,6 +179,7 @@ TEST(Pak, DamagedArchivesFail) {
       {"parent after the child", [](PakFixture &f) { f.nodes[2].parent = 3; }},
       {"parent outside", [](PakFixture &f) { f.nodes[2].parent = 1000; }},
       {"child range outside", [](PakFixture &f) { f.nodes[0].children_num = 1000; }},
+      {"child just past its parent's range", [](PakFixture &f) { f.nodes[0].children_num--; }},
       {"child range before its owner", [](PakFixture &f) { f.nodes[0].first_child = 0; }},
       {"negative children", [](PakFixture &f) { f.nodes[0].children_num = -1; }},
       {"child of two", [](PakFixture &f) { f.nodes[1].first_child = f.nodes[0].first_child, f.nodes[1].children_num = 1; }},
