@@ -44,6 +44,7 @@ TEST(XmlData, Reading) {
       {"<?xml version=\"1.0\"?>\n  \r\n\t", true, ""},
       {"<a><!-- a > b --> w</a>", true, "a{w}"},
       {"<a><!-- x --->y<!---->z</a>", true, "a{y|z}"},
+      {"<a><!-- x -> y --><b/></a>", true, "a(b)"},
       {"<a>hello   big\nworld</a>", true, "a{hello|big|world}"},
       {"<a x=\"x &amp; y &#65;\" />", true, "a[x=x & y &#65;]"},
       {"<a x = \"1\ttwo\nlines\" y z=\"\"/>", true, "a[x=1\ttwolines,y=,z=]"},
