@@ -155,23 +155,40 @@ TEST(TextDiffPatch, ApplyTable) {
 
   Memx<TextDiff::Patch> patches =
       diff.patchMake(Str(u"The quick brown fox jumps over the lazy dog."), Str(u"That quick brown fox jumped over a lazy dog."));
+  // Three hundred characters in front and as many between the patches: each patch is looked for
+  // where the one before it was found, and the second is too far from where it was made.
+  const std::u16string moved(300, u'-');
   struct Case {
-    const char16_t *text, *expected;
+    std::u16string text, expected;
     Bool first, second;
   } cases[] = {
       {u"The quick brown fox jumps over the lazy dog.", u"That quick brown fox jumped over a lazy dog.", true, true},
       {u"The quick red rabbit jumps over the tired tiger.", u"That quick red rabbit jumped over a tired tiger.", true, true},
       {u"I am the very model of a modern major general.", u"I am the very model of a modern major general.", false, false},
+      {moved + u"The quick brown fox" + moved + u" jumps over the lazy dog.",
+       moved + u"That quick brown fox" + moved + u" jumped over a lazy dog.", true, true},
   };
   for (const Case &c : cases) {
-    TextDiff::Applied applied = diff.patchApply(patches, Str(c.text));
-    EXPECT_EQ(Text(applied.text), std::u16string(c.expected));
+    TextDiff::Applied applied = diff.patchApply(patches, Str(c.text.c_str()));
+    EXPECT_EQ(Text(applied.text), c.expected);
     ASSERT_EQ(applied.flags.elms(), 2);
     EXPECT_EQ(applied.flags[0], c.first);
     EXPECT_EQ(applied.flags[1], c.second);
   }
   EXPECT_EQ(patches.elms(), 2);  // the given patches are left as they were
   EXPECT_EQ(DescribePatch(patches[0]), "0,0 11,12 =Th -e +at = quick b");
+
+  // A patch longer than the matcher takes (kept whole: the margin leaves no room to split it) is
+  // looked for by its head and its tail; a text where both are found at the same place holds
+  // only one window of it, and the patch is refused.
+  const std::u16string a16(16, u'a'), a32(32, u'a');
+  Memx<TextDiff::Patch> long_patch;
+  long_patch.New() = MakePatch(Pieces({{E, a16.c_str()}, {Del, u"aaaaaaaa"}, {E, a16.c_str()}}), 3, 3, 40, 32);
+  diff.patch_margin = 16;
+  TextDiff::Applied refused = diff.patchApply(long_patch, Str((u"xyz" + a32 + u"xyz").c_str()));
+  EXPECT_EQ(Text(refused.text), u"xyz" + a32 + u"xyz");
+  ASSERT_EQ(refused.flags.elms(), 1);
+  EXPECT_FALSE(refused.flags[0]);
 }
 
 // patchApply(patchMake(a, b), a) gives b with every flag true, over random pairs with line
