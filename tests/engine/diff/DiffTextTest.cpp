@@ -25,20 +25,25 @@ TEST(DiffText, CuttingTable) {
   for (const Case &c : cases) EXPECT_EQ(Text(c.result), std::u16string(c.expected));
 }
 
+// StrFind and StrFindLast from `from`, and StrHasAt at `from`.
 TEST(DiffText, FindTable) {
   struct Case {
     const char16_t *s, *t;
     Int from, first, last;
+    Bool at;
   } cases[] = {
-      {u"abcabc", u"bc", 0, 1, -1},  {u"abcabc", u"bc", 2, 4, 1},   {u"abcabc", u"bc", 5, -1, 4},
-      {u"abcabc", u"bc", -2, 4, 4},  {u"abcabc", u"", 3, 3, 3},    {u"abcabc", u"", 6, 6, 6},
-      {u"abcabc", u"x", 0, -1, -1},  {u"", u"a", 0, -1, -1},       {u"ab", u"abc", 0, -1, -1},
-      {u"aaaa", u"aa", 1, 1, 1},     {u"aaaa", u"aa", 3, -1, 2},   {u"abcabc", u"abc", 9, -1, -1},
+      {u"abcabc", u"bc", 0, 1, -1, false},  {u"abcabc", u"bc", 2, 4, 1, false},   {u"abcabc", u"bc", 5, -1, 4, false},
+      {u"abcabc", u"bc", -2, 4, 4, false},  {u"abcabc", u"", 3, 3, 3, true},      {u"abcabc", u"", 6, 6, 6, true},
+      {u"abcabc", u"x", 0, -1, -1, false},  {u"", u"a", 0, -1, -1, false},       {u"ab", u"abc", 0, -1, -1, false},
+      {u"aaaa", u"aa", 1, 1, 1, true},      {u"aaaa", u"aa", 3, -1, 2, false},   {u"abcabc", u"abc", 9, -1, -1, false},
+      {u"abcabc", u"abc", 0, 0, 0, true},   {u"abcabc", u"ca", 2, 2, 2, true},    {u"abcabc", u"bc", 4, 4, 4, true},
+      {u"abcabc", u"c", 6, -1, -1, false},  {u"abcabc", u"", 7, -1, -1, false},  {u"abcabc", u"", -1, 5, 5, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(XNTest::Printable(Str(c.s)) + " / " + XNTest::Printable(Str(c.t)) + " from " + std::to_string(c.from));
     EXPECT_EQ(StrFind(Str(c.s), Str(c.t), c.from), c.first);
     EXPECT_EQ(StrFindLast(Str(c.s), Str(c.t), c.from), c.last);
+    EXPECT_EQ(StrHasAt(Str(c.s), c.from, Str(c.t)), c.at);
   }
 }
 
