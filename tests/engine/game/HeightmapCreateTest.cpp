@@ -71,6 +71,36 @@ TEST_F(HeightmapCreateVariants, SmoothWithOnlyTheLeftNeighbour) {
   EXPECT_FLOAT_EQ(mean, (2 + 3 + 2 + 6) / 4.0f);
 }
 
+// Each neighbour alone, its heights rising across it: the shared vertices take the neighbour's
+// line on the far side (its own border next to this map), not the one at its 0.
+TEST_F(HeightmapCreateVariants, EachNeighbourGivesItsFarLine) {
+  struct Case {
+    const char *what;
+    Int slot;              // l, r, b, f, lb, lf, rb, rf
+    Int x, y, nx, ny;      // the first shared vertex here and in the neighbour
+    Int dx, dy, count;     // the line's step and length
+  };
+  const Int C = 4;
+  const Case cases[] = {
+      {"l", 0, 0, 0, C, 0, 0, 1, C + 1}, {"r", 1, C, 0, 0, 0, 0, 1, C + 1}, {"b", 2, 0, 0, 0, C, 1, 0, C + 1},
+      {"f", 3, 0, C, 0, 0, 1, 0, C + 1}, {"lb", 4, 0, 0, C, C, 0, 0, 1},    {"lf", 5, 0, C, C, 0, 0, 0, 1},
+      {"rb", 6, C, 0, 0, C, 0, 0, 1},    {"rf", 7, C, C, 0, 0, 0, 0, 1},
+  };
+  Heightmap n;
+  Flat(n, C + 1, 0);
+  for (Int y = 0; y <= C; y++)
+    for (Int x = 0; x <= C; x++) n.height(x, y, Flt(1 + x + 10 * y));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    const Heightmap *side[8] = {};
+    side[c.slot] = &n;
+    Heightmap h;
+    h.create(C + 1, 0, nullptr, true, side[0], side[1], side[2], side[3], side[4], side[5], side[6], side[7]);
+    for (Int i = 0; i < c.count; i++)
+      EXPECT_EQ(h.height(c.x + i * c.dx, c.y + i * c.dy), n.height(c.nx + i * c.dx, c.ny + i * c.dy)) << i;
+  }
+}
+
 TEST_F(HeightmapCreateVariants, CornerNeighboursOverrideEdges) {
   Heightmap l, lb, rf, h;
   Flat(l, 5, 1);

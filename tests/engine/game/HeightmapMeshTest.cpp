@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -250,6 +251,47 @@ TEST_F(HeightmapMesh, OcclusionAtAStep) {
   EXPECT_EQ(at(10, 32).r, 255);
   EXPECT_EQ(at(50, 0).r, 255);  // the border extrapolates the flat plateau
   EXPECT_GT(mesh.lod(0).dist, 0.6f * 0.6f);  // rough terrain: a larger distance factor
+}
+
+// Each cell is cut along the diagonal whose corners differ less in height (the other one on a
+// tie): a 3-map's four cells, both triangles of each sharing the chosen diagonal.
+TEST_F(HeightmapMesh, CellDiagonals) {
+  struct Case {
+    const char *what;
+    Flt heights[3][3];   // [y][x]
+    Bool rising[2][2];   // [cell y][cell x]: cut from (x0, y0) to (x1, y1), else (x1, y0) to (x0, y1)
+  } cases[] = {
+      {"flat", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, {{false, false}, {false, false}}},
+      {"rising with x + y", {{0, 1, 2}, {1, 2, 3}, {2, 3, 4}}, {{false, false}, {false, false}}},
+      {"rising with x - y", {{2, 3, 4}, {1, 2, 3}, {0, 1, 2}}, {{true, true}, {true, true}}},
+      {"raised middle", {{0, 0, 0}, {0, 1, 0}, {0, 0, 0}}, {{false, true}, {true, false}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Heightmap h;
+    Flat(h, 3, 0, grass);
+    for (Int y = 0; y < 3; y++)
+      for (Int x = 0; x < 3; x++) h.height(x, y, c.heights[y][x] * 0.1f);
+    Mesh mesh;
+    BuildTerrain(h, mesh);
+    ASSERT_EQ(mesh.lod(0).partCount(), 1);
+    const MeshPart &part = mesh.lod(0).parts[0];
+    std::vector<TerrainVertex> v = TerrainVertices(part);
+    std::vector<Int> ind = TerrainIndices(part);
+    ASSERT_EQ(ind.size(), 4u * 2 * 3);
+    Int seen[2][2] = {};
+    for (size_t t = 0; t < ind.size(); t += 3)
+      for (Int k = 0; k < 3; k++) {
+        const Vec &a = v[size_t(ind[t + size_t(k)])].pos, &b = v[size_t(ind[t + size_t(k + 1) % 3])].pos;
+        Int ax = Int(std::lround(a.x * 2)), ay = Int(std::lround(a.z * 2)), bx = Int(std::lround(b.x * 2)), by = Int(std::lround(b.z * 2));
+        if (ax == bx || ay == by) continue;  // a side of the cell
+        Int cx = std::min(ax, bx), cy = std::min(ay, by);
+        EXPECT_EQ((ax - bx) * (ay - by) > 0, c.rising[cy][cx]) << "cell " << cx << "," << cy;
+        seen[cy][cx]++;
+      }
+    for (Int y = 0; y < 2; y++)
+      for (Int x = 0; x < 2; x++) EXPECT_EQ(seen[y][x], 2) << "cell " << x << "," << y;
+  }
 }
 
 // In a 3 x 3 block sampled from one function and built with all their neighbours, the middle
