@@ -19,7 +19,13 @@ PhysicsClass::PhysicsClass() : wheel_friction(DefaultWheelFriction) {}
 Bool PhysicsClass::created() const { return Physx.scene != nullptr; }
 
 PhysicsClass &PhysicsClass::create(const Str &dll_path, Int mode_arg, Int reserved) {
-  if (created()) return *this;
+  if (!createTry(dll_path, mode_arg, reserved))
+    ErrorExit("Can't initialize physics.\nPlease make sure you have PhysX DLL files in the path specified in 'Physics.create' method.");
+  return *this;
+}
+
+Bool PhysicsClass::createTry(const Str &dll_path, Int mode_arg, Int reserved) {
+  if (created()) return true;
   lock.enterWrite();
   mode = mode_arg;
   timestep_mode = 0;
@@ -48,9 +54,7 @@ PhysicsClass &PhysicsClass::create(const Str &dll_path, Int mode_arg, Int reserv
   }
   if (!ok) release();
   lock.leaveWrite();
-  if (!ok)
-    ErrorExit("Can't initialize physics.\nPlease make sure you have PhysX DLL files in the path specified in 'Physics.create' method.");
-  return *this;
+  return ok;
 }
 
 void PhysicsClass::release() {

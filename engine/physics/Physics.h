@@ -98,6 +98,8 @@ class PhysicsClass : public Installed<PhysicsCalls> {
   // it exists does nothing. dll_path and reserved are accepted and unused (nothing is loaded). Stops the program with the create failure text
   // when the backend cannot make its world.
   PhysicsClass &create(const Str &dll_path, Int mode, Int reserved);
+  // The same, answering false (nothing left made) where create stops the program.
+  Bool createTry(const Str &dll_path, Int mode, Int reserved);
   Bool created() const;
   void del() { used().del(); }
 

@@ -1,6 +1,10 @@
 #pragma once
 // Physics for a test: creates the physics object (nothing to load) and releases it at the end,
-// with helpers that put backend balls and boxes into its scene.
+// with helpers that put backend balls and boxes into its scene. A physics object that cannot be
+// made throws out of the constructor, which fails the test that wanted it (and only that test)
+// where the engine's create would end the whole test program.
+#include <stdexcept>
+
 #include "physics/Physics.h"
 #include "physics/Physx.h"
 #include "physics/backend/RigidActor.h"
@@ -9,7 +13,9 @@
 namespace XNTest {
 class PhysicsWorld {
  public:
-  explicit PhysicsWorld(int mode = 0) { XN::Physics.create(u"Bin/", mode, 0); }
+  explicit PhysicsWorld(int mode = 0) {
+    if (!XN::Physics.createTry(u"Bin/", mode, 0)) throw std::runtime_error("the physics object could not be created");
+  }
   ~PhysicsWorld() {
     XN::Physics.contactCallback(nullptr);
     XN::Physics.triggerCallback(nullptr);

@@ -16,6 +16,8 @@ TEST(PhysicsObject, CreateWithoutLibrariesIsIdempotentAndDelReleasesEverything) 
     EXPECT_GT(Physx.allocations(), 0);
     Backend::Scene *scene = Physx.scene;
     Physics.create(u"no such folder/", 0, 0);  // a second create changes nothing
+    EXPECT_TRUE(Physics.createTry(u"no such folder/", 1, 0));
+    EXPECT_EQ(Physics.mode, 0);
     EXPECT_EQ(Physx.scene, scene);
     EXPECT_EQ(Physics.steps_per_second, 60);
     EXPECT_FLOAT_EQ(Physics.shape_offset, 0.005f);
