@@ -1,11 +1,11 @@
 // MeshRender data read and edited in place: the conversion of loaded data, bounds and area,
 // moves of positions and texture coordinates.
 #include <cmath>
-#include <cstring>
 
 #include "geometry/Box.h"
 #include "image/LockMode.h"
 #include "mesh/MeshBase.h"
+#include "memory/Unaligned.h"
 #include "mesh/MeshRender.h"
 
 namespace XN {
@@ -20,12 +20,6 @@ template <typename F> Bool EditVertices(VertexBuffer &vb, Int offset, F edit) {
   vb.unlock();
   return true;
 }
-template <typename T> T LoadAt(const Byte *p) {
-  T v;
-  std::memcpy(&v, p, sizeof(T));
-  return v;
-}
-template <typename T> void StoreAt(Byte *p, const T &v) { std::memcpy(p, &v, sizeof(T)); }
 
 const UInt UvFlags[3] = {VERTEX_UV0, VERTEX_UV1, VERTEX_UV2};
 }  // namespace

@@ -1,7 +1,5 @@
 // Random points on meshes: a part on the generator called, then a face and its interior point on
 // GlobalRandom, corners skinned by their vertex's bone.
-#include <cstring>
-
 #include "animation/AnimatedSkeleton.h"
 #include "geometry/Quad.h"
 #include "geometry/Tri.h"
@@ -11,6 +9,7 @@
 #include "mesh/Mesh.h"
 #include "mesh/MeshBase.h"
 #include "mesh/MeshPart.h"
+#include "memory/Unaligned.h"
 #include "mesh/MeshRender.h"
 
 namespace XN {
@@ -25,11 +24,6 @@ const Matrix &BoneMatrix(const AnimatedSkeleton &skeleton, Int b) {
   return UInt(b - 1) < UInt(skeleton.bones.elms()) ? skeleton.bones[b - 1].matrix : skeleton.root.matrix;
 }
 
-template <typename T> T LoadAt(const Byte *p) {
-  T v;
-  std::memcpy(&v, p, sizeof(T));
-  return v;
-}
 
 // The bone-split table whose consecutive triangle range holds triangle tri, or null.
 const Byte *SplitTable(const MeshRender &render, Int tri) {
