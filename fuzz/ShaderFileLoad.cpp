@@ -22,7 +22,7 @@
 namespace {
 using namespace XN;
 
-struct Input {
+struct ShaderInput {
   const uint8_t *data;
   size_t size, at = 0;
   uint8_t byte() { return at < size ? data[at++] : 0; }
@@ -34,7 +34,7 @@ struct Input {
   }
 };
 
-void Write(File &f, Input &in) {
+void Write(File &f, ShaderInput &in) {
   f.put("SHDR", 4);
   f.putInt(0).putVarUInt(0);
   Int params = in.byte() % 4;
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const FuzzFolder dir;
   const std::string &folder = dir.path;
   MainShader.path = Str(folder.c_str());
-  Input in{data, size};
+  ShaderInput in{data, size};
   File f;
   if (folder.empty() || !f.write(Str((folder + "Fuzz").c_str()))) return 0;
   Write(f, in);

@@ -1,46 +1,93 @@
 #pragma once
-// An animation clip, so far in its least form: its flags (bit 0 linear keys, bit 1 looping) and
-// its length in seconds. Its keys, bones and events, and the reader and writer of its "ANIM" file
-// form, come with the animation data itself. Until then load and save go through installed calls
-// (AnimationFiles, Installed.h) whose base reads and writes nothing and answers false, so records
-// that carry an animation in their files (the import animation record) fail honestly; tests
-// install a codec of their own. Not shared between threads while it changes; install the calls
-// before any thread loads or saves.
-#include "base/Installed.h"
-#include "base/Types.h"
+// An animation clip: for every animated bone a key set (AnimKeys.h) and the bone's name and
+// classification (BoneType.h), a key set for the root (the whole model), named events on the
+// time line, two flags and a length in seconds. Bones are matched to a skeleton's by name, and
+// failing that by the classification triple, so one animation drives any skeleton whose bones
+// carry the same names. Names compare without regard to case. The object owns its arrays;
+// copies copy every array. Not shared between threads while it changes; loaded animations are
+// shared through the "Animation" cache (AnimationCache.h).
+//
+// Files: "ANIM" (AnimationFile.cpp), versions 0-8 read, 8 written. Older versions are converted
+// on load (their extra key data is dropped). A bad magic, an unknown version, counts the bytes
+// left cannot hold or a short read give false with the animation empty. Names read from files
+// are terminated within their 32 bytes. Saves by name write "name@new" and rename it over the
+// target (SaveFile), so a failed save keeps the previous file; a read-only target is kept. The text form (AnimationText.cpp) is written
+// only.
+#include "animation/AnimKeys.h"
+#include "animation/BoneName.h"
+#include "animation/BoneType.h"
+#include "memory/Memp.h"
 
 namespace XN {
 class File;
+class Str;
+struct SkelBone;
+struct TextNode;
 
 enum ANIM_FLAG : Byte {
   ANIM_LINEAR = 0x1,  // keys interpolated linearly instead of along the spline
   ANIM_LOOP = 0x2,    // the clip loops
 };
 
+struct AnimBone {
+  AnimKeys keys;
+  Char8 name[BoneNameSize] = {};  // at most 31 characters, zero-terminated
+  Byte type = BONE_UNKNOWN;       // the classification of the skeleton bone the keys were made for
+  SByte typeIndex = 0;
+  Byte typeSub = 0;
+
+  void set(CChar8 *name, BoneType type = BONE_UNKNOWN, SByte type_index = 0, Byte type_sub = 0);
+  void set(const SkelBone &bone);  // the bone's name and classification
+};
+
+// 36 bytes, the record of the file.
+struct AnimEvent {
+  Char8 name[BoneNameSize] = {};  // zero-terminated, zero-padded
+  Flt time = 0;
+
+  void set(CChar8 *event_name, Flt event_time) {
+    SetBoneName(name, event_name);
+    time = event_time;
+  }
+};
+static_assert(sizeof(AnimEvent) == 36 && offsetof(AnimEvent, time) == 32);
+
 struct Animation {
-  Byte flags = 0;
+  Mems<AnimBone> bones;
+  Mems<AnimEvent> events;
+  AnimKeys keys;  // the root's
+  Byte flags = 0;  // ANIM_FLAG bits
   Flt length = 0;  // seconds, >= 0
 
-  void del() { *this = Animation(); }
-  // The file form with its magic, through AnimationFiles. A failed read leaves the animation
-  // empty; a failed write is false (what the file holds then is the file's concern).
+  void del();
+  Bool linear() const { return flags & ANIM_LINEAR; }
+  Bool loop() const { return flags & ANIM_LOOP; }
+  void linear(Bool on);
+  void loop(Bool on);
+
+  // From the last bone to the first: a bone named name is taken at once (so the last of equal
+  // names); failing that, unless type is BONE_UNKNOWN, the lowest index whose type, typeIndex
+  // and typeSub are the given ones; else -1.
+  Int findBoneI(CChar8 *name, BoneType type = BONE_UNKNOWN, SByte type_index = 0, Byte type_sub = 0) const;
+  AnimBone *findBone(CChar8 *name, BoneType type = BONE_UNKNOWN, SByte type_index = 0, Byte type_sub = 0);
+  // findBone, or a new last bone with that name (cut to 31 characters) and classification.
+  AnimBone &getBone(CChar8 *name, BoneType type = BONE_UNKNOWN, SByte type_index = 0, Byte type_sub = 0);
+
+  // The "ANIM" form with its magic.
   Bool load(File &f);
   Bool save(File &f) const;
+  // By name: loaded from the archives, then the disk (false and empty when it cannot be opened);
+  // saved through "name@new" (false when any step fails, the old file kept).
+  Bool load(const Str &name);
+  Bool save(const Str &name) const;
+  // load, stopping the program with 'Can't load Animation "name"' (in Polish when the
+  // application's language is) when it fails.
+  void loadOrFail(const Str &name);
+  // Appends the text form: "Linear", "Loop", "Length", "Bones" (when there are bones: a node per
+  // bone with its keys), "Events" (when there are events: a node per event with its "Time") and
+  // "Keys" (the root's). A key set gives "Orientations", "Positions" and "Scales", each only
+  // when it has keys: an unnamed node per key with "time" and "orn.dir", "orn.perp" / "pos" /
+  // "scale".
+  void save(Memp<TextNode> nodes) const;
 };
-
-struct AnimationFileCalls {
-  virtual ~AnimationFileCalls() = default;
-  // Read or write the animation's file form at the file's position; false when not done.
-  virtual Bool load(Animation &anim, File &f) {
-    (void)anim;
-    (void)f;
-    return false;
-  }
-  virtual Bool save(const Animation &anim, File &f) {
-    (void)anim;
-    (void)f;
-    return false;
-  }
-};
-extern Installed<AnimationFileCalls> AnimationFiles;
 }  // namespace XN

@@ -1,18 +1,18 @@
-// Skeleton records: bone and point names, copying and emptying.
+// Skeleton records: bone and point names (and the fixed names' copy), copying and emptying.
 #include "animation/Skeleton.h"
 
+#include "animation/BoneName.h"
+
 namespace XN {
-namespace {
-void SetSkelName(Char8 (&name)[32], CChar8 *text) {
+void SetBoneName(Char8 (&name)[BoneNameSize], CChar8 *text) {
   Int i = 0;
   if (text)
-    for (; i < Int(sizeof(name)) - 1 && text[i]; i++) name[i] = text[i];
-  for (; i < Int(sizeof(name)); i++) name[i] = 0;
+    for (; i < BoneNameSize - 1 && text[i]; i++) name[i] = text[i];
+  for (; i < BoneNameSize; i++) name[i] = 0;
 }
-}  // namespace
 
-void SkelBone::setName(CChar8 *text) { SetSkelName(name, text); }
-void SkelPoint::setName(CChar8 *text) { SetSkelName(name, text); }
+void SkelBone::setName(CChar8 *text) { SetBoneName(name, text); }
+void SkelPoint::setName(CChar8 *text) { SetBoneName(name, text); }
 
 Skeleton &Skeleton::operator=(const Skeleton &src) {
   if (this != &src) {

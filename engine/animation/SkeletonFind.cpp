@@ -1,4 +1,5 @@
 // Skeleton lookups of bones and points by name and classification, and their stopping forms.
+#include "animation/BoneBinding.h"
 #include "animation/SkeletonCache.h"
 #include "services/ErrorExit.h"
 #include "string/Str.h"
@@ -28,13 +29,7 @@ SkelBone *Skeleton::findBone(CChar8 *name) const {
 }
 
 Int Skeleton::findBoneI(CChar8 *name, BoneType type, SByte type_index, Byte type_sub) const {
-  Int by_type = -1;
-  for (Int i = bones.elms() - 1; i >= 0; i--) {
-    const SkelBone &b = bones[i];
-    if (!Compare(b.name, name)) return i;
-    if (type != BONE_UNKNOWN && b.type == type && b.typeIndex == type_index && b.typeSub == type_sub) by_type = i;
-  }
-  return by_type;
+  return FindBoneBinding(bones, name, type, type_index, type_sub);
 }
 SkelBone *Skeleton::findBone(CChar8 *name, BoneType type, SByte type_index, Byte type_sub) const {
   Int i = findBoneI(name, type, type_index, type_sub);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "animation/AnimationCache.h"
 #include "animation/SkeletonCache.h"
 #include "cache/Enum.h"
 #include "graphics/EnvironmentPtr.h"
@@ -39,6 +40,7 @@ constexpr ExistingCache Existing[] = {
     {CACHE_MATERIAL, &Materials},
     {CACHE_ENVIRONMENT, &Environments},
     {CACHE_SKELETON, &Skeletons},
+    {CACHE_ANIMATION, &Animations},
     {CACHE_MESH, &Meshes},
     {CACHE_PHYS_MATERIAL, &PhysMtrls},
 };

@@ -4,9 +4,8 @@
 // copies copy them, moves move them. Not shared between threads while it changes.
 //
 // File form: var-uint version (1 written; 0 read too), fps as its 4 bytes (version 1 only), the
-// name as a File string, then the animation's file form with its magic (Animation::load / save,
-// reached through the installed animation calls: with none installed both fail). A read of
-// another version, a short read or a failed animation read leaves fps 0, an empty name and an
+// name as a File string, then the animation's "ANIM" file form (Animation::load / save). A read
+// of another version, a short read or a failed animation read leaves fps 0, an empty name and an
 // empty animation and is false. A write is false when the animation write fails or the file's ok
 // flag is cleared.
 #include "animation/Animation.h"

@@ -57,30 +57,6 @@ void ExpectDefaultMaterial(const ImportMaterial &m) {
   for (Int i = 0; i < IMPORT_TEXTS; i++) EXPECT_EQ(m.texts[i].length(), 0) << i;
 }
 
-// A stand-in animation codec: "ANIM", the flags byte and the length; reads check the magic.
-// fail_save makes writes fail after the magic.
-struct FakeAnimationFiles : AnimationFileCalls {
-  Bool fail_save = false;
-  Bool load(Animation &anim, File &f) override {
-    UInt magic = f.getUInt();
-    f.get(anim.flags);
-    f.get(anim.length);
-    return f.ok() && magic == 0x4D494E41;  // "ANIM"
-  }
-  Bool save(const Animation &anim, File &f) override {
-    f.put("ANIM", 4);
-    if (fail_save) return false;
-    f.put(anim.flags);
-    f.put(anim.length);
-    return f.ok();
-  }
-};
-class ImportAnimationFile : public ::testing::Test {
- protected:
-  void SetUp() override { AnimationFiles.use(&codec); }
-  void TearDown() override { AnimationFiles.use(nullptr); }
-  FakeAnimationFiles codec;
-};
 ImportAnimation FilledAnimation() {
   ImportAnimation a;
   a.fps = 29.97f;
@@ -94,7 +70,10 @@ void ExpectEmptyAnimation(const ImportAnimation &a) {
   EXPECT_EQ(a.name.length(), 0);
   EXPECT_EQ(a.animation.flags, 0);
   EXPECT_EQ(a.animation.length, 0.0f);
+  EXPECT_EQ(a.animation.bones.elms(), 0);
 }
+// The "ANIM" file of an animation without keys, bones or events.
+ByteWriter &EmptyAnim(ByteWriter &w, Byte flags, Flt length) { return w.raw("ANIM", 4).byte(8).byte(flags).flt(length).raw("\0\0\0\0\0", 5); }
 }  // namespace
 
 TEST(ImportMaterialFile, DefaultsAndExactBytesWithTheNameFirst) {
@@ -210,22 +189,10 @@ TEST(ImportMaterialFile, TransferExchangesTextsCopyCopiesAndContainersMove) {
   EXPECT_EQ(Text(list[5].texts[IMPORT_NAME]), u"M9");  // the last moved into the hole
 }
 
-TEST(ImportAnimationFileSeam, WithoutCodecBothFail) {
-  ImportAnimation a = FilledAnimation();
-  bool ok = true;
-  Bytes b = XNTest::Written([&](File &f) { return a.save(f); }, &ok);
-  EXPECT_FALSE(ok);
-  ByteWriter w;
-  w.byte(1).flt(30).byte(0x43).raw("Walk", 4).raw("ANIM", 4).byte(0).flt(0);
-  File f(w.b.data(), Int(w.b.size()));
-  EXPECT_FALSE(a.load(f));
-  ExpectEmptyAnimation(a);
-}
-
-TEST_F(ImportAnimationFile, ExactBytesVersionZeroAndBadInputs) {
+TEST(ImportAnimationFile, ExactBytesVersionZeroAndBadInputs) {
   ImportAnimation a = FilledAnimation();
   ByteWriter w;
-  w.byte(1).flt(29.97f).byte(0x43).raw("Walk", 4).raw("ANIM", 4).byte(ANIM_LOOP).flt(1.5f);
+  EmptyAnim(w.byte(1).flt(29.97f).byte(0x43).raw("Walk", 4), ANIM_LOOP, 1.5f);
   bool ok = false;
   EXPECT_EQ(XNTest::Written([&](File &f) { return a.save(f); }, &ok), w.b);
   EXPECT_TRUE(ok);
@@ -240,14 +207,14 @@ TEST_F(ImportAnimationFile, ExactBytesVersionZeroAndBadInputs) {
 
   // Version 0 has no rate: it reads as 0 whatever the record held.
   ByteWriter v0;
-  v0.byte(0).byte(0x42).raw("Run", 3).raw("ANIM", 4).byte(ANIM_LINEAR).flt(2);
+  EmptyAnim(v0.byte(0).byte(0x42).raw("Run", 3), ANIM_LINEAR, 2);
   File f0(v0.b.data(), Int(v0.b.size()));
   ASSERT_TRUE(r.load(f0));
   EXPECT_EQ(r.fps, 0.0f);
   EXPECT_EQ(Text(r.name), u"Run");
   EXPECT_EQ(r.animation.flags, ANIM_LINEAR);
 
-  // Every cut, an unknown version and an animation its codec refuses: false, all empty.
+  // Every cut, an unknown version and a bad animation magic: false, all empty.
   EXPECT_EQ(XNTest::CutFilesAccepted(w.b, [&](File &c) {
               ImportAnimation x = FilledAnimation();
               Bool loaded = x.load(c);
@@ -265,9 +232,8 @@ TEST_F(ImportAnimationFile, ExactBytesVersionZeroAndBadInputs) {
     ExpectEmptyAnimation(x);
   }
 
-  // A failed animation write fails the save.
-  codec.fail_save = true;
-  bool saved = true;
-  XNTest::Written([&](File &fw) { return a.save(fw); }, &saved);
-  EXPECT_FALSE(saved);
+  // A write the file cannot take all of fails the save.
+  File small;
+  small.writeMemBlock(Int(w.b.size()) - 1);
+  EXPECT_FALSE(a.save(small));
 }
