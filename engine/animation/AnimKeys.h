@@ -4,12 +4,21 @@
 // A scale offset s per axis stands for the factor ScaleFactor(s) (1 + s, or 1 / (1 - s) below
 // 0), so 0 is unscaled and offsets blend and add linearly. The key records are plain floats in
 // the order of their file records (28, 16 and 16 bytes), pinned by the asserts below.
+//
+// Sampling (AnimKeysSample.cpp) finds the last key at or before the time by binary search and
+// interpolates towards the next one, linearly or along the Catmull-Rom spline through the outer
+// neighbours. Before the first or after the last key a clip that does not loop holds the end
+// key; a looping one interpolates across the seam from the last key to the first. Among keys at
+// the same time the later one is taken. Interpolated orientations are made unit and
+// perpendicular again. Sampling reads only, allocates nothing and takes no lock.
 #include <cstddef>
 
 #include "math/Orient.h"
 #include "memory/Mems.h"
 
 namespace XN {
+struct AnimParams;
+
 struct AnimKeys {
   struct Orn {
     Flt time;  // seconds
@@ -34,6 +43,17 @@ struct AnimKeys {
     scales.del();
   }
   Bool empty() const { return !orns.elms() && !poss.elms() && !scales.elms(); }
+
+  // The value of the orientations (positions, scale offsets) at the parameters' time; false,
+  // with out untouched, when that array is empty.
+  Bool orn(Orient &out, const AnimParams &p) const;
+  Bool pos(Vec &out, const AnimParams &p) const;
+  Bool scale(Vec &out, const AnimParams &p) const;
+  // Folds the key times of the three arrays into min and max (start them at FLT_MAX and
+  // -FLT_MAX).
+  void includeTimes(Flt &min, Flt &max) const;
+  // The smallest and largest key time; false with both 0 when there are no keys.
+  Bool timeRange(Flt &min, Flt &max) const;
 };
 
 static_assert(sizeof(AnimKeys::Orn) == 28 && offsetof(AnimKeys::Orn, orn) == 4);

@@ -73,6 +73,28 @@ struct Animation {
   // findBone, or a new last bone with that name (cut to 31 characters) and classification.
   AnimBone &getBone(CChar8 *name, BoneType type = BONE_UNKNOWN, SByte type_index = 0, Byte type_sub = 0);
 
+  // The smallest and largest time of the root's keys, every bone's keys and every event; false
+  // with both 0 when nothing has a time.
+  Bool timeRange(Flt &min, Flt &max) const;
+
+  // Events (AnimationEvents.cpp). Names compare without regard to case; where one event of a
+  // name is taken it is the last one. A looping clip (AnimParams.h) first wraps the time into
+  // [0, length).
+  const AnimEvent *findEvent(CChar8 *name) const;
+  Int eventCount(CChar8 *name) const;
+  // Some event of the name is at or before time (looping ignored).
+  Bool eventAfter(CChar8 *name, Flt time) const;
+  // Some event of the name lies in [time, time + dt); when looping, an event before the wrapped
+  // time counts a loop later.
+  Bool eventOccurred(CChar8 *name, Flt time, Flt dt) const;
+  // [time, time + dt] overlaps the span from the from-event to the to-event (a to-event before
+  // the from-event counts a loop later when looping, and so does the time when it is before the
+  // from-event); false when either is missing.
+  Bool eventBetween(CChar8 *from, CChar8 *to, Flt time, Flt dt) const;
+  // Where time lies from the from-event (0) to the to-event (1), a to-event before the from-event
+  // counting a loop later when looping; 0 when either is missing or both are at the same time.
+  Flt eventProgress(CChar8 *from, CChar8 *to, Flt time) const;
+
   // The "ANIM" form with its magic.
   Bool load(File &f);
   Bool save(File &f) const;

@@ -14,6 +14,17 @@ void SetBoneName(Char8 (&name)[BoneNameSize], CChar8 *text) {
 void SkelBone::setName(CChar8 *text) { SetBoneName(name, text); }
 void SkelPoint::setName(CChar8 *text) { SetBoneName(name, text); }
 
+namespace {
+Bool LoadSkelAnim(SkelAnim &binding, const Str &anim_file, Ptr skeleton) { return binding.create(anim_file, *static_cast<const Skeleton *>(skeleton)); }
+}  // namespace
+
+Skeleton::Skeleton() : skelAnims("Animation", 8, nullptr) { skelAnims.setLoadUser(LoadSkelAnim, this); }
+
+Skeleton::Skeleton(const Skeleton &src) : Skeleton() {
+  bones = src.bones;
+  points = src.points;
+}
+
 Skeleton &Skeleton::operator=(const Skeleton &src) {
   if (this != &src) {
     skelAnims.clear();

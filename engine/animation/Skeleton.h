@@ -2,7 +2,7 @@
 // A skeleton: the bind pose of a skinned model. Its bones are oriented segments (an OrientP: the
 // bone's direction, up and start) with a name, a parent, a body shape and a classification by
 // name (animation/BoneType.h); its points are named orientations attached to a bone. The
-// skeleton owns its bones, its points and its list of animation bindings (SkelAnim.h).
+// skeleton owns its bones, its points and its cache of animation bindings (SkelAnim.h).
 //
 // Bones are ordered parents first: a parent's index is lower than its child's, 255 stands for
 // no parent (so at most 255 bones take part in the hierarchy), and the children of a bone are
@@ -22,6 +22,7 @@
 // counting. Loaded skeletons are shared through the "Skeleton" cache (SkeletonCache.h).
 #include "animation/BoneType.h"
 #include "animation/SkelAnim.h"
+#include "cache/Cache.h"
 #include "geometry/Capsule.h"
 #include "math/Orient.h"
 #include "memory/Memc.h"
@@ -75,12 +76,14 @@ static_assert(sizeof(SkelBone) == 132 && sizeof(SkelPoint) == 72);
 struct Skeleton {
   Mems<SkelBone> bones;
   Mems<SkelPoint> points;
-  // Bindings of animations to these bones, made on demand; emptied by loading, del, copying and
-  // assignment (never copied), left alone by edits of the bones.
-  Memc<SkelAnim> skelAnims;
+  // Bindings of animations to these bones (SkelAnim.h), keyed by the animation's file name or
+  // identifier and made on first use (get); emptied by loading, del, copying and assignment
+  // (never copied), left alone by edits of the bones. Its elements stay in place; it fills on
+  // demand, also through a constant skeleton.
+  mutable Cache<SkelAnim> skelAnims;
 
-  Skeleton() = default;
-  Skeleton(const Skeleton &src) : bones(src.bones), points(src.points) {}
+  Skeleton();
+  Skeleton(const Skeleton &src);
   Skeleton &operator=(const Skeleton &src);
   void del();
 

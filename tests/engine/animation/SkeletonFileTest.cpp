@@ -72,7 +72,7 @@ TEST(SkeletonFile, Version5RoundTripsByteForByte) {
   EXPECT_EQ(frac, 0.75f);
 
   Skeleton back = TestSkeleton({{"old", -1}});
-  back.skelAnims.New();
+  XNTest::AddUnboundBinding(back, u"walk");
   ASSERT_TRUE(LoadSkeleton(back, saved));
   EXPECT_EQ(back.skelAnims.elms(), 0);
   EXPECT_EQ(SkeletonBytes(back), saved);

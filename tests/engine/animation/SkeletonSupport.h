@@ -31,4 +31,11 @@ inline XN::Skeleton TestSkeleton(const std::vector<TestBone> &bones) {
   }
   return s;
 }
+
+// A binding element in the skeleton's cache, made without loading an animation.
+inline void AddUnboundBinding(XN::Skeleton &s, const char16_t *name) {
+  XN::UInt mode = s.skelAnims.mode(XN::CACHE_DUMMY_ALWAYS);
+  s.skelAnims.get(name);
+  s.skelAnims.mode(mode);
+}
 }  // namespace XNTest

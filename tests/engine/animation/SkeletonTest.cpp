@@ -74,11 +74,11 @@ TEST(Skeleton, NewRecordsAndCopies) {
   EXPECT_EQ(s.pointsSize(), 72);
   EXPECT_EQ(s.dataSize(), 336);
   // Bindings are never copied and go with every copy, assignment and del.
-  s.skelAnims.New();
+  XNTest::AddUnboundBinding(s, u"walk");
   Skeleton copy(s);
   EXPECT_EQ(copy.skelAnims.elms(), 0);
   EXPECT_EQ(copy.bones.elms(), 2);
-  copy.skelAnims.New();
+  XNTest::AddUnboundBinding(copy, u"run");
   copy = s;
   EXPECT_EQ(copy.skelAnims.elms(), 0);
   EXPECT_STREQ(copy.bones[1].name, "arm");

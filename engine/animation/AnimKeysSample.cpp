@@ -1,0 +1,119 @@
+// Sampling key arrays at a time: the search, the seam of looping clips and the linear and
+// spline interpolations.
+#include <cfloat>
+
+#include "animation/AnimKeys.h"
+#include "animation/AnimParams.h"
+#include "math/Interpolation.h"
+#include "math/VecCompare.h"
+
+namespace XN {
+namespace {
+const Orient &KeyValue(const AnimKeys::Orn &k) { return k.orn; }
+const Vec &KeyValue(const AnimKeys::Pos &k) { return k.pos; }
+const Vec &KeyValue(const AnimKeys::Scale &k) { return k.scale; }
+
+Vec Linear(const Vec &a, const Vec &b, Flt frac) { return a + (b - a) * frac; }
+Orient Linear(const Orient &a, const Orient &b, Flt frac) { return Orient(Linear(a.dir, b.dir, frac), Linear(a.perp, b.perp, frac)); }
+Vec Spline(const Vec &a, const Vec &b, const Vec &c, const Vec &d, Flt s) { return Lerp4(a, b, c, d, s); }
+Orient Spline(const Orient &a, const Orient &b, const Orient &c, const Orient &d, Flt s) {
+  return Orient(Lerp4(a.dir, b.dir, c.dir, d.dir, s), Lerp4(a.perp, b.perp, c.perp, d.perp, s));
+}
+void Repair(Orient &o) { o.fix(); }
+void Repair(Vec &) {}
+
+// The keys around p.time, n >= 1: true with prev, next and frac when the value lies between two
+// keys; false when it is key prev as it is.
+template <typename Key> Bool FindSpan(const Mems<Key> &keys, const AnimParams &p, Int &prev, Int &next, Flt &frac) {
+  Int n = keys.elms(), lo = 0, hi = n;
+  if (n == 1) {
+    prev = 0;
+    return false;
+  }
+  while (lo < hi) {
+    Int mid = (lo + hi) / 2;
+    if (p.time < keys[mid].time)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  prev = lo - 1;
+  next = lo;
+  if (prev >= 0 && next < n) {
+    Flt span = keys[next].time - keys[prev].time;
+    if (span == 0) return false;
+    frac = (p.time - keys[prev].time) / span;
+    return true;
+  }
+  // Before the first or after the last key: the end key, or across the loop's seam.
+  Bool before = prev < 0;
+  if (!p.loop) {
+    prev = before ? 0 : n - 1;
+    return false;
+  }
+  Flt last = keys[n - 1].time, span = p.length - last + keys[0].time;
+  if (span == 0) {
+    prev = before ? 0 : n - 1;
+    return false;
+  }
+  prev = n - 1;
+  next = 0;
+  frac = (p.time - last + (before ? p.length : 0)) / span;
+  return true;
+}
+
+template <typename Key, typename Value> Bool Sample(const Mems<Key> &keys, const AnimParams &p, Value &out) {
+  Int n = keys.elms(), prev, next;
+  Flt frac;
+  if (!n) return false;
+  if (!FindSpan(keys, p, prev, next, frac)) {
+    out = KeyValue(keys[prev]);
+    return true;
+  }
+  if (p.linear) {
+    out = Linear(KeyValue(keys[prev]), KeyValue(keys[next]), frac);
+  } else {
+    Int pp, nn;
+    if (p.loop) {
+      // A last key that repeats the first one a loop later is the same key: look past it.
+      pp = (prev - 1 + n) % n;
+      if (prev == 0 && Equal(keys[pp].time, keys[0].time + p.length)) pp = n - 2;
+      nn = (next + 1) % n;
+      if (next == n - 1 && Equal(keys[n - 1].time, keys[nn].time + p.length)) nn = 1;
+    } else {
+      pp = prev > 0 ? prev - 1 : 0;
+      nn = next < n - 1 ? next + 1 : n - 1;
+    }
+    out = Spline(KeyValue(keys[pp]), KeyValue(keys[prev]), KeyValue(keys[next]), KeyValue(keys[nn]), frac);
+  }
+  Repair(out);
+  return true;
+}
+
+template <typename Key> void FoldTimes(const Mems<Key> &keys, Flt &min, Flt &max) {
+  for (const Key &k : keys) {
+    if (k.time < min) min = k.time;
+    if (k.time > max) max = k.time;
+  }
+}
+}  // namespace
+
+Bool AnimKeys::orn(Orient &out, const AnimParams &p) const { return Sample(orns, p, out); }
+Bool AnimKeys::pos(Vec &out, const AnimParams &p) const { return Sample(poss, p, out); }
+Bool AnimKeys::scale(Vec &out, const AnimParams &p) const { return Sample(scales, p, out); }
+
+void AnimKeys::includeTimes(Flt &min, Flt &max) const {
+  FoldTimes(orns, min, max);
+  FoldTimes(poss, min, max);
+  FoldTimes(scales, min, max);
+}
+
+Bool AnimKeys::timeRange(Flt &min, Flt &max) const {
+  min = FLT_MAX;
+  max = -FLT_MAX;
+  includeTimes(min, max);
+  if (max >= min) return true;
+  min = max = 0;
+  return false;
+}
+}  // namespace XN
