@@ -161,4 +161,8 @@ struct Skeleton {
  private:
   void propagateBoneType(Int bone, BoneType parent_type, SByte parent_index, Byte parent_sub);
 };
+
+// Stops the program with what + ' "name" not found in skeleton', followed by ' "file"' when skel
+// is an element of the "Skeleton" cache, and a full stop.
+[[noreturn]] void SkeletonLookupExit(const Skeleton *skel, CChar8 *what, const Str &name);
 }  // namespace XN

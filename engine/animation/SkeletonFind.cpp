@@ -15,12 +15,13 @@ template <typename T> Int FindNamed(const Mems<T> &records, CChar8 *name) {
   return -1;
 }
 
-[[noreturn]] void NotFoundExit(const Skeleton &skel, CChar8 *what, CChar8 *name) {
+}  // namespace
+
+void SkeletonLookupExit(const Skeleton *skel, CChar8 *what, const Str &name) {
   Str text = Str(what) + " \"" + name + "\" not found in skeleton";
-  if (CChar *file = Skeletons.name(&skel)) text = text + " \"" + file + "\"";
+  if (CChar *file = skel ? Skeletons.name(skel) : nullptr) text = text + " \"" + file + "\"";
   ErrorExit(text + ".");
 }
-}  // namespace
 
 Int Skeleton::findBoneI(CChar8 *name) const { return FindNamed(bones, name); }
 SkelBone *Skeleton::findBone(CChar8 *name) const {
@@ -57,14 +58,14 @@ SkelPoint *Skeleton::findPoint(CChar8 *name) const {
 
 Int Skeleton::getBoneI(CChar8 *name) const {
   Int i = findBoneI(name);
-  if (i < 0) NotFoundExit(*this, "Bone", name);
+  if (i < 0) SkeletonLookupExit(this, "Bone", name);
   return i;
 }
 SkelBone &Skeleton::getBone(CChar8 *name) const { return bones[getBoneI(name)]; }
 
 Int Skeleton::getPointI(CChar8 *name) const {
   Int i = findPointI(name);
-  if (i < 0) NotFoundExit(*this, "Point", name);
+  if (i < 0) SkeletonLookupExit(this, "Point", name);
   return i;
 }
 SkelPoint &Skeleton::getPoint(CChar8 *name) const { return points[getPointI(name)]; }
