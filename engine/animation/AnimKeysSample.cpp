@@ -15,17 +15,19 @@ const Vec &KeyValue(const AnimKeys::Scale &k) { return k.scale; }
 
 Vec Linear(const Vec &a, const Vec &b, Flt frac) { return a + (b - a) * frac; }
 Orient Linear(const Orient &a, const Orient &b, Flt frac) { return Orient(Linear(a.dir, b.dir, frac), Linear(a.perp, b.perp, frac)); }
-Vec Spline(const Vec &a, const Vec &b, const Vec &c, const Vec &d, Flt s) { return Lerp4(a, b, c, d, s); }
-Orient Spline(const Orient &a, const Orient &b, const Orient &c, const Orient &d, Flt s) {
-  return Orient(Lerp4(a.dir, b.dir, c.dir, d.dir, s), Lerp4(a.perp, b.perp, c.perp, d.perp, s));
+// Catmull-Rom with the weights of Lerp4 (computed once for both vectors of an orientation).
+Vec Spline(const Vec &a, const Vec &b, const Vec &c, const Vec &d, const Vec4 &w) { return a * w.x + b * w.y + c * w.z + d * w.w; }
+Orient Spline(const Orient &a, const Orient &b, const Orient &c, const Orient &d, const Vec4 &w) {
+  return Orient(Spline(a.dir, b.dir, c.dir, d.dir, w), Spline(a.perp, b.perp, c.perp, d.perp, w));
 }
 void Repair(Orient &o) { o.fix(); }
 void Repair(Vec &) {}
 
 // The keys around p.time, n >= 1: true with prev, next and frac when the value lies between two
 // keys; false when it is key prev as it is.
-template <typename Key> Bool FindSpan(const Mems<Key> &keys, const AnimParams &p, Int &prev, Int &next, Flt &frac) {
-  Int n = keys.elms(), lo = 0, hi = n;
+// The keys are read through the array's data: every index below is inside it.
+template <typename Key> Bool FindSpan(const Key *keys, Int n, const AnimParams &p, Int &prev, Int &next, Flt &frac) {
+  Int lo = 0, hi = n;
   if (n == 1) {
     prev = 0;
     return false;
@@ -62,11 +64,12 @@ template <typename Key> Bool FindSpan(const Mems<Key> &keys, const AnimParams &p
   return true;
 }
 
-template <typename Key, typename Value> Bool Sample(const Mems<Key> &keys, const AnimParams &p, Value &out) {
-  Int n = keys.elms(), prev, next;
+template <typename Key, typename Value> Bool Sample(const Mems<Key> &array, const AnimParams &p, Value &out) {
+  const Key *keys = array.data();
+  Int n = array.elms(), prev, next;
   Flt frac;
   if (!n) return false;
-  if (!FindSpan(keys, p, prev, next, frac)) {
+  if (!FindSpan(keys, n, p, prev, next, frac)) {
     out = KeyValue(keys[prev]);
     return true;
   }
@@ -84,7 +87,9 @@ template <typename Key, typename Value> Bool Sample(const Mems<Key> &keys, const
       pp = prev > 0 ? prev - 1 : 0;
       nn = next < n - 1 ? next + 1 : n - 1;
     }
-    out = Spline(KeyValue(keys[pp]), KeyValue(keys[prev]), KeyValue(keys[next]), KeyValue(keys[nn]), frac);
+    Vec4 w;
+    Lerp4Weights(w, frac);
+    out = Spline(KeyValue(keys[pp]), KeyValue(keys[prev]), KeyValue(keys[next]), KeyValue(keys[nn]), w);
   }
   Repair(out);
   return true;
