@@ -1,11 +1,25 @@
 #include "gui/Font.h"
 
+#include <emmintrin.h>
+
 #include <cstring>
 
 #include "string/Accents.h"
 #include "string/CharHelpers.h"
 
 namespace XN {
+Int FontInkGap(const FontGlyph &a, const FontGlyph &b) {
+  const __m128i none = _mm_set1_epi8(char(255)), zero = _mm_setzero_si128();
+  __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(a.right)), l = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(b.left));
+  __m128i empty = _mm_unpacklo_epi8(_mm_or_si128(_mm_cmpeq_epi8(r, none), _mm_cmpeq_epi8(l, none)), zero);  // 0x00FF where either is empty
+  __m128i gap = _mm_add_epi16(_mm_unpacklo_epi8(r, zero), _mm_unpacklo_epi8(l, zero));
+  gap = _mm_or_si128(_mm_andnot_si128(empty, gap), _mm_and_si128(empty, _mm_set1_epi16(510)));
+  gap = _mm_min_epi16(gap, _mm_shuffle_epi32(gap, 0x4E));
+  gap = _mm_min_epi16(gap, _mm_shuffle_epi32(gap, 0xB1));
+  gap = _mm_min_epi16(gap, _mm_shufflelo_epi16(gap, 0xB1));
+  return _mm_cvtsi128_si32(gap) & 0xFFFF;
+}
+
 namespace {
 template <typename C> Int TextWidthOf(const Font &font, Int mode, const C *text, Int length) {
   if (!mode || !text || !length) return 0;

@@ -13,8 +13,6 @@
 // than the space's whose page index is at or above the page count or whose height is 0, or a
 // short file. save by name
 // writes a sibling "name@new" and renames it over the target only when all of it was written.
-#include <emmintrin.h>
-
 #include "geometry/Rect.h"
 #include "image/Image.h"
 #include "memory/Mems.h"
@@ -39,6 +37,11 @@ struct FontGlyph {
 };
 static_assert(sizeof(FontGlyph) == 40 && offsetof(FontGlyph, left) == 8 && offsetof(FontGlyph, right) == 16 &&
               offsetof(FontGlyph, tex_rect) == 24);
+
+// The kerning gap of glyph a followed by glyph b: the smallest sum of a's right and b's left
+// over the bands where both have ink (eight bands at once in a vector register), 510 when no
+// band has ink on both sides.
+Int FontInkGap(const FontGlyph &a, const FontGlyph &b);
 
 // The glyph-table value of a character without a glyph.
 constexpr UShort FontNoGlyph = 0xFFFF;
@@ -94,16 +97,7 @@ class Font {
     const FontGlyph &ga = glyphs.data()[a];
     if (b < 0) return ga.width;
     const FontGlyph &gb = glyphs.data()[b];
-    // The smallest gap over the bands where both sides have ink (510: none), eight bands at once.
-    const __m128i none = _mm_set1_epi8(char(255)), zero = _mm_setzero_si128();
-    __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(ga.right)), l = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(gb.left));
-    __m128i empty = _mm_unpacklo_epi8(_mm_or_si128(_mm_cmpeq_epi8(r, none), _mm_cmpeq_epi8(l, none)), zero);  // 0x00FF where either is empty
-    __m128i gap = _mm_add_epi16(_mm_unpacklo_epi8(r, zero), _mm_unpacklo_epi8(l, zero));
-    gap = _mm_or_si128(_mm_andnot_si128(empty, gap), _mm_and_si128(empty, _mm_set1_epi16(510)));
-    gap = _mm_min_epi16(gap, _mm_shuffle_epi32(gap, 0x4E));
-    gap = _mm_min_epi16(gap, _mm_shuffle_epi32(gap, 0xB1));
-    gap = _mm_min_epi16(gap, _mm_shufflelo_epi16(gap, 0xB1));
-    const Int k = _mm_cvtsi128_si32(gap) & 0xFFFF;
+    const Int k = FontInkGap(ga, gb);
     if (k == 510) return ga.width;
     // A character up to U+007F that is not a letter, or '_', takes only half.
     Bool half = (ca <= 0x7F && (CharFlagTable[ca] & CHAR_HALF_KERN)) || (cb <= 0x7F && (CharFlagTable[cb] & CHAR_HALF_KERN));

@@ -2,7 +2,7 @@
 // The weights of the resampling kernels and the weighted colour sums that the samplers and
 // area samplers of Image build. Pure functions; the Flt forms compute in single precision,
 // SincWindowedSq in double.
-#include <emmintrin.h>
+#include <cstring>
 
 #include "base/Types.h"
 #include "math/Vec.h"
@@ -46,28 +46,28 @@ inline void ColorAddWeighted(Vec4 &sum, Vec &plain, const Vec4 &c, Flt w, Bool a
   sum.w += weight;
 }
 // ColorAddWeighted of many colours into one sum, the four channels of each step at once in a
-// vector register: the same single-precision products and sums, channel by channel, in the
-// same order, so the same bits. (With alpha weighting the alpha channel adds 1 x weight, which
-// is weight.)
+// vector of four lanes (the compiler's vector extension): the same single-precision products
+// and sums, channel by channel, in the same order, so the same bits. (With alpha weighting the
+// alpha channel adds 1 x weight, which is weight.)
 struct ColorWeightedSum {
-  __m128 sum = _mm_setzero_ps(), plain = _mm_setzero_ps();
+  using Lanes = Flt __attribute__((vector_size(16)));
+  Lanes sum = {}, plain = {};
 
   void add(const Vec4 &c, Flt w, Bool alpha_weight) {
-    const __m128 v = _mm_loadu_ps(&c.x);
+    Lanes v;
+    std::memcpy(&v, &c.x, sizeof(v));
     if (!alpha_weight) {
-      sum = _mm_add_ps(sum, _mm_mul_ps(v, _mm_set1_ps(w)));
+      sum += v * w;
       return;
     }
-    plain = _mm_add_ps(plain, _mm_mul_ps(v, _mm_set1_ps(w)));
-    const __m128 rgb = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0)), one_a = _mm_setr_ps(0, 0, 0, 1);
-    sum = _mm_add_ps(sum, _mm_mul_ps(_mm_or_ps(_mm_and_ps(v, rgb), one_a), _mm_set1_ps(c.w * w)));
+    plain += v * w;
+    const Lanes rgb_one = {c.x, c.y, c.z, 1};
+    sum += rgb_one * (c.w * w);
   }
   // The sum and the plain sum, as ColorAddWeighted leaves them from zero.
   void get(Vec4 &out_sum, Vec &out_plain) const {
-    Flt lanes[4];
-    _mm_storeu_ps(&out_sum.x, sum);
-    _mm_storeu_ps(lanes, plain);
-    out_plain = Vec(lanes[0], lanes[1], lanes[2]);
+    std::memcpy(&out_sum.x, &sum, sizeof(sum));
+    out_plain = Vec(plain[0], plain[1], plain[2]);
   }
 };
 // The colour of a sum with weight sum w. Without alpha weighting sum / w. With it, when sum.a

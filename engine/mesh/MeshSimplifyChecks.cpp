@@ -105,17 +105,8 @@ void MeshSimplify::setTexGradients(Int slot) {
   }
 }
 
-// The largest distance of p to the planes of a and b; a NaN distance is passed over. Four
-// planes at a time in SSE lanes, each lane with the same operations as one plane alone, and
-// the largest of exact values is the same in any order: the lanes (never NaN, none below +0)
-// are folded into one the same way.
-Flt MeshSimplify::planeError(Int a, Int b, const Vec &p) const {
-  const __m128 px = _mm_set1_ps(p.x), py = _mm_set1_ps(p.y), pz = _mm_set1_ps(p.z);
-  __m128 lanes = vtxs[b].planes.foldDistances(px, py, pz, vtxs[a].planes.foldDistances(px, py, pz, _mm_setzero_ps()));
-  lanes = _mm_max_ps(lanes, _mm_shuffle_ps(lanes, lanes, _MM_SHUFFLE(2, 3, 0, 1)));
-  lanes = _mm_max_ps(lanes, _mm_shuffle_ps(lanes, lanes, _MM_SHUFFLE(1, 0, 3, 2)));
-  return _mm_cvtss_f32(lanes);
-}
+// The largest distance of p to the planes of a and b; a NaN distance is passed over.
+Flt MeshSimplify::planeError(Int a, Int b, const Vec &p) const { return vtxs[b].planes.largestDistance(p, vtxs[a].planes.largestDistance(p, 0)); }
 
 Dbl MeshSimplify::collapseCost(Int a, Int b) const {
   Vec pos;

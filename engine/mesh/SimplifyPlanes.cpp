@@ -1,6 +1,8 @@
 // SimplifyPlanes: planes four to a group, one lane per plane.
 #include "mesh/SimplifyPlanes.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -28,7 +30,87 @@ SimplifyFreeLinks SimplifyLinksOf(const void *block) {
   return links;
 }
 void SimplifySetLinks(void *block, const SimplifyFreeLinks &links) { std::memcpy(block, &links, sizeof(links)); }
+
+// Same of one plane against the four lanes of a group (a NaN lane never matches).
+struct SimplifySameQuery {
+  __m128 x, y, z, w;
+  explicit SimplifySameQuery(const Vec4 &plane) : x(_mm_set1_ps(plane.x)), y(_mm_set1_ps(plane.y)), z(_mm_set1_ps(plane.z)), w(_mm_set1_ps(plane.w)) {}
+  Int sameLanes(__m128 gx, __m128 gy, __m128 gz, __m128 gw) const {
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)), distance_eps = _mm_set1_ps(0.001f), dot_min = _mm_set1_ps(0.999f);
+    __m128 apart = _mm_and_ps(_mm_sub_ps(gw, w), magnitude);
+    __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(gx, x), _mm_mul_ps(gy, y)), _mm_mul_ps(gz, z));
+    return _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(apart, distance_eps), _mm_cmpge_ps(dot, dot_min)));
+  }
+  Int sameLanes(const Flt *gx, const Flt *gy, const Flt *gz, const Flt *gw) const {
+    return sameLanes(_mm_loadu_ps(gx), _mm_loadu_ps(gy), _mm_loadu_ps(gz), _mm_loadu_ps(gw));
+  }
+};
 }  // namespace
+
+Bool SimplifyPlanes::holds(const Vec4 &plane, Int from) const {
+  const SimplifySameQuery q(plane);
+  Int first = from >> 2, lanes = (0xF << (from & 3)) & 0xF;  // the first group's lanes from from on
+  const Group *g = groups_ + first;
+  for (Int n = groups() - first; n > 0; n--, g++, lanes = 0xF)
+    if (q.sameLanes(g->x, g->y, g->z, g->w) & lanes) return true;
+  return false;
+}
+
+void SimplifyPlanes::addDistinct(Int n, Vec4 (*plane)(CPtr context, Int i), CPtr context) {
+  const __m128 nan = _mm_set1_ps(std::numeric_limits<Flt>::quiet_NaN());
+  Int k = count_ & 3;
+  __m128 x = nan, y = nan, z = nan, w = nan;  // the last group
+  if (k) {
+    const Group &g = groups_[count_ >> 2];
+    x = _mm_loadu_ps(g.x), y = _mm_loadu_ps(g.y), z = _mm_loadu_ps(g.z), w = _mm_loadu_ps(g.w);
+  }
+  // The group holding plane count_ - 1 written whole.
+  auto store_last = [&] {
+    Group &g = groups_[(count_ - 1) >> 2];
+    _mm_storeu_ps(g.x, x);
+    _mm_storeu_ps(g.y, y);
+    _mm_storeu_ps(g.z, z);
+    _mm_storeu_ps(g.w, w);
+  };
+  for (Int i = 0; i < n; i++) {
+    const Vec4 p = plane(context, i);
+    const SimplifySameQuery q(p);
+    if (q.sameLanes(x, y, z, w)) continue;  // lanes past the last plane are NaN: never Same
+    Bool held = false;
+    for (const Group *g = groups_, *end = groups_ + (count_ >> 2); g < end && !held; g++) held = q.sameLanes(g->x, g->y, g->z, g->w);
+    if (held) continue;
+    if (k == 0 && (count_ >> 2) == capacity_) reserveGroups(capacity_ < 2 ? 2 : 2 * capacity_);  // as newGroup grows
+    alignas(16) static constexpr Int LaneK[4][4] = {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}};
+    const __m128 lane = _mm_load_ps(reinterpret_cast<const Flt *>(LaneK[k]));
+    x = _mm_or_ps(_mm_and_ps(lane, _mm_set1_ps(p.x)), _mm_andnot_ps(lane, x));
+    y = _mm_or_ps(_mm_and_ps(lane, _mm_set1_ps(p.y)), _mm_andnot_ps(lane, y));
+    z = _mm_or_ps(_mm_and_ps(lane, _mm_set1_ps(p.z)), _mm_andnot_ps(lane, z));
+    w = _mm_or_ps(_mm_and_ps(lane, _mm_set1_ps(p.w)), _mm_andnot_ps(lane, w));
+    count_++;
+    if (++k == 4) {
+      store_last();
+      x = y = z = w = nan;
+      k = 0;
+    }
+  }
+  if (k) store_last();
+}
+
+Flt SimplifyPlanes::largestDistance(const Vec &p, Flt at_least) const {
+  const __m128 px = _mm_set1_ps(p.x), py = _mm_set1_ps(p.y), pz = _mm_set1_ps(p.z);
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+  __m128 lanes = _mm_set1_ps(at_least);
+  const Group *g = groups_;
+  for (Int n = groups(); n > 0; n--, g++) {
+    __m128 d = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(g->x), px), _mm_mul_ps(_mm_loadu_ps(g->y), py)), _mm_mul_ps(_mm_loadu_ps(g->z), pz)),
+                          _mm_loadu_ps(g->w));
+    lanes = _mm_max_ps(_mm_and_ps(d, magnitude), lanes);  // the lane kept when d is NaN
+  }
+  // The lanes (never NaN, none below +0) folded into one.
+  lanes = _mm_max_ps(lanes, _mm_shuffle_ps(lanes, lanes, _MM_SHUFFLE(2, 3, 0, 1)));
+  lanes = _mm_max_ps(lanes, _mm_shuffle_ps(lanes, lanes, _MM_SHUFFLE(1, 0, 3, 2)));
+  return _mm_cvtss_f32(lanes);
+}
 
 SimplifyPlanes::Store::~Store() {
   for (Chunk &chunk : chunks_) Free(chunk.groups);

@@ -6,11 +6,9 @@
 // a NaN plane. Long lists are kept sorted by distance (d), so that merging two lists compares
 // each plane only with those of nearby distance. A list owns its groups, or takes them from a
 // Store shared by many lists (one block per growth, all freed with the store: no allocation
-// per list). Moved as raw bytes, not copied; one thread.
-#include <emmintrin.h>
-
+// per list). The lane arithmetic lives in SimplifyPlanes.cpp. Moved as raw bytes, not copied;
+// one thread.
 #include <cmath>
-#include <limits>
 
 #include "math/Vec4.h"
 #include "memory/Memc.h"
@@ -97,48 +95,13 @@ class SimplifyPlanes {
   }
   // Whether the list holds, from index from on, a plane Same as plane. Same in four lanes, each
   // with the operations of the plain test (a NaN fails it).
-  Bool holds(const Vec4 &plane, Int from = 0) const {
-    const Query q(plane);
-    Int first = from >> 2, lanes = (0xF << (from & 3)) & 0xF;  // the first group's lanes from from on
-    const Group *g = groups_ + first;
-    for (Int n = groups() - first; n > 0; n--, g++, lanes = 0xF)
-      if (q.sameLanes(_mm_loadu_ps(g->x), _mm_loadu_ps(g->y), _mm_loadu_ps(g->z), _mm_loadu_ps(g->w)) & lanes) return true;
-    return false;
-  }
+  Bool holds(const Vec4 &plane, Int from = 0) const;
   // Each of the n planes plane(i) in turn added unless the list holds one Same as it: holds then
   // add for each, with the last group kept in registers while it fills (written whole, so the
   // next tests read no lane just written alone).
-  template <typename Plane> void addDistinct(Int n, Plane plane) {
-    const __m128 nan = _mm_set1_ps(std::numeric_limits<Flt>::quiet_NaN());
-    Int k = count_ & 3;
-    __m128 x = nan, y = nan, z = nan, w = nan;  // the last group
-    if (k) {
-      const Group &g = groups_[count_ >> 2];
-      x = _mm_loadu_ps(g.x), y = _mm_loadu_ps(g.y), z = _mm_loadu_ps(g.z), w = _mm_loadu_ps(g.w);
-    }
-    for (Int i = 0; i < n; i++) {
-      const Vec4 p = plane(i);
-      const Query q(p);
-      if (q.sameLanes(x, y, z, w)) continue;  // lanes past the last plane are NaN: never Same
-      Bool held = false;
-      for (const Group *g = groups_, *end = groups_ + (count_ >> 2); g < end && !held; g++)
-        held = q.sameLanes(_mm_loadu_ps(g->x), _mm_loadu_ps(g->y), _mm_loadu_ps(g->z), _mm_loadu_ps(g->w));
-      if (held) continue;
-      if (k == 0 && (count_ >> 2) == capacity_) reserveGroups(capacity_ < 2 ? 2 : 2 * capacity_);  // as newGroup grows
-      alignas(16) static constexpr Int LaneK[4][4] = {{-1, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}};
-      const __m128 lane = _mm_load_ps(reinterpret_cast<const Flt *>(LaneK[k]));
-      x = _mm_or_ps(_mm_and_ps(lane, _mm_set1_ps(p.x)), _mm_andnot_ps(lane, x));
-      y = _mm_or_ps(_mm_and_ps(lane, _mm_set1_ps(p.y)), _mm_andnot_ps(lane, y));
-      z = _mm_or_ps(_mm_and_ps(lane, _mm_set1_ps(p.z)), _mm_andnot_ps(lane, z));
-      w = _mm_or_ps(_mm_and_ps(lane, _mm_set1_ps(p.w)), _mm_andnot_ps(lane, w));
-      count_++;
-      if (++k == 4) {
-        storeLast(x, y, z, w);
-        x = y = z = w = nan;
-        k = 0;
-      }
-    }
-    if (k) storeLast(x, y, z, w);
+  void addDistinct(Int n, Vec4 (*plane)(CPtr context, Int i), CPtr context);
+  template <typename Plane> void addDistinct(Int n, const Plane &plane) {
+    addDistinct(n, [](CPtr context, Int i) { return (*static_cast<const Plane *>(context))(i); }, &plane);
   }
   // A list longer than this is kept sorted by distance (w, NaN after the others) by
   // takeDistinct; a shorter one in any order. Which planes a list holds, not their order,
@@ -173,41 +136,14 @@ class SimplifyPlanes {
     groups_ = nullptr;
     count_ = capacity_ = 0;
   }
-  // lanes with |n . p + d| of every plane folded in (each lane keeps its largest), p given as
-  // (px, py, pz) in every lane; a NaN distance leaves its lane as it was. Each lane with the
-  // same operations as one plane alone: ((x px + y py) + z pz) + w.
-  __m128 foldDistances(__m128 px, __m128 py, __m128 pz, __m128 lanes) const {
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
-    const Group *g = groups_;
-    for (Int n = groups(); n > 0; n--, g++) {
-      __m128 d = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(g->x), px), _mm_mul_ps(_mm_loadu_ps(g->y), py)), _mm_mul_ps(_mm_loadu_ps(g->z), pz)),
-                            _mm_loadu_ps(g->w));
-      lanes = _mm_max_ps(_mm_and_ps(d, magnitude), lanes);  // the lane kept when d is NaN
-    }
-    return lanes;
-  }
+  // The largest of at_least (a number, +0 or above) and |n . p + d| over the planes; a NaN
+  // distance is passed over. Four planes at a time in vector lanes, each lane with the same
+  // operations as one plane alone, ((x px + y py) + z pz) + w; the largest of exact values is
+  // the same in any order, so chaining lists through at_least gives the largest over all of them.
+  Flt largestDistance(const Vec &p, Flt at_least) const;
 
  private:
-  // Same of one plane against the four lanes of a group (a NaN lane never matches).
-  struct Query {
-    __m128 x, y, z, w;
-    explicit Query(const Vec4 &plane) : x(_mm_set1_ps(plane.x)), y(_mm_set1_ps(plane.y)), z(_mm_set1_ps(plane.z)), w(_mm_set1_ps(plane.w)) {}
-    Int sameLanes(__m128 gx, __m128 gy, __m128 gz, __m128 gw) const {
-      const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)), distance_eps = _mm_set1_ps(0.001f), dot_min = _mm_set1_ps(0.999f);
-      __m128 apart = _mm_and_ps(_mm_sub_ps(gw, w), magnitude);
-      __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(gx, x), _mm_mul_ps(gy, y)), _mm_mul_ps(gz, z));
-      return _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(apart, distance_eps), _mm_cmpge_ps(dot, dot_min)));
-    }
-  };
   Int groups() const { return (count_ + 3) >> 2; }
-  // The group holding plane count_ - 1 written whole.
-  void storeLast(__m128 x, __m128 y, __m128 z, __m128 w) {
-    Group &g = groups_[(count_ - 1) >> 2];
-    _mm_storeu_ps(g.x, x);
-    _mm_storeu_ps(g.y, y);
-    _mm_storeu_ps(g.z, z);
-    _mm_storeu_ps(g.w, w);
-  }
   Group &newGroup();  // a new last group, every lane NaN
   void set(Int i, const Vec4 &plane) {
     Group &g = groups_[i >> 2];

@@ -26,11 +26,10 @@ TEST(SimplifyPlanes, FoldsEveryPlaneAndNothingElse) {
     }
     ASSERT_EQ(planes.elms(), count);
     for (Int i = 0; i < count; i++) EXPECT_EQ(planes[i].w, -0.7f * i) << count << " " << i;
-    alignas(16) Flt lane[4];
-    _mm_store_ps(lane, planes.foldDistances(_mm_set1_ps(p.x), _mm_set1_ps(p.y), _mm_set1_ps(p.z), _mm_setzero_ps()));
-    Flt folded = 0;
-    for (Flt d : lane) folded = d > folded ? d : folded;
-    EXPECT_EQ(folded, expected) << count;
+    EXPECT_EQ(planes.largestDistance(p, 0), expected) << count;
+    // A larger at_least stands; a smaller one changes nothing.
+    EXPECT_EQ(planes.largestDistance(p, expected + 1), expected + 1) << count;
+    EXPECT_EQ(planes.largestDistance(p, expected / 2), expected) << count;
   }
 }
 
@@ -70,14 +69,11 @@ TEST(SimplifyPlanes, ListsFromOneStoreKeepTheirPlanes) {
       from_store[l].add(plane);
       owned[l].add(plane);
     }
-  const __m128 px = _mm_set1_ps(0.25f), py = _mm_set1_ps(-3), pz = _mm_set1_ps(7);
+  const Vec p(0.25f, -3, 7);
   for (Int l = 0; l < 2; l++) {
     ASSERT_EQ(from_store[l].elms(), 20000);
     for (Int i = 0; i < 20000; i++) ASSERT_EQ(from_store[l][i].w, owned[l][i].w) << l << " " << i;
-    alignas(16) Flt a[4], b[4];
-    _mm_store_ps(a, from_store[l].foldDistances(px, py, pz, _mm_setzero_ps()));
-    _mm_store_ps(b, owned[l].foldDistances(px, py, pz, _mm_setzero_ps()));
-    for (Int k = 0; k < 4; k++) EXPECT_EQ(a[k], b[k]) << l << " " << k;
+    EXPECT_EQ(from_store[l].largestDistance(p, 0), owned[l].largestDistance(p, 0)) << l;
   }
   from_store[0].del();
   EXPECT_EQ(from_store[0].elms(), 0);
@@ -194,11 +190,8 @@ TEST(SimplifyPlanes, AddDistinctKeepsWhatHoldsThenAddKeeps) {
           EXPECT_TRUE(same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z) && same(a.w, b.w)) << held << " " << n << " " << i;
         }
         // The padding lanes count for nothing in the distances, as in the list added one by one.
-        alignas(16) Flt lanes[2][4];
-        const __m128 px = _mm_set1_ps(0.5f), py = _mm_set1_ps(-1), pz = _mm_set1_ps(2);
-        _mm_store_ps(lanes[0], at_once.foldDistances(px, py, pz, _mm_setzero_ps()));
-        _mm_store_ps(lanes[1], one_by_one.foldDistances(px, py, pz, _mm_setzero_ps()));
-        for (Int k = 0; k < 4; k++) EXPECT_EQ(lanes[0][k], lanes[1][k]) << held << " " << n << " " << k;
+        const Vec p(0.5f, -1, 2);
+        EXPECT_EQ(at_once.largestDistance(p, 0), one_by_one.largestDistance(p, 0)) << held << " " << n;
       }
 }
 
@@ -251,12 +244,7 @@ TEST(SimplifyPlanes, TakeDistinctKeepsWhatAddDistinctKeeps) {
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
         EXPECT_EQ(got, want) << held_n << " " << taken_n << " " << from_store;
-        alignas(16) Flt lanes[2][4];
-        const __m128 px = _mm_set1_ps(0.5f), py = _mm_set1_ps(-1), pz = _mm_set1_ps(2);
-        _mm_store_ps(lanes[0], held.foldDistances(px, py, pz, _mm_setzero_ps()));
-        _mm_store_ps(lanes[1], expected.foldDistances(px, py, pz, _mm_setzero_ps()));
-        EXPECT_EQ(std::max(std::max(lanes[0][0], lanes[0][1]), std::max(lanes[0][2], lanes[0][3])),
-                  std::max(std::max(lanes[1][0], lanes[1][1]), std::max(lanes[1][2], lanes[1][3])))
-            << held_n << " " << taken_n << " " << from_store;
+        const Vec p(0.5f, -1, 2);
+        EXPECT_EQ(held.largestDistance(p, 0), expected.largestDistance(p, 0)) << held_n << " " << taken_n << " " << from_store;
       }
 }
