@@ -122,7 +122,7 @@ void ReportDraws(benchmark::State &state, Long allocs_after_first, Long draws) {
 
 void ThroughTheLists(benchmark::State &state) {
   ListScene &s = SharedLists();
-  Renderer.phase = 0;
+  Renderer.phase = RT_DEFERRED;
   Renderer.deferredSlot = 2;
   Long first = -1, allocs = 0, draws = ListDraws;
   for (auto _ : state) {

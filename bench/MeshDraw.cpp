@@ -91,7 +91,7 @@ void QueueOnce(const DrawScene &s) {
 
 void MeshDrawQueue(benchmark::State &state) {
   DrawScene &s = Scene();
-  Renderer.phase = 0;
+  Renderer.phase = RT_DEFERRED;
   for (auto _ : state) QueueOnce(s);
   PerPart(state);
 }
@@ -111,7 +111,7 @@ void MeshDrawFrame(benchmark::State &state) {
   DrawScene &s = Scene();
   NullDrawCalls calls;
   DrawListDevice.use(&calls);
-  Renderer.phase = 0;
+  Renderer.phase = RT_DEFERRED;
   for (auto _ : state) {
     s.mesh.draw(s.matrix);
     DrawListSolid(true);
@@ -141,7 +141,7 @@ Dbl ThreadMicroseconds() {
 void MeshDrawPaired(benchmark::State &state) {
   DrawScene &s = Scene();
   AppendRecords &records = KeptRecords();
-  Renderer.phase = 0;
+  Renderer.phase = RT_DEFERRED;
   Dbl queue = 0, append = 0;
   Bool queue_first = false;
   for (auto _ : state) {

@@ -124,7 +124,7 @@ void RbQueue() {
 void RendererPath(benchmark::State &state) {
   RendererScene &s = Scene();
   if (!s.ready) return state.SkipWithError("no GL context or display");
-  Renderer.type(Int(state.range(0)));
+  Renderer.type(RENDER_PATH(state.range(0)));
   if (state.range(1))
     Sky.clear();
   else

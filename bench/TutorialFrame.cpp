@@ -43,7 +43,7 @@ struct TutorialFrameScene {
   Image color;  // the plain loop's targets
   ImageHw *depth = nullptr;
   GlAttachments set;
-  Int defaultPath = RT_DEFERRED;
+  RENDER_PATH defaultPath = RT_DEFERRED;
   Bool ready = false;
 
   TutorialFrameScene() {
@@ -104,7 +104,7 @@ Dbl TfSeconds() { return std::chrono::duration<Dbl>(std::chrono::steady_clock::n
 void TutorialFrameAgainstPlainLoop(benchmark::State &state) {
   TutorialFrameScene &s = TfScene();
   if (!s.ready) return state.SkipWithError("no GL context, display or world");
-  Renderer.type(state.range(0) < 0 ? s.defaultPath : Int(state.range(0)));
+  Renderer.type(state.range(0) < 0 ? s.defaultPath : RENDER_PATH(state.range(0)));
   Renderer.timing(true);
   Dbl tutorial = 0, plain = 0;
   for (auto _ : state) {

@@ -58,7 +58,6 @@ struct RendererCalls {
   virtual void releaseTargets();
 };
 
-enum RENDER_PATH : Int { RT_DEFERRED, RT_FORWARD, RT_SIMPLE, RT_PATH_NUM };
 // The intermediate buffer a frame shows instead of its final image; the frame stops right after
 // showing it. Each is shown only where it exists (RendererOutput.cpp).
 enum SHOW_BUFFER : Int {
@@ -101,10 +100,10 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // Sets the render mode and what depends on it: the palette flag, the technique slot, the
   // cull table (re-applied), the level-of-detail factor and MaterialClear.
   void setMode(RENDER_MODE mode);
-  // Requests a pipeline (a RENDER_PATH; clamped to the three paths); deferred turns
-  // multi-sampling off on shader models without per-sample reads.
-  void type(Int type);
-  Int typeUsed() const { return phase; }
+  // Requests a pipeline (clamped to the three paths); deferred turns multi-sampling off on
+  // shader models without per-sample reads.
+  void type(RENDER_PATH type);
+  RENDER_PATH typeUsed() const { return phase; }
   // Asks for a water reflection this frame; a later request wins only with a higher priority.
   void requestReflection(const Plane &plane, Int priority, Bool keep_shadows, Int resolution_shift);
   void requestGlow() { glow = true; }

@@ -18,8 +18,11 @@ class ShaderTech;
 struct FrustumClass;
 struct ShaderParamChanges;  // the application's linked parameter changes
 
+// The three pipelines a frame draws with.
+enum RENDER_PATH : Int { RT_DEFERRED, RT_FORWARD, RT_SIMPLE, RT_PATH_NUM };
+
 struct RendererDraw {
-  Byte phase = 0;               // 0 solid, 1 forward, 2 simple
+  RENDER_PATH phase = RT_DEFERRED;  // the pipeline of the pass being drawn
   UInt drawMask = 0xFFFFFFFF;   // parts whose drawMask shares no bit are left out
   Byte deferredSlot = 2;        // technique slot of the deferred stage: 2 or 3
   Byte blendMode = 0;           // ALPHA_MODE of blended mesh drawing
@@ -43,12 +46,12 @@ struct RendererDraw {
   Bool fur = false;                  // set when a fur record is queued
   Color outlineColor{0, 0, 0, 0};    // the colour outlines are drawn in (RendererClass::setOutline)
 
-  // The pipeline the application asks for (RENDER_PATH: 0 deferred, 1 forward, 2 simple) and
-  // the one the water's reflection draws with (least form until water exists: deferred). The
-  // default technique choice makes only the techniques these need.
-  Byte typeRequested = 0, waterReflectionType = 0;
-  Bool needDeferredTechniques() const { return typeRequested == 0 || waterReflectionType == 0; }
-  Bool needForwardTechniques() const { return typeRequested == 1 || waterReflectionType == 1; }
+  // The pipeline the application asks for and the one the water's reflection draws with (least
+  // form until water exists: deferred). The default technique choice makes only the techniques
+  // these need.
+  RENDER_PATH typeRequested = RT_DEFERRED, waterReflectionType = RT_DEFERRED;
+  Bool needDeferredTechniques() const { return typeRequested == RT_DEFERRED || waterReflectionType == RT_DEFERRED; }
+  Bool needForwardTechniques() const { return typeRequested == RT_FORWARD || waterReflectionType == RT_FORWARD; }
   // A digit of the default technique names; a change re-selects every technique
   // (D.refreshShaders).
   Bool defaultShaderFlag() const { return defaultShaderFlag_; }

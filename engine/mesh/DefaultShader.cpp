@@ -191,8 +191,8 @@ Bool DefaultBlendLightKey(const MaterialList *list, UInt vtx, const MaterialShad
   Int group = group_a ? 1 : group_b ? (Has(vtx, VERTEX_SIZE) ? 3 : 2) : 0;
   Int reflect = m.reflection_map && m.reflection > Eps && group == 0 && s.reflectMode != 0;
   Int light = Has(vtx, VERTEX_UV1) && tex >= 1 && m.luminance_map && group == 0;
-  bump = std::min(bump, s.typeRequested == 2 ? 1 : 2);
-  Int shadows = s.typeRequested == 2 ? s.defaultShaderFlag : 1;
+  bump = std::min(bump, s.typeRequested == RT_SIMPLE ? 1 : 2);
+  Int shadows = s.typeRequested == RT_SIMPLE ? s.defaultShaderFlag : 1;
   const Int digits[10] = {skin, Has(vtx, VERTEX_COLOR), tex, bump, test, alpha, light, reflect, group, shadows};
   for (Int i = 0; i < 10; i++) key.b[i] = Byte(digits[i]);
   return true;

@@ -17,6 +17,7 @@
 // loader threads too); the settings must not change while a choice runs, and the caches and
 // maps take their own locks.
 #include "base/Types.h"
+#include "graphics/RendererDraw.h"
 #include "string/Str8.h"
 
 namespace XN {
@@ -34,7 +35,7 @@ struct MaterialShaderSettings {
   Int bumpMode = 2, detailMode = 2, reflectMode = 2;
   Bool macroEnabled = true, groupBEnabled = true;
   Byte shaderModel = 3;  // SHADER_MODEL; SM_GL
-  Int typeRequested = 0;
+  RENDER_PATH typeRequested = RT_DEFERRED;
   Bool defaultShaderFlag = true, needDeferred = true, needForward = false;
   // From D and Renderer.
   static MaterialShaderSettings Current();

@@ -53,7 +53,7 @@ const Matrix IdentityMatrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 
 
 // The technique of a solid-list entry: in the forward pipeline the entry is a ForwardSet.
 ShaderTech *SolidTech(const void *entry) {
-  if (Renderer.phase != 1) return static_cast<ShaderTech *>(const_cast<void *>(entry));
+  if (Renderer.phase != RT_FORWARD) return static_cast<ShaderTech *>(const_cast<void *>(entry));
   return static_cast<const ForwardSet *>(entry)->techs[Renderer.forwardLight];
 }
 

@@ -94,7 +94,7 @@ struct MeshPartQueue {
         variation(Renderer.variationIndex),
         phase(Renderer.phase),
         deferredSlot(Renderer.deferredSlot & 3),
-        earlyZ(early_z && !Renderer.reflectionPass && !(Renderer.phase == 1 && Renderer.forwardSwitch)),
+        earlyZ(early_z && !Renderer.reflectionPass && !(Renderer.phase == RT_FORWARD && Renderer.forwardSwitch)),
         stencil(Renderer.solidStencil),
         highlight(Renderer.highlight),
         changes(Renderer.linkedChanges) {}
@@ -180,7 +180,7 @@ void MeshPart::drawPlain(const Matrix &matrix) const {
   if (!PartVisible(*this)) return;
   const Variation &v = drawVariation();
   const void *tech = nullptr;
-  if (Renderer.phase == 1) {
+  if (Renderer.phase == RT_FORWARD) {
     tech = ForwardOf(v);
     if (!tech && (v.forwardSet || Renderer.forwardSwitch)) return;
   } else {

@@ -53,8 +53,8 @@ void RendererClass::setMode(RENDER_MODE m) {
   MaterialClear();
 }
 
-void RendererClass::type(Int t) {
-  typeRequested = Byte(std::clamp(t, Int(RT_DEFERRED), Int(RT_SIMPLE)));
+void RendererClass::type(RENDER_PATH t) {
+  typeRequested = RENDER_PATH(std::clamp(Int(t), Int(RT_DEFERRED), Int(RT_SIMPLE)));
   phase = typeRequested;
   // Shader models up to 4 (GL's among them) read no single samples of the deferred buffers.
   if (typeRequested == RT_DEFERRED && D.shaderModel >= SM_GL_ES_2 && D.shaderModel <= SM_4) D.samples = 1;

@@ -28,7 +28,7 @@ void RendererClass::reflect() {
   // 1: the reflection's own pipeline; what it does not draw is off: the scene over the
   // destination, stereo, shadows unless kept, and the high-precision buffers (prepare and the
   // light stage read them only when not mirrored); a lower resolution.
-  Byte phase_saved = phase;
+  RENDER_PATH phase_saved = phase;
   Bool combine_saved = combine;
   Int shadow_saved = D.shadowMode();
   Byte density_saved = D.density;

@@ -259,7 +259,7 @@ TEST_F(TerrainAreaTest, FinishedAreaDrawsAtItsCornerInThePreparePassOnly) {
   ASSERT_GT(area.mesh.partCount(), 0);
   for (Int i = 0; i < area.mesh.lodCount(); i++)
     for (MeshPart &p : area.mesh.lod(i).parts) p.defaultVariation.technique[0] = reinterpret_cast<ShaderTech *>(uintptr_t(0x100));
-  Renderer.phase = 2;
+  Renderer.phase = RT_SIMPLE;
   Renderer.mode = RM_PREPARE;
   area.draw();  // built, not finished
   EXPECT_EQ(DrawInstances.elms(), 0);

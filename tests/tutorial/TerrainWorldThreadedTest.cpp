@@ -94,7 +94,7 @@ class TerrainWorldThreaded : public XNTest::MemoryDisplay {
           for (MeshPart &p : a.mesh.lod(l).parts) p.defaultVariation.technique[0] = reinterpret_cast<ShaderTech *>(uintptr_t(0x100));
       }
     D.lodFactorB(2.5f);
-    Renderer.phase = 2;
+    Renderer.phase = RT_SIMPLE;
     Renderer.mode = RM_SOLID;
     world.render();
     EXPECT_EQ(DrawInstances.elms(), 0);

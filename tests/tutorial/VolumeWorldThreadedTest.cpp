@@ -163,7 +163,7 @@ class VolumeWorldThreaded : public XNTest::MemoryDisplay {
     Matrix camera;
     camera.identity();
     Frustum.setBox(view, camera);
-    Renderer.phase = 2;
+    Renderer.phase = RT_SIMPLE;
     for (RENDER_MODE mode : {RM_SOLID, RM_SHADOW, RM_PREPARE}) {
       D.lodFactorB(2.5f);
       Renderer.mode = mode;

@@ -26,7 +26,7 @@ std::vector<UInt> HeightmapFormats(Bool multi) {
   return out;
 }
 
-MaterialShaderSettings SettingsFor(Int bump_mode, Bool default_flag, Int type) {
+MaterialShaderSettings SettingsFor(Int bump_mode, Bool default_flag, RENDER_PATH type) {
   MaterialShaderSettings s;
   s.bumpMode = bump_mode;
   s.detailMode = s.reflectMode = 2;
@@ -49,7 +49,7 @@ std::vector<Int> Signature(const Material &m, const std::vector<UInt> &formats, 
     for (Int lod : {0, 1}) sig.push_back(MaterialMacroUsable(m, vtx, lod));
     for (Bool e : {false, true}) {
       sig.push_back(MaterialDetailUsable(m, vtx, e));
-      for (Int mode = 0; mode <= 3; mode++) sig.push_back(MaterialBumpLevel(m, vtx, e, SettingsFor(mode, true, 0)));
+      for (Int mode = 0; mode <= 3; mode++) sig.push_back(MaterialBumpLevel(m, vtx, e, SettingsFor(mode, true, RT_DEFERRED)));
     }
   }
   return sig;
@@ -157,14 +157,14 @@ MaterialTechNames MaterialTechsReachable() {
   MaterialSpace singles(false, false, all), firsts(false, true, all), others(true, true, all);
   for (Int bump_mode = 0; bump_mode <= 3; bump_mode++)
     for (Bool flag : {false, true}) {
-      MaterialShaderSettings s = SettingsFor(bump_mode, flag, 0);
+      MaterialShaderSettings s = SettingsFor(bump_mode, flag, RT_DEFERRED);
       for (const Material &m0 : singles.all) {
         MaterialList one;
         one.m[0] = &m0;
         for (Int lod : {0, 1})
           for (Bool allow : {false, true})
             for (UInt vtx : single) c.slots(&one, vtx, lod, allow, s);
-        for (Int type = 0; type <= 2; type++)
+        for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD, RT_SIMPLE})
           for (UInt vtx : all) c.blendLight(&one, vtx, SettingsFor(bump_mode, flag, type));
       }
       // Two or three materials: a third entry like the second reaches every larger level the

@@ -75,7 +75,7 @@ class LightsGl : public XNTest::RendererGlDisplay {
     RendererGlDisplay::TearDown();
   }
   // A frame in the pipeline, the plane's techniques chosen for it.
-  std::vector<Color> frame(Int type) {
+  std::vector<Color> frame(RENDER_PATH type) {
     Renderer.type(type);
     plane_.parts[0].setMaterial(MaterialPtr(&material_));
     Renderer(LgDraw);
@@ -123,7 +123,7 @@ TEST_F(LightsGl, PlaneUnderADirectionalLightIsAlbedoTimesAmbientPlusLight) {
   expectCentre(frame(RT_DEFERRED), lit, "deferred");
   // Without lights: the ambient light alone.
   LgNow.lights.clear();
-  for (Int type : {RT_SIMPLE, RT_FORWARD, RT_DEFERRED}) expectCentre(frame(type), LgAlbedo * LgAmbient, "ambient");
+  for (RENDER_PATH type : {RT_SIMPLE, RT_FORWARD, RT_DEFERRED}) expectCentre(frame(type), LgAlbedo * LgAmbient, "ambient");
 }
 
 TEST_F(LightsGl, EveryLightAddsItsPass) {
@@ -145,7 +145,7 @@ TEST_F(LightsGl, PointAndConeLightsReachTheirRangeAlike) {
   const Vec colour(0.6f, 0.5f, 0.4f);
   LgNow.points = {LightPoint(0.05f, Vec(0, 0, -1), colour)};
   const Flt cut = 1 / 31.875f, fall = (0.05f - cut) / (1 - cut);
-  for (Int type : {RT_FORWARD, RT_DEFERRED}) {
+  for (RENDER_PATH type : {RT_FORWARD, RT_DEFERRED}) {
     std::vector<Color> pixels = frame(type);
     expectPixel(pixels, S / 2, S / 2, LgAlbedo * (LgAmbient + colour * fall), "point centre");
     for (auto [x, y] : {std::pair{0, 0}, {S - 1, 0}, {0, S - 1}, {S - 1, S - 1}}) expectPixel(pixels, x, y, LgAlbedo * LgAmbient, "point corner");

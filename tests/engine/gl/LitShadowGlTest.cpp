@@ -119,7 +119,7 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
     RendererGlDisplay::TearDown();
   }
   // A frame in the pipeline with the shadow mode (0 none, 1 shadow maps, 2 stencil shadows).
-  std::vector<Color> frame(Int type, Int shadow_mode) {
+  std::vector<Color> frame(RENDER_PATH type, Int shadow_mode) {
     D.shadowMode(shadow_mode);
     Renderer.type(type);
     mesh_.parts[0].setMaterial(MaterialPtr(&material_));
@@ -131,7 +131,7 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
   // Every plane pixel away from the shadow's edge: within 2/255 of the ambient frame where the
   // light's shadow falls, of the unshadowed frame elsewhere. The light: its direction of
   // travel, or its position when point.
-  void expectShadowOf(const Vec &light, Bool point, Int type, const char *what, Int shadow_mode = 1) {
+  void expectShadowOf(const Vec &light, Bool point, RENDER_PATH type, const char *what, Int shadow_mode = 1) {
     LitShadowKind kind = LitShadowNow.kind;
     LitShadowNow.kind = LS_NONE;
     std::vector<Color> ambient = frame(type, 0);
@@ -179,7 +179,7 @@ TEST_F(LitShadowGl, DirectionalShadowLeavesTheAmbientLightExactlyWhereTheBoxShad
   LitShadowNow.kind = LS_DIR;
   LitShadowNow.dir = dir;
   LitShadowNow.color = colour;
-  for (Int type : {RT_DEFERRED, RT_FORWARD}) {
+  for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) {
     const char *what = type == RT_DEFERRED ? "deferred" : "forward";
     expectShadowOf(dir, false, type, what);
     // The lit plane: albedo x (ambient + N.L x colour).
@@ -225,7 +225,7 @@ TEST_F(LitShadowGl, BlendedObjectsAreShadowedByTheDirectionalLight) {
   LitShadowNow.kind = LS_DIR;
   LitShadowNow.dir = LitShadowDirection();
   LitShadowNow.color = Vec(0.5f, 0.6f, 0.7f);
-  for (Int type : {RT_DEFERRED, RT_FORWARD}) expectShadowOf(LitShadowNow.dir, false, type, type == RT_DEFERRED ? "deferred" : "forward");
+  for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) expectShadowOf(LitShadowNow.dir, false, type, type == RT_DEFERRED ? "deferred" : "forward");
 }
 
 TEST_F(LitShadowGl, PointLightCubeShadowLeavesTheAmbientLightExactlyWhereTheBoxShadows) {
@@ -234,7 +234,7 @@ TEST_F(LitShadowGl, PointLightCubeShadowLeavesTheAmbientLightExactlyWhereTheBoxS
   LitShadowNow.pos = Vec(2.6f, 3.5f, 0.2f);
   LitShadowNow.power = 1.6f;
   LitShadowNow.color = Vec(0.6f, 0.5f, 0.4f);
-  for (Int type : {RT_DEFERRED, RT_FORWARD}) expectShadowOf(LitShadowNow.pos, true, type, type == RT_DEFERRED ? "deferred" : "forward");
+  for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) expectShadowOf(LitShadowNow.pos, true, type, type == RT_DEFERRED ? "deferred" : "forward");
 }
 
 TEST_F(LitShadowGl, ConeLightShadowLeavesTheAmbientLightExactlyWhereTheBoxShadows) {
@@ -242,13 +242,13 @@ TEST_F(LitShadowGl, ConeLightShadowLeavesTheAmbientLightExactlyWhereTheBoxShadow
   LitShadowNow.kind = LS_CONE;
   LitShadowNow.pos = Vec(0.3f, 4.5f, 0.2f);
   LitShadowNow.color = Vec(0.6f, 0.5f, 0.4f);
-  for (Int type : {RT_DEFERRED, RT_FORWARD}) expectShadowOf(LitShadowNow.pos, true, type, type == RT_DEFERRED ? "deferred" : "forward");
+  for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) expectShadowOf(LitShadowNow.pos, true, type, type == RT_DEFERRED ? "deferred" : "forward");
 }
 
 TEST_F(LitShadowGl, StencilShadowVolumesLeaveTheAmbientLightExactlyWhereTheBoxShadows) {
   // The volumes of the box's edge-fin form counted into the stencil; deferred, and forward (the
   // first pass carries the ambient light alone, the light's own pass tests the stencil).
-  for (Int type : {RT_DEFERRED, RT_FORWARD}) {
+  for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) {
     const Bool deferred = type == RT_DEFERRED;
     LitShadowNow.color = Vec(0.5f, 0.6f, 0.7f);
     LitShadowNow.kind = LS_DIR;
@@ -283,11 +283,12 @@ TEST_F(LitShadowGl, SoftnessOneMakesAGradientAcrossTheShadowEdge) {
   // The green channel's ambient value; hard shadows hold it or the lit one.
   const Int dark = Int(std::lround(LitShadowAlbedo.y * LitShadowAmbient.y * 255));
   struct Case {
-    Int type, mode;
+    RENDER_PATH type;
+    Int mode;
     const char *what;
   };
   for (const Case &c : {Case{RT_DEFERRED, 1, "deferred"}, Case{RT_FORWARD, 1, "forward"}, Case{RT_DEFERRED, 2, "stencil"}}) {
-    const Int type = c.type;
+    const RENDER_PATH type = c.type;
     const char *what = c.what;
     D.shadowSoft(0);
     std::vector<Color> lit = frame(type, 0), hard = frame(type, c.mode);
@@ -333,7 +334,7 @@ class VolumetricLightGl : public LitShadowGl {
     LitShadowGl::TearDown();
   }
   // The frame of the current light with the volumetric strength vol.
-  std::vector<Color> frameVol(Int type, Flt vol) {
+  std::vector<Color> frameVol(RENDER_PATH type, Flt vol) {
     LitShadowNow.vol = vol;
     return frame(type, 1);
   }
@@ -389,7 +390,7 @@ TEST_F(VolumetricLightGl, DirectionalLightBrightensTheAirLessWhereItsRayIsInShad
   LitShadowNow.kind = LS_DIR;
   LitShadowNow.dir = dir;
   LitShadowNow.color = colour;
-  for (Int type : {RT_DEFERRED, RT_FORWARD}) {
+  for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) {
     const char *what = type == RT_DEFERRED ? "deferred" : "forward";
     std::vector<Color> base = frameVol(type, 0), lit = frameVol(type, vol);
     ASSERT_EQ(lit.size(), size_t(S) * S) << what;
@@ -419,7 +420,7 @@ TEST_F(VolumetricLightGl, DirectionalLightUnderCloudsBrightensTheAirByWhatTheyLe
   LitShadowNow.dir = LitShadowDirection();
   LitShadowNow.color = Vec(0.5f, 0.6f, 0.7f);
   Image volume;
-  for (Int type : {RT_DEFERRED, RT_FORWARD}) {
+  for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) {
     Long gain[2] = {};
     for (Int clouds : {0, 1}) {
       Clouds.volumetric = VolumetricClouds();
@@ -458,7 +459,7 @@ TEST_F(VolumetricLightGl, PointAndConeLightsBrightenTheAirWithinTheirReachLessWh
     const char *what;
   };
   for (const Case &c : {Case{LS_POINT, point, std::sqrt(power * PointLightRangeFactor), point_fall, "point"}, Case{LS_CONE, apex, 8, cone_fall, "cone"}})
-    for (Int type : {RT_DEFERRED, RT_FORWARD}) {
+    for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) {
       std::string what = std::string(c.what) + (type == RT_DEFERRED ? " deferred" : " forward");
       LitShadowNow.kind = c.kind;
       LitShadowNow.pos = c.light;
@@ -506,7 +507,7 @@ TEST_F(VolumetricLightGl, NothingWithoutVolumeShadowMapsOrTheDisplaysSwitch) {
   LitShadowNow.kind = LS_DIR;
   LitShadowNow.dir = LitShadowDirection();
   LitShadowNow.color = Vec(0.5f, 0.6f, 0.7f);
-  for (Int type : {RT_DEFERRED, RT_FORWARD}) {
+  for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) {
     std::vector<Color> base = frameVol(type, 0);
     EXPECT_FALSE(Renderer.volumetric);
     LitShadowNow.shadow = false;

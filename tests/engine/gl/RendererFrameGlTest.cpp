@@ -169,7 +169,7 @@ class RendererFrameGl : public XNTest::RendererGlDisplay {
 
 TEST_F(RendererFrameGl, EmptyFrameIsTheClearColourAndTheQuadAlbedoTimesAmbient) {
   const Color clear(10, 20, 30, 0), lit(100, 50, 30, 0);
-  for (Int type : {RT_SIMPLE, RT_FORWARD, RT_DEFERRED}) {
+  for (RENDER_PATH type : {RT_SIMPLE, RT_FORWARD, RT_DEFERRED}) {
     Renderer.type(type);
     Renderer(RfgNothing);
     std::vector<Color> pixels = mainPixels();
@@ -203,7 +203,7 @@ TEST_F(RendererFrameGl, DirectionalLightWithoutShadowLightsTheWholeView) {
   // ambient light plus the light's N.L of 1, in each pipeline. Deferred, the quad drawn with
   // "Draw3DCol" leaves a normal facing the camera (once the normal buffer held what the
   // rasteriser left in unwritten outputs, different in each triangle).
-  for (Int type : {RT_DEFERRED, RT_FORWARD, RT_SIMPLE}) {
+  for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD, RT_SIMPLE}) {
     Renderer.type(type);
     Renderer(RfgWideQuadLit);
     std::vector<Color> pixels = mainPixels();
@@ -227,7 +227,7 @@ TEST_F(RendererFrameGl, WireframeLeavesTheClearColourBetweenTheEdges) {
   const Color clear(10, 20, 30, 0);
   struct Case {
     const char *name;
-    Int type;
+    RENDER_PATH type;
     void (*render)();
   } cases[] = {
       {"simple", RT_SIMPLE, RfgQuad},
@@ -352,7 +352,7 @@ TEST_F(RendererFrameGl, TextInsideTheFrameBlendsOverTheScene) {
     for (Int y = S / 2 - 4; y < S / 2 + 4; y++)
       for (Int x = S / 2 - 14; x < S / 2 + 14; x++) visit(x, y);
   };
-  for (Int type : {RT_DEFERRED, RT_FORWARD, RT_SIMPLE}) {
+  for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD, RT_SIMPLE}) {
     Renderer.type(type);
     Renderer(RfgQuadWithText);
     const std::vector<Color> pixels = mainPixels();

@@ -86,7 +86,7 @@ Int SfgCloudCalls = 0;
 void SfgCountingClouds() {
   if (Renderer.modeGet() == RM_CLOUD) SfgCloudCalls++;
 }
-constexpr Int SfgTypes[] = {RT_SIMPLE, RT_FORWARD, RT_DEFERRED};
+constexpr RENDER_PATH SfgTypes[] = {RT_SIMPLE, RT_FORWARD, RT_DEFERRED};
 
 
 class SkyFogGl : public XNTest::RendererGlDisplay {
@@ -195,7 +195,7 @@ class SkyFogGl : public XNTest::RendererGlDisplay {
 
 TEST_F(SkyFogGl, SkyCoversTheBackgroundFromZenithColourToHorizon) {
   const SkySettings d = SkyDefaults();
-  for (Int type : SfgTypes) {
+  for (RENDER_PATH type : SfgTypes) {
     for (Flt frac : {0.8f, 1.0f}) {  // faded over the depth, and flat
       Renderer.type(type);
       Sky.frac(frac);
@@ -215,7 +215,7 @@ TEST_F(SkyFogGl, SkyCoversTheBackgroundFromZenithColourToHorizon) {
 }
 
 TEST_F(SkyFogGl, NoSkyWhenHiddenOrOrthographicAndShownAgainAfterHiding) {
-  for (Int type : SfgTypes) {
+  for (RENDER_PATH type : SfgTypes) {
     Renderer.type(type);
     Sky.hide();
     Renderer(SfgNothing);
@@ -281,7 +281,7 @@ TEST_F(SkyFogGl, GlobalFogMixesTowardsItsColourByDistance) {
   const struct {
     Int x, y;
   } probes[] = {{10, 40}, {40, 100}, {100, 100}, {70, 120}, {100, 20}};
-  for (Int type : SfgTypes)
+  for (RENDER_PATH type : SfgTypes)
     for (Bool affect_sky : {false, true}) {
       Renderer.type(type);
       Fog.draw = false;
@@ -310,7 +310,7 @@ TEST_F(SkyFogGl, GlobalFogMixesTowardsItsColourByDistance) {
 TEST_F(SkyFogGl, SunImageShowsAtItsScreenPosition) {
   Image &image = sun_image_;
   ASSERT_TRUE(redSun());
-  for (Int type : SfgTypes) {
+  for (RENDER_PATH type : SfgTypes) {
     Renderer.type(type);
     Sun.image = nullptr;
     Renderer(SfgNothing);
@@ -334,7 +334,7 @@ TEST_F(SkyFogGl, SunImageShowsAtItsScreenPosition) {
 // geometry hides the sky.
 TEST_F(SkyFogGl, SunRaysBrightenTheSkyAroundTheSun) {
   ASSERT_TRUE(raysSun());
-  for (Int type : SfgTypes) {
+  for (RENDER_PATH type : SfgTypes) {
     Renderer.type(type);
     for (Int resolution : {0, 1, 2}) {
       Sun.raysResolution = Byte(resolution);
@@ -367,7 +367,7 @@ TEST_F(SkyFogGl, BallFogMixesByTheRayLengthInsideIt) {
   const Vec fog_color(0.1f, 0.2f, 0.9f);
   const Ball balls[] = {Ball(2, Vec(0, 0, 6)), Ball(5, Vec(0, 0, 5)), Ball(5, Vec(0, 0, 1))};
   const Int probes[][2] = {{64, 64}, {50, 74}, {10, 10}, {120, 64}};
-  for (Int type : SfgTypes)
+  for (RENDER_PATH type : SfgTypes)
     for (const Ball &ball : balls) {
       Renderer.type(type);
       SfgFogBall = Ball(0.001f, Vec(0, 0, -100));  // behind the camera: not drawn
@@ -408,7 +408,7 @@ TEST_F(SkyFogGl, VolumeMixesByTheRayLengthInsideItsBox) {
   const Box boxes[] = {Box(Vec(-2, -2, 4), Vec(2, 2, 8)), Box(Vec(-5, -5, -5), Vec(5, 5, 15))};
   const Int probes[][2] = {{64, 64}, {40, 80}, {30, 64}, {10, 10}};
   const Vec4 color1(20 / 255.0f, 220 / 255.0f, 40 / 255.0f, 1);
-  for (Int type : SfgTypes)
+  for (RENDER_PATH type : SfgTypes)
     for (const Box &box : boxes) {
       Renderer.type(type);
       SfgVolume = nullptr;
@@ -446,7 +446,7 @@ TEST_F(SkyFogGl, LayeredCloudsCoverTheSkyAbove) {
   Image image;
   ASSERT_TRUE(whiteLayer(image));
   Clouds.layered.layer[0].color = Color(255, 200, 100, 255);
-  for (Int type : SfgTypes) {
+  for (RENDER_PATH type : SfgTypes) {
     Renderer.type(type);
     Clouds.layered.layers(0, nullptr);
     Renderer(SfgNothing);
@@ -479,7 +479,7 @@ TEST_F(SkyFogGl, LayeredCloudsMergedIntoAFlatSkyAreDrawnWithIt) {
   const Vec4 tint(1, 200 / 255.0f, 100 / 255.0f, 1);
   Int sx, sy;
   ASSERT_TRUE(sunPixel(sx, sy));
-  for (Int type : SfgTypes)
+  for (RENDER_PATH type : SfgTypes)
     for (Bool merged : {false, true})
       for (Flt frac : {1.0f, 0.8f}) {
         Renderer.type(type);
@@ -509,7 +509,7 @@ TEST_F(SkyFogGl, LayeredCloudsCoverAFlatSkyAtAnyNearToFarRatio) {
     Flt from, range;
   };
   for (const SfgView &v : {SfgView{0.1f, 50}, SfgView{0.01f, 2000}, SfgView{1, 1000}})
-    for (Int type : SfgTypes) {
+    for (RENDER_PATH type : SfgTypes) {
       Renderer.type(type);
       level(FOV_Y, v.from, v.range);
       Renderer(SfgNothing);
@@ -533,7 +533,7 @@ TEST_F(SkyFogGl, VolumetricCloudsShowAboveTheCamera) {
   v.shape2 = 0.25f;
   v.density = 0.3f;
   v.colorA = v.colorB = Vec(0.1f, 0.1f, 0.1f);
-  for (Int type : SfgTypes)
+  for (RENDER_PATH type : SfgTypes)
     for (Byte resolution : {0, 1, 2}) {
       Renderer.type(type);
       v.resolution = resolution;
@@ -564,7 +564,7 @@ TEST_F(SkyFogGl, HighQualitySunRaysAreBlockedByClouds) {
   ASSERT_TRUE(whiteLayer(layer));
   ASSERT_TRUE(raysSun());
   Int clear_added = 0;  // the rays without clouds
-  for (Int type : SfgTypes)
+  for (RENDER_PATH type : SfgTypes)
     for (Int layers : {0, 1}) {
       Renderer.type(type);
       Clouds.layered.layers(layers, &layer);
@@ -593,7 +593,7 @@ TEST_F(SkyFogGl, SunRaysAddNothingOverBlendedObjects) {
   const Byte targets = D.maxRenderTargets;
   D.maxRenderTargets = 4;  // as the GL display reports llvmpipe's draw buffers
   ASSERT_TRUE(raysSun());
-  for (Int type : SfgTypes)
+  for (RENDER_PATH type : SfgTypes)
     for (Int mode : {1, 2}) {
       Renderer.type(type);
       Sun.raysMode = 0;
@@ -614,7 +614,7 @@ TEST_F(SkyFogGl, SunRaysAddNothingOverBlendedObjects) {
 TEST_F(SkyFogGl, SoftRaysAreSmootherAtHalfAndQuarterResolution) {
   ASSERT_TRUE(raysSun());
   for (Byte resolution : {1, 2})
-    for (Int type : SfgTypes) {
+    for (RENDER_PATH type : SfgTypes) {
       const Int i = resolution * 10 + type;
       Sun.raysResolution = resolution;
       Renderer.type(type);

@@ -71,7 +71,7 @@ class SkyFogSamplesGl : public XNTest::RendererGlDisplay {
   }
   // A frame of the scene with samples per pixel (set after the type, which keeps the deferred
   // type at one sample on GL's shader model).
-  std::vector<Color> frame(Int type, Int samples, SfsScene scene) {
+  std::vector<Color> frame(RENDER_PATH type, Int samples, SfsScene scene) {
     Renderer.type(type);
     D.samples = Byte(samples);
     SfsDrawn = scene;
@@ -103,7 +103,7 @@ TEST_F(SkyFogSamplesGl, EdgePixelsMixGeometryAndBackgroundPerSample) {
     Flt frac;
     Bool fog, affectSky;
   } cases[] = {{0.8f, false, false}, {1.0f, false, false}, {0.8f, true, true}, {0.8f, true, false}};
-  for (Int type : {RT_SIMPLE, RT_FORWARD, RT_DEFERRED})
+  for (RENDER_PATH type : {RT_SIMPLE, RT_FORWARD, RT_DEFERRED})
     for (const Case &c : cases) {
       SCOPED_TRACE(testing::Message() << "type " << type << " frac " << c.frac << " fog " << c.fog << " affecting the sky " << c.affectSky);
       Sky.frac(c.frac);

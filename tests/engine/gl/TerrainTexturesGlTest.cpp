@@ -101,7 +101,7 @@ class TerrainTexturesGl : public XNTest::RendererGlDisplay {
 };
 
 TEST_F(TerrainTexturesGl, ImagesRepeatAcrossBothAreasUpToTheirBorder) {
-  for (Int type : {RT_DEFERRED, RT_FORWARD, RT_SIMPLE}) {
+  for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD, RT_SIMPLE}) {
     Renderer.type(type);
     mesh_.setShader();  // the techniques of the pipeline
     Renderer(TerrainTexDraw);

@@ -153,7 +153,7 @@ TEST(DefaultShader, SetKeys) {
   EXPECT_FALSE(DefaultBlendLightKey(&one, DsPos | DsUv, s, bk));
   ASSERT_TRUE(DefaultBlendLightKey(&one, full, s, bk));
   EXPECT_EQ(DsDigits(bk), "0022000001");  // shadowed outside the simple pipeline
-  s.typeRequested = 2;
+  s.typeRequested = RT_SIMPLE;
   s.defaultShaderFlag = false;
   ASSERT_TRUE(DefaultBlendLightKey(&one, full, s, bk));
   EXPECT_EQ(DsDigits(bk), "0021000000");

@@ -166,7 +166,7 @@ TEST_F(DrawListsFixture, ForwardSetsBeginTheCurrentLightsEntry) {
   ForwardSet set{};
   set.techs[1] = DlTech(7);  // directional
   DrawListAdd(materials[0], DRAW_LIST_SOLID, &set) = DrawInstance{0, Color(0, 0, 0, 0), &lod.parts[0], identity, {}, {}, nullptr};
-  Renderer.phase = 1;
+  Renderer.phase = RT_FORWARD;
   Renderer.forwardLight = 1;
   DrawListSolid(false);
   EXPECT_EQ(rec.take(), (std::vector<std::string>{"material 0", "begin 7", "commit", "draw 1"}));

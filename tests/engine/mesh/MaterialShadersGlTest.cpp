@@ -70,7 +70,7 @@ class MaterialShadersGl : public XNTest::MainShaderTargetTest {
     MainShaderTargetTest::SetUp();
     if (IsSkipped()) return;
     type_ = Renderer.typeRequested;
-    Renderer.typeRequested = 1;  // forward: every slot of the plane is chosen, forward set included
+    Renderer.typeRequested = RT_FORWARD;  // forward: every slot of the plane is chosen, forward set included
     ASSERT_TRUE(D.create());
     SolidTexture(texture_, Color(200, 160, 120, 255));
     SolidTexture(flat_, Color(128, 128, 255, 255));  // a flat normal image keeps the tangents
@@ -143,7 +143,7 @@ class MaterialShadersGl : public XNTest::MainShaderTargetTest {
   Image flat_;
   Material material_;
   MeshPart part_;
-  Byte type_ = 0;
+  RENDER_PATH type_ = RT_DEFERRED;
 };
 }  // namespace
 

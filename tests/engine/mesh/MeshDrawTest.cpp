@@ -115,7 +115,7 @@ TEST_F(MeshDrawing, PhasesQueueUnderTheirKeys) {
   EXPECT_EQ(DrawInstances.elms() + BlendList.elms(), 0);
   Renderer.drawMask = 1;
 
-  Renderer.phase = 0;
+  Renderer.phase = RT_DEFERRED;
   lod.draw(identity, Vec(1, 0, 0), Vec(0, 0, 0));
   EXPECT_EQ(instancesIn(SolidList, a), 1);
   EXPECT_EQ(instancesIn(AmbientList, a), 1);
@@ -143,7 +143,7 @@ TEST_F(MeshDrawing, PhasesQueueUnderTheirKeys) {
   p.variationSlots[0].material = nullptr;
   p.variationSlots[0].technique[0] = FakeTech(1);
   SetVariation(1);
-  Renderer.phase = 2;
+  Renderer.phase = RT_SIMPLE;
   lod.draw(identity);
   EXPECT_EQ(instancesIn(SolidList, MaterialDefault), 1);
   SetVariation(0);
@@ -160,7 +160,7 @@ TEST_F(MeshDrawing, DeferredInstancesCarryVelocities) {
   MeshLod lod;
   MeshPart &p = FanPart(lod, 3, 1);
   p.defaultVariation.technique[2] = FakeTech(2);
-  Renderer.phase = 0;
+  Renderer.phase = RT_DEFERRED;
   const Matrix scaled(Vec(0, 2, 0), Vec(-2, 0, 0), Vec(0, 0, 2), Vec(1, 2, 3)), flat(Vec(0, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
   lod.draw(scaled, Vec(1, 0, 0), Vec(4, 0, 8));
   lod.draw(flat, Vec(0, 0, 0), Vec(4, 0, 8));
@@ -207,13 +207,13 @@ TEST_F(MeshDrawing, EarlyZByPhaseReflectionAndForwardSwitch) {
   Renderer.earlyZTech = &early;
   for (Int i = 0; i < 2; i++) FanPart(lod, 3, 1).defaultVariation.technique[1] = &early;
   struct Case {
-    Byte phase;
+    RENDER_PATH phase;
     Bool reflection, forward_switch, early_z;
     Int draws;
   };
-  const Case cases[] = {{0, false, false, true, 2}, {0, true, false, true, 0}, {0, false, true, true, 2},
-                        {1, false, false, true, 2}, {1, false, true, true, 0}, {1, true, false, true, 0},
-                        {2, false, false, true, 0}, {0, false, false, false, 0}};
+  const Case cases[] = {{RT_DEFERRED, false, false, true, 2}, {RT_DEFERRED, true, false, true, 0}, {RT_DEFERRED, false, true, true, 2},
+                        {RT_FORWARD, false, false, true, 2},  {RT_FORWARD, false, true, true, 0},  {RT_FORWARD, true, false, true, 0},
+                        {RT_SIMPLE, false, false, true, 0},   {RT_DEFERRED, false, false, false, 0}};
   for (const Case &c : cases) {
     Renderer.phase = c.phase;
     Renderer.reflectionPass = c.reflection;
@@ -288,7 +288,7 @@ TEST_F(MeshDrawing, SkinnedPartsQueueUnderTheirSkeleton) {
   skel.create(nullptr, 1, identity);
   other.create(nullptr, 1, identity);
 
-  Renderer.phase = 0;
+  Renderer.phase = RT_DEFERRED;
   mesh.draw(skel);
   mesh.draw(other);
   // One group per skeleton, one material and technique in it, both solid parts' buffers.
@@ -423,7 +423,7 @@ TEST_F(MeshDrawing, LevelQueuesPartsInOrderUnderMaterialAndTechnique) {
     p.drawMask = i % 5 == 4 ? 2 : 1;
   }
   Renderer.drawMask = 1;
-  Renderer.phase = 0;
+  Renderer.phase = RT_DEFERRED;
   lod.draw(identity);
   // Per material group, per technique: the technique and its parts.
   using Chains = std::vector<std::pair<const void *, std::vector<Int>>>;

@@ -29,7 +29,7 @@ class LightsGather : public testing::Test {
     D.stereo(false);
     LightsClear();
     Renderer.mode = RM_NONE;
-    Renderer.phase = 0;
+    Renderer.phase = RT_DEFERRED;
     Renderer.forwardSwitch = false;
     D.maxLights = 0;
     D.shadowMode(1);
@@ -95,7 +95,8 @@ TEST_F(LightsGather, RecordsReachPositionAndVolume) {
 
 TEST_F(LightsGather, ShadowDecision) {
   struct Case {
-    Int shadow_mode, phase;
+    Int shadow_mode;
+    RENDER_PATH phase;
     Byte shader_model;
     Bool ortho;
     Flt opacity;
@@ -112,7 +113,7 @@ TEST_F(LightsGather, ShadowDecision) {
   for (const Case &c : cases) {
     LightsClear();
     D.shadowMode(c.shadow_mode);
-    Renderer.phase = Byte(c.phase);
+    Renderer.phase = c.phase;
     D.shaderModel = c.shader_model;
     D.viewApplied.fovMode = c.ortho ? FOV_ORTHO_Y : FOV_XY;
     LightCone(5, Vec(0, 0, 5), Vec(0, 0, 1)).add(c.opacity);

@@ -47,7 +47,7 @@ class RendererFrame : public ::testing::Test {
     D.colorPalette(nullptr);
     D.colorPalette1(nullptr);
     D.stereo(false);
-    Renderer.type(0);
+    Renderer.type(RT_DEFERRED);
     Renderer.showBuffer = SHOW_NONE;
     Renderer.linkedChanges = nullptr;
     D.renderRes = {1, 1};
@@ -63,7 +63,7 @@ class RendererFrame : public ::testing::Test {
 TEST_F(RendererFrame, ModesFollowThePipeline) {
   targets();
   struct Case {
-    Int type;
+    RENDER_PATH type;
     std::vector<Int> modes;
   };
   // Prepare, solid, overlay (linear depth), ambient lights (deferred), blend, palettes 0 and 1,
@@ -121,7 +121,7 @@ TEST_F(RendererFrame, UnreadableDepthTurnsDeferredForwardRequestIncluded) {
 TEST_F(RendererFrame, TypeRequestsAreClamped) {
   const Int cases[][2] = {{5, RT_SIMPLE}, {-1, RT_DEFERRED}, {1, RT_FORWARD}, {2, RT_SIMPLE}, {0, RT_DEFERRED}};
   for (auto &c : cases) {
-    Renderer.type(c[0]);
+    Renderer.type(RENDER_PATH(c[0]));
     EXPECT_EQ(Renderer.typeRequested, c[1]) << c[0];
   }
 }
@@ -197,7 +197,7 @@ TEST_F(RendererFrame, ShowBufferStopsEarlyAndStillEndsTheFrame) {
 
 TEST_F(RendererFrame, WarmFramesCreateNoTarget) {
   targets();
-  for (Int type : {RT_DEFERRED, RT_FORWARD, RT_SIMPLE}) {
+  for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD, RT_SIMPLE}) {
     Renderer.type(type);
     Renderer(RfRecord);
     Int made = Renderer.rtPool().elms();
@@ -291,7 +291,7 @@ TEST_F(RendererFrame, ReflectionDrawsTheMirroredGeometryFirst) {
   RendererParts.use(&water);
   SetCamera(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 3, -5)), true);
   struct Case {
-    Int reflection_type;
+    RENDER_PATH reflection_type;
     std::vector<Int> mirrored;  // the modes drawn mirrored, first
   };
   const Case cases[] = {{RT_DEFERRED, {16, 2, 4}}, {RT_FORWARD, {16, 2}}, {RT_SIMPLE, {16, 2}}};
@@ -299,7 +299,7 @@ TEST_F(RendererFrame, ReflectionDrawsTheMirroredGeometryFirst) {
     RfSeen.clear();
     RfReflection.clear();
     Renderer.type(RT_DEFERRED);
-    Renderer.waterReflectionType = Byte(c.reflection_type);
+    Renderer.waterReflectionType = c.reflection_type;
     Renderer(RfRecordReflection);
     std::vector<Int> want = c.mirrored;
     for (Int m : {16, 2, 5, 4, 9, 14, 15, 7}) want.push_back(m);

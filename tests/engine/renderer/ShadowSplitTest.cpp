@@ -35,9 +35,11 @@ TEST(ShadowSplit, CascadeSplitEndsAndFormula) {
 }
 
 TEST(ShadowSplit, MapCountByShaderModelAndPipeline) {
-  Byte model = D.shaderModel, phase = Renderer.phase;
+  Byte model = D.shaderModel;
+  RENDER_PATH phase = Renderer.phase;
   struct Case {
-    Byte model, phase;
+    Byte model;
+    RENDER_PATH phase;
     Int requested, count;
   };
   const Case cases[] = {

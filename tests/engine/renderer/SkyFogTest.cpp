@@ -282,6 +282,6 @@ TEST(SunValues, AstrosAddTheirLightsWithAnImageOnly) {
   Sun.image = nullptr;
   Astros.clear();
   Renderer.mode = RM_NONE;
-  Renderer.phase = 0;
+  Renderer.phase = RT_DEFERRED;
 }
 }  // namespace
