@@ -17,7 +17,6 @@ Bool FurImagesLoaded = false;
 namespace {
 ShaderImage *FurBase = nullptr, *FurLayer = nullptr, *FurLight = nullptr;
 constexpr Int FurShells = FurLayers - 1;
-constexpr Flt FurLength = 0.15f;
 }  // namespace
 
 Str FurImageName(Int index) { return Str(u"Gfx/Fx/fur/") + index + u".gfx"; }

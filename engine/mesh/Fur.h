@@ -28,6 +28,8 @@ class ShaderTech;
 struct Matrix;
 
 constexpr Int FurLayers = 48;
+// The outermost shell's "Step": the length of the fur along the normals.
+constexpr Flt FurLength = 0.15f;
 extern ImagePtr FurImages[FurLayers];
 extern Bool FurImagesLoaded;
 
