@@ -89,7 +89,7 @@ void HandWrittenUploadDraws(benchmark::State &state) {
   if (!program.create(BenchVertex, BenchPixel)) return state.SkipWithError("program");
   UInt program_name = program.glName(), buffers[2];
   Gl->GenBuffers(2, buffers);
-  const Int sizes[2] = {VertexRegisters * 16, PixelRegisters * 16};
+  const Int sizes[2] = {VertexBlockRegisters * 16, PixelRegisters * 16};
   CChar8 *blocks[2] = {"VS_Regs", "PS_Regs"};
   for (Int i = 0; i < 2; i++) {
     Gl->BindBuffer(GL_UNIFORM_BUFFER, buffers[i]);

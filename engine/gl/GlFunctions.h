@@ -102,6 +102,7 @@
   REQ(PFNGLUNIFORM3FPROC, Uniform3f)                                         \
   REQ(PFNGLGETUNIFORMBLOCKINDEXPROC, GetUniformBlockIndex)                   \
   REQ(PFNGLUNIFORMBLOCKBINDINGPROC, UniformBlockBinding)                     \
+  REQ(PFNGLGETACTIVEUNIFORMBLOCKIVPROC, GetActiveUniformBlockiv)             \
   REQ(PFNGLDRAWARRAYSPROC, DrawArrays)                                       \
   REQ(PFNGLDRAWELEMENTSPROC, DrawElements)                                   \
   REQ(PFNGLDRAWELEMENTSBASEVERTEXPROC, DrawElementsBaseVertex)               \

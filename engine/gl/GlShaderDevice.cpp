@@ -14,8 +14,8 @@
 namespace XN {
 namespace {
 constexpr CChar8 *BlockNames[2] = {"VS_Regs", "PS_Regs"};
-constexpr Int BlockRegisters[2] = {VertexRegisters, PixelRegisters};
-// Whole blocks each stream buffer holds before it is orphaned.
+constexpr Int FileRegisters[2] = {VertexRegisters, PixelRegisters}, LeastBlockRegisters[2] = {VertexBlockRegisters, PixelRegisters};
+// Smallest blocks each stream buffer holds before it is orphaned.
 constexpr Int BlocksPerStream = 256;
 }  // namespace
 
@@ -28,7 +28,8 @@ Int GlStageUnit(Int stage) {
 GlShaderDevice::GlShaderDevice(GlImageDevice &images) : images_(images), thread_(GetThreadId()) {
   for (Int s = 0; s < 2; s++) {
     RegisterFile &f = files_[s];
-    f.bytes = BlockRegisters[s] * 16;
+    f.bytes = FileRegisters[s] * 16;
+    f.least = f.used = LeastBlockRegisters[s] * 16;
     f.copy = static_cast<Byte *>(AllocZero(f.bytes));
     f.dirtyMax = f.bytes;  // the whole block goes at the first apply, which binds it
   }
@@ -43,10 +44,21 @@ Bool GlShaderDevice::ownsThread() const { return GetThreadId() == thread_; }
 UInt GlShaderDevice::program(CChar8 *vertex, CChar8 *pixel, const ProgramSampler *samplers, Int count, Str8 &log) {
   UInt program = GlLinkProgram(vertex, pixel, log);
   if (!program) return 0;
+  std::array<Int, 2> sizes{files_[0].least, files_[1].least};
   for (Int s = 0; s < 2; s++) {
     UInt block = Gl->GetUniformBlockIndex(program, BlockNames[s]);
-    if (block != GL_INVALID_INDEX) Gl->UniformBlockBinding(program, block, s);
+    if (block == GL_INVALID_INDEX) continue;
+    GLint size = 0;
+    Gl->GetActiveUniformBlockiv(program, block, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
+    if (size > files_[s].bytes) {
+      log = Str8(BlockNames[s]) + " holds " + size + " bytes, more than the " + files_[s].bytes + " of its registers";
+      Gl->DeleteProgram(program);
+      return 0;
+    }
+    sizes[s] = std::max(sizes[s], Int(size));
+    Gl->UniformBlockBinding(program, block, s);
   }
+  if (sizes[0] > files_[0].least || sizes[1] > files_[1].least) largeBlocks_[program] = sizes;
   GLint previous = 0;
   Gl->GetIntegerv(GL_CURRENT_PROGRAM, &previous);
   Gl->UseProgram(program);
@@ -60,9 +72,15 @@ UInt GlShaderDevice::program(CChar8 *vertex, CChar8 *pixel, const ProgramSampler
 }
 
 void GlShaderDevice::programDel(UInt program) {
+  largeBlocks_.erase(program);
   if (program && Gl) Gl->DeleteProgram(program);
 }
-void GlShaderDevice::programUse(UInt program) { Gl->UseProgram(program); }
+
+void GlShaderDevice::programUse(UInt program) {
+  Gl->UseProgram(program);
+  auto large = largeBlocks_.find(program);
+  for (Int s = 0; s < 2; s++) files_[s].used = large != largeBlocks_.end() ? large->second[size_t(s)] : files_[s].least;
+}
 
 void GlShaderDevice::registers(SHADER_STAGE stage, Int first, CPtr data, Int count) {
   RegisterFile &f = files_[stage];
@@ -79,17 +97,18 @@ void GlShaderDevice::registersApply() {
   GlSamplerUnitsApply();
   for (Int s = 0; s < 2; s++) {
     RegisterFile &f = files_[s];
-    if (f.dirtyMin >= f.dirtyMax) continue;
+    if (f.dirtyMin >= f.dirtyMax && f.used <= f.bound) continue;
     if (!alignment_) {
       GLint align = 0;
       Gl->GetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
       alignment_ = std::max<Long>(align, 16);
     }
-    if (!f.stream.glName() && !f.stream.create(Long(f.bytes) * BlocksPerStream)) continue;
-    Long at = f.stream.append(f.copy, f.bytes, alignment_);
+    if (!f.stream.glName() && !f.stream.create(Long(f.least) * BlocksPerStream)) continue;
+    Long at = f.stream.append(f.copy, f.used, alignment_);
     if (at < 0) continue;  // a failed map: the block stays changed and goes at the next apply
-    Gl->BindBufferRange(GL_UNIFORM_BUFFER, s, f.stream.glName(), at, f.bytes);
-    uploadedBytes += f.dirtyMax - f.dirtyMin;
+    Gl->BindBufferRange(GL_UNIFORM_BUFFER, s, f.stream.glName(), at, f.used);
+    f.bound = f.used;
+    uploadedBytes += std::max(f.dirtyMax - f.dirtyMin, 0);
     f.dirtyMin = f.bytes;
     f.dirtyMax = 0;
   }

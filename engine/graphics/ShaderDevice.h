@@ -4,10 +4,15 @@
 // device; without one (a program or test with no display) every call does nothing and program
 // gives 0 with "no graphics device" in its log, so no technique becomes usable.
 //
-// Registers: Direct3D 9's float4 constant registers, 256 for the vertex shader and 224 for the
-// pixel shader. registers copies a run of them from a parameter's data into the device's copy of
-// that shader's register file; registersApply makes the changed part of both copies visible to
-// the next draw (the shader system calls it at the end of each technique begin and commit).
+// Registers: float4 constant registers numbered as Direct3D 9's, up to 1024 for the vertex
+// shader (the uniform block size every GL 3.3 device takes: the 60 bone matrices and velocities
+// of a skinned draw with a lit material's parameters pass Direct3D 9's 256) and 224 for the
+// pixel shader. A program's block holds the registers its stage reads, and at least
+// VertexBlockRegisters or PixelRegisters, so that the programs within those read one block size
+// and a change between them never sends registers again. registers copies a run of them
+// from a parameter's data into the device's copy of that shader's register file;
+// registersApply makes the changed part of both copies visible to the next draw (the shader
+// system calls it at the end of each technique begin and commit).
 //
 // Sampler stages: Direct3D 9's numbering, pixel samplers 0-15, the displacement-map sampler 256,
 // vertex samplers 257-260. Textures are the device objects of images (ImageHw), null for none.
@@ -19,7 +24,9 @@
 namespace XN {
 struct ImageHw;
 
-constexpr Int VertexRegisters = 256, PixelRegisters = 224;
+constexpr Int VertexRegisters = 1024, PixelRegisters = 224;
+// The registers of the smallest vertex block (Direct3D 9's vertex register count).
+constexpr Int VertexBlockRegisters = 256;
 // Sampler stages (one past the last).
 constexpr Int SamplerStages = 261;
 

@@ -137,8 +137,12 @@ std::string Compiler::prelude(Bool vertex, const std::vector<ShaderDefine> &defi
     if (ids.count(std::string("ATTR_") + a.name)) s += std::string("#define ATTR_") + a.name + " " + std::to_string(VtxAttribLocation(a.usage, a.index)) + "\n";
   if (ids.count("VARY")) s += vertex ? "#define VARY(n) layout(location = n) out\n" : "#define VARY(n) layout(location = n) in\n";
   CChar8 *regs = vertex ? "XnVR" : "XnPR";
-  if (!out.params.empty())
-    s += vertex ? "layout(std140) uniform VS_Regs { vec4 XnVR[256]; };\n" : "layout(std140) uniform PS_Regs { vec4 XnPR[224]; };\n";
+  if (!out.params.empty()) {
+    // The block holds the registers the stage reads, and at least the smallest block's.
+    Int count = vertex ? VertexBlockRegisters : PixelRegisters;
+    for (const StageOut::Use &u : out.params) count = std::max(count, u.reg + u.count);
+    s += std::string("layout(std140) uniform ") + (vertex ? "VS_Regs" : "PS_Regs") + " { vec4 " + regs + "[" + std::to_string(count) + "]; };\n";
+  }
   // Indexed uses of an array call its element function (see stage); the array itself is built
   // only where the text still names it.
   for (const StageOut::Use &u : out.params) {
@@ -187,7 +191,7 @@ Bool Compiler::stage(const ShaderManifestTech &tech, Bool vertex, StageOut &out)
     sampler++;
   }
   // An indexed array parameter reads its one element from the registers: a dynamic index into
-  // the whole array's constructor makes drivers build and index every element (48 bone matrices
+  // the whole array's constructor makes drivers build and index every element (60 bone matrices
   // per skinned vertex read).
   for (const StageOut::Use &u : out.params)
     if (u.decl->type.elements) ShaderIndexToCall(body, u.decl->name, ShaderElementName(*u.decl));

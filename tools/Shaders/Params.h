@@ -13,8 +13,8 @@ PARAM float4 Viewport[6];  // from, range, first and last pixel centres ... (24 
 // Matrices.
 PARAM float3 MatrixAngVelCam;
 PARAM float3 MatrixAngVel;
-PARAM float3 MatrixVel[48];    // one velocity per object matrix
-PARAM float4x3 MatrixOC[48];   // object to camera, three registers each
+PARAM float3 MatrixVel[60];    // one velocity per object matrix
+PARAM float4x3 MatrixOC[60];   // object to camera, three registers each
 PARAM float4x3 MatrixCam;      // world to camera
 PARAM float4x4 MatrixProj;     // camera to clip
 PARAM float4 ClipPlane;        // clip space; every vertex stage writes gl_ClipDistance[0] from it

@@ -7,6 +7,7 @@
 #include "math/Vec4.h"
 #include "support/GlShaderTarget.h"
 #include "support/ShaderFiles.h"
+#include "support/StrText.h"
 
 using namespace XN;
 
@@ -98,6 +99,18 @@ TEST_F(GlShaderTest, EachDrawKeepsTheRegistersSetBeforeIt) {
   }
   EXPECT_EQ(pixel(0, 0), std::vector<Byte>({86, 255, 0, 255}));  // the last outer quad, i = 598
   EXPECT_EQ(pixel(1, 2), std::vector<Byte>({0, 0, 255, 255}));
+}
+
+// A block of more registers than the file holds would read past what an apply sends.
+TEST_F(GlShaderTest, BlocksLargerThanTheirRegisterFileAreRefused) {
+  constexpr char huge[] =
+      "#version 330 core\n"
+      "layout(std140) uniform VS_Regs { vec4 vr[1100]; };\n"
+      "layout(location = 0) in vec2 pos;\n"
+      "void main() { gl_Position = vec4(pos * vr[1099].xy, 0.0, 1.0); }\n";
+  Str8 log;
+  EXPECT_EQ(shaders_->program(huge, RegsPixel, nullptr, 0, log), 0u);
+  EXPECT_EQ(XNTest::Text(log), "VS_Regs holds 17600 bytes, more than the 16384 of its registers");
 }
 
 TEST_F(GlShaderTest, StagesMapToTextureUnits) {

@@ -5,6 +5,7 @@
 // and directional entries and a further light's additive pass).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -16,6 +17,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/RendererDraw.h"
 #include "mesh/DefaultShader.h"
+#include "memory/Memp.h"
 #include "mesh/DrawLists.h"
 #include "mesh/Material.h"
 #include "mesh/MeshPart.h"
@@ -66,6 +68,8 @@ struct MsLightDir {
 
 class MaterialShadersGl : public XNTest::MainShaderTargetTest {
  protected:
+  MaterialShadersGl() = default;
+  MaterialShadersGl(Int w, Int h) : MainShaderTargetTest(w, h) {}
   void SetUp() override {
     MainShaderTargetTest::SetUp();
     if (IsSkipped()) return;
@@ -280,4 +284,71 @@ TEST_F(BoneHighlightGl, SplitsNameTheBoneByTheirOwnIndex) {
   // Bone 0 (value 1) is only in the first split: the second, which has no such bone, shows
   // nothing, though its local bone 0 is value 61.
   expectHighlights({{60, 1, 0}, {61, 0, 1}, {0, 0, 0}});
+}
+
+namespace {
+// A larger target, so that every bone of a posed grid covers pixels.
+class SkinnedDrawGl : public MaterialShadersGl {
+ protected:
+  SkinnedDrawGl() : MaterialShadersGl(32, 32) {}
+};
+
+// Bone b's pose: a tilt of 0.12 radians about a horizontal axis of its own direction through the
+// grid's centre (0, 0, 0.5), so that every bone turns its vertices' normals differently.
+Matrix BonePose(Int b) {
+  Flt angle = 0.7f * Flt(b);
+  Matrix m;
+  m.setRotate(Vec(std::cos(angle), std::sin(angle), 0), 0.12f);
+  Vec centre(0, 0, 0.5f), turned = centre;
+  turned *= static_cast<const Matrix3 &>(m);
+  m.pos = centre - turned;
+  return m;
+}
+}  // namespace
+
+// A posed grid skinned by 61 bones (values 1 to 61, two splits) and drawn by the vertex stage
+// shows, within 2 of 255 per channel, what the same grid skinned on the processor
+// (MeshBase::animate) and drawn unskinned shows.
+TEST_F(SkinnedDrawGl, SplitSkinningMatchesTheProcessorsPose) {
+  constexpr Int N = 9, Bones = 61;  // N x N vertices over more than the view
+  MeshBase grid(N * N, 0, 0, (N - 1) * (N - 1), VERTEX_POSITION | VERTEX_NORMAL | VERTEX_BONES | VERTEX_WEIGHTS);
+  for (Int i = 0; i < N * N; i++) {
+    grid.position[i] = Vec(-3.5f + 7.0f * Flt(i % N) / (N - 1), 3.5f - 7.0f * Flt(i / N) / (N - 1), 0.5f);
+    grid.normal[i] = Vec(0, 0, -1);
+    grid.bones[i] = VecB4(Byte(1 + i % Bones), Byte(1 + (i * 7 + 3) % Bones), 0, 0);
+    grid.weights[i] = VecB4(160, 95, 0, 0);
+  }
+  for (Int y = 0; y + 1 < N; y++)
+    for (Int x = 0; x + 1 < N; x++) grid.quadVertices[y * (N - 1) + x] = VecI4(y * N + x, y * N + x + 1, (y + 1) * N + x + 1, (y + 1) * N + x);
+  Matrix pose[Bones + 1];
+  for (Int b = 0; b <= Bones; b++) pose[b] = BonePose(b);
+
+  MainShader.ambColor->set(Vec4(0.2f, 0.2f, 0.2f, 1));
+  MsLightDir light{Vec(0.5f, 0.3f, -0.81f), Vec(0.6f, 0.8f, 1)};
+  FindShaderParam("Light_dir")->setStruct(&light);
+  Shader *simple = Shaders.require(u"Simple");
+  FindShaderParam("BoneHighlight")->set(-1);  // the techniques below highlight no bone
+
+  ASSERT_TRUE(part_.render.create(grid, 0xFFFFFFFF, false, true));
+  ASSERT_EQ(part_.render.splitCount, 2);
+  for (Int b = 0; b <= Bones; b++) SetMatrix(Byte(b), pose[b]);
+  SetMatrixCount(Bones + 1);
+  draw(simple->getTech(Str8("T11010000410")));
+  std::vector<Byte> gpu = readPixels(w_, h_);
+
+  MeshBase posed(grid, 0xFFFFFFFF);
+  posed.animate(Memp<Matrix>(pose, Bones + 1));
+  ASSERT_TRUE(part_.render.create(posed, ~UInt(VERTEX_BONES | VERTEX_WEIGHTS), false, true));
+  SetOneMatrix(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)));
+  draw(simple->getTech(Str8("T01010000410")));
+  std::vector<Byte> cpu = readPixels(w_, h_);
+
+  ASSERT_EQ(gpu.size(), cpu.size());
+  Int lowest = 255, highest = 0;
+  for (size_t i = 0; i < gpu.size(); i++) {
+    if (i % 4 == 3) continue;
+    EXPECT_NEAR(gpu[i], cpu[i], 2) << "pixel " << i / 4 << " channel " << i % 4;
+    if (i % 4 == 0) lowest = std::min<Int>(lowest, gpu[i]), highest = std::max<Int>(highest, gpu[i]);
+  }
+  EXPECT_GT(highest - lowest, 10);  // the pose shows in the light (the flat grid is one colour)
 }

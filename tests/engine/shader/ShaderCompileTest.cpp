@@ -65,6 +65,10 @@ constexpr char CompileSource[] =
     "layout(location = ATTR_POSITION) in vec2 pos;\n"
     "void main() { gl_Position = vec4(vec4(pos, 0.0, 1.0) * CcMove, 1.0); }\n"
     "#endif\n"
+    "#ifdef VS_Far\n"
+    "layout(location = ATTR_POSITION) in vec2 pos;\n"
+    "void main() { gl_Position = vec4(pos * CcFar[299].xy, 0.0, 1.0); }\n"
+    "#endif\n"
     "#ifdef VS_Fetch\n"
     "layout(location = ATTR_POSITION) in vec2 pos;\n"
     "void main() { gl_Position = vec4(pos + texture(CcCol, pos).xy, 0.0, 1.0); }\n"
@@ -89,7 +93,7 @@ constexpr char CompileManifest[] =
     "tech Flat(L:LIGHT) vs Plain ps Color\n"
     "tech Moved vs Moved ps Color\n"
     "placeholder Later\n";
-constexpr CChar8 *CompileParams[] = {"CcMove", "CcTint", "CcLight", "CcPair", "CcInt", "CcBig"};
+constexpr CChar8 *CompileParams[] = {"CcMove", "CcTint", "CcLight", "CcPair", "CcInt", "CcBig", "CcFar"};
 
 // A folder holding the test source, its header and a manifest; compiles run in it.
 struct CompileFolder {
@@ -369,10 +373,10 @@ TEST(ShaderCompileTest, SamplersAndRegisterLimits) {
     EXPECT_EQ(shader.techs[0].images[0].stage, 257);
     EXPECT_EQ(XNTest::Text(shader.techs[0].images[0].image->name), "CcCol");
   }
-  CompileFolder big("source Test.glsl\ntech F vs Plain ps Color\n", std::string(CompileHeader) + "PARAM float4 CcBig[300];\n");
+  CompileFolder big("source Test.glsl\ntech F vs Plain ps Color\n", std::string(CompileHeader) + "PARAM float4 CcBig[1100];\n");
   Str messages;
   EXPECT_FALSE(big.compile(&messages));
-  EXPECT_EQ(XNTest::Narrow(messages), "Shader Param \"CcBig\" needs 300 registers, more than a shader has\n");
+  EXPECT_EQ(XNTest::Narrow(messages), "Shader Param \"CcBig\" needs 1100 registers, more than a shader has\n");
   CompileFolder many("source Test.glsl\ntech F vs Plain ps Color LIGHT\n", "PARAM float4 CcLight[100];\nPARAM float2 CcPair[200];\n");
   EXPECT_FALSE(many.compile(&messages));
   EXPECT_EQ(XNTest::Narrow(messages), "Technique \"F\": the pixel shader needs 300 registers, more than 224\n");
@@ -489,6 +493,48 @@ TEST_F(ShaderCompileGlTest, ArraysReadWholeAreBuilt) {
   ShaderParams.find(Str8("CcPair"))->setStruct(pairs);
   quad(*whole, -1, 1, 1, -1);
   EXPECT_EQ(pixel(3, 4), std::vector<Byte>({51, 102, 153, 255}));
+}
+
+// A vertex stage reading more registers than Direct3D 9's 256 declares a block of them all and
+// reads its last register, also when a program of the smallest block sent the registers last
+// with nothing changed for the larger stage.
+TEST_F(ShaderCompileGlTest, VertexStagesPastTheSmallestBlockReadAllTheirRegisters) {
+  CompileFolder c("source Test.glsl\ntech Far vs Far ps Color\ntech Moved vs Moved ps Color\n",
+                  std::string(CompileHeader) + "PARAM float4 CcFar[300];\n");
+  Str messages;
+  ASSERT_TRUE(c.compile(&messages)) << XNTest::Narrow(messages);
+  MainShader.path = XNTest::Name(c.folder.path + "/");
+  ASSERT_TRUE(ShaderFile::load(shader_, u"Out"));
+  MainShader.path = Str();
+  ShaderTech *wide = shader_.findTech(Str8("Far")), *moved = shader_.findTech(Str8("Moved"));
+  ASSERT_TRUE(wide && moved);
+  const struct {
+    ShaderTech *tech;
+    CChar8 *block;
+  } blocks[] = {{wide, "uniform VS_Regs { vec4 XnVR[300]; }"}, {moved, "uniform VS_Regs { vec4 XnVR[256]; }"}};
+  for (const auto &b : blocks) {
+    std::string vs(reinterpret_cast<const char *>(shader_.vs[b.tech->vsIndex].code.data()), size_t(shader_.vs[b.tech->vsIndex].code.elms()));
+    EXPECT_NE(vs.find(b.block), std::string::npos) << vs;
+  }
+
+  // Both stages read from register 0: "CcFar" holds zeros there, and its last register shrinks
+  // the quad to the middle.
+  std::vector<Flt> registers(300 * 4, 0);
+  registers[299 * 4] = registers[299 * 4 + 1] = 0.5f;
+  ShaderParams.find(Str8("CcFar"))->setStruct(registers.data());
+  ShaderParams.find(Str8("CcTint"))->set(Vec4(1, 0.2f, 0, 1));
+  for (Int pass = 0; pass < 2; pass++) {
+    Gl->Clear(GL_COLOR_BUFFER_BIT);
+    quad(*wide, -1, 1, 1, -1);
+    EXPECT_EQ(pixel(0, 0), std::vector<Byte>({0, 0, 0, 0})) << pass;
+    EXPECT_EQ(pixel(3, 4), std::vector<Byte>({255, 51, 0, 255})) << pass;
+    // The smallest block sent twice, the second time with "CcFar"'s zeros in the first registers.
+    const Flt shift[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.25f, 0, 0}, zero[12] = {};
+    for (const Flt *move : {shift, zero}) {
+      ShaderParams.find(Str8("CcMove"))->setStruct(move);
+      quad(*moved, -1, 1, -0.75f, 0.75f);
+    }
+  }
 }
 
 TEST_F(ShaderCompileGlTest, DriverErrorsComeBackInMessages) {

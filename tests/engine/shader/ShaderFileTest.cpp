@@ -153,7 +153,7 @@ TEST_F(ShaderFileTest, RecordsOutsideTheParameterOrTheRegistersAreRefused) {
       {"record past gpuSize", {{0, 60, 8}}, {"SfArr", 0, 1, 0}},
       {"record past cpuSize", {{12, 0, 8}}, {"SfArr", 0, 1, 0}},
       {"negative offset", {{0, -16, 4}}, {"SfArr", 0, 1, 0}},
-      {"register file end", {{0, 0, 4}}, {"SfArr", 254, 3, 0}},
+      {"register file end", {{0, 0, 4}}, {"SfArr", VertexRegisters - 2, 3, 0}},
       {"binding past the data", {{0, 0, 4}}, {"SfArr", 0, 2, 48}},
       {"negative register", {{0, 0, 4}}, {"SfArr", -1, 1, 0}},
   };
