@@ -14,12 +14,11 @@ Bool GlBuffer::create(GPU_BUFFER kind, Long size, CPtr data, Bool zero) {
   del();
   if (size <= 0 || size > 0x7FFFFFFF) return false;
   kind_ = kind;
-  if (data || !zero) {
-    copy_.setNum(Int(size));
-    if (data) copy_.copyFrom(data);
-  } else {
-    copy_.setNumZero(Int(size));
-  }
+  copy_.setNumUnconstructed(Int(size));
+  if (data)
+    Copy(copy_.data(), data, Int(size));
+  else if (zero)
+    Zero(copy_.data(), Int(size));
   changed_ = true;
   GlUploadQueue(*this);
   return true;

@@ -4,11 +4,16 @@
 // or runs the upload step (GlUploads.h), as one upload of the whole copy after each change.
 // For vertices written every frame use GlStreamBuffer instead.
 //
+// The copy is one block of exactly the buffer's size (a buffer never changes size), written
+// once at creation, or not at all without zero: blocks of several megabytes rounded up to a
+// power of two can leave the freed heap past the C library's trim threshold, and the next
+// buffers would then start on fresh pages that the system must map and clear.
+//
 // Ownership: the buffer owns its copy and its GL name; deleting it on any thread queues the
 // name for the main thread. Failure: create refuses sizes of 0 or less and above 2^31 - 1
 // (false, the buffer left empty).
 #include "gl/GlUploads.h"
-#include "memory/Memc.h"
+#include "memory/Mems.h"
 
 namespace XN {
 enum GPU_BUFFER : Int { GPU_BUFFER_VERTEX, GPU_BUFFER_INDEX, GPU_BUFFER_UNIFORM };
@@ -41,7 +46,7 @@ class GlBuffer : GlPending {
  private:
   Long upload() override;
 
-  Memc<Byte> copy_;
+  Mems<Byte> copy_;
   GPU_BUFFER kind_ = GPU_BUFFER_VERTEX;
   UInt name_ = 0;
   Bool changed_ = false;
