@@ -6,10 +6,13 @@
 #include "file/CompressMethods.h"
 #include "file/EditorCompress.h"
 #include "file/File.h"
+#include "file/StreamDecoder.h"
+#include "hash/XXHash.h"
 
 namespace XN {
 constexpr UInt StreamKind = 0;
 constexpr UInt LegacyKind = 'C';
+constexpr Int HashPiece = 65536;  // the data ArchiveDataHash decodes at a time
 
 Bool ReadStreamHeader(File &f, StreamHeader &header) {
   UInt kind = f.getVarUInt();
@@ -93,6 +96,29 @@ Bool ArchiveDecompress(File &src, File &dest, Bool memory, Long max_size) {
   Long payload_start = src.pos(), dest_start = dest.pos();
   if (!DecompressPayload(src, dest, header) || dest.pos() - dest_start != header.size) return false;
   return src.pos(payload_start + header.payload);
+}
+
+UInt ArchiveDataHash(File &src, Long max_size) {
+  StreamHeader header;
+  if (!ReadStreamHeader(src, header) || !StreamMethodKnown(header) || header.size > max_size ||
+      header.payload > src.left())
+    return 0;
+  std::unique_ptr<StreamDecoder> decoder = NewStreamDecoder(header);
+  if (!decoder) return 0;
+  Long old_size, old_pos;
+  src.limit(old_size, old_pos, header.payload);
+  xxHash32 hash;
+  Bool whole = decoder->start(src, header.size);
+  Byte piece[HashPiece];
+  for (Long made = 0; whole && made < header.size;) {
+    Long got = decoder->decode(piece, header.size - made < HashPiece ? header.size - made : HashPiece);
+    if (got <= 0) whole = false;
+    else hash.update(piece, Int(got));
+    made += got;
+  }
+  whole = whole && decoder->finish() > 0;
+  src.unlimit(old_size, old_pos);
+  return whole ? hash.hash() : 0;
 }
 
 Bool Compress(File &src, File &dest, UInt method, Int level, Bool multi_threaded) {

@@ -78,6 +78,10 @@ Bool ArchiveCompress(File &src, File &dest, UInt method, Int level = 0, Bool mul
 // payload that runs past src's size, bad payload data, LZHAM or a recorded size beyond
 // max_size; dest may then hold part of the data.
 Bool ArchiveDecompress(File &src, File &dest, Bool memory, Long max_size);
+// The xxHash32 of the data ArchiveDecompress would make from the stream at src's position,
+// decoded and hashed piece by piece, so that the data is never held whatever its size; 0 where
+// ArchiveDecompress would fail. src's position is then somewhere inside the stream.
+UInt ArchiveDataHash(File &src, Long max_size);
 
 // The program's front-end: the archive front-end's functions in the tutorial program, the
 // editor front-end's (EditorCompress.h) in the editor, where method is an

@@ -318,7 +318,7 @@ void PakCreator::processFile(Int i, PakWorkerBuffer &buffer) {
   Bool hash = flags_ & PAK_SET_HASH && !f.data_hash;
   Bool compress = compressible(e) && f.data_size <= PakAheadMost;
   if (AtomicGet(failed_) || stopRequested() || (!hash && !compress)) return markDone(e);
-  Long need = compress || f.flags & PAK_FILE_COMPRESSED ? Long(f.data_size) : 0;
+  Long need = compress ? Long(f.data_size) : 0;  // hashing reads the data as a stream
   if (!reserve(i, need, buffer)) return markDone(e);
   File *src = openSource(e, buffer.source);
   if (!src) {
@@ -328,15 +328,7 @@ void PakCreator::processFile(Int i, PakWorkerBuffer &buffer) {
     return markDone(e);
   }
   if (hash) {
-    UInt h;
-    if (f.flags & PAK_FILE_COMPRESSED) {
-      Bool ok = buffer.scratch.writeMem(PakScratchBlock) && ArchiveDecompress(*src, buffer.scratch, false, f.data_size) &&
-                buffer.scratch.pos(0);
-      h = ok ? buffer.scratch.xxHash32() : 0;
-      buffer.scratch.del();
-    } else {
-      h = src->xxHash32();
-    }
+    UInt h = f.flags & PAK_FILE_COMPRESSED ? ArchiveDataHash(*src, f.data_size) : src->xxHash32();
     if (h) {
       f.data_hash = h;
       AtomicSet(header_changed_, 1);

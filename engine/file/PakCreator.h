@@ -82,8 +82,7 @@ struct PakCreateEntry {
 };
 
 struct PakWorkerBuffer {
-  File source;   // reads an entry's data
-  File scratch;  // decompressed data to hash
+  File source;  // reads an entry's data
   Str error;
   SyncEvent wake;
 };

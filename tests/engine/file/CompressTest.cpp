@@ -18,6 +18,7 @@
 #include "file/File.h"
 #include "file/LZHAMCodec.h"
 #include "file/Pak.h"
+#include "hash/XXHash.h"
 #include "math/Random.h"
 #include "math/Vec2.h"
 #include "string/Str.h"
@@ -185,6 +186,8 @@ TEST(CompressStream, EveryMethodRoundTrips) {
         EXPECT_TRUE(Decompressed(stream, out, memory, Long(in.data.size())));
         EXPECT_EQ(out, in.data);
       }
+      File hashed(stream.data(), Int(stream.size()));
+      EXPECT_EQ(ArchiveDataHash(hashed, Long(in.data.size())), xxHash32Mem(in.data.data(), Int(in.data.size())));
       // Followed by other bytes, the source stops right after the stream.
       Bytes tail = Join(stream, {0xEE});
       File src(tail.data(), Int(tail.size())), dest;
@@ -448,12 +451,15 @@ TEST(CompressStream, DamagedStreamsFail) {
   cases.push_back({"4 GiB - 1 recorded", Join({0, COMPRESS_LZ4, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 2, 0, 0, 0}, {0x10, 0x41})});
   cases.push_back({"4 GiB - 1 stored", Join({0, COMPRESS_NONE, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0xFF, 0xFF, 0xFF, 0xFF}, {1})});
   cases.push_back({"header cut short", {0, COMPRESS_ZLIB, 0x80}});
-  for (const auto &[what, stream] : cases)
+  for (const auto &[what, stream] : cases) {
     for (Bool memory : {false, true}) {
       SCOPED_TRACE(what + (memory ? " into memory" : ""));
       Bytes out;
       EXPECT_FALSE(Decompressed(stream, out, memory, memory ? 1000 : CompressMaxSize));
     }
+    File src(stream.data(), Int(stream.size()));
+    EXPECT_EQ(ArchiveDataHash(src, CompressMaxSize), 0u) << what;
+  }
   // A recorded size above the caller's limit is refused before the block is made.
   Bytes good = Compressed(data, COMPRESS_ZLIB);
   File src(good.data(), Int(good.size())), dest;

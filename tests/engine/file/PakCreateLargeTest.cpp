@@ -1,12 +1,15 @@
 // Archive entries above what workers compress ahead: the writer compresses them straight into
 // the archive. The stored bytes are the stream Compress makes, ciphered entries read back, data
 // that does not shrink is stored as it is (the file cut to its end), and creation does not hold
-// the entry. What is written goes to the disk as it comes, and all of it before the rename.
+// the entry, nor the data of a stream it hashes. What is written goes to the disk as it comes,
+// and all of it before the rename.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "PakCreateSupport.h"
+#include "hash/XXHash.h"
+#include "memory/Memb.h"
 #include "support/PeakMemory.h"
 
 using namespace XN;
@@ -95,6 +98,53 @@ TEST(PakCreateLarge, CreationDoesNotHoldTheEntry) {
   Byte last;
   EXPECT_TRUE(f.get(last));
   EXPECT_EQ(f.decodeError(), nullptr);
+}
+
+// Records that are already compressed streams are hashed as their data decodes: neither the data
+// nor a charge for it is held. A stream whose payload makes less than its header claims gets no
+// hash, and the creation stores it as it came.
+TEST(PakCreateLarge, CompressedRecordsHashAsTheyDecode) {
+  TempFolder tmp;
+  const Long size = 64 * LargeMiB;
+  Bytes whole, lying;
+  UInt want;
+  {
+    Bytes data = LargeData(size_t(size), false);
+    want = xxHash32Mem(data.data(), Int(size));
+    whole = LargePacked(data);
+    // Half the data under a header that names all of it (both sizes take 4 bytes after the
+    // kind and method bytes).
+    data.resize(data.size() / 2);
+    lying = LargePacked(data);
+    ASSERT_EQ(VarUIntSize(UInt(size)), VarUIntSize(UInt(size / 2)));
+    Int at = 2;
+    PutVarUIntMem(UInt(size), lying.data(), at);
+  }
+  Memb<PakFileData> records;
+  for (auto [name, stream] : {std::pair{u"whole.txt", &whole}, std::pair{u"lying.txt", &lying}}) {
+    PakFileData &r = records.New();
+    r.name = name;
+    r.data.writeMem();
+    r.data.put(stream->data(), Int(stream->size()));
+    r.compressed = true;
+  }
+  FixedCreateCalls calls;
+  calls.processors = 2;
+  UsingCreateCalls using_calls(calls);
+  ULong start = ResetPeakMemory();
+  Pak pak, back;
+  Str error;
+  ASSERT_TRUE(pak.create(Memp<PakFileData>(records), Name(tmp / "h.pak"), PAK_SET_HASH, nullptr, COMPRESS_ZLIB, 6, &error, nullptr))
+      << Narrow(error);
+  if (PeakMemoryMeasured) EXPECT_LT(Long(PeakMemory()) - Long(start), 16 * 1024) << "KiB, for entries of 64 MiB";
+  EXPECT_LT(calls.peak.load(), 4 * LargeMiB);  // the codecs' working memory, no entry
+  ASSERT_TRUE(back.load(Name(tmp / "h.pak")));
+  const PakFile &w = *back.find(u"whole.txt"), &l = *back.find(u"lying.txt");
+  EXPECT_EQ(w.data_hash, want);
+  EXPECT_EQ(l.data_hash, 0u);
+  EXPECT_EQ(w.data_size, UInt(size));
+  EXPECT_EQ(l.data_size, UInt(size));
+  EXPECT_EQ(l.data_size_compressed, UInt(lying.size()));
 }
 
 // Creation hands what it wrote to the disk in steps as it goes, so the sync at the end waits for
