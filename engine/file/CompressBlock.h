@@ -1,9 +1,9 @@
 #pragma once
-// The frame of the block compression methods (Snappy, RLE, LZ4): the whole input is taken as
-// one contiguous run and the whole output made in one. A memory File read without a cipher is
-// used in place; an owned memory block written without a cipher with room at its position
-// (the archive entry being opened) receives the output directly; anything else goes through
-// temporary buffers, on the stack up to 64 KiB. Everything taken is freed on every path.
+// The frame of the block compression methods (RLE and LZ4 encoding, Snappy and LZ4 decoding):
+// the whole input is taken as one contiguous run and the whole output made in one. A memory
+// File read without a cipher is used in place; an owned memory block written without a cipher
+// with room at its position (the archive entry being opened) receives the output directly;
+// anything else goes through temporary buffers, on the stack up to 64 KiB. Everything taken is freed on every path.
 // Before room is taken for an output larger than DecompressRoomPerByte bytes per payload byte
 // (CompressMethods.h), the payload's own tokens must make the expected size, so a size that
 // was only claimed takes no memory beyond that.

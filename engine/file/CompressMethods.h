@@ -8,10 +8,11 @@
 //
 // The streaming methods (zlib, LZMA, RLE) work through fixed pieces and never hold the whole
 // data; their decompressors are the incremental decoders of StreamDecoder.h run to the end,
-// writing straight into dest when it is an owned memory block. The block methods (Snappy,
-// LZ4) hold their input and output whole (their incremental decoders, for reading archive
-// entries, do not); they read a memory block in place and, when dest is an owned memory block
-// with room at its position, write straight into it. They refuse a payload that runs past
+// writing straight into dest when it is an owned memory block. Snappy compression reads its
+// source 64 KiB at a time and writes the block as the library makes it. The block methods
+// (Snappy and LZ4 decompression, LZ4 compression) hold their input and output whole (the
+// incremental decoders, for reading archive entries, do not); they read a memory block in place
+// and, when dest is an owned memory block with room at its position, write straight into it. They refuse a payload that runs past
 // src's size and an output that would not fit one allocation before taking room for the
 // output; a size above DecompressRoomPerByte bytes per payload byte is taken only once the
 // payload's tokens are seen to make exactly it. RLE compression holds its input and output
@@ -70,7 +71,8 @@ Bool ZlibDecompress(File &src, File &dest, Long payload_size, Long size);
 Bool LZMACompress(File &src, File &dest, Int level, Bool multi_threaded, Bool end_marker = true);
 Bool LZMADecompress(File &src, File &dest, Long payload_size, Long size);
 
-// One Snappy block of the whole data; its own length field must equal size.
+// One Snappy block of the whole data, made through bounded pieces; its own length field must
+// equal size.
 Bool SnappyCompress(File &src, File &dest);
 Bool SnappyDecompress(File &src, File &dest, Long payload_size, Long size);
 

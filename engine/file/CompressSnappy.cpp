@@ -1,16 +1,74 @@
-// Snappy through the library's C interface: one block of the whole data, read piece by piece by
-// a decoder of our own; or the editor's frames of independent blocks.
+// Snappy: one block of the whole data, made by the library from the source read 64 KiB at a time
+// and read piece by piece by a decoder of our own; or the editor's frames of independent blocks.
 #include <snappy-c.h>
+#include <snappy-sinksource.h>
+#include <snappy.h>
 
 #include "file/CompressBlock.h"
 #include "file/CompressFrames.h"
 #include "file/CompressMethods.h"
+#include "file/File.h"
 #include "file/StreamDecoder.h"
 
 namespace XN {
-static Long SnappyBound(Long n) { return Long(snappy_max_compressed_length(size_t(n))); }
+namespace {
+// The rest of a File as the library's source: in place from a memory block, else read through a
+// 64 KiB piece. The library compresses its input in independent 64 KiB fragments, so the block
+// it makes is the one it makes from the whole data in memory, and no more than a fragment of the
+// input is held. A read that fails hands out zeros for the rest, so that the library still ends,
+// and leaves the source not whole.
+class SnappyFileSource final : public snappy::Source {
+ public:
+  explicit SnappyFileSource(File &src) : src_(src), left_(src.left() > 0 ? src.left() : 0) {
+    in_place_ = src.memRun(left_) != nullptr;
+    piece_.start(src);
+  }
+  size_t Available() const override { return size_t(left_); }
+  const char *Peek(size_t *n) override {
+    const Byte *at = nullptr;
+    Long count = left_;
+    if (in_place_) {
+      at = src_.memRun(left_);
+    } else if (whole_ && piece_.fill(1)) {
+      at = piece_.data();
+      count = piece_.unread();
+    } else {
+      whole_ = false;
+      at = Zeros;
+      count = left_ < Long(sizeof(Zeros)) ? left_ : Long(sizeof(Zeros));
+    }
+    *n = size_t(count);
+    return reinterpret_cast<const char *>(at);
+  }
+  void Skip(size_t n) override {
+    left_ -= Long(n);
+    if (in_place_) src_.pos(src_.pos() + Long(n));
+    else if (whole_) piece_.take(Int(n));
+  }
+  Bool whole() const { return whole_; }
 
-static Long SnappyEncode(const Byte *in, Long n, Byte *out, Long capacity, Int) {
+ private:
+  static constexpr Byte Zeros[4096] = {};
+  File &src_;
+  Long left_;
+  Bool in_place_ = false, whole_ = true;
+  PayloadPiece piece_;
+};
+
+// The block written to a File as the library makes it; after a failed write nothing more is.
+class SnappyFileSink final : public snappy::Sink {
+ public:
+  explicit SnappyFileSink(File &dest) : dest_(dest) {}
+  void Append(const char *bytes, size_t n) override { ok_ = ok_ && dest_.put(bytes, Int(n)); }
+  Bool ok() const { return ok_; }
+
+ private:
+  File &dest_;
+  Bool ok_ = true;
+};
+}  // namespace
+
+static Long SnappyEncode(const Byte *in, Long n, Byte *out, Long capacity) {
   size_t made = size_t(capacity);
   if (snappy_compress(reinterpret_cast<const char *>(in), size_t(n), reinterpret_cast<char *>(out), &made) != SNAPPY_OK)
     return -1;
@@ -34,12 +92,17 @@ static Bool SnappyDecode(const Byte *in, Long n, Byte *out, Long size) {
   return snappy_uncompress(data, size_t(n), reinterpret_cast<char *>(out), &length) == SNAPPY_OK && Long(length) == size;
 }
 
-Bool SnappyCompress(File &src, File &dest) { return BlockEncode(src, dest, SnappyBound, SnappyEncode, 0); }
+Bool SnappyCompress(File &src, File &dest) {
+  SnappyFileSource source(src);
+  SnappyFileSink sink(dest);
+  snappy::Compress(&source, &sink);
+  return source.whole() && sink.ok();
+}
 
 Bool SnappyDecompress(File &src, File &dest, Long payload_size, Long size) {
   return BlockDecode(src, dest, payload_size, size, SnappyMeasure, SnappyDecode);
 }
-static Long SnappyFrameEncode(void *, const Byte *in, Int n, Byte *out, Long capacity) { return SnappyEncode(in, n, out, capacity, 0); }
+static Long SnappyFrameEncode(void *, const Byte *in, Int n, Byte *out, Long capacity) { return SnappyEncode(in, n, out, capacity); }
 
 Bool SnappyFramesCompress(File &src, File &dest) { return FramesEncode(src, dest, SnappyFrameMost, SnappyFrameEncode, nullptr); }
 

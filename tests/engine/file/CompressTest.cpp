@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <lzma.h>
+#include <snappy-c.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "file/CompressMethods.h"
 #include "file/File.h"
 #include "file/LZHAMCodec.h"
+#include "file/StreamDecoder.h"
 #include "file/Pak.h"
 #include "hash/XXHash.h"
 #include "math/Random.h"
@@ -238,6 +240,15 @@ TEST(CompressStream, LongStreamsInBoundedMemory) {
     GeneratedRoundTrip([&](File &src, File &dest) { return Compress(src, dest, method, 1); },
                        [](File &src, File &dest) { return Decompress(src, dest, false, CompressMaxSize); }, MiB);
   }
+  // Snappy's whole-stream decompression holds its output; its incremental decoder (the one
+  // archive entries are read through) does not.
+  GeneratedRoundTrip([&](File &src, File &dest) { return Compress(src, dest, COMPRESS_SNAPPY); },
+                     [](File &src, File &dest) {
+                       StreamHeader header;
+                       return ReadStreamHeader(src, header) &&
+                              DecodeWhole(*NewSnappyDecoder(), src, dest, header.payload, header.size);
+                     },
+                     8 * MiB);
 }
 
 // An archive entry whose record and stream both claim 0x7FFFFFF0 bytes over the few bytes of
@@ -405,6 +416,28 @@ TEST(CompressStream, PayloadsReadByOtherDecoders) {
   Bytes ours = Join({0, COMPRESS_LZMA, 0xE0, 0xA7, 0x12}, {Byte(payload.size()), Byte(payload.size() >> 8), Byte(payload.size() >> 16), 0});
   EXPECT_TRUE(Decompressed(Join(ours, payload), out));
   EXPECT_EQ(out, text);
+}
+
+// Snappy compresses its source a piece at a time, in place from memory or read from a disk
+// File: the block is the one the library makes from the whole data at once.
+TEST(CompressStream, SnappyBlockIsTheLibrarys) {
+  TempFolder tmp;
+  for (size_t n : {size_t(3), size_t(65536), size_t(65537), size_t(300007)}) {
+    Bytes data = Join(TextBytes(n / 2), RandomBytes(n - n / 2, n));
+    Bytes block(snappy_max_compressed_length(n));
+    size_t made = block.size();
+    ASSERT_EQ(snappy_compress(reinterpret_cast<const char *>(data.data()), n, reinterpret_cast<char *>(block.data()), &made), SNAPPY_OK);
+    block.resize(made);
+    WriteBytes(tmp / "data", data);
+    File disk, dest;
+    ASSERT_TRUE(disk.read(Name(tmp / "data")));
+    dest.writeMem();
+    ASSERT_TRUE(Compress(disk, dest, COMPRESS_SNAPPY));
+    Bytes from_memory = Compressed(data, COMPRESS_SNAPPY), from_disk = Contents(dest);
+    EXPECT_TRUE(from_disk == from_memory) << n;
+    size_t header = from_memory.size() - made;  // kind, method, size, payload size
+    EXPECT_TRUE(Bytes(from_memory.begin() + Long(header), from_memory.end()) == block) << n;
+  }
 }
 
 TEST(CompressStream, BlockDecoderFillsAnExactBlockInPlace) {
