@@ -31,12 +31,35 @@ static Bool ZlibDeflate(z_stream &stream, File &src, File &dest) {
   }
 }
 
+namespace {
+// A thread's deflate state, kept from one compression to the next at the same level: an archive
+// of many small entries then allocates zlib's working memory (about 268 KiB, which the allocator
+// would give back and take again, page by page) once per worker instead of once per entry.
+// deflateReset leaves the state as deflateInit makes it, so the bytes are the same.
+class ZlibEncoder {
+ public:
+  ~ZlibEncoder() {
+    if (level_) deflateEnd(&stream_);
+  }
+  // The state ready for a new stream at the level (1-9), or null when zlib cannot make one.
+  z_stream *ready(Int level) {
+    if (level_ == level && deflateReset(&stream_) == Z_OK) return &stream_;
+    if (level_) deflateEnd(&stream_);
+    stream_ = z_stream{};
+    level_ = deflateInit(&stream_, level) == Z_OK ? level : 0;
+    return level_ ? &stream_ : nullptr;
+  }
+
+ private:
+  z_stream stream_{};
+  Int level_ = 0;  // 0: no state
+};
+thread_local ZlibEncoder ThreadEncoder;
+}  // namespace
+
 Bool ZlibCompress(File &src, File &dest, Int level) {
-  z_stream stream{};
-  if (deflateInit(&stream, level < 1 ? 1 : level > 9 ? 9 : level) != Z_OK) return false;
-  Bool done = ZlibDeflate(stream, src, dest);
-  deflateEnd(&stream);
-  return done;
+  z_stream *stream = ThreadEncoder.ready(level < 1 ? 1 : level > 9 ? 9 : level);
+  return stream && ZlibDeflate(*stream, src, dest);
 }
 
 constexpr Int ZlibInPiece = 65536;

@@ -372,6 +372,25 @@ TEST(CompressStream, OlderStreamForm) {
   EXPECT_FALSE(Decompressed(snappy, out));
 }
 
+// Compressions one after another on a thread, at changing levels, each make the payload zlib
+// makes for that level alone.
+TEST(CompressStream, ZlibPayloadsOneAfterAnother) {
+  const size_t header = 2 + 3 + 4;  // kind, method, var-uint of the size, payload size
+  Bytes text = TextBytes(300000), runs = RunBytes(200000, 7);
+  struct Step {
+    const Bytes *data;
+    Int level;
+  } steps[] = {{&text, 6}, {&runs, 6}, {&text, 6}, {&text, 1}, {&runs, 9}, {&text, 6}};
+  for (const Step &s : steps) {
+    SCOPED_TRACE(s.level);
+    Bytes stream = Compressed(*s.data, COMPRESS_ZLIB, s.level), alone(compressBound(uLong(s.data->size())));
+    uLongf made = uLongf(alone.size());
+    ASSERT_EQ(compress2(alone.data(), &made, s.data->data(), uLong(s.data->size()), s.level), Z_OK);
+    alone.resize(made);
+    EXPECT_TRUE(Bytes(stream.begin() + header, stream.end()) == alone);
+  }
+}
+
 TEST(CompressStream, PayloadsReadByOtherDecoders) {
   Bytes text = TextBytes(300000);
   Bytes zlib = Compressed(text, COMPRESS_ZLIB, 9);
