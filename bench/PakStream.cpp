@@ -1,13 +1,13 @@
 // Archives against zip and tar over the same files, run by bench/PakStream.sh (which also takes
-// each side's memory peak with /usr/bin/time): one large generated file (1 GiB by default) read
-// from a zlib archive entry next to `unzip -p` of the same file deflated by zip at the same
-// level, and created next to `zip`; 10,000 small files created and read, stored and with zlib,
-// next to `tar` (plain and gzip).
+// each side's memory peak with /usr/bin/time; our in-process runs report theirs as the counter
+// peak_MiB): one large generated file (1 GiB by default) read from a zlib archive entry next to
+// `unzip -p` of the same file deflated by zip at the same level, and created next to `zip`;
+// 10,000 small files created and read, stored and with zlib, next to `tar` (plain and gzip).
 //
 // The data lives in a folder under /tmp made by `bench_PakStream --prepare` and removed by
 // `--clean`; the benchmarks skip when it is missing. `--read ARCHIVE` and `--create SOURCE
-// ARCHIVE none|zlib` do one read or creation alone, so that the script can measure its process. XN_PAK_STREAM_DIR names another folder,
-// XN_PAK_STREAM_MIB the large file's size.
+// ARCHIVE none|zlib` do one read or creation alone, so that the script can measure its process.
+// XN_PAK_STREAM_DIR names another folder, XN_PAK_STREAM_MIB the large file's size.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchPeakMemory.h"
 #include "file/Compress.h"
 #include "file/File.h"
 #include "file/Pak.h"
@@ -118,14 +119,24 @@ Long ReadEntries(const Pak &pak, Byte *buffer, Int step) {
   return total;
 }
 
+// The most any one run raised the peak resident memory, in MiB, as the counter peak_MiB.
+template <typename Run> void RunWithPeak(benchmark::State &state, Run run) {
+  double most = 0;
+  for (auto _ : state) {
+    double peak = BenchPeakMiB(run);
+    if (peak > most) most = peak;
+  }
+  state.counters["peak_MiB"] = most;
+}
+
 void BM_LargeRead(benchmark::State &state) {
   if (!Ready(state)) return;
   std::vector<Byte> buffer(1 << 20);
-  for (auto _ : state) {
+  RunWithPeak(state, [&] {
     Pak pak;
     if (!pak.load(EngineName(At("large.pak"))) || ReadEntries(pak, buffer.data(), Int(buffer.size())) != LargeBytes())
       state.SkipWithError("reading the archive failed");
-  }
+  });
   state.SetBytesProcessed(state.iterations() * LargeBytes());
 }
 
@@ -138,12 +149,12 @@ void BM_LargeUnzip(benchmark::State &state) {
 
 void BM_LargeCreate(benchmark::State &state) {
   if (!Ready(state)) return;
-  for (auto _ : state) {
+  RunWithPeak(state, [&] {
     Pak pak;
     if (!pak.create(EngineName(At("large.bin")), EngineName(At("made.pak")), 0, nullptr, nullptr, COMPRESS_ZLIB, Level, nullptr,
                     nullptr, nullptr))
       state.SkipWithError("creation failed");
-  }
+  });
   state.SetBytesProcessed(state.iterations() * LargeBytes());
 }
 
@@ -160,12 +171,12 @@ void BM_LargeZip(benchmark::State &state) {
 void BM_SmallCreate(benchmark::State &state) {
   if (!Ready(state)) return;
   Bool zlib = state.range(0);
-  for (auto _ : state) {
+  RunWithPeak(state, [&] {
     Pak pak;
     if (!pak.create(EngineName(At("small")), EngineName(At("made.pak")), 0, nullptr, nullptr, zlib ? COMPRESS_ZLIB : COMPRESS_NONE,
                     Level, nullptr, nullptr, nullptr))
       state.SkipWithError("creation failed");
-  }
+  });
   state.SetBytesProcessed(state.iterations() * SmallBytes());
 }
 
@@ -181,12 +192,12 @@ void BM_SmallRead(benchmark::State &state) {
   if (!Ready(state)) return;
   std::vector<Byte> buffer(1 << 16);
   Long bytes = SmallBytes();
-  for (auto _ : state) {
+  RunWithPeak(state, [&] {
     Pak pak;
     if (!pak.load(EngineName(At(state.range(0) ? "small-zlib.pak" : "small.pak"))) ||
         ReadEntries(pak, buffer.data(), Int(buffer.size())) != bytes)
       state.SkipWithError("reading the archive failed");
-  }
+  });
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 
