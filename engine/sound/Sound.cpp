@@ -1,12 +1,18 @@
 #include "sound/Sound.h"
 
 #include "base/Installed.h"
+#include "sound/SoundCore.h"
 #include "sound/SoundLibraries.h"
 
 namespace XN {
 namespace {
 constinit Installed<SoundCalls> SoundInstalled;
 }  // namespace
+
+Bool SoundCalls::init() { return SoundCoreInit(); }
+void SoundCalls::shut() { SoundCoreShut(); }
+void SoundCalls::threadWake() { SoundCoreWake(); }
+void SoundCalls::speedChanged() { SoundCoreSpeedChanged(); }
 
 void SoundCallsSet(SoundCalls *calls) { SoundInstalled.use(calls); }
 

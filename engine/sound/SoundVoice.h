@@ -2,14 +2,18 @@
 // SoundVoice: the sound core's record of one playing sound, and the core's state that sound
 // handles (Sound) reach: the started flag, the list of records and the lock that guards it.
 //
-// So far the record holds the settings a handle gives a sound and the flags a handle reads; the
-// stream, the output buffer and the sound thread that plays them, ranks them and removes
-// released records are not built yet. The main thread creates, copies and releases records under
-// SoundVoiceLock; `changes` is shared with the sound thread and only changed atomically: a value
-// is stored before its bit is set.
+// A record holds the settings a handle gives a sound, the flags a handle reads, its stream and,
+// while it is audible, its output buffer. The main thread creates, copies and releases records
+// under SoundVoiceLock; the sound thread (SoundCore.h) ages, ranks and removes them under the
+// same lock, and refills the audible ones' buffers without it. `changes`, `time` and `fade` are
+// shared with the sound thread and only changed atomically: a value is stored before its bit is
+// set.
+#include <memory>
+
 #include "base/Types.h"
 #include "math/Vec.h"
 #include "memory/Memx.h"
+#include "sound/SoundBuffer.h"
 #include "sound/SoundVolume.h"
 #include "string/Str.h"
 #include "base/Atomic.h"
@@ -26,33 +30,68 @@ enum SOUND_CHANGE : Int {
   SOUND_CHANGE_TIME = 0x040,          // time was set
   SOUND_CHANGE_TIME_SETTING = 0x080,  // time is being set (raised before the value is stored)
   SOUND_CHANGE_DELETE = 0x100,        // the handle let go: the next pass removes the record
+  SOUND_CHANGE_AUTO_DELETE = 0x200,   // no handle: the record goes when the sound ends
 };
 
+class SoundStream;
+
 struct SoundVoice {
-  Bool playing = false;   // should be heard and advance
-  Bool loop = false;      // wraps at the end of the stream
-  Bool is3D = false;      // positioned in 3D
-  Bool finished = false;  // ended or stopped; never plays again
+  Bool playing = false;       // should be heard and advance
+  Bool started = false;       // its buffer was filled and plays
+  Bool loop = false;          // wraps at the end of the stream
+  Bool is3D = false;          // positioned in 3D
+  Bool streamOpened = false;  // the stream was opened, or its opening tried
+  Bool finished = false;      // ended or stopped; never plays again
+  Byte lastHalf = 255;        // the buffer half written last; 255: none
+  Byte endCountdown = 0;      // halves of silence still to play after the stream's end
   Byte group = SOUND_GROUP_FX;
-  Int changes = 0;        // SOUND_CHANGE bits, atomic
-  Flt volume = 1;         // 0..1
-  Flt speed = 1;          // >= 0, 1 = normal
-  Flt range = 1;          // 3D distance within which the sound is at full volume
-  Flt time = 0;           // playback position in seconds
-  Flt fade = 1;           // 0..1
-  Flt fadeSpeed = 0;      // fade change per second
+  Long rawPos = 0;            // byte of the stream written next; negative: leading silence
+  Int changes = 0;            // SOUND_CHANGE bits, atomic
+  Flt volume = 1;             // 0..1
+  Flt speed = 1;              // >= 0, 1 = normal
+  Flt actualSpeed = 1;        // speed, times the time speed for the effect and user groups
+  Flt range = 1;              // 3D distance within which the sound is at full volume
+  Flt time = 0;               // playback position in seconds
+  Flt fade = 1;               // 0..1
+  Flt fadeSpeed = 0;          // fade change per second
+  Flt priority = -1;          // audibility, computed by each pass
   Vec pos{0, 0, 0}, vel{0, 0, 0};
-  Str name;               // the sound's file name
+  Str name;                   // the sound's file name
+  std::unique_ptr<SoundStream> stream;  // the decoder, opened on first use
+  SoundBuffer buffer;                   // the output buffer while audible
+
+  SoundVoice();
+  ~SoundVoice();  // stops
+  SoundVoice(const SoundVoice &) = delete;
+  SoundVoice &operator=(const SoundVoice &) = delete;
 
   // Gives this record src's settings as the handle's setters would: each value that the sound
   // thread applies raises its change bit when it differs from this record's, after all are stored.
   void copySettings(const SoundVoice &src);
   void release() { AtomicSetBits(changes, SOUND_CHANGE_DELETE); }
+
+  // The values of a new record, keeping streamOpened, finished and changes.
+  void reset();
+  // Ends the sound: finished, buffer released, stream closed, fields reset; an auto-delete
+  // record is marked for removal.
+  void stop();
+  // Opens the stream by name on first use (outside any lock; the first opener of two racing
+  // threads wins); an empty stream when that fails.
+  SoundStream &getStream();
+  // speed, times the time speed for the effect and user groups.
+  Flt computeSpeed() const;
+  // One pass's ageing by dt seconds: the fade, the release, the priority. False when the
+  // record is to be removed.
+  Bool update(Flt dt);
 };
 
 // Set while the sound system runs (from its start to its shut-down); handles touch no record
 // while it is clear.
 extern Bool SoundInitialised;
 extern SyncLock SoundVoiceLock;        // guards SoundVoices and the creation of records
+extern SyncLock SoundStreamLock;       // guards a record's stream swap and its deletion
+// Priority added per group, and to a record whose buffer plays.
+extern Flt SoundGroupBonus[4];
+extern Flt SoundPlayingBonus;
 extern Memx<SoundVoice> SoundVoices;  // every record, in blocks of 32
 }  // namespace XN
