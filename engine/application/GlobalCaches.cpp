@@ -15,6 +15,7 @@
 #include "image/ImagePtr.h"
 #include "mesh/MaterialPtr.h"
 #include "mesh/MeshPtr.h"
+#include "physics/PhysBody.h"
 #include "physics/PhysicsMaterial.h"
 #include "shader/Shader.h"
 #include "sound/SoundCache.h"
@@ -43,6 +44,7 @@ constexpr ExistingCache Existing[] = {
     {CACHE_ANIMATION, &Animations},
     {CACHE_MESH, &Meshes},
     {CACHE_PHYS_MATERIAL, &PhysMtrls},
+    {CACHE_PHYS_BODY, &PhysBodies},
 };
 
 constexpr _Cache *Find(GLOBAL_CACHE id) {

@@ -80,7 +80,7 @@ class Actor {
   // exist), then with the overload's text.
   Actor &create(const PhysPart &part, Flt density = 1, const Vec &scale = Vec(1, 1, 1), Bool kinematic = false);
   // A body that cannot be made stops with the part report of its last hull or mesh part first
-  // (the body's file name empty: bodies are not named yet), then with the overload's text.
+  // (with the body's file name when the "PhysBody" cache holds it), then with the overload's text.
   Actor &create(const PhysBody &phys, Flt density = 1, const Vec &scale = Vec(1, 1, 1), Bool kinematic = false);
 
   // An empty list succeeds with no actor. A shape of kind none succeeds with no actor; the

@@ -18,9 +18,10 @@ constexpr CChar8 CreateFailure[] = "Can't create actor:\nActor.create(";
 
 CChar8 *Available(Bool yes) { return yes ? "Yes\n" : "No\n"; }
 
-// Ends the program naming which forms of a hull or mesh part's mesh exist (the body's file name
-// stays empty: bodies are not named yet); other parts return.
-void PartReport(const PhysPart &part) {
+// Ends the program naming which forms of a hull or mesh part's mesh exist and the file of the
+// body it belongs to (empty for a part alone or a body the "PhysBody" cache does not hold);
+// other parts return.
+void PartReport(const PhysPart &part, const PhysBody *body = nullptr) {
   if (part.type != PHYS_CONVEX && part.type != PHYS_MESH) return;
   const PhysMesh *m = part.mesh;
   Str text = "Can't create actor from ";
@@ -33,7 +34,9 @@ void PartReport(const PhysPart &part) {
   text += Available(m && m->bvh);
   text += "PhysX Mesh Available: ";
   text += Available(m && (part.type == PHYS_CONVEX ? m->convex != nullptr : m->tri_mesh != nullptr));
-  text += "PhysBody file: \"\"";
+  text += "PhysBody file: \"";
+  text += Str(body ? PhysBodies.name(body) : nullptr);
+  text += "\"";
   ErrorExit(text);
 }
 
@@ -115,7 +118,7 @@ Actor &Actor::create(const PhysPart &part, Flt density, const Vec &scale, Bool k
 Actor &Actor::create(const PhysBody &phys, Flt density, const Vec &scale, Bool kinematic_body) {
   if (!tryCreate(phys, density, scale, kinematic_body)) {
     if (Physics.created())
-      for (Int i = phys.parts.elms(); --i >= 0;) PartReport(phys.parts[i]);
+      for (Int i = phys.parts.elms(); --i >= 0;) PartReport(phys.parts[i], &phys);
     Str text = PartsFailure("PhysBody &phys, Flt density, C Vec &scale, Bool kinematic);", density, scale, kinematic_body);
     text += "\nphys = \"\"";
     CreateFailed(text);

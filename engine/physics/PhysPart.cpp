@@ -11,7 +11,6 @@
 namespace XN {
 
 namespace {
-constexpr UInt PhysCookFlag = VERTEX_POSITION | TRI_VERTICES | QUAD_VERTICES;
 
 // Hulls and meshes: their geometry changed by edit and cooked again into the part.
 template <typename Edit> Bool PhysRecook(PhysPart &part, Edit edit) {
@@ -94,8 +93,16 @@ Bool PhysPart::createMeshTry(const MeshBase &src, Bool keep_face_remap) {
   return PhysCook(*this, src, PHYS_MESH, 1, false, keep_face_remap);
 }
 
-Bool PhysPart::createConvexTry(const MeshLod &lod, Flt d, Bool mesh_is_hull) { return createConvexTry(MeshBase().create(lod, PhysCookFlag, false), d, mesh_is_hull); }
-Bool PhysPart::createMeshTry(const MeshLod &lod, Bool keep_face_remap) { return createMeshTry(MeshBase().create(lod, PhysCookFlag, false), keep_face_remap); }
+MeshBase &PhysCookMerge(MeshBase &mesh, const MeshLod &lod) { return mesh.create(lod, VERTEX_POSITION | TRI_VERTICES | QUAD_VERTICES, false); }
+
+Bool PhysPart::createConvexTry(const MeshLod &lod, Flt d, Bool mesh_is_hull) {
+  MeshBase mesh;
+  return createConvexTry(PhysCookMerge(mesh, lod), d, mesh_is_hull);
+}
+Bool PhysPart::createMeshTry(const MeshLod &lod, Bool keep_face_remap) {
+  MeshBase mesh;
+  return createMeshTry(PhysCookMerge(mesh, lod), keep_face_remap);
+}
 
 PhysPart &PhysPart::createConvex(const MeshBase &src, Flt d, Bool mesh_is_hull) {
   if (!createConvexTry(src, d, mesh_is_hull)) PhysCookFailed(PHYS_CONVEX);

@@ -42,6 +42,9 @@ struct OBox;
 class Str;
 struct Tube;
 
+// The merge of a level's visible parts that cooking takes: positions and faces only.
+MeshBase &PhysCookMerge(MeshBase &mesh, const MeshLod &lod);
+
 struct PhysPart {
   Flt density = 0;  // 1 for triangle meshes
   Shape shape;      // shape parts
@@ -107,5 +110,10 @@ struct PhysPart {
   Bool load(File &f);
   Bool save(const Str &name) const;
   Bool load(const Str &name);
+  // load, stopping the program with "Can't load Physical Body \"name\"" when it fails.
+  void loadOrExit(const Str &name);
+
+  // Exchanges the two parts' contents (the mesh references with them).
+  PhysPart &swap(PhysPart &other);
 };
 }  // namespace XN

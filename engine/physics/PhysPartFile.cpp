@@ -3,17 +3,17 @@
 // checked against the bytes left before allocating; the MeshBase body checks its own counts.
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "file/File.h"
 #include "mesh/MeshBase.h"
 #include "mesh/MeshFile.h"
+#include "physics/PhysBody.h"
+#include "physics/PhysFileMagic.h"
 #include "physics/PhysPart.h"
 
 namespace XN {
 namespace {
-constexpr UInt PhysMagicPHSP = 0x50534850;  // "PHSP": one part
-constexpr UInt PhysMagicPHSB = 0x42534850;  // "PHSB": one part, read only
-constexpr UInt PhysMagicPHYS = 0x53594850;  // "PHYS": a body of parts
 constexpr UInt PhysPartVersion = 4;
 constexpr Int PhysShapeAreaV0 = 72;  // version 0 keeps every shape in an area of this size
 
@@ -89,36 +89,6 @@ Bool PhysReadBody(File &f, PhysPart &part) {
   return true;
 }
 
-// A "PHYS" body after its magic: every part read, the first kept (none: an empty part).
-Bool PhysReadBodyFirstPart(File &f, PhysPart &part) {
-  UInt version = f.getVarUInt(), count;
-  if (version == 1) {
-    Flt density;
-    Box box;
-    f.get(density);
-    f.get(box);
-    f.getStr32();  // the material, which parts do not keep
-    count = f.getVarUInt();
-  } else if (version == 0) {
-    f.getByte();
-    count = f.getUInt();
-    f.getByte();
-    Flt density;
-    f.get(density);
-  } else {
-    return false;
-  }
-  if (!f.ok()) return false;
-  for (UInt i = 0; i < count; i++) {
-    PhysPart read;
-    if (!PhysReadBody(f, read)) return false;
-    if (i) continue;
-    part.type = read.type, part.density = read.density, part.shape = read.shape;
-    part.mesh = read.mesh;  // the reference moves over
-    read.mesh = nullptr;
-  }
-  return true;
-}
 }  // namespace
 
 Bool PhysPart::saveData(File &f) const {
@@ -156,9 +126,10 @@ Bool PhysPart::load(File &f) {
   UInt magic = f.getUInt();
   if (f.ok() && (magic == PhysMagicPHSP || magic == PhysMagicPHSB)) return loadData(f);
   del();
-  if (f.ok() && magic == PhysMagicPHYS && PhysReadBodyFirstPart(f, *this) && f.ok()) return true;
-  del();
-  return false;
+  PhysBody body;
+  if (!f.ok() || magic != PhysMagicPHYS || !body.loadData(f)) return false;
+  if (body.parts.elms()) swap(body.parts[0]);
+  return true;
 }
 
 Bool PhysPart::save(const Str &name) const {
@@ -170,5 +141,17 @@ Bool PhysPart::load(const Str &name) {
   if (f.read(name)) return load(f);
   del();
   return false;
+}
+
+void PhysPart::loadOrExit(const Str &name) {
+  if (!load(name)) PhysBodyLoadStop(name);
+}
+
+PhysPart &PhysPart::swap(PhysPart &other) {
+  std::swap(density, other.density);
+  std::swap(shape, other.shape);
+  std::swap(type, other.type);
+  std::swap(mesh, other.mesh);
+  return *this;
 }
 }  // namespace XN

@@ -1,8 +1,8 @@
 #include "physics/Physics.h"
 
 #include "services/ErrorExit.h"
-#include "cache/GlobalCaches.h"
 #include "base/InitOrder.h"
+#include "physics/PhysBody.h"
 #include "physics/Physx.h"
 #include "physics/backend/Scene.h"
 
@@ -62,7 +62,7 @@ void PhysicsClass::release() {
   stopSimulation();
   Physx.del();
   PhysMtrls.del();
-  if (_Cache *bodies = GlobalCacheObject(CACHE_PHYS_BODY)) bodies->del();
+  PhysBodies.del();
   mtrl_default.releaseBackend();  // kept by its own del; gone with the backend here
   for (PhysicsMaterial &m : mtrl_extra) m.del();
   gravity_value = Vec(0, 0, 0);
