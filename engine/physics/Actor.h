@@ -27,6 +27,7 @@
 // Threads: creation, del and the setters run under the physics lock taken for writing, the
 // getters under it for reading; any thread. An actor never outlives the scene: after
 // Physics.del, del only clears the fields.
+#include "geometry/Shape.h"
 #include "math/Matrix.h"
 #include "memory/Mems.h"
 #include "physics/Joint.h"
@@ -39,7 +40,6 @@ struct Capsule;
 struct OBox;
 struct Plane;
 struct Tube;
-struct Shape;
 class ActorShapes;
 class PhysicsMaterial;
 struct PhysBody;
@@ -116,14 +116,82 @@ class Actor {
   Actor &pos(const Vec &pos);  // a static actor's bounds follow at once
   Matrix matrix() const;
   Actor &matrix(const Matrix &matrix);  // the axes are normalised first
+  Matrix3 orn() const;
+  Actor &orn(const Matrix3 &orn);
   Bool kinematic() const;
   Actor &kinematic(Bool on);  // dynamic actors only
-  // Collision group 0..31 (32 and more do nothing): filter word 0 = group, word 1 = ignore_id;
-  // rays hit the group's bit (1 << group).
+  // A kinematic actor's pose at the next step: from its pending target (else its pose) with
+  // the position or the rotation replaced, or the whole matrix.
+  Actor &kinematicMoveTo(const Vec &pos);
+  Actor &kinematicMoveTo(const Matrix3 &orn);
+  Actor &kinematicMoveTo(const Matrix &matrix);
+
+  // Motion (ActorMotion.cpp), dynamic actors only (getters of others answer zero). Forces and
+  // torques are scaled by Physics.last_step_time into impulses; every call wakes the actor and
+  // does nothing while it is kinematic. Points are in world space.
+  Vec vel() const;
+  Actor &vel(const Vec &vel);
+  Vec angVel() const;
+  Actor &angVel(const Vec &ang_vel);
+  Vec pointVelL(const Vec &pos) const;  // a point in actor space
+  Vec pointVelW(const Vec &pos) const;  // a world point
+  // 0.5 x (mass x |vel|^2 + mean principal inertia x |angVel|^2).
+  Flt energy() const;
+  Actor &addForce(const Vec &force);
+  Actor &addForce(const Vec &force, const Vec &pos);
+  Actor &addImpulse(const Vec &impulse);
+  Actor &addImpulse(const Vec &impulse, const Vec &pos);
+  // A velocity change (accel x last_step_time for addAccel): at the centre of mass the velocity
+  // changes by it; at a point the impulse mass x change is applied there.
+  Actor &addVel(const Vec &vel);
+  Actor &addVel(const Vec &vel, const Vec &pos);
+  Actor &addAccel(const Vec &accel);
+  Actor &addAccel(const Vec &accel, const Vec &pos);
+  Actor &addTorque(const Vec &torque);
+  Actor &addAngVel(const Vec &ang_vel);
+  // Mass at least 3.5e-5; principal inertia each component at least 3.5e-5.
+  Flt mass() const;
+  Actor &mass(Flt mass);
+  Vec inertia() const;
+  Actor &inertia(const Vec &inertia);
+  Vec massCenterL() const;  // the centre of mass in actor space
+  Vec massCenterW() const;  // the same in world space
+  Flt damping() const;
+  Actor &damping(Flt damping);
+  Flt adamping() const;
+  Actor &adamping(Flt damping);
+  Flt maxAngVel() const;  // enforced after every step, 7 when made
+  Actor &maxAngVel(Flt max);
+  Flt sleepEnergy() const;
+  Actor &sleepEnergy(Flt energy);
+  Bool sleep() const;
+  Actor &sleep(Bool sleep);  // true: asleep with no velocity; false: awake
+
+  // Behaviour (ActorFlags.cpp). gravity is true for an empty actor. ccd (dynamic actors) sets
+  // filter word 2 to 0x801 through group. collision on clears the trigger state first; trigger
+  // on clears collision first; ray makes rays hit the actor.
+  Bool gravity() const;
+  Actor &gravity(Bool on);
+  Bool ccd() const;
+  Actor &ccd(Bool on);
+  Bool collision() const;
+  Actor &collision(Bool on);
+  Bool ray() const;
+  Actor &ray(Bool on);
+  Bool trigger() const;
+  Actor &trigger(Bool on);
+  Byte dominance() const;  // stored, without effect
+  Actor &dominance(Byte group);
+  // The first shape as an engine shape (ball, plane, capsule along its up or box), in actor
+  // space (local) or world space; a shape of kind none without a shape or for hulls and meshes.
+  Shape shape(Bool local) const;
+  // Collision group 0..31 (32 and more do nothing): simulation filter words {group, ignore_id,
+  // 0x801 with ccd else 0, 0}; query words {1 << group, 0, 0, 0}.
   Byte group() const;
   Actor &group(Byte group);
   // The material of every shape (null: Physics.mtrl_default); a dynamic actor takes its two
-  // dampings. The getter answers null for the default material.
+  // dampings, and its mass scales by new density / old density when both densities and the
+  // mass exceed 3.5e-5. The getter answers null for the default material.
   PhysicsMaterial *material() const;
   Actor &material(PhysicsMaterial *material);
   Ptr user() const;

@@ -2,6 +2,7 @@
 // owner's slots.
 #include "physics/Actor.h"
 #include "math/MathConstants.h"
+#include "math/VecCompare.h"
 #include "physics/PhysPose.h"
 #include "physics/Physics.h"
 #include "physics/PhysMesh.h"
@@ -11,6 +12,11 @@
 #include "physics/backend/Scene.h"
 
 namespace XN {
+namespace {
+constexpr UInt ActorCcdWord = 0x801;       // filter word 2 of an actor with continuous collision
+constexpr Flt ActorMassLeast = 3.5e-5f;  // masses and densities at or below this do not scale
+}  // namespace
+
 void Actor::del() {
   if (actor) release();
   for (Int i = meshes.elms(); --i >= 0;) meshes[i]->release();
@@ -84,10 +90,13 @@ Actor &Actor::group(Byte g) {
   if (g >= 32) return *this;
   WriteLocker lock(Physics.lock);
   if (actor) {
-    Backend::FilterData data;
+    Backend::FilterData data, query;
     data.word0 = g;
     data.word1 = UInt(ignore_id);
+    data.word2 = dynamic && dynamic->ccd() ? ActorCcdWord : 0;
     actor->filter(data);
+    query.word0 = 1u << g;
+    actor->queryFilter(query);
   }
   return *this;
 }
@@ -107,7 +116,13 @@ void Actor::applyMaterial(PhysicsMaterial *m) {
 
 Actor &Actor::material(PhysicsMaterial *m) {
   WriteLocker lock(Physics.lock);
-  if (actor && (m ? m : &Physics.mtrl_default) != (material() ? material() : &Physics.mtrl_default)) applyMaterial(m);
+  if (!actor) return *this;
+  PhysicsMaterial *now = material(), &to = m ? *m : Physics.mtrl_default, &from = now ? *now : Physics.mtrl_default;
+  if (&to == &from || !to.backend()) return *this;
+  applyMaterial(m);
+  Flt old_density = from.density(), new_density = to.density(), old_mass = mass();
+  if (!Equal(old_density, new_density) && old_density > ActorMassLeast && new_density > ActorMassLeast && old_mass > ActorMassLeast)
+    mass(old_mass * new_density / old_density);
   return *this;
 }
 

@@ -68,6 +68,50 @@ class RigidActor {
   Material *material() const;
   void material(Material *material);  // for every shape; null: the scene's default
 
+  // Motion (RigidActorMotion.cpp). Velocities, impulses and velocity changes act on dynamic,
+  // non-kinematic actors only and wake them; non-finite values are reported and ignored. A point
+  // is in world space; an impulse there also turns the body by (point - centre of mass) x impulse.
+  Vec angularVelocity() const;
+  void angularVelocity(const Vec &w);
+  void addImpulse(const Vec &impulse, const Vec *point = nullptr);
+  void addAngularImpulse(const Vec &impulse);
+  // A velocity change: at the centre of mass the linear velocity changes by dv; at a point, the
+  // impulse mass x dv is applied there.
+  void addVelocityChange(const Vec &dv, const Vec *point = nullptr);
+  void addAngularVelocityChange(const Vec &dw);
+  // Mass (clamped to 3.5e-5 and above) and principal inertia (each component too).
+  void mass(Flt mass);
+  void inertia(const Vec &inertia);
+  Flt linearDamping() const;
+  Flt angularDamping() const;
+  // The largest angular speed, enforced after every step (7 when made).
+  Flt maxAngularVelocity() const { return max_ang_vel_; }
+  void maxAngularVelocity(Flt w);
+  // The kinetic energy per unit mass below which the body may sleep; both of Bullet's speed
+  // thresholds become sqrt(2e).
+  Flt sleepEnergy() const { return sleep_energy_; }
+  void sleepEnergy(Flt e);
+  void sleep(Bool on);  // on: asleep with no velocity; off: awake
+  // Gravity for this body alone; turning it on wakes a dynamic actor.
+  Bool gravity() const { return gravity_; }
+  void gravity(Bool on);
+  // Continuous collision detection: a swept sphere of half the bounding radius whenever a step
+  // moves the body farther than that.
+  Bool ccd() const;
+  void ccd(Bool on);
+  // The shapes' flags and trigger state (every shape); the pair rules see them at the next step.
+  void shapeFlags(Byte flags);
+  void trigger(Bool on);
+  // Query filter words of every shape, kept beside the simulation words.
+  FilterData queryFilter() const { return query_filter_; }
+  void queryFilter(const FilterData &data) { query_filter_ = data; }
+  // Stored without effect on the simulation.
+  Byte dominance() const { return dominance_; }
+  void dominance(Byte group) { dominance_ = group; }
+  // A kinematic actor's pose for the next step; false when it has none.
+  Bool pendingTarget(Pose &pose) const;
+  void kinematicTarget(const Pose &pose);
+
   Ptr userData = nullptr;  // the owner's pointer (the engine's actor)
   Ptr objData = nullptr;   // a second owner's pointer (the game object)
 
@@ -80,6 +124,9 @@ class RigidActor {
   ~RigidActor();
   // Puts the body into the scene's world (again), with the group its kind asks.
   void enterWorld();
+  // The scene's step: kinematic targets before it, the angular speed limit after it.
+  void beforeStep();
+  void afterStep();
 
   Scene *scene_ = nullptr;
   btRigidBody *body_ = nullptr;
@@ -91,5 +138,12 @@ class RigidActor {
   Flt mass_ = 0;
   Vec inertia_{0, 0, 0};
   Bool dynamic_ = false;
+  Bool gravity_ = true;
+  Bool has_target_ = false;
+  Byte dominance_ = 0;
+  Flt max_ang_vel_ = 7;
+  Flt sleep_energy_ = 0.32f;  // Bullet's own linear threshold 0.8 as an energy
+  Pose target_;
+  FilterData query_filter_;
 };
 }  // namespace XN::Backend

@@ -74,7 +74,9 @@ void Scene::simulate(Flt dt) {
   }
   SyncLocker lock(Lock());
   world_->reporting_pairs = 0;
+  for (RigidActor *actor : world_->actors) actor->beforeStep();
   world_->dynamics.stepSimulation(dt, 0);
+  for (RigidActor *actor : world_->actors) actor->afterStep();
   world_->collectEvents();
 }
 

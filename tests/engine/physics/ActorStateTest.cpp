@@ -1,0 +1,183 @@
+// Actor state: forces scaled by the last frame's time, what static and kinematic actors ignore,
+// the mass floor, group filter words, trigger and collision, continuous collision, material
+// density changes, the shape read back, the angular speed limit, gravity and sleeping.
+#include <gtest/gtest.h>
+
+#include "geometry/Ball.h"
+#include "geometry/Box.h"
+#include "geometry/Capsule.h"
+#include "physics/Actor.h"
+#include "physics/PhysicsMaterial.h"
+#include "support/PhysicsWorld.h"
+
+using namespace XN;
+using namespace XNTest;
+
+namespace {
+void ExpectNear(const Vec &a, const Vec &b, Flt eps) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// A unit-mass ball at rest, gravity off, undamped.
+void FreeBall(Actor &a, Bool kinematic = false) {
+  a.create(Ball(0.5f, Vec(0, 0, 0)), 1, nullptr, kinematic);
+  a.gravity(false).damping(0).adamping(0).mass(1);
+}
+}  // namespace
+
+// addForce scaled by last_step_time: 0 changes nothing, 1/60 gives the impulse (0, 0, 1/6);
+// static and kinematic actors are unmoved; getters of a static actor answer zero.
+TEST(ActorState, ForcesFollowTheLastFrameTime) {
+  PhysicsWorld world;
+  struct Case {
+    const char *what;
+    Flt step_time;
+    Bool kinematic, dynamic;
+    Vec vel;
+  } cases[] = {
+      {"frame of 0 s", 0, false, true, Vec(0, 0, 0)},
+      {"frame of 1/60 s", 1.0f / 60, false, true, Vec(0, 0, 1.0f / 6)},
+      {"kinematic", 1.0f / 60, true, true, Vec(0, 0, 0)},
+      {"static", 1.0f / 60, false, false, Vec(0, 0, 0)},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Actor a;
+    if (c.dynamic) FreeBall(a, c.kinematic);
+    else a.create(Ball(0.5f, Vec(0, 0, 0)), 0);
+    Physics.last_step_time = c.step_time;
+    a.addForce(Vec(0, 0, 10));
+    ExpectNear(a.vel(), c.vel, 1e-6f);
+    a.addImpulse(Vec(1, 0, 0)).addVel(Vec(0, 1, 0)).addTorque(Vec(0, 0, 60)).addAngVel(Vec(1, 0, 0));
+    if (c.kinematic || !c.dynamic) {
+      EXPECT_EQ(a.vel(), Vec(0, 0, 0));
+      EXPECT_EQ(a.angVel(), Vec(0, 0, 0));
+    }
+    if (!c.dynamic) EXPECT_EQ(a.mass(), 0);
+  }
+  Physics.last_step_time = 0;
+}
+
+// A point impulse turns the body: (point - centre) x impulse over the inertia.
+TEST(ActorState, ImpulseAtAPointTurns) {
+  PhysicsWorld world;
+  Actor a;
+  FreeBall(a);
+  a.inertia(Vec(1, 1, 1));
+  a.addImpulse(Vec(0, 0, 1), Vec(1, 0, 0));
+  ExpectNear(a.vel(), Vec(0, 0, 1), 1e-5f);
+  ExpectNear(a.angVel(), Vec(0, -1, 0), 1e-5f);
+  ExpectNear(a.pointVelW(Vec(1, 0, 0)), Vec(0, 0, 2), 1e-5f);
+  EXPECT_NEAR(a.energy(), 0.5f * (1 + 1), 1e-5f);
+  a.vel(Vec(0, 0, 0)).angVel(Vec(0, 0, 0));
+  a.addVel(Vec(0, 0, 2), Vec(1, 0, 0));  // the impulse mass x 2 there
+  ExpectNear(a.angVel(), Vec(0, -2, 0), 1e-5f);
+}
+
+// Mass and inertia floors, group filter words, trigger and collision, continuous collision.
+TEST(ActorState, EdgeCaseTable) {
+  PhysicsWorld world;
+  Actor a;
+  a.create(Box(Vec(0, 0, 0), Vec(1, 1, 1)), 1);
+  a.mass(0);
+  EXPECT_FLOAT_EQ(a.mass(), 3.5e-5f);
+  a.inertia(Vec(0, 1, 0));
+  EXPECT_EQ(a.inertia(), Vec(3.5e-5f, 1, 3.5e-5f));
+
+  a.group(31);
+  EXPECT_EQ(a.actor->queryFilter().word0, 0x80000000u);
+  EXPECT_EQ(a.group(), 31);
+  a.group(32);
+  EXPECT_EQ(a.group(), 31);
+
+  a.group(5).ccd(true);
+  EXPECT_TRUE(a.ccd());
+  EXPECT_EQ(a.actor->filter().word2, 0x801u);
+  EXPECT_EQ(a.actor->filter().word0, 5u);
+  a.ccd(false);
+  EXPECT_EQ(a.actor->filter().word2, 0u);
+
+  EXPECT_TRUE(a.collision());
+  a.trigger(true);
+  EXPECT_TRUE(a.trigger());
+  EXPECT_FALSE(a.collision());
+  a.collision(true);
+  EXPECT_FALSE(a.trigger());
+  EXPECT_TRUE(a.collision());
+  a.ray(false);
+  EXPECT_FALSE(a.ray());
+  EXPECT_TRUE(a.collision());
+
+  a.dominance(3);
+  EXPECT_EQ(a.dominance(), 3);
+  EXPECT_FLOAT_EQ(a.maxAngVel(), 7);
+  EXPECT_TRUE(a.gravity());
+  Actor empty;
+  EXPECT_TRUE(empty.gravity());
+  EXPECT_EQ(empty.mass(), 0);
+  EXPECT_EQ(empty.shape(false).type, SHAPE_NONE);
+}
+
+// Material density 1 -> 2 doubles the mass; -> 0 leaves it.
+TEST(ActorState, MaterialDensityScalesTheMass) {
+  PhysicsWorld world;
+  PhysicsMaterial one, two, zero;
+  for (PhysicsMaterial *m : {&one, &two, &zero}) m->reset();
+  one.density(1);
+  two.density(2);
+  zero.density(0);
+  Actor a;
+  a.create(Box(Vec(0, 0, 0), Vec(1, 1, 1)), 1);
+  a.material(&one);
+  Flt mass = a.mass();
+  a.material(&two);
+  EXPECT_FLOAT_EQ(a.mass(), mass * 2);
+  a.material(&zero);
+  EXPECT_FLOAT_EQ(a.mass(), mass * 2);
+  a.del();
+}
+
+// shape(false) of a capsule of radius 0.5 and height 3 standing up: the same capsule.
+TEST(ActorState, ShapeReadBack) {
+  PhysicsWorld world;
+  Actor a;
+  a.create(Capsule(0.5f, 3, Vec(1, 2, 3), Vec(0, 1, 0)), 1);
+  Shape s = a.shape(false);
+  ASSERT_EQ(s.type, SHAPE_CAPSULE);
+  EXPECT_NEAR(s.capsule.r, 0.5f, 1e-5f);
+  EXPECT_NEAR(s.capsule.h, 3, 1e-5f);
+  ExpectNear(s.capsule.pos, Vec(1, 2, 3), 1e-5f);
+  ExpectNear(s.capsule.up, Vec(0, 1, 0), 1e-5f);
+  Actor ball;
+  ball.create(Ball(2, Vec(0, 1, 0)), 1);
+  Shape b = ball.shape(true);
+  ASSERT_EQ(b.type, SHAPE_BALL);
+  EXPECT_EQ(b.ball.r, 2);
+}
+
+// The angular speed limit after each step; gravity off per body; a sleeping actor wakes on an
+// impulse.
+TEST(ActorState, StepsLimitsGravityAndSleep) {
+  PhysicsWorld world;
+  Actor spin, floating, falling;
+  FreeBall(spin);
+  spin.angVel(Vec(0, 20, 0));
+  floating.create(Ball(0.5f, Vec(5, 0, 0)), 1);
+  floating.gravity(false);
+  falling.create(Ball(0.5f, Vec(-5, 0, 0)), 1);
+  PhysicsWorld::Run(10);
+  EXPECT_NEAR(spin.angVel().length(), 7, 1e-4f);
+  EXPECT_NEAR(floating.pos().y, 0, 1e-6f);
+  EXPECT_LT(falling.pos().y, -0.1f);
+
+  floating.sleep(true);
+  EXPECT_TRUE(floating.sleep());
+  PhysicsWorld::Run(2);
+  EXPECT_TRUE(floating.sleep());
+  floating.addImpulse(Vec(1, 0, 0));
+  EXPECT_FALSE(floating.sleep());
+  PhysicsWorld::Run(2);
+  EXPECT_GT(floating.pos().x, 5);
+}
