@@ -182,6 +182,27 @@ class Actor {
   Actor &trigger(Bool on);
   Byte dominance() const;  // stored, without effect
   Actor &dominance(Byte group);
+  // Axis locks (ActorLocks.cpp), dynamic actors only: the masked fixed joint (lock_joint) holds
+  // the locked world axes of the position, or the whole orientation, at the values they had when
+  // locked, pulling the actor back when moved; the joint goes when nothing stays locked. lockPos
+  // answers true when any position axis is locked.
+  Bool lockPos() const;
+  Actor &lockPos(Bool on);
+  Bool lockPosX() const;
+  Actor &lockPosX(Bool on);
+  Bool lockPosY() const;
+  Actor &lockPosY(Bool on);
+  Bool lockPosZ() const;
+  Actor &lockPosZ(Bool on);
+  Bool lockRot() const;
+  Actor &lockRot(Bool on);
+
+  // Pair ignoring: actors that ignore each other neither collide nor report contacts from the
+  // next step on. Ignoring hands each actor without one an ignore id (1..1023; none when they
+  // run out, and then the pair is not marked); un-ignoring keeps the ids.
+  Actor &ignore(Actor &other, Bool ignore);
+  Bool ignored(const Actor &other) const;
+
   // The first shape as an engine shape (ball, plane, capsule along its up or box), in actor
   // space (local) or world space; a shape of kind none without a shape or for hulls and meshes.
   Shape shape(Bool local) const;
@@ -215,5 +236,6 @@ class Actor {
   Bool tryCreateList(ActorShapes &shapes, Flt density, Bool kinematic, const Vec *place);
   void applyMaterial(PhysicsMaterial *material);
   void release();  // del's part for the backend actor and the ignore id
+  Actor &setLock(UInt linear, UInt angular, Bool on);
 };
 }  // namespace XN

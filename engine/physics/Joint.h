@@ -1,11 +1,19 @@
 #pragma once
-// Joint: a constraint between an actor and another actor or the world. For now the only joint
-// an actor holds is its axis lock, which is never made yet: a joint holds no backend
-// constraint, and del has nothing to release. A member of its owner; any thread holding the
-// physics lock.
+// Joint: a constraint between an actor and another actor or the world, holding its backend
+// constraint. For now the only joint an actor holds is its axis lock (Actor::lockPos ...): the
+// masked fixed joint between the actor and the world. A member of its owner; any thread holding
+// the physics lock. After Physics.del, del only clears the pointer (the scene freed it).
+#include "base/Types.h"
+
 namespace XN {
+namespace Backend {
+class Constraint;
+}
+
 struct Joint {
-  Bool created() const { return false; }
-  void del() {}
+  Backend::Constraint *constraint = nullptr;
+
+  Bool created() const { return constraint != nullptr; }
+  void del();
 };
 }  // namespace XN

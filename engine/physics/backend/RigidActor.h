@@ -120,6 +120,7 @@ class RigidActor {
 
  private:
   friend class Scene;
+  friend class Constraint;
   RigidActor() = default;
   ~RigidActor();
   // Puts the body into the scene's world (again), with the group its kind asks.

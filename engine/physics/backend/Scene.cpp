@@ -3,6 +3,7 @@
 #include "physics/backend/BackendErrors.h"
 #include "physics/backend/BackendLock.h"
 #include "physics/backend/BulletForms.h"
+#include "physics/backend/Constraint.h"
 #include "physics/backend/CookedMeshes.h"
 #include "physics/backend/Material.h"
 #include "physics/backend/RigidActor.h"
@@ -41,6 +42,10 @@ Scene::World::World(const SceneDesc &desc)
 }
 
 Scene::World::~World() {
+  for (Constraint *c : constraints) {
+    dynamics.removeConstraint(c->joint_);
+    delete c;
+  }
   for (RigidActor *actor : actors) {
     dynamics.removeRigidBody(actor->body_);
     delete actor;

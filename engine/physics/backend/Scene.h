@@ -18,6 +18,7 @@
 #include "physics/backend/BackendTypes.h"
 
 namespace XN::Backend {
+class Constraint;
 class JobPool;
 
 struct SceneEvents {
@@ -84,6 +85,7 @@ class Scene {
 
  private:
   friend class RigidActor;
+  friend class Constraint;
   Scene() = default;
   ~Scene();
   SceneDesc desc_;

@@ -58,6 +58,10 @@ struct Scene::World {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dynamics;
   std::vector<RigidActor *> actors;
+  std::vector<Constraint *> constraints;
+  // The world side of joints: a body of mass 0 outside the world (Bullet's shared one would
+  // keep its list of joints allocated for the program's life).
+  btRigidBody fixed_body{0, nullptr, nullptr};
   std::unordered_map<PairKey, Touch, PairHash> touching;
   Int reporting_pairs = 0;  // pairs of the running step whose flags ask for touch reports
   std::vector<Event> events;
