@@ -41,6 +41,7 @@ struct OBox;
 struct Plane;
 struct Tube;
 class ActorShapes;
+class File;
 class PhysicsMaterial;
 struct PhysBody;
 struct PhysMesh;
@@ -202,6 +203,14 @@ class Actor {
   // run out, and then the pair is not marked); un-ignoring keeps the ids.
   Actor &ignore(Actor &other, Bool ignore);
   Bool ignored(const Actor &other) const;
+
+  // The state record (ActorRecord.cpp): a var-uint version 0 and 99 bytes: group, dominance, 0,
+  // a 32-bit field written 0 and ignored (the owner's pointer is never stored), flags, mass, the
+  // two dampings, sleep energy, velocities and the matrix (axes and position; locked axes and a
+  // locked orientation as the lock holds them). load applies everything but mass and dampings
+  // (which come from creation and the material); false on another version or a short file.
+  Bool save(File &f) const;
+  Bool load(File &f);
 
   // The first shape as an engine shape (ball, plane, capsule along its up or box), in actor
   // space (local) or world space; a shape of kind none without a shape or for hulls and meshes.
