@@ -219,8 +219,10 @@ void Display::viewApply() {
   Flt half_w = Flt(view.rect.max.x - view.rect.min.x) * w / Flt(res.x);
   Flt half_h = Flt(view.rect.max.y - view.rect.min.y) * h / Flt(res.y);
   projScale = Vec2(view.tanHalf.x / half_w, view.tanHalf.y / half_h);
+  // Coords maps onto the viewport applied to this device: without a device viewApplied may still
+  // hold the rectangle of a display deleted before, of another size.
   Flt vw = Flt(viewApplied.rect.max.x - viewApplied.rect.min.x), vh = Flt(viewApplied.rect.max.y - viewApplied.rect.min.y);
-  if (ShaderParam *p = FindShaderParam("Coords"); p && vw > 0 && vh > 0) p->set(Vec4(1 / w, 1 / h, -1 / vw, 1 / vh));
+  if (ShaderParam *p = FindShaderParam("Coords"); p && created_ && vw > 0 && vh > 0) p->set(Vec4(1 / w, 1 / h, -1 / vw, 1 / vh));
   lodUpdate();
 }
 
