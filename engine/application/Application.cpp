@@ -47,6 +47,13 @@ struct AppProcessCalls final : ProcessCalls {
   }
   void close() override { App.close(); }
   void setActive(Bool on) override { App.setActive(on); }
+  Bool dropName(const Str &name, GuiObj *obj, const Vec2 &screen_pos) override {
+    if (!App.drop) return false;
+    Memc<Str> names;
+    names.add(name);
+    App.drop(names, obj, screen_pos);
+    return true;
+  }
 };
 constinit AppProcessCalls AppCalls;
 

@@ -3,12 +3,16 @@
 #include "graphics/DisplayUsers.h"
 #include "services/Log.h"
 #include "gui/FontPtr.h"
+#include "gui/GuiOverlay.h"
+#include "gui/GuiShadow.h"
 #include "gui/GuiSkin.h"
 #include "gui/PanelImagePtr.h"
 #include "gui/PanelPtr.h"
 #include "gui/TextDraw.h"
 #include "gui/TextStylePtr.h"
-#include "image/ImagePtr.h"
+#include "input/GuiPointer.h"
+#include "input/GuiTouch.h"
+#include "input/Keyboard.h"
 #include "input/Mouse.h"
 
 namespace XN {
@@ -21,9 +25,9 @@ struct GuiDisplayUsers final : DisplayUserCalls {
   void created() override { GUI.create(); }
   void deleting() override {
     GUI.del();
-    // The released skin goes now, and with it what it alone held: panels, panel images and
-    // pictures hold textures of the display's device. Text styles hold fonts, and fonts hold
-    // page textures.
+    // The released skin and pictures go now, and with them what they alone held: panels, panel
+    // images and pictures hold textures of the display's device. Text styles hold fonts, and
+    // fonts hold page textures.
     GuiSkins.delayRemoveNow();
     Panels.delayRemoveNow();
     PanelImages.delayRemoveNow();
@@ -35,8 +39,29 @@ struct GuiDisplayUsers final : DisplayUserCalls {
   void sizeChanged(Flt old_w, Flt old_h) override { GUI.resizeToScreen(old_w, old_h); }
 };
 constinit GuiDisplayUsers Users;
+
+// What touches ask the GUI: the pointer it follows is the dragging touch; the object under the
+// mouse. Regions answer once they exist.
+struct GuiTouchAnswers final : GuiTouchCalls {
+  UInt followedPointer() override { return GUI.dragging ? GUI.drag_touch : 0; }
+  Int type(GuiObj *obj) override { return obj ? obj->type : 0; }
+  void mouseObject(GuiObj *obj) override { GUI.ms_over = obj; }
+};
+GuiTouchAnswers TouchAnswers;
+
+GuiObj *FindObj(const Vec2 &pos) { return GUI.objAt(pos); }
+void DrawOverlay() { GUI.drawOverlay(); }
+// Text lines and boxes take text; neither exists yet.
+Bool GuiFocusTakesText() { return false; }
+
 struct InstallUsers {
-  InstallUsers() { DisplayUsers.use(&Users); }
+  InstallUsers() {
+    DisplayUsers.use(&Users);
+    GuiObjFinderSet(FindObj);
+    GuiOverlaySet(DrawOverlay);
+    GuiTouchUse(&TouchAnswers);
+    KeyboardClass::TextFocusSet(GuiFocusTakesText);
+  }
 } Install;
 }  // namespace
 
@@ -49,16 +74,50 @@ UID GuiClass::DefaultSkinID() {
 void GuiClass::create() {
   if (LogFlag) LogLine(u"GUI.create");
   skin.require(skin_id);
+  image_shadow.get(u"Gui/shadow.gfx");
+  image_drag.get(u"Gui/drag.gfx");
+  image_resize_x.get(u"Gui/resize_x.gfx");
+  image_resize_y.get(u"Gui/resize_y.gfx");
+  image_resize_lb.get(u"Gui/resize_ru.gfx");
+  image_resize_rt = image_resize_lb;
+  image_resize_lt.get(u"Gui/resize_rd.gfx");
+  image_resize_rb = image_resize_lt;
+  image_resize_column.get(u"Gui/resize_column.gfx");
+  GuiShadowImage = image_shadow.get();
+  desktops.New().activate();
 }
 
 void GuiClass::del() {
   desktops.del();
+  calls.del();
   DrawTextRectBuffersFree();
   skin.clear();
+  GuiShadowImage = nullptr;
+  for (ImagePtr *image : {&image_shadow, &image_drag, &image_resize_x, &image_resize_y, &image_resize_lb, &image_resize_lt,
+                          &image_resize_rt, &image_resize_rb, &image_resize_column})
+    image->clear();
+}
+
+GuiObj *GuiClass::objAt(const Vec2 &pos) {
+  GuiObj *wheel_obj = nullptr;
+  return desktop ? desktop->test(GuiPC(), pos, wheel_obj) : nullptr;
 }
 
 void GuiClass::resizeToScreen(Flt, Flt) {
   const Rect screen = Desktop::Screen();
   for (Int i = 0; i < desktops.elms(); i++) desktops[i].rectSet(screen);
+}
+
+void GuiClass::addFuncCall(void (*func)(Ptr user), Ptr user) { calls.add(func, user); }
+void GuiClass::addFuncCall(void (*func)()) { calls.add(func); }
+
+void GuiClass::playClickSound() {
+  if (click_sound.valid() && ClickSoundPlayer) ClickSoundPlayer(click_sound, click_volume);
+}
+
+void GuiClass::passwordChar(Char c) {
+  if (password_char == c) return;
+  password_char = c;
+  password_text.clear();
 }
 }  // namespace XN

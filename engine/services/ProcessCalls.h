@@ -15,6 +15,8 @@ struct SDL_Window;
 
 namespace XN {
 class _Cache;
+class GuiObj;
+class Str;
 enum GLOBAL_CACHE : Int;
 
 // No virtual destructor: the calls are never deleted through this type, and a trivial destructor
@@ -66,6 +68,9 @@ struct ProcessCalls {
   // activation a click on the window brings (Application::setActive).
   virtual void close() {}
   virtual void setActive(Bool) {}
+  // What the GUI hands the application: a named drag dropped over a GUI object, given to the
+  // application's drop callback as a list of the one name; false when the program has none.
+  virtual Bool dropName(const Str &, GuiObj *, const Vec2 &) { return false; }
 };
 inline constinit Installed<ProcessCalls> ProcessServices;
 }  // namespace XN
