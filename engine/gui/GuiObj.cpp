@@ -1,5 +1,6 @@
 #include "gui/GuiObj.h"
 
+#include "gui/Button.h"
 #include "gui/Gui.h"
 #include "gui/GuiObjBlock.h"
 
@@ -277,11 +278,19 @@ Rect GuiObj::clientScreenRect() const { return ObjRectAt(clientScreenPos(), clie
 Bool GuiObj::kbCatch() const {
   if (type == GO_NONE || type >= GO_NUM) return false;
   if (type == GO_DESKTOP || type == GO_IMAGE || type == GO_PROGRESS || type == GO_TEXT) return false;
+  if (const Button *button = dynamic_cast<const Button *>(this))
+    if (!button->focusable) return false;
   return visible && !disabled;
 }
 
 Bool GuiObj::tabCatch() const {
-  return kbCatch() && type != GO_TABS && type != GO_VIEWPORT && type != GO_WINDOW;
+  if (!kbCatch() || type == GO_TABS || type == GO_VIEWPORT || type == GO_WINDOW) return false;
+  // Tab reaches a button only where the keyboard highlight shows it.
+  if (const Button *button = type == GO_BUTTON ? dynamic_cast<const Button *>(this) : nullptr) {
+    const GuiSkin *skin = button->drawSkin();
+    return skin && skin->keyboard_highlight_color.a;
+  }
+  return true;
 }
 
 void GuiObj::kbSet() {

@@ -10,7 +10,7 @@
 #include "graphics/Display.h"
 #include "gui/Gui.h"
 #include "gui/GuiPopUp.h"
-#include "support/InputFrames.h"
+#include "support/GuiFrames.h"
 
 using namespace XN;
 
@@ -38,31 +38,12 @@ struct Probe : GuiObj {
   GuiObjChildren *children() override { return holds ? &list : nullptr; }
 };
 
-class GuiRunVariants : public XNTest::InputFrames {
+class GuiRunVariants : public XNTest::GuiFrames {
  protected:
-  void SetUp() override {
-    InputFrames::SetUp();
-    start();
-    ASSERT_TRUE(GUI.desktop);
-    Seen = [this] {
-      GUI.update();
-      if (after) after();
-    };
-  }
   void TearDown() override {
     for (Probe *p : {&a, &b, &box}) p->del();
     GUI.draw_description = GuiClass::DrawDescription;
-    GUI.dragCancel();
-    InputFrames::TearDown();
-  }
-  // The mouse moved to a screen position.
-  static void moveTo(const Vec2 &screen) {
-    VecI2 p = D.screenToPixelI(screen);
-    motion(p.x, p.y, 1, 1);
-  }
-  static void press(Uint8 b, bool down, const Vec2 &screen) {
-    VecI2 p = D.screenToPixelI(screen);
-    button(b, down, p.x, p.y);
+    GuiFrames::TearDown();
   }
   // Two objects side by side on the desktop: a on the left half, b on the right.
   void twoObjects() {
@@ -75,7 +56,6 @@ class GuiRunVariants : public XNTest::InputFrames {
   Vec2 onNothing() const { return Vec2(D.w * 1.2f, 0); }
 
   Probe a, b, box;
-  std::function<void()> after;
 };
 }  // namespace
 

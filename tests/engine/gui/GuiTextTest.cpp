@@ -12,6 +12,7 @@
 #include "gui/GuiSkin.h"
 #include "gui/TextStyle.h"
 #include "support/ByteWriter.h"
+#include "support/GuiObjBlockBytes.h"
 #include "support/StrText.h"
 
 using namespace XN;
@@ -19,15 +20,6 @@ using XNTest::Bytes;
 using XNTest::ByteWriter;
 
 namespace {
-const Rect Area(Vec2(-0.5f, -0.25f), Vec2(0.5f, 0.25f));
-
-// The GuiObj block of a shown object over Area without a description.
-ByteWriter Block() {
-  ByteWriter w;
-  w.bytes(XNTest::Written([](File &f) { return SaveGuiObjBlock(f, true, false, Area, Str()); }));
-  return w;
-}
-
 // The character index of each code.
 std::vector<int> Indexes(const GuiText &t) {
   std::vector<int> out;
@@ -118,11 +110,11 @@ TEST(GuiText, OlderForms) {
     Byte nocode_mode;
   };
   auto v4 = [](Byte version) {
-    ByteWriter w = Block();
+    ByteWriter w = XNTest::GuiObjBlockBytes();
     w.byte(version).byte(1).str32("abcd").str32("").str32("dropped");
     return w;
   };
-  ByteWriter w4 = v4(4), w3 = v4(3), w2 = v4(2), w1 = Block(), w0 = Block();
+  ByteWriter w4 = v4(4), w3 = v4(3), w2 = v4(2), w1 = XNTest::GuiObjBlockBytes(), w0 = XNTest::GuiObjBlockBytes();
   Code5(Code5(w4.i32(2), 0), 4);
   Code3(w3.i32(1), 2);
   w1.byte(1);
@@ -156,12 +148,12 @@ TEST(GuiText, OlderForms) {
 // left deleted.
 TEST(GuiText, RefusedLoads) {
   auto v5 = [](UInt count) {
-    ByteWriter w = Block();
+    ByteWriter w = XNTest::GuiObjBlockBytes();
     w.byte(5).byte(0).bytes(XNTest::Written([](File &f) { return f.putStr(Str(u"abc")).ok(); }));
     w.byte(0).byte(0).varuint(count);
     return w;
   };
-  ByteWriter later = Block(), beyond = v5(1), backwards = v5(2), negative = v5(1), huge = v5(0xFFFFFFF);
+  ByteWriter later = XNTest::GuiObjBlockBytes(), beyond = v5(1), backwards = v5(2), negative = v5(1), huge = v5(0xFFFFFFF);
   later.byte(6).byte(0);
   Code5(beyond, 4);
   Code5(Code5(backwards, 2), 1);
