@@ -1,6 +1,7 @@
 // Button's file form (Button.h).
 #include "file/File.h"
 #include "gui/Button.h"
+#include "gui/GuiObjLoad.h"
 
 #include <utility>
 
@@ -15,15 +16,9 @@ Color ReadColor(File &f, Bool blue_first) {
   return c;
 }
 
-Byte Skip(File &f, Int n) {
+void Skip(File &f, Int n) {
   Byte unused[4];
   f.getN(unused, n);
-  return 0;
-}
-
-template <typename Ptr> void Resolve(Ptr &ptr, const Str &name, const Str &path) {
-  if (name.length()) ptr.require(name, path);
-  else ptr.clear();
 }
 }  // namespace
 
@@ -38,15 +33,10 @@ Bool Button::save(File &f, const Str &path) const {
 }
 
 Bool Button::load(File &f, const Str &path) {
-  if (loadData(f, path)) return true;
-  del();
-  return false;
+  return LoadGuiObj(*this, f, path, GO_BUTTON, [&] { return loadData(f, path); });
 }
 
 Bool Button::loadData(File &f, const Str &path) {
-  del();
-  if (!GuiObj::load(f, path)) return false;
-  type = GO_BUTTON;
   skin_kind = 0;
   const UInt version = f.getVarUInt();
   if (!f.ok() || version > ButtonVersion) return false;
@@ -61,8 +51,8 @@ Bool Button::loadData(File &f, const Str &path) {
     if (version == 6) f.getNameOrIDCompact(image_name).getNameOrIDCompact(skin_name);
     else f.getNameOrID(image_name).getNameOrID(skin_name);
     if (!f.ok()) return false;
-    Resolve(image, image_name, path);
-    Resolve(skin, skin_name, path);
+    RequireRef(image, image_name, path);
+    RequireRef(skin, skin_name, path);
     return true;
   }
   if (version == 0) {

@@ -1,16 +1,11 @@
 // GuiText's file form (GuiText.h).
 #include "file/File.h"
 #include "gui/GuiText.h"
+#include "gui/GuiObjLoad.h"
 
 namespace XN {
 namespace {
 constexpr Byte TextVersion = 5;
-
-// A name or identifier relative to path into the reference (none for an empty name).
-template <typename Ptr> void Resolve(Ptr &ptr, const Str &name, const Str &path) {
-  if (name.length()) ptr.require(name, path);
-  else ptr.clear();
-}
 
 // count codes of the version's layout; each index must lie in the text and not below the one
 // before.
@@ -53,15 +48,10 @@ Bool GuiText::save(File &f, const Str &path) const {
 }
 
 Bool GuiText::load(File &f, const Str &path) {
-  if (loadData(f, path)) return true;
-  del();
-  return false;
+  return LoadGuiObj(*this, f, path, GO_TEXT, [&] { return loadData(f, path); });
 }
 
 Bool GuiText::loadData(File &f, const Str &path) {
-  del();
-  if (!GuiObj::load(f, path)) return false;
-  type = GO_TEXT;
   const Byte version = f.getByte();
   if (!f.ok() || version > TextVersion) return false;
   Str style_name, skin_name, dropped;
@@ -85,8 +75,8 @@ Bool GuiText::loadData(File &f, const Str &path) {
     style_name += style8;
   }
   if (!f.ok() || !LoadCodes(f, count, version, text, codes)) return false;
-  Resolve(text_style, style_name, path);
-  Resolve(skin, skin_name, path);
+  RequireRef(text_style, style_name, path);
+  RequireRef(skin, skin_name, path);
   return true;
 }
 }  // namespace XN
