@@ -1,5 +1,6 @@
 // Many small quads per frame through the immediate drawing layer (VtxInd::rect into its 16 KiB
-// dynamic buffer, drawn through the shared quad list whenever the buffer fills and at the end),
+// array, each full array appended to the dynamic buffer and drawn through the shared quad list,
+// and the rest at the end),
 // against a hand-written loop writing the same vertices into one mapped buffer with one indexed
 // draw per frame, side by side on llvmpipe. Both report draw calls, maps and bytes mapped per
 // frame ("draws_per_frame", "maps_per_frame", "mapped_bytes_per_frame"); items are quads, per
@@ -51,7 +52,7 @@ void VtxIndQuads(benchmark::State &state) {
   Gl->Finish();
   state.counters["draws_per_frame"] = Dbl(draws) / Dbl(frames);
   state.counters["maps_per_frame"] = Dbl(maps) / Dbl(frames);
-  state.counters["mapped_bytes_per_frame"] = Dbl(maps) / Dbl(frames) * VtxInd::bufferBytes;  // each map spans the buffer
+  state.counters["mapped_bytes_per_frame"] = Dbl(QuadsPerFrame) * 4 * VtxTypeSize(VTX_2D_FLAT);  // each map spans the vertices it writes
   state.SetItemsProcessed(state.iterations() * QuadsPerFrame);
   D.del();
   VtxIndTechFinder = nullptr;

@@ -2,13 +2,14 @@
 
 #include "gl/GlBuffer.h"
 #include "gl/GlCalls.h"
+#include "gl/GlStreamBuffer.h"
 #include "graphics/Display.h"
 #include "image/LockMode.h"
 
 namespace XN {
 struct GpuBuffer {
-  GlBuffer managed;  // managed buffers: the copy and its upload
-  UInt name = 0;     // dynamic buffers: the GL buffer
+  GlBuffer managed;       // managed buffers: the copy and its upload
+  GlStreamBuffer stream;  // dynamic buffers: the GL buffer and where appends go on
   Long bytes = 0;
   Bool dynamic = false, mapped = false, wrote = false;
 };
@@ -33,10 +34,8 @@ GpuBuffer *GpuBufferCreate(Bool index, Long bytes, Bool dynamic, CPtr data, Bool
   buffer->bytes = bytes;
   buffer->dynamic = dynamic;
   if (dynamic) {
-    // Buffer objects have no kind in GL: the array target serves both for storage.
-    Gl->GenBuffers(1, &buffer->name);
-    Gl->BindBuffer(GL_ARRAY_BUFFER, buffer->name);
-    Gl->BufferData(GL_ARRAY_BUFFER, bytes, data, GL_STREAM_DRAW);
+    // Buffer objects have no kind in GL: the stream's array target serves both for storage.
+    buffer->stream.create(bytes, data);
   } else if (!buffer->managed.create(index ? GPU_BUFFER_INDEX : GPU_BUFFER_VERTEX, bytes, data, zero)) {
     delete buffer;
     return nullptr;
@@ -48,7 +47,7 @@ void GpuBufferRelease(GpuBuffer *buffer) {
   if (!buffer) return;
   SyncLocker locker(D.lock);
   if (buffer->mapped) GpuBufferUnlock(*buffer);
-  GlDeleteLater(GPU_OBJECT_BUFFER, buffer->name);
+  GlDeleteLater(GPU_OBJECT_BUFFER, buffer->stream.release());
   delete buffer;
 }
 
@@ -57,7 +56,7 @@ Byte *GpuBufferLock(GpuBuffer &buffer, Int mode) {
   Byte *data;
   if (buffer.dynamic) {
     if (!Gl) return nullptr;
-    Gl->BindBuffer(GL_ARRAY_BUFFER, buffer.name);
+    Gl->BindBuffer(GL_ARRAY_BUFFER, buffer.stream.glName());
     // Discarding: new storage, so draws queued on the old one are never waited for.
     if (mode == LOCK_WRITE) Gl->BufferData(GL_ARRAY_BUFFER, buffer.bytes, nullptr, GL_STREAM_DRAW);
     data = static_cast<Byte *>(Gl->MapBufferRange(GL_ARRAY_BUFFER, 0, buffer.bytes, MapAccess(mode)));
@@ -74,18 +73,23 @@ void GpuBufferUnlock(GpuBuffer &buffer) {
   buffer.mapped = false;
   if (buffer.dynamic) {
     if (!Gl) return;
-    Gl->BindBuffer(GL_ARRAY_BUFFER, buffer.name);
+    Gl->BindBuffer(GL_ARRAY_BUFFER, buffer.stream.glName());
     Gl->UnmapBuffer(GL_ARRAY_BUFFER);
   } else if (buffer.wrote) {
     buffer.managed.unlock();
   }
 }
 
-UInt GlGpuBufferName(const GpuBuffer &buffer) { return buffer.dynamic ? buffer.name : buffer.managed.glName(); }
+Long GpuBufferAppend(GpuBuffer &buffer, CPtr data, Long size, Long align) {
+  if (!buffer.dynamic || buffer.mapped || !Gl) return -1;
+  return buffer.stream.append(data, size, align);
+}
+
+UInt GlGpuBufferName(const GpuBuffer &buffer) { return buffer.dynamic ? buffer.stream.glName() : buffer.managed.glName(); }
 
 UInt GlGpuBufferBind(GpuBuffer &buffer, UInt target) {
   if (!buffer.dynamic) return buffer.managed.bind();
-  Gl->BindBuffer(target, buffer.name);
-  return buffer.name;
+  Gl->BindBuffer(target, buffer.stream.glName());
+  return buffer.stream.glName();
 }
 }  // namespace XN

@@ -5,12 +5,12 @@
 #include "gl/GlCalls.h"
 
 namespace XN {
-Bool GlStreamBuffer::create(Long capacity) {
+Bool GlStreamBuffer::create(Long capacity, CPtr data) {
   del();
   if (capacity <= 0 || capacity > 0x7FFFFFFF) return false;
   Gl->GenBuffers(1, &name_);
   Gl->BindBuffer(GL_ARRAY_BUFFER, name_);
-  Gl->BufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+  Gl->BufferData(GL_ARRAY_BUFFER, capacity, data, GL_STREAM_DRAW);
   capacity_ = capacity;
   offset_ = 0;
   return true;
@@ -23,10 +23,17 @@ void GlStreamBuffer::del() {
   orphans_ = 0;
 }
 
+UInt GlStreamBuffer::release() {
+  UInt name = name_;
+  name_ = 0;
+  del();
+  return name;
+}
+
 Long GlStreamBuffer::append(CPtr data, Long size, Long align) {
-  if (!name_ || size <= 0 || size > capacity_) return -1;
+  if (!name_ || size <= 0 || size > capacity_ || align < 1) return -1;
   Gl->BindBuffer(GL_ARRAY_BUFFER, name_);
-  offset_ = (offset_ + align - 1) & ~(align - 1);
+  offset_ = (offset_ + align - 1) / align * align;
   if (offset_ + size > capacity_) {
     Gl->BufferData(GL_ARRAY_BUFFER, capacity_, nullptr, GL_STREAM_DRAW);
     offset_ = 0;

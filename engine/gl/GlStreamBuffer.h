@@ -1,6 +1,7 @@
 #pragma once
 // GlStreamBuffer: one GL buffer that takes data written anew for every draw (immediate
-// vertices, shader register blocks). Each append maps just the range it writes, unsynchronised,
+// vertices through VtxInd's dynamic buffer, shader register blocks). Each append maps just the
+// range it writes, unsynchronised,
 // after the ranges already written; when the buffer is full its storage is orphaned (given new
 // storage by glBufferData without data, which a driver never makes wait for draws still reading
 // the old one) and writing starts again at 0. Nothing ever waits on the GPU.
@@ -17,12 +18,15 @@ class GlStreamBuffer {
   GlStreamBuffer(const GlStreamBuffer &) = delete;
   GlStreamBuffer &operator=(const GlStreamBuffer &) = delete;
 
-  // A buffer of capacity bytes (1 to 2^31 - 1); false and empty otherwise.
-  Bool create(Long capacity);
+  // A buffer of capacity bytes (1 to 2^31 - 1), filled from data when given (else undefined);
+  // false and empty otherwise.
+  Bool create(Long capacity, CPtr data = nullptr);
   void del();
-  // Copies size bytes from data after what was written, at the next multiple of align (a
-  // power of two), and gives their offset in the buffer; the buffer is left bound to
-  // GL_ARRAY_BUFFER.
+  // Empty, without deleting the GL buffer: its name, which the caller deletes (or queues).
+  UInt release();
+  // Copies size bytes from data after what was written, at the next multiple of align (1 or
+  // more: a vertex size places whole vertices, so the offset divided by it is the first
+  // vertex), and gives their offset in the buffer; the buffer is left bound to GL_ARRAY_BUFFER.
   Long append(CPtr data, Long size, Long align = 1);
   UInt glName() const { return name_; }
   Long capacity() const { return capacity_; }

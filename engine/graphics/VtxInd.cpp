@@ -5,8 +5,8 @@
 #include "services/ErrorExit.h"
 #include "graphics/CachedShaderParam.h"
 #include "graphics/Display.h"
+#include "graphics/GpuBuffer.h"
 #include "graphics/GpuDraw.h"
-#include "image/LockMode.h"
 #include "graphics/MulAddSigned.h"
 #include "graphics/ShaderImage.h"
 #include "graphics/ShaderParam.h"
@@ -35,8 +35,8 @@ constexpr VtxTypeInfo VtxTypes[17] = {
 ShaderTech *VtxIndDefault[18][4];
 
 constexpr Int VtxIndBufferBytes = 16384;
-
-Int Ceil(Int a, Int b) { return (a + b - 1) / b; }
+// The queued vertices, as many as the buffer holds.
+alignas(16) Byte VtxIndStaging[VtxIndBufferBytes];
 }  // namespace
 
 ShaderTech *(*VtxIndTechFinder)(CChar8 *name) = nullptr;
@@ -45,11 +45,11 @@ Int VtxTypeSize(Byte t) { return t >= 1 && t <= 16 ? VtxTypes[t].size : 0; }
 
 Bool VtxInd::quads = false, VtxInd::savedDepthWrite = false;
 Byte VtxInd::type = 0, VtxInd::typeFlags = 0, VtxInd::flags = 0, VtxInd::primitive = PRIM_TRIANGLE_LIST;
-Int VtxInd::bufferBytes = 0, VtxInd::queued = 0, VtxInd::first = 0, VtxInd::usedBytes = 0, VtxInd::primVertices = 3, VtxInd::primExtra = 0;
+Int VtxInd::bufferBytes = 0, VtxInd::queued = 0, VtxInd::first = 0, VtxInd::primVertices = 3, VtxInd::primExtra = 0;
 Color VtxInd::currentColor{0, 0, 0, 0};
 const Image *VtxInd::currentImage = nullptr;
 ShaderTech *VtxInd::technique = nullptr;
-Byte *VtxInd::mapped = nullptr;
+Byte *VtxInd::staged = nullptr;
 VtxDecl VtxInd::decls[17], VtxInd::declXYZW;
 VtxDecl *VtxInd::declNrm = nullptr, *VtxInd::declSkin = nullptr;
 VertexBuffer VtxInd::buffer;
@@ -74,17 +74,18 @@ void VtxIndFindTechniques() {
 }
 
 void VtxInd::createBuffer() {
-  queued = first = usedBytes = 0;
+  queued = first = 0;
   buffer.del();
   if (bufferBytes) {
     SyncLocker locker(D.lock);
     if (!buffer.createRaw(bufferBytes, true)) ErrorExit("Can't create Vertex/Index Buffer");
+    staged = VtxIndStaging;
   }
   clear();
 }
 
 void VtxInd::lost() {
-  mapped = nullptr;
+  staged = nullptr;
   buffer.del();
 }
 
@@ -95,7 +96,7 @@ void VtxInd::del() {
   declNrm = declSkin = nullptr;
   bufferBytes = 0;
   type = 0;
-  queued = first = usedBytes = 0;
+  queued = first = 0;
   GpuStream(nullptr, 0);
   GpuIndices(nullptr);
 }
@@ -112,7 +113,6 @@ void VtxInd::setType(Byte t, Byte new_flags) {
   }
   buffer.vtxSize = info.size;
   buffer.vtxNum = std::min(bufferBytes / info.size, 65535);
-  first = Ceil(usedBytes, info.size);
   typeFlags = new_flags;
   quads = (new_flags & VTX_QUADS) != 0;
   if (quads) GpuIndices(&QuadIndexes);
@@ -129,54 +129,47 @@ void VtxInd::setTypeIfNone(Byte t, Byte new_flags) {
   if (!type) setType(t, new_flags);
 }
 
-Bool VtxInd::map() {
-  if (mapped) return true;
-  mapped = buffer.lock(first > 0 ? LOCK_APPEND : LOCK_WRITE);
-  return mapped != nullptr;
-}
-
-void VtxInd::unmap() {
-  if (!mapped) return;
-  buffer.unlock();
-  mapped = nullptr;
-}
-
 Ptr VtxInd::addVtx(Int n) {
   if (!type || !buffer.vtxSize) return nullptr;
-  if (Long(first) + queued + n > buffer.vtxNum) {
+  if (Long(queued) + n > buffer.vtxNum) {
     flush();
-    unmap();
-    usedBytes = first = 0;
     if (n > buffer.vtxNum) return nullptr;
   }
-  if (n < 0 || !map()) return nullptr;
-  Byte *room = mapped + size_t(first + queued) * buffer.vtxSize;
+  if (n < 0 || !staged) return nullptr;
+  Byte *room = staged + size_t(queued) * buffer.vtxSize;
   queued += n;
   return room;
 }
 
 namespace {
-void VtxIndAdvance() {
-  VtxInd::first += VtxInd::queued;
-  VtxInd::usedBytes = VtxInd::first * VtxInd::buffer.vtxSize;
+// The queued vertices appended to the buffer (first becomes their first vertex there), then
+// count primitives of them drawn with the technique, through ib when given.
+void VtxIndDrawQueued(const IndexBuffer *ib, Byte primitive, Int count) {
+  const Int size = VtxInd::buffer.vtxSize;
+  if (!VtxInd::buffer.buffer) return;
+  const Long at = GpuBufferAppend(*VtxInd::buffer.buffer, VtxInd::staged, Long(VtxInd::queued) * size, size);
+  if (at < 0) return;
+  VtxInd::first = Int(at / size);
+  Shading.used().begin(*VtxInd::technique);
+  if (ib) {
+    GpuIndices(ib);
+    GpuDrawIndexed(primitive, VtxInd::first, count);
+  } else {
+    GpuDrawPrimitive(primitive, VtxInd::first, count);
+  }
   RestoreSamplerStates();
 }
 }  // namespace
 
 void VtxInd::flush() {
   if (queued <= 0) return;
-  unmap();
   if (technique) {
     Int p = quads ? queued / 4 : queued / primVertices - primExtra;
     if (p >= 1) {
-      Shading.used().begin(*technique);
-      if (quads) {
-        GpuIndices(&QuadIndexes);
-        GpuDrawIndexed(PRIM_TRIANGLE_LIST, first, p * 2);
-      } else {
-        GpuDrawPrimitive(primitive, first, p);
-      }
-      VtxIndAdvance();
+      if (quads)
+        VtxIndDrawQueued(&QuadIndexes, PRIM_TRIANGLE_LIST, p * 2);
+      else
+        VtxIndDrawQueued(nullptr, primitive, p);
     }
   }
   queued = 0;
@@ -184,15 +177,9 @@ void VtxInd::flush() {
 
 void VtxInd::flushIndexed(const IndexBuffer &ib, Int indices) {
   if (queued <= 0) return;
-  unmap();
   if (ib.indNum >= indices && technique) {
     Int p = indices / primVertices;
-    if (p > 0) {
-      GpuIndices(&ib);
-      Shading.used().begin(*technique);
-      GpuDrawIndexed(primitive, first, p);
-      VtxIndAdvance();
-    }
+    if (p > 0) VtxIndDrawQueued(&ib, primitive, p);
   }
   queued = 0;
 }

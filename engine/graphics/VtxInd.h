@@ -1,11 +1,12 @@
 #pragma once
-// VtxInd: the immediate drawing layer. It collects vertices of one vertex type into one 16 KiB
-// dynamic vertex buffer and draws them with one technique in as few draw calls as it can: a
+// VtxInd: the immediate drawing layer. It collects vertices of one vertex type in a 16 KiB
+// processor-side array and draws them with one technique in as few draw calls as it can: a
 // drawing operation sets the colour, image or technique, reserves room for n vertices with
-// addVtx, writes them, and the layer draws when the colour or image changes, when the buffer is
-// full, or when the caller ends the batch (end, flush, flushIndexed). The buffer fills front to
-// back across batches and types (appending without waiting for the GPU) and restarts with one
-// discarding lock only when a request does not fit.
+// addVtx, writes them, and the layer draws when the colour or image changes, when the array is
+// full, or when the caller ends the batch (end, flush, flushIndexed). Each draw appends the
+// batch's vertices to the 16 KiB dynamic vertex buffer (GpuBufferAppend: one map of just that
+// range, after the batches before it, at a whole vertex of the type) and draws them there; the
+// buffer gets new storage when a batch does not fit, so nothing waits for the GPU.
 //
 // Each type has its declaration, its default technique (from the main shader through
 // VtxIndTechFinder; none for types 12, 13 and 16, which draw only with a technique given by
@@ -96,7 +97,7 @@ class VtxInd {
   static void setType(Byte type, Byte flags);
   static void setTypeIfNone(Byte type, Byte flags);
   // Room for n vertices of the current size; null when n exceeds the capacity (the queued
-  // vertices are drawn first) or the buffer cannot be locked.
+  // vertices are drawn first) or there is no buffer.
   static Ptr addVtx(Int n);
   // What every primitive does: setTypeIfNone (type, flags), then addVtx (n).
   static Ptr addVtxOfType(Byte type, Byte flags, Int n);
@@ -104,8 +105,6 @@ class VtxInd {
   static void flushIndexed(const IndexBuffer &ib, Int indices);
   static void end();
   static void clear();
-  static Bool map();
-  static void unmap();
 
   static void color(const Color &c);
   static void color2(const Color &c);
@@ -168,14 +167,15 @@ class VtxInd {
   static void faceQuad(Byte type, const void *a, const void *b, const void *c, const void *d);
   static void faceTri(Byte type, const void *a, const void *b, const void *c);
 
-  // The state, read by tests and the device code.
+  // The state, read by tests and the device code. staged holds the queued vertices from its
+  // start; first is the buffer's vertex the last batch was drawn from.
   static Bool quads, savedDepthWrite;
   static Byte type, typeFlags, flags;
-  static Int bufferBytes, queued, first, usedBytes, primVertices, primExtra;
+  static Int bufferBytes, queued, first, primVertices, primExtra;
   static Color currentColor;
   static const Image *currentImage;
   static ShaderTech *technique;
-  static Byte *mapped;
+  static Byte *staged;
   static VtxDecl decls[17], declXYZW;
   static VtxDecl *declNrm, *declSkin;
   static VertexBuffer buffer;

@@ -38,15 +38,25 @@ TEST(VtxInd, CapacitiesAndTheStartSlotAfterATypeChange) {
     EXPECT_EQ(VtxInd::buffer.vtxSize, VtxTypeSize(c.type));
     VtxInd::clear();
   }
-  // 100 vertices of 12 bytes drawn: 1200 bytes used, so 16-byte vertices start at slot 75.
+  // 100 vertices of 12 bytes drawn from slot 0: 1200 bytes appended, so the next 16-byte
+  // vertices go to slot 75 (1200 bytes in), and 36-byte ones after those (1248 bytes) to the
+  // next whole slot, 35 (1260 bytes in).
   VtxInd::setType(VTX_2D_COLOR, 0);
   ASSERT_NE(VtxInd::addVtx(99), nullptr);
   VtxInd::addVtx(1);
   VtxInd::flush();
-  EXPECT_EQ(VtxInd::usedBytes, 1200);
+  EXPECT_EQ(VtxInd::first, 0);
   VtxInd::clear();
   VtxInd::setType(VTX_2D_TEX, 0);
+  VtxInd::addVtx(3);
+  VtxInd::flush();
   EXPECT_EQ(VtxInd::first, 75);
+  VtxInd::clear();
+  VtxInd::setType(VTX_3D_SIMPLE, 0);
+  VtxInd::addVtx(3);
+  VtxInd::flush();
+  EXPECT_EQ(VtxInd::first, 35);
+  EXPECT_EQ(rec.batches.size(), 3u);
   VtxInd::clear();
 }
 
@@ -55,34 +65,29 @@ TEST(VtxInd, OverflowQuadsStripsAndPrimitiveCounts) {
   VtxInd::color(RED);
   VtxInd::setType(VTX_2D_FLAT, 0);
   ASSERT_NE(VtxInd::addVtx(10), nullptr);
-  Int first = VtxInd::first;
   EXPECT_EQ(VtxInd::addVtx(2049), nullptr);  // more than the buffer: the 10 are drawn, nothing queued
   EXPECT_EQ(rec.batches, (std::vector<std::string>{"tris 9 255,0,0,255"}));
   EXPECT_EQ(VtxInd::queued, 0);
-  EXPECT_EQ(VtxInd::first, 0);  // the buffer starts again
-  (void)first;
   VtxInd::clear();
 
-  // 6 vertices in quad mode: one quad drawn (2 triangles), all 6 consumed.
+  // 6 vertices in quad mode: one quad drawn (2 triangles), all 6 appended.
   VtxInd::setType(VTX_2D_FLAT, VTX_QUADS);
-  Int before = VtxInd::first;
   VtxInd::addVtx(6);
   VtxInd::flush();
   EXPECT_EQ(rec.batches.back(), "quads 4 255,0,0,255");
-  EXPECT_EQ(VtxInd::first, before + 6);
+  const Int quads_first = VtxInd::first;
   VtxInd::clear();
 
-  // A line strip of one vertex draws nothing and keeps its room.
+  // A line strip of one vertex draws nothing and appends nothing.
   VtxInd::setType(VTX_2D_FLAT, VTX_LINES | VTX_STRIP);
-  before = VtxInd::first;
   VtxInd::addVtx(1);
   VtxInd::flush();
   EXPECT_EQ(rec.batches.size(), 2u);
-  EXPECT_EQ(VtxInd::first, before);
   // Counts per primitive: a strip of 5 draws 3 triangles (5 vertices), a line list of 5 two lines.
   VtxInd::setType(VTX_2D_FLAT, VTX_STRIP);
   VtxInd::addVtx(5);
   VtxInd::flush();
+  EXPECT_EQ(VtxInd::first, quads_first + 6);
   VtxInd::setType(VTX_2D_FLAT, VTX_LINES);
   VtxInd::addVtx(5);
   VtxInd::end();
@@ -207,7 +212,7 @@ TEST(VtxInd, PrimitivesWriteTheirCornersAndCoordinates) {
 
   // Glyph quads carry 3.5 at the top and -1.5 at the bottom.
   VtxInd::fontQuad(Rect{{0, 0}, {1, 1}}, Rect{{0, 0}, {1, 1}});
-  Vtx2DFont *glyph = reinterpret_cast<Vtx2DFont *>(VtxInd::mapped) + VtxInd::first;
+  const Vtx2DFont *glyph = reinterpret_cast<const Vtx2DFont *>(VtxInd::staged);
   EXPECT_EQ(glyph[0].shade, 3.5f);
   EXPECT_EQ(glyph[3].shade, -1.5f);
   EXPECT_EQ(glyph[3].pos, Vec2(0, 0));
