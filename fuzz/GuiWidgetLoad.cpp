@@ -12,7 +12,7 @@
 #include "gui/Button.h"
 #include "gui/GuiObjBlock.h"
 #include "gui/GuiSkinPtr.h"
-#include "gui/GuiText.h"
+#include "gui/Text.h"
 #include "gui/TextStylePtr.h"
 
 namespace {
@@ -50,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   stream.push_back(uint8_t(data[0] / 2 % (button ? 8 : 7)));
   stream.insert(stream.end(), data + 1, data + size);
   if (button) Check<Button>(stream);
-  else Check<GuiText>(stream);
+  else Check<Text>(stream);
   return 0;
 }

@@ -64,10 +64,10 @@ void Name(Module &m, const char *name, std::initializer_list<const char *> sourc
 }
 
 void ExpectCommonPart(const Module &m, const char *name, std::initializer_list<const char *> sources) {
-  EXPECT_EQ(XNTest::Text(m.mName), XNTest::Text(Str(name)));
+  EXPECT_EQ(XNTest::Chars(m.mName), XNTest::Chars(Str(name)));
   ASSERT_EQ(m.mSourceNames.elms(), Int(sources.size()));
   Int i = 0;
-  for (const char *s : sources) EXPECT_EQ(XNTest::Text(m.mSourceNames[i++]), XNTest::Text(Str(s)));
+  for (const char *s : sources) EXPECT_EQ(XNTest::Chars(m.mSourceNames[i++]), XNTest::Chars(Str(s)));
 }
 }  // namespace
 
@@ -179,7 +179,7 @@ TEST(NoiseCombinersFile, BlendWritesTheNameOfItsLinkedControl) {
   BlendModule back;
   ReadInto(back, bytes);
   ExpectCommonPart(back, "blend", {"low", "high", "saved control"});
-  EXPECT_EQ(XNTest::Text(back.mControlModuleName), u"the control");
+  EXPECT_EQ(XNTest::Chars(back.mControlModuleName), u"the control");
   EXPECT_EQ(back.getSourceModule(2), nullptr);  // the graph reader links it later
 }
 
@@ -222,7 +222,7 @@ TEST(NoiseCombinersFile, OtherPayloadVersionsEndThePayload) {
          return m;
        },
        [](const Module &m) {
-         EXPECT_EQ(XNTest::Text(static_cast<const BlendModule &>(m).mControlModuleName), u"kept");
+         EXPECT_EQ(XNTest::Chars(static_cast<const BlendModule &>(m).mControlModuleName), u"kept");
        }},
   };
   for (const Case &c : cases) {
@@ -230,7 +230,7 @@ TEST(NoiseCombinersFile, OtherPayloadVersionsEndThePayload) {
     std::unique_ptr<Module> m = c.make();
     File f(bytes.data(), Int(bytes.size()));
     m->read(f);
-    EXPECT_EQ(XNTest::Text(m->mName), u"later");
+    EXPECT_EQ(XNTest::Chars(m->mName), u"later");
     EXPECT_EQ(f.pos(), payload_start);
     c.check(*m);
   }

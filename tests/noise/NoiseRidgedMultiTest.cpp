@@ -210,7 +210,7 @@ TEST(NoiseRidgedMulti, PayloadHoldsParametersInSinglePrecision) {
   // The common part, then version 0 and the fields in order.
   f.pos(0);
   EXPECT_EQ(f.getInt(), 0);
-  EXPECT_EQ(XNTest::Text(f.getStr()), u"ridges");
+  EXPECT_EQ(XNTest::Chars(f.getStr()), u"ridges");
   EXPECT_EQ(f.getInt(), 0);
   EXPECT_EQ(f.getInt(), 0);
   Flt v = 0;
@@ -229,7 +229,7 @@ TEST(NoiseRidgedMulti, PayloadHoldsParametersInSinglePrecision) {
   RidgedMultiModule back;
   back.read(f);
   EXPECT_TRUE(f.end());
-  EXPECT_EQ(XNTest::Text(back.mName), u"ridges");
+  EXPECT_EQ(XNTest::Chars(back.mName), u"ridges");
   EXPECT_EQ(back.getFrequency(), 0.10000000149011612);
   EXPECT_EQ(back.getOctaveCount(), 9);
   EXPECT_EQ(back.getSeed(), -3);
@@ -249,7 +249,7 @@ TEST(NoiseRidgedMulti, OtherPayloadVersionKeepsDefaults) {
   f.pos(0);
   RidgedMultiModule m;
   m.read(f);
-  EXPECT_EQ(XNTest::Text(m.mName), u"ridges");
+  EXPECT_EQ(XNTest::Chars(m.mName), u"ridges");
   EXPECT_EQ(m.getOctaveCount(), 6);
   EXPECT_EQ(m.getFrequency(), 1.0);
   EXPECT_EQ(f.getInt(), 12345);  // nothing of the payload after its version was read

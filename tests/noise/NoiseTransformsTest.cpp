@@ -151,7 +151,7 @@ TEST(NoiseSelect, BoundsAndFalloffRules) {
   EXPECT_EQ(m.getBounds().x, -1.0f);
   EXPECT_EQ(m.getBounds().y, 1.0f);
   EXPECT_EQ(m.getEdgeFalloff(), 0.0);
-  EXPECT_EQ(XNTest::Text(m.mControlModuleName), u"");
+  EXPECT_EQ(XNTest::Chars(m.mControlModuleName), u"");
 }
 
 TEST(NoiseSelect, ChoosesByControlValue) {
@@ -288,7 +288,7 @@ TEST(NoiseTransforms, PayloadsRoundTrip) {
   XNTest::RoundTrip(tp, tp2);
   EXPECT_EQ(tp2.getTranslation().x, XNTest::F32(0.1));
   EXPECT_EQ(tp2.getTranslation().z, -3.0);
-  EXPECT_EQ(XNTest::Text(tp2.mName), u"Shift");
+  EXPECT_EQ(XNTest::Chars(tp2.mName), u"Shift");
   ASSERT_EQ(tp2.mSourceNames.elms(), 1);
 
   TerraceModule t, t2;
@@ -308,7 +308,7 @@ TEST(NoiseSelect, PayloadNamesTheLinkedControlAndReappliesTheRules) {
   rig.select.setEdgeFalloff(0.1);
   SelectModule back;
   XNTest::RoundTrip(rig.select, back);
-  EXPECT_EQ(XNTest::Text(back.mControlModuleName), u"Ctrl");  // the linked module's name, not the stored one
+  EXPECT_EQ(XNTest::Chars(back.mControlModuleName), u"Ctrl");  // the linked module's name, not the stored one
   EXPECT_EQ(back.getBounds().x, -0.25f);
   EXPECT_EQ(back.getBounds().y, 0.75f);
   EXPECT_EQ(back.getEdgeFalloff(), XNTest::F32(0.1));
@@ -317,7 +317,7 @@ TEST(NoiseSelect, PayloadNamesTheLinkedControlAndReappliesTheRules) {
   SelectModule unlinked, back2;
   back2.mControlModuleName = "Old";
   XNTest::RoundTrip(unlinked, back2);
-  EXPECT_EQ(XNTest::Text(back2.mControlModuleName), u"");  // an empty slot 2 saves an empty name
+  EXPECT_EQ(XNTest::Chars(back2.mControlModuleName), u"");  // an empty slot 2 saves an empty name
 
   // A saved record with equal bounds and a wide falloff: the bounds rule, then the falloff limit.
   File f;

@@ -8,14 +8,14 @@
 #include "string/Str8.h"
 
 namespace XNTest {
-inline std::u16string Text(const XN::Str &s) {
+inline std::u16string Chars(const XN::Str &s) {
   return s.length() ? std::u16string(static_cast<XN::CChar *>(s), size_t(s.length())) : std::u16string();
 }
-inline std::string Text(const XN::Str8 &s) {
+inline std::string Chars(const XN::Str8 &s) {
   return s.length() ? std::string(static_cast<XN::CChar8 *>(s), size_t(s.length())) : std::string();
 }
-inline std::u16string Text(XN::CChar *s) { return s ? std::u16string(s) : std::u16string(); }
-inline std::string Text(XN::CChar8 *s) { return s ? std::string(s) : std::string(); }
+inline std::u16string Chars(XN::CChar *s) { return s ? std::u16string(s) : std::u16string(); }
+inline std::string Chars(XN::CChar8 *s) { return s ? std::string(s) : std::string(); }
 // The characters of a 16-bit text, for messages and 8-bit twins of test texts; anything beyond
 // ASCII becomes '?'. Null gives the empty string.
 inline std::string Narrow(XN::CChar *text) {
@@ -29,7 +29,7 @@ inline std::string Narrow(XN::CChar *text) {
 template <typename S, typename T> void ExpectShape(const S &s, XN::Int capacity, const T &text) {
   EXPECT_EQ(s.capacity(), capacity);
   EXPECT_EQ(s.length(), XN::Int(text.size()));
-  EXPECT_EQ(Text(s), text);
+  EXPECT_EQ(Chars(s), text);
   if (capacity) EXPECT_EQ(static_cast<const typename T::value_type *>(s)[s.length()], 0);
   else EXPECT_EQ(static_cast<const typename T::value_type *>(s), nullptr);
 }

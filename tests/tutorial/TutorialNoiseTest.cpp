@@ -75,11 +75,11 @@ TEST(TutorialNoiseTest, LoadReplacesGraphGradientsAndScaleAndMissingFileLoadsNot
   Memc<Str> names = NoiseModuleNames();
   ASSERT_EQ(names.elms(), 4);
   const char16_t *order[] = {u"alpha", u"Beta", u"gamma", u"Test1"};
-  for (Int i = 0; i < 4; i++) EXPECT_EQ(XNTest::Text(names[i]), std::u16string(order[i]));
+  for (Int i = 0; i < 4; i++) EXPECT_EQ(XNTest::Chars(names[i]), std::u16string(order[i]));
   const ModuleOverload *test1 = NoiseModuleMap.find(Str("test1"));
   ASSERT_TRUE(test1 && test1->module);
-  EXPECT_EQ(XNTest::Text(test1->name), u"Test1");
-  EXPECT_EQ(XNTest::Text(test1->typeName), XNTest::Text(Str(TypeNames[MODULE_CONSTANT - 1])));
+  EXPECT_EQ(XNTest::Chars(test1->name), u"Test1");
+  EXPECT_EQ(XNTest::Chars(test1->typeName), XNTest::Chars(Str(TypeNames[MODULE_CONSTANT - 1])));
   ASSERT_EQ(NoiseColorGradient.elms(), 2);
   EXPECT_EQ(NoiseColorGradient[1].position, 1.0);
   EXPECT_EQ(NoiseColorGradient[1].color, Color(5, 6, 7, 8));

@@ -21,7 +21,7 @@
 using namespace XN;
 using XNTest::ByteWriter;
 using XNTest::Bytes;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 Bytes AnimationBytes(const Animation &a) {
@@ -284,41 +284,41 @@ TEST(Animation, TextForm) {
   const char16_t *names[] = {u"Linear", u"Loop", u"Length", u"Keys"};
   const char16_t *values[] = {u"0", u"0", u"1.5", u""};
   for (Int i = 0; i < 4; i++) {
-    EXPECT_EQ(Text(nodes[i].name), names[i]);
-    EXPECT_EQ(Text(nodes[i].value), values[i]);
+    EXPECT_EQ(Chars(nodes[i].name), names[i]);
+    EXPECT_EQ(Chars(nodes[i].value), values[i]);
   }
   EXPECT_EQ(nodes[3].nodes.elms(), 0);
 
   nodes.clear();
   FullAnimation().save(nodes);
   ASSERT_EQ(nodes.elms(), 6);
-  EXPECT_EQ(Text(nodes[0].value), u"1");
+  EXPECT_EQ(Chars(nodes[0].value), u"1");
   const TextNode &bones = nodes[3], &events = nodes[4], &root = nodes[5];
-  EXPECT_EQ(Text(bones.name), u"Bones");
+  EXPECT_EQ(Chars(bones.name), u"Bones");
   ASSERT_EQ(bones.nodes.elms(), 2);
   const TextNode &hip = bones.nodes[0];
-  EXPECT_EQ(Text(hip.name), u"Hip");
+  EXPECT_EQ(Chars(hip.name), u"Hip");
   ASSERT_EQ(hip.nodes.elms(), 2);  // orientations and scales
-  EXPECT_EQ(Text(hip.nodes[0].name), u"Orientations");
+  EXPECT_EQ(Chars(hip.nodes[0].name), u"Orientations");
   const TextNode &key = hip.nodes[0].nodes[1];
   EXPECT_EQ(key.name.length(), 0);
   ASSERT_EQ(key.nodes.elms(), 3);
-  EXPECT_EQ(Text(key.nodes[0].name), u"time");
-  EXPECT_EQ(Text(key.nodes[0].value), u"1");
-  EXPECT_EQ(Text(key.nodes[1].name), u"orn.dir");
-  EXPECT_EQ(Text(key.nodes[1].value), u"1, 0, 0");
-  EXPECT_EQ(Text(key.nodes[2].name), u"orn.perp");
-  EXPECT_EQ(Text(hip.nodes[1].nodes[0].nodes[1].name), u"scale");
-  EXPECT_EQ(Text(hip.nodes[1].nodes[0].nodes[1].value), u"-0.5, 0, 0.25");
+  EXPECT_EQ(Chars(key.nodes[0].name), u"time");
+  EXPECT_EQ(Chars(key.nodes[0].value), u"1");
+  EXPECT_EQ(Chars(key.nodes[1].name), u"orn.dir");
+  EXPECT_EQ(Chars(key.nodes[1].value), u"1, 0, 0");
+  EXPECT_EQ(Chars(key.nodes[2].name), u"orn.perp");
+  EXPECT_EQ(Chars(hip.nodes[1].nodes[0].nodes[1].name), u"scale");
+  EXPECT_EQ(Chars(hip.nodes[1].nodes[0].nodes[1].value), u"-0.5, 0, 0.25");
   EXPECT_EQ(bones.nodes[1].nodes.elms(), 0);
-  EXPECT_EQ(Text(events.nodes[0].name), u"Step");
-  EXPECT_EQ(Text(events.nodes[0].nodes[0].name), u"Time");
-  EXPECT_EQ(Text(events.nodes[0].nodes[0].value), u"0.25");
-  EXPECT_EQ(Text(root.name), u"Keys");
+  EXPECT_EQ(Chars(events.nodes[0].name), u"Step");
+  EXPECT_EQ(Chars(events.nodes[0].nodes[0].name), u"Time");
+  EXPECT_EQ(Chars(events.nodes[0].nodes[0].value), u"0.25");
+  EXPECT_EQ(Chars(root.name), u"Keys");
   ASSERT_EQ(root.nodes.elms(), 1);
-  EXPECT_EQ(Text(root.nodes[0].name), u"Positions");
-  EXPECT_EQ(Text(root.nodes[0].nodes[0].nodes[1].name), u"pos");
-  EXPECT_EQ(Text(root.nodes[0].nodes[0].nodes[1].value), u"1, 2, 3");
+  EXPECT_EQ(Chars(root.nodes[0].name), u"Positions");
+  EXPECT_EQ(Chars(root.nodes[0].nodes[0].nodes[1].name), u"pos");
+  EXPECT_EQ(Chars(root.nodes[0].nodes[0].nodes[1].value), u"1, 2, 3");
 }
 
 TEST(AnimationFile, SavesByNameThroughASiblingAndLoadsThroughTheCache) {

@@ -27,7 +27,7 @@ using namespace XN;
 
 namespace {
 using XNTest::Bytes;
-using XNTest::Text;
+using XNTest::Chars;
 
 Bytes Frame(Byte kind, const std::string &payload, Byte version = 1, const char *magic = "XNIP") {
   Bytes out(magic, magic + 4);
@@ -229,13 +229,13 @@ TEST(Channel, FolderIsTheUsersOwn) {
   {
     XNTest::ScopedEnvironment env("XDG_RUNTIME_DIR", name);
     Str8 folder = ChannelFolder();
-    EXPECT_EQ(Text(folder), runtime + "/kelvor");
+    EXPECT_EQ(Chars(folder), runtime + "/kelvor");
     struct stat s;
-    ASSERT_EQ(lstat(Text(folder).c_str(), &s), 0);
+    ASSERT_EQ(lstat(Chars(folder).c_str(), &s), 0);
     EXPECT_EQ(s.st_mode & 0777, 0700u);
-    EXPECT_EQ(Text(ChannelPath(1234)), runtime + "/kelvor/1234");
+    EXPECT_EQ(Chars(ChannelPath(1234)), runtime + "/kelvor/1234");
     EXPECT_FALSE(ChannelListening(1234));
-    chmod(Text(folder).c_str(), 0755);
+    chmod(Chars(folder).c_str(), 0755);
     EXPECT_EQ(ChannelFolder().length(), 0);
     EXPECT_EQ(ChannelPath(1234).length(), 0);
     std::filesystem::remove(runtime + "/kelvor");

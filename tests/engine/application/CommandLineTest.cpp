@@ -22,16 +22,16 @@ TEST(CommandLine, ArgumentsAfterTheProgramName) {
       {u"", u""},
       {nullptr, u""},
   };
-  for (const Case &c : cases) EXPECT_EQ(XNTest::Text(CommandLineArguments(c.command)), std::u16string(c.arguments));
+  for (const Case &c : cases) EXPECT_EQ(XNTest::Chars(CommandLineArguments(c.command)), std::u16string(c.arguments));
 }
 
 // The arguments joined by the quoting rules; the split keeps everything after the name.
 TEST(CommandLine, JoinedArgumentsQuoteWhatNeedsIt) {
   CChar8 *argv[] = {"/opt/my games/kelvor", "plain", "two words", "", "say \"hi\"", "tail\\", "dir\\ x\\\\"};
   Str text = CommandLineText(Elms(argv), argv);
-  EXPECT_EQ(XNTest::Text(text),
+  EXPECT_EQ(XNTest::Chars(text),
             u"\"/opt/my games/kelvor\" plain \"two words\" \"\" \"say \\\"hi\\\"\" tail\\ \"dir\\ x\\\\\\\\\"");
-  EXPECT_EQ(XNTest::Text(CommandLineArguments(text)),
+  EXPECT_EQ(XNTest::Chars(CommandLineArguments(text)),
             u"plain \"two words\" \"\" \"say \\\"hi\\\"\" tail\\ \"dir\\ x\\\\\\\\\"");
   CChar8 *alone[] = {"/usr/bin/kelvor"};
   EXPECT_EQ(CommandLineArguments(CommandLineText(1, alone)).length(), 0);

@@ -33,7 +33,7 @@ TEST(DeviceID, DigestOfAdapterSystemUserAndAddress) {
   D.deviceName = "Test Adapter";
   UID machine = DeviceID(false), user = DeviceID(true);
   EXPECT_TRUE(machine == ExpectedID(u"Test AdapterLinux"));
-  EXPECT_TRUE(user == ExpectedID(u"Test AdapterLinux" + XNTest::Text(OSUserName())));
+  EXPECT_TRUE(user == ExpectedID(u"Test AdapterLinux" + XNTest::Chars(OSUserName())));
   EXPECT_TRUE(machine != user);
   EXPECT_TRUE(DeviceID(false) == machine);
   // Without an adapter name the display gets the DRM card's ids or "None".

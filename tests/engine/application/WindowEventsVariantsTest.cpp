@@ -32,7 +32,7 @@ std::vector<GuiObj *> DropObjects;
 std::vector<Vec2> DropPositions;
 void Dropped(Memc<Str> &names, GuiObj *obj, const Vec2 &pos) {
   std::vector<std::string> list;
-  for (Int i = 0; i < names.elms(); i++) list.push_back(XNTest::Text(UTF8(names[i])));
+  for (Int i = 0; i < names.elms(); i++) list.push_back(XNTest::Chars(UTF8(names[i])));
   Drops.push_back(list);
   DropObjects.push_back(obj);
   DropPositions.push_back(pos);

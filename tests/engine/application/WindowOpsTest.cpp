@@ -27,7 +27,7 @@
 using namespace XN;
 
 namespace {
-std::string Utf8Of(const Str &text) { return XNTest::Text(UTF8(text)); }
+std::string Utf8Of(const Str &text) { return XNTest::Chars(UTF8(text)); }
 
 Int ReceivedSize = -2;
 SysWindow ReceivedFrom;

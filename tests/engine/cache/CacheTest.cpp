@@ -97,8 +97,8 @@ TEST_P(CacheModes, GetFollowsTheMode) {
 
   EXPECT_EQ(script.tried.elms(), c.loads);
   if (c.loads == 2) {
-    EXPECT_EQ(Text(script.tried[0]), u"p\\a.res");  // under the path first
-    EXPECT_EQ(Text(script.tried[1]), u"a.res");
+    EXPECT_EQ(Chars(script.tried[0]), u"p\\a.res");  // under the path first
+    EXPECT_EQ(Chars(script.tried[1]), u"a.res");
   }
   ASSERT_EQ(res != nullptr, c.found);
   if (!res) {
@@ -106,7 +106,7 @@ TEST_P(CacheModes, GetFollowsTheMode) {
     EXPECT_EQ(script.destroyed, c.loads ? 1 : 0);
     return;
   }
-  EXPECT_EQ(Text(cache.name(res)), c.file);
+  EXPECT_EQ(Chars(cache.name(res)), c.file);
   EXPECT_EQ(cache.dummy(res), c.dummy);
   EXPECT_EQ(cache.ptrCount(res), 1);
   EXPECT_EQ(cache.find(u"a.res", u"p"), res);  // listed under its name, found again
@@ -273,7 +273,7 @@ TEST(Cache, LoaderAskingForItsOwnNameGetsNull) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(s.own, nullptr);
   ASSERT_NE(s.other, nullptr);
-  EXPECT_EQ(Text(s.other->file), u"other");
+  EXPECT_EQ(Chars(s.other->file), u"other");
   EXPECT_EQ(cache.elms(), 2);
   EXPECT_EQ(cache[0], a);  // name order
   EXPECT_EQ(cache[1], s.other);
@@ -298,11 +298,11 @@ TEST_F(CacheFixture, NamesAreRelativeToTheDataFolder) {
   script.loadable.add(u"img/a");
   FakeRes *a = cache.get(u"Data/img/a", nullptr, true);
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(Text(script.tried[0]), u"img/a");
+  EXPECT_EQ(Chars(script.tried[0]), u"img/a");
   EXPECT_EQ(cache.find(u"Data\\img\\a"), a);
   EXPECT_EQ(cache.find(u"img/a/"), a);  // one trailing separator is ignored
-  EXPECT_EQ(Text(cache.name(a, u"img")), u"a");
-  EXPECT_EQ(Text(cache.name(a, u"Data/img")), u"a");
+  EXPECT_EQ(Chars(cache.name(a, u"img")), u"a");
+  EXPECT_EQ(Chars(cache.name(a, u"Data/img")), u"a");
   EXPECT_EQ(cache.get(u"a", u"Data/img"), a);  // the path joins in front
   EXPECT_EQ(cache.get(u"a", u"img"), a);
   DataPathSet(Str());
@@ -313,7 +313,7 @@ TEST_F(CacheFixture, NamesInTheDataFolderAreFoundUnderTheSearchPath) {
   script.loadable.add(u"p\\a");
   FakeRes *a = cache.get(u"Data/a", u"p", true);
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(Text(cache.name(a)), u"p\\a");
+  EXPECT_EQ(Chars(cache.name(a)), u"p\\a");
   // Asked again in the same form: found, not loaded a second time.
   EXPECT_EQ(cache.get(u"Data/a", u"p", true), a);
   EXPECT_EQ(cache.find(u"Data\\a", u"Data/p"), a);
@@ -328,10 +328,10 @@ TEST_F(CacheFixture, FullNamesIgnoreTheSearchPath) {
   FakeRes *a = cache.get(u"/abs/a", u"p");
   ASSERT_NE(a, nullptr);
   ASSERT_EQ(script.tried.elms(), 1);
-  EXPECT_EQ(Text(cache.name(a)), u"/abs/a");
+  EXPECT_EQ(Chars(cache.name(a)), u"/abs/a");
   EXPECT_EQ(cache.get(u"C:\\x", u"p"), nullptr);
   ASSERT_EQ(script.tried.elms(), 2);  // a drive name is full too: no try under the path
-  EXPECT_EQ(Text(script.tried[1]), u"C:\\x");
+  EXPECT_EQ(Chars(script.tried[1]), u"C:\\x");
 }
 
 TEST_F(CacheFixture, CaseSensitiveNamesDiffer) {
@@ -347,7 +347,7 @@ TEST_F(CacheFixture, IdentifiersNameElementsByTheirFileNameText) {
   UID id = MakeID(7, 9);
   FakeRes *a = cache.get(id, nullptr, true);
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(Text(cache.name(a)), u"uid0");
+  EXPECT_EQ(Chars(cache.name(a)), u"uid0");
   EXPECT_TRUE(cache.id(a) == id);
   EXPECT_EQ(cache.find(id), a);
   EXPECT_EQ(cache.require(MakeID(0)), nullptr);  // the zero id names nothing, and does not stop
@@ -431,12 +431,12 @@ TEST_F(CacheFixture, CopyTakesNamesAndDummiesWithoutReferences) {
   copy = cache;
   EXPECT_EQ(copy.mode(), UInt(CACHE_DUMMY_ON_FAIL));
   ASSERT_EQ(copy.elms(), 2);
-  EXPECT_EQ(Text(copy.name(0)), u"a");
-  EXPECT_EQ(Text(copy.name(1)), u"b");
+  EXPECT_EQ(Chars(copy.name(0)), u"a");
+  EXPECT_EQ(Chars(copy.name(1)), u"b");
   EXPECT_TRUE(copy.dummy(copy[0]));
   EXPECT_FALSE(copy.dummy(copy[1]));
   EXPECT_EQ(copy.ptrCount(copy[0]), 0);
-  EXPECT_EQ(Text(copy[1]->file), u"");  // the data is not copied
+  EXPECT_EQ(Chars(copy[1]->file), u"");  // the data is not copied
   EXPECT_NE(copy[0], a);
   EXPECT_EQ(script.tried.elms(), 2);
 }
@@ -450,7 +450,7 @@ TEST_F(CacheFixture, ElementsAndDescriptorsAreAligned) {
   for (const char16_t *name : {u"a", u"b", u"c", u"d"}) {
     Wide *w = wide.get(name);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(w) % 16, 0u);
-    EXPECT_EQ(Text(wide.name(w)), name);
+    EXPECT_EQ(Chars(wide.name(w)), name);
   }
 }
 
@@ -526,7 +526,7 @@ TEST_F(CachePtrFixture, AssigningTheHeldNameNeverUnloads) {
   EXPECT_EQ(PtrCache.ptrCount(a), 1);
   a = Str(u"b");
   EXPECT_FALSE(PtrCache.contains(first));
-  EXPECT_EQ(Text(a.name()), u"b");
+  EXPECT_EQ(Chars(a.name()), u"b");
   FakePtr b(a.get());
   a = b;  // the same element: nothing changes
   EXPECT_EQ(PtrCache.ptrCount(a), 2);

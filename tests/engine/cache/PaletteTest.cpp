@@ -52,7 +52,7 @@ struct PaletteFixture : testing::Test {
   }
   static std::u16string Names(const Memc<MaterialPtr> &list) {
     std::u16string names;
-    for (const MaterialPtr &m : list) names += Text(m.name()) + u";";
+    for (const MaterialPtr &m : list) names += Chars(m.name()) + u";";
     return names;
   }
 };

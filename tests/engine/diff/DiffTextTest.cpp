@@ -9,7 +9,7 @@
 #include "support/StrText.h"
 
 using namespace XN;
-using XNTest::Text;
+using XNTest::Chars;
 
 TEST(DiffText, CuttingTable) {
   Str s(u"abcdef");
@@ -22,7 +22,7 @@ TEST(DiffText, CuttingTable) {
       {StrMid(s, 6), u""},         {StrMid(s, -3), u"abcdef"},   {StrMid(s, 9), u""},         {StrMid(s, 1, 3), u"bcd"},
       {StrMid(s, 4, -1), u"ef"},   {StrMid(s, 4, 9), u"ef"},     {StrMid(s, 6, 2), u""},      {StrMid(Str(), 0, 3), u""},
   };
-  for (const Case &c : cases) EXPECT_EQ(Text(c.result), std::u16string(c.expected));
+  for (const Case &c : cases) EXPECT_EQ(Chars(c.result), std::u16string(c.expected));
 }
 
 // StrFind and StrFindLast from `from`, and StrHasAt at `from`.
@@ -50,11 +50,11 @@ TEST(DiffText, FindTable) {
 TEST(DiffText, SplitList) {
   Memx<Str> all = SplitList(Str(u"a,,b,"), u',', false), kept = SplitList(Str(u"a,,b,"), u',', true);
   ASSERT_EQ(all.elms(), 4);
-  EXPECT_EQ(Text(all[1]), u"");
-  EXPECT_EQ(Text(all[2]), u"b");
+  EXPECT_EQ(Chars(all[1]), u"");
+  EXPECT_EQ(Chars(all[2]), u"b");
   ASSERT_EQ(kept.elms(), 2);
-  EXPECT_EQ(Text(kept[0]), u"a");
-  EXPECT_EQ(Text(kept[1]), u"b");
+  EXPECT_EQ(Chars(kept[0]), u"a");
+  EXPECT_EQ(Chars(kept[1]), u"b");
 }
 
 // The linear searches against plain quadratic ones over random texts of a two-letter alphabet,

@@ -10,13 +10,13 @@
 
 using namespace XN;
 using XNTest::DiffRandom;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 std::u16string PieceTexts(const MergeTextPatch &patch, Int skip) {
   std::u16string text;
   for (const MergeTextPiece &piece : patch.pieces)
-    if (piece.op != skip) text += Text(piece.text);
+    if (piece.op != skip) text += Chars(piece.text);
   return text;
 }
 
@@ -50,15 +50,15 @@ TEST(MergeText, CasesTable) {
       {u"The cat sat on the mat.", u"The cat sat on the red mat.", u"A cat sat on the mat!", u"A cat sat on the red mat!"},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(Text(MergeText(Str(c.base), Str(c.first), Str(c.second), nullptr, 0)), std::u16string(c.expected));
+    EXPECT_EQ(Chars(MergeText(Str(c.base), Str(c.first), Str(c.second), nullptr, 0)), std::u16string(c.expected));
     Memc<MergeTextPatch> report;
-    EXPECT_EQ(Text(MergeText(Str(c.base), Str(c.first), Str(c.second), &report, 1000)), std::u16string(c.expected));
+    EXPECT_EQ(Chars(MergeText(Str(c.base), Str(c.first), Str(c.second), &report, 1000)), std::u16string(c.expected));
   }
 }
 
 TEST(MergeText, Report) {
   Memc<MergeTextPatch> report;
-  EXPECT_EQ(Text(MergeText(Str(u"abc"), Str(u"xbc"), Str(u"abd"), &report, 0)), u"xbd");
+  EXPECT_EQ(Chars(MergeText(Str(u"abc"), Str(u"xbc"), Str(u"abd"), &report, 0)), u"xbd");
   ASSERT_EQ(report.elms(), 1);
   EXPECT_TRUE(report[0].applied);
   EXPECT_EQ(report[0].src_pos, 0);
@@ -72,10 +72,10 @@ TEST(MergeText, Report) {
   } expected[] = {{MERGE_DELETE, u"a"}, {MERGE_INSERT, u"x"}, {MERGE_EQUAL, u"bc"}};
   for (Int i = 0; i < 3; i++) {
     EXPECT_EQ(report[0].pieces[i].op, expected[i].op);
-    EXPECT_EQ(Text(report[0].pieces[i].text), expected[i].text);
+    EXPECT_EQ(Chars(report[0].pieces[i].text), expected[i].text);
   }
   // Equal texts give no patches and an empty report; a reused report is emptied.
-  EXPECT_EQ(Text(MergeText(Str(u"same"), Str(u"same"), Str(u"other"), &report, 0)), u"other");
+  EXPECT_EQ(Chars(MergeText(Str(u"same"), Str(u"same"), Str(u"other"), &report, 0)), u"other");
   EXPECT_EQ(report.elms(), 0);
 }
 
@@ -95,12 +95,12 @@ TEST(MergeText, ReportAfterSplit) {
   EXPECT_FALSE(report.last().applied);
   // What the merge did to second is what the applied elements say: the first part's deletion is
   // gone from it, the unplaced parts' deleted text is still there.
-  std::u16string result = Text(merged);
+  std::u16string result = Chars(merged);
   EXPECT_EQ(result.find(removed.substr(0, 20)), std::u16string::npos);
   for (Int e = 0; e < report.elms(); e++) {
     std::u16string deleted;
     for (const MergeTextPiece &piece : report[e].pieces)
-      if (piece.op == MERGE_DELETE) deleted += Text(piece.text);
+      if (piece.op == MERGE_DELETE) deleted += Chars(piece.text);
     if (!report[e].applied && !deleted.empty() && second.find(deleted) != std::u16string::npos) {
       EXPECT_NE(result.find(deleted), std::u16string::npos) << "element " << e;
     }
@@ -116,10 +116,10 @@ TEST(MergeText, RandomMergesOntoBase) {
     std::u16string base = random.text(round % 6 == 0 ? 300 + random.below(400) : random.below(60), alphabet);
     std::u16string first = random.edited(base, 4, 50, alphabet);
     Memc<MergeTextPatch> report;
-    EXPECT_EQ(Text(MergeText(Str(base.c_str()), Str(first.c_str()), Str(base.c_str()), &report, 1000)), first) << round;
+    EXPECT_EQ(Chars(MergeText(Str(base.c_str()), Str(first.c_str()), Str(base.c_str()), &report, 1000)), first) << round;
     for (Int e = 0; e < report.elms(); e++) EXPECT_TRUE(report[e].applied) << round;
     ExpectReportTurnsBaseIntoFirst(report, base, first);
-    EXPECT_EQ(Text(MergeText(Str(base.c_str()), Str(first.c_str()), Str(base.c_str()), nullptr, 0)), first);
-    EXPECT_EQ(Text(MergeText(Str(base.c_str()), Str(base.c_str()), Str(first.c_str()), nullptr, 0)), first);
+    EXPECT_EQ(Chars(MergeText(Str(base.c_str()), Str(first.c_str()), Str(base.c_str()), nullptr, 0)), first);
+    EXPECT_EQ(Chars(MergeText(Str(base.c_str()), Str(base.c_str()), Str(first.c_str()), nullptr, 0)), first);
   }
 }

@@ -9,7 +9,7 @@
 using namespace XN;
 using XNTest::Describe;
 using XNTest::DiffRandom;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 // A clock that stands still for a number of readings and then jumps far ahead.
@@ -23,8 +23,8 @@ struct SteppingClock : DiffClock {
 Str RandomText(DiffRandom &random, Int length, const std::u16string &alphabet) { return Str(random.text(length, alphabet).c_str()); }
 
 void ExpectRebuilds(const TextDiff &diff, const Memx<TextDiff::Piece> &pieces, const Str &a, const Str &b) {
-  EXPECT_EQ(Text(diff.sourceText(pieces)), Text(a));
-  EXPECT_EQ(Text(diff.targetText(pieces)), Text(b));
+  EXPECT_EQ(Chars(diff.sourceText(pieces)), Chars(a));
+  EXPECT_EQ(Chars(diff.targetText(pieces)), Chars(b));
 }
 }  // namespace
 
@@ -164,7 +164,7 @@ TEST(TextDiffCompute, RandomPairsRebuild) {
   for (Int round = 0; round < 300; round++) {
     Int length = round % 10 == 0 ? 400 + random.below(600) : random.below(60);
     Str a = RandomText(random, length, alphabet);
-    std::u16string edited = random.edited(Text(a), 5, 12, alphabet);
+    std::u16string edited = random.edited(Chars(a), 5, 12, alphabet);
     Str b(edited.c_str());
     TextDiff diff;
     diff.timeout = round % 2 ? 1.0f : 0.0f;

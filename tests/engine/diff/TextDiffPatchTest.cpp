@@ -14,7 +14,7 @@ using XNTest::Del;
 using XNTest::E;
 using XNTest::I;
 using XNTest::Pieces;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST(TextDiffPatch, AddPadding) {
       {one(Pieces({{E, u"XYZW"}, {Del, u"a"}, {E, u"QRST"}}), 5, 9, 8), "9,9 9,8 =XYZW -a =QRST"},
   };
   for (Case &c : cases) {
-    EXPECT_EQ(Text(diff.addPadding(c.patches)), u"\x01\x02\x03\x04");
+    EXPECT_EQ(Chars(diff.addPadding(c.patches)), u"\x01\x02\x03\x04");
     EXPECT_EQ(DescribePatch(c.patches[0]), c.padded);
   }
 }
@@ -131,8 +131,8 @@ TEST(TextDiffPatch, SplitLongPatch) {
     EXPECT_EQ(patch.src_length, diff.sourceText(patch.pieces).length());
     EXPECT_EQ(patch.dst_length, diff.targetText(patch.pieces).length());
     // Each split patch sits at its dst_pos in the text the ones before it produced.
-    ASSERT_EQ(text.substr(size_t(patch.dst_pos), size_t(patch.src_length)), Text(diff.sourceText(patch.pieces)));
-    text.replace(size_t(patch.dst_pos), size_t(patch.src_length), Text(diff.targetText(patch.pieces)));
+    ASSERT_EQ(text.substr(size_t(patch.dst_pos), size_t(patch.src_length)), Chars(diff.sourceText(patch.pieces)));
+    text.replace(size_t(patch.dst_pos), size_t(patch.src_length), Chars(diff.targetText(patch.pieces)));
   }
   EXPECT_EQ(text, source.substr(0, 10) + source.substr(50, 20));
   // A patch within the limit stays as it is.
@@ -150,7 +150,7 @@ TEST(TextDiffPatch, ApplyTable) {
   diff.delete_threshold = 0.5f;
   Memx<TextDiff::Patch> none;
   TextDiff::Applied result = diff.patchApply(none, Str(u"Hello world."));
-  EXPECT_EQ(Text(result.text), u"Hello world.");
+  EXPECT_EQ(Chars(result.text), u"Hello world.");
   EXPECT_EQ(result.flags.elms(), 0);
 
   Memx<TextDiff::Patch> patches =
@@ -170,7 +170,7 @@ TEST(TextDiffPatch, ApplyTable) {
   };
   for (const Case &c : cases) {
     TextDiff::Applied applied = diff.patchApply(patches, Str(c.text.c_str()));
-    EXPECT_EQ(Text(applied.text), c.expected);
+    EXPECT_EQ(Chars(applied.text), c.expected);
     ASSERT_EQ(applied.flags.elms(), 2);
     EXPECT_EQ(applied.flags[0], c.first);
     EXPECT_EQ(applied.flags[1], c.second);
@@ -186,7 +186,7 @@ TEST(TextDiffPatch, ApplyTable) {
   long_patch.New() = MakePatch(Pieces({{E, a16.c_str()}, {Del, u"aaaaaaaa"}, {E, a16.c_str()}}), 3, 3, 40, 32);
   diff.patch_margin = 16;
   TextDiff::Applied refused = diff.patchApply(long_patch, Str((u"xyz" + a32 + u"xyz").c_str()));
-  EXPECT_EQ(Text(refused.text), u"xyz" + a32 + u"xyz");
+  EXPECT_EQ(Chars(refused.text), u"xyz" + a32 + u"xyz");
   ASSERT_EQ(refused.flags.elms(), 1);
   EXPECT_FALSE(refused.flags[0]);
 }
@@ -202,7 +202,7 @@ TEST(TextDiffPatch, RandomPairsRoundTrip) {
     TextDiff diff;
     Memx<TextDiff::Patch> patches = diff.patchMake(Str(a.c_str()), Str(b.c_str()));
     TextDiff::Applied applied = diff.patchApply(patches, Str(a.c_str()));
-    EXPECT_EQ(Text(applied.text), b) << "round " << round;
+    EXPECT_EQ(Chars(applied.text), b) << "round " << round;
     for (Int i = 0; i < applied.flags.elms(); i++) EXPECT_TRUE(applied.flags[i]) << "round " << round << " patch " << i;
   }
 }

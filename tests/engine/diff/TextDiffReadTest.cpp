@@ -11,7 +11,7 @@ using XNTest::Del;
 using XNTest::E;
 using XNTest::I;
 using XNTest::Pieces;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 }
@@ -25,9 +25,9 @@ TEST(TextDiffRead, LevenshteinAndTexts) {
 
   Memx<TextDiff::Piece> pieces =
       Pieces({{E, u"jump"}, {Del, u"s"}, {I, u"ed"}, {E, u" over "}, {Del, u"the"}, {I, u"a"}, {E, u" lazy"}});
-  EXPECT_EQ(Text(diff.sourceText(pieces)), u"jumps over the lazy");
-  EXPECT_EQ(Text(diff.targetText(pieces)), u"jumped over a lazy");
-  EXPECT_EQ(Text(diff.sourceText(Pieces({}))), u"");
+  EXPECT_EQ(Chars(diff.sourceText(pieces)), u"jumps over the lazy");
+  EXPECT_EQ(Chars(diff.targetText(pieces)), u"jumped over a lazy");
+  EXPECT_EQ(Chars(diff.sourceText(Pieces({}))), u"");
 }
 
 TEST(TextDiffRead, MapIndexTable) {
@@ -48,7 +48,7 @@ TEST(TextDiffRead, MapIndexTable) {
 TEST(TextDiffRead, PrettyHtml) {
   TextDiff diff;
   Str html = diff.diffPrettyHtml(Pieces({{E, u"a\n"}, {Del, u"<B>b</B>"}, {I, u"c&d"}}));
-  EXPECT_EQ(Text(html), u"<span>a&para;<br></span><del style=\"background:#ffe6e6;\">&lt;B&gt;b&lt;/B&gt;</del>"
+  EXPECT_EQ(Chars(html), u"<span>a&para;<br></span><del style=\"background:#ffe6e6;\">&lt;B&gt;b&lt;/B&gt;</del>"
                         u"<ins style=\"background:#e6ffe6;\">c&amp;d</ins>");
 }
 

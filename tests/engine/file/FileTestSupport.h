@@ -18,6 +18,7 @@
 #include "hash/Cipher.h"
 #include "string/Str8.h"
 #include "support/Bytes.h"
+#include "support/StrText.h"
 
 namespace XNTest {
 
@@ -112,8 +113,6 @@ inline Bytes Pattern(size_t n, XN::Byte seed = 0) {
   return b;
 }
 // The characters of a text, for comparisons.
-inline std::u16string Chars(const XN::Str &s) { return std::u16string(static_cast<XN::CChar *>(s), size_t(s.length())); }
-inline std::string Chars(const XN::Str8 &s) { return std::string(static_cast<XN::CChar8 *>(s), size_t(s.length())); }
 
 // The bytes of a memory or growing File from its start.
 inline Bytes Contents(const XN::File &f) { return f.size() ? Bytes(f.memData(), f.memData() + f.size()) : Bytes(); }

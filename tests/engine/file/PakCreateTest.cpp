@@ -93,7 +93,7 @@ TEST(PakCreate, FolderSourcesAndArchiveNames) {
   Memc<Str> none;
   none.add(Name(tmp / "missing"));
   EXPECT_FALSE(pak.create(Memp<Str>(none), Str(), 0, nullptr, nullptr, COMPRESS_ZLIB, 6, nullptr, &error, nullptr));
-  EXPECT_EQ(Text(error), u"Pak name was not specified");
+  EXPECT_EQ(Chars(error), u"Pak name was not specified");
 }
 
 TEST(PakCreate, SkipsDSStoreMissingAndFilteredNames) {
@@ -104,7 +104,7 @@ TEST(PakCreate, SkipsDSStoreMissingAndFilteredNames) {
   Pak pak;
   Str error;
   Str source = Name(f);
-  auto filter = [](const Str &path) { return Text(PathExtension(path)) != u"me"; };
+  auto filter = [](const Str &path) { return Chars(PathExtension(path)) != u"me"; };
   ASSERT_TRUE(pak.create(source, Name(tmp / "a.pak"), PAK_SHORTEN, nullptr, nullptr, COMPRESS_ZLIB, 6, filter, &error, nullptr));
   EXPECT_EQ(Layout(pak), "keep.txt sub/ sub/x.txt");
 
@@ -218,7 +218,7 @@ TEST(PakCreate, RecordModesBuildTheTree) {
   EXPECT_EQ(Compare(a, b), 0);
   EXPECT_GE(Compare(a, before), 0);
   EXPECT_LE(Compare(a, after), 0);
-  EXPECT_EQ(Text(pak.find(u"a/b/c")->modify_time_utc.asText(true)), u"2001-02-03 04:05:06");
+  EXPECT_EQ(Chars(pak.find(u"a/b/c")->modify_time_utc.asText(true)), u"2001-02-03 04:05:06");
 
   // Names that would make an unreadable archive are refused.
   for (const char *bad : {"", "a/../b", "a/."}) {
@@ -241,14 +241,14 @@ TEST(PakCreate, StopWhileWritingKeepsTheOlderArchive) {
   Pak pak;
   Str error;
   EXPECT_FALSE(CreateFromFolder(pak, tmp / "src", target, &error, PAK_SHORTEN, &cipher, &progress));
-  EXPECT_EQ(Text(error), u"Stopped on user request");
+  EXPECT_EQ(Chars(error), u"Stopped on user request");
   EXPECT_EQ(ReadBytes(target), Bytes({'o', 'l', 'd'}));
   EXPECT_FALSE(std::filesystem::exists(target + "@new"));
   EXPECT_EQ(cipher.starts, 2);
 
   // A stop set before the call: nothing happens.
   EXPECT_FALSE(CreateFromFolder(pak, tmp / "src", tmp / "b.pak", &error, PAK_SHORTEN, nullptr, &progress));
-  EXPECT_EQ(Text(error), u"Stopped on user request");
+  EXPECT_EQ(Chars(error), u"Stopped on user request");
   EXPECT_FALSE(std::filesystem::exists(tmp / "b.pak"));
 }
 

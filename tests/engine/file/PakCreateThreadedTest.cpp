@@ -104,7 +104,7 @@ TEST(PakCreateThreaded, StopEndsWorkersWaitingForMemory) {
   Pak pak;
   Str error;
   EXPECT_FALSE(CreateFromFolder(pak, tmp / "src", tmp / "s.pak", &error, PAK_SHORTEN, &cipher, &progress));
-  EXPECT_EQ(Text(error), u"Stopped on user request");
+  EXPECT_EQ(Chars(error), u"Stopped on user request");
   EXPECT_FALSE(std::filesystem::exists(tmp / "s.pak"));
   EXPECT_FALSE(std::filesystem::exists(tmp / "s.pak@new"));
 }

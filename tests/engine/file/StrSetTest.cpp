@@ -12,7 +12,7 @@
 #include "memory/Memc.h"
 
 using namespace XN;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 using StrSets = XNTest::WithCodePage<CodePage::Windows1252>;
@@ -25,7 +25,7 @@ Memc<Str> Names(std::initializer_list<CChar *> list) {
 
 std::vector<std::u16string> Elements(const StrSet &set) {
   std::vector<std::u16string> out;
-  for (Int i = 0; i < set.elms(); i++) out.push_back(::Text(set.elm(i)));
+  for (Int i = 0; i < set.elms(); i++) out.push_back(Chars(set.elm(i)));
   return out;
 }
 
@@ -105,13 +105,13 @@ TEST_F(StrSets, RoundTripKeepsNames) {
       for (const Str &name : names) {
         std::vector<Byte> written = Written(set, name);
         EXPECT_EQ(written.size(), 1u) << "every name of the set is an index";
-        EXPECT_EQ(Text(ReadBack(loaded, written)), Text(name));
+        EXPECT_EQ(Chars(ReadBack(loaded, written)), Chars(name));
       }
       // A name that is not in the set goes in full after the escape.
       Str missing(u"missing \u4E2D");
       std::vector<Byte> written = Written(set, missing);
       EXPECT_EQ(written[0], 0xFF);
-      EXPECT_EQ(Text(ReadBack(loaded, written)), Text(missing));
+      EXPECT_EQ(Chars(ReadBack(loaded, written)), Chars(missing));
     }
 }
 
@@ -129,19 +129,19 @@ TEST_F(StrSets, IndexWidthFollowsTheCount) {
     UInt value = 0;
     std::memcpy(&value, index.data(), width);
     EXPECT_EQ(value, UInt(set.elms() - 1));
-    EXPECT_EQ(Text(ReadBack(set, index)), Text(last));
+    EXPECT_EQ(Chars(ReadBack(set, index)), Chars(last));
     std::vector<Byte> escape = Written(set, Str(u"x"));
     EXPECT_EQ(escape, (width == 1   ? std::vector<Byte>{0xFF, 0x40, 'x'}
                        : width == 2 ? std::vector<Byte>{0xFF, 0xFF, 0x40, 'x'}
                                     : std::vector<Byte>{0xFF, 0xFF, 0xFF, 0x40, 'x'}));
-    EXPECT_EQ(Text(ReadBack(set, escape)), u"x");
+    EXPECT_EQ(Chars(ReadBack(set, escape)), u"x");
   }
 }
 
 TEST_F(StrSets, EmptySetWritesNamesInFull) {
   StrSet never;
   EXPECT_EQ(Written(never, Str(u"abc")), (std::vector<Byte>{0xFF, 0x42, 'a', 'b', 'c'}));
-  EXPECT_EQ(Text(ReadBack(never, Written(never, Str(u"abc")))), u"abc");
+  EXPECT_EQ(Chars(ReadBack(never, Written(never, Str(u"abc")))), u"abc");
   EXPECT_EQ(Written(never, Str()), (std::vector<Byte>{0xFF, 0x00}));
 }
 

@@ -115,23 +115,23 @@ TEST(TextFile, Readers) {
   Bytes bytes(text.begin(), text.end());
   TextFile t;
   ReadBytesInto(t, bytes);
-  EXPECT_EQ(Text(t.getWord()), u"alpha");
-  EXPECT_EQ(Text(t.getWord()), u"beta");
-  EXPECT_EQ(Text(t.getQuoted()), u"a b");
+  EXPECT_EQ(Chars(t.getWord()), u"alpha");
+  EXPECT_EQ(Chars(t.getWord()), u"beta");
+  EXPECT_EQ(Chars(t.getQuoted()), u"a b");
   t.skipLine();
-  EXPECT_EQ(Text(t.getQuoted()), u"");  // no quote: empty, and the line is consumed
+  EXPECT_EQ(Chars(t.getQuoted()), u"");  // no quote: empty, and the line is consumed
   Str line;
   t.getLine(line);
-  EXPECT_EQ(Text(line), u"a b ");
+  EXPECT_EQ(Chars(line), u"a b ");
   EXPECT_TRUE(t.blockBegin());
   ASSERT_TRUE(t.nextInBlock());
-  EXPECT_EQ(Text(t.token), u"k");
+  EXPECT_EQ(Chars(t.token), u"k");
   EXPECT_EQ(t.getInt(), 1);
   ASSERT_TRUE(t.nextInBlock());  // the nested block is skipped
-  EXPECT_EQ(Text(t.token), u"m");
+  EXPECT_EQ(Chars(t.token), u"m");
   EXPECT_EQ(t.getInt(), 2);
   EXPECT_FALSE(t.nextInBlock());
-  EXPECT_TRUE(Text(t.getWord()).empty());
+  EXPECT_TRUE(Chars(t.getWord()).empty());
   EXPECT_FALSE(t.nextInBlock());
 
   const std::string numbers = "3 -4 5 1.5 2.5 3.5 true 7\n  tail\tend\x01 \n";
@@ -149,11 +149,11 @@ TEST(TextFile, Readers) {
   EXPECT_EQ(t.getUInt(), 7u);
   Str8 narrow;
   t.getLine(narrow);
-  EXPECT_EQ(Text(narrow), "tail\tend ");
+  EXPECT_EQ(Chars(narrow), "tail\tend ");
   Str all;
   ReadBytesInto(t, nb);
   t.getAll(all);
-  EXPECT_EQ(Text(all), u"3 -4 5 1.5 2.5 3.5 true 7\n  tail\tend \n");
+  EXPECT_EQ(Chars(all), u"3 -4 5 1.5 2.5 3.5 true 7\n  tail\tend \n");
 }
 
 TEST(TextFile, AppendKeepsTheEncodingOfTheFile) {
@@ -184,7 +184,7 @@ TEST(TextFile, AppendKeepsTheEncodingOfTheFile) {
   EXPECT_EQ(t.encoding, TEXT_UTF16);
   Str line;
   t.getLine(line);
-  EXPECT_EQ(Text(line), u"hi");
+  EXPECT_EQ(Chars(line), u"hi");
   File copy;
   copy.writeMem();
   EXPECT_TRUE(t.copyTo(copy));

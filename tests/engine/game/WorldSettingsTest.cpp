@@ -92,9 +92,9 @@ TEST(WorldSettings, ScalingRoundTripsAndCompares) {
 
 TEST(WorldSettings, AsText) {
   WorldSettings s;
-  EXPECT_EQ(XNTest::Text(s.asText()), u"Area Size: 32.000\nHeightmap Resolution: 64\n2D Path Resolution: 32");
+  EXPECT_EQ(XNTest::Chars(s.asText()), u"Area Size: 32.000\nHeightmap Resolution: 64\n2D Path Resolution: 32");
   s.areaSize(1.23456f).hmRes(9).pathRes(3);
-  EXPECT_EQ(XNTest::Text(s.asText()), u"Area Size: 1.235\nHeightmap Resolution: 8\n2D Path Resolution: 3");
+  EXPECT_EQ(XNTest::Chars(s.asText()), u"Area Size: 1.235\nHeightmap Resolution: 8\n2D Path Resolution: 3");
 }
 
 TEST_F(WorldSettingsFile, VersionsByteForByte) {
@@ -150,7 +150,7 @@ TEST_F(WorldSettingsFile, EnvironmentByNameUnderTheFolder) {
   WorldSettings s;
   ASSERT_TRUE(Load(s, v1, folder()));
   ASSERT_NE(s.environment().get(), nullptr);
-  EXPECT_EQ(XNTest::Text(s.environmentName(folder())), u"Sky");
+  EXPECT_EQ(XNTest::Chars(s.environmentName(folder())), u"Sky");
   EXPECT_EQ(Saved(s, folder()), v1);
 
   // The disk form: saved beside its environment, loaded back with the same name.

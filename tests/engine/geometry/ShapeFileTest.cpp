@@ -47,7 +47,7 @@ Bool LoadInto(Shape &shape, const Bytes &bytes) {
   File f(bytes.data(), Int(bytes.size()));
   return shape.load(f);
 }
-std::string TextOfShape(const Shape &s, Bool name) { return XNTest::Narrow(XNTest::Text(s.asText(name)).c_str()); }
+std::string TextOfShape(const Shape &s, Bool name) { return XNTest::Narrow(XNTest::Chars(s.asText(name)).c_str()); }
 }  // namespace
 
 TEST(ShapeFile, EveryKindRoundTripsFieldByField) {
@@ -138,6 +138,6 @@ TEST(ShapeText, Forms) {
   EXPECT_EQ(TextOfShape(unknown, true), "");
   const Flt inf = std::numeric_limits<Flt>::infinity();
   EXPECT_EQ(TextOfShape(Shape(Ball(std::numeric_limits<Flt>::quiet_NaN(), Vec(inf, -inf, -1.5f))), true), "Ball(Radius: NaN, Pos: Inf, -Inf, -1.500)");
-  EXPECT_EQ(XNTest::Text(ShapeTypeName(SHAPE_OBOX)), u"OrientedBox");
-  EXPECT_EQ(XNTest::Text(ShapeTypeName(SHAPE_TYPE(14))), u"");
+  EXPECT_EQ(XNTest::Chars(ShapeTypeName(SHAPE_OBOX)), u"OrientedBox");
+  EXPECT_EQ(XNTest::Chars(ShapeTypeName(SHAPE_TYPE(14))), u"");
 }

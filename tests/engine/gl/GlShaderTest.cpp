@@ -110,7 +110,7 @@ TEST_F(GlShaderTest, BlocksLargerThanTheirRegisterFileAreRefused) {
       "void main() { gl_Position = vec4(pos * vr[1099].xy, 0.0, 1.0); }\n";
   Str8 log;
   EXPECT_EQ(shaders_->program(huge, RegsPixel, nullptr, 0, log), 0u);
-  EXPECT_EQ(XNTest::Text(log), "VS_Regs holds 17600 bytes, more than the 16384 of its registers");
+  EXPECT_EQ(XNTest::Chars(log), "VS_Regs holds 17600 bytes, more than the 16384 of its registers");
 }
 
 TEST_F(GlShaderTest, StagesMapToTextureUnits) {

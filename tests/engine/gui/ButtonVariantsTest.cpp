@@ -253,7 +253,7 @@ TEST(ButtonFile, OlderForms) {
     Button b;
     b.skin_kind = 7;
     ASSERT_TRUE(Load(b, Old(c.version).b));
-    EXPECT_EQ(XNTest::Text(b.text), c.text);
+    EXPECT_EQ(XNTest::Chars(b.text), c.text);
     EXPECT_EQ(b.color, c.color);
     EXPECT_EQ(b.text_size, c.text_size);
     EXPECT_EQ(b.text_align, 0.5f);
@@ -269,7 +269,7 @@ TEST(ButtonFile, OlderForms) {
   v5.byte(0).byte(0);
   Button b;
   ASSERT_TRUE(Load(b, v5.b));
-  EXPECT_EQ(XNTest::Text(b.text), u"five");
+  EXPECT_EQ(XNTest::Chars(b.text), u"five");
   EXPECT_EQ(b.mode, BUTTON_PRESS);
   EXPECT_EQ(b.color, Color(1, 2, 3, 4));
   EXPECT_TRUE(b.sound);
@@ -283,7 +283,7 @@ TEST(ButtonFile, SavedFormAndRefusals) {
   a.on = true, a.focusable = false, a.desc = u"tip";
   Bytes bytes = XNTest::Written([&](File &f) { return a.save(f, Str()); });
   ASSERT_TRUE(Load(b, bytes));
-  EXPECT_EQ(XNTest::Text(b.text), u"saved");
+  EXPECT_EQ(XNTest::Chars(b.text), u"saved");
   EXPECT_EQ(b.mode, BUTTON_HOLD);
   EXPECT_FALSE(b.sound);
   EXPECT_EQ(b.color, Color(1, 2, 3, 4));
@@ -291,7 +291,7 @@ TEST(ButtonFile, SavedFormAndRefusals) {
   EXPECT_EQ(b.text_size, 0.75f);
   EXPECT_TRUE(b.on);
   EXPECT_FALSE(b.focusable);
-  EXPECT_EQ(XNTest::Text(b.desc), u"tip");
+  EXPECT_EQ(XNTest::Chars(b.desc), u"tip");
   EXPECT_EQ(XNTest::CutFilesAccepted(bytes, [](File &f) {
               Button t;
               return t.load(f, Str());

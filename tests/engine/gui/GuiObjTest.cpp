@@ -467,7 +467,7 @@ TEST_F(GuiObjTest, CopyRunsTheMostDerivedClassBothShare) {
   EXPECT_EQ(leaf.base_level, 3);
   EXPECT_TRUE(leaf.disabled);
   EXPECT_EQ(leaf.user, 0u);
-  EXPECT_EQ(XNTest::Text(leaf.desc), u"");
+  EXPECT_EQ(XNTest::Chars(leaf.desc), u"");
   EXPECT_EQ(leaf.rect.min.x, 1.f);
 
   const Rect screen = desk.rect;
@@ -490,7 +490,7 @@ TEST_F(GuiObjTest, CopyRunsTheMostDerivedClassBothShare) {
   EXPECT_EQ(desk.childNum(), 0);
   EXPECT_EQ(a.parent, nullptr);
   EXPECT_EQ(a.type, GO_NONE);
-  EXPECT_EQ(XNTest::Text(desk.desc), u"second");
+  EXPECT_EQ(XNTest::Chars(desk.desc), u"second");
   EXPECT_TRUE(desk.disabled);
   EXPECT_EQ(src.childNum(), 1);
   as_desk = as_desk;  // itself: nothing

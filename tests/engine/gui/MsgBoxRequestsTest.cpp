@@ -31,7 +31,7 @@ TEST(MsgBoxRequests, EqualRequestsWaitOnce) {
   EXPECT_EQ(MsgBoxRequests.waiting(), 4);
   Memc<MsgBoxRequest> taken = TakeRequests();
   ASSERT_EQ(taken.elms(), 4);
-  EXPECT_EQ(XNTest::Text(taken[1].text), u"Text");
+  EXPECT_EQ(XNTest::Chars(taken[1].text), u"Text");
   EXPECT_EQ(taken[3].style, style);
   EXPECT_EQ(MsgBoxRequests.waiting(), 0);
   // Once taken, the same request waits again.
@@ -51,7 +51,7 @@ TEST(MsgBoxRequests, ErrorBoxTexts) {
   const char16_t *expected[] = {u"Error copying\n\"a/b.txt\"\nto\n\"c:\\d\"", u"Error accessing\n\"x\"",
                                 u"Error writing to\n\"y z\"", u"plain"};
   for (Int i = 0; i < 4; i++) {
-    EXPECT_EQ(XNTest::Text(taken[i].text), expected[i]);
+    EXPECT_EQ(XNTest::Chars(taken[i].text), expected[i]);
     EXPECT_EQ(taken[i].title.length(), 0);
     EXPECT_EQ(taken[i].style, nullptr);
   }

@@ -21,7 +21,7 @@
 using namespace XN;
 using XNTest::Bytes;
 using XNTest::SameColor;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 // A software picture of w x h, transparent but for the opaque box [x0, x1] x [y0, y1] whose
@@ -66,7 +66,7 @@ void ExpectSameAtlas(const ImageAtlas &a, const ImageAtlas &b) {
     EXPECT_TRUE(p.full_size.x == q.full_size.x && p.full_size.y == q.full_size.y);
     EXPECT_TRUE(p.trimmed_size.x == q.trimmed_size.x && p.trimmed_size.y == q.trimmed_size.y);
     EXPECT_TRUE(p.trim_pos.x == q.trim_pos.x && p.trim_pos.y == q.trim_pos.y);
-    EXPECT_EQ(Text(p.name), Text(q.name));
+    EXPECT_EQ(Chars(p.name), Chars(q.name));
   }
   ASSERT_EQ(a.images.elms(), b.images.elms());
   for (Int i = 0; i < a.images.elms(); i++) {
@@ -146,7 +146,7 @@ TEST(ImageAtlas, CreateTrimsPacksAndCopies) {
     EXPECT_TRUE(part.trimmed_size.x == 0 && part.trim_pos.x == 0 && part.offset.x == 0 && part.uv.max.x == 0);
   }
   EXPECT_EQ(atlas.parts[1].full_size.x, 3);
-  EXPECT_EQ(Text(atlas.parts[1].name), u"Icons/Clear");
+  EXPECT_EQ(Chars(atlas.parts[1].name), u"Icons/Clear");
   EXPECT_EQ(atlas.parts[2].full_size.x, 0);
 
   // Without trim the whole picture is the part; with the fill the transparent pixels beside it

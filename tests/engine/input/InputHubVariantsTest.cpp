@@ -113,7 +113,7 @@ TEST_F(InputHubVariants, InputsThatDoNotExist) {
   };
   for (const Case &c : cases) {
     EXPECT_EQ(c.input.on(), c.on) << c.input.type << ' ' << Int(c.input.button);
-    EXPECT_EQ(XNTest::Text(c.input.name()), c.name);
+    EXPECT_EQ(XNTest::Chars(c.input.name()), c.name);
   }
   InputBinding binding;
   InputButton left(INPUT_MOUSE, 0);

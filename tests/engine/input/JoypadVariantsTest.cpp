@@ -80,10 +80,10 @@ TEST_F(JoypadVariants, ListAndHotPlug) {
   Attach(false);
   frame();
   ASSERT_EQ(Joypads.elms(), 3);
-  EXPECT_EQ(XNTest::Text(Joypads[0].name), u"X Controller");
+  EXPECT_EQ(XNTest::Chars(Joypads[0].name), u"X Controller");
   EXPECT_EQ(Joypads[0].id, 0u);
   EXPECT_EQ(Joypads[0].xinput, 1);
-  EXPECT_EQ(XNTest::Text(Joypads[1].name), u"Virtual pad");
+  EXPECT_EQ(XNTest::Chars(Joypads[1].name), u"Virtual pad");
   EXPECT_GT(Joypads[1].id, 3u);
   EXPECT_NE(Joypads[1].id, Joypads[2].id);
   EXPECT_LT(Joypads[1].id, Joypads[2].id);
@@ -173,10 +173,10 @@ TEST_F(JoypadVariants, GenericRole) {
   frame();
   EXPECT_TRUE(InputButton(INPUT_JOYPAD, 31, 0).on());
   EXPECT_FALSE(InputButton(INPUT_JOYPAD, 35, 0).on());
-  EXPECT_EQ(XNTest::Text(InputButton(INPUT_JOYPAD, 31, 0).name()), u"Joypad32");
-  EXPECT_EQ(XNTest::Text(InputButton(INPUT_JOYPAD, 32, 0).name()), u"");
+  EXPECT_EQ(XNTest::Chars(InputButton(INPUT_JOYPAD, 31, 0).name()), u"Joypad32");
+  EXPECT_EQ(XNTest::Chars(InputButton(INPUT_JOYPAD, 32, 0).name()), u"");
   EXPECT_FALSE(InputButton(INPUT_JOYPAD, 31, 3).on());
-  EXPECT_EQ(XNTest::Text(InputButton(INPUT_JOYPAD, 1, 3).name()), u"");
+  EXPECT_EQ(XNTest::Chars(InputButton(INPUT_JOYPAD, 1, 3).name()), u"");
   pad.push(40);
   pad.release(40);
   pad.vibration({1, 0.25f});

@@ -40,13 +40,13 @@ TEST_F(KeyNames, LayoutTables) {
   };
   for (const Case &c : cases) {
     Kb.setLayout(c.layout);
-    EXPECT_EQ(XNTest::Text(Kb.keyName(c.key)), c.name) << c.layout << ' ' << Int(c.key);
+    EXPECT_EQ(XNTest::Chars(Kb.keyName(c.key)), c.name) << c.layout << ' ' << Int(c.key);
     EXPECT_EQ(Kb.keyChar(c.key), c.c) << c.layout << ' ' << Int(c.key);
   }
   // Back to layout 0 after layout 1: key 86 keeps its name.
   Kb.setLayout(1);
   Kb.setLayout(0);
-  EXPECT_EQ(XNTest::Text(Kb.keyName(86)), u"<");
+  EXPECT_EQ(XNTest::Chars(Kb.keyName(86)), u"<");
   EXPECT_EQ(Kb.layout, 0);
   Kb.setLayout(7);
   EXPECT_EQ(Kb.layout, 2);
@@ -54,17 +54,17 @@ TEST_F(KeyNames, LayoutTables) {
 
 TEST_F(KeyNames, PolishNamesAndVirtualKeys) {
   App.language = 21;
-  EXPECT_EQ(XNTest::Text(Kb.keyName(57)), u"Spacja");
-  EXPECT_EQ(XNTest::Text(Kb.keyName(41)), u"Tylda");
-  EXPECT_EQ(XNTest::Text(Kb.vkName(32)), u"Spacja");
+  EXPECT_EQ(XNTest::Chars(Kb.keyName(57)), u"Spacja");
+  EXPECT_EQ(XNTest::Chars(Kb.keyName(41)), u"Tylda");
+  EXPECT_EQ(XNTest::Chars(Kb.vkName(32)), u"Spacja");
   App.language = 9;
-  EXPECT_EQ(XNTest::Text(Kb.keyName(57)), u"Space");
+  EXPECT_EQ(XNTest::Chars(Kb.keyName(57)), u"Space");
   struct Case {
     Byte vk;
     const char16_t *name;
   } cases[] = {{8, u"Backspace"}, {48, u"0"}, {90, u"Z"}, {96, u"NumPad0"}, {105, u"NumPad9"},
                {123, u"F12"}, {192, u"~"}, {220, u"\\"}, {91, u""}, {0, u""}};
-  for (const Case &c : cases) EXPECT_EQ(XNTest::Text(Kb.vkName(c.vk)), c.name) << Int(c.vk);
+  for (const Case &c : cases) EXPECT_EQ(XNTest::Chars(Kb.vkName(c.vk)), c.name) << Int(c.vk);
 }
 
 // Layout choice: by keyboard language, and from the system's keymap.

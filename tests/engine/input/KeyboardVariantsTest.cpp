@@ -288,10 +288,10 @@ TEST_F(KeyboardVariants, ShortcutTexts) {
       {{0x01, key_kind, 0}, ""},
       {{0x01, 7, 's'}, ""},
   };
-  for (const Case &c : cases) EXPECT_EQ(XNTest::Text(UTF8(c.shortcut.asText())), c.text) << c.text;
+  for (const Case &c : cases) EXPECT_EQ(XNTest::Chars(UTF8(c.shortcut.asText())), c.text) << c.text;
   if (!EditorBuild()) {
     KeyShortcut vk{0x02, KEY_SHORTCUT_VK, 13};
-    EXPECT_EQ(XNTest::Text(UTF8(vk.asText())), "Shift+Enter");
+    EXPECT_EQ(XNTest::Chars(UTF8(vk.asText())), "Shift+Enter");
   }
 }
 

@@ -169,8 +169,8 @@ TEST_F(MouseVariants, PositionAndSpeed) {
   frame();
   for (int i = 0; i < 8; i++) EXPECT_EQ(Ms.buttonState[i], 0) << i;
   Ms.eat(300);
-  EXPECT_EQ(XNTest::Text(Ms.buttonName(8)), u"");
-  EXPECT_EQ(XNTest::Text(Ms.buttonName(4)), u"Mouse5");
+  EXPECT_EQ(XNTest::Chars(Ms.buttonName(8)), u"");
+  EXPECT_EQ(XNTest::Chars(Ms.buttonName(4)), u"Mouse5");
 
   // Leaving the window: no longer on the client area.
   SDL_Event leave = {};

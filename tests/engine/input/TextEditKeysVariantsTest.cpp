@@ -92,11 +92,11 @@ TEST_F(TextEditKeysVariants, Cases) {
     frame();
     Seen = nullptr;
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(XNTest::Text(edited), c.expected) << c.what;
+    EXPECT_EQ(XNTest::Chars(edited), c.expected) << c.what;
     EXPECT_EQ(edit.cursor, c.expected_cursor) << c.what;
     EXPECT_EQ(edit.sel, c.expected_sel) << c.what;
     EXPECT_EQ(changed, c.changed) << c.what;
-    EXPECT_EQ(XNTest::Text(ClipGet(false)), c.clipboard) << c.what;
+    EXPECT_EQ(XNTest::Chars(ClipGet(false)), c.clipboard) << c.what;
     // The tutorial eats the whole keyboard, held keys too; the editor only what it used.
     if (c.held & CTRL) {
       EXPECT_EQ(ctrl_on_after, EditorBuild()) << c.what;
@@ -121,7 +121,7 @@ TEST_F(TextEditKeysVariants, OverwriteMode) {
   EXPECT_TRUE(edit.overwrite);
   text("XYZ");
   frame();
-  EXPECT_EQ(XNTest::Text(edited), u"abXYZ");
+  EXPECT_EQ(XNTest::Chars(edited), u"abXYZ");
   EXPECT_EQ(edit.cursor, 5);
   Seen = nullptr;
 }
@@ -143,7 +143,7 @@ TEST_F(TextEditKeysVariants, QuietFrameAndClampedCursor) {
   frame();
   // The selection clamped to 3..3 is deleted: nothing goes, and the selection ends.
   EXPECT_TRUE(changed);
-  EXPECT_EQ(XNTest::Text(edited), u"abc");
+  EXPECT_EQ(XNTest::Chars(edited), u"abc");
   EXPECT_EQ(edit.cursor, 3);
   EXPECT_EQ(edit.sel, -1);
   Seen = nullptr;

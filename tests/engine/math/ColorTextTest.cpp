@@ -9,13 +9,13 @@
 
 using namespace XN;
 using XNTest::SameColor;
-using XNTest::Text;
+using XNTest::Chars;
 
 TEST(ColorText, DecimalAndHexTexts) {
-  EXPECT_EQ(Text(ORANGE.asText()), u"255, 128, 0, 255");
-  EXPECT_EQ(Text(ORANGE.asHex()), u"FF8000FF");
-  EXPECT_EQ(Text(Color(0, 10, 171, 1).asText()), u"0, 10, 171, 1");
-  EXPECT_EQ(Text(Color(0, 10, 171, 1).asHex()), u"000AAB01");
+  EXPECT_EQ(Chars(ORANGE.asText()), u"255, 128, 0, 255");
+  EXPECT_EQ(Chars(ORANGE.asHex()), u"FF8000FF");
+  EXPECT_EQ(Chars(Color(0, 10, 171, 1).asText()), u"0, 10, 171, 1");
+  EXPECT_EQ(Chars(Color(0, 10, 171, 1).asHex()), u"000AAB01");
 }
 
 namespace {

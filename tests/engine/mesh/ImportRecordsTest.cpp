@@ -13,7 +13,7 @@
 using namespace XN;
 using XNTest::Bytes;
 using XNTest::ByteWriter;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 // A record with every field away from its default; text i is "T<i>", the name "Rock".
@@ -124,7 +124,7 @@ TEST(ImportMaterialFile, DefaultsAndExactBytesWithTheNameFirst) {
     EXPECT_EQ(r.normal, held);
     EXPECT_EQ(r.glow, held);
     EXPECT_EQ(r.bump, 0.03f);
-    for (Int i = 0; i < IMPORT_TEXTS; i++) EXPECT_EQ(Text(r.texts[i]), Text(m.texts[i])) << i;
+    for (Int i = 0; i < IMPORT_TEXTS; i++) EXPECT_EQ(Chars(r.texts[i]), Chars(m.texts[i])) << i;
   }
   // A name beyond ASCII goes through the File string's 16-bit form and back.
   m.texts[IMPORT_NAME] = u"Kamie\u0144";
@@ -132,7 +132,7 @@ TEST(ImportMaterialFile, DefaultsAndExactBytesWithTheNameFirst) {
   ImportMaterial r;
   File f(wide.data(), Int(wide.size()));
   ASSERT_TRUE(r.load(f));
-  EXPECT_EQ(Text(r.texts[IMPORT_NAME]), u"Kamie\u0144");
+  EXPECT_EQ(Chars(r.texts[IMPORT_NAME]), u"Kamie\u0144");
 }
 
 TEST(ImportMaterialFile, BadInputsResetToDefaults) {
@@ -165,19 +165,19 @@ TEST(ImportMaterialFile, TransferExchangesTextsCopyCopiesAndContainersMove) {
   b = static_cast<ImportMaterial &&>(a);
   EXPECT_EQ(b.cull, 7);
   EXPECT_EQ(b.normal, 0.5f);
-  EXPECT_EQ(Text(b.texts[IMPORT_NAME]), u"Rock");
-  EXPECT_EQ(Text(b.texts[3]), u"T3");
-  EXPECT_EQ(Text(a.texts[IMPORT_NAME]), u"Old");  // the source holds the former texts
-  EXPECT_EQ(Text(a.texts[3]), u"Three");
+  EXPECT_EQ(Chars(b.texts[IMPORT_NAME]), u"Rock");
+  EXPECT_EQ(Chars(b.texts[3]), u"T3");
+  EXPECT_EQ(Chars(a.texts[IMPORT_NAME]), u"Old");  // the source holds the former texts
+  EXPECT_EQ(Chars(a.texts[3]), u"Three");
   EXPECT_EQ(a.texts[0].length(), 0);
   EXPECT_EQ(a.cull, 7);  // and keeps its numbers
 
   ImportMaterial c(b);
-  EXPECT_EQ(Text(c.texts[IMPORT_NAME]), u"Rock");
-  EXPECT_EQ(Text(b.texts[IMPORT_NAME]), u"Rock");
+  EXPECT_EQ(Chars(c.texts[IMPORT_NAME]), u"Rock");
+  EXPECT_EQ(Chars(b.texts[IMPORT_NAME]), u"Rock");
   b.reset();
   ExpectDefaultMaterial(b);
-  EXPECT_EQ(Text(c.texts[5]), u"T5");
+  EXPECT_EQ(Chars(c.texts[5]), u"T5");
 
   // The engine's containers relocate records as bytes: texts survive growth and removal.
   Memc<ImportMaterial> list;
@@ -185,8 +185,8 @@ TEST(ImportMaterialFile, TransferExchangesTextsCopyCopiesAndContainersMove) {
   list.remove(0, true);
   list.remove(5);
   ASSERT_EQ(list.elms(), 38);
-  EXPECT_EQ(Text(list[0].texts[IMPORT_NAME]), u"M1");
-  EXPECT_EQ(Text(list[5].texts[IMPORT_NAME]), u"M9");  // the last moved into the hole
+  EXPECT_EQ(Chars(list[0].texts[IMPORT_NAME]), u"M1");
+  EXPECT_EQ(Chars(list[5].texts[IMPORT_NAME]), u"M9");  // the last moved into the hole
 }
 
 TEST(ImportAnimationFile, ExactBytesVersionZeroAndBadInputs) {
@@ -201,7 +201,7 @@ TEST(ImportAnimationFile, ExactBytesVersionZeroAndBadInputs) {
   File f(w.b.data(), Int(w.b.size()));
   ASSERT_TRUE(r.load(f));
   EXPECT_EQ(r.fps, 29.97f);
-  EXPECT_EQ(Text(r.name), u"Walk");
+  EXPECT_EQ(Chars(r.name), u"Walk");
   EXPECT_EQ(r.animation.flags, ANIM_LOOP);
   EXPECT_EQ(r.animation.length, 1.5f);
 
@@ -211,7 +211,7 @@ TEST(ImportAnimationFile, ExactBytesVersionZeroAndBadInputs) {
   File f0(v0.b.data(), Int(v0.b.size()));
   ASSERT_TRUE(r.load(f0));
   EXPECT_EQ(r.fps, 0.0f);
-  EXPECT_EQ(Text(r.name), u"Run");
+  EXPECT_EQ(Chars(r.name), u"Run");
   EXPECT_EQ(r.animation.flags, ANIM_LINEAR);
 
   // Every cut, an unknown version and a bad animation magic: false, all empty.

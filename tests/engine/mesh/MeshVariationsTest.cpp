@@ -17,7 +17,7 @@
 #include "support/StrText.h"
 
 using namespace XN;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 // The choices made through the hooks: one entry per call, the technique returned encodes the
@@ -257,7 +257,7 @@ TEST_F(NamedMaterials, SortByMaterialsChainsSharedMaterials) {
   lod.sortByMaterials();
   std::string order;
   for (const MeshPart &p : lod.parts) {
-    for (Int i = 0; i < 4; i++) order += p.material(i) ? Text(p.material(i).name()) == u"A" ? "A" : "B" : "";
+    for (Int i = 0; i < 4; i++) order += p.material(i) ? Chars(p.material(i).name()) == u"A" ? "A" : "B" : "";
     order += ";";
   }
   // The multi-material part's slots sort by name, descending: B then A.
@@ -396,7 +396,7 @@ TEST_F(NamedMaterials, MaterialReferencesInFiles) {
   EXPECT_EQ(f.getByte(), 255);
   Str name;
   f.getStr(name);
-  EXPECT_EQ(Text(name), u"Stone.mtrl");
+  EXPECT_EQ(Chars(name), u"Stone.mtrl");
   EXPECT_EQ(f.getByte(), 4);  // the identifier's first four bytes
   f.pos(0);
   MaterialPtr back[4];

@@ -24,7 +24,7 @@
 #include "support/StrText.h"
 
 using namespace XN;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 // A lookup that answers every name with the same list and records what it was asked.
@@ -85,7 +85,7 @@ class ResolveHostFake : public ::testing::Test {
     found.New().setLocalhost(5);  // cleared first
     ResolveHost(found, host, port);
     std::vector<std::u16string> texts;
-    for (Int i = 0; i < found.elms(); i++) texts.push_back(Text(found[i].asText()));
+    for (Int i = 0; i < found.elms(); i++) texts.push_back(Chars(found[i].asText()));
     return texts;
   }
 
@@ -94,7 +94,7 @@ class ResolveHostFake : public ::testing::Test {
 }  // namespace
 
 TEST_F(ResolveHostFake, LoopbackOnlyGivesNothingButForTheComputerName) {
-  EXPECT_EQ(Text(SocketComputerName()), u"testbox");
+  EXPECT_EQ(Chars(SocketComputerName()), u"testbox");
   fake_.add(AF_INET, "127.0.0.1");
   fake_.add(AF_INET6, "::1");
   EXPECT_TRUE(resolve(u"elsewhere", 80).empty());
@@ -136,11 +136,11 @@ TEST_F(ResolveHostFake, KeepsOtherAddressesInTheirOrder) {
   // The setters that look names up take the first address.
   SockAddr a;
   ASSERT_TRUE(a.setHostPort("http://testbox:8080"));
-  EXPECT_EQ(Text(a.asText()), u"10.1.2.3:8080");
+  EXPECT_EQ(Chars(a.asText()), u"10.1.2.3:8080");
   EXPECT_EQ(fake_.asked, "testbox");
   ASSERT_TRUE(a.setHost(u"anything", 7));
-  EXPECT_EQ(Text(a.asText()), u"10.1.2.3:7");
-  EXPECT_EQ(Text(a.setLocal(9).asText()), u"10.1.2.3:9");
+  EXPECT_EQ(Chars(a.asText()), u"10.1.2.3:7");
+  EXPECT_EQ(Chars(a.setLocal(9).asText()), u"10.1.2.3:9");
   SockAddr mapped;
   mapped.setIP4(found[0].ip4Value(), 1);
   EXPECT_TRUE(mapped.isLocal());  // one of the computer's addresses
@@ -156,13 +156,13 @@ TEST_F(ResolveHostFake, UnknownNameGivesNothing) {
   EXPECT_FALSE(a.setHost(u"nowhere", 1));
   EXPECT_FALSE(a.valid());
   EXPECT_FALSE(a.setHostPort("nowhere:1"));
-  EXPECT_EQ(Text(a.setLocal(4).asText()), u"127.0.0.1:4");  // the computer's name gives ::1
+  EXPECT_EQ(Chars(a.setLocal(4).asText()), u"127.0.0.1:4");  // the computer's name gives ::1
 }
 
 TEST(ResolveHost, SystemLookupOfLoopbackNamesAndLiterals) {
   InitSocket();
   Memc<SockAddr> found;
-  const Bool named_localhost = Text(SocketComputerName()) == u"localhost";
+  const Bool named_localhost = Chars(SocketComputerName()) == u"localhost";
   ResolveHost(found, u"localhost", 80);
   EXPECT_EQ(found.elms(), named_localhost ? 1 : 0);
   ResolveHost(found, u"127.0.0.1", 80);
@@ -171,7 +171,7 @@ TEST(ResolveHost, SystemLookupOfLoopbackNamesAndLiterals) {
   EXPECT_EQ(found.elms(), 0);
   ResolveHost(found, u"192.0.2.7", 80);
   ASSERT_EQ(found.elms(), 1);
-  EXPECT_EQ(Text(found[0].asText()), u"192.0.2.7:80");
+  EXPECT_EQ(Chars(found[0].asText()), u"192.0.2.7:80");
   EXPECT_EQ(found[0].family(), SockAddr::FAMILY_IP4);
   // The computer's own name always gives something: its addresses, or ::1.
   GetLocalAddresses(found, 1);

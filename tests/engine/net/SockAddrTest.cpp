@@ -12,7 +12,7 @@
 #include "support/StrText.h"
 
 using namespace XN;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 std::vector<Byte> Raw(const SockAddr &a) { return std::vector<Byte>(a.raw(), a.raw() + SockAddr::SIZE); }
@@ -44,10 +44,10 @@ TEST(SockAddr, MappedIP4FromTextPrintsSavesAndLoads) {
   EXPECT_TRUE(a.mapped());
   EXPECT_FALSE(a.needsV6());
   EXPECT_EQ(a.ip4Value(), IP4("1.2.3.4"));
-  EXPECT_EQ(Text(a.asText()), u"1.2.3.4:80");
-  EXPECT_EQ(Text(a.ipText()), "1.2.3.4");
-  EXPECT_EQ(Text(a.ipTextSystem()), "::ffff:1.2.3.4");
-  EXPECT_EQ(Text(a.ipTextAny()), "1.2.3.4");
+  EXPECT_EQ(Chars(a.asText()), u"1.2.3.4:80");
+  EXPECT_EQ(Chars(a.ipText()), "1.2.3.4");
+  EXPECT_EQ(Chars(a.ipTextSystem()), "::ffff:1.2.3.4");
+  EXPECT_EQ(Chars(a.ipTextAny()), "1.2.3.4");
 
   const std::vector<Byte> bytes = Saved(a);
   EXPECT_EQ(bytes, (std::vector<Byte>{1, 1, 2, 3, 4, 80, 0}));
@@ -87,7 +87,7 @@ TEST(SockAddr, FileFormTagsAndBadFiles) {
   EXPECT_EQ(back.family(), SockAddr::FAMILY_IP6);
   EXPECT_EQ(back.ip4Value(), v4.ip4Value());
   EXPECT_EQ(back.port(), 443);
-  EXPECT_EQ(Text(back.asText()), Text(v4.asText()));
+  EXPECT_EQ(Chars(back.asText()), Chars(v4.asText()));
 
   // An unknown tag, a short record and an empty file give false and a zeroed record.
   const std::vector<std::vector<Byte>> bad = {{3, 1, 2, 3, 4, 5, 6}, {1, 1, 2, 3, 4, 80}, {2, 0, 0, 1}, {}};
@@ -122,13 +122,13 @@ TEST(SockAddr, HostPortTexts) {
   ASSERT_TRUE(a.setHostPort("[::1]:99"));
   EXPECT_TRUE(a.loopback6());
   EXPECT_EQ(a.port(), 99);
-  EXPECT_EQ(Text(a.asText()), u"127.0.0.1:99");
+  EXPECT_EQ(Chars(a.asText()), u"127.0.0.1:99");
 
   ASSERT_TRUE(a.setHostPort("HTTP://[2001:db8::7]:8080"));
   EXPECT_TRUE(a.needsV6());
-  EXPECT_EQ(Text(a.asText()), u"[2001:db8::7]:8080");
+  EXPECT_EQ(Chars(a.asText()), u"[2001:db8::7]:8080");
   ASSERT_TRUE(a.setHostPort("https://10.1.2.3:65535"));
-  EXPECT_EQ(Text(a.asText()), u"10.1.2.3:65535");
+  EXPECT_EQ(Chars(a.asText()), u"10.1.2.3:65535");
 
   // No port, a port above 65535, a negative one, no closing bracket, nothing: all zero.
   for (CChar8 *text : {"localhost", "10.1.2.3", "10.1.2.3:65536", "10.1.2.3:-1", "[::1]99", "[::1", "", "http://"}) {
@@ -147,9 +147,9 @@ TEST(SockAddr, IPTextSettersKeepOrZero) {
   EXPECT_TRUE(a.fromText("[fe80::1%2]:80"));
   EXPECT_EQ(a.port(), 77);  // the text's port dropped
   EXPECT_EQ(a.raw()[24], 0);
-  EXPECT_EQ(Text(a.ipTextSystem()), "fe80::1");
-  EXPECT_EQ(Text(a.ipText()), "");
-  EXPECT_EQ(Text(a.ipTextAny()), "fe80::1");
+  EXPECT_EQ(Chars(a.ipTextSystem()), "fe80::1");
+  EXPECT_EQ(Chars(a.ipText()), "");
+  EXPECT_EQ(Chars(a.ipTextAny()), "fe80::1");
   EXPECT_TRUE(a.setIPText("9.8.7.6"));
   EXPECT_TRUE(a.mapped());
   EXPECT_EQ(a.port(), 77);
@@ -175,7 +175,7 @@ TEST(SockAddr, ConvertBetweenFamilies) {
     EXPECT_EQ(v4.family(), SockAddr::FAMILY_IP4);
     EXPECT_EQ(v4.ip4Value(), IP4(c.ip4));
     EXPECT_EQ(v4.port(), 21);
-    EXPECT_EQ(Text(v4.asText()), std::u16string(c.ip4, c.ip4 + std::strlen(c.ip4)) + u":21");
+    EXPECT_EQ(Chars(v4.asText()), std::u16string(c.ip4, c.ip4 + std::strlen(c.ip4)) + u":21");
     SockAddr v6;
     ASSERT_TRUE(v6.convert(v4));
     EXPECT_EQ(Raw(v6), Raw(IP6(c.from6, 21))) << c.from6;
@@ -219,15 +219,15 @@ TEST(SockAddr, ClassesAndFixedAddresses) {
   SockAddr a;
   EXPECT_FALSE(a.valid());
   EXPECT_TRUE(AllZero(a));
-  EXPECT_EQ(Text(a.asText()), u"");
+  EXPECT_EQ(Chars(a.asText()), u"");
   a.setLocalhost(5);
   EXPECT_TRUE(a.loopback6());
-  EXPECT_EQ(Text(a.ipTextSystem()), "::1");
+  EXPECT_EQ(Chars(a.ipTextSystem()), "::1");
   EXPECT_TRUE(a.isLocal());
   a.setAny(6);
   EXPECT_TRUE(a.unspecified6());
   EXPECT_EQ(a.ip4Value(), 0u);
-  EXPECT_EQ(Text(a.asText()), u"0.0.0.0:6");
+  EXPECT_EQ(Chars(a.asText()), u"0.0.0.0:6");
   a.setIP4(IP4("127.0.0.1"), 8);
   EXPECT_TRUE(a.isLocal());
   EXPECT_EQ(a.port(), 8);

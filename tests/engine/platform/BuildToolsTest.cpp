@@ -35,7 +35,7 @@ TEST(BuildTools, ParameterTexts) {
       {XcodeCleanCommand(u"a.xcodeproj", u"Debug", u"G\t", u""), u""},
   };
   DataPathSet(Str());
-  for (const Case &c : cases) EXPECT_EQ(XNTest::Text(c.text), c.expected);
+  for (const Case &c : cases) EXPECT_EQ(XNTest::Chars(c.text), c.expected);
   VecI2 versions = VisualStudioVersions();
   EXPECT_TRUE(versions.x == 14 && versions.y == 14);
 }
@@ -46,10 +46,10 @@ TEST(BuildTools, InstalledToolsFromTheRegistry) {
   EXPECT_EQ(MSBuildPath().length(), 0);
   Str tools = u"Software/Microsoft/MSBuild/ToolsVersions/";
   ASSERT_TRUE(RegSetString(RegLocalMachine, tools + u"14.0/MSBuildToolsPath", u"C:\\MSBuild\\14.0\\Bin\\"));
-  EXPECT_EQ(XNTest::Text(MSBuildPath()), u"C:\\MSBuild\\14.0\\Bin\\MSBuild.exe");
+  EXPECT_EQ(XNTest::Chars(MSBuildPath()), u"C:\\MSBuild\\14.0\\Bin\\MSBuild.exe");
   ASSERT_TRUE(RegSetString(RegLocalMachine, tools + u"15.0/MSBuildToolsPath", u"C:\\MSBuild\\15.0\\Bin"));
-  EXPECT_EQ(XNTest::Text(MSBuildPath()), u"C:\\MSBuild\\15.0\\Bin\\MSBuild.exe");
+  EXPECT_EQ(XNTest::Chars(MSBuildPath()), u"C:\\MSBuild\\15.0\\Bin\\MSBuild.exe");
   ASSERT_TRUE(RegSetString(RegLocalMachine, u"Software/Microsoft/VisualStudio/14.0/Setup/VS/ProductDir", u"C:\\VS14\\"));
-  EXPECT_EQ(XNTest::Text(VisualStudioPath(14, false)), u"C:\\VS14\\");
+  EXPECT_EQ(XNTest::Chars(VisualStudioPath(14, false)), u"C:\\VS14\\");
   EXPECT_EQ(VisualStudioPath(14, true).length(), 0);
 }

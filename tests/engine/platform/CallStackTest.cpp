@@ -18,7 +18,7 @@
 using namespace XN;
 
 namespace {
-std::string Utf8(const Str &text) { return XNTest::Text(UTF8(text)); }
+std::string Utf8(const Str &text) { return XNTest::Chars(UTF8(text)); }
 
 // Collects the call stack when the stream writes through it.
 class StackOnWrite : public std::streambuf {

@@ -43,8 +43,8 @@ TEST_F(ClipboardTest, LineEndsWithAndWithoutFix) {
   for (const Case &c : cases) {
     EXPECT_TRUE(ClipSet(c.put, c.fix));
     EXPECT_EQ(Raw(), c.raw);
-    EXPECT_EQ(XNTest::Text(ClipGet(false)), c.got);
-    EXPECT_EQ(XNTest::Text(ClipGet(true)), c.got_fixed);
+    EXPECT_EQ(XNTest::Chars(ClipGet(false)), c.got);
+    EXPECT_EQ(XNTest::Chars(ClipGet(true)), c.got_fixed);
   }
 }
 
@@ -63,7 +63,7 @@ TEST_F(ClipboardTest, EmptyZerosAndBrokenUtf8) {
   EXPECT_EQ(Raw(), "ab");  // the text ends at its zero
 
   SDL_SetClipboardText("a\xFF" "b\xE2\x82" "c\xC3");
-  EXPECT_EQ(XNTest::Text(ClipGet(true)), u"a?b?c?");
+  EXPECT_EQ(XNTest::Chars(ClipGet(true)), u"a?b?c?");
 }
 
 TEST(ClipboardWithoutVideo, NothingToReach) {

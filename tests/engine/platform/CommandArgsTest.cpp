@@ -34,7 +34,7 @@ TEST(CommandArgs, WindowsRules) {
     args.add(u"left over");
     SplitCommandArgs(c.text, args);
     std::vector<std::u16string> got;
-    for (const Str &a : args) got.push_back(XNTest::Text(a));
+    for (const Str &a : args) got.push_back(XNTest::Chars(a));
     EXPECT_EQ(got, c.args) << XNTest::Narrow(c.text);
   }
 }

@@ -37,7 +37,7 @@ class ConsoleProcessThreaded : public ::testing::Test {
   static std::u16string Finished(ConsoleProcess &p) {
     EXPECT_TRUE(p.wait(60000));
     EXPECT_FALSE(p.active());
-    return XNTest::Text(p.get());
+    return XNTest::Chars(p.get());
   }
 };
 }  // namespace
@@ -60,7 +60,7 @@ TEST_F(ConsoleProcessThreaded, RawModeKeepsEveryByteOnEveryGet) {
   ASSERT_TRUE(p.run(script("raw.sh", "printf 'a\\0b\\r\\n\\377'\n"), u"", false, true));
   std::u16string expected = {u'a', 0, u'b', u'\r', u'\n', 0xFF};
   EXPECT_EQ(Finished(p), expected);
-  EXPECT_EQ(XNTest::Text(p.get()), expected);
+  EXPECT_EQ(XNTest::Chars(p.get()), expected);
   EXPECT_EQ(p.exitCode(), 0);
 }
 
@@ -78,7 +78,7 @@ TEST_F(ConsoleProcessThreaded, SplitCharactersAreHeldBack) {
                                                                         "' ]; do sleep 0.01; done\nprintf '" + c.second + "y'\n")));
     std::u16string got;
     for (int i = 0; i < 6000 && got.empty(); i++) {
-      got = XNTest::Text(p.get());
+      got = XNTest::Chars(p.get());
       if (got.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(got, u"x");
@@ -94,7 +94,7 @@ TEST_F(ConsoleProcessThreaded, CommandsArgumentsAndFolders) {
 
   Str args = script("args.sh", "pwd; for a in \"$@\"; do printf '[%s]' \"$a\"; done\n");
   ASSERT_TRUE(p.run(args, u"\"a\\\"b\" c&d \"e;f g\" $HOME `x` \"\""));
-  EXPECT_EQ(Finished(p), XNTest::Text(XNTest::Name(dir_.path)) + u"\n[a\"b][c&d][e;f g][$HOME][`x`][]");
+  EXPECT_EQ(Finished(p), XNTest::Chars(XNTest::Name(dir_.path)) + u"\n[a\"b][c&d][e;f g][$HOME][`x`][]");
   // A program that is no script starts in the caller's folder with its name as argument 0.
   ASSERT_TRUE(p.run(u"/bin/echo", u"x \"y z\""));
   EXPECT_EQ(Finished(p), u"x y z\n");
@@ -157,7 +157,7 @@ TEST_F(ConsoleProcessThreaded, FindKillAndNames) {
   EXPECT_EQ(ProcessFind(u"UNIQUESLEEPER"), p.id());
   Char buffer[4096];
   EXPECT_TRUE(ProcessExePath(p.id(), buffer, 4096));
-  EXPECT_EQ(XNTest::Text(buffer), XNTest::Text(XNTest::Name(sleeper)));
+  EXPECT_EQ(XNTest::Chars(buffer), XNTest::Chars(XNTest::Name(sleeper)));
   EXPECT_FALSE(ProcessExePath(p.id(), buffer, 3));
   EXPECT_EQ(buffer[0], 0);
   EXPECT_TRUE(ProcessKill(u"UniqueSleeper"));

@@ -12,7 +12,7 @@
 #include "support/StrText.h"
 
 using namespace XN;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 DateTime Make(Int year, Int month, Int day, Int hour = 0, Int minute = 0, Int second = 0) {
@@ -152,12 +152,12 @@ TEST(DateTime, StepsCarryAndBorrow) {
 
 TEST(DateTime, TextForms) {
   DateTime d = Make(2015, 3, 7, 9, 5, 2);
-  EXPECT_EQ(Text(d.asText()), u"2015-03-07 09:05");
-  EXPECT_EQ(Text(d.asText(true)), u"2015-03-07 09:05:02");
-  EXPECT_EQ(Text(d.asFileText(true)), u"2015-03-07 09,05,02");
-  EXPECT_EQ(Text(d.asFileText()), u"2015-03-07 09,05");
-  EXPECT_EQ(Text(Make(-44, 3, 15, 12).asText()), u"-44-03-15 12:00");
-  EXPECT_EQ(Text(Make(7, 1, 1).asText()), u"7-01-01 00:00");
+  EXPECT_EQ(Chars(d.asText()), u"2015-03-07 09:05");
+  EXPECT_EQ(Chars(d.asText(true)), u"2015-03-07 09:05:02");
+  EXPECT_EQ(Chars(d.asFileText(true)), u"2015-03-07 09,05,02");
+  EXPECT_EQ(Chars(d.asFileText()), u"2015-03-07 09,05");
+  EXPECT_EQ(Chars(Make(-44, 3, 15, 12).asText()), u"-44-03-15 12:00");
+  EXPECT_EQ(Chars(Make(7, 1, 1).asText()), u"7-01-01 00:00");
 }
 
 TEST(DateTime, FromTextReadsTheTwoShapes) {
@@ -249,7 +249,7 @@ TEST(DateTime, TimeSpanTexts) {
       {100, false, 0, u""},
   };
   for (const Case &c : cases)
-    EXPECT_EQ(Text(TimeSpanText(c.seconds, c.short_form, c.parts)), c.text) << c.seconds << " " << c.parts;
+    EXPECT_EQ(Chars(TimeSpanText(c.seconds, c.short_form, c.parts)), c.text) << c.seconds << " " << c.parts;
 }
 
 TEST(DateTime, LocalAndUtcUnderAFixedZone) {

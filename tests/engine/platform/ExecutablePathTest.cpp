@@ -23,9 +23,9 @@ std::string ProcExe() {
 TEST(ExecutablePath, TheRunningProgramsFile) {
   std::string expected = ProcExe();
   ASSERT_FALSE(expected.empty());
-  EXPECT_EQ(XNTest::Text(UTF8(ExecutablePath())), expected);
+  EXPECT_EQ(XNTest::Chars(UTF8(ExecutablePath())), expected);
 }
 
 TEST(ExecutablePath, KnownToTheApplicationBeforeTheEntryPoint) {
-  EXPECT_EQ(XNTest::Text(UTF8(App.exe_path)), ProcExe());
+  EXPECT_EQ(XNTest::Chars(UTF8(App.exe_path)), ProcExe());
 }

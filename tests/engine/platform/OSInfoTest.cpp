@@ -52,8 +52,8 @@ TEST(OSInfo, SystemAndUser) {
 }
 
 TEST(OSInfo, LanguageCharacters) {
-  EXPECT_EQ(XNTest::Text(LanguageCharacters(21)), u"ĄĆĘŁŃÓŚŻŹąćęłńóśżź");
-  EXPECT_EQ(XNTest::Text(LanguageCharacters(7)), u"äÄëËöÖüÜßẞ");
+  EXPECT_EQ(XNTest::Chars(LanguageCharacters(21)), u"ĄĆĘŁŃÓŚŻŹąćęłńóśżź");
+  EXPECT_EQ(XNTest::Chars(LanguageCharacters(7)), u"äÄëËöÖüÜßẞ");
   EXPECT_EQ(LanguageCharacters(8).length(), 48);
   EXPECT_EQ(LanguageCharacters(12).length(), 58);
   EXPECT_EQ(LanguageCharacters(22).length(), 32);

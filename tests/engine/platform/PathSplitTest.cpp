@@ -7,7 +7,7 @@
 #include "support/StrText.h"
 
 using namespace XN;
-using XNTest::Text;
+using XNTest::Chars;
 
 // A raw result that must be copied into PathTemp but does not fit comes back empty, never cut
 // into a shorter path that could name another file; one of 1023 characters fits whole. Results
@@ -38,7 +38,7 @@ TEST(PathLimits, RawFormsFailInsteadOfTruncating) {
     };
     for (const Case &c : cases) {
       EXPECT_EQ(std::u16string(c.run(c.path.c_str(), temp)), n < PathTempSize ? c.result : u"");
-      EXPECT_EQ(Text(c.run_str(Str(c.path.c_str()))), c.result);
+      EXPECT_EQ(Chars(c.run_str(Str(c.path.c_str()))), c.result);
     }
     // tails of the path are pointed to, whatever their length
     std::u16string folder = u"z/" + name + u"/";

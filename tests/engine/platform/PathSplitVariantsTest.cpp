@@ -10,7 +10,7 @@
 #include "platform/PathForms.h"
 
 using namespace XN;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 enum class Op {
@@ -80,7 +80,7 @@ std::optional<std::u16string> Evaluate(const Case &c) {
       raw = Result(PathParent(path, c.arg, temp));
       str = PathParent(path_str, c.arg);
       if (c.arg == -1) {
-        EXPECT_EQ(Text(PathParent(path_str)), Text(str));
+        EXPECT_EQ(Chars(PathParent(path_str)), Chars(str));
       }
       break;
     case Op::First:
@@ -91,12 +91,12 @@ std::optional<std::u16string> Evaluate(const Case &c) {
       raw = Result(PathAfterFirst(path));
       str = PathAfterFirst(path_str);
       break;
-    case Op::Normalize: return Text(NormalizePath(path_str));
-    case Op::Relative: return Text(RelativePath(Str(c.base), path_str));
-    case Op::Clean: return Text(CleanFileName(path_str));
+    case Op::Normalize: return Chars(NormalizePath(path_str));
+    case Op::Relative: return Chars(RelativePath(Str(c.base), path_str));
+    case Op::Clean: return Chars(CleanFileName(path_str));
     case Op::Ext: return Wide(std::to_string(Int(ExtType(path_str))).c_str());
   }
-  EXPECT_EQ(Text(str), raw.value_or(u""));
+  EXPECT_EQ(Chars(str), raw.value_or(u""));
   return raw;
 }
 }  // namespace

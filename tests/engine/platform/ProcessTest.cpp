@@ -23,7 +23,7 @@ TEST(Process, ListHoldsThisProcessInOrder) {
 }
 
 TEST(Process, NameIsTheExecutablePath) {
-  EXPECT_EQ(XNTest::Text(ProcessName(UInt(getpid()))), XNTest::Text(ExecutablePath()));
+  EXPECT_EQ(XNTest::Chars(ProcessName(UInt(getpid()))), XNTest::Chars(ExecutablePath()));
   EXPECT_EQ(ProcessName(0x7FFFFFFF).length(), 0);
 }
 

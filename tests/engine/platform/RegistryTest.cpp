@@ -45,7 +45,7 @@ TEST_F(RegistryStoreTest, EveryKindRoundTrips) {
   ASSERT_TRUE(RegSetBinary(RegCurrentUser, u"Software/Kelvor/Empty", nullptr, 0));
 
   Bool found = false;
-  EXPECT_EQ(XNTest::Text(RegGetString(RegCurrentUser, u"software\\KELVOR\\name", &found)), u"tab\there\nżółw \\ end");
+  EXPECT_EQ(XNTest::Chars(RegGetString(RegCurrentUser, u"software\\KELVOR\\name", &found)), u"tab\there\nżółw \\ end");
   EXPECT_TRUE(found);
   EXPECT_EQ(RegGetUInt(RegCurrentUser, u"Software/Kelvor/Count", &found), 0xDEADBEEFu);
   EXPECT_TRUE(found);
@@ -66,7 +66,7 @@ TEST_F(RegistryStoreTest, EveryKindRoundTrips) {
   EXPECT_EQ(data.elms(), 2 * 19 + 2);
 
   // Kinds do not cross: a number is no text, a text no number; a missing value is none.
-  EXPECT_EQ(XNTest::Text(RegGetString(RegCurrentUser, u"Software/Kelvor/Count", &found)), u"");
+  EXPECT_EQ(XNTest::Chars(RegGetString(RegCurrentUser, u"Software/Kelvor/Count", &found)), u"");
   EXPECT_FALSE(found);
   EXPECT_EQ(RegGetUInt(RegCurrentUser, u"Software/Kelvor/Name", &found), 0u);
   EXPECT_FALSE(found);
@@ -89,11 +89,11 @@ TEST_F(RegistryStoreTest, DefaultAndRootKeyValues) {
   ASSERT_TRUE(RegSetString(RegClassesRoot, u"Tool.txt/", u"default"));
   ASSERT_TRUE(RegSetString(RegClassesRoot, u"Tool.txt/App", u"named"));
   ASSERT_TRUE(RegSetString(RegClassesRoot, u"Top", u"at the root"));
-  EXPECT_EQ(XNTest::Text(RegGetString(RegClassesRoot, u"tool.TXT\\")), u"default");
-  EXPECT_EQ(XNTest::Text(RegGetString(RegClassesRoot, u"Tool.txt/App")), u"named");
-  EXPECT_EQ(XNTest::Text(RegGetString(RegClassesRoot, u"Tool.txt")), u"");  // a root value of that name
-  EXPECT_EQ(XNTest::Text(RegGetString(RegClassesRoot, u"TOP")), u"at the root");
-  EXPECT_EQ(XNTest::Text(RegGetString(RegClassesRoot, u"Top/")), u"");  // the key Top has no values
+  EXPECT_EQ(XNTest::Chars(RegGetString(RegClassesRoot, u"tool.TXT\\")), u"default");
+  EXPECT_EQ(XNTest::Chars(RegGetString(RegClassesRoot, u"Tool.txt/App")), u"named");
+  EXPECT_EQ(XNTest::Chars(RegGetString(RegClassesRoot, u"Tool.txt")), u"");  // a root value of that name
+  EXPECT_EQ(XNTest::Chars(RegGetString(RegClassesRoot, u"TOP")), u"at the root");
+  EXPECT_EQ(XNTest::Chars(RegGetString(RegClassesRoot, u"Top/")), u"");  // the key Top has no values
   EXPECT_TRUE(std::filesystem::exists(dir_ / "classes/tool.txt/@values"));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "classes/@values"));
 }
@@ -106,7 +106,7 @@ TEST_F(RegistryStoreTest, ForeignKindsReadAsNone) {
   Bool found = true;
   EXPECT_EQ(RegGet(RegCurrentUser, u"Env/Path", &data), RegNone);
   EXPECT_EQ(data.elms(), 0);
-  EXPECT_EQ(XNTest::Text(RegGetString(RegCurrentUser, u"Env/Path", &found)), u"");
+  EXPECT_EQ(XNTest::Chars(RegGetString(RegCurrentUser, u"Env/Path", &found)), u"");
   EXPECT_FALSE(found);
   EXPECT_EQ(RegGet(RegCurrentUser, u"Env/Odd"), RegNone);
   ASSERT_TRUE(RegSetUInt(RegCurrentUser, u"Env/New", 1));

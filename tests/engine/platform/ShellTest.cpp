@@ -56,11 +56,11 @@ const char16_t *const ToolProgram = u"/opt/My Tool/to\"ol$x`y 100%";
 TEST_F(ShellFolders, AssociateWritesValuesAndDesktopFiles) {
   ASSERT_TRUE(AssociateFileType(u".txt", ToolProgram, u"Tool", u"Text <file>", u"/opt/icons/t.png"));
   Str classes = u"Software/Classes/";
-  EXPECT_EQ(XNTest::Text(RegGetString(RegLocalMachine, classes + u"Tool.txt/shell/open/command/")),
+  EXPECT_EQ(XNTest::Chars(RegGetString(RegLocalMachine, classes + u"Tool.txt/shell/open/command/")),
             u"\"\\opt\\My Tool\\to\"ol$x`y 100%\" \"%1\"");
-  EXPECT_EQ(XNTest::Text(RegGetString(RegLocalMachine, classes + u".txt/")), u"Tool.txt");
-  EXPECT_EQ(XNTest::Text(RegGetString(RegLocalMachine, classes + u"Tool.txt/")), u"Text <file>");
-  EXPECT_EQ(XNTest::Text(RegGetString(RegLocalMachine, classes + u"Tool.txt/DefaultIcon/")), u"\\opt\\icons\\t.png");
+  EXPECT_EQ(XNTest::Chars(RegGetString(RegLocalMachine, classes + u".txt/")), u"Tool.txt");
+  EXPECT_EQ(XNTest::Chars(RegGetString(RegLocalMachine, classes + u"Tool.txt/")), u"Text <file>");
+  EXPECT_EQ(XNTest::Chars(RegGetString(RegLocalMachine, classes + u"Tool.txt/DefaultIcon/")), u"\\opt\\icons\\t.png");
   EXPECT_EQ(read(dir_ / "data/applications/Tool.txt.desktop"),
             "[Desktop Entry]\nType=Application\nName=Tool\nComment=Text <file>\n"
             "Exec=\"/opt/My Tool/to\\\\\"ol\\\\$x\\\\`y 100%%\" %f\nIcon=/opt/icons/t.png\n"
@@ -79,7 +79,7 @@ TEST_F(ShellFolders, AssociateWritesValuesAndDesktopFiles) {
 
   // A changed description rewrites only what holds it.
   EXPECT_TRUE(AssociateFileType(u"txt", ToolProgram, u"Tool", u"Plain", u"/opt/icons/t.png"));
-  EXPECT_EQ(XNTest::Text(RegGetString(RegLocalMachine, classes + u"Tool.txt/")), u"Plain");
+  EXPECT_EQ(XNTest::Chars(RegGetString(RegLocalMachine, classes + u"Tool.txt/")), u"Plain");
   std::map<std::string, ino_t> after = files();
   EXPECT_EQ(after[dir_ / "reg/machine/software/classes/.txt/@values"], before[dir_ / "reg/machine/software/classes/.txt/@values"]);
   EXPECT_NE(after[dir_ / "data/applications/Tool.txt.desktop"], before[dir_ / "data/applications/Tool.txt.desktop"]);
@@ -126,7 +126,7 @@ TEST_F(ShellFoldersVariants, SystemPathKinds) {
     std::string expected = EditorBuild() ? editor[kind] : kind < 13 ? tutorial[kind] : "";
     EXPECT_EQ(XNTest::Narrow(SystemPath(kind)), expected) << kind;
   }
-  EXPECT_EQ(XNTest::Text(SystemPath(-1)), u"");
+  EXPECT_EQ(XNTest::Chars(SystemPath(-1)), u"");
   // Without the variables: the defaults under HOME.
   env_.set("XDG_DATA_HOME", nullptr);
   env_.set("XDG_CONFIG_HOME", nullptr);

@@ -53,7 +53,7 @@ UInt CallBackLine() {
   return 0;
 }
 
-std::string StackUtf8(const Str &text) { return XNTest::Text(UTF8(text)); }
+std::string StackUtf8(const Str &text) { return XNTest::Chars(UTF8(text)); }
 
 struct StackWalks {
   Str slow, fast;

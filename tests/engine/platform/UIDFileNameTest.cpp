@@ -9,7 +9,7 @@
 #include "platform/UID.h"
 
 using namespace XN;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 UID Words(UInt w0, UInt w1, UInt w2, UInt w3) {
@@ -66,7 +66,7 @@ TEST(UIDFileName, RandomIdentifiersRoundTrip) {
     EXPECT_EQ(read, id);
     // the byte encoding of the 16 bytes is the same text, and reads back
     Str8 bytes = EncodeFileName(id.b, 16);
-    EXPECT_EQ(Wide(Text(bytes)), name);
+    EXPECT_EQ(Wide(Chars(bytes)), name);
     UID decoded = Filled();
     EXPECT_TRUE(DecodeFileName(bytes, decoded.b, 16));
     EXPECT_EQ(decoded, id);
@@ -76,7 +76,7 @@ TEST(UIDFileName, RandomIdentifiersRoundTrip) {
       if (c >= 'a' && c <= 'z') c = Char(c - 'a' + 'A');
     EXPECT_TRUE(read.fromFileName(upper.c_str()));
     EXPECT_EQ(read, id);
-    EXPECT_EQ(FileNameID(Str(("Data/Objects/" + Text(Str8(upper.c_str()))).c_str())), id);
+    EXPECT_EQ(FileNameID(Str(("Data/Objects/" + Chars(Str8(upper.c_str()))).c_str())), id);
   }
 }
 
@@ -86,7 +86,7 @@ TEST(UIDFileName, RandomIdentifiersRoundTripThroughEveryForm) {
     Char temp[UID::FileNameLength + 1];
     const Str forms[] = {id.asHex(), id.asCode(), Str(id.fileName(temp))};
     for (const Str &form : forms) {
-      SCOPED_TRACE(Text(Str8(form)));
+      SCOPED_TRACE(Chars(Str8(form)));
       UID read = Filled();
       EXPECT_TRUE(read.fromText(form));
       EXPECT_EQ(read, id);
@@ -115,7 +115,7 @@ TEST(UIDFileName, TextsThatAreNoFileNameGiveZero) {
       good.substr(0, 18) + u"zzzzzz",        // the same in the last word
   };
   for (const std::u16string &text : bad) {
-    SCOPED_TRACE(Text(Str8(Str(text.c_str()))));
+    SCOPED_TRACE(Chars(Str8(Str(text.c_str()))));
     UID id = Filled();
     EXPECT_FALSE(id.fromFileName(text.c_str()));
     EXPECT_EQ(id, UIDZero);
@@ -154,14 +154,14 @@ TEST(UIDFileName, CompareOrdersByWordThreeFirstUnsigned) {
 }
 
 TEST(UIDFileName, ByteEncodingLengthsAndRoundTrips) {
-  EXPECT_EQ(Text(EncodeFileName(nullptr, 4)), "");
+  EXPECT_EQ(Chars(EncodeFileName(nullptr, 4)), "");
   Byte bytes[23];
-  EXPECT_EQ(Text(EncodeFileName(bytes, 0)), "");
-  EXPECT_EQ(Text(EncodeFileName(bytes, -3)), "");
+  EXPECT_EQ(Chars(EncodeFileName(bytes, 0)), "");
+  EXPECT_EQ(Chars(EncodeFileName(bytes, -3)), "");
   const Byte ff[3] = {0xFF, 0xFF, 0xFF};
-  EXPECT_EQ(Text(EncodeFileName(ff, 1)), "41");     // 255 = 6 * 41 + 9
-  EXPECT_EQ(Text(EncodeFileName(ff, 2)), "czx");    // 65535 = (38 * 41 + 40) * 41 + 17
-  EXPECT_EQ(Text(EncodeFileName(ff, 3)), "afcx0");  // 16777215, five digits
+  EXPECT_EQ(Chars(EncodeFileName(ff, 1)), "41");     // 255 = 6 * 41 + 9
+  EXPECT_EQ(Chars(EncodeFileName(ff, 2)), "czx");    // 65535 = (38 * 41 + 40) * 41 + 17
+  EXPECT_EQ(Chars(EncodeFileName(ff, 3)), "afcx0");  // 16777215, five digits
 
   std::mt19937 random(7);
   for (Int size = 1; size <= Int(sizeof(bytes)); size++) {

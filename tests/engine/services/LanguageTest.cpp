@@ -12,7 +12,7 @@
 
 using namespace XN;
 
-using XNTest::Text;
+using XNTest::Chars;
 
 TEST(Language, FromPosixLocales) {
   struct Case {
@@ -48,13 +48,13 @@ TEST(Language, UserLanguageFollowsThePosixOrder) {
 TEST(Language, TextChosenByTheApplicationsLanguage) {
   Int saved = App.language;
   App.language = LANG_POLISH;
-  EXPECT_EQ(Text(LanguageText(u"Can't create DirectInput", LANG_POLISH, u"Nie można utworzyć DirectInput")),
+  EXPECT_EQ(Chars(LanguageText(u"Can't create DirectInput", LANG_POLISH, u"Nie można utworzyć DirectInput")),
             u"Nie można utworzyć DirectInput");
   App.language = LANG_ENGLISH;
-  EXPECT_EQ(Text(LanguageText(u"Can't create DirectInput", LANG_POLISH, u"Nie można utworzyć DirectInput")),
+  EXPECT_EQ(Chars(LanguageText(u"Can't create DirectInput", LANG_POLISH, u"Nie można utworzyć DirectInput")),
             u"Can't create DirectInput");
   App.language = LANG_RUSSIAN;
-  EXPECT_EQ(Text(LanguageText(u"Can't create window", LANG_POLISH, u"Nie można utworzyć okienka")),
+  EXPECT_EQ(Chars(LanguageText(u"Can't create window", LANG_POLISH, u"Nie można utworzyć okienka")),
             u"Can't create window");
   App.language = saved;
 }

@@ -186,7 +186,7 @@ TEST_F(LogFile, AllPrefixesInTheirOrder) {
 TEST_F(LogFile, NameIsKeptWhole) {
   std::string long_name = dir_ + "/" + std::string(1500, 'n');
   LogName(Str(long_name.c_str()));
-  EXPECT_EQ(XNTest::Text(LogName()).size(), long_name.size());
+  EXPECT_EQ(XNTest::Chars(LogName()).size(), long_name.size());
   LogLine(Str(u"lost"));  // no such file can be made: nothing happens
 }
 
@@ -210,7 +210,7 @@ TEST_F(LogFile, EmptyNameStopsTheFileOutput) {
   LogName(Str());
   LogLine(Str(u"lost"));
   EXPECT_NE(access(path_.c_str(), F_OK), 0);
-  EXPECT_EQ(XNTest::Text(LogName()), u"");
+  EXPECT_EQ(XNTest::Chars(LogName()), u"");
 }
 
 TEST_F(LogFile, DeleteRemovesTheFile) {
@@ -224,7 +224,7 @@ TEST_F(LogFile, DeleteRemovesTheFile) {
 
 TEST(Log, DefaultNameIsInTheWorkingFolder) {
   // The name before any program sets one; other tests restore what they found.
-  EXPECT_EQ(XNTest::Text(LogName()), u"log.txt");
+  EXPECT_EQ(XNTest::Chars(LogName()), u"log.txt");
 }
 
 TEST(LogDeathTest, DebuggerOutputHasBareLineFeeds) {

@@ -111,8 +111,8 @@ TEST(MainShaderTest, TablesOfTheBuiltMainFile) {
     for (Int i = 0; i < 2; i++) EXPECT_EQ(MainShader.lightCone[s][i][1][0], MainShader.lightCone[s][i][1][1]);
   }
   EXPECT_NE(MainShader.draw3DTex[1][1], MainShader.draw3DTex[0][0]);
-  EXPECT_EQ(XNTest::Text(MainShader.particleTex[1][1][2][1]->name), "ParticleTexPSAAM");
-  EXPECT_EQ(XNTest::Text(MainShader.bloomDS[1][0][1]->name), "BloomGDSH");
+  EXPECT_EQ(XNTest::Chars(MainShader.particleTex[1][1][2][1]->name), "ParticleTexPSAAM");
+  EXPECT_EQ(XNTest::Chars(MainShader.bloomDS[1][0][1]->name), "BloomGDSH");
   for (CChar8 *name : {"SunRaysSoft", "RadialBlur", "Wave", "DrawPos", "YUV", "BoneHighlight"}) EXPECT_NE(MainShader.get(Str8(name)), nullptr);
 
   // At a simulated shader model 2 the anti-aliasing techniques are not taken.
@@ -175,7 +175,7 @@ TEST(EffectShadersTest, LoadRulesOnFixtureFiles) {
       EXPECT_EQ(ShaderWater.oceanL[f][3][s], ShaderWater.lakeL[f][3][s]);
     }
   }
-  EXPECT_EQ(XNTest::Text(ShaderWater.riverL[1][4][1]->name), "RiverL0SF");
+  EXPECT_EQ(XNTest::Chars(ShaderWater.riverL[1][4][1]->name), "RiverL0SF");
   EXPECT_NE(ShaderWater.apply[1][1], nullptr);
   EXPECT_EQ(ShaderWater.under[0], nullptr);
   // A second load looks nothing up.
@@ -191,11 +191,11 @@ TEST(EffectShadersTest, LoadRulesOnFixtureFiles) {
   EXPECT_NE(ShaderVolumetricClouds.shader, nullptr);
   ShaderVolumetricLights.load();
   EXPECT_EQ(ShaderVolumetricLights.lightPointRange, ShaderParams.find(Str8("Light_point_range")));
-  EXPECT_EQ(XNTest::Text(ShaderVolumetricLights.volDir[5][1]->name), "VolDir6C");
+  EXPECT_EQ(XNTest::Chars(ShaderVolumetricLights.volDir[5][1]->name), "VolDir6C");
   ShaderLayeredClouds.load();
   ASSERT_NE(ShaderLayeredClouds.cl[3], nullptr);
   EXPECT_TRUE(ShaderLayeredClouds.cl[3]->elementView);
-  EXPECT_EQ(XNTest::Text(ShaderLayeredClouds.clouds[3][1][0]->name), "Clouds4B");
+  EXPECT_EQ(XNTest::Chars(ShaderLayeredClouds.clouds[3][1][0]->name), "Clouds4B");
 
   // The display's deletion forgets every record.
   MainShader.del();

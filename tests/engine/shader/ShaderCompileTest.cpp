@@ -287,7 +287,7 @@ TEST(ShaderCompileTest, TablesOfTheFile) {
   Memc<Str8> placeholders;
   ASSERT_TRUE(c.compile(&messages, &placeholders)) << UTF8(messages).operator CChar8 *();
   ASSERT_EQ(placeholders.elms(), 1);
-  EXPECT_EQ(XNTest::Text(placeholders[0]), "Later");
+  EXPECT_EQ(XNTest::Chars(placeholders[0]), "Later");
   EXPECT_EQ(device.programs, 4u);  // four distinct pairs, each built and released
   MainShader.path = XNTest::Name(c.folder.path + "/");
   Shader shader;
@@ -295,7 +295,7 @@ TEST(ShaderCompileTest, TablesOfTheFile) {
   MainShader.path = Str();
   ASSERT_EQ(shader.techs.elms(), 4);
   const char *order[] = {"Flat", "FlatL", "Later", "Moved"};
-  for (Int i = 0; i < 4; i++) EXPECT_EQ(XNTest::Text(shader.techs[i].name), order[i]);
+  for (Int i = 0; i < 4; i++) EXPECT_EQ(XNTest::Chars(shader.techs[i].name), order[i]);
   const ShaderTech &flat = shader.techs[0], &light = shader.techs[1], &moved = shader.techs[3];
   // The same pixel text is stored once; Flat and FlatL share the vertex text.
   EXPECT_EQ(flat.psIndex, moved.psIndex);
@@ -304,16 +304,16 @@ TEST(ShaderCompileTest, TablesOfTheFile) {
   EXPECT_EQ(shader.ps.elms(), 3);
   // Registers in declaration order among what each stage reads.
   ASSERT_EQ(moved.vsParams.elms(), 1);
-  EXPECT_EQ(XNTest::Text(moved.vsParams[0].param->name), "CcMove");
+  EXPECT_EQ(XNTest::Chars(moved.vsParams[0].param->name), "CcMove");
   EXPECT_EQ(moved.vsParams[0].count, 3);
   ASSERT_EQ(light.psParams.elms(), 2);
-  EXPECT_EQ(XNTest::Text(light.psParams[0].param->name), "CcLight");
+  EXPECT_EQ(XNTest::Chars(light.psParams[0].param->name), "CcLight");
   EXPECT_EQ(light.psParams[0].reg, 0);
   EXPECT_EQ(light.psParams[0].count, 2);
   EXPECT_EQ(light.psParams[1].reg, 2);
   EXPECT_EQ(light.psParams[1].count, 3);
   ASSERT_EQ(flat.psParams.elms(), 1);
-  EXPECT_EQ(XNTest::Text(flat.psParams[0].param->name), "CcTint");
+  EXPECT_EQ(XNTest::Chars(flat.psParams[0].param->name), "CcTint");
   // Every declared parameter is in the file, with its default.
   ShaderParam *tint = ShaderParams.find(Str8("CcTint"));
   ASSERT_NE(tint, nullptr);
@@ -371,7 +371,7 @@ TEST(ShaderCompileTest, SamplersAndRegisterLimits) {
     MainShader.path = Str();
     ASSERT_EQ(shader.techs[0].images.elms(), 1);
     EXPECT_EQ(shader.techs[0].images[0].stage, 257);
-    EXPECT_EQ(XNTest::Text(shader.techs[0].images[0].image->name), "CcCol");
+    EXPECT_EQ(XNTest::Chars(shader.techs[0].images[0].image->name), "CcCol");
   }
   CompileFolder big("source Test.glsl\ntech F vs Plain ps Color\n", std::string(CompileHeader) + "PARAM float4 CcBig[1100];\n");
   Str messages;

@@ -5,7 +5,7 @@
 #include "support/StrText.h"
 
 using namespace XN;
-using XNTest::Text;
+using XNTest::Chars;
 
 TEST(CodePageConvert, BuiltInAndIconvPages) {
   struct Case {
@@ -23,7 +23,7 @@ TEST(CodePageConvert, BuiltInAndIconvPages) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.code_page);
-    EXPECT_EQ(Text(FromCodePage(c.code_page, c.bytes)), c.text);
+    EXPECT_EQ(Chars(FromCodePage(c.code_page, c.bytes)), c.text);
   }
 }
 

@@ -15,7 +15,7 @@
 
 using namespace XN;
 using XNTest::ExpectShape;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 using Concat = XNTest::WithCodePage<CodePage::Windows1252>;
@@ -68,13 +68,13 @@ TEST_F(Concat, NumberTexts) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(&c - cases);
-    EXPECT_EQ(Text(c.text), c.expected);
+    EXPECT_EQ(Chars(c.text), c.expected);
   }
   Str8 narrow;
   narrow += Long(-7);
   narrow += ' ';
   narrow += 2.5;
-  EXPECT_EQ(Text(narrow), "-7 2.500000000");
+  EXPECT_EQ(Chars(narrow), "-7 2.500000000");
 }
 
 TEST_F(Concat, VectorTexts) {
@@ -97,13 +97,13 @@ TEST_F(Concat, VectorTexts) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(&c - cases);
-    EXPECT_EQ(Text(c.text), c.expected);
+    EXPECT_EQ(Chars(c.text), c.expected);
   }
   Str wide;
   wide = VecI(4, 5, 6);
-  EXPECT_EQ(Text(wide), u"4, 5, 6");
+  EXPECT_EQ(Chars(wide), u"4, 5, 6");
   wide += VecB4(1, 2, 3, 4);
-  EXPECT_EQ(Text(wide), u"4, 5, 61, 2, 3, 4");
+  EXPECT_EQ(Chars(wide), u"4, 5, 61, 2, 3, 4");
 }
 
 TEST_F(Concat, Capacities) {
@@ -146,7 +146,7 @@ TEST(StrAppend, GrowthRules) {
   Str ten(Str(u"0123456789"), 1);
   ten += u"abc";
   EXPECT_EQ(ten.capacity(), 30);
-  EXPECT_EQ(Text(ten), u"0123456789abc");
+  EXPECT_EQ(Chars(ten), u"0123456789abc");
   Str fits(Str(u"0123456789"), 3);
   fits += "abc";
   EXPECT_EQ(fits.capacity(), 14);
@@ -160,9 +160,9 @@ TEST(StrAppend, GrowthRules) {
 TEST(StrAppend, SelfAppend) {
   Str s(u"abc");
   s += s;
-  EXPECT_EQ(Text(s), u"abcabc");
+  EXPECT_EQ(Chars(s), u"abcabc");
   s += s;
-  EXPECT_EQ(Text(s), u"abcabcabcabc");
+  EXPECT_EQ(Chars(s), u"abcabcabcabc");
 
   // A pointer into the own second half while the storage must grow (each step reallocates).
   for (Int length : {2, 7, 16, 33}) {
@@ -173,34 +173,34 @@ TEST(StrAppend, SelfAppend) {
     CChar8 *old = t;
     t += half;
     EXPECT_NE(static_cast<CChar8 *>(t), old);
-    EXPECT_EQ(Text(t), before + before.substr(size_t(length / 2)));
+    EXPECT_EQ(Chars(t), before + before.substr(size_t(length / 2)));
   }
   // The same without growing.
   Str8 roomy(Str8("abcd"), 10);
   roomy += static_cast<CChar8 *>(roomy) + 1;
-  EXPECT_EQ(Text(roomy), "abcdbcd");
+  EXPECT_EQ(Chars(roomy), "abcdbcd");
   Str wide(u"xy");
   wide += static_cast<CChar *>(wide);
-  EXPECT_EQ(Text(wide), u"xyxy");
+  EXPECT_EQ(Chars(wide), u"xyxy");
 }
 
 TEST_F(Concat, AssignmentsOfNumbersAndVectors) {
   Str s(u"abcdef");
   s = 42;
-  EXPECT_EQ(Text(s), u"42");
+  EXPECT_EQ(Chars(s), u"42");
   EXPECT_EQ(s.capacity(), 7);  // fits: the storage is kept
   s = 1.25f;
-  EXPECT_EQ(Text(s), u"1.250");
+  EXPECT_EQ(Chars(s), u"1.250");
   s = Vec2(1, 2);
-  EXPECT_EQ(Text(s), u"1.000, 2.000");
+  EXPECT_EQ(Chars(s), u"1.000, 2.000");
   Str8 n;
   n = static_cast<CPtr>(nullptr);
-  EXPECT_EQ(Text(n), "0x0000000000000000");
+  EXPECT_EQ(Chars(n), "0x0000000000000000");
   EXPECT_EQ(n.capacity(), 19);
   n = Byte(7);
-  EXPECT_EQ(Text(n), "7");
+  EXPECT_EQ(Chars(n), "7");
   n = VecB4(1, 2, 3, 4);
-  EXPECT_EQ(Text(n), "1, 2, 3, 4");
+  EXPECT_EQ(Chars(n), "1, 2, 3, 4");
   n = ULong(0);
-  EXPECT_EQ(Text(n), "0");
+  EXPECT_EQ(Chars(n), "0");
 }

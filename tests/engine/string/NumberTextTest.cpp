@@ -11,7 +11,7 @@
 #include "support/StrText.h"
 
 using namespace XN;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 std::u16string Widen(const std::string &s) { return std::u16string(s.begin(), s.end()); }
@@ -149,7 +149,7 @@ TEST(NumberText, StrForms) {
       {TextDbl(1234567.25, 1, 3), "1 234 567.3"},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(Text(c.s), Widen(c.expected));
+    EXPECT_EQ(Chars(c.s), Widen(c.expected));
     EXPECT_EQ(c.s.capacity(), c.s.length() + 1);
   }
   Str none = TextInt(0, 0);
@@ -171,7 +171,7 @@ TEST(NumberText, HexOfBytes) {
       {TextHex(bytes, -3, false), u"", 0},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(Text(c.s), c.expected);
+    EXPECT_EQ(Chars(c.s), c.expected);
     EXPECT_EQ(c.s.capacity(), c.capacity);
   }
 }
@@ -181,11 +181,11 @@ TEST(NumberText, HexOfAFile) {
   File f(bytes, 3);
   f.pos(1);
   Str s = TextHex(f, true);
-  EXPECT_EQ(Text(s), u"0x02FF");
+  EXPECT_EQ(Chars(s), u"0x02FF");
   EXPECT_EQ(s.capacity(), 7);
   EXPECT_TRUE(f.end());
   EXPECT_TRUE(f.ok());
-  EXPECT_EQ(Text(TextHex(f)), u"");  // nothing left
+  EXPECT_EQ(Chars(TextHex(f)), u"");  // nothing left
 
   std::string many(10000, '\0');
   for (size_t i = 0; i < many.size(); i++) many[i] = char(i * 7);

@@ -10,7 +10,7 @@
 
 using namespace XN;
 using XNTest::Narrow;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 using Path = XNTest::WithCodePage<CodePage::Windows1252>;
@@ -57,7 +57,7 @@ TEST_F(Path, FolderTable) {
     CChar8 *skip8 = SkipStartPath(path8.c_str(), Narrow(c.folder).c_str());
     EXPECT_EQ(skip8 ? std::optional(skip8 - path8.c_str()) : std::nullopt,
               skip ? std::optional(skip - c.path) : std::nullopt);
-    EXPECT_EQ(Text(SkipStartPath(Str(c.path), Str(c.folder))), skip ? std::u16string(skip) : std::u16string());
+    EXPECT_EQ(Chars(SkipStartPath(Str(c.path), Str(c.folder))), skip ? std::u16string(skip) : std::u16string());
     EXPECT_EQ(Rest(SubPath(c.path, c.folder)), c.sub);
   }
 }
@@ -109,7 +109,7 @@ TEST(PathMerge, SizeBoundaries) {
 }
 
 TEST(PathUnix, SlashesAndUtf8) {
-  EXPECT_EQ(Text(UnixPath(Str(u"a\\b/c\\"))), u"a/b/c/");
-  EXPECT_EQ(Text(UnixPathUTF8(Str(u"D\\\u00E9"))), "D/\xC3\xA9");
+  EXPECT_EQ(Chars(UnixPath(Str(u"a\\b/c\\"))), u"a/b/c/");
+  EXPECT_EQ(Chars(UnixPathUTF8(Str(u"D\\\u00E9"))), "D/\xC3\xA9");
   EXPECT_EQ(UnixPath(Str()).length(), 0);
 }

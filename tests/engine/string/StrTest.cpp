@@ -14,7 +14,7 @@
 
 using namespace XN;
 using XNTest::ExpectShape;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 // Opens the storage growth rules that appending uses.
@@ -134,7 +134,7 @@ TEST(Str, StrAndStrSizeAndRelocation) {
   alignas(Str) unsigned char raw[sizeof(Str)];
   Copy(raw, &a, Int(sizeof(Str)));
   Str &moved = *reinterpret_cast<Str *>(raw);
-  EXPECT_EQ(Text(moved), u"hello");
+  EXPECT_EQ(Chars(moved), u"hello");
   new (&a) Str();  // the bytes now belong to the moved copy
   moved.~Str();
 }
@@ -150,7 +150,7 @@ TEST_F(StrCodePage, WidthConversions) {
   Str8 odd("\x81\x8D");
   Str w(odd);
   ExpectShape(w, 3, std::u16string(u"\u0081\u008D"));
-  EXPECT_EQ(Text(Str8(w)), "\x81\x8D");
+  EXPECT_EQ(Chars(Str8(w)), "\x81\x8D");
 
   Str8 c(u'\u4E2D');
   ExpectShape(c, 2, std::string("?"));

@@ -10,14 +10,14 @@
 #include "memory/Memt.h"
 
 using namespace XN;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 using TextEdit = XNTest::WithCodePage<CodePage::Windows1252>;
 
 std::vector<std::u16string> Pieces(const Memp<Str> &list) {
   std::vector<std::u16string> out;
-  for (Int i = 0; i < list.elms(); i++) out.push_back(Text(*list[i]));
+  for (Int i = 0; i < list.elms(); i++) out.push_back(Chars(*list[i]));
   return out;
 }
 }  // namespace
@@ -44,20 +44,20 @@ TEST_F(TextEdit, ReplaceTable) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(&c - cases);
-    EXPECT_EQ(Text(Replace(Str(c.text), Str(c.from), Str(c.to), c.case_sensitive, c.whole_words)), c.expected);
+    EXPECT_EQ(Chars(Replace(Str(c.text), Str(c.from), Str(c.to), c.case_sensitive, c.whole_words)), c.expected);
   }
 }
 
 TEST_F(TextEdit, ReplaceCharacters) {
-  EXPECT_EQ(Text(Replace(Str(u"a\\b\\c"), u'\\', u'/')), u"a/b/c");
-  EXPECT_EQ(Text(Replace(Str(u"a\\b\\c"), u'\\', Char(0))), u"abc");
-  EXPECT_EQ(Text(Replace(Str(u"abc"), Char(0), u'x')), u"abc");
+  EXPECT_EQ(Chars(Replace(Str(u"a\\b\\c"), u'\\', u'/')), u"a/b/c");
+  EXPECT_EQ(Chars(Replace(Str(u"a\\b\\c"), u'\\', Char(0))), u"abc");
+  EXPECT_EQ(Chars(Replace(Str(u"abc"), Char(0), u'x')), u"abc");
   Char8 narrow[] = "x.y.z";
   EXPECT_EQ(Replace(narrow, '.', Char8(0)), narrow);
   EXPECT_STREQ(narrow, "xyz");
   Char wide[] = u"x.y";
   Replace(wide, u'.', u'-');
-  EXPECT_EQ(Text(static_cast<CChar *>(wide)), u"x-y");
+  EXPECT_EQ(Chars(static_cast<CChar *>(wide)), u"x-y");
   EXPECT_EQ(Replace(static_cast<Char *>(nullptr), u'a', u'b'), nullptr);
 }
 
@@ -102,13 +102,13 @@ TEST_F(TextEdit, TokenizeWordsAndSigns) {
 }
 
 TEST_F(TextEdit, FixNewLineAndEscapes) {
-  EXPECT_EQ(Text(FixNewLine(Str(u"a\r\nb\nc"))), u"a\r\nb\r\nc");
-  EXPECT_EQ(Text(FixNewLine(Str(u"\r\r\n\n"))), u"\r\n\r\n");
+  EXPECT_EQ(Chars(FixNewLine(Str(u"a\r\nb\nc"))), u"a\r\nb\r\nc");
+  EXPECT_EQ(Chars(FixNewLine(Str(u"\r\r\n\n"))), u"\r\n\r\n");
   EXPECT_EQ(FixNewLine(Str()).length(), 0);
-  EXPECT_EQ(Text(EscapeText(Str(u"a\tb\n\"c\"\\\r"))), u"a\\tb\\n\\\"c\\\"\\\\\\r");
+  EXPECT_EQ(Chars(EscapeText(Str(u"a\tb\n\"c\"\\\r"))), u"a\\tb\\n\\\"c\\\"\\\\\\r");
   Str with_zero(u"ab");
   const_cast<Char *>(static_cast<CChar *>(with_zero))[1] = 0;  // a 0 inside the text's length
-  EXPECT_EQ(Text(EscapeText(with_zero)), u"a\\0");
+  EXPECT_EQ(Chars(EscapeText(with_zero)), u"a\\0");
 }
 
 TEST(StrEdit, MemberOperations) {
@@ -155,7 +155,7 @@ TEST(StrEdit, MemberOperations) {
     SCOPED_TRACE(&c - cases);
     Str s(c.start);
     c.edit(s);
-    EXPECT_EQ(Text(s), c.expected);
+    EXPECT_EQ(Chars(s), c.expected);
     if (s.capacity()) {
       EXPECT_EQ(static_cast<CChar *>(s)[s.length()], 0);
     }
@@ -174,7 +174,7 @@ TEST(StrEdit, StorageOfClearReserveAndDel) {
   EXPECT_EQ(s.capacity(), 11);
   s = u"xy";
   s.insert(1, Str(u"0123456789"));
-  EXPECT_EQ(Text(s), u"x0123456789y");
+  EXPECT_EQ(Chars(s), u"x0123456789y");
   EXPECT_GE(s.capacity(), 13);
   s.del();
   EXPECT_EQ(s.capacity(), 0);
@@ -185,5 +185,5 @@ TEST(StrEdit, StorageOfClearReserveAndDel) {
   EXPECT_EQ(static_cast<CChar *>(none)[0], 0);
   Str8 narrow("a.b");
   narrow.replace('.', '-').tailSlash(true);
-  EXPECT_EQ(Text(narrow), "a-b\\");
+  EXPECT_EQ(Chars(narrow), "a-b\\");
 }

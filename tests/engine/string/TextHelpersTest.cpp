@@ -8,7 +8,7 @@
 #include "support/StrText.h"
 
 using namespace XN;
-using XNTest::Text;
+using XNTest::Chars;
 
 TEST(XmlText, EscapeAndUnescape) {
   struct Case {
@@ -21,8 +21,8 @@ TEST(XmlText, EscapeAndUnescape) {
       {u"x &#65; \u0105", u"x &amp;#65; \u0105"},
   };
   for (const Case &c : cases) {
-    EXPECT_EQ(Text(XmlEscape(c.text)), c.escaped);
-    EXPECT_EQ(Text(XmlUnescape(XmlEscape(c.text))), c.text);
+    EXPECT_EQ(Chars(XmlEscape(c.text)), c.escaped);
+    EXPECT_EQ(Chars(XmlUnescape(XmlEscape(c.text))), c.text);
   }
   struct Unescape {
     const Char *text, *plain;
@@ -33,7 +33,7 @@ TEST(XmlText, EscapeAndUnescape) {
       {u"&#65; & &am &", u"&#65; & &am &"},
       {u"&lt", u"&lt"},  // no ';' at the end of the text
   };
-  for (const Unescape &c : unescapes) EXPECT_EQ(Text(XmlUnescape(c.text)), c.plain) << XNTest::Narrow(c.text);
+  for (const Unescape &c : unescapes) EXPECT_EQ(Chars(XmlUnescape(c.text)), c.plain) << XNTest::Narrow(c.text);
 }
 
 TEST(DataText, BytesTwoToACharacter) {
@@ -78,9 +78,9 @@ TEST(RandomText, CharactersFromTheChosenAlphabetByGlobalRandom) {
   ASSERT_EQ(alphabet.size(), 41u);
   ASSERT_EQ(text.length(), 64);
   for (Int i = 0; i < 64; i++) EXPECT_EQ(text[i], alphabet[expect.below(41)]) << i;
-  EXPECT_EQ(Text(RandomText(0, true, true, true)), "");
-  EXPECT_EQ(Text(RandomText(-3, true, true, true)), "");
-  EXPECT_EQ(Text(RandomText(8, false, false, false)), "");
-  for (Char8 c : Text(RandomText(200, true, false, false))) EXPECT_TRUE(c >= 'a' && c <= 'z') << c;
+  EXPECT_EQ(Chars(RandomText(0, true, true, true)), "");
+  EXPECT_EQ(Chars(RandomText(-3, true, true, true)), "");
+  EXPECT_EQ(Chars(RandomText(8, false, false, false)), "");
+  for (Char8 c : Chars(RandomText(200, true, false, false))) EXPECT_TRUE(c >= 'a' && c <= 'z') << c;
   GlobalRandom = saved;
 }

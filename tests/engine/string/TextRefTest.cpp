@@ -8,7 +8,7 @@
 #include "support/StrText.h"
 
 using namespace XN;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 using TextRefs = XNTest::WithCodePage<CodePage::Windows1252>;
@@ -55,10 +55,10 @@ TEST_F(TextRefs, ZeroCharactersNeverReadPastATextsEnd) {
   TextRef ref(with_zero, 3);
   EXPECT_FALSE(ref == u"a");
   EXPECT_FALSE(ref == "a");
-  EXPECT_EQ(Text(Str(ref)), u"ab");
+  EXPECT_EQ(Chars(Str(ref)), u"ab");
   Str8 narrow;
   narrow = ref;
-  EXPECT_EQ(Text(narrow), "ab");
+  EXPECT_EQ(Chars(narrow), "ab");
 }
 
 TEST_F(TextRefs, OwningAndSharing) {
@@ -104,18 +104,18 @@ TEST_F(TextRefs, ConversionsAndAssignment) {
   TextRef ref(u"ref\u4E2D");
   Str target(u"a long old text");
   ref.toStr(target);
-  EXPECT_EQ(Text(target), u"ref\u4E2D");
+  EXPECT_EQ(Chars(target), u"ref\u4E2D");
   EXPECT_EQ(target.capacity(), 16);  // cleared and filled, storage kept
   Str assigned(u"old");
   assigned = ref;
-  EXPECT_EQ(Text(assigned), u"ref\u4E2D");
+  EXPECT_EQ(Chars(assigned), u"ref\u4E2D");
   EXPECT_EQ(assigned.capacity(), 5);  // the reference's own Str form, exchanged in
   Str8 narrow;
   narrow = ref;
-  EXPECT_EQ(Text(narrow), "ref?");
+  EXPECT_EQ(Chars(narrow), "ref?");
   Str appended(u"<");
   appended += ref;
-  EXPECT_EQ(Text(appended), u"<ref\u4E2D");
+  EXPECT_EQ(Chars(appended), u"<ref\u4E2D");
   EXPECT_EQ(Str(TextRef()).capacity(), 0);
 }
 

@@ -10,7 +10,7 @@
 
 using namespace XN;
 using XNTest::Narrow;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 using TextSearch = XNTest::WithCodePage<CodePage::Windows1252>;
@@ -103,8 +103,8 @@ TEST_F(TextSearch, ContainsAllAndAny) {
 
 TEST_F(TextSearch, BetweenAndSkipping) {
   Str text(u"<a>1</a><a>22</a>");
-  EXPECT_EQ(Text(TextBetween(text, Str(u"<a>"), Str(u"</a>"))), u"1");
-  EXPECT_EQ(Text(TextBetween(text, Str(u"<A>"), Str(u"</A>"), 1)), u"22");
+  EXPECT_EQ(Chars(TextBetween(text, Str(u"<a>"), Str(u"</a>"))), u"1");
+  EXPECT_EQ(Chars(TextBetween(text, Str(u"<A>"), Str(u"</A>"), 1)), u"22");
   EXPECT_EQ(TextBetween(text, Str(u"<A>"), Str(u"</A>"), 0, true).length(), 0);
   EXPECT_EQ(TextBetween(text, Str(u"<a>"), Str(u"<b>")).length(), 0);
   EXPECT_EQ(TextBetween(text, Str(u"<a>"), Str(u"</a>"), 2).length(), 0);
@@ -115,12 +115,12 @@ TEST_F(TextSearch, BetweenAndSkipping) {
   EXPECT_EQ(SkipStart(path, static_cast<CChar *>(nullptr)), path);
   EXPECT_EQ(SkipStart(static_cast<CChar *>(nullptr), u"a"), nullptr);
   EXPECT_STREQ(SkipStart("Data/x", "DATA"), "/x");
-  EXPECT_EQ(Text(SkipStart(Str(u"Data/x"), Str(u"data/"))), u"x");
-  EXPECT_EQ(Text(SkipEnd(Str(u"image.PNG"), Str(u".png"))), u"image");
-  EXPECT_EQ(Text(SkipEnd(Str(u"image.PNG"), Str(u".jpg"))), u"image.PNG");
+  EXPECT_EQ(Chars(SkipStart(Str(u"Data/x"), Str(u"data/"))), u"x");
+  EXPECT_EQ(Chars(SkipEnd(Str(u"image.PNG"), Str(u".png"))), u"image");
+  EXPECT_EQ(Chars(SkipEnd(Str(u"image.PNG"), Str(u".jpg"))), u"image.PNG");
 
   EXPECT_STREQ(SkipWhiteChars(" \t\r\nx y"), "x y");
   EXPECT_EQ(SkipWhiteChars(static_cast<CChar *>(nullptr)), nullptr);
-  EXPECT_EQ(Text(SkipWhiteChars(Str(u"  \u00E9 "))), u"\u00E9 ");
+  EXPECT_EQ(Chars(SkipWhiteChars(Str(u"  \u00E9 "))), u"\u00E9 ");
   EXPECT_EQ(SkipWhiteChars(Str(u"   ")).length(), 0);
 }

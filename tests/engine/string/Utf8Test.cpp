@@ -9,7 +9,7 @@
 #include "support/StrText.h"
 
 using namespace XN;
-using XNTest::Text;
+using XNTest::Chars;
 
 namespace {
 // A heap copy of the bytes that ends exactly at their terminating 0, so that a read past it
@@ -19,18 +19,18 @@ std::unique_ptr<Char8[]> Exact(const std::string &bytes) {
   std::memcpy(copy.get(), bytes.c_str(), bytes.size() + 1);
   return copy;
 }
-std::u16string Decode(const std::string &bytes) { return Text(FromUTF8(Exact(bytes).get())); }
+std::u16string Decode(const std::string &bytes) { return Chars(FromUTF8(Exact(bytes).get())); }
 }  // namespace
 
 TEST(Utf8, EncodedForms) {
-  EXPECT_EQ(Text(UTF8(Str(u"a\u00E9\u20AC"))), "a\xC3\xA9\xE2\x82\xAC");
-  EXPECT_EQ(Text(UTF8(Str(u"\u07FF\u0800\uFFFF"))), "\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF");
+  EXPECT_EQ(Chars(UTF8(Str(u"a\u00E9\u20AC"))), "a\xC3\xA9\xE2\x82\xAC");
+  EXPECT_EQ(Chars(UTF8(Str(u"\u07FF\u0800\uFFFF"))), "\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF");
   // Surrogates one by one, each a 3-byte sequence.
-  EXPECT_EQ(Text(UTF8(Str(u"\U0001F600"))), "\xED\xA0\xBD\xED\xB8\x80");
+  EXPECT_EQ(Chars(UTF8(Str(u"\U0001F600"))), "\xED\xA0\xBD\xED\xB8\x80");
   EXPECT_EQ(UTF8(Str()).capacity(), 0);
   Str with_zero(u"ab");
   const_cast<Char *>(static_cast<CChar *>(with_zero))[0] = 0;
-  EXPECT_EQ(Text(UTF8(with_zero)), "b");
+  EXPECT_EQ(Chars(UTF8(with_zero)), "b");
 }
 
 TEST(Utf8, RoundTripOfEveryCharacter) {
@@ -41,10 +41,10 @@ TEST(Utf8, RoundTripOfEveryCharacter) {
   Str text(all.c_str());
   Str8 utf8 = UTF8(text);
   EXPECT_EQ(utf8.length(), 0x7F + 2 * (0x800 - 0x80) + 3 * (0x10000 - 0x800 - 0x800));
-  EXPECT_EQ(Text(FromUTF8(utf8)), all);
+  EXPECT_EQ(Chars(FromUTF8(utf8)), all);
   // Lone and paired surrogates survive too (encoded one unit at a time).
   std::u16string surrogates = u"\xD800x\xDBFF\xDC00\xDFFF";
-  EXPECT_EQ(Text(FromUTF8(UTF8(Str(surrogates.c_str())))), surrogates);
+  EXPECT_EQ(Chars(FromUTF8(UTF8(Str(surrogates.c_str())))), surrogates);
 }
 
 TEST(Utf8, DecodedForms) {

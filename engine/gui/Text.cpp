@@ -1,4 +1,4 @@
-#include "gui/GuiText.h"
+#include "gui/Text.h"
 
 #include "graphics/Display.h"
 #include "gui/Gui.h"
@@ -6,7 +6,7 @@
 #include "gui/TextStyle.h"
 
 namespace XN {
-GuiText &GuiText::create(const Str &t, const TextStylePtr &style) {
+Text &Text::create(const Str &t, const TextStylePtr &style) {
   del();
   type = GO_TEXT;
   visible = true;
@@ -15,31 +15,31 @@ GuiText &GuiText::create(const Str &t, const TextStylePtr &style) {
   return *this;
 }
 
-GuiText &GuiText::set(const Str &t) {
+Text &Text::set(const Str &t) {
   codes.del();
   text = t;
   return *this;
 }
 
-TextStyle *GuiText::style() const {
+TextStyle *Text::style() const {
   if (TextStyle *own = text_style.get()) return own;
   const GuiSkin *s = skin.get() ? skin.get() : GUI.skin.get();
   return s ? s->text.text_style.get() : nullptr;
 }
 
-void GuiText::code(const Str &markup) { ParseMarkup(markup, text, codes); }
+void Text::code(const Str &markup) { ParseMarkup(markup, text, codes); }
 
-Str GuiText::code() const {
+Str Text::code() const {
   Str out;
   return WriteMarkup(out, text, codes.data(), codes.elms());
 }
 
-void GuiText::clear() {
+void Text::clear() {
   codes.del();
   text.clear();
 }
 
-void GuiText::del() {
+void Text::del() {
   codes.del();
   text.del();
   text_style.clear();
@@ -48,7 +48,7 @@ void GuiText::del() {
   auto_line = 0;
 }
 
-GuiText &GuiText::operator=(const GuiText &src) {
+Text &Text::operator=(const Text &src) {
   if (this == &src) return *this;
   if (!src.type) {
     del();
@@ -67,14 +67,14 @@ GuiText &GuiText::operator=(const GuiText &src) {
   return *this;
 }
 
-void GuiText::copyShared(const GuiObj &src) {
-  if (const GuiText *t = dynamic_cast<const GuiText *>(&src))
+void Text::copyShared(const GuiObj &src) {
+  if (const Text *t = dynamic_cast<const Text *>(&src))
     *this = *t;
   else
     GuiObj::copyShared(src);
 }
 
-void GuiText::draw(const GuiPC &gpc) {
+void Text::draw(const GuiPC &gpc) {
   if (!visible || !gpc.visible || !text.length()) return;
   const TextStyle *s = style();
   if (!s) return;

@@ -1,5 +1,5 @@
 #pragma once
-// GuiText (the GUI object kind "Text", GO_TEXT; named apart from the text helpers): a static
+// Text (the GUI object kind "Text", GO_TEXT): a static
 // block of text on a GUI parent, a plain text with inline colour and shadow
 // changes (TextCode, each pointing at a character of the text), drawn into the object's
 // rectangle with a text style and a line-wrapping mode. It takes no input and never holds the
@@ -27,7 +27,7 @@
 #include "gui/TextStylePtr.h"
 
 namespace XN {
-class GuiText : public GuiObj {
+class Text : public GuiObj {
  public:
   Byte auto_line = 0;  // wrap mode of drawing (WRAP_MODE)
   TextStylePtr text_style;
@@ -35,14 +35,14 @@ class GuiText : public GuiObj {
   Str text;
   Memc<TextCode> codes;  // ascending, pointing into text
 
-  GuiText() = default;
-  ~GuiText() override { GuiText::del(); }
-  GuiText &operator=(const GuiText &src);
+  Text() = default;
+  ~Text() override { Text::del(); }
+  Text &operator=(const Text &src);
   using GuiObj::operator=;
   void copyShared(const GuiObj &src) override;
 
-  GuiText &create(const Str &text, const TextStylePtr &style = TextStylePtr());
-  GuiText &set(const Str &text);
+  Text &create(const Str &text, const TextStylePtr &style = TextStylePtr());
+  Text &set(const Str &text);
   TextStyle *style() const;
   // The text and its codes from markup (ParseMarkup), and back.
   void code(const Str &markup);

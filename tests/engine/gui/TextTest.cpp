@@ -1,6 +1,6 @@
 // The Text object: its style, its copy, its codes through saving and loading, its older forms
 // and the loads it refuses.
-#include "gui/GuiText.h"
+#include "gui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -21,23 +21,23 @@ using XNTest::ByteWriter;
 
 namespace {
 // The character index of each code.
-std::vector<int> Indexes(const GuiText &t) {
+std::vector<int> Indexes(const Text &t) {
   std::vector<int> out;
   CChar *start = t.text;
   for (const TextCode &c : t.codes) out.push_back(int(c.pos - start));
   return out;
 }
 
-Bool Load(GuiText &t, const Bytes &b) {
+Bool Load(Text &t, const Bytes &b) {
   File f(b.data(), Int(b.size()));
   return t.load(f, Str());
 }
 }  // namespace
 
 // Without its own style and without any skin's text style there is nothing to draw with.
-TEST(GuiText, NoStyleDrawsNothing) {
+TEST(Text, NoStyleDrawsNothing) {
   ASSERT_EQ(GUI.skin.get(), nullptr);
-  GuiText t;
+  Text t;
   t.create(u"shown?");
   EXPECT_EQ(t.style(), nullptr);
   GuiSkin skin;
@@ -51,8 +51,8 @@ TEST(GuiText, NoStyleDrawsNothing) {
 }
 
 // A copy's codes point into its own text, at the same indexes, and stay when the source changes.
-TEST(GuiText, CopyRebasesItsCodes) {
-  GuiText a, b;
+TEST(Text, CopyRebasesItsCodes) {
+  Text a, b;
   a.create(u"");
   a.code(u"one [color=F00]two[/color] three");
   ASSERT_EQ(Indexes(a), (std::vector<int>{4, 7}));
@@ -61,30 +61,30 @@ TEST(GuiText, CopyRebasesItsCodes) {
   const Str markup = a.code();
   a.set(u"changed");
   a.del();
-  EXPECT_EQ(XNTest::Text(b.code()), XNTest::Text(markup));
+  EXPECT_EQ(XNTest::Chars(b.code()), XNTest::Chars(markup));
   EXPECT_EQ(b.type, GO_TEXT);
-  GuiText never;
+  Text never;
   b = never;
   EXPECT_EQ(b.type, GO_NONE);
 }
 
 // Saving and loading keeps the text, the wrap mode and each code at its index and state.
-TEST(GuiText, CodesKeepTheirIndexThroughSaveAndLoad) {
-  GuiText a, b;
+TEST(Text, CodesKeepTheirIndexThroughSaveAndLoad) {
+  Text a, b;
   a.create(u"");
   a.code(u"[shadow=8]ab[/shadow]c[color=12345678]d[nocode][x][/nocode]");
   a.auto_line = 2;
   a.desc = u"tip";
   Bytes bytes = XNTest::Written([&](File &f) { return a.save(f, Str()); });
   ASSERT_TRUE(Load(b, bytes));
-  EXPECT_EQ(XNTest::Text(b.text), XNTest::Text(a.text));
+  EXPECT_EQ(XNTest::Chars(b.text), XNTest::Chars(a.text));
   EXPECT_EQ(Indexes(b), Indexes(a));
-  EXPECT_EQ(XNTest::Text(b.code()), XNTest::Text(a.code()));
+  EXPECT_EQ(XNTest::Chars(b.code()), XNTest::Chars(a.code()));
   EXPECT_EQ(b.auto_line, 2);
-  EXPECT_EQ(XNTest::Text(b.desc), u"tip");
+  EXPECT_EQ(XNTest::Chars(b.desc), u"tip");
   EXPECT_EQ(b.type, GO_TEXT);
   EXPECT_EQ(XNTest::CutFilesAccepted(bytes, [](File &f) {
-              GuiText t;
+              Text t;
               return t.load(f, Str());
             }),
             0);
@@ -101,7 +101,7 @@ ByteWriter &Code3(ByteWriter &w, Int index) {
 }  // namespace
 
 // Older forms: their texts, wrap modes and codes (version 3 codes take nocode mode 3).
-TEST(GuiText, OlderForms) {
+TEST(Text, OlderForms) {
   struct Case {
     const char *name;
     ByteWriter bytes;
@@ -128,9 +128,9 @@ TEST(GuiText, OlderForms) {
       {"4", w4, 1, {0, 4}, 0}, {"3", w3, 1, {2}, 3}, {"2", w2, 1, {}, 0}, {"1", w1, 0, {}, 0}, {"0", w0, 0, {}, 0},
   };
   for (const Case &c : cases) {
-    GuiText t;
+    Text t;
     ASSERT_TRUE(Load(t, c.bytes.b)) << c.name;
-    EXPECT_EQ(XNTest::Text(t.text), u"abcd") << c.name;
+    EXPECT_EQ(XNTest::Chars(t.text), u"abcd") << c.name;
     EXPECT_EQ(t.auto_line, c.auto_line) << c.name;
     EXPECT_EQ(Indexes(t), c.indexes) << c.name;
     for (const TextCode &code : t.codes) {
@@ -146,7 +146,7 @@ TEST(GuiText, OlderForms) {
 
 // A later version, a code beyond the text or before the one ahead of it: refused, the object
 // left deleted.
-TEST(GuiText, RefusedLoads) {
+TEST(Text, RefusedLoads) {
   auto v5 = [](UInt count) {
     ByteWriter w = XNTest::GuiObjBlockBytes();
     w.byte(5).byte(0).bytes(XNTest::Written([](File &f) { return f.putStr(Str(u"abc")).ok(); }));
@@ -161,14 +161,14 @@ TEST(GuiText, RefusedLoads) {
   ByteWriter fine = v5(2);
   Code5(Code5(fine, 1), 3);
   for (const ByteWriter *w : {&later, &beyond, &backwards, &negative, &huge}) {
-    GuiText t;
+    Text t;
     t.create(u"old");
     EXPECT_FALSE(Load(t, w->b));
     EXPECT_EQ(t.type, GO_NONE);
     EXPECT_EQ(t.text.length(), 0);
     EXPECT_EQ(t.codes.elms(), 0);
   }
-  GuiText t;
+  Text t;
   ASSERT_TRUE(Load(t, fine.b));
   EXPECT_EQ(Indexes(t), (std::vector<int>{1, 3}));
 }

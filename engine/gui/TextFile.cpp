@@ -1,6 +1,6 @@
-// GuiText's file form (GuiText.h).
+// Text's file form (Text.h).
 #include "file/File.h"
-#include "gui/GuiText.h"
+#include "gui/Text.h"
 #include "gui/GuiObjLoad.h"
 
 namespace XN {
@@ -33,7 +33,7 @@ Bool LoadCodes(File &f, Long count, Int version, const Str &text, Memc<TextCode>
 }
 }  // namespace
 
-Bool GuiText::save(File &f, const Str &path) const {
+Bool Text::save(File &f, const Str &path) const {
   if (!GuiObj::save(f, path)) return false;
   f.putPacked(TextVersion, auto_line);
   f.putStr(text);
@@ -47,11 +47,11 @@ Bool GuiText::save(File &f, const Str &path) const {
   return f.ok();
 }
 
-Bool GuiText::load(File &f, const Str &path) {
+Bool Text::load(File &f, const Str &path) {
   return LoadGuiObj(*this, f, path, GO_TEXT, [&] { return loadData(f, path); });
 }
 
-Bool GuiText::loadData(File &f, const Str &path) {
+Bool Text::loadData(File &f, const Str &path) {
   const Byte version = f.getByte();
   if (!f.ok() || version > TextVersion) return false;
   Str style_name, skin_name, dropped;
