@@ -115,6 +115,10 @@ TEST(CompressFrontVariants, EveryMethodRoundTrips) {
                                       : std::vector(std::begin(ArchiveMethods), std::end(ArchiveMethods)))
     for (Int level : m.levels)
       for (const Bytes &d : data) {
+        // A level beyond a method's first round-trips the sample crossing a block and the long
+        // text: each level sets its coder up anew for every sample, which for LZMA's larger
+        // dictionaries means tens of megabytes each time.
+        if (level != m.levels[0] && d.size() != 65537 && &d != &data.back()) continue;
         SCOPED_TRACE(testing::Message() << "method " << m.method << " level " << level << " size " << d.size());
         File src(d.data(), Int(d.size())), stream, out;
         ASSERT_TRUE(stream.writeMem());

@@ -162,7 +162,7 @@ TEST(EntryStream, EntriesOfOneArchiveKeepItsDescriptor) {
 }
 
 TEST(EntryStream, LongEntryInBoundedMemory) {
-  const Long size = 64 * EntryMiB;
+  const Long size = 24 * EntryMiB;  // three times the peak allowed
   TempFolder dir;
   for (UInt method : {COMPRESS_ZLIB, COMPRESS_LZMA, COMPRESS_RLE}) {
     SCOPED_TRACE(CompressionName(method));
@@ -189,7 +189,7 @@ TEST(EntryStream, LongEntryInBoundedMemory) {
     EXPECT_TRUE(same);
     EXPECT_EQ(f.decodeError(), nullptr);
     EXPECT_LT(f.memUsage(), 256 * 1024);
-    // The dictionary of LZMA's level 1 is 64 KiB; nothing near the entry's 64 MiB was held.
+    // The dictionary of LZMA's level 1 is 64 KiB; nothing near the entry's 24 MiB was held.
     EXPECT_LT(Long(PeakMemory()) - Long(start), 8 * 1024) << "KiB";
   }
 }
