@@ -2,8 +2,9 @@
 // (fuzz/corpus/TARGET: inputs that once failed, and real files), then over pseudo-random inputs:
 // short buffers, buffers of repeated bytes and buffers that start like the target's own seeds
 // would.
-// Usage: xn_fuzz_smoke TARGET [iterations] [seed]; status 2 for an unknown target or a corpus
-// file that cannot be read.
+// Usage: xn_fuzz_smoke TARGET [iterations] [seed] (the seed in decimal, or hexadecimal after
+// 0x; 0 takes the built-in one); status 2 for an unknown target or a corpus file that cannot be
+// read.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -45,7 +46,10 @@ int main(int argc, char **argv) {
     target->run(bytes.data(), bytes.size());
   }
   long iterations = argc > 2 ? atol(argv[2]) : 10000;
-  uint64_t state = argc > 3 ? strtoull(argv[3], nullptr, 10) : 0x9E3779B97F4A7C15ull;
+  uint64_t state = argc > 3 ? strtoull(argv[3], nullptr, 0) : 0;
+  if (!state) state = 0x9E3779B97F4A7C15ull;  // xorshift never leaves 0
+  printf("random inputs from seed 0x%llx\n", static_cast<unsigned long long>(state));
+  fflush(stdout);
   auto next = [&]() {
     state ^= state << 13;
     state ^= state >> 7;
