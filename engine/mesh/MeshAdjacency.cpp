@@ -31,12 +31,28 @@ Int AdjCorners(const MeshBase &m, Int face, Int c[4]) {
   return (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[3] < 0) ? 0 : 4;
 }
 
+// A face's mapped corners, found once for every face: the search for the faces along a side
+// reads every face around the side's end, so each face is read many times.
+struct AdjFace {
+  Int c[4];
+  Int n;  // 3 or 4, 0 when a corner lies outside the vertices
+};
+
 struct AdjBuilder {
   MeshBase &m;
   Bool faces, edges;
   GroupIndex vtx_faces{};
   Memc<AdjCandidate> candidates{};
   Memc<AdjEdge> records{};
+  Memc<AdjFace> corners{};  // the triangles', then the quads'
+
+  void findCorners() {
+    corners.setNum(m.triCount + m.quadCount);
+    AdjFace *face = corners.data();
+    for (Int t = 0; t < m.triCount; t++) face[t].n = AdjCorners(m, t, face[t].c);
+    for (Int q = 0; q < m.quadCount; q++) face[m.triCount + q].n = AdjCorners(m, Int(UInt(q) | AdjQuadBit), face[m.triCount + q].c);
+  }
+  const AdjFace &cornersOf(Int face) const { return corners.data()[face >= 0 ? face : m.triCount + Int(UInt(face) & ~AdjQuadBit)]; }
 
   Int *sideFaces(Int face) { return face >= 0 ? &m.triAdjFaces[face].x : &m.quadAdjFaces[Int(UInt(face) & ~AdjQuadBit)].x; }
   Int *sideEdges(Int face) { return face >= 0 ? &m.triAdjEdges[face].x : &m.quadAdjEdges[Int(UInt(face) & ~AdjQuadBit)].x; }
@@ -46,7 +62,8 @@ struct AdjBuilder {
     candidates.clear();
     const IndexGroup &g = vtx_faces.group[a];
     for (Int i = g.elms - 1; i >= 0; i--) {
-      Int x[4], n = AdjCorners(m, g.elm[i], x);
+      const AdjFace &face = cornersOf(g.elm[i]);
+      const Int *x = face.c, n = face.n;
       for (Int s = 0; s < n; s++)
         if (x[s] == b && x[(s + 1) % n] == a) {
           candidates.add({g.elm[i], s, x[(s + 2) % n]});
@@ -90,7 +107,8 @@ struct AdjBuilder {
 
   // Sides from the last to the first; pairs recorded once, as accept says.
   template <typename Accept> void walk(Int face, Accept accept) {
-    Int c[4], n = AdjCorners(m, face, c);
+    const AdjFace &corners_of = cornersOf(face);
+    const Int *c = corners_of.c, n = corners_of.n;
     for (Int k = n - 1; k >= 0; k--) {
       Int a = c[k], b = c[(k + 1) % n];
       findCandidates(a, b);
@@ -101,7 +119,8 @@ struct AdjBuilder {
   }
 
   void openSides(Int face) {
-    Int c[4], n = AdjCorners(m, face, c);
+    const AdjFace &corners_of = cornersOf(face);
+    const Int *c = corners_of.c, n = corners_of.n;
     Int *e = sideEdges(face);
     for (Int k = n - 1; k >= 0; k--)
       if (e[k] < 0) {
@@ -130,6 +149,7 @@ MeshBase &MeshBase::setAdjacencies(Bool faces, Bool edges) {
   }
   AdjBuilder build{*this, faces, edges};
   linkVtxFace(build.vtx_faces);
+  build.findCorners();
   for (Int t = triCount - 1; t >= 0; t--)
     build.walk(t, [&](Int y) { return y < 0 || t < y; });
   for (Int q = quadCount - 1; q >= 0; q--) {
