@@ -64,11 +64,13 @@ struct AdjBuilder {
     for (Int i = g.elms - 1; i >= 0; i--) {
       const AdjFace &face = cornersOf(g.elm[i]);
       const Int *x = face.c, n = face.n;
-      for (Int s = 0; s < n; s++)
-        if (x[s] == b && x[(s + 1) % n] == a) {
-          candidates.add({g.elm[i], s, x[(s + 2) % n]});
-          break;
-        }
+      for (Int s = 0; s < n; s++) {
+        if (x[s] != b) continue;
+        const Int next = s + 1 == n ? 0 : s + 1;  // no division: this test runs per corner of every face around a
+        if (x[next] != a) continue;
+        candidates.add({g.elm[i], s, x[next + 1 == n ? 0 : next + 1]});
+        break;
+      }
     }
   }
 
