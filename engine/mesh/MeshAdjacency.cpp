@@ -38,6 +38,14 @@ struct AdjFace {
   Int n;  // 3 or 4, 0 when a corner lies outside the vertices
 };
 
+// An entry of a vertex's face list: the side of that face running into the vertex (from its
+// corner from, number side, the face's corner after the vertex opposite). from is -1 when no
+// side can match (a corner outside the vertices), -2 when the face holds the vertex at more
+// than one corner, and is then searched corner by corner.
+struct AdjInto {
+  Int from, side, opposite;
+};
+
 struct AdjBuilder {
   MeshBase &m;
   Bool faces, edges;
@@ -53,6 +61,28 @@ struct AdjBuilder {
     for (Int q = 0; q < m.quadCount; q++) face[m.triCount + q].n = AdjCorners(m, Int(UInt(q) | AdjQuadBit), face[m.triCount + q].c);
   }
   const AdjFace &cornersOf(Int face) const { return corners.data()[face >= 0 ? face : m.triCount + Int(UInt(face) & ~AdjQuadBit)]; }
+  Memc<AdjInto> into{};  // beside vtx_faces' entries, by place in its element list
+
+  // Per entry its side into the vertex, found once: the search along each side of each face
+  // then compares one corner per face around the side's end.
+  void findInto() {
+    into.setNum(vtx_faces.total);
+    for (Int a = 0; a < vtx_faces.groups; a++) {
+      const IndexGroup &g = vtx_faces.group[a];
+      AdjInto *entry = into.data() + (g.elm - vtx_faces.elm_list);
+      for (Int i = 0; i < g.elms; i++) {
+        const AdjFace &face = cornersOf(g.elm[i]);
+        const Int n = face.n;
+        Int side = -1, count = 0;
+        for (Int s = 0; s < n; s++)
+          if (face.c[s + 1 == n ? 0 : s + 1] == a && count++ == 0) side = s;
+        if (count == 1)
+          entry[i] = {face.c[side], side, face.c[(side + 2) % n]};
+        else
+          entry[i] = {count ? -2 : -1, -1, -1};
+      }
+    }
+  }
 
   Int *sideFaces(Int face) { return face >= 0 ? &m.triAdjFaces[face].x : &m.quadAdjFaces[Int(UInt(face) & ~AdjQuadBit)].x; }
   Int *sideEdges(Int face) { return face >= 0 ? &m.triAdjEdges[face].x : &m.quadAdjEdges[Int(UInt(face) & ~AdjQuadBit)].x; }
@@ -61,7 +91,12 @@ struct AdjBuilder {
   void findCandidates(Int a, Int b) {
     candidates.clear();
     const IndexGroup &g = vtx_faces.group[a];
+    const AdjInto *entry = into.data() + (g.elm - vtx_faces.elm_list);
     for (Int i = g.elms - 1; i >= 0; i--) {
+      if (entry[i].from != -2) {
+        if (entry[i].from == b) candidates.add({g.elm[i], entry[i].side, entry[i].opposite});
+        continue;
+      }
       const AdjFace &face = cornersOf(g.elm[i]);
       const Int *x = face.c, n = face.n;
       for (Int s = 0; s < n; s++) {
@@ -152,6 +187,7 @@ MeshBase &MeshBase::setAdjacencies(Bool faces, Bool edges) {
   AdjBuilder build{*this, faces, edges};
   linkVtxFace(build.vtx_faces);
   build.findCorners();
+  build.findInto();
   for (Int t = triCount - 1; t >= 0; t--)
     build.walk(t, [&](Int y) { return y < 0 || t < y; });
   for (Int q = quadCount - 1; q >= 0; q--) {
