@@ -1,6 +1,8 @@
 // CacheOrderFaces: the strip-growing walk over each attribute run with a simulated FIFO cache.
 #include "mesh/CacheOrderFaces.h"
 
+#include <emmintrin.h>
+
 #include "memory/Memt.h"
 #include "mesh/FaceOrderState.h"
 
@@ -18,10 +20,17 @@ struct FifoCache {
     for (UInt &s : slots) s = NoEntry;
     write = 0;
   }
-  // True on a miss, which stores the vertex over the oldest entry.
+  // True on a miss, which stores the vertex over the oldest entry. The slots are compared four
+  // at a time: the ordering looks up every corner it emits.
   Bool use(UInt v) {
-    for (UInt s : slots)
-      if (s == v) return false;
+    const UInt *s = slots.data();
+    const Int n = slots.elms();
+    const __m128i wanted = _mm_set1_epi32(Int(v));
+    Int i = 0;
+    for (; i + 4 <= n; i += 4)
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i)), wanted))) return false;
+    for (; i < n; i++)
+      if (s[i] == v) return false;
     slots[write] = v;
     if (++write == slots.elms()) write = 0;
     return true;
