@@ -127,3 +127,14 @@ TEST(MeshAdjacency, VertexFacesThroughTheDuplicateMap) {
   EXPECT_EQ(std::vector<Int>(g.group[1].elm, g.group[1].elm + g.group[1].elms), (std::vector<Int>{0, 1}));
   EXPECT_EQ(g.group[3].elms, 0);
 }
+
+TEST(MeshAdjacency, AFaceHoldingAVertexTwice) {
+  // Triangles 1 and 3 hold vertex 0 at two corners, so each is listed twice around it; the
+  // sides into 0 are found corner by corner there, beside triangles holding it once.
+  MeshBase m;
+  AdjTris(m, 4, {VecI(0, 1, 2), VecI(1, 0, 0), VecI(2, 1, 3), VecI(0, 0, 1)}, EDGE_FLAG);
+  m.setAdjacencies(true, true);
+  EXPECT_EQ(AdjFaceList(m), (std::vector<Int>{1, 2, -1, 0, -1, -1, 0, -1, -1, -1, -1, -1}));
+  EXPECT_EQ(AdjEdgeList(m), (std::vector<std::vector<Int>>{{1, 2, 0, 2}, {0, 1, 0, 1}, {2, 0, 0, -1}, {0, 1, 1, -1}, {0, 0, 1, -1},
+                                                            {3, 2, 2, -1}, {1, 3, 2, -1}, {1, 0, 3, -1}, {0, 1, 3, -1}, {0, 0, 3, -1}}));
+}
