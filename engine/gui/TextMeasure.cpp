@@ -19,7 +19,7 @@ template <typename C> Int TextPosOf(const TextStyle &style, const C *text, Flt x
 
 template <typename C> Int LineCountOf(const TextStyle &style, const C *text, Flt width, Int wrap, Flt *max_width) {
   // Inline room for as many lines as 64 KB of 12-byte records held.
-  Memt<TextLine<C>, 5461 * sizeof(TextLine<C>)> lines;
+  Memt<SplitLine<C>, 5461 * sizeof(SplitLine<C>)> lines;
   SplitText(lines, text, style, width, wrap);
   if (max_width) {
     *max_width = 0;

@@ -13,13 +13,13 @@ Memc<TextSplit8> RectLines8;
 Memc<TextSplit> RectLines;
 
 template <typename C>
-void DrawLinesOf(const TextStyle &style, const Rect &rect, const Memc<TextLine<C>> &lines, const TextCode *codes, Int code_count) {
+void DrawLinesOf(const TextStyle &style, const Rect &rect, const Memc<SplitLine<C>> &lines, const TextCode *codes, Int code_count) {
   const Int n = lines.elms();
   const Flt h = style.line_height * style.size.y;
   const Flt x = rect.min.x + (rect.max.x - rect.min.x) * (0.5f - style.alignment.x * 0.5f);
   const Flt b = rect.min.y + (n - 1) * h, y = b + (rect.max.y - b) * (0.5f - style.alignment.y * 0.5f);
   for (Int i = 0; i < n; i++) {
-    const TextLine<C> &line = lines[i];
+    const SplitLine<C> &line = lines[i];
     if constexpr (sizeof(C) == 1)
       style.drawLine(x, y - i * h, line.text, nullptr, line.length, codes, code_count, line.offset);
     else
@@ -28,7 +28,7 @@ void DrawLinesOf(const TextStyle &style, const Rect &rect, const Memc<TextLine<C
 }
 
 template <typename C>
-void DrawRectOf(const TextStyle &style, Memc<TextLine<C>> &lines, const Rect &rect, const C *text, Int wrap, const TextCode *codes, Int code_count) {
+void DrawRectOf(const TextStyle &style, Memc<SplitLine<C>> &lines, const Rect &rect, const C *text, Int wrap, const TextCode *codes, Int code_count) {
   if (!text || !*text) return;
   SplitText(lines, text, style, rect.max.x - rect.min.x, wrap);
   style.drawLines(rect, lines, codes, code_count);

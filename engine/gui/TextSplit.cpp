@@ -76,11 +76,11 @@ template <typename C> class LineWrapper {
   Flt kept_[Kept];
 };
 
-template <typename C> void SplitLines(Memp<TextLine<C>> lines, const C *text, const TextStyle &style, Flt width, Int wrap) {
+template <typename C> void SplitLines(Memp<SplitLine<C>> lines, const C *text, const TextStyle &style, Flt width, Int wrap) {
   lines.clear();
   if (!text || !*text) return;
   if (wrap < WRAP_WORDS || wrap > WRAP_CHARS) {
-    TextLine<C> *line = &lines.New();
+    SplitLine<C> *line = &lines.New();
     *line = {text, -1, 0};
     for (const C *p = text; *p; p++)
       if (*p == '\n') {

@@ -19,13 +19,13 @@ enum WRAP_MODE : Int {
 };
 
 // One line of a split text, of 8-bit (TextSplit8) or 16-bit (TextSplit) characters.
-template <typename C> struct TextLine {
+template <typename C> struct SplitLine {
   const C *text;  // where the line starts
   Int length;     // characters; -1: up to the end of the text
   Int offset;     // index of the line's first character in the whole text
 };
-using TextSplit8 = TextLine<Char8>;
-using TextSplit = TextLine<Char>;
+using TextSplit8 = SplitLine<Char8>;
+using TextSplit = SplitLine<Char>;
 
 // Clears lines and fills them with the lines of text (nothing for a null or empty text). Without
 // a wrap mode the last line has length -1; with one, a line breaks at the last space before the
