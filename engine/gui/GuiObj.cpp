@@ -1,6 +1,7 @@
 #include "gui/GuiObj.h"
 
 #include "gui/Button.h"
+#include "gui/CheckBox.h"
 #include "gui/Gui.h"
 #include "gui/GuiObjBlock.h"
 
@@ -280,6 +281,8 @@ Bool GuiObj::kbCatch() const {
   if (type == GO_DESKTOP || type == GO_IMAGE || type == GO_PROGRESS || type == GO_TEXT) return false;
   if (const Button *button = dynamic_cast<const Button *>(this))
     if (!button->focusable) return false;
+  if (const CheckBox *box = dynamic_cast<const CheckBox *>(this))
+    if (!box->focusable) return false;
   return visible && !disabled;
 }
 

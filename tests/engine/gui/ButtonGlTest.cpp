@@ -11,16 +11,16 @@
 #include "gui/PanelImage.h"
 #include "gui/PanelImageParams.h"
 #include "math/ColorConstants.h"
-#include "support/RendererGlDisplay.h"
+#include "support/GuiObjGl.h"
 
 using namespace XN;
 
 namespace {
 constexpr Int Target = 320;
 
-class ButtonGl : public XNTest::RendererGlDisplay {
+class ButtonGl : public XNTest::GuiObjGl {
  protected:
-  ButtonGl() : RendererGlDisplay(Target, Target) {}
+  ButtonGl() : GuiObjGl(Target) {}
   void TearDown() override {
     GUI.kb = nullptr;
     button_.del();
@@ -28,7 +28,7 @@ class ButtonGl : public XNTest::RendererGlDisplay {
     skin_.button.pushed.clear();
     normal_.del();
     pushed_.del();
-    RendererGlDisplay::TearDown();
+    GuiObjGl::TearDown();
   }
   // A texture picture of one base colour.
   static void Picture(PanelImage &picture, const Color &base) {
@@ -38,15 +38,7 @@ class ButtonGl : public XNTest::RendererGlDisplay {
     ASSERT_TRUE(picture.copyTry(picture, -1, -1, -1, -1, IMAGE_MODE_TEXTURE, 1));
   }
   // The button drawn alone: its pixels.
-  std::vector<Color> drawn() {
-    GuiPC gpc;
-    gpc.visible = gpc.enabled = true;
-    gpc.clip = gpc.client_rect = Rect(Vec2(-1, -1), Vec2(1, 1));
-    D.clearCol(TRANSPARENT);
-    D.alpha(ALPHA_BLEND);
-    button_.draw(gpc);
-    return mainPixels();
-  }
+  std::vector<Color> drawn() { return drawnAlone(button_); }
 
   GuiSkin skin_;
   PanelImage normal_, pushed_;
@@ -63,7 +55,6 @@ TEST_F(ButtonGl, StatesAndKeyboardHighlight) {
   button_.create(Str());
   button_.skin = &skin_;
   button_.rect = Rect(Vec2(-0.5f, -0.25f), Vec2(0.5f, 0.25f));
-  auto at = [](const std::vector<Color> &pixels, Int x, Int y) { return pixels[size_t(y * Target + x)]; };
 
   const std::vector<Color> normal = drawn();
   ASSERT_EQ(normal.size(), size_t(Target * Target));
