@@ -5,7 +5,7 @@
 
 namespace XN {
 struct GuiKeyNumbers {
-  Byte enter, tab;
+  Byte enter, tab, left, right, up, down;
 };
 // The running program's table.
 const GuiKeyNumbers &GuiKeys();

@@ -4,6 +4,7 @@
 #include "gui/CheckBox.h"
 #include "gui/Gui.h"
 #include "gui/GuiObjBlock.h"
+#include "gui/Slider.h"
 
 namespace XN {
 GuiPC::GuiPC(const GuiPC &parent, Bool visible, Bool enabled) : GuiPC(parent) {
@@ -283,6 +284,8 @@ Bool GuiObj::kbCatch() const {
     if (!button->focusable) return false;
   if (const CheckBox *box = dynamic_cast<const CheckBox *>(this))
     if (!box->focusable) return false;
+  if (const Slider *slider = dynamic_cast<const Slider *>(this))
+    if (!slider->focusable) return false;
   return visible && !disabled;
 }
 
