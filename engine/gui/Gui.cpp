@@ -51,8 +51,8 @@ GuiTouchAnswers TouchAnswers;
 
 GuiObj *FindObj(const Vec2 &pos) { return GUI.objAt(pos); }
 void DrawOverlay() { GUI.drawOverlay(); }
-// Text lines and boxes take text; neither exists yet.
-Bool GuiFocusTakesText() { return false; }
+// Text lines and boxes take text.
+Bool GuiFocusTakesText() { return GuiObj::Is(GUI.kb, GO_TEXTLINE) || GuiObj::Is(GUI.kb, GO_TEXTBOX); }
 
 struct InstallUsers {
   InstallUsers() {

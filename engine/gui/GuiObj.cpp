@@ -5,6 +5,8 @@
 #include "gui/Gui.h"
 #include "gui/GuiObjBlock.h"
 #include "gui/Slider.h"
+#include "gui/TextLine.h"
+#include "input/Keyboard.h"
 
 namespace XN {
 GuiPC::GuiPC(const GuiPC &parent, Bool visible, Bool enabled) : GuiPC(parent) {
@@ -93,6 +95,7 @@ Bool GuiObjChildren::switchKb(GuiObj *current, Bool forward) {
     GuiObj *c = children[((at + (forward ? step : -step)) % n + n) % n];
     if (c->tabCatch()) {
       c->activate();
+      if (TextLine *line = c->type == GO_TEXTLINE && !c->disabled ? dynamic_cast<TextLine *>(c) : nullptr) line->selectAll();
       return true;
     }
   }
@@ -296,6 +299,7 @@ Bool GuiObj::tabCatch() const {
     const GuiSkin *skin = button->drawSkin();
     return skin && skin->keyboard_highlight_color.a;
   }
+  if (const TextLine *line = type == GO_TEXTLINE ? dynamic_cast<const TextLine *>(this) : nullptr) return line->tab_stop;
   return true;
 }
 
@@ -310,6 +314,7 @@ void GuiObj::kbSet() {
     GuiObjChildren *list = p->children();
     p = list ? list->kb : nullptr;
   }
+  if (Is(GUI.kb, GO_TEXTLINE) || Is(GUI.kb, GO_TEXTBOX)) Kb.setTextFocus(true);
   RefreshFocusWindows();
 }
 

@@ -1,0 +1,392 @@
+// The TextLine: set with the length limit, maxLength, selections, the password mask, the clear
+// button, keyboard editing and pointer selection through the main loop and the GUI's update, the
+// hint's pixels on llvmpipe, and its file forms.
+#include "gui/TextLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gui/Font.h"
+#include "gui/GuiSkin.h"
+#include "math/ColorConstants.h"
+#include "platform/Clipboard.h"
+#include "support/GuiFrames.h"
+#include "support/GuiObjGl.h"
+#include "support/StrText.h"
+#include "support/TestFont.h"
+#include "support/WidgetFiles.h"
+
+using namespace XN;
+using XNTest::ByteWriter;
+using XNTest::Chars;
+
+namespace {
+int LineCalls = 0;
+void CountLine(Ptr) { LineCalls++; }
+
+TextLine &CountedLine(TextLine &line, const Str &text) {
+  LineCalls = 0;
+  line.create(text).funcSet(CountLine, nullptr, true);
+  return line;
+}
+}  // namespace
+
+// A text longer than max_length keeps its start; the same text again changes nothing.
+TEST(TextLine, SetWithMaxLength) {
+  TextLine line;
+  CountedLine(line, u"");
+  EXPECT_EQ(line.type, GO_TEXTLINE);
+  EXPECT_EQ(line.rect.max.x, 0.4f);
+  line.max_length = 4;
+  EXPECT_TRUE(line.set(u"abcdef"));
+  EXPECT_EQ(Chars(line.text), u"abcd");
+  EXPECT_EQ(LineCalls, 1);
+  EXPECT_FALSE(line.set(u"abcd"));
+  EXPECT_FALSE(line.set(u"abcdXY"));
+  EXPECT_EQ(LineCalls, 1);
+  EXPECT_TRUE(line.set(u"ABCD", true));
+  EXPECT_EQ(LineCalls, 1) << "quiet";
+  line.edit.cursor = 4;
+  line.edit.sel = 1;
+  line.set(u"x", true);
+  EXPECT_EQ(line.edit.cursor, 1);
+  EXPECT_EQ(line.edit.sel, -1);
+}
+
+// maxLength cuts the text, the cursor and the anchor without reporting.
+TEST(TextLine, MaxLengthCutsQuietly) {
+  TextLine line;
+  CountedLine(line, u"abcde");
+  line.edit.cursor = 5;
+  line.edit.sel = 4;
+  line.maxLength(2);
+  EXPECT_EQ(Chars(line.text), u"ab");
+  EXPECT_EQ(line.edit.cursor, 2);
+  EXPECT_EQ(line.edit.sel, 2);
+  EXPECT_EQ(LineCalls, 0);
+  line.maxLength(-7);
+  EXPECT_EQ(line.max_length, -1);
+}
+
+// selectNoExt selects up to the first dot, everything when there is none or it comes first.
+TEST(TextLine, SelectNoExtAndAll) {
+  struct Case {
+    const char16_t *text;
+    Int sel, cursor;
+  };
+  const Case cases[] = {{u"name.png", 0, 4}, {u".abc", 0, 4}, {u"a.b.png", 0, 1}, {u"plain", 0, 5}, {u"", -1, 0}};
+  for (const Case &c : cases) {
+    TextLine line;
+    line.create(c.text);
+    line.selectNoExt();
+    EXPECT_EQ(line.edit.sel, c.sel) << XNTest::Narrow(c.text);
+    EXPECT_EQ(line.edit.cursor, c.cursor) << XNTest::Narrow(c.text);
+  }
+  TextLine line;
+  line.create(u"abc");
+  line.selectAll();
+  EXPECT_EQ(line.edit.sel, 0);
+  EXPECT_EQ(line.edit.cursor, 3);
+  line.selectNone();
+  EXPECT_EQ(line.edit.sel, -1);
+  EXPECT_TRUE(line.cursor(-3));
+  EXPECT_EQ(line.cursor(), 0);
+  EXPECT_FALSE(line.cursor(0));
+  EXPECT_TRUE(line.cursor(99));
+  EXPECT_EQ(line.cursor(), 3);
+}
+
+// A password line shows one password character per character, the GUI's current one.
+TEST(TextLine, PasswordDisplay) {
+  TextLine line;
+  line.create(u"secret");
+  EXPECT_EQ(Chars(line.displayText()), u"secret");
+  line.password(true);
+  EXPECT_EQ(Chars(line.displayText()), u"******");
+  GUI.passwordChar(u'#');
+  line.set(u"abc", true);
+  EXPECT_EQ(Chars(line.displayText()), u"###");
+  GUI.passwordChar(u'*');
+}
+
+// The clear button sits square at the right end and moves with the line; the text's width
+// loses it only while it shows over a text; a copy's button belongs to the copy.
+TEST(TextLine, ClearButtonPlaceAndCopy) {
+  TextLine line;
+  line.create(u"abc");
+  EXPECT_EQ(line.clear_button.parent, &line);
+  EXPECT_FALSE(line.clear_button.visible);
+  EXPECT_FALSE(line.clear_button.focusable);
+  EXPECT_FLOAT_EQ(line.textWidthAvailable(), 0.4f);
+  line.clear_button.show();
+  EXPECT_FLOAT_EQ(line.textWidthAvailable(), 0.35f);
+  line.rectSet(Rect(Vec2(0, 0), Vec2(1, 0.1f)));
+  EXPECT_FLOAT_EQ(line.clear_button.rect.min.x, 0.9f);
+  line.move(Vec2(1, 0));
+  EXPECT_FLOAT_EQ(line.clear_button.rect.min.x, 1.9f);
+  TextLine copy;
+  copy = line;
+  EXPECT_EQ(copy.clear_button.parent, &copy);
+  EXPECT_EQ(copy.clear_button.user, &copy);
+  EXPECT_EQ(Chars(copy.text), u"abc");
+  copy.clear_button.func(copy.clear_button.user);
+  EXPECT_EQ(copy.text.length(), 0);
+  EXPECT_EQ(Chars(line.text), u"abc");
+  line.set(u"", true);
+  EXPECT_FLOAT_EQ(line.textWidthAvailable(), 1);
+}
+
+namespace {
+// A line over most of the screen's width, 0.11 high, with a skin whose style advances 0.1 a
+// character (fixed spacing) over a font of full-cell glyphs.
+class TextLineInput : public XNTest::GuiFrames {
+ protected:
+  void SetUp() override {
+    GuiFrames::SetUp();
+    XNTest::MakeTestFont(font, {{'a', 8, 0, 0}, {'b', 8, 0, 0}, {' ', 8, 0, 0}, {'c', 8, 0, 0}, {'d', 8, 0, 0}},
+                         IMAGE_MODE_MEMORY);
+    style.font = &font;
+    style.spacing_mode = SPACING_FIXED;
+    style.char_gap = 1;
+    skin.textline.text_style = &style;
+    old_skin = GUI.skin.get();
+    GUI.skin = &skin;
+    CountedLine(line, u"ab cd");
+    line.rectSet(Rect(Vec2(-D.w + 0.1f, -0.055f), Vec2(D.w - 0.1f, 0.055f)));
+    *GUI.desktop += line;
+  }
+  void TearDown() override {
+    line.del();
+    GUI.skin = old_skin;
+    skin.textline.text_style.clear();
+    GuiFrames::TearDown();
+  }
+  // The screen position over the middle of character i.
+  Vec2 overChar(Int i) const { return Vec2(line.rect.min.x + 0.0075f + 0.1f * i + 0.05f, 0); }
+  void doubleClick(const Vec2 &at) {
+    moveTo(at);
+    frame();
+    for (int i = 0; i < 2; i++) {
+      press(SDL_BUTTON_LEFT, true, at);
+      frame();
+      press(SDL_BUTTON_LEFT, false, at);
+      frame();
+    }
+  }
+
+  Font font;
+  TextStyle style;
+  GuiSkin skin;
+  GuiSkin *old_skin = nullptr;
+  TextLine line;
+};
+}  // namespace
+
+// Double-clicking a word's first letter selects the word; the space between words just itself.
+TEST_F(TextLineInput, DoubleClickSelectsTheWord) {
+  doubleClick(overChar(3));
+  EXPECT_EQ(line.edit.sel, 3);
+  EXPECT_EQ(line.edit.cursor, 5);
+  frames(10);
+  doubleClick(overChar(2));
+  EXPECT_EQ(line.edit.sel, 2);
+  EXPECT_EQ(line.edit.cursor, 3);
+}
+
+// A push places the cursor at the nearest boundary; dragging with the button held selects.
+TEST_F(TextLineInput, DragSelects) {
+  const Vec2 at(line.rect.min.x + 0.0075f + 0.12f, 0);
+  moveTo(at);
+  frame();
+  press(SDL_BUTTON_LEFT, true, at);
+  frame();
+  EXPECT_EQ(line.edit.cursor, 1);
+  EXPECT_EQ(line.edit.sel, -1);
+  moveTo(overChar(3) + Vec2(0.03f, 0));
+  frame();
+  EXPECT_EQ(line.edit.sel, 1);
+  EXPECT_EQ(line.edit.cursor, 4);
+  press(SDL_BUTTON_LEFT, false, overChar(3));
+  frame();
+}
+
+// Typed text goes in while the line holds the keyboard focus, which also starts the keyboard's
+// text input; each change reports once.
+TEST_F(TextLineInput, TypingAndTextFocus) {
+  line.set(u"", true);
+  EXPECT_FALSE(Kb.textInputWanted());
+  line.activate();
+  ASSERT_EQ(GUI.kb, &line);
+  EXPECT_TRUE(Kb.textInputWanted());
+  text("zażółć gęślą jaźń");
+  frame();
+  EXPECT_EQ(Chars(line.text), u"zażółć gęślą jaźń");
+  EXPECT_EQ(line.edit.cursor, 17);
+  EXPECT_EQ(LineCalls, 1);
+  line.max_length = 3;
+  text("xyz");
+  frame();
+  EXPECT_EQ(Chars(line.text), u"zaż") << "cut to the limit after the edit";
+  EXPECT_EQ(line.edit.cursor, 3);
+  line.kbClear();
+  EXPECT_FALSE(Kb.textInputWanted());
+}
+
+// Copy and cut of a password line leave the clipboard and the text as they were; paste works.
+TEST_F(TextLineInput, PasswordKeepsTheClipboard) {
+  line.password(true);
+  line.activate();
+  ASSERT_TRUE(ClipSet(u"before", false));
+  key(SDL_SCANCODE_LCTRL, true);
+  frames(2);
+  for (SDL_Scancode k : {SDL_SCANCODE_C, SDL_SCANCODE_X, SDL_SCANCODE_INSERT}) {
+    tap(k);
+    frame();
+  }
+  EXPECT_EQ(Chars(ClipGet(false)), u"before");
+  EXPECT_EQ(Chars(line.text), u"ab cd");
+  EXPECT_EQ(LineCalls, 0);
+  line.selectAll();
+  tap(SDL_SCANCODE_V);
+  frame();
+  key(SDL_SCANCODE_LCTRL, false);
+  frame();
+  EXPECT_EQ(Chars(line.text), u"before");
+  EXPECT_EQ(LineCalls, 1);
+}
+
+// Tab into a line selects all of its text.
+TEST_F(TextLineInput, TabSelectsAll) {
+  TextLine other;
+  other.create(u"x");
+  other.rectSet(Rect(Vec2(-0.2f, -0.5f), Vec2(0.2f, -0.4f)));
+  *GUI.desktop += other;
+  other.activate();
+  ASSERT_EQ(GUI.kb, &other);
+  tap(SDL_SCANCODE_TAB);
+  frame();
+  EXPECT_EQ(GUI.kb, &line);
+  EXPECT_EQ(line.edit.sel, 0);
+  EXPECT_EQ(line.edit.cursor, 5);
+  line.tab_stop = false;
+  tap(SDL_SCANCODE_TAB);
+  frame();
+  EXPECT_EQ(GUI.kb, &other);
+  tap(SDL_SCANCODE_TAB);
+  frame();
+  EXPECT_EQ(GUI.kb, &other) << "no stop on the line";
+  other.del();
+}
+
+// Pressing the shown clear button empties the text and reports once.
+TEST_F(TextLineInput, ClearButton) {
+  line.clear_button.show();
+  const Vec2 at((line.clear_button.rect.min.x + line.clear_button.rect.max.x) / 2, 0);
+  moveTo(at);
+  frame();
+  ASSERT_EQ(GUI.ms, &line.clear_button);
+  press(SDL_BUTTON_LEFT, true, at);
+  frame();
+  press(SDL_BUTTON_LEFT, false, at);
+  frames(2);
+  EXPECT_EQ(line.text.length(), 0);
+  EXPECT_EQ(LineCalls, 1);
+  frame();
+  EXPECT_NE(GUI.ms, &line.clear_button) << "hidden with the text";
+}
+
+namespace {
+constexpr Int LineTarget = 64;
+
+class TextLineGl : public XNTest::GuiObjGl {
+ protected:
+  TextLineGl() : GuiObjGl(LineTarget) {}
+  void TearDown() override {
+    GUI.kb = nullptr;
+    Kb.cursorHidden = false;
+    line.del();
+    skin.textline.text_style.clear();
+    GuiObjGl::TearDown();
+  }
+  // How many pixels show anything.
+  int drawn() {
+    int shown = 0;
+    for (const Color &c : drawnAlone(line)) shown += c.a != 0;
+    return shown;
+  }
+  Font font;
+  TextStyle style;
+  GuiSkin skin;
+  TextLine line;
+};
+}  // namespace
+
+// An empty line draws its hint while it has no keyboard focus, and nothing once edited.
+TEST_F(TextLineGl, HintOnlyWithoutFocus) {
+  XNTest::MakeTestFont(font, {{'h', 8, 0, 0}});
+  style.font = &font;
+  style.snap_to_pixels = false;
+  skin.textline.text_style = &style;
+  skin.textline.rect_color = Color(0, 0, 0, 0);
+  skin.textline.normal_panel_color = Color(0, 0, 0, 0);
+  line.create();
+  line.skin = &skin;
+  line.rect = Rect(Vec2(-1, -0.5f), Vec2(1, 0.5f));
+  line.hint = u"hh";
+  line.show_focus = false;
+  Kb.cursorHidden = true;
+  EXPECT_GT(drawn(), 0);
+  GUI.kb = &line;
+  EXPECT_EQ(drawn(), 0);
+  line.skin.clear();
+}
+
+namespace {
+ByteWriter OldLine(UInt version) { return XNTest::GuiObjBlockBytes().varuint(version).byte(0).u32(0).u32(0); }
+}  // namespace
+
+// Every older form: show_focus, password, max_length, offset and the text in its form.
+TEST(TextLineFile, Forms) {
+  struct Case {
+    UInt version;
+    ByteWriter bytes;
+    bool password;
+    Int max_length;
+    Flt offset;
+  };
+  Case cases[] = {
+      {0, OldLine(0).flt(-0.5f).u32(2).raw("ab", 3), false, -1, -0.5f},
+      {1, OldLine(1).flt(-0.25f).u32(2).raw(u"ab", 6), false, -1, -0.25f},
+      {2, OldLine(2).byte(1).str32("ab"), true, -1, 0},
+      {3, OldLine(3).byte(1).i32(7).str32("ab"), true, 7, 0},
+      {4, OldLine(4).byte(0).i32(9).str32("ab"), false, 9, 0},
+      {5, OldLine(5).byte(1).i32(2).bytes(XNTest::Written([](File &f) { return f.putStr(Str(u"ab")).putStr(Str(u"z")).ok(); })), true, 2, 0},
+  };
+  for (Case &c : cases) {
+    SCOPED_TRACE(c.version);
+    TextLine line;
+    ASSERT_TRUE(XNTest::LoadWidget(line, c.bytes.b));
+    EXPECT_EQ(line.type, GO_TEXTLINE);
+    EXPECT_FALSE(line.show_focus);
+    EXPECT_EQ(Chars(line.text), u"ab");
+    EXPECT_EQ(line.password(), c.password);
+    EXPECT_EQ(line.max_length, c.max_length);
+    EXPECT_EQ(line.offset, c.offset);
+    EXPECT_EQ(line.clear_button.parent, &line);
+    c.bytes.b.resize(c.bytes.b.size() - 6);  // into the text or what comes before it
+    EXPECT_FALSE(XNTest::LoadWidget(line, c.bytes.b));
+  }
+  TextLine saved, loaded;
+  saved.create(u"text");
+  saved.hint = u"hint";
+  saved.tab_stop = false, saved.show_find = true, saved.max_length = 8;
+  saved.password(true);
+  saved.clear_button.show();
+  XNTest::CheckSavedForm(saved, loaded, 7);
+  EXPECT_EQ(Chars(loaded.text), u"text");
+  EXPECT_EQ(Chars(loaded.hint), u"hint");
+  EXPECT_FALSE(loaded.tab_stop);
+  EXPECT_TRUE(loaded.show_find && loaded.password() && loaded.clear_button.visible);
+  EXPECT_EQ(loaded.max_length, 8);
+}
