@@ -1,6 +1,6 @@
-// Button and Text files over arbitrary bytes: the first byte picks the widget (even: Button,
-// odd: Text) and the version put after a valid GuiObj block (Button 0 to 7, Text 0 to 6, the
-// last unknown). Names resolve to dummy elements of their caches, so any name loads. A widget
+// Widget files over arbitrary bytes: the first byte picks the widget (its remainder by 6:
+// Button, Text, CheckBox, Progress, Slider, TextLine) and the version put after a valid GuiObj
+// block (every known version and one above). Names resolve to dummy elements of their caches, so any name loads. A widget
 // that loads saves to a file that loads back and saves the same bytes; one that does not load
 // is left deleted.
 #include <cstdint>
@@ -10,9 +10,13 @@
 #include "cache/CacheMode.h"
 #include "file/File.h"
 #include "gui/Button.h"
+#include "gui/CheckBox.h"
 #include "gui/GuiObjBlock.h"
 #include "gui/GuiSkinPtr.h"
+#include "gui/Progress.h"
+#include "gui/Slider.h"
 #include "gui/Text.h"
+#include "gui/TextLine.h"
 #include "gui/TextStylePtr.h"
 
 namespace {
@@ -26,7 +30,9 @@ template <typename Widget> void Check(const std::vector<uint8_t> &stream) {
   XN::File f(stream.data(), XN::Int(stream.size()));
   Widget w;
   if (!w.load(f, XN::Str())) {
-    if (w.type != XN::GO_NONE || w.text.length()) std::abort();
+    if (w.type != XN::GO_NONE) std::abort();
+    if constexpr (requires { w.text; })
+      if (w.text.length()) std::abort();
     return;
   }
   const std::vector<uint8_t> saved = Saved(w);
@@ -46,10 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   block.writeMem();
   SaveGuiObjBlock(block, true, false, Rect(Vec2(0, 0), Vec2(1, 1)), Str(u"tip"));
   std::vector<uint8_t> stream(block.memData(), block.memData() + block.size());
-  const bool button = data[0] % 2 == 0;
-  stream.push_back(uint8_t(data[0] / 2 % (button ? 8 : 7)));
+  // Each widget with its latest version.
+  static constexpr UInt Latest[] = {6, 5, 1, 4, 2, 6};
+  const Int kind = data[0] % 6;
+  stream.push_back(uint8_t(data[0] / 6 % (Latest[kind] + 2)));
   stream.insert(stream.end(), data + 1, data + size);
-  if (button) Check<Button>(stream);
-  else Check<Text>(stream);
+  switch (kind) {
+    case 0: Check<Button>(stream); break;
+    case 1: Check<Text>(stream); break;
+    case 2: Check<CheckBox>(stream); break;
+    case 3: Check<Progress>(stream); break;
+    case 4: Check<Slider>(stream); break;
+    default: Check<TextLine>(stream);
+  }
   return 0;
 }
