@@ -233,6 +233,20 @@ TEST_F(TextLineInput, TypingAndTextFocus) {
   EXPECT_FALSE(Kb.textInputWanted());
 }
 
+// The GUI's input-method pop-up is drawn for the line while it holds the keyboard focus.
+TEST_F(TextLineInput, InputMethodPopUpWhileFocused) {
+  static GuiObj *shown;
+  shown = nullptr;
+  const auto saved = GUI.draw_input_method;
+  GUI.draw_input_method = [](GuiObj &obj) { shown = &obj; };
+  GUI.drawOverlay();
+  EXPECT_EQ(shown, nullptr);
+  line.activate();
+  GUI.drawOverlay();
+  EXPECT_EQ(shown, &line);
+  GUI.draw_input_method = saved;
+}
+
 // Copy and cut of a password line leave the clipboard and the text as they were; paste works.
 TEST_F(TextLineInput, PasswordKeepsTheClipboard) {
   line.password(true);
