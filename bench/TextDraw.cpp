@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "BenchAsciiFont.h"
 #include "gl/MemoryGl.h"
 #include "graphics/Display.h"
 #include "graphics/VtxInd.h"
@@ -21,8 +22,8 @@ using namespace XN;
 namespace {
 constexpr Int LineLength = 10000;
 
-// The display on the memory device and a font of the 95 printable ASCII characters, 8 pixels
-// high, each 5 wide with a profile, on one 8 x 760 L8A8 page; a line of them cycling.
+// The display on the memory device, the benchmarks' ASCII font (BenchAsciiFont.h) and a line of
+// its characters cycling.
 struct TextScene {
   MemoryGl gl;
   MemoryImageDevice images;
@@ -33,20 +34,7 @@ struct TextScene {
   TextScene() {
     ImageDeviceUse(&images);
     D.create();
-    font.height = 8;
-    font.images.setNum(1);
-    font.images[0].createTry(760, 8, 1, IMAGE_L8A8, IMAGE_MODE_TEXTURE, 1);
-    font.glyphs.setNum(95);
-    for (Int i = 0; i < 95; i++) {
-      FontGlyph &g = font.glyphs[i];
-      g = FontGlyph{};
-      g.chr = Char(' ' + i);
-      g.width = g.width_padded = 5;
-      g.height = g.height_padded = 8;
-      for (Int b = 0; b < 8; b++) g.left[b] = Byte(b % 3), g.right[b] = Byte((b + i) % 4);
-      g.tex_rect = Rect(Vec2(i * 8 / 760.0f, 0), Vec2((i * 8 + 5) / 760.0f, 1));
-    }
-    font.rebuildTables();
+    XNBench::MakeAsciiFont(font);
     style.font = &font;
     style.size = D.pixelToScreenSize(VecI2(8, 8));
     style.alignment = Vec2(1, 1);  // starting at x: no measuring pass
