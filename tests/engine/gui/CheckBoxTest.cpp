@@ -100,7 +100,7 @@ TEST_F(CheckBoxCalls, Copy) {
 }
 
 namespace {
-class CheckBoxInput : public XNTest::GuiFrames {
+class CheckBoxVariants : public XNTest::GuiFrames {
  protected:
   void SetUp() override {
     GuiFrames::SetUp();
@@ -119,7 +119,7 @@ class CheckBoxInput : public XNTest::GuiFrames {
 
 // A mouse push flips the box once; space flips it only while it holds the keyboard focus; a
 // disabled box ignores both.
-TEST_F(CheckBoxInput, MouseAndSpace) {
+TEST_F(CheckBoxVariants, MouseAndSpace) {
   const Vec2 on_box(-D.w / 2, 0);
   moveTo(on_box);
   frame();

@@ -81,7 +81,7 @@ TEST(Slider, KnobReach) {
 }
 
 namespace {
-class SliderInput : public XNTest::GuiFrames {
+class SliderVariants : public XNTest::GuiFrames {
  protected:
   void SetUp() override {
     GuiFrames::SetUp();
@@ -99,7 +99,7 @@ class SliderInput : public XNTest::GuiFrames {
 }  // namespace
 
 // A wheel notch adds 0.1 and stops at 1; a notch at 1 queues nothing.
-TEST_F(SliderInput, Wheel) {
+TEST_F(SliderVariants, Wheel) {
   moveTo(Vec2(0, 0));
   frame();
   wheel(1);
@@ -117,7 +117,7 @@ TEST_F(SliderInput, Wheel) {
 }
 
 // Right held for a second of frames adds 0.2 while the slider holds the keyboard focus.
-TEST_F(SliderInput, RightHeldForASecond) {
+TEST_F(SliderVariants, RightHeldForASecond) {
   slider.focusableSet(true);
   slider.activate();
   ASSERT_EQ(GUI.kb, &slider);
@@ -136,7 +136,7 @@ TEST_F(SliderInput, RightHeldForASecond) {
 }
 
 // A held pointer sets the value where it is, 0 left of the slider and 1 right of it.
-TEST_F(SliderInput, HeldPointer) {
+TEST_F(SliderVariants, HeldPointer) {
   moveTo(Vec2(0, 0));
   frame();
   press(SDL_BUTTON_LEFT, true, Vec2(0, 0));

@@ -140,7 +140,7 @@ TEST(TextLine, ClearButtonPlaceAndCopy) {
 namespace {
 // A line over most of the screen's width, 0.11 high, with a skin whose style advances 0.1 a
 // character (fixed spacing) over a font of full-cell glyphs.
-class TextLineInput : public XNTest::GuiFrames {
+class TextLineVariants : public XNTest::GuiFrames {
  protected:
   void SetUp() override {
     GuiFrames::SetUp();
@@ -184,7 +184,7 @@ class TextLineInput : public XNTest::GuiFrames {
 }  // namespace
 
 // Double-clicking a word's first letter selects the word; the space between words just itself.
-TEST_F(TextLineInput, DoubleClickSelectsTheWord) {
+TEST_F(TextLineVariants, DoubleClickSelectsTheWord) {
   doubleClick(overChar(3));
   EXPECT_EQ(line.edit.sel, 3);
   EXPECT_EQ(line.edit.cursor, 5);
@@ -195,7 +195,7 @@ TEST_F(TextLineInput, DoubleClickSelectsTheWord) {
 }
 
 // A push places the cursor at the nearest boundary; dragging with the button held selects.
-TEST_F(TextLineInput, DragSelects) {
+TEST_F(TextLineVariants, DragSelects) {
   const Vec2 at(line.rect.min.x + 0.0075f + 0.12f, 0);
   moveTo(at);
   frame();
@@ -213,7 +213,7 @@ TEST_F(TextLineInput, DragSelects) {
 
 // Typed text goes in while the line holds the keyboard focus, which also starts the keyboard's
 // text input; each change reports once.
-TEST_F(TextLineInput, TypingAndTextFocus) {
+TEST_F(TextLineVariants, TypingAndTextFocus) {
   line.set(u"", true);
   EXPECT_FALSE(Kb.textInputWanted());
   line.activate();
@@ -234,7 +234,7 @@ TEST_F(TextLineInput, TypingAndTextFocus) {
 }
 
 // The GUI's input-method pop-up is drawn for the line while it holds the keyboard focus.
-TEST_F(TextLineInput, InputMethodPopUpWhileFocused) {
+TEST_F(TextLineVariants, InputMethodPopUpWhileFocused) {
   static GuiObj *shown;
   shown = nullptr;
   const auto saved = GUI.draw_input_method;
@@ -248,7 +248,7 @@ TEST_F(TextLineInput, InputMethodPopUpWhileFocused) {
 }
 
 // Copy and cut of a password line leave the clipboard and the text as they were; paste works.
-TEST_F(TextLineInput, PasswordKeepsTheClipboard) {
+TEST_F(TextLineVariants, PasswordKeepsTheClipboard) {
   line.password(true);
   line.activate();
   ASSERT_TRUE(ClipSet(u"before", false));
@@ -271,7 +271,7 @@ TEST_F(TextLineInput, PasswordKeepsTheClipboard) {
 }
 
 // Tab into a line selects all of its text.
-TEST_F(TextLineInput, TabSelectsAll) {
+TEST_F(TextLineVariants, TabSelectsAll) {
   TextLine other;
   other.create(u"x");
   other.rectSet(Rect(Vec2(-0.2f, -0.5f), Vec2(0.2f, -0.4f)));
@@ -294,7 +294,7 @@ TEST_F(TextLineInput, TabSelectsAll) {
 }
 
 // Pressing the shown clear button empties the text and reports once.
-TEST_F(TextLineInput, ClearButton) {
+TEST_F(TextLineVariants, ClearButton) {
   line.clear_button.show();
   const Vec2 at((line.clear_button.rect.min.x + line.clear_button.rect.max.x) / 2, 0);
   moveTo(at);
