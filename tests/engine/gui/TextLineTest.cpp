@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "gui/Font.h"
@@ -308,6 +313,77 @@ TEST_F(TextLineVariants, ClearButton) {
   EXPECT_EQ(LineCalls, 1);
   frame();
   EXPECT_NE(GUI.ms, &line.clear_button) << "hidden with the text";
+}
+
+namespace {
+// The line on a real X server, whose CLIPBOARD selection is the clipboard; xclip reads and
+// writes it from outside. Skipped on other video drivers and without xclip.
+class TextLineClipboardX11 : public TextLineVariants {
+ protected:
+  void SetUp() override {
+    TextLineVariants::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") GTEST_SKIP() << "runs under an X server (Xvfb)";
+    if (std::system("command -v xclip > /dev/null") != 0) GTEST_SKIP() << "xclip is not installed";
+  }
+  // What xclip reads from the selection, in UTF-8. Frames run while it waits, so that this
+  // program answers the server's request for the selection it owns.
+  std::string outsideClipboard() {
+    const std::string out = ::testing::TempDir() + "xn_text_line_clipboard", done = out + ".done";
+    std::remove(out.c_str());
+    std::remove(done.c_str());
+    const std::string command = "(timeout 10 xclip -o -selection clipboard > '" + out + "'; touch '" + done + "') &";
+    if (std::system(command.c_str()) != 0) return "(xclip not started)";
+    for (int i = 0; i < 2000 && !std::ifstream(done).good(); i++) {
+      frame();
+      SDL_Delay(5);
+    }
+    std::ifstream in(out, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // Ctrl held down over two frames, then the key tapped.
+  void ctrl(SDL_Scancode k) {
+    key(SDL_SCANCODE_LCTRL, true);
+    frames(2);
+    tap(k);
+    frame();
+    key(SDL_SCANCODE_LCTRL, false);
+    frame();
+  }
+};
+}  // namespace
+
+// Home, Shift+End and Ctrl+C put the line's text on the server's clipboard; a password line's
+// Ctrl+C leaves it; text xclip puts there pastes with Ctrl+V.
+TEST_F(TextLineClipboardX11, CopyAndPasteThroughTheServer) {
+  line.set(u"", true);
+  line.activate();
+  text("zażółć gęślą jaźń");
+  frame();
+  tap(SDL_SCANCODE_HOME);
+  frame();
+  key(SDL_SCANCODE_LSHIFT, true);
+  frames(2);
+  tap(SDL_SCANCODE_END);
+  frame();
+  key(SDL_SCANCODE_LSHIFT, false);
+  frame();
+  EXPECT_EQ(line.edit.sel, 0);
+  ctrl(SDL_SCANCODE_C);
+  EXPECT_EQ(outsideClipboard(), "zażółć gęślą jaźń");
+  line.password(true);
+  line.set(u"hidden", true);
+  line.selectAll();
+  ctrl(SDL_SCANCODE_C);
+  EXPECT_EQ(outsideClipboard(), "zażółć gęślą jaźń");
+  line.password(false);
+  ASSERT_EQ(std::system("printf 'wklejone źdźbło' | xclip -i -selection clipboard"), 0);
+  // xclip takes the selection from its own process, after the command returned.
+  for (int i = 0; i < 400 && Chars(ClipGet(false)) != u"wklejone źdźbło"; i++) SDL_Delay(5);
+  line.selectAll();
+  ctrl(SDL_SCANCODE_V);
+  EXPECT_EQ(Chars(line.text), u"wklejone źdźbło");
 }
 
 namespace {
