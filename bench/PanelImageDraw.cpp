@@ -27,6 +27,8 @@
 #include <vector>
 
 #include "GlDisplayBench.h"
+#include "Hand2DFrame.h"
+#include "PanelIndices.h"
 #include "gl/GlBuffer.h"
 #include "gl/GlCalls.h"
 #include "gl/GlCounter.h"
@@ -44,9 +46,7 @@ using namespace XN;
 
 namespace {
 constexpr Int FrameW = 640, FrameH = 360, Panels = 1000, Columns = 40;
-constexpr UShort PanelIndices[54] = {0,  1,  4,  1,  5,  4,  1,  2,  5,  2,  6,  5,  2,  3,  6,  3,  7,  6,
-                                     10, 14, 16, 14, 17, 16, 14, 15, 17, 15, 18, 17, 15, 13, 18, 13, 19, 18,
-                                     4,  8,  10, 8,  11, 10, 9,  7,  12, 7,  13, 12, 8,  9,  11, 9,  12, 11};
+using XNBench::PanelIndices;
 
 struct PanelScene {
   XNBench::GlDisplayBench display;
@@ -135,17 +135,7 @@ void PanelImageFrame(PanelScene &s) {
 void HandWrittenFrame(PanelScene &s) {
   const GLuint prog = s.program.glName();
   const Long bytes = Long(s.mesh.size() * sizeof(Vtx2DTex));
-  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(s.set));
-  Gl->Viewport(0, 0, FrameW, FrameH);
-  for (GLenum cap : {GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST}) Gl->Disable(cap);
-  Gl->Enable(GL_BLEND);
-  Gl->BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  Gl->ColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  Gl->ClearColor(0, 0, 0, 0);
-  Gl->Clear(GL_COLOR_BUFFER_BIT);
-  Gl->UseProgram(prog);
-  Gl->Uniform3f(Gl->GetUniformLocation(prog, "scale"), 1 / D.w, 1 / D.h, 0);
-  Gl->Uniform3f(Gl->GetUniformLocation(prog, "shift"), -1.0f / FrameW, 1.0f / FrameH, 0);
+  XNBench::BeginHand2DFrame(s.set, FrameW, FrameH, prog);
   Gl->Uniform3f(Gl->GetUniformLocation(prog, "tint"), 1, 1, 1);
   Gl->Uniform3f(Gl->GetUniformLocation(prog, "tint_add"), 0, 0, 0);
   Gl->Uniform1i(Gl->GetUniformLocation(prog, "picture"), 0);
