@@ -1,17 +1,23 @@
 // Button pixels on llvmpipe with the built main shader (320 x 320 target, screen units are clip
-// coordinates): the normal and pushed states show their own panel pictures, and the keyboard
-// highlight outlines the focused button in the skin's colour.
+// coordinates): the normal and pushed states show their own panel pictures, as made here and as
+// the engine's skin has them (each state the very pixels of its record's panel image drawn alone),
+// and the keyboard highlight outlines the focused button in the skin's colour.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "graphics/Display.h"
+#include "file/PakSet.h"
 #include "gui/Button.h"
 #include "gui/Gui.h"
+#include "gui/GuiSkinPtr.h"
+#include "gui/PanelImagePtr.h"
+#include "gui/PanelPtr.h"
 #include "gui/PanelImage.h"
 #include "gui/PanelImageParams.h"
 #include "math/ColorConstants.h"
 #include "support/GuiObjGl.h"
+#include "support/TestPaths.h"
 
 using namespace XN;
 
@@ -39,6 +45,15 @@ class ButtonGl : public XNTest::GuiObjGl {
   }
   // The button drawn alone: its pixels.
   std::vector<Color> drawn() { return drawnAlone(button_); }
+  // A panel image drawn alone over rect in the colour, the whole target its clip: its pixels.
+  std::vector<Color> panelDrawn(const PanelImage &panel, const Color &color, const Rect &rect) {
+    const Rect screen(Vec2(-1, -1), Vec2(1, 1));
+    D.clearCol(TRANSPARENT);
+    D.alpha(ALPHA_BLEND);
+    D.clip(&screen);
+    panel.draw(color, Color(0, 0, 0, 0), rect);
+    return mainPixels();
+  }
 
   GuiSkin skin_;
   PanelImage normal_, pushed_;
@@ -76,4 +91,42 @@ TEST_F(ButtonGl, StatesAndKeyboardHighlight) {
   EXPECT_EQ(at(focused, 80, Target / 2), Color(0, 255, 0, 255));
   EXPECT_EQ(at(focused, 239, Target / 2), Color(0, 255, 0, 255));
   EXPECT_EQ(at(focused, Target / 2, Target / 2), middle) << "inside unchanged";
+}
+
+// The engine's skin from the build's archive: a button without a caption shows, pixel for pixel,
+// its record's normal picture in the normal colour, and pushed its pushed picture in the pushed
+// colour; the two pictures differ over much of the button.
+TEST_F(ButtonGl, StatesShowTheEngineSkinsPictures) {
+  ASSERT_TRUE(Paks.addTry(XNTest::Name(XNTest::EnginePak)));
+  {
+    const GuiSkinPtr skin(GuiClass::DefaultSkinID());
+    ASSERT_NE(skin.get(), nullptr);
+    const GuiSkin::Button &record = skin->button;
+    ASSERT_TRUE(record.normal && record.pushed);
+    ASSERT_NE(record.normal.get(), record.pushed.get());
+    button_.create(Str());
+    button_.skin = skin;
+    button_.rect = Rect(Vec2(-0.5f, -0.25f), Vec2(0.5f, 0.25f));
+    Rect aligned = button_.rect;
+    D.screenAlignToPixel(aligned);
+
+    const std::vector<Color> normal = drawn();
+    button_.on = true;
+    const std::vector<Color> pushed = drawn();
+    EXPECT_EQ(normal, panelDrawn(*record.normal, record.normal_color, aligned));
+    EXPECT_EQ(pushed, panelDrawn(*record.pushed, record.pushed_color, aligned));
+    // The pictures differ, not only their colours: the normal one in the pushed colour is not
+    // what the pushed button shows.
+    const std::vector<Color> normal_picture = panelDrawn(*record.normal, record.pushed_color, aligned);
+    ASSERT_EQ(normal_picture.size(), pushed.size());
+    Int differing = 0;
+    for (size_t i = 0; i < pushed.size(); i++) differing += normal_picture[i] != pushed[i];
+    EXPECT_GT(differing, Target * Target / 16) << "over half the button's 160 x 80 pixels";
+    button_.del();
+  }
+  GuiSkins.delayRemoveNow();
+  Panels.delayRemoveNow();
+  PanelImages.delayRemoveNow();
+  ImageCache.delayRemoveNow();
+  EXPECT_TRUE(Paks.remove(XNTest::Name(XNTest::EnginePak)));
 }
