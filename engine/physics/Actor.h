@@ -155,8 +155,12 @@ class Actor {
   Actor &mass(Flt mass);
   Vec inertia() const;
   Actor &inertia(const Vec &inertia);
-  Vec massCenterL() const;  // the centre of mass in actor space
-  Vec massCenterW() const;  // the same in world space
+  // The centre of mass in actor space, or in world space. The setters move it (keeping the
+  // principal axes) without moving the actor or its shapes; the world form takes a world point.
+  Vec massCenterL() const;
+  Actor &massCenterL(const Vec &center);
+  Vec massCenterW() const;
+  Actor &massCenterW(const Vec &center);
   Flt damping() const;
   Actor &damping(Flt damping);
   Flt adamping() const;

@@ -96,7 +96,11 @@ Actor &Actor::mass(Flt m) { return DynamicChange(*this, [&](Backend::RigidActor 
 Vec Actor::inertia() const { return DynamicRead<Vec>(dynamic, [](const Backend::RigidActor &a) { return a.inertia(); }); }
 Actor &Actor::inertia(const Vec &i) { return DynamicChange(*this, [&](Backend::RigidActor &a) { a.inertia(i); }); }
 Vec Actor::massCenterL() const { return DynamicRead<Vec>(dynamic, [](const Backend::RigidActor &a) { return a.massFrame().pos; }); }
+Actor &Actor::massCenterL(const Vec &c) { return DynamicChange(*this, [&](Backend::RigidActor &a) { a.massCenter(c); }); }
 Vec Actor::massCenterW() const { return dynamic ? massCenterL() * matrix() : Vec(0, 0, 0); }
+Actor &Actor::massCenterW(const Vec &c) {
+  return DynamicChange(*this, [&](Backend::RigidActor &a) { a.massCenter(Vec(c).div(PoseToMatrix(a.pose()), true)); });
+}
 Flt Actor::damping() const { return DynamicRead<Flt>(dynamic, [](const Backend::RigidActor &a) { return a.linearDamping(); }); }
 Actor &Actor::damping(Flt d) {
   return DynamicChange(*this, [&](Backend::RigidActor &a) { a.damping(d, a.angularDamping()); });

@@ -53,6 +53,10 @@ void Constraint::masks(UInt linear, UInt angular) {
   actor_->body_->activate(true);
 }
 
+void Constraint::bodyMoved(const RigidActor &actor, const btTransform &shift) {
+  if (&actor == actor_) joint_->setFrames(joint_->getFrameOffsetA(), shift * joint_->getFrameOffsetB());
+}
+
 Pose Constraint::worldFrame() const {
   SyncLocker lock(Lock());
   return FromBullet(joint_->getFrameOffsetA());

@@ -10,6 +10,7 @@
 #include "physics/backend/BackendTypes.h"
 
 class btGeneric6DofSpring2Constraint;
+class btTransform;
 
 namespace XN::Backend {
 class Constraint {
@@ -26,8 +27,12 @@ class Constraint {
 
  private:
   friend class Scene;
+  friend class RigidActor;
   Constraint() = default;
   ~Constraint();
+  // The actor's body frame changed by shift (new body frame from the old): the joint's frame on
+  // that actor follows, so it holds the same point of the actor.
+  void bodyMoved(const RigidActor &actor, const btTransform &shift);
   RigidActor *actor_ = nullptr;
   btGeneric6DofSpring2Constraint *joint_ = nullptr;
   UInt linear_ = 0, angular_ = 0;

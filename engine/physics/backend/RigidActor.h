@@ -82,6 +82,10 @@ class RigidActor {
   // Mass (clamped to 3.5e-5 and above) and principal inertia (each component too).
   void mass(Flt mass);
   void inertia(const Vec &inertia);
+  // Moves the centre of mass to c in actor space (dynamic actors), keeping the principal axes,
+  // the actor's pose and the velocity of every point of the body; the shapes stay where they are
+  // on the actor, and joints hold the same points of it.
+  void massCenter(const Vec &c);
   Flt linearDamping() const;
   Flt angularDamping() const;
   // The largest angular speed, enforced after every step (7 when made).

@@ -6,8 +6,10 @@
 #include "physics/backend/BackendErrors.h"
 #include "physics/backend/BackendLock.h"
 #include "physics/backend/BulletForms.h"
+#include "physics/backend/Constraint.h"
 #include "physics/backend/RigidActor.h"
 #include "physics/backend/SceneWorld.h"
+#include "physics/backend/ShapeBuild.h"
 
 namespace XN::Backend {
 namespace {
@@ -76,6 +78,31 @@ void RigidActor::inertia(const Vec &i) {
   inertia_ = Vec(std::max(i.x, MassLeast), std::max(i.y, MassLeast), std::max(i.z, MassLeast));
   if (!body_->isKinematicObject()) body_->setMassProps(mass_, ToBullet(inertia_));
   body_->updateInertiaTensor();
+}
+
+void RigidActor::massCenter(const Vec &c) {
+  if (!dynamic_ || !Finite(c, "RigidActor::setCMassLocalPose: position is not valid")) return;
+  SyncLocker lock(Lock());
+  btTransform old_frame = ToBullet(mass_frame_), pose = body_->getWorldTransform() * old_frame.inverse();
+  btTransform frame = old_frame;
+  frame.setOrigin(ToBullet(c));
+  // The shapes are rebuilt around the new centre; the old ones go after, so shared meshes stay.
+  auto *objects = new ShapeObjects;
+  btCollisionShape *shape = BuildBodyShape(shapes_.data(), shapes(), frame, *objects);
+  body_->setCollisionShape(shape);
+  delete objects_;
+  objects_ = objects;
+  collision_shape_ = shape;
+  btVector3 w = body_->getAngularVelocity(), moved = (pose * frame).getOrigin() - body_->getWorldTransform().getOrigin();
+  body_->setLinearVelocity(body_->getLinearVelocity() + w.cross(moved));
+  body_->setWorldTransform(pose * frame);
+  body_->setInterpolationWorldTransform(pose * frame);
+  mass_frame_ = FromBullet(frame);
+  // A joint holds its frame in body space: the same actor point in the new body frame.
+  btTransform shift = frame.inverse() * old_frame;
+  for (Constraint *joint : scene_->world_->constraints) joint->bodyMoved(*this, shift);
+  if (body_->isInWorld()) enterWorld();
+  body_->activate(true);
 }
 
 Flt RigidActor::linearDamping() const {

@@ -181,3 +181,38 @@ TEST(ActorState, StepsLimitsGravityAndSleep) {
   PhysicsWorld::Run(2);
   EXPECT_GT(floating.pos().x, 5);
 }
+
+// Moving the centre of mass leaves the actor, its shapes and its locks in place: a push through
+// the new centre only slides the actor, one through the old centre turns it; the world form
+// takes a world point; a static actor has no centre to move.
+TEST(ActorState, MassCenterMovesWithoutTheActor) {
+  PhysicsWorld world;
+  Actor a;
+  FreeBall(a);
+  a.pos(Vec(1, 2, 3)).orn(Matrix3().setRotateY(0.7f));
+  Matrix before = a.matrix();
+  a.massCenterL(Vec(0.25f, 0, 0));
+  ExpectNear(a.massCenterL(), Vec(0.25f, 0, 0), 1e-6f);
+  ExpectNear(a.massCenterW(), Vec(0.25f, 0, 0) * before, 1e-5f);
+  ExpectNear(a.matrix().pos, before.pos, 1e-5f);
+  ExpectNear(a.matrix().x, before.x, 1e-5f);
+  ExpectNear(a.shape(false).ball.pos, Vec(1, 2, 3), 1e-5f);
+  a.massCenterW(Vec(1, 2.5f, 3));
+  ExpectNear(a.massCenterL(), Vec(0, 0.5f, 0), 1e-5f);
+  ExpectNear(a.pos(), Vec(1, 2, 3), 1e-5f);
+
+  a.addImpulse(Vec(0, 0, 1), a.massCenterW());
+  ExpectNear(a.angVel(), Vec(0, 0, 0), 1e-6f);
+  a.addImpulse(Vec(0, 0, 1), a.pos());
+  EXPECT_GT(a.angVel().length(), 0.1f);
+
+  Actor held;
+  held.create(Box(Vec(-0.5f, -0.5f, -0.5f), Vec(0.5f, 0.5f, 0.5f)), 1).lockPos(true);
+  held.massCenterL(Vec(0, 0.4f, 0));
+  PhysicsWorld::Run(60);
+  ExpectNear(held.pos(), Vec(0, 0, 0), 1e-3f);
+
+  Actor fixed;
+  fixed.create(Ball(0.5f, Vec(0, 0, 0)), 0).massCenterL(Vec(1, 0, 0));
+  EXPECT_EQ(fixed.massCenterL(), Vec(0, 0, 0));
+}
