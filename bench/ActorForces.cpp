@@ -1,4 +1,4 @@
-// A frame of 1,000 dynamic balls (apart, gravity off) each given a force, stepped (one step of
+// A frame of 1,000 dynamic balls of mass 1 (apart, gravity off) each given a force, stepped (one step of
 // 1/60 s) and read back (pose and velocity) through Actor, next to the same calls on Bullet
 // directly: applyCentralImpulse of force x step, stepSimulation(1/60, 0), the world transform
 // and the linear velocity.
@@ -25,7 +25,7 @@ Vec ForceBodyAt(int i) { return Vec(float(i % 10) * 2, float(i / 100) * 2, float
 void ActorForceFrame(benchmark::State &state) {
   Physics.create(u"Bin/", 0, 0);
   std::vector<Actor> actors(ForceBodies);
-  for (int i = 0; i < ForceBodies; i++) actors[size_t(i)].create(Ball(0.4f, ForceBodyAt(i)), 1).gravity(false);
+  for (int i = 0; i < ForceBodies; i++) actors[size_t(i)].create(Ball(0.4f, ForceBodyAt(i)), 1).gravity(false).mass(1);
   Vec sum(0, 0, 0);
   for (auto _ : state) {
     for (Actor &a : actors) a.addForce(Vec(0, 0, 1));

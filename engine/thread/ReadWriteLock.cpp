@@ -3,47 +3,65 @@
 #include "thread/ThreadId.h"
 
 namespace XN {
+namespace {
+// The read locks this thread holds, per lock: few locks at a time, so a short list.
+struct HeldReads {
+  const ReadWriteLock *lock;
+  Int count;
+};
+constexpr Int HeldLocksMax = 32;
+thread_local HeldReads held[HeldLocksMax];
+thread_local Int held_count = 0;
+
+// The entry of lock in held, -1 when this thread holds no read of it.
+Int Find(const ReadWriteLock *lock) {
+  for (Int i = held_count; --i >= 0;)
+    if (held[i].lock == lock) return i;
+  return -1;
+}
+}  // namespace
+
 void ReadWriteLock::enterRead() {
-  UInt me = GetThreadId();
-  {
-    SyncLocker lock(list_lock_);
-    for (Int i = readers_.elms() - 1; i >= 0; i--)
-      if (readers_[i].thread_id == me) {
-        readers_[i].count++;
-        return;  // a nested read never waits behind a writer
-      }
+  Int entry = Find(this);
+  if (entry >= 0) {
+    held[entry].count++;  // a nested read never waits behind a writer
+    return;
   }
-  SyncLocker write(write_lock_);
-  SyncLocker lock(list_lock_);
-  readers_.add({me, 1});
+  // More distinct locks than the list holds would be a design fault: stop at once.
+  if (held_count >= HeldLocksMax) __builtin_trap();
+  held[held_count++] = {this, 1};
+  UInt me = GetThreadId();
+  for (;;) {
+    readers_.fetch_add(1);
+    UInt writer = writer_.load();
+    if (!writer || writer == me) return;
+    // A writer is there or coming: step back, let it know, and wait until it leaves.
+    readers_.fetch_sub(1);
+    changed_.on();
+    write_lock_.on();
+    write_lock_.off();
+  }
 }
 
 void ReadWriteLock::leaveRead() {
-  UInt me = GetThreadId();
-  SyncLocker lock(list_lock_);
-  for (Int i = readers_.elms() - 1; i >= 0; i--)
-    if (readers_[i].thread_id == me) {
-      if (--readers_[i].count <= 0) readers_.remove(i);
-      changed_.on();
-      return;
-    }
+  Int entry = Find(this);
+  if (entry < 0 || --held[entry].count > 0) return;
+  held[entry] = held[--held_count];
+  readers_.fetch_sub(1);
+  if (writer_.load()) changed_.on();
 }
 
 void ReadWriteLock::enterWrite() {
-  UInt me = GetThreadId();
   write_lock_.on();
-  for (;;) {
-    Bool others = false;
-    {
-      SyncLocker lock(list_lock_);
-      for (const ReadWriteLockReader &r : readers_)
-        if (r.thread_id != me) {
-          others = true;
-          break;
-        }
-    }
-    if (!others) return;
-    changed_.wait();
-  }
+  if (write_depth_++ > 0) return;
+  writer_.store(GetThreadId());
+  // Wait until the only reader left is this thread itself.
+  Int mine = Find(this) >= 0 ? 1 : 0;
+  while (readers_.load() != mine) changed_.wait();
+}
+
+void ReadWriteLock::leaveWrite() {
+  if (--write_depth_ == 0) writer_.store(0);
+  write_lock_.off();
 }
 }  // namespace XN

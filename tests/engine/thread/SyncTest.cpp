@@ -4,6 +4,7 @@
 #include <chrono>
 #include <new>
 #include <thread>
+#include <vector>
 
 #include "base/Atomic.h"
 #include "thread/MemcLocked.h"
@@ -175,4 +176,48 @@ TEST(MemcLockedThreaded, ConcurrentAppends) {
   a.join();
   b.join();
   EXPECT_EQ(m.elms(), 10000);
+}
+
+// A writer that reads inside its write does not wait for itself, and its read outlives the write;
+// many readers and writers never overlap a writer with anyone: the guarded pair stays equal.
+TEST(ReadWriteLockThreaded, WriterReadsAndWritersExcludeEveryone) {
+  struct State {
+    ReadWriteLock rw;
+    int a = 0, b = 0;
+    std::atomic<int> torn{0};
+  };
+  Bool finished = XNTest::FinishesInTime<State>(new State, [](State &s) {
+    s.rw.enterWrite();
+    s.rw.enterRead();
+    s.rw.leaveWrite();
+    std::atomic<bool> wrote{false};
+    std::thread writer([&] {
+      s.rw.enterWrite();
+      wrote = true;
+      s.rw.leaveWrite();
+    });
+    std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(wrote.load());  // the read taken while writing still holds the lock
+    s.rw.leaveRead();
+    writer.join();
+
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; t++)
+      threads.emplace_back([&s, t] {
+        for (int i = 0; i < 2000; i++)
+          if ((i + t) % 4 == 0) {
+            WriteLocker lock(s.rw);
+            s.a++;
+            s.b++;
+          } else {
+            ReadLocker lock(s.rw);
+            ReadLocker again(s.rw);
+            if (s.a != s.b) s.torn++;
+          }
+      });
+    for (std::thread &t : threads) t.join();
+    EXPECT_EQ(s.torn.load(), 0);
+    EXPECT_EQ(s.a, 2000);
+  });
+  EXPECT_TRUE(finished) << "not finished within the time limit: deadlock";
 }
