@@ -57,7 +57,9 @@ Actor &Actor::pos(const Vec &p) {
 
 Matrix Actor::matrix() const {
   ReadLocker lock(Physics.lock);
-  return actor ? PoseToMatrix(actor->pose()) : MatrixIdentity;
+  Matrix m = MatrixIdentity;
+  if (actor) actor->frame(m.x, m.y, m.z, m.pos);
+  return m;
 }
 
 Actor &Actor::matrix(const Matrix &m) {

@@ -67,6 +67,16 @@ Pose RigidActor::pose() const {
   return FromBullet(body_->getWorldTransform() * ToBullet(mass_frame_).inverse());
 }
 
+void RigidActor::frame(Vec &x, Vec &y, Vec &z, Vec &pos) const {
+  SyncLocker lock(Lock());
+  btTransform t = body_->getWorldTransform() * ToBullet(mass_frame_).inverse();
+  const btMatrix3x3 &b = t.getBasis();
+  x = FromBullet(b.getColumn(0));
+  y = FromBullet(b.getColumn(1));
+  z = FromBullet(b.getColumn(2));
+  pos = FromBullet(t.getOrigin());
+}
+
 void RigidActor::pose(const Pose &p) {
   const Flt values[] = {p.qx, p.qy, p.qz, p.qw, p.pos.x, p.pos.y, p.pos.z};
   if (!CheckFinite(values, 7, "RigidActor::setGlobalPose: pose is not valid", __FILE__, __LINE__)) return;

@@ -40,6 +40,8 @@ class RigidActor {
   Bool sleeping() const;
 
   Pose pose() const;
+  // The pose as its axes (unit, the columns of its rotation) and position.
+  void frame(Vec &x, Vec &y, Vec &z, Vec &pos) const;
   // Non-finite poses are reported (code 4) and ignored; a static actor's bounds follow at once.
   void pose(const Pose &pose);
   Vec linearVelocity() const;
