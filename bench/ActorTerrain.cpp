@@ -1,16 +1,20 @@
 // Terrain actors, side by side with the same work done through Bullet directly: making one
-// area's actor from its mesh (cooked into a physics part, then the actor) (a 64 x 64 cell height grid, scaled and moved to its place), and
-// one frame of 25 such areas with 200 boxes falling onto them.
+// area's actor from its mesh (cooked into a physics part, then the actor) (a 64 x 64 cell height grid, scaled and moved to its place),
+// one frame of 25 such areas with 200 boxes falling onto them, and queries over the 25 areas:
+// 1,000 rays straight down (Physics.ray against btCollisionWorld::rayTest), 1,000 balls swept
+// down (Physics.sweep against convexSweepTest), and the rays of 4 threads querying at once.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "mesh/MeshBase.h"
 #include "physics/Actor.h"
 #include "physics/PhysPart.h"
+#include "geometry/Ball.h"
 #include "physics/Physics.h"
 
 using namespace XN;
@@ -141,4 +145,112 @@ void BulletTerrainFrame(benchmark::State &state) {
   for (auto &a : areas) w.world.removeRigidBody(a->body.get());
 }
 BENCHMARK(BulletTerrainFrame)->Iterations(240)->Unit(benchmark::kMillisecond);
+
+constexpr int Queries = 1000;
+constexpr Flt QueryDrop = 100;
+Vec QueryAt(int i) { return Vec(Flt((i * 37) % 320) + 0.3f, 50, Flt((i * 53) % 320) + 0.7f); }
+
+// The 25 areas as engine actors over one cooked mesh.
+struct EngineAreas {
+  PhysPart part;
+  Actor areas[25];
+  EngineAreas() {
+    part.createMesh(AreaMesh(), false);
+    for (int i = 0; i < 25; i++) areas[i].create(part, 1, AreaScale, false).pos(AreaPos(i));
+  }
+};
+
+// The nearest hit distances of Queries queries by query(i, dist), summed.
+template <typename Query> Flt QueryBatch(Query query) {
+  Flt sum = 0, dist = 0;
+  for (int i = 0; i < Queries; i++)
+    if (query(i, dist)) sum += dist;
+  return sum;
+}
+
+// Batches of query(i, dist) over the 25 areas as engine actors.
+template <typename Query> void EngineQueries(benchmark::State &state, Query query) {
+  Physics.create(u"Bin/", 0, 0);
+  {
+    EngineAreas terrain;
+    for (auto _ : state) benchmark::DoNotOptimize(QueryBatch(query));
+    state.SetItemsProcessed(state.iterations() * Queries);
+  }
+  Physics.del();
+}
+
+// Batches of query(world, i, dist) over the 25 areas as Bullet bodies.
+template <typename Query> void BulletQueries(benchmark::State &state, Query query) {
+  BulletWorld w;
+  std::vector<std::unique_ptr<BulletArea>> areas;
+  for (int i = 0; i < 25; i++) areas.push_back(std::make_unique<BulletArea>(w.world, AreaMesh(), AreaPos(i)));
+  for (auto _ : state) benchmark::DoNotOptimize(QueryBatch([&](int i, Flt &dist) { return query(w.world, i, dist); }));
+  state.SetItemsProcessed(state.iterations() * Queries);
+  for (auto &a : areas) w.world.removeRigidBody(a->body.get());
+}
+
+void EngineTerrainRays(benchmark::State &state) {
+  EngineQueries(state, [](int i, Flt &dist) {
+    PhysHit hit;
+    if (!Physics.ray(QueryAt(i), Vec(0, -QueryDrop, 0), &hit)) return false;
+    dist = hit.dist;
+    return true;
+  });
+}
+BENCHMARK(EngineTerrainRays)->Unit(benchmark::kMillisecond);
+
+void BulletTerrainRays(benchmark::State &state) {
+  BulletQueries(state, [](btCollisionWorld &world, int i, Flt &dist) {
+    Vec p = QueryAt(i);
+    btVector3 from(p.x, p.y, p.z), to(p.x, p.y - QueryDrop, p.z);
+    btCollisionWorld::ClosestRayResultCallback hit(from, to);
+    world.rayTest(from, to, hit);
+    dist = hit.m_closestHitFraction * QueryDrop;
+    return hit.hasHit();
+  });
+}
+BENCHMARK(BulletTerrainRays)->Unit(benchmark::kMillisecond);
+
+void EngineTerrainSweeps(benchmark::State &state) {
+  EngineQueries(state, [](int i, Flt &dist) {
+    PhysHit hit;
+    if (!Physics.sweep(Ball(0.5f, QueryAt(i)), Vec(0, -QueryDrop, 0), &hit)) return false;
+    dist = hit.dist;
+    return true;
+  });
+}
+BENCHMARK(EngineTerrainSweeps)->Unit(benchmark::kMillisecond);
+
+void BulletTerrainSweeps(benchmark::State &state) {
+  btSphereShape ball(0.5f);
+  BulletQueries(state, [&ball](btCollisionWorld &world, int i, Flt &dist) {
+    Vec p = QueryAt(i);
+    btTransform from(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)), to(btQuaternion::getIdentity(), btVector3(p.x, p.y - QueryDrop, p.z));
+    btCollisionWorld::ClosestConvexResultCallback hit(from.getOrigin(), to.getOrigin());
+    world.convexSweepTest(&ball, from, to, hit, 0);
+    dist = hit.m_closestHitFraction * QueryDrop;
+    return hit.hasHit();
+  });
+}
+BENCHMARK(BulletTerrainSweeps)->Unit(benchmark::kMillisecond);
+
+// 4 threads each casting the 1,000 rays at once: the rays per second of all of them.
+void EngineTerrainRaysThreads(benchmark::State &state) {
+  Physics.create(u"Bin/", 0, 0);
+  {
+    EngineAreas terrain;
+    for (auto _ : state) {
+      std::vector<std::thread> threads;
+      for (int t = 0; t < 4; t++)
+        threads.emplace_back([] {
+          PhysHit hit;
+          for (int i = 0; i < Queries; i++) Physics.ray(QueryAt(i), Vec(0, -QueryDrop, 0), &hit);
+        });
+      for (std::thread &t : threads) t.join();
+    }
+    state.SetItemsProcessed(state.iterations() * Queries * 4);
+  }
+  Physics.del();
+}
+BENCHMARK(EngineTerrainRaysThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -31,6 +31,7 @@
 #include "math/Matrix.h"
 #include "memory/Mems.h"
 #include "physics/Joint.h"
+#include "physics/PhysHit.h"
 
 namespace XN {
 struct Ball;
@@ -232,6 +233,16 @@ class Actor {
   Actor &user(Ptr user);
   Ptr obj() const;
   Actor &obj(Ptr obj);
+
+  // Queries of the actor's own convex shapes (balls, boxes, capsules, hulls; meshes and planes
+  // are left out) against the other actors whose group bit is in groups, as the physics
+  // object's queries (Physics.h) answer them; the actor never meets itself. cuts: does any shape
+  // overlap another actor (the callback form reports each actor once); sweep: the shapes moved
+  // by move, the nearest hit over all of them, or every hit. An empty actor answers false.
+  Bool cuts(UInt groups = ~0u) const;
+  void cuts(PhysCutsCallback &callback, UInt groups = ~0u) const;
+  Bool sweep(const Vec &move, PhysHit *phys_hit = nullptr, UInt groups = ~0u) const;
+  void sweep(const Vec &move, PhysHitCallback &callback, UInt groups = ~0u) const;
 
   // Debug drawing through the immediate drawing layer, nothing when the view frustum cannot see
   // the actor's world bounds (grown by 1%): each shape (last first) with its world matrix as the

@@ -12,6 +12,7 @@
 #include "physics/ActorShapes.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysPose.h"
+#include "physics/SolidShape.h"
 #include "physics/Physics.h"
 #include "physics/Physx.h"
 #include "physics/backend/RigidActor.h"
@@ -20,41 +21,8 @@
 
 namespace XN {
 namespace {
-Bool Finite(const Flt *values, Int count) {
-  for (Int i = 0; i < count; i++)
-    if (!std::isfinite(values[i])) return false;
-  return true;
-}
-Bool FiniteVec(const Vec &v) { return Finite(&v.x, 3); }
-Bool AllAboveZero(const Vec &v) { return v.x > 0 && v.y > 0 && v.z > 0; }
 Bool UsableScale(const Vec &v) { return FiniteVec(v) && v.x != 0 && v.y != 0 && v.z != 0; }
 
-// Where a simple shape sits: its centre and orientation in the space it was given in.
-struct Placement {
-  Vec center;
-  Matrix3 orn;
-};
-
-// The placement of a ball, box, capsule or oriented box with sizes that make a solid (finite,
-// radii and extents above 0, a capsule no shorter than its two caps); false for anything else.
-Bool PlaceSolid(const Shape &shape, Placement &at) {
-  if (!Finite(reinterpret_cast<const Flt *>(shape.bytes), ShapeTypeBytes(shape.type) / Int(sizeof(Flt)))) return false;
-  at.orn = Matrix3Identity;
-  switch (shape.type) {
-    case SHAPE_BALL: at.center = shape.ball.pos; return shape.ball.r > 0;
-    case SHAPE_BOX: at.center = (shape.box.min + shape.box.max) / 2; return AllAboveZero(shape.box.max - shape.box.min);
-    case SHAPE_OBOX:
-      at.center = shape.obox.center();
-      at.orn = shape.obox.matrix;
-      at.orn.normalize();
-      return AllAboveZero(shape.obox.box.max - shape.obox.box.min) && FiniteVec(at.orn.x) && FiniteVec(at.orn.y);
-    case SHAPE_CAPSULE:
-      at.center = shape.capsule.pos;
-      at.orn.setRight(shape.capsule.up);
-      return shape.capsule.r > 0 && shape.capsule.h >= 2 * shape.capsule.r && FiniteVec(at.orn.x);
-    default: return false;
-  }
-}
 }  // namespace
 
 Flt ActorDensity(Flt density, Bool kinematic) {
@@ -77,26 +45,16 @@ struct Actor::Build {
     return d;
   }
   // A solid (PlaceSolid) whose centre lies at offset from the actor.
-  void addSolid(const Shape &shape, const Placement &at, const Vec &offset, Flt density) {
+  void addSolid(const Shape &shape, const SolidPlacement &at, const Vec &offset, Flt density) {
     Matrix local(at.orn);
     local.pos = offset;
-    switch (shape.type) {
-      case SHAPE_BALL:
-        add(Backend::SHAPE_SPHERE, Vec(shape.ball.r, shape.ball.r, shape.ball.r), local);
-        mass += BallMass(shape.ball.r, density, offset);
-        break;
-      case SHAPE_BOX:
-      case SHAPE_OBOX: {
-        const Box &box = shape.type == SHAPE_BOX ? shape.box : shape.obox.box;
-        Vec half = (box.max - box.min) / 2;
-        add(Backend::SHAPE_BOX, half, local);
-        mass += BoxMass(half, density, local);
-      } break;
-      default: {
-        Flt half_height = shape.capsule.h / 2 - shape.capsule.r;
-        add(Backend::SHAPE_CAPSULE, Vec(shape.capsule.r, half_height, 0), local);
-        mass += CapsuleMass(shape.capsule.r, half_height, density, local);
-      } break;
+    Vec size;
+    Backend::SHAPE_TYPE kind = SolidKind(shape, size);
+    add(kind, size, local);
+    switch (kind) {
+      case Backend::SHAPE_SPHERE: mass += BallMass(size.x, density, offset); break;
+      case Backend::SHAPE_BOX: mass += BoxMass(size, density, local); break;
+      default: mass += CapsuleMass(size.x, size.y, density, local); break;
     }
   }
   // A cooked hull or mesh (the other null) with its scale; false for a scale that is not
@@ -149,7 +107,7 @@ Bool Actor::make(const Build &build, const Vec &pos, Bool dynamic_body, Bool kin
 Bool Actor::tryCreateOne(const Shape &shape, Flt density, const Vec *anchor, Bool kinematic_body) {
   WriteLocker lock(Physics.lock);
   del();
-  Placement at;
+  SolidPlacement at;
   if (!Physx.scene || !std::isfinite(density) || (anchor && !FiniteVec(*anchor)) || !PlaceSolid(shape, at)) return false;
   Vec pos = anchor ? *anchor : at.center;
   Build build;
@@ -227,7 +185,7 @@ Bool Actor::tryCreateList(ActorShapes &list, Flt density, Bool kinematic_body, c
       continue;
     }
     if (e.shape.type != SHAPE_BALL && e.shape.type != SHAPE_BOX && e.shape.type != SHAPE_OBOX && e.shape.type != SHAPE_CAPSULE) continue;
-    Placement at;
+    SolidPlacement at;
     if (!PlaceSolid(e.shape, at)) return false;
     build.addSolid(e.shape, at, at.center, ActorDensity(e.density, kinematic_body) * d);
   }

@@ -21,7 +21,9 @@
 #include "base/Installed.h"
 #include "math/Vec.h"
 #include "memory/Memc.h"
+#include "geometry/Shape.h"
 #include "physics/ActorInfo.h"
+#include "physics/PhysHit.h"
 #include "physics/PhysicsMaterial.h"
 #include "string/Str.h"
 #include "thread/ReadWriteLock.h"
@@ -128,6 +130,36 @@ class PhysicsClass : public Installed<PhysicsCalls> {
   // frustum may see, as white outlines through the immediate drawing layer (Actor::draw); under
   // the physics lock for reading; without a scene nothing. Main thread (drawing).
   void drawDebug();
+
+  // Queries (PhysicsQueries.cpp): rays along move from pos, overlaps (cuts) and shapes swept
+  // along move, against the actors whose group bit is in groups. Any thread: each holds the
+  // physics lock for reading. Without a scene, with groups 0, or with a position, move or shape
+  // that is not finite, the first-hit forms answer false and the all-hits forms report nothing,
+  // and the backend is not asked. A first-hit form fills phys_hit (when given) with the nearest
+  // hit and leaves it untouched when nothing is hit; an all-hits form reports every hit in the
+  // backend's order (each overlapping actor once) until its callback answers false. The shape
+  // forms take balls, boxes, oriented boxes and capsules; other shapes answer false.
+  Bool ray(const Vec &pos, const Vec &move, PhysHit *phys_hit = nullptr, UInt groups = ~0u);
+  void ray(const Vec &pos, const Vec &move, PhysHitCallback &callback, UInt groups = ~0u);
+  Bool cuts(const Shape &shape, UInt groups = ~0u);
+  void cuts(const Shape &shape, PhysCutsCallback &callback, UInt groups = ~0u);
+  Bool sweep(const Shape &shape, const Vec &move, PhysHit *phys_hit = nullptr, UInt groups = ~0u);
+  void sweep(const Shape &shape, const Vec &move, PhysHitCallback &callback, UInt groups = ~0u);
+  // Sweeps the shape and moves it by move x frac on a hit, by the whole move otherwise; true on
+  // a hit. A shape no sweep takes moves by the whole move.
+  Bool move(Shape &shape, const Vec &move, UInt groups = ~0u);
+  Bool move(Ball &ball, const Vec &move, UInt groups = ~0u);
+  Bool move(Box &box, const Vec &move, UInt groups = ~0u);
+  Bool move(OBox &obox, const Vec &move, UInt groups = ~0u);
+  Bool move(Capsule &capsule, const Vec &move, UInt groups = ~0u);
+  template <typename Solid> Bool cuts(const Solid &solid, UInt groups = ~0u) { return cuts(Shape(solid), groups); }
+  template <typename Solid> void cuts(const Solid &solid, PhysCutsCallback &callback, UInt groups = ~0u) { cuts(Shape(solid), callback, groups); }
+  template <typename Solid> Bool sweep(const Solid &solid, const Vec &move, PhysHit *phys_hit = nullptr, UInt groups = ~0u) {
+    return sweep(Shape(solid), move, phys_hit, groups);
+  }
+  template <typename Solid> void sweep(const Solid &solid, const Vec &move, PhysHitCallback &callback, UInt groups = ~0u) {
+    sweep(Shape(solid), move, callback, groups);
+  }
 
  private:
   Bool setUp(const Str &dll_path, Int reserved);

@@ -100,7 +100,7 @@ struct ContactPoint {
   Vec pos, normal, impulse;
 };
 
-// The closest hit of a ray.
+// A hit of a ray or a swept shape: dist along the direction.
 struct RayHit {
   RigidActor *actor = nullptr;
   Int face = -1;  // the triangle hit on a triangle mesh; -1 for other shapes

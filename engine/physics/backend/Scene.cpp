@@ -218,34 +218,4 @@ void Scene::refilter() {
   SyncLocker lock(Lock());
   for (RigidActor *actor : world_->actors) world_->dynamics.refreshBroadphaseProxy(actor->body_);
 }
-
-Bool Scene::raycast(const Vec &from, const Vec &dir, Flt length, UInt group_mask, RayHit &hit) const {
-  const Flt values[] = {from.x, from.y, from.z, dir.x, dir.y, dir.z, length};
-  if (!CheckFinite(values, 7, "Scene::raycast: a value is not finite", __FILE__, __LINE__)) return false;
-  struct Closest : btCollisionWorld::ClosestRayResultCallback {
-    UInt mask;
-    Closest(const btVector3 &a, const btVector3 &b, UInt mask) : ClosestRayResultCallback(a, b), mask(mask) {}
-    bool needsCollision(btBroadphaseProxy *proxy) const override {
-      RigidActor *actor = RigidActor::Of(static_cast<const btCollisionObject *>(proxy->m_clientObject));
-      UInt group = actor ? actor->shape().filter.word0 : 32;
-      return group < 32 && (mask >> group & 1) && (actor->shape().flags & SHAPE_QUERY);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult &result, bool normal_in_world) override {
-      face = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-      return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
-    }
-    Int face = -1;
-  };
-  btVector3 a = ToBullet(from), b = ToBullet(from + dir * length);
-  Closest ray(a, b, group_mask);
-  SyncLocker lock(Lock());
-  world_->dynamics.rayTest(a, b, ray);
-  if (!ray.hasHit()) return false;
-  hit.actor = RigidActor::Of(ray.m_collisionObject);
-  hit.face = hit.actor && hit.actor->collision_shape_->getShapeType() != COMPOUND_SHAPE_PROXYTYPE ? ray.face : -1;
-  hit.pos = FromBullet(ray.m_hitPointWorld);
-  hit.normal = FromBullet(ray.m_hitNormalWorld);
-  hit.dist = ray.m_closestHitFraction * length;
-  return true;
-}
 }  // namespace XN::Backend

@@ -15,6 +15,8 @@
 //
 // Ownership: Create makes it, release frees it with its actors. Threads: every call takes the
 // backend lock; the sink is called without it.
+#include <vector>
+
 #include "physics/backend/BackendTypes.h"
 
 namespace XN::Backend {
@@ -77,6 +79,26 @@ class Scene {
   // The closest shape hit along dir (unit length) within length whose group (word 0) bit is in
   // group_mask.
   Bool raycast(const Vec &from, const Vec &dir, Flt length, UInt group_mask, RayHit &hit) const;
+
+  // Queries (SceneQueries.cpp). Each considers the shapes that rays hit (SHAPE_QUERY) whose
+  // group bit is in group_mask, never those of skip; non-finite values are reported (code 4)
+  // and answer false. The all-hits forms gather every hit into hits (emptied first: a shape
+  // found twice is listed twice, in Bullet's order) and answer whether there is any; the
+  // first-hit forms give the closest into hit (when not null) and may stop at the first found
+  // without one. Nothing calls out of the backend while its lock is held.
+  Bool raycastAll(const Vec &from, const Vec &dir, Flt length, UInt group_mask, std::vector<RayHit> &hits) const;
+  // A sphere, box or capsule (ShapeDesc's sizes) at pose swept along dir (unit length) by
+  // length; dist is fraction x length.
+  Bool sweep(const ShapeDesc &shape, const Pose &pose, const Vec &dir, Flt length, UInt group_mask, RayHit *hit, const RigidActor *skip = nullptr) const;
+  Bool sweepAll(const ShapeDesc &shape, const Pose &pose, const Vec &dir, Flt length, UInt group_mask, std::vector<RayHit> &hits, const RigidActor *skip = nullptr) const;
+  // The same for every convex shape of actor (last first; meshes and planes are skipped),
+  // skipping the actor itself: the closest over all of them, or all their hits.
+  Bool sweep(const RigidActor &actor, const Vec &dir, Flt length, UInt group_mask, RayHit *hit) const;
+  Bool sweepAll(const RigidActor &actor, const Vec &dir, Flt length, UInt group_mask, std::vector<RayHit> &hits) const;
+  // The actors a shape at pose (or the actor's convex shapes) overlaps, each once, in the
+  // order found; with actors null, only whether there is any.
+  Bool overlap(const ShapeDesc &shape, const Pose &pose, UInt group_mask, std::vector<RigidActor *> *actors) const;
+  Bool overlap(const RigidActor &actor, UInt group_mask, std::vector<RigidActor *> *actors) const;
 
   struct World;  // the Bullet objects
 
