@@ -150,6 +150,13 @@ MaterialTechNames MaterialTechsReachable() {
   FurNames(c);
   std::vector<UInt> single = HeightmapFormats(false), multi = HeightmapFormats(true), all = single;
   all.insert(all.end(), multi.begin(), multi.end());
+  // Skinned parts: one material over the single formats with bone weights (the levels read no
+  // bone data, so the materials' signatures stay as they are).
+  std::vector<UInt> singleSkinned = single, allSkinned = all;
+  for (UInt vtx : single) {
+    singleSkinned.push_back(vtx | VERTEX_BONES | VERTEX_WEIGHTS);
+    allSkinned.push_back(singleSkinned.back());
+  }
   // Light, ambient and the technique's groups, tests and fur count only for a single material.
   // A blended first material of a list gives only "Blend" names whose digits (no reflection, no
   // light, the list's texture level) single blended materials give too, so lists start with
@@ -163,9 +170,9 @@ MaterialTechNames MaterialTechsReachable() {
         one.m[0] = &m0;
         for (Int lod : {0, 1})
           for (Bool allow : {false, true})
-            for (UInt vtx : single) c.slots(&one, vtx, lod, allow, s);
+            for (UInt vtx : singleSkinned) c.slots(&one, vtx, lod, allow, s);
         for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD, RT_SIMPLE})
-          for (UInt vtx : all) c.blendLight(&one, vtx, SettingsFor(bump_mode, flag, type));
+          for (UInt vtx : allSkinned) c.blendLight(&one, vtx, SettingsFor(bump_mode, flag, type));
       }
       // Two or three materials: a third entry like the second reaches every larger level the
       // two could give together.

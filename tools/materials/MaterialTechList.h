@@ -3,7 +3,8 @@
 // the engine's own choice (mesh/DefaultShader.h, shader/ShaderSets.h) over every input they can
 // give it: the heightmap parts (position and normals, with or without vertex colours, one
 // material or two and three blended by vertex weights, with and without the tangents and first
-// texture coordinates a heightmap value adds), at the most detailed level and below it, with
+// texture coordinates a heightmap value adds) and skinned parts of one material in the same
+// formats with bone weights, at the most detailed level and below it, with
 // both values of the high-technique switch; their materials' image combinations (base, normal,
 // detail, macro, reflection and light images, each there or not, with flat, normal and high bump
 // heights and with and without ambient light); every value of the display settings that feed the

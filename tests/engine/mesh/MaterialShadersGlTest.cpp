@@ -37,6 +37,7 @@ TEST(MaterialShaderFiles, EveryReachableTechniqueIsBuilt) {
   EXPECT_EQ(reachable["Fur"].size(), 12u);
   EXPECT_TRUE(reachable["Fur"].count("Base01"));
   EXPECT_TRUE(reachable["Fur"].count("Soft111"));
+  EXPECT_TRUE(reachable["Behind"].count("T10"));  // skinned parts'
   EXPECT_TRUE(reachable["Simple"].count("T01010000410"));  // the bone highlight's
   EXPECT_TRUE(reachable["Simple"].count("T11010000410"));
   EXPECT_EQ(reachable.size(), 12u);
