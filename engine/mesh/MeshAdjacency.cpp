@@ -101,7 +101,7 @@ struct AdjBuilder {
       const Int *x = face.c, n = face.n;
       for (Int s = 0; s < n; s++) {
         if (x[s] != b) continue;
-        const Int next = s + 1 == n ? 0 : s + 1;  // no division: this test runs per corner of every face around a
+        const Int next = s + 1 == n ? 0 : s + 1;  // no division: this runs for every corner of every face around a side
         if (x[next] != a) continue;
         candidates.add({g.elm[i], s, x[next + 1 == n ? 0 : next + 1]});
         break;
