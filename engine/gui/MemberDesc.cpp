@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "gui/GuiSkin.h"
+#include "gui/ListColumn.h"
 #include "gui/MemberLayout.h"
 #include "image/ImagePtr.h"
 #include "input/KeyShortcut.h"
@@ -91,5 +93,28 @@ Bool MemberDesc::isInteger() const {
 Bool MemberDesc::isDouble() const {
   const MemberLayout l = LayoutOf(type, size);
   return l.kind == MemberKind::NUMBERS && l.comp == CompType::REAL && l.comp_size == 8;
+}
+
+Image *MemberDesc::checkImage(CPtr record, const ListColumn &column, Color &color) const {
+  if (!record) return nullptr;
+  const MemberLayout l = LayoutOf(type, size);
+  const GuiSkin *skin = column.drawSkin();
+  if (l.kind == MemberKind::CHECK) {
+    const Byte b = *static_cast<const Byte *>(member(record));
+    const Bool shown = column.md_link ? (column.md_link->asInt(record) & 1) != 0 : b != 0;
+    if (!shown || !skin) return nullptr;
+    color = skin->menu.check_color;
+    if (!b) color.a = Byte(color.a * 32 / 256);
+    return skin->menu.check.get();
+  }
+  if (l.kind == MemberKind::SUBMENU) {
+    const Byte *m = static_cast<const Byte *>(member(record));
+    Bool set = false;
+    for (Int i = 0; i < size; i++) set |= m[i] != 0;
+    if (!set || !skin) return nullptr;
+    color = skin->menu.sub_menu_color;
+    return skin->menu.sub_menu.get();
+  }
+  return nullptr;
 }
 }  // namespace XN

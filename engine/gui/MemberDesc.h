@@ -39,10 +39,12 @@
 #include <climits>
 
 #include "base/Types.h"
+#include "math/Color.h"
 #include "string/Str.h"
 
 namespace XN {
 class Image;
+class ListColumn;
 struct UID;
 struct Vec2;
 struct Vec4;
@@ -148,6 +150,13 @@ struct MemberDesc {
   // The member holds reals in double precision (DATA_REAL, DATA_VEC2, DATA_VEC, DATA_VEC4 and
   // DATA_COLOR of their Dbl layouts).
   Bool isDouble() const;
+
+  // The mark image of a DATA_CHECK or DATA_SUBMENU cell of column: the skin's (the column's,
+  // else the GUI's) menu check or sub-menu image with its colour in color; null for any other
+  // type, a null record, an unset mark or no skin. A check column with a linked description
+  // shows its mark when that description's asInt of the record is odd, at an eighth of the
+  // colour's alpha when the byte is 0.
+  Image *checkImage(CPtr record, const ListColumn &column, Color &color) const;
 
   static Bool isText(Int type) { return type >= DATA_CHAR && type <= DATA_STR8; }
   static Bool isImage(Int type) { return type >= DATA_IMAGE && type <= DATA_IMAGEPTR; }

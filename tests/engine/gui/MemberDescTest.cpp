@@ -1,5 +1,5 @@
 // Member descriptions as one table over types and sizes: their texts, the reads as other types,
-// the writes and the comparisons.
+// the writes, the comparisons and the marks of check and sub-menu columns.
 #include "gui/MemberDesc.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "gui/GuiSkin.h"
+#include "gui/ListColumn.h"
 #include "image/Image.h"
 #include "image/ImageMode.h"
 #include "input/KeyShortcut.h"
@@ -398,6 +400,40 @@ TEST(MemberDesc, TextFunctions) {
   EXPECT_EQ(XNTest::Narrow(md.asText(&a)), "12.5");
   md.fromInt(&a, 42);
   EXPECT_EQ(XNTest::Narrow(a.str), "42");
+}
+
+// Marks of check and sub-menu cells come from the column's skin; a 64-bit sub-menu pointer whose
+// low half is zero still shows its mark.
+TEST(MemberDesc, CheckAndSubMenuMarks) {
+  GuiSkin skin;
+  Image check, sub;
+  skin.menu.check = &check, skin.menu.sub_menu = &sub;
+  skin.menu.check_color = Color(1, 2, 3, 200), skin.menu.sub_menu_color = Color(4, 5, 6, 7);
+  ListColumn column(DATA_CHECK, MemberOffset(&DescRecord::check), 1, 0.1f, u"");
+  column.skin = &skin;
+  DescRecord r;
+  Color color(0, 0, 0, 0);
+  EXPECT_EQ(column.md.checkImage(&r, column, color), nullptr) << "unchecked";
+  r.check = true;
+  EXPECT_EQ(column.md.checkImage(&r, column, color), &check);
+  EXPECT_EQ(color, Color(1, 2, 3, 200));
+  const MemberDesc link = RecordMember(DATA_INT, &DescRecord::i4);
+  column.md_link = &link;
+  r.check = false, r.i4 = 3;
+  EXPECT_EQ(column.md.checkImage(&r, column, color), &check) << "odd linked value";
+  EXPECT_EQ(color.a, 200 * 32 / 256) << "faint while the byte is 0";
+  r.i4 = 2;
+  EXPECT_EQ(column.md.checkImage(&r, column, color), nullptr);
+
+  const MemberDesc submenu = RecordMember(DATA_SUBMENU, &DescRecord::submenu);
+  r.submenu = reinterpret_cast<Ptr>(0x100000000ull);
+  EXPECT_EQ(submenu.checkImage(&r, column, color), &sub);
+  EXPECT_EQ(color, Color(4, 5, 6, 7));
+  r.submenu = nullptr;
+  EXPECT_EQ(submenu.checkImage(&r, column, color), nullptr);
+  EXPECT_EQ(RecordMember(DATA_BOOL, &DescRecord::b).checkImage(&r, column, color), nullptr);
+  column.skin.clear();
+  skin.menu.check.clear(), skin.menu.sub_menu.clear();
 }
 
 TEST(MemberDesc, Helpers) {
