@@ -18,6 +18,7 @@
 #include "PairedRun.h"
 #include "gl/GlBuffer.h"
 #include "gl/GlCalls.h"
+#include "gl/GlDevice.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlProgram.h"
@@ -86,7 +87,7 @@ struct ColorMatrixScene {
   // pass's target.
   void fill() {
     D.clear(Color(200, 80, 40, 255));
-    GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(colorSet));
+    GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(colorSet));
     Gl->ClearColor(200 / 255.0f, 80 / 255.0f, 40 / 255.0f, 1);
     Gl->Clear(GL_COLOR_BUFFER_BIT);
     D.resetStates();
@@ -95,10 +96,10 @@ struct ColorMatrixScene {
   // One hand-written pass: its own state, the blit, the draw. The display's state cache is reset
   // afterwards (untimed) by the caller.
   void handPass() {
-    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, GlFramebuffers.get(colorSet));
-    GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, GlFramebuffers.get(copySet));
+    GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, GlDev.framebuffers.get(colorSet));
+    GlDev.framebuffers.bind(GL_DRAW_FRAMEBUFFER, GlDev.framebuffers.get(copySet));
     Gl->BlitFramebuffer(0, 0, FrameW, FrameH, 0, 0, FrameW, FrameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(colorSet));
+    GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(colorSet));
     Gl->Viewport(0, 0, FrameW, FrameH);
     for (GLenum cap : {GL_CULL_FACE, GL_BLEND, GL_SCISSOR_TEST, GL_STENCIL_TEST, GL_DEPTH_TEST}) Gl->Disable(cap);
     Gl->ColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -144,8 +145,8 @@ void ColorMatrixPaired(benchmark::State &state) {
   if (target.createEx(FrameW, FrameH, 1, IMAGE_R8G8B8A8, IMAGE_RT, 1, 1, 0)) {
     GlAttachments one{};
     one.color[0] = s.display.images->attachment(*target.hw());
-    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, GlFramebuffers.get(s.colorSet));
-    GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, GlFramebuffers.get(one));
+    GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, GlDev.framebuffers.get(s.colorSet));
+    GlDev.framebuffers.bind(GL_DRAW_FRAMEBUFFER, GlDev.framebuffers.get(one));
     Gl->BlitFramebuffer(0, 0, FrameW, FrameH, 0, 0, FrameW, FrameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     state.counters["mean_hand"] = MeanRed(target);
   }

@@ -38,6 +38,7 @@
 #include "geometry/Rect.h"
 #include "gl/GlCalls.h"
 #include "gl/GlCounter.h"
+#include "gl/GlDevice.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlProgram.h"
@@ -203,7 +204,7 @@ struct EffectScene {
   static void end() { XN::Gl->BindVertexArray(0); }
   // Binds into alone with its whole size as viewport.
   static void bind(const HandImage &into) {
-    XN::GlFramebuffers.bind(GL_FRAMEBUFFER, XN::GlFramebuffers.get(into.set));
+    XN::GlDev.framebuffers.bind(GL_FRAMEBUFFER, XN::GlDev.framebuffers.get(into.set));
     XN::Gl->Viewport(0, 0, into.w, into.h);
   }
   // One full-screen draw of pass into into, reading the inputs on units 0, 1, 2.

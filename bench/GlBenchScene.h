@@ -6,6 +6,7 @@
 
 #include "gl/EglSurfacelessContext.h"
 #include "gl/GlBuffer.h"
+#include "gl/GlDevice.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlProgram.h"
@@ -53,8 +54,8 @@ struct Scene {
     program.del();
     vertices.del();
     device.release(target);
-    GlFramebuffers.clear();
-    GlSamplers.clear();
+    GlDev.framebuffers.clear();
+    GlDev.samplers.clear();
     GlDeleteQueued();
     GlStop();
   }

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "GlBenchScene.h"
+#include "gl/GlDevice.h"
 
 using namespace XN;
 
@@ -17,8 +18,8 @@ void GlLayerDraws(benchmark::State &state) {
   Scene scene;
   if (!scene.create()) return state.SkipWithError("no GL context");
   for (auto _ : state) {
-    GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
-    Gl->BindSampler(0, GlSamplers.get(scene.sampler));
+    GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(scene.set));
+    Gl->BindSampler(0, GlDev.samplers.get(scene.sampler));
     Gl->UseProgram(scene.program.glName());
     Gl->BindVertexArray(scene.vao);
     Gl->DrawArrays(GL_TRIANGLES, 0, 3);
@@ -31,7 +32,7 @@ BENCHMARK(GlLayerDraws);
 void DirectGlDraws(benchmark::State &state) {
   Scene scene;
   if (!scene.create()) return state.SkipWithError("no GL context");
-  UInt framebuffer = GlFramebuffers.get(scene.set), sampler = GlSamplers.get(scene.sampler);
+  UInt framebuffer = GlDev.framebuffers.get(scene.set), sampler = GlDev.samplers.get(scene.sampler);
   for (auto _ : state) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glBindSampler(0, sampler);

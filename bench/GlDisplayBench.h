@@ -24,6 +24,7 @@
 #include "platform/DataPath.h"
 #include "gl/EglSurfacelessContext.h"
 #include "gl/GlBuffer.h"
+#include "gl/GlDevice.h"
 #include "gl/GlProgram.h"
 #include "gl/GlCalls.h"
 #include "gl/GlFramebufferCache.h"
@@ -92,8 +93,8 @@ struct GlDisplayBench {
     ShaderDeviceUse(nullptr);
     ImageDeviceUse(nullptr);
     GlUploadStep(1LL << 40);
-    GlFramebuffers.clear();
-    GlSamplers.clear();
+    GlDev.framebuffers.clear();
+    GlDev.samplers.clear();
     GlDeleteQueued();
     shaders.reset();
     images.reset();
@@ -145,7 +146,7 @@ struct HandMeshes {
   // equal), both cleared (colour to transparent black).
   static void BeginFrame(const XN::GlAttachments &set, XN::Int w, XN::Int h) {
     using namespace XN;
-    GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+    GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(set));
     Gl->Viewport(0, 0, w, h);
     for (GLenum cap : {GL_CULL_FACE, GL_BLEND, GL_SCISSOR_TEST, GL_STENCIL_TEST}) Gl->Disable(cap);
     Gl->ColorMaski(0, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

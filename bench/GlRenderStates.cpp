@@ -8,6 +8,7 @@
 
 #include "GlBenchScene.h"
 #include "gl/GlCounter.h"
+#include "gl/GlDevice.h"
 #include "gl/GlRenderStates.h"
 #include "graphics/Display.h"
 
@@ -23,7 +24,7 @@ void RenderStateCacheDraws(benchmark::State &state) {
   states.device = &gl;
   states.targetSize = {4, 4};
   states.resetStates();
-  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(scene.set));
   Gl->UseProgram(scene.program.glName());
   GlCounter counter;
   Long draws = 0;
@@ -50,7 +51,7 @@ BENCHMARK(RenderStateCacheDraws);
 void HandWrittenGlDraws(benchmark::State &state) {
   Scene scene;
   if (!scene.create()) return state.SkipWithError("no GL context");
-  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(scene.set));
   Gl->UseProgram(scene.program.glName());
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);

@@ -6,13 +6,13 @@
 // units to clip space (1 / D.w, 1 / D.h) and its "shift" moving positions half a pixel left and
 // up, where the engine's display coordinates put pixel edges.
 #include "gl/GlCalls.h"
-#include "gl/GlFramebufferCache.h"
+#include "gl/GlDevice.h"
 #include "graphics/Display.h"
 
 namespace XNBench {
 inline void BeginHand2DFrame(const XN::GlAttachments &set, XN::Int w, XN::Int h, GLuint program) {
   using namespace XN;
-  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(set));
   Gl->Viewport(0, 0, w, h);
   for (GLenum cap : {GL_CULL_FACE, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_STENCIL_TEST}) Gl->Disable(cap);
   Gl->Enable(GL_BLEND);

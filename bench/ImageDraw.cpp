@@ -15,6 +15,7 @@
 #include "image/Image.h"
 #include "image/ImageDevice.h"
 #include "shader/ShaderTech.h"
+#include "gl/GlDevice.h"
 
 namespace {
 using XNBench::Scene;
@@ -34,7 +35,7 @@ struct DrawScene {
     ImageDeviceUse(&scene.device);
     VtxIndTechFinder = [](CChar8 *) { return &DrawBenchTech; };
     D.create();
-    GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
+    GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(scene.set));
     Gl->UseProgram(scene.program.glName());
     ok = picture.createTry(300, 200, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1);
   }

@@ -32,6 +32,7 @@
 #include "gl/GlBuffer.h"
 #include "gl/GlCalls.h"
 #include "gl/GlCounter.h"
+#include "gl/GlDevice.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
 #include "graphics/Display.h"

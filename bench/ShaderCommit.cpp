@@ -10,6 +10,7 @@
 
 #include "GlBenchScene.h"
 #include "gl/GlCalls.h"
+#include "gl/GlDevice.h"
 #include "gl/GlShaderDevice.h"
 #include "graphics/ShaderParam.h"
 #include "math/Matrix.h"
@@ -61,7 +62,7 @@ void TechniqueCommitDraws(benchmark::State &state) {
     Bind(tech.psParams[0], color, 0);
     Bind(tech.psParams[1], factor, 1);
     if (!tech.validate(shader)) return state.SkipWithError("technique not usable");
-    GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
+    GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(scene.set));
     tech.begin();
     Long draws = 0, bytes = device.uploadedBytes;
     Matrix m(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
@@ -97,7 +98,7 @@ void HandWrittenUploadDraws(benchmark::State &state) {
     Gl->BindBufferBase(GL_UNIFORM_BUFFER, i, buffers[i]);
     Gl->UniformBlockBinding(program_name, Gl->GetUniformBlockIndex(program_name, blocks[i]), i);
   }
-  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(scene.set));
   Gl->UseProgram(program_name);
   Long draws = 0;
   Matrix m(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));

@@ -15,6 +15,7 @@
 #include "geometry/Ball.h"
 #include "gl/GlBuffer.h"
 #include "gl/GlCalls.h"
+#include "gl/GlDevice.h"
 #include "gl/GlFramebufferCache.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
@@ -142,7 +143,7 @@ void HandWrittenFaces(benchmark::State &state) {
     Gl->Viewport(0, 0, side, side);
     for (Int f = 0; f < 6; f++) {
       set.color[0] = s.display.images->attachment(*Renderer.shadowMap.hw(), ShadowCascadeFaces[f]);
-      GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+      GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(set));
       Flt clear[4] = {s.clearDepth[f], s.clearDepth[f], s.clearDepth[f], s.clearDepth[f]};
       Gl->ClearBufferfv(GL_COLOR, 0, clear);
       Gl->ClearDepth(1);

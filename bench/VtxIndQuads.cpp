@@ -14,6 +14,7 @@
 #include "GlBenchScene.h"
 #include "geometry/Rect.h"
 #include "gl/GlCounter.h"
+#include "gl/GlDevice.h"
 #include "graphics/Display.h"
 #include "graphics/VtxInd.h"
 #include "math/ColorConstants.h"
@@ -37,7 +38,7 @@ void VtxIndQuads(benchmark::State &state) {
   if (!scene.create()) return state.SkipWithError("no GL context");
   VtxIndTechFinder = [](CChar8 *) { return &BenchTech; };
   D.create();
-  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(scene.set));
   Gl->UseProgram(scene.program.glName());
   Long frames = 0, draws = 0, maps = 0;
   for (auto _ : state) {
@@ -62,7 +63,7 @@ BENCHMARK(VtxIndQuads);
 void HandWrittenQuads(benchmark::State &state) {
   Scene scene;
   if (!scene.create()) return state.SkipWithError("no GL context");
-  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(scene.set));
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(scene.set));
   Gl->UseProgram(scene.program.glName());
   const Long bytes = Long(QuadsPerFrame) * 4 * 8;
   UInt vbo = 0, ibo = 0;

@@ -1,6 +1,7 @@
 #include "gl/GlCounter.h"
 
 #include "services/ErrorExit.h"
+#include "gl/GlDevice.h"
 #include "gl/GlEntryTemplates.h"
 
 namespace XN {
@@ -9,7 +10,10 @@ const GlCalls *CounterTarget = nullptr;
 Long CounterCounts[GL_FUNCTION_NUM] = {};
 Bool CounterActive = false;
 
-void CountCall(Int index) { CounterCounts[index]++; }
+void CountCall(Int index) {
+  CounterCounts[index]++;
+  GlDev.counted.calls++;
+}
 const GlCalls &CountedTable() { return *CounterTarget; }
 
 const GlCalls CountingTable = GlForwardingTable<CountCall, CountedTable>();

@@ -1,7 +1,8 @@
 #pragma once
 // GlCounter: a table that counts every GL call, put in front of the table in use while the
 // counter lives, so tests count the calls the device makes and benchmarks quote them. Each
-// entry adds one to its function's count and calls the table that was in use.
+// entry adds one to its function's count and to the GL calls of the device's frame record
+// (GlDevice.h), and calls the table that was in use.
 //
 // One counter at a time, on the main thread; the table in front of it must stay in use (and
 // alive) until the counter ends, which puts it back.

@@ -9,9 +9,8 @@
 #include "services/ErrorExit.h"
 #include "services/Time.h"
 #include "gl/GlCalls.h"
-#include "gl/GlFramebufferCache.h"
+#include "gl/GlDevice.h"
 #include "gl/GlRenderStates.h"
-#include "gl/GlSamplerCache.h"
 #include "gl/GlStart.h"
 #include "gl/GlThreadCheck.h"
 #include "gl/GlUploads.h"
@@ -55,7 +54,7 @@ Bool GlDisplay::backBufferCreate(Int w, Int h) {
   if (!Renderer.mainColorWrap()) return false;
   GlAttachments set;
   set.color[0] = images_.attachment(*Renderer.mainColor.hw());
-  framebuffer_ = set.color[0].texture ? GlFramebuffers.get(set) : 0;
+  framebuffer_ = set.color[0].texture ? GlDev.framebuffers.get(set) : 0;
   if (!framebuffer_) {
     backBufferDel();
     return false;
@@ -73,14 +72,14 @@ void GlDisplay::backBufferDel() {
 }
 
 void GlDisplay::caps(Display &d) {
-  d.deviceName = GlCap.renderer;
+  d.deviceName = GlDev.caps.renderer;
   d.shaderModel = SM_GL;
-  d.maxTexSize = GlCap.maxTexSize;
+  d.maxTexSize = GlDev.caps.maxTexSize;
   d.texPow2 = d.texPow2Volume = d.texPow2Cube = false;
   d.nullReference = false;
-  d.maxRenderTargets = Byte(std::clamp(GlCap.maxDrawBuffers, 1, 255));
-  d.maxAnisotropy = Byte(std::clamp(Int(GlCap.maxAnisotropy), 1, 255));
-  d.maxSamples = std::max(GlCap.maxSamples, 1);
+  d.maxRenderTargets = Byte(std::clamp(GlDev.caps.maxDrawBuffers, 1, 255));
+  d.maxAnisotropy = Byte(std::clamp(Int(GlDev.caps.maxAnisotropy), 1, 255));
+  d.maxSamples = std::max(GlDev.caps.maxSamples, 1);
   d.mrtIndependentBitDepths = d.mrtBlend = true;
   d.renderResUpdate();
   d.samples = d.samplesSupported(d.samples);
@@ -153,8 +152,8 @@ void GlDisplay::del(Display &d) {
   ImageDeviceUse(previous_images_);
   previous_images_ = nullptr;
   GlUploadStep(1LL << 40);
-  GlFramebuffers.clear();
-  GlSamplers.clear();
+  GlDev.framebuffers.clear();
+  GlDev.samplers.clear();
   GlDeleteQueued();
   workers_.del();
   GlStop();
@@ -194,16 +193,17 @@ Bool GlDisplay::flip() {
   Display &d = *display_;
   d.inScene = false;
   if (context_ == &window_context_) {
-    UInt draw = GlFramebuffers.drawBound(), read = GlFramebuffers.readBound();  // bound again after the blit
-    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, framebuffer_);
-    GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, 0);
+    UInt draw = GlDev.framebuffers.drawBound(), read = GlDev.framebuffers.readBound();  // bound again after the blit
+    GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, framebuffer_);
+    GlDev.framebuffers.bind(GL_DRAW_FRAMEBUFFER, 0);
     if (d.scissor) GlScissorTest(false);  // a blit is scissored
     Gl->BlitFramebuffer(0, 0, w_, h_, 0, h_, w_, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     if (d.scissor) GlScissorTest(true);
-    GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, draw);
-    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, read);
+    GlDev.framebuffers.bind(GL_DRAW_FRAMEBUFFER, draw);
+    GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, read);
   }
   context_->swap();
+  GlDev.frameEnd();
   if (workers_.wanted()) workers_.create(*context_, WorkerContexts);
   d.inScene = true;
   return true;

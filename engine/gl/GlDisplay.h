@@ -2,7 +2,7 @@
 // GlDisplay: the display driver on the GL layer, installed with D.use. create makes a GL context
 // on the application's main window (SdlGlContext; or draws on a context given with useContext,
 // such as an EGL surfaceless one in tests), starts GL on it (GlStart: an unusable context stops
-// the program), fills D's device facts from GlCap (adapter name = GL_RENDERER, shader model
+// the program), fills D's device facts from GlDev.caps (adapter name = GL_RENDERER, shader model
 // SM_GL, texture size, draw buffers, anisotropy and multisample limits; no power-of-two needs;
 // render targets may differ in bit depth and blend together), lists the desktop modes, saves the
 // desktop gamma ramp (the identity ramp when SDL cannot read it), makes the back buffer and puts

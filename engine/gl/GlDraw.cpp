@@ -1,4 +1,5 @@
 #include "gl/GlCalls.h"
+#include "gl/GlDevice.h"
 #include "gl/GlGpuBuffer.h"
 #include "gl/GlSamplerUnits.h"
 #include "graphics/Display.h"
@@ -10,19 +11,6 @@
 
 namespace XN {
 namespace {
-struct GlDrawStateRecord {
-  UInt vao = 0;
-  const VertexBuffer *stream = nullptr;
-  const IndexBuffer *indices = nullptr;
-  Int stride = 0;
-  // What the attribute formats were made from.
-  const VtxDecl *applied_decl = nullptr;
-  UInt applied_buffer = 0;
-  Int applied_stride = 0;
-  UInt enabled = 0;  // attribute locations enabled, one bit each
-};
-GlDrawStateRecord GlDrawNow;
-
 struct GlElementFormat {
   GLint size;
   GLenum type;
@@ -54,57 +42,61 @@ Int GlVerticesOfPrimitives(Byte primitive, Int primitives) {
 }
 
 // Binds the vertex array object and makes the attribute formats follow stream, stride and
-// declaration; false when there is nothing to draw from.
-Bool GlDrawPrepare() {
+// declaration, and counts a draw of primitives in the frame's record; false when there is
+// nothing to draw from.
+Bool GlDrawPrepare(Int primitives) {
+  GlDrawState &now = GlDev.draw;
   const VtxDecl *decl = D.vtxDeclCurrent;
-  if (!Gl || !GlDrawNow.stream || !GlDrawNow.stream->buffer || !decl || !decl->is()) return false;
+  if (!Gl || !now.stream || !now.stream->buffer || !decl || !decl->is()) return false;
+  GlDev.counted.draws++;
+  GlDev.counted.primitives += primitives;
   GlSamplerUnitsApply();
-  if (!GlDrawNow.vao) Gl->GenVertexArrays(1, &GlDrawNow.vao);
-  Gl->BindVertexArray(GlDrawNow.vao);
-  UInt name = GlGpuBufferBind(*GlDrawNow.stream->buffer, GL_ARRAY_BUFFER);
-  if (decl == GlDrawNow.applied_decl && name == GlDrawNow.applied_buffer && GlDrawNow.stride == GlDrawNow.applied_stride) return true;
+  if (!now.vao) Gl->GenVertexArrays(1, &now.vao);
+  Gl->BindVertexArray(now.vao);
+  UInt name = GlGpuBufferBind(*now.stream->buffer, GL_ARRAY_BUFFER);
+  if (decl == now.appliedDecl && name == now.appliedBuffer && now.stride == now.appliedStride) return true;
   UInt enabled = 0;
   for (Int i = 0; i < decl->count; i++) {
     const VtxElement &e = decl->elements[i];
     Int location = VtxAttribLocation(e.usage, e.usageIndex);
     const GlElementFormat &f = ElementFormats[e.type];
-    if (!(GlDrawNow.enabled >> location & 1)) Gl->EnableVertexAttribArray(location);
-    Gl->VertexAttribPointer(location, f.size, f.type, f.normalized, GlDrawNow.stride, reinterpret_cast<void *>(uintptr_t(e.offset)));
+    if (!(now.enabled >> location & 1)) Gl->EnableVertexAttribArray(location);
+    Gl->VertexAttribPointer(location, f.size, f.type, f.normalized, now.stride, reinterpret_cast<void *>(uintptr_t(e.offset)));
     enabled |= 1u << location;
   }
   for (Int location = 0; location < 32; location++)
-    if ((GlDrawNow.enabled & ~enabled) >> location & 1) Gl->DisableVertexAttribArray(location);
-  GlDrawNow.enabled = enabled;
-  GlDrawNow.applied_decl = decl;
-  GlDrawNow.applied_buffer = name;
-  GlDrawNow.applied_stride = GlDrawNow.stride;
+    if ((now.enabled & ~enabled) >> location & 1) Gl->DisableVertexAttribArray(location);
+  now.enabled = enabled;
+  now.appliedDecl = decl;
+  now.appliedBuffer = name;
+  now.appliedStride = now.stride;
   return true;
 }
 }  // namespace
 
 void GpuStream(const VertexBuffer *vb, Int stride) {
-  if (vb != GlDrawNow.stream) GlDrawNow.applied_buffer = 0;  // a GL name may be reused after a deletion
-  GlDrawNow.stream = vb;
-  GlDrawNow.stride = stride;
+  if (vb != GlDev.draw.stream) GlDev.draw.appliedBuffer = 0;  // a GL name may be reused after a deletion
+  GlDev.draw.stream = vb;
+  GlDev.draw.stride = stride;
 }
 
-void GpuIndices(const IndexBuffer *ib) { GlDrawNow.indices = ib; }
+void GpuIndices(const IndexBuffer *ib) { GlDev.draw.indices = ib; }
 
 void GpuDrawPrimitive(Byte primitive, Int first, Int primitives) {
-  if (primitives > 0 && GlDrawPrepare()) Gl->DrawArrays(GlModeOfPrimitive(primitive), first, GlVerticesOfPrimitives(primitive, primitives));
+  if (primitives > 0 && GlDrawPrepare(primitives)) Gl->DrawArrays(GlModeOfPrimitive(primitive), first, GlVerticesOfPrimitives(primitive, primitives));
 }
 
 void GpuDrawIndexed(Byte primitive, Int base_vertex, Int primitives) {
-  const IndexBuffer *ib = GlDrawNow.indices;
-  if (primitives <= 0 || !ib || !ib->buffer || !GlDrawPrepare()) return;
+  const IndexBuffer *ib = GlDev.draw.indices;
+  if (primitives <= 0 || !ib || !ib->buffer || !GlDrawPrepare(primitives)) return;
   GlGpuBufferBind(*ib->buffer, GL_ELEMENT_ARRAY_BUFFER);
   Gl->DrawElementsBaseVertex(GlModeOfPrimitive(primitive), GlVerticesOfPrimitives(primitive, primitives), ib->bit16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                              nullptr, base_vertex);
 }
 
 void GpuDrawIndexedRange(Byte primitive, Int min_index, Int vertices, Int start, Int primitives) {
-  const IndexBuffer *ib = GlDrawNow.indices;
-  if (primitives <= 0 || vertices <= 0 || !ib || !ib->buffer || !GlDrawPrepare()) return;
+  const IndexBuffer *ib = GlDev.draw.indices;
+  if (primitives <= 0 || vertices <= 0 || !ib || !ib->buffer || !GlDrawPrepare(primitives)) return;
   GlGpuBufferBind(*ib->buffer, GL_ELEMENT_ARRAY_BUFFER);
   uintptr_t offset = uintptr_t(start) * (ib->bit16 ? 2 : 4);
   Gl->DrawRangeElements(GlModeOfPrimitive(primitive), GLuint(min_index), GLuint(min_index + vertices - 1),
@@ -113,7 +105,7 @@ void GpuDrawIndexedRange(Byte primitive, Int min_index, Int vertices, Int start,
 }
 
 void GpuDrawDel() {
-  if (GlDrawNow.vao && Gl) Gl->DeleteVertexArrays(1, &GlDrawNow.vao);
-  GlDrawNow = GlDrawStateRecord{};
+  if (GlDev.draw.vao && Gl) Gl->DeleteVertexArrays(1, &GlDev.draw.vao);
+  GlDev.draw = GlDrawState{};
 }
 }  // namespace XN

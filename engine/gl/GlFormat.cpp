@@ -1,7 +1,7 @@
 #include "gl/GlFormat.h"
 
+#include "gl/GlDevice.h"
 #include "gl/GlFunctions.h"
-#include "gl/GlStart.h"
 
 namespace XN {
 namespace {
@@ -69,11 +69,11 @@ const GlFormat &GlFormatOf(Int type) { return GlFormats[UInt(type) < IMAGE_ALL_T
 
 Bool GlFormatUsable(IMAGE_MODE mode, IMAGE_TYPE type, Int samples) {
   const GlFormat &row = GlFormatOf(type);
-  if (samples < 1 || samples > GlCap.maxSamples) return false;
+  if (samples < 1 || samples > GlDev.caps.maxSamples) return false;
   // NULL: a colour target that is never stored; its framebuffers draw depth only.
   if (type == IMAGE_NULL) return mode == IMAGE_RT;
   if (!row.internal) return false;
-  if (ImageTypeRow(type).compressed && !GlCap.s3tc) return false;
+  if (ImageTypeRow(type).compressed && !GlDev.caps.s3tc) return false;
   if (Bool(row.depth) != ImageModeDepth(mode)) return false;
   Bool target = mode == IMAGE_RT || mode == IMAGE_MODE_CUBE_RT;
   if (target && !row.renderable) return false;

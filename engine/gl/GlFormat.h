@@ -9,8 +9,8 @@
 // have no row: the image device reports them unsupported and Image falls back as it does on a
 // Direct3D device. RAWZ has none either. NULL is a colour target without memory (no internal
 // format, render target mode only): it has no GL texture and attaches as no colour buffer, so
-// its framebuffers draw depth only. BC1-BC3 need GlCap.s3tc.
-// Constant data; GlFormatUsable reads GlCap and never calls GL.
+// its framebuffers draw depth only. BC1-BC3 need GlDev.caps.s3tc.
+// Constant data; GlFormatUsable reads GlDev.caps and never calls GL.
 #include "base/Types.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
@@ -30,7 +30,7 @@ extern const GlFormat GlFormats[IMAGE_ALL_TYPES];
 const GlFormat &GlFormatOf(Int type);
 // Whether the device can create an object of mode in type with samples (1: single-sampled):
 // a row exists, the capabilities allow it, depth rows only in the depth modes and colour rows
-// only outside them, render targets only in renderable rows, samples up to GlCap.maxSamples
+// only outside them, render targets only in renderable rows, samples up to GlDev.caps.maxSamples
 // and above 1 only in colour targets, depth surfaces and depth textures.
 Bool GlFormatUsable(IMAGE_MODE mode, IMAGE_TYPE type, Int samples);
 }  // namespace XN

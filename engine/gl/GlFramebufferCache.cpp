@@ -5,8 +5,6 @@
 #include "gl/GlCalls.h"
 
 namespace XN {
-GlFramebufferCache GlFramebuffers;
-
 namespace {
 Bool FramebufferHolds(const GlAttachments &set, UInt texture) {
   if (set.depth.texture == texture) return true;

@@ -58,5 +58,4 @@ class GlFramebufferCache {
   Memc<Entry> entries_;
   UInt draw_ = 0, read_ = 0;
 };
-extern GlFramebufferCache GlFramebuffers;
 }  // namespace XN

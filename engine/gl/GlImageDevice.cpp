@@ -6,6 +6,7 @@
 
 #include "geometry/Rect.h"
 #include "gl/GlCalls.h"
+#include "gl/GlDevice.h"
 #include "gl/GlFormat.h"
 #include "gl/GlRenderStates.h"
 #include "gl/GlSamplerUnits.h"
@@ -25,19 +26,19 @@ Bool GlTexturedMode(Int mode) { return !(mode >= IMAGE_MODE_SCRATCH_SURFACE && m
 // A device operation on framebuffers of its own: for its life the scissor test is off (a clear
 // scissors its rectangle with clearRect) and every colour channel is written; at its end the
 // framebuffers bound before are bound again and the scissor and colour writes in force come
-// back. What is in force is known, never read back from GL: the bindings from GlFramebuffers,
+// back. What is in force is known, never read back from GL: the bindings from GlDev.framebuffers,
 // the scissor and the colour-write masks from the render-state cache (D), whose values match GL
 // (its defaults are GL's while no render-state device is installed).
 class TargetWork {
  public:
-  TargetWork() : draw_(GlFramebuffers.drawBound()), read_(GlFramebuffers.readBound()) {
+  TargetWork() : draw_(GlDev.framebuffers.drawBound()), read_(GlDev.framebuffers.readBound()) {
     if (D.scissor) GlScissorTest(false);
     for (Byte i = 0; i < 4; i++)
       if (D.colorWriteMask[i] != 0x0F) GlColorWrite(0x0F, i);
   }
   ~TargetWork() {
-    GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, draw_);
-    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, read_);
+    GlDev.framebuffers.bind(GL_DRAW_FRAMEBUFFER, draw_);
+    GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, read_);
     if (scissored_) GlScissorRect(D.scissorRect);
     if (scissored_ != D.scissor) GlScissorTest(D.scissor);
     for (Byte i = 0; i < 4; i++)
@@ -67,15 +68,15 @@ class ResolvedCopy {
     Gl->BindTexture(GL_TEXTURE_2D, texture_);
     Gl->TexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), w, h, 0, f.format, f.type, nullptr);
     Gl->GenFramebuffers(1, &framebuffer_);
-    GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    GlDev.framebuffers.bind(GL_DRAW_FRAMEBUFFER, framebuffer_);
     Gl->FramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
     complete_ = Gl->CheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!complete_) return;
-    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, source);
+    GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, source);
     Gl->BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   ~ResolvedCopy() {
-    GlFramebuffers.deleteOwn(framebuffer_);
+    GlDev.framebuffers.deleteOwn(framebuffer_);
     Gl->DeleteTextures(1, &texture_);
   }
   ResolvedCopy(const ResolvedCopy &) = delete;
@@ -219,7 +220,7 @@ void GlImageDevice::destroy(ImageHwLevels *object) {
 
 ImageHw *GlImageDevice::create(IMAGE_MODE mode, IMAGE_TYPE type, const VecI &size, Int mip_maps, Int samples) {
   if (UInt(mode) >= IMAGE_MODE_NUM || mode == IMAGE_MODE_MEMORY || !GlFormatUsable(mode, type, samples)) return nullptr;
-  if (!ImageHwLevelsValid(mode, type, size, mip_maps) || std::max({size.x, size.y, size.z}) > GlCap.maxTexSize) return nullptr;
+  if (!ImageHwLevelsValid(mode, type, size, mip_maps) || std::max({size.x, size.y, size.z}) > GlDev.caps.maxTexSize) return nullptr;
   Object *object = new Object(mode, type, size, mip_maps, samples);
   // A worker's context makes the texture at its first write; left unwritten, the main thread's
   // first use does.
@@ -277,7 +278,7 @@ GlAttachment GlImageDevice::attachment(ImageHw &hw, Int face) {
 UInt GlImageDevice::readFramebuffer(Object &target) {
   GlAttachments set;
   set.color[0] = attachment(target);
-  return set.color[0].texture ? GlFramebuffers.get(set) : 0;
+  return set.color[0].texture ? GlDev.framebuffers.get(set) : 0;
 }
 
 Bool GlImageDevice::readBack(const ImageHw &render_target, ImageHw &dest) {
@@ -295,7 +296,7 @@ Bool GlImageDevice::readBack(const ImageHw &render_target, ImageHw &dest) {
   std::optional<ResolvedCopy> resolved;
   if (src.samples > 1) framebuffer = resolved.emplace(framebuffer, f, src.size.x, src.size.y).framebuffer();
   if (framebuffer) {
-    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, framebuffer);
+    GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, framebuffer);
     Gl->ReadPixels(0, 0, src.size.x, src.size.y, f.format, f.type, dst.level(0, 0));
   }
   return framebuffer != 0;
@@ -315,7 +316,7 @@ Bool GlImageDevice::colorFill(ImageHw &hw, const Color &color) {
   UInt framebuffer = readFramebuffer(o);
   if (!framebuffer) return false;
   const GLfloat value[4] = {color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f};
-  GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, framebuffer);
+  GlDev.framebuffers.bind(GL_DRAW_FRAMEBUFFER, framebuffer);
   Gl->ClearBufferfv(GL_COLOR, 0, value);
   return true;
 }
@@ -335,9 +336,9 @@ Bool GlImageDevice::setTargets(ImageHw *const (&color)[4], ImageHw *depth) {
     if (!ImageModeDepth(depth_object->mode)) return false;
     set.depth = attachment(*depth_object);
   }
-  UInt framebuffer = GlFramebuffers.get(set);
+  UInt framebuffer = GlDev.framebuffers.get(set);
   if (!framebuffer) return false;
-  GlFramebuffers.bind(GL_FRAMEBUFFER, framebuffer);
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, framebuffer);
   for (Int i = 0; i < 4; i++) targets_[i] = objects[i];
   depth_ = depth_object;
   target_face_ = 0;
@@ -352,9 +353,9 @@ Bool GlImageDevice::setCubeFaceTarget(ImageHw &cube, Int face, ImageHw *depth) {
   GlAttachments set;
   set.color[0] = attachment(object, face);
   if (depth_object) set.depth = attachment(*depth_object);
-  UInt framebuffer = GlFramebuffers.get(set);
+  UInt framebuffer = GlDev.framebuffers.get(set);
   if (!framebuffer) return false;
-  GlFramebuffers.bind(GL_FRAMEBUFFER, framebuffer);
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, framebuffer);
   targets_[0] = &object;
   targets_[1] = targets_[2] = targets_[3] = nullptr;
   depth_ = depth_object;
@@ -375,9 +376,9 @@ namespace {
 // Binds the framebuffer of set for drawing with the scissor on rect for work's life (false when GL
 // cannot make it).
 Bool BindForClear(TargetWork &work, const GlAttachments &set, const RectI &rect) {
-  UInt framebuffer = GlFramebuffers.get(set);
+  UInt framebuffer = GlDev.framebuffers.get(set);
   if (!framebuffer) return false;
-  GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, framebuffer);
+  GlDev.framebuffers.bind(GL_DRAW_FRAMEBUFFER, framebuffer);
   work.clearRect(rect);
   return true;
 }
@@ -441,8 +442,8 @@ Bool GlImageDevice::stretchCopy(const ImageHw &src, const RectI &src_rect, Image
     // pixels and lets the driver copy memory (llvmpipe draws a linear blit, 25 times slower).
     Bool same = src_rect.max.x - src_rect.min.x == dest_rect.max.x - dest_rect.min.x &&
                 src_rect.max.y - src_rect.min.y == dest_rect.max.y - dest_rect.min.y;
-    GlFramebuffers.bind(GL_READ_FRAMEBUFFER, read);
-    GlFramebuffers.bind(GL_DRAW_FRAMEBUFFER, draw);
+    GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, read);
+    GlDev.framebuffers.bind(GL_DRAW_FRAMEBUFFER, draw);
     Gl->BlitFramebuffer(src_rect.min.x, src_rect.min.y, src_rect.max.x, src_rect.max.y, dest_rect.min.x, dest_rect.min.y, dest_rect.max.x,
                         dest_rect.max.y, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
   }

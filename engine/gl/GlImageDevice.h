@@ -9,14 +9,14 @@
 // attaches as no colour buffer.
 //
 // Formats come from GlFormat.h: a format, mode or sample count the context cannot make gives
-// null from create, never a GL error; sizes above GlCap.maxTexSize or with levels above
+// null from create, never a GL error; sizes above GlDev.caps.maxTexSize or with levels above
 // 2^31 - 1 bytes too.
 //
 // Render targets: setTargets binds the framebuffer of the set (GlFramebufferCache.h); colour
 // fills, read-backs and stretch-copies work on framebuffers of their own and bind the set
 // targets again before they return; clears and fills ignore the scissor, colour-, depth- and
 // stencil-write states and put back the render-state cache's values (no state is read back from
-// GL: every framebuffer bind goes through GlFramebuffers.bind). A multisampled source is resolved into a temporary texture before
+// GL: every framebuffer bind goes through GlDev.framebuffers.bind). A multisampled source is resolved into a temporary texture before
 // it is read or stretched (GL blits from multisampled framebuffers only 1:1); a multisampled
 // destination cannot be stretched into.
 //

@@ -1,7 +1,7 @@
 #include "gl/GlRenderStates.h"
 
 #include "gl/GlCalls.h"
-#include "gl/GlSamplerCache.h"
+#include "gl/GlDevice.h"
 #include "gl/GlSamplerUnits.h"
 #include "gl/GlStart.h"
 
@@ -80,7 +80,7 @@ void GlRenderStates::fixedStates() {
   Gl->BlendEquation(GL_FUNC_ADD);  // every blend mode adds
   GlSamplerDesc vertex_textures;
   vertex_textures.minFilter = GL_LINEAR;
-  UInt sampler = GlSamplers.get(vertex_textures);
+  UInt sampler = GlDev.samplers.get(vertex_textures);
   GlSamplerUnitsForget();
   for (Int unit = 16; unit < 20; unit++) GlSamplerUnitBind(unit, sampler);
   blendOn_ = -1;
@@ -137,7 +137,7 @@ GlSamplerDesc StageSamplerDesc(const StageSampler &states) {
   desc.minFilter = FilterOf(states.minFilter, true, states.mipFilter);
   desc.magFilter = states.magFilter == SAMPLE_POINT ? GL_NEAREST : GL_LINEAR;
   for (Int i = 0; i < 3; i++) desc.wrap[i] = states.address[i] == ADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-  desc.anisotropy = Flt(states.anisotropy) < GlCap.maxAnisotropy ? Flt(states.anisotropy) : GlCap.maxAnisotropy;
+  desc.anisotropy = Flt(states.anisotropy) < GlDev.caps.maxAnisotropy ? Flt(states.anisotropy) : GlDev.caps.maxAnisotropy;
   return desc;
 }
 
@@ -146,7 +146,7 @@ StageSampler PresetStages(const SamplerStates &preset) {
 }
 }  // namespace
 
-UInt GlStageSampler(const StageSampler &states) { return GlSamplers.get(StageSamplerDesc(states)); }
+UInt GlStageSampler(const StageSampler &states) { return GlDev.samplers.get(StageSamplerDesc(states)); }
 
 void GlRenderStates::samplers(const SamplerStates &preset) {
   UInt sampler = GlStageSampler(PresetStages(preset));
@@ -156,7 +156,7 @@ void GlRenderStates::samplers(const SamplerStates &preset) {
 void GlRenderStates::samplerLodBias(const SamplerStates &preset, Flt bias) {
   GlSamplerDesc desc = StageSamplerDesc(PresetStages(preset));
   desc.lodBias = bias;
-  GlSamplerUnitBind(0, GlSamplers.get(desc));
+  GlSamplerUnitBind(0, GlDev.samplers.get(desc));
 }
 
 void GlRenderStates::stencil(Bool on) { Toggle(GL_STENCIL_TEST, on); }

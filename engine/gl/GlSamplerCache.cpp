@@ -6,8 +6,6 @@
 #include "gl/GlSamplerUnits.h"
 
 namespace XN {
-GlSamplerCache GlSamplers;
-
 GlSamplerCache::~GlSamplerCache() { entries_.del(); }
 
 UInt GlSamplerCache::get(const GlSamplerDesc &desc) {

@@ -33,5 +33,4 @@ class GlSamplerCache {
   };
   Memc<Entry> entries_;
 };
-extern GlSamplerCache GlSamplers;
 }  // namespace XN

@@ -16,11 +16,22 @@
 // The active texture unit is kept the same way: every glActiveTexture goes through
 // GlTextureUnitActivate, which calls GL only on a change, so the active unit is known without
 // asking GL; a context just made current (GlStart, the memory device) has unit 0 active.
-// Main thread only.
+// The device object keeps these (GlDev.units, GlDevice.h). Main thread only.
 #include "base/Types.h"
 
 namespace XN {
 constexpr Int GlSamplerUnitCount = 20;
+
+struct GlSamplerUnitState {
+  static constexpr UInt Unknown = ~0u;  // a unit whose object, or wish, is not known
+  UInt held[GlSamplerUnitCount], wanted[GlSamplerUnitCount];
+  Int active = 0;  // the active texture unit
+  GlSamplerUnitState() { clear(); }
+  // Neither held nor wanted objects known.
+  void clear() {
+    for (Int i = 0; i < GlSamplerUnitCount; i++) held[i] = wanted[i] = Unknown;
+  }
+};
 
 // Unit numbers outside 0-19 are ignored.
 void GlSamplerUnitWant(Int unit, UInt sampler);

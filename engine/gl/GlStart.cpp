@@ -1,7 +1,6 @@
 #include "gl/GlStart.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,24 +8,19 @@
 #include "services/Language.h"
 #include "services/Log.h"
 #include "gl/GlContext.h"
-#include "gl/GlFramebufferCache.h"
+#include "gl/GlDevice.h"
 #include "gl/GlSamplerUnits.h"
 #include "gl/GlThreadCheck.h"
 #include "string/Str.h"
 #include "thread/ThreadId.h"
 
 namespace XN {
-GlCaps GlCap;
-
 namespace {
-GlCalls ContextCalls;
-GlErrorHook GlErrorHookUsed = nullptr;
-
 void APIENTRY GlDebugMessage(GLenum source, GLenum type, GLuint, GLenum, GLsizei, const GLchar *message, const void *) {
   // Shader compiler messages are not GL errors: GlProgram reports them with its log.
   if (type != GL_DEBUG_TYPE_ERROR || source == GL_DEBUG_SOURCE_SHADER_COMPILER) return;
-  if (GlErrorHookUsed)
-    GlErrorHookUsed(message);
+  if (GlDev.errorHook)
+    GlDev.errorHook(message);
   else
     LogLine(Str("GL error: ") + message);
 }
@@ -43,7 +37,7 @@ void SetConventions(const GlCalls &gl) {
   gl.FrontFace(GL_CW);  // clockwise on screen, with the origin at the top-left
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);  // staging rows are packed without gaps
   gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
-  if (GlCap.debugOutput) {
+  if (GlDev.caps.debugOutput) {
     gl.Enable(GL_DEBUG_OUTPUT);
     gl.Enable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
     gl.DebugMessageCallback(GlDebugMessage, nullptr);
@@ -88,8 +82,8 @@ Str GlVersionErrorText() {
 void GlStart(GlContext &context) {
   if (!context.makeCurrent()) GlStartFailed(nullptr);
   CChar8 *missing = nullptr;
-  if (!GlLoad(ContextCalls, context.loader(), missing)) GlStartFailed(missing);
-  const GlCalls &gl = ContextCalls;
+  if (!GlLoad(GlDev.calls, context.loader(), missing)) GlStartFailed(missing);
+  const GlCalls &gl = GlDev.calls;
   GLint extension_count = 0;
   gl.GetIntegerv(GL_NUM_EXTENSIONS, &extension_count);
   extension_count = std::max(extension_count, 0);
@@ -119,39 +113,35 @@ void GlStart(GlContext &context) {
   caps.renderer = renderer;
   caps.maxAnisotropy = GlAnisotropyUsable(renderer, caps.maxAnisotropy);
   caps.debugOutput = !GlMissing(gl, GL_FN_DebugMessageCallback);
-  GlCap = caps;
+  GlDev.caps = caps;
   SetConventions(gl);
   // The bindings the caches keep start known (a context used before may hold others).
   gl.ActiveTexture(GL_TEXTURE0);
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  GlFramebuffers.bindingsKnown();
+  GlDev.framebuffers.bindingsKnown();
   GlTextureUnitKnown(0);
   GlThreadSet();
-  GlUse(&ContextCalls);
+  GlUse(&GlDev.calls);
 }
 
 void GlStartShared() { SetConventions(*Gl); }
 
 void GlStop() {
-  if (Gl == &ContextCalls && GlCap.debugOutput) ContextCalls.DebugMessageCallback(nullptr, nullptr);
+  if (Gl == &GlDev.calls && GlDev.caps.debugOutput) GlDev.calls.DebugMessageCallback(nullptr, nullptr);
   GlUse(nullptr);
-  GlFramebuffers.bindingsKnown();
+  GlDev.framebuffers.bindingsKnown();
 }
 
 GlErrorHook GlErrorHookSet(GlErrorHook hook) {
-  GlErrorHook old = GlErrorHookUsed;
-  GlErrorHookUsed = hook;
+  GlErrorHook old = GlDev.errorHook;
+  GlDev.errorHook = hook;
   return old;
 }
 
-namespace {
-std::atomic<UInt> GlThread{0};  // GetThreadId of the GL thread; 0: none yet
-}  // namespace
-
-void GlThreadSet() { GlThread.store(GetThreadId(), std::memory_order_relaxed); }
+void GlThreadSet() { GlDev.thread.store(GetThreadId(), std::memory_order_relaxed); }
 
 void GlThreadCheck(CChar8 *call) {
-  UInt thread = GlThread.load(std::memory_order_relaxed);
+  UInt thread = GlDev.thread.load(std::memory_order_relaxed);
   if (thread && thread != GetThreadId()) ErrorExit(Str("GL device called off the GL thread: ") + call);
 }
 }  // namespace XN

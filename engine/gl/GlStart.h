@@ -1,7 +1,7 @@
 #pragma once
 // Starting GL on a context: GlStart loads the context's entry points into the table in use,
 // checks that it is OpenGL 3.3 or later with clip control, fixes the conventions every later
-// GL call relies on and reads the capabilities once into GlCap.
+// GL call relies on and reads the capabilities once into GlDev.caps.
 //
 // Conventions: glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE), so projections made for
 // Direct3D's depth range 0..1 and viewport and scissor rectangles counted from the top-left
@@ -19,8 +19,8 @@
 namespace XN {
 class GlContext;
 
-// What the context can do, read once by GlStart (the memory device sets a fixed set, which
-// tests may change to reach fallbacks). Queries never call GL.
+// What the context can do, read once by GlStart into GlDev.caps (the memory device sets a fixed
+// set, which tests may change to reach fallbacks). Queries never call GL.
 struct GlCaps {
   Int major = 0, minor = 0;
   Bool debugOutput = false;        // GL errors reach the error hook
@@ -29,7 +29,6 @@ struct GlCaps {
   Flt maxAnisotropy = 1;           // 1: no anisotropic filtering
   Str8 renderer;                   // GL_RENDERER, the adapter name
 };
-extern GlCaps GlCap;
 
 // Whether the context's version text ("4.5 (Core Profile) Mesa ...") and extension names give
 // OpenGL 3.3 or later with clip control (core from 4.5, else GL_ARB_clip_control).

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "services/ErrorExit.h"
+#include "gl/GlDevice.h"
 #include "gl/GlEntryTemplates.h"
-#include "gl/GlFramebufferCache.h"
 #include "gl/GlSamplerUnits.h"
 #include "gl/GlThreadCheck.h"
 #include "math/HalfConvert.h"
@@ -231,13 +231,13 @@ GlCaps MemoryGl::Caps() {
 MemoryGl::MemoryGl() {
   if (MemState) ErrorExit(u"Only one memory device at a time");
   MemState = new MemoryState;
-  previous_caps_ = GlCap;
-  GlCap = Caps();
+  previous_caps_ = GlDev.caps;
+  GlDev.caps = Caps();
   previous_ = GlUse(&MemRecordingTable);
-  previous_draw_ = GlFramebuffers.drawBound();
-  previous_read_ = GlFramebuffers.readBound();
+  previous_draw_ = GlDev.framebuffers.drawBound();
+  previous_read_ = GlDev.framebuffers.readBound();
   previous_unit_ = GlTextureUnitActive();
-  GlFramebuffers.bindingsKnown();
+  GlDev.framebuffers.bindingsKnown();
   GlTextureUnitKnown(0);
   GlThreadSet();
 }
@@ -245,9 +245,9 @@ MemoryGl::MemoryGl() {
 MemoryGl::~MemoryGl() {
   GlUse(previous_);
   // The previous context's bindings, which the memory device's calls never reached.
-  GlFramebuffers.bindingsKnown(previous_draw_, previous_read_);
+  GlDev.framebuffers.bindingsKnown(previous_draw_, previous_read_);
   GlTextureUnitKnown(previous_unit_);
-  GlCap = previous_caps_;
+  GlDev.caps = previous_caps_;
   delete MemState;
   MemState = nullptr;
 }

@@ -10,7 +10,7 @@
 // signalled; queries answer zero; draws (DrawArrays, DrawElementsBaseVertex) are kept with the
 // values each drawn vertex gives the enabled attributes (vertex attribute pointers and the
 // element buffer are read at the draw, one vertex array for all); every other call only
-// records. GlCap is set to the fixed
+// records. GlDev.caps is set to the fixed
 // set below (a test may change it afterwards to reach fallbacks).
 //
 // One memory device at a time, main thread only; the destructor puts the previous table and
@@ -62,7 +62,7 @@ class MemoryGl {
  private:
   const GlCalls *previous_;
   GlCaps previous_caps_;
-  // The framebuffer bindings and the active unit known before (GlFramebuffers, GlSamplerUnits).
+  // The framebuffer bindings and the active unit known before (GlDev.framebuffers, GlSamplerUnits).
   UInt previous_draw_ = 0, previous_read_ = 0;
   Int previous_unit_ = 0;
 };

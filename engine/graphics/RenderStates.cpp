@@ -17,22 +17,31 @@ Bool SameStateRectI(const RectI &a, const RectI &b) {
 Bool SamePreset(const SamplerStates &a, const SamplerStates &b) { return std::memcmp(&a, &b, sizeof(SamplerStates)) == 0; }
 }  // namespace
 
+Bool RenderStates::changes(Bool same) {
+  if (same && !force_) {
+    stateCalls.skipped++;
+    return false;
+  }
+  stateCalls.issued++;
+  return true;
+}
+
 Byte RenderStates::alpha(Byte mode) {
   Byte previous = alphaMode;
-  if (!force_ && mode == alphaMode) return previous;
+  if (!changes(mode == alphaMode)) return previous;
   alphaMode = mode;
   if (device && mode < ALPHA_NUM) device->alpha(mode);
   return previous;
 }
 
 void RenderStates::alphaFactor(const Color &factor) {
-  if (!force_ && std::memcmp(&factor, &blendFactor, sizeof(Color)) == 0) return;
+  if (!changes(std::memcmp(&factor, &blendFactor, sizeof(Color)) == 0)) return;
   blendFactor = factor;
   if (device) device->alphaFactor(factor);
 }
 
 void RenderStates::depthBias(Byte mode) {
-  if (!force_ && mode == depthBiasMode) return;
+  if (!changes(mode == depthBiasMode)) return;
   depthBiasMode = mode;
   if (device && mode < DEPTH_BIAS_MODES) device->depthBias(mode);
 }
@@ -60,7 +69,7 @@ void RenderStates::clip(const Rect *rect) {
 }
 
 void RenderStates::clipAllow(Bool allow) {
-  if (!force_ && allow == clipAllowed) return;
+  if (!changes(allow == clipAllowed)) return;
   clipAllowed = allow;
   clipApply();
   if (allow && device) device->scissorRect(scissorRect);
@@ -68,19 +77,19 @@ void RenderStates::clipAllow(Bool allow) {
 
 void RenderStates::clipApply() {
   Bool on = clipOn && clipAllowed;
-  if (!force_ && on == scissor) return;
+  if (!changes(on == scissor)) return;
   scissor = on;
   if (device) device->scissorTest(on);
 }
 
 void RenderStates::colorWrite(Byte mask, Byte target) {
-  if (target > 3 || (!force_ && mask == colorWriteMask[target])) return;
+  if (target > 3 || !changes(mask == colorWriteMask[target])) return;
   colorWriteMask[target] = mask;
   if (device) device->colorWrite(mask, target);
 }
 
 void RenderStates::cull(Bool on) {
-  if (!force_ && on == cullOn) return;
+  if (!changes(on == cullOn)) return;
   cullOn = on;
   if (device) device->cull(on ? (cullValue ? cullValue() : CULL_CCW) : CULL_NONE);
 }
@@ -99,13 +108,13 @@ void RenderStates::depthTestOnly(Bool less_equal) {
 }
 
 void RenderStates::depth(Bool on) {
-  if (depthLocked || (!force_ && on == depthOn)) return;
+  if (depthLocked || !changes(on == depthOn)) return;
   depthOn = on;
   if (device) device->depth(on);
 }
 
 void RenderStates::depthFunc(Int func) {
-  if (!force_ && func == depthFuncValue) return;
+  if (!changes(func == depthFuncValue)) return;
   depthFuncValue = func;
   if (device && func >= 1 && func <= 8) device->depthFunc(func);
 }
@@ -119,7 +128,7 @@ void RenderStates::depthUnlock() { depthLocked = false; }
 
 Bool RenderStates::depthWrite(Bool on) {
   Bool previous = depthWriteOn;
-  if (!force_ && on == depthWriteOn) return previous;
+  if (!changes(on == depthWriteOn)) return previous;
   depthWriteOn = on;
   if (device) device->depthWrite(on);
   return previous;
@@ -127,14 +136,14 @@ Bool RenderStates::depthWrite(Bool on) {
 
 Bool RenderStates::lineSmooth(Bool on) {
   Bool previous = lineSmoothOn;
-  if (!force_ && on == lineSmoothOn) return previous;
+  if (!changes(on == lineSmoothOn)) return previous;
   lineSmoothOn = on;
   if (device && notIntel) device->lineSmooth(on);
   return previous;
 }
 
 void RenderStates::samplerPreset(const SamplerStates &preset) {
-  if (!force_ && SamePreset(preset, sampler)) return;
+  if (!changes(SamePreset(preset, sampler))) return;
   sampler = preset;
   if (!device) return;
   device->samplers(preset);
@@ -142,7 +151,7 @@ void RenderStates::samplerPreset(const SamplerStates &preset) {
 }
 
 void RenderStates::samplerLodBias(Flt bias) {
-  if (!force_ && bias == lodBias0) return;
+  if (!changes(bias == lodBias0)) return;
   lodBias0 = bias;
   if (device) device->samplerLodBias(sampler, bias);
 }
@@ -159,7 +168,7 @@ void RenderStates::samplerDefault() {
 }
 
 void RenderStates::stencil(Byte mode) {
-  if (!force_ && mode == stencilMode) return;
+  if (!changes(mode == stencilMode)) return;
   stencilMode = mode;
   if (device) device->stencil(mode != 0);
   if (mode == 0 || mode >= STENCIL_MODES || (!force_ && mode == stencilConfigured)) return;
@@ -168,19 +177,19 @@ void RenderStates::stencil(Byte mode) {
 }
 
 void RenderStates::stencilRef(Byte ref) {
-  if (!force_ && ref == stencilRefValue) return;
+  if (!changes(ref == stencilRefValue)) return;
   stencilRefValue = ref;
   if (device) device->stencilRef(stencilConfigured, ref);
 }
 
 void RenderStates::viewportSet(const RectI &rect) {
-  if (!force_ && SameStateRectI(rect, viewport)) return;
+  if (!changes(SameStateRectI(rect, viewport))) return;
   viewport = rect;
   if (device) device->viewport(rect);
 }
 
 void RenderStates::wire(Bool on) {
-  if (!force_ && on == wireOn) return;
+  if (!changes(on == wireOn)) return;
   wireOn = on;
   if (device) device->wire(on);
 }

@@ -162,9 +162,18 @@ class RenderStates {
   // Settings the default sampler preset reads: anisotropy level and linear mip filtering.
   Byte texFilter = 8;
   Bool texMipFilter = true;
+  // Setter calls since the start: those that changed a state (or that a reset or invalidate
+  // forced), issued to the device when one is installed, and those the cache answered alone,
+  // the value unchanged (the GL device's frame record reads them).
+  struct StateCallCounts {
+    Long issued = 0, skipped = 0;
+  } stateCalls;
 
  private:
   void samplerPreset(const SamplerStates &preset);
+  // Whether a setter goes on with its value (same: the cached one): false, counted as skipped,
+  // when it is the same and no reset forces it; else true, counted as issued.
+  Bool changes(Bool same);
   Bool force_ = false;  // resetStates: every setter issues
 };
 }  // namespace XN

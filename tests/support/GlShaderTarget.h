@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gl/GlCalls.h"
+#include "gl/GlDevice.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlShaderDevice.h"
 #include "shader/Shader.h"
@@ -22,7 +23,7 @@ class GlShaderTargetTest : public GlTest {
     ASSERT_NE(target_, nullptr);
     XN::GlAttachments set;
     set.color[0] = images_.attachment(*target_);
-    XN::GlFramebuffers.bind(GL_FRAMEBUFFER, XN::GlFramebuffers.get(set));
+    XN::GlDev.framebuffers.bind(GL_FRAMEBUFFER, XN::GlDev.framebuffers.get(set));
     XN::Gl->Viewport(0, 0, w_, h_);
     XN::Gl->ClearColor(0, 0, 0, 0);
     XN::Gl->Clear(GL_COLOR_BUFFER_BIT);

@@ -10,6 +10,7 @@
 
 #include "gl/EglSurfacelessContext.h"
 #include "gl/GlBuffer.h"
+#include "gl/GlDevice.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlProgram.h"
@@ -29,8 +30,8 @@ class GlTest : public ::testing::Test {
     if (!context_.created()) return;
     if (vao_) XN::Gl->DeleteVertexArrays(1, &vao_);
     XN::GlUploadStep(1LL << 40);
-    XN::GlFramebuffers.clear();
-    XN::GlSamplers.clear();
+    XN::GlDev.framebuffers.clear();
+    XN::GlDev.samplers.clear();
     XN::GlDeleteQueued();
     XN::GlErrorHookSet(hook_);
     XN::GlStop();
@@ -68,7 +69,7 @@ class GlTest : public ::testing::Test {
     if (!target) return nullptr;
     XN::GlAttachments set;
     set.color[0] = device.attachment(*target);
-    XN::GlFramebuffers.bind(GL_FRAMEBUFFER, XN::GlFramebuffers.get(set));
+    XN::GlDev.framebuffers.bind(GL_FRAMEBUFFER, XN::GlDev.framebuffers.get(set));
     XN::Gl->Viewport(0, 0, w, h);
     XN::Gl->ClearColor(0, 0, 0, 0);
     XN::Gl->Clear(GL_COLOR_BUFFER_BIT);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/Rect.h"
+#include "gl/GlDevice.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlRenderStates.h"
 #include "graphics/Display.h"
@@ -16,7 +17,7 @@ UInt DepthStencilAt(GlImageDevice &device, ImageHw &color, ImageHw &depth, Int x
   GlAttachments set;
   set.color[0] = device.attachment(color);
   set.depth = device.attachment(depth);
-  GlFramebuffers.bind(GL_READ_FRAMEBUFFER, GlFramebuffers.get(set));
+  GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, GlDev.framebuffers.get(set));
   GLuint v = 0;
   Gl->ReadPixels(x, y, 1, 1, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, &v);
   return v;

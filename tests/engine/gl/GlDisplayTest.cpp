@@ -5,6 +5,7 @@
 
 #include "gl/EglSurfacelessContext.h"
 #include "gl/GlCalls.h"
+#include "gl/GlDevice.h"
 #include "gl/GlDisplay.h"
 #include "gl/GlStart.h"
 #include "graphics/Display.h"
@@ -57,9 +58,9 @@ class GlDisplayTest : public ::testing::Test {
 TEST_F(GlDisplayTest, CreateClearAndFlipKeepTheBackBuffer) {
   EXPECT_STREQ(d_.apiName(), "OpenGL");
   EXPECT_EQ(d_.shaderModel, SM_GL);
-  EXPECT_STREQ(static_cast<CChar8 *>(d_.deviceName), static_cast<CChar8 *>(GlCap.renderer));
-  EXPECT_EQ(d_.maxTexSize, GlCap.maxTexSize);
-  EXPECT_EQ(d_.maxSamples, GlCap.maxSamples);
+  EXPECT_STREQ(static_cast<CChar8 *>(d_.deviceName), static_cast<CChar8 *>(GlDev.caps.renderer));
+  EXPECT_EQ(d_.maxTexSize, GlDev.caps.maxTexSize);
+  EXPECT_EQ(d_.maxSamples, GlDev.caps.maxSamples);
   EXPECT_TRUE(d_.mrtIndependentBitDepths && d_.mrtBlend && !d_.texPow2);
   EXPECT_TRUE(d_.ready && d_.inScene);
   EXPECT_EQ(std::vector<Int>({d_.windowW, d_.windowH, d_.renderRes.x, d_.renderRes.y}), std::vector<Int>({8, 4, 8, 4}));
@@ -76,7 +77,7 @@ TEST_F(GlDisplayTest, CreateClearAndFlipKeepTheBackBuffer) {
   Renderer.mainColor.clearHw(Vec4(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1), false);
   EXPECT_TRUE(d_.flip());
   d_.finish();
-  GlFramebuffers.bind(GL_READ_FRAMEBUFFER, driver_.backBuffer());
+  GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, driver_.backBuffer());
   std::vector<Byte> want;
   for (Int i = 0; i < 8 * 4; i++) want.insert(want.end(), {10, 20, 30, 255});
   EXPECT_EQ(DisplayPixels(8, 4), want);
@@ -159,7 +160,7 @@ TEST_F(GlDisplayTest, ResetAndModeChangesKeepEveryCachedState) {
   EXPECT_TRUE(same(d_));
   Gl->ClearColor(1, 0, 0, 1);
   Gl->Clear(GL_COLOR_BUFFER_BIT);
-  GlFramebuffers.bind(GL_READ_FRAMEBUFFER, driver_.backBuffer());
+  GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, driver_.backBuffer());
   EXPECT_EQ(DisplayPixels(16, 8).size(), size_t(16 * 8 * 4));
   EXPECT_EQ(d_.modeTry(0, 0, -1), RESET_OK);
 
@@ -203,7 +204,7 @@ TEST_F(GlDisplayWindowX11, FlipKeepsTheTopAtTheTop) {
   Gl->Clear(GL_COLOR_BUFFER_BIT);
   Gl->Disable(GL_SCISSOR_TEST);
   EXPECT_TRUE(D.flip());
-  GlFramebuffers.bind(GL_READ_FRAMEBUFFER, 0);
+  GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, 0);
   Gl->ReadBuffer(GL_BACK);
   Byte top[4] = {}, bottom[4] = {};
   Gl->ReadPixels(0, h - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, top);

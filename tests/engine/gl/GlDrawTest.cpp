@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gl/GlCounter.h"
+#include "gl/GlDevice.h"
 #include "gl/GlFence.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlStart.h"
@@ -69,7 +70,7 @@ TEST_F(GlDrawTest, PointSampledTexelsLandInTheirCorners) {
   point.minFilter = point.magFilter = GL_NEAREST;
   Gl->ActiveTexture(GL_TEXTURE0);
   device_.texture(*hw);
-  Gl->BindSampler(0, GlSamplers.get(point));
+  Gl->BindSampler(0, GlDev.samplers.get(point));
   Gl->UseProgram(program.glName());
   drawTriangles(quad, 6);
   struct Corner {
@@ -163,10 +164,10 @@ TEST_F(GlDrawTest, CachesHandOutOneObjectPerKey) {
   GlCounter counter;
   GlSamplerDesc a, b;
   b.wrap[0] = GL_CLAMP_TO_EDGE;
-  UInt sa = GlSamplers.get(a), sb = GlSamplers.get(b);
+  UInt sa = GlDev.samplers.get(a), sb = GlDev.samplers.get(b);
   EXPECT_NE(sa, sb);
-  EXPECT_EQ(GlSamplers.get(a), sa);
-  EXPECT_EQ(GlSamplers.get(b), sb);
+  EXPECT_EQ(GlDev.samplers.get(a), sa);
+  EXPECT_EQ(GlDev.samplers.get(b), sb);
   EXPECT_EQ(counter.calls(GL_FN_GenSamplers), 2);
 
   ImageHw *other = device_.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(W, H, 1), 1, 1);
@@ -174,16 +175,16 @@ TEST_F(GlDrawTest, CachesHandOutOneObjectPerKey) {
   GlAttachments one, two;
   one.color[0] = device_.attachment(*target_);
   two.color[0] = device_.attachment(*other);
-  Int before = GlFramebuffers.framebuffers();
+  Int before = GlDev.framebuffers.framebuffers();
   counter.reset();
-  UInt f1 = GlFramebuffers.get(one), f2 = GlFramebuffers.get(two);
-  EXPECT_EQ(GlFramebuffers.get(one), f1);
-  EXPECT_EQ(GlFramebuffers.get(two), f2);
+  UInt f1 = GlDev.framebuffers.get(one), f2 = GlDev.framebuffers.get(two);
+  EXPECT_EQ(GlDev.framebuffers.get(one), f1);
+  EXPECT_EQ(GlDev.framebuffers.get(two), f2);
   EXPECT_NE(f1, f2);
   EXPECT_EQ(counter.calls(GL_FN_GenFramebuffers), 1);  // the first set was made in SetUp
   // A set GL cannot make (nothing attached) gives 0 and keeps the bound framebuffer.
-  GlFramebuffers.bind(GL_FRAMEBUFFER, f1);
-  EXPECT_EQ(GlFramebuffers.get(GlAttachments{}), 0u);
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, f1);
+  EXPECT_EQ(GlDev.framebuffers.get(GlAttachments{}), 0u);
   GLint draw = 0, read = 0;
   Gl->GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
   Gl->GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
@@ -194,7 +195,7 @@ TEST_F(GlDrawTest, CachesHandOutOneObjectPerKey) {
   EXPECT_EQ(GlDeleteQueued(), 1);
   EXPECT_EQ(counter.calls(GL_FN_DeleteFramebuffers), 1);
   EXPECT_EQ(counter.calls(GL_FN_DeleteTextures), 1);
-  EXPECT_EQ(GlFramebuffers.framebuffers(), before);
+  EXPECT_EQ(GlDev.framebuffers.framebuffers(), before);
 }
 
 TEST_F(GlDrawTest, ReadBackAndColorFillOfATarget) {
@@ -211,7 +212,7 @@ TEST_F(GlDrawTest, ReadBackAndColorFillOfATarget) {
 }
 
 TEST_F(GlDrawTest, MultisampledTargetsReadBackResolved) {
-  ASSERT_GE(GlCap.maxSamples, 4);
+  ASSERT_GE(GlDev.caps.maxSamples, 4);
   ImageHw *target = device_.create(IMAGE_RT, IMAGE_B8G8R8A8, VecI(W, H, 1), 1, 4);
   ImageHw *copy = device_.create(IMAGE_MODE_SCRATCH_SURFACE, IMAGE_B8G8R8A8, VecI(W, H, 1), 1, 1);
   ASSERT_NE(target, nullptr);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gl/GlCalls.h"
+#include "gl/GlDevice.h"
 #include "gl/GlFormat.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
@@ -129,7 +130,7 @@ TEST_F(GlFormatTest, SwizzledFormatsSampleAsLuminanceAndAlpha) {
   ASSERT_NE(target, nullptr);
   GlAttachments set;
   set.color[0] = device.attachment(*target);
-  UInt framebuffer = GlFramebuffers.get(set);
+  UInt framebuffer = GlDev.framebuffers.get(set);
   GlBuffer quad;
   ASSERT_TRUE(quad.create(GPU_BUFFER_VERTEX, sizeof(XNTest::FullQuad), XNTest::FullQuad));
   GlSamplerDesc point;
@@ -152,8 +153,8 @@ TEST_F(GlFormatTest, SwizzledFormatsSampleAsLuminanceAndAlpha) {
     device.unlock(*hw, 0, 0);
     Gl->ActiveTexture(GL_TEXTURE0);
     device.texture(*hw);
-    Gl->BindSampler(0, GlSamplers.get(point));
-    GlFramebuffers.bind(GL_FRAMEBUFFER, framebuffer);
+    Gl->BindSampler(0, GlDev.samplers.get(point));
+    GlDev.framebuffers.bind(GL_FRAMEBUFFER, framebuffer);
     Gl->Viewport(0, 0, 2, 2);
     Gl->UseProgram(program.glName());
     drawTriangles(quad, 6);
@@ -198,7 +199,7 @@ TEST_F(GlFormatTest, UnsupportedFormatsGiveNullWithoutGlError) {
       {IMAGE_RT, IMAGE_F16_4, 1, true},
       {IMAGE_MODE_CUBE_RT, IMAGE_F32, 1, true},
       {IMAGE_MODE_VOLUME, IMAGE_L8A8, 1, true},
-      {IMAGE_MODE_CUBE, IMAGE_BC3, 1, GlCap.s3tc},
+      {IMAGE_MODE_CUBE, IMAGE_BC3, 1, GlDev.caps.s3tc},
   };
   for (const Case &c : cases) {
     ImageHw *hw = device.create(c.mode, c.type, VecI(8, 8, 1), 1, c.samples);
@@ -209,7 +210,7 @@ TEST_F(GlFormatTest, UnsupportedFormatsGiveNullWithoutGlError) {
       // Every target attaches to a complete framebuffer.
       GlAttachments set;
       (ImageModeDepth(c.mode) ? set.depth : set.color[0]) = device.attachment(*hw);
-      EXPECT_NE(GlFramebuffers.get(set), 0u) << "mode " << c.mode << " type " << c.type;
+      EXPECT_NE(GlDev.framebuffers.get(set), 0u) << "mode " << c.mode << " type " << c.type;
     }
     device.release(hw);
   }
@@ -247,15 +248,15 @@ TEST_F(GlFormatTest, NullTargetsHaveNoMemoryAndDrawDepthOnly) {
   GlAttachments set;
   set.color[0] = device.attachment(*null_rt);
   set.depth = device.attachment(*depth);
-  UInt framebuffer = GlFramebuffers.get(set);
+  UInt framebuffer = GlDev.framebuffers.get(set);
   ASSERT_NE(framebuffer, 0u);
-  GlFramebuffers.bind(GL_FRAMEBUFFER, framebuffer);
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, framebuffer);
   const GLfloat cleared = 0.25f;
   Gl->ClearBufferfv(GL_DEPTH, 0, &cleared);
   Flt stored[64] = {};
   Gl->ReadPixels(0, 0, 8, 8, GL_DEPTH_COMPONENT, GL_FLOAT, stored);
   for (Flt v : stored) ASSERT_NEAR(v, 0.25f, 1e-6f);
-  GlFramebuffers.bind(GL_FRAMEBUFFER, 0);
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, 0);
   device.release(null_rt);
   device.release(depth);
   GlDeleteQueued();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "gl/GlDevice.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlSamplerUnits.h"
@@ -42,7 +43,7 @@ TEST_F(GlKnownState, ClearsCopiesAndReadBacksReadNoStateBack) {
   ASSERT_TRUE(color && other && multi && depth && surface);
   ImageHw *colors[4] = {color, nullptr, nullptr, nullptr};
   ASSERT_TRUE(device.setTargets(colors, depth));
-  const UInt bound = GlFramebuffers.drawBound();
+  const UInt bound = GlDev.framebuffers.drawBound();
   ASSERT_NE(bound, 0u);
   D.targetSize = {16, 16};
   const Rect clip({2, 2}, {10, 10});
@@ -62,16 +63,16 @@ TEST_F(GlKnownState, ClearsCopiesAndReadBacksReadNoStateBack) {
   EXPECT_EQ(reads(), 0);
   EXPECT_GT(called(GL_FN_ClearBufferfv), 0);
   EXPECT_GT(called(GL_FN_BlitFramebuffer), 0);
-  EXPECT_EQ(GlFramebuffers.drawBound(), bound);
-  EXPECT_EQ(GlFramebuffers.readBound(), bound);
+  EXPECT_EQ(GlDev.framebuffers.drawBound(), bound);
+  EXPECT_EQ(GlDev.framebuffers.readBound(), bound);
   EXPECT_EQ(GlTextureUnitActive(), 0);
 
   // The binding tracker calls GL only when a binding changes.
   gl.clearCalls();
-  GlFramebuffers.bind(GL_FRAMEBUFFER, bound);
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, bound);
   EXPECT_EQ(called(GL_FN_BindFramebuffer), 0);
-  GlFramebuffers.bind(GL_READ_FRAMEBUFFER, 0);
-  GlFramebuffers.bind(GL_FRAMEBUFFER, bound);
+  GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, 0);
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, bound);
   EXPECT_EQ(called(GL_FN_BindFramebuffer), 2);
 
   D.clip(nullptr);
@@ -80,7 +81,7 @@ TEST_F(GlKnownState, ClearsCopiesAndReadBacksReadNoStateBack) {
   D.stencil(0);
   for (ImageHw *hw : {color, other, multi, depth, surface}) device.release(hw);
   GlDeleteQueued();
-  EXPECT_EQ(GlFramebuffers.drawBound(), 0u);  // the deleted framebuffer is no longer bound
+  EXPECT_EQ(GlDev.framebuffers.drawBound(), 0u);  // the deleted framebuffer is no longer bound
 }
 
 using GlThreadCheckDeathTest = XNTest::MemoryDisplay;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gl/GlCounter.h"
+#include "gl/GlDevice.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlRenderStates.h"
 #include "gl/GlStart.h"
@@ -62,7 +63,7 @@ void BindTargetWithStencil(GlImageDevice &device, Int w, Int h, ImageHw *&color,
   GlAttachments set;
   set.color[0] = device.attachment(*color);
   set.depth = device.attachment(*depth);
-  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(set));
 }
 
 // The display's cache with the GL device behind it.
@@ -180,9 +181,9 @@ TEST_F(GlRenderStatesTest, EverySetterSetsGlOnceAndSkipsRepeats) {
   auto bound_sampler = [](Bool linear_clamp, Flt bias) {
     GlSamplerDesc desc;
     if (linear_clamp) desc.wrap[0] = desc.wrap[1] = desc.wrap[2] = GL_CLAMP_TO_EDGE;
-    desc.anisotropy = linear_clamp ? 1 : std::min(8.0f, GlCap.maxAnisotropy);
+    desc.anisotropy = linear_clamp ? 1 : std::min(8.0f, GlDev.caps.maxAnisotropy);
     desc.lodBias = bias;
-    EXPECT_EQ(Integer(GL_SAMPLER_BINDING), Int(GlSamplers.get(desc)));
+    EXPECT_EQ(Integer(GL_SAMPLER_BINDING), Int(GlDev.samplers.get(desc)));
   };
   cases.push_back({"sampler default", [&states] { states.samplerDefault(); }, [&] { bound_sampler(false, 0); }});
   cases.push_back({"sampler linear clamp", [&states] { states.samplerLinearClamp(); }, [&] { bound_sampler(true, 0); }});
@@ -295,7 +296,7 @@ TEST_F(GlRenderStatesTest, EveryAlphaModeBlendsByItsFactors) {
   ASSERT_NE(target, nullptr);
   GlAttachments set;
   set.color[0] = device.attachment(*target);
-  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(set));
   GlProgram program;
   this->program(program, "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(0.8, 0.4, 0.2, 0.6); }\n");
   GlBuffer quad;

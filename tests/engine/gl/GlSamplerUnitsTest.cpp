@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gl/GlCounter.h"
+#include "gl/GlDevice.h"
 #include "gl/GlSamplerUnits.h"
 #include "support/GlTest.h"
 
@@ -19,7 +20,7 @@ class GlSamplerUnitsTest : public XNTest::GlTest {
   static UInt Sampler(UInt wrap) {
     GlSamplerDesc desc;
     desc.wrap[0] = desc.wrap[1] = desc.wrap[2] = wrap;
-    return GlSamplers.get(desc);
+    return GlDev.samplers.get(desc);
   }
 };
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gl/GlCounter.h"
+#include "gl/GlDevice.h"
 #include "gl/GlImageDevice.h"
 #include "support/ExactText.h"
 #include "support/GlTest.h"
@@ -113,15 +114,15 @@ TEST(GlVersion, LoadStubsOptionalFunctionsOnly) {
 using GlStartTest = XNTest::GlTest;
 
 TEST_F(GlStartTest, ContextIsCoreWithClipControl) {
-  EXPECT_TRUE(GlCap.major > 3 || (GlCap.major == 3 && GlCap.minor >= 3)) << GlCap.major << "." << GlCap.minor;
+  EXPECT_TRUE(GlDev.caps.major > 3 || (GlDev.caps.major == 3 && GlDev.caps.minor >= 3)) << GlDev.caps.major << "." << GlDev.caps.minor;
   EXPECT_FALSE(GlMissing(*Gl, GL_FN_ClipControl));
   GLint origin = 0, depth = 0;
   Gl->GetIntegerv(GL_CLIP_ORIGIN, &origin);
   Gl->GetIntegerv(GL_CLIP_DEPTH_MODE, &depth);
   EXPECT_EQ(origin, GL_UPPER_LEFT);
   EXPECT_EQ(depth, GL_ZERO_TO_ONE);
-  EXPECT_GE(GlCap.maxTexSize, 2048);
-  EXPECT_GT(GlCap.renderer.length(), 0);
+  EXPECT_GE(GlDev.caps.maxTexSize, 2048);
+  EXPECT_GT(GlDev.caps.renderer.length(), 0);
 }
 
 namespace {
@@ -130,7 +131,7 @@ void CountError(CChar8 *) { HookedErrors++; }
 }  // namespace
 
 TEST_F(GlStartTest, GlErrorsReachTheHook) {
-  if (!GlCap.debugOutput) GTEST_SKIP() << "the context has no debug output";
+  if (!GlDev.caps.debugOutput) GTEST_SKIP() << "the context has no debug output";
   GlErrorHook previous = GlErrorHookSet(CountError);
   HookedErrors = 0;
   Gl->Enable(0xFFFF);  // not a capability: GL_INVALID_ENUM
@@ -145,9 +146,9 @@ TEST_F(GlStartTest, ClearReadsBackExactly) {
   ASSERT_NE(target, nullptr);
   GlAttachments set;
   set.color[0] = device.attachment(*target);
-  UInt framebuffer = GlFramebuffers.get(set);
+  UInt framebuffer = GlDev.framebuffers.get(set);
   ASSERT_NE(framebuffer, 0u);
-  GlFramebuffers.bind(GL_FRAMEBUFFER, framebuffer);
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, framebuffer);
   Gl->ClearColor(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1);
   Gl->Clear(GL_COLOR_BUFFER_BIT);
   std::vector<Byte> pixels = readPixels(5, 3);

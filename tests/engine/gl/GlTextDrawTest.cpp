@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "application/Application.h"
+#include "gl/GlDevice.h"
 #include "gl/GlRenderStates.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
@@ -37,7 +38,7 @@ class GlTextDraw : public XNTest::GlShaderTargetTest {
     GlAttachments set;
     set.color[0] = images_.attachment(*target_);
     set.depth = images_.attachment(*depth_);
-    GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+    GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(set));
     Gl->ClearDepth(1);
     Gl->Clear(GL_DEPTH_BUFFER_BIT);
     ImageDeviceUse(&images_);

@@ -8,6 +8,7 @@
 #include "engine/image/RendererTargetsScope.h"
 #include "file/File.h"
 #include "gl/GlCounter.h"
+#include "gl/GlDevice.h"
 #include "gl/GlImageDevice.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
@@ -190,9 +191,9 @@ TEST_F(ImageGlTest, LevelWrittenOnAWorkerReadsBackAfterTheUploadStep) {
   // Read the GL texture itself through a framebuffer.
   GlAttachments set;
   set.color[0] = device_->attachment(*image.hw());
-  UInt framebuffer = GlFramebuffers.get(set);
+  UInt framebuffer = GlDev.framebuffers.get(set);
   ASSERT_NE(framebuffer, 0u);
-  GlFramebuffers.bind(GL_READ_FRAMEBUFFER, framebuffer);
+  GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, framebuffer);
   std::vector<Byte> pixels = readPixels(4, 2);
   for (Int y = 0; y < 2; y++)
     for (Int x = 0; x < 4; x++) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gl/GlBuffer.h"
+#include "gl/GlDevice.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlProgram.h"
 #include "gl/GlSamplerCache.h"
@@ -20,7 +21,7 @@ std::vector<GL_FUNCTION> RecordedCalls(const MemoryGl &gl) { return std::vector<
 
 TEST(MemoryGl, RecordsTheCallSequenceOfADraw) {
   MemoryGl gl;
-  EXPECT_EQ(GlCap.maxSamples, 8);
+  EXPECT_EQ(GlDev.caps.maxSamples, 8);
   const float vertices[3][2] = {{0, 0}, {1, 0}, {0, 1}};
   GlBuffer buffer;
   ASSERT_TRUE(buffer.create(GPU_BUFFER_VERTEX, sizeof(vertices), vertices));

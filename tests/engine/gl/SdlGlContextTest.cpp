@@ -10,6 +10,7 @@
 
 #include "application/SdlStart.h"
 #include "gl/GlCalls.h"
+#include "gl/GlDevice.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlContext.h"
 #include "gl/GlStart.h"
@@ -36,12 +37,12 @@ TEST(SdlGlContext, WindowContextStartsAndPresents) {
   }
   GlStart(context);
   GlErrorHook previous = GlErrorHookSet(SdlGlErrorFails);
-  EXPECT_TRUE(GlCap.major > 3 || (GlCap.major == 3 && GlCap.minor >= 3));
+  EXPECT_TRUE(GlDev.caps.major > 3 || (GlDev.caps.major == 3 && GlDev.caps.minor >= 3));
   Int w = 0, h = 0;
   context.drawableSize(w, h);
   EXPECT_EQ(w, 16);
   EXPECT_EQ(h, 8);
-  GlFramebuffers.bind(GL_FRAMEBUFFER, 0);
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, 0);
   Gl->ClearColor(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1);
   Gl->Clear(GL_COLOR_BUFFER_BIT);
   std::vector<Byte> pixel(4);
@@ -101,12 +102,12 @@ void SharedContextOnAWorker() {
   if (current) {  // read on the window's context, still current here
     UInt framebuffer = 0;
     Gl->GenFramebuffers(1, &framebuffer);
-    GlFramebuffers.bind(GL_FRAMEBUFFER, framebuffer);
+    GlDev.framebuffers.bind(GL_FRAMEBUFFER, framebuffer);
     Gl->FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     std::vector<Byte> pixel(4);
     Gl->ReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
     EXPECT_EQ(pixel, std::vector<Byte>({10, 20, 30, 40}));
-    GlFramebuffers.bind(GL_FRAMEBUFFER, 0);
+    GlDev.framebuffers.bind(GL_FRAMEBUFFER, 0);
     Gl->DeleteFramebuffers(1, &framebuffer);
     Gl->DeleteTextures(1, &texture);
   }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "gl/GlDevice.h"
 #include "gl/GlStart.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
@@ -97,7 +98,7 @@ Int SfsQuarters(const Color &c, const Color &g, const Color &b, Int tolerance) {
 }
 
 TEST_F(SkyFogSamplesGl, EdgePixelsMixGeometryAndBackgroundPerSample) {
-  if (GlCap.maxSamples < 4) GTEST_SKIP() << "no 4-sample targets";
+  if (GlDev.caps.maxSamples < 4) GTEST_SKIP() << "no 4-sample targets";
   ASSERT_TRUE(MainShader.skyA[0][0][0][1] && MainShader.skyA[0][0][0][2] && MainShader.fogN && MainShader.fogM);
   struct Case {
     Flt frac;

@@ -11,6 +11,7 @@
 
 #include "MaterialTechList.h"
 #include "gl/GlCalls.h"
+#include "gl/GlDevice.h"
 #include "graphics/Display.h"
 #include "graphics/MulAddSigned.h"
 #include "graphics/ObjectMatrices.h"
@@ -190,7 +191,7 @@ TEST_F(MaterialShadersGl, DeferredWritesAlbedoEncodedNormalAndVelocity) {
   set.color[0] = images_.attachment(*target_);
   set.color[1] = images_.attachment(*normal);
   set.color[2] = images_.attachment(*velocity);
-  GlFramebuffers.bind(GL_FRAMEBUFFER, GlFramebuffers.get(set));
+  GlDev.framebuffers.bind(GL_FRAMEBUFFER, GlDev.framebuffers.get(set));
   Gl->Clear(GL_COLOR_BUFFER_BIT);
   material_.glow = 0.25f;
   material_.specular = 0.5f;
