@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "services/ProcessCalls.h"
 #include "services/ErrorExit.h"
-#include "services/Time.h"
 #include "gl/GlCalls.h"
 #include "gl/GlDevice.h"
 #include "gl/GlRenderStates.h"
@@ -15,9 +13,8 @@
 #include "gl/GlThreadCheck.h"
 #include "gl/GlUploads.h"
 #include "graphics/Display.h"
+#include "graphics/DisplayDeviceCalls.h"
 #include "graphics/GpuDraw.h"
-#include "graphics/Renderer.h"
-#include "graphics/VtxInd.h"
 #include "string/Str.h"
 
 namespace XN {
@@ -26,7 +23,7 @@ constexpr ULong FinishTimeoutNs = 10'000'000'000ULL;
 constexpr Int WorkerContexts = 2;
 
 void SaveDesktopGamma(Display &d) {
-  SDL_Window *window = ProcessServices.used().window();
+  SDL_Window *window = DeviceCalls.used().window();
   if (!window || SDL_GetWindowGammaRamp(window, d.desktopRamp[0], d.desktopRamp[1], d.desktopRamp[2]) != 0)
     for (Int c = 0; c < 3; c++)
       for (Int i = 0; i < 256; i++) d.desktopRamp[c][i] = UShort(i * 65535 / 255);
@@ -50,10 +47,15 @@ UInt GlDisplay::prepareWindow() {
 Bool GlDisplay::backBufferCreate(Int w, Int h) {
   backBufferDel();
   w = std::max(w, 1), h = std::max(h, 1);
-  images_.setBackBuffer(w, h, IMAGE_R8G8B8A8);  // null when the size is beyond the context
-  if (!Renderer.mainColorWrap()) return false;
   GlAttachments set;
-  set.color[0] = images_.attachment(*Renderer.mainColor.hw());
+  {
+    SyncLocker locker(D.lock);
+    images_.setBackBuffer(w, h, IMAGE_R8G8B8A8);  // none when the size is beyond the context
+    ImageHw *back = images_.backBuffer();
+    if (!back) return false;
+    set.color[0] = images_.attachment(*back);
+    images_.release(back);
+  }
   framebuffer_ = set.color[0].texture ? GlDev.framebuffers.get(set) : 0;
   if (!framebuffer_) {
     backBufferDel();
@@ -64,7 +66,6 @@ Bool GlDisplay::backBufferCreate(Int w, Int h) {
 }
 
 void GlDisplay::backBufferDel() {
-  Renderer.mainColorRelease();
   images_.setBackBuffer(0, 0, IMAGE_NONE);
   GlDeleteQueued();  // its texture and the framebuffers holding it
   framebuffer_ = 0;
@@ -85,7 +86,7 @@ void GlDisplay::caps(Display &d) {
   d.samples = d.samplesSupported(d.samples);
 }
 
-// After creation and every reset (the renderer's targets made and bound by Renderer.rtCreate):
+// After creation and every reset (the targets around the back buffer made and bound):
 // the gamma in use again, the viewport (the whole back buffer after creation, the one cached
 // before a reset), the whole render state, the sizes.
 void GlDisplay::after(Display &d, const RectI &viewport) {
@@ -101,7 +102,7 @@ Bool GlDisplay::create(Display &d) {
   display_ = &d;
   context_ = given_;
   if (!context_) {
-    if (!window_context_.create(ProcessServices.used().window())) ErrorExit(GlVersionErrorText() + "\n" + static_cast<CChar8 *>(window_context_.error()));
+    if (!window_context_.create(DeviceCalls.used().window())) ErrorExit(GlVersionErrorText() + "\n" + static_cast<CChar8 *>(window_context_.error()));
     context_ = &window_context_;
   }
   GlStart(*context_);
@@ -123,7 +124,7 @@ Bool GlDisplay::create(Display &d) {
     return false;
   }
   context_->swapInterval(d.sync ? 1 : 0);
-  if (!Renderer.rtCreate()) ErrorExit("Can't create Render Targets.");
+  if (!DeviceCalls.used().targetsCreate()) ErrorExit("Can't create Render Targets.");
   previous_shaders_ = ShaderDeviceInstalled() ? &ShaderDev() : nullptr;
   shaders_ = std::make_unique<GlShaderDevice>(images_);
   ShaderDeviceUse(shaders_.get());
@@ -140,7 +141,7 @@ void GlDisplay::del(Display &d) {
   if (!context_) return;
   if (d.gammaInUse) d.gammaSet(0);  // the desktop's ramp again
   d.inScene = false;
-  Renderer.rtDel();
+  DeviceCalls.used().targetsDelete();
   GpuDrawDel();
   if (shaders_) {
     ShaderDeviceUse(previous_shaders_);
@@ -170,7 +171,7 @@ Int GlDisplay::mode(Display &d, Int w, Int h, Int full) {
   d.windowW = w, d.windowH = h, d.fullScreen = full != 0;
   if (!d.presentParams()) return RESET_DEVICE_NOT_CREATED;
   if (d.windowW == old_w && d.windowH == old_h && d.fullScreen == old_full) return RESET_OK;
-  SDL_Window *window = ProcessServices.used().window();
+  SDL_Window *window = DeviceCalls.used().window();
   if (window && context_ == &window_context_) {
     if (d.fullScreen) {
       SDL_DisplayMode m;
@@ -222,23 +223,23 @@ Int GlDisplay::reset() {
   Bool was_in_scene = d.inScene;
   const RectI viewport = d.viewport;
   d.inScene = false;
-  Renderer.rtDel();
-  VtxInd::lost();
+  DeviceCalls.used().targetsDelete();
+  DeviceCalls.used().buffersLost();
   fence_.del();
   if (d.lost && !d.lost()) return RESET_CUSTOM_LOST_FAILED;
-  Bool ok = !ProcessServices.used().flagged(APP_FULL_SCREEN_WINDOW) || d.changeScreenMode(ProcessServices.used().active());
+  Bool ok = DeviceCalls.used().screenModeRestore(d);
   if (context_ == &window_context_) window_context_.drawableSize(d.windowW, d.windowH);
   ok = ok && backBufferCreate(d.windowW, d.windowH);
   if (ok) context_->swapInterval(d.sync ? 1 : 0);
   caps(d);
   if (!ok) return RESET_DEVICE_RESET_FAILED;
-  if (!Renderer.rtCreate()) return RESET_RENDER_TARGET_FAILED;
-  VtxInd::createBuffer();
+  if (!DeviceCalls.used().targetsCreate()) return RESET_RENDER_TARGET_FAILED;
+  DeviceCalls.used().buffersRestore();
   after(d, viewport);
   d.inScene = true;
   d.clearRenderTargetPool(1);
   d.inScene = was_in_scene;
-  Time.skipUpdate(2);
+  DeviceCalls.used().resetDone();
   if (d.resetCallback && !d.resetCallback()) return RESET_CUSTOM_RESET_FAILED;
   return RESET_OK;
 }
@@ -252,11 +253,12 @@ void GlDisplay::finish() {
 
 void GlDisplay::clearRenderTargetPool(Flt grey) {
   XN_GL_MAIN_THREAD();
-  ClearRenderTargetPool(grey);
+  DeviceCalls.used().targetPoolClear(grey);
 }
 
 Bool GlDisplay::gammaRampSet(const UShort (&ramp)[3][256]) {
   XN_GL_MAIN_THREAD();
-  return ProcessServices.used().window() && SDL_SetWindowGammaRamp(ProcessServices.used().window(), ramp[0], ramp[1], ramp[2]) == 0;
+  SDL_Window *window = DeviceCalls.used().window();
+  return window && SDL_SetWindowGammaRamp(window, ramp[0], ramp[1], ramp[2]) == 0;
 }
 }  // namespace XN

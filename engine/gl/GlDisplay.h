@@ -1,42 +1,23 @@
 #pragma once
-// GlDisplay: the display driver on the GL layer, installed with D.use. create makes a GL context
-// on the application's main window (SdlGlContext; or draws on a context given with useContext,
-// such as an EGL surfaceless one in tests), starts GL on it (GlStart: an unusable context stops
-// the program), fills D's device facts from GlDev.caps (adapter name = GL_RENDERER, shader model
-// SM_GL, texture size, draw buffers, anisotropy and multisample limits; no power-of-two needs;
-// render targets may differ in bit depth and blend together), lists the desktop modes, saves the
-// desktop gamma ramp (the identity ramp when SDL cannot read it), makes the back buffer and puts
-// GlRenderStates behind D's render-state cache, whose whole state it then issues.
+// GlDisplay: the display driver on OpenGL (graphics/DisplayDriver.h), installed with D.use.
 //
-// Images: create installs the driver's GL image device (GlImageDevice) in place of the one
-// installed before, which del puts back. Back buffer: a render target of that device (R8G8B8A8,
-// no depth: the main depth is a render target) at the client size, wrapped as Renderer.mainColor
-// (Renderer.mainColorWrap; Renderer.rtCreate binds it with the main depth); the viewport becomes
-// the whole back buffer at creation and keeps its cached value across a reset.
-// flip blits it into the window's framebuffer turned upside down (GL counts window rows from
-// the bottom, the device's from the top), keeps the bound targets and swaps, waiting for the
-// screen's refresh when D.sync is set; a context without a window only swaps. finish waits on a fence. reset is the re-creation sequence of a mode, size,
-// sync or sample change: the back buffer is made again at the new size and the whole state
-// issued again; GL loses no device, so there is no retry while in the background. Mode changes
-// go to the window through SDL (size, full-screen display mode).
+// create starts GL (GlStart: an unusable context stops the program) on a context of the main
+// window, or on the one given with useContext; fills D's device facts from GlDev.caps; installs
+// its image and shader devices in place of the ones before, which del puts back; makes the back
+// buffer, an R8G8B8A8 render target of the client size, and issues the render-state cache's
+// whole state. flip blits the back buffer into the window, turned upside down (GL counts window
+// rows from the bottom), presents and ends the device's frame record (GlDevice.h). reset makes
+// the back buffer again at the new size and issues the state again (GL loses no device); mode
+// changes the window through SDL, then resets.
 //
-// Shaders: create installs a GL shader device (GlShaderDevice, its textures through the
-// driver's GL image device) in place of the one installed before, which del puts back; so D
-// loads the main shader after create (runsShaders).
+// What it needs of the engine around it (the window, the application's screen mode, the targets
+// around the back buffer, immediate drawing's buffer, the frame clock) it asks through the
+// installed DisplayDeviceCalls (graphics/DisplayDeviceCalls.h), and nothing else.
 //
-// The renderer's targets (Renderer.rtCreate / rtDel) are made and released around the device;
-// clearRenderTargetPool fills its luminance targets. Seams: the immediate drawing layer's dynamic
-// buffer is made again after a reset (D makes and deletes the layer, the main shader and the colour
-// palette itself, and writes the effect settings); the GUI comes with its own layer.
+// Worker spans (ThreadBeginGpuUse) borrow contexts that share the device's (GlWorkerContexts),
+// made at the first present after a worker asked for one.
 //
-// Worker spans (ThreadBeginGpuUse): two contexts sharing the device's (GlWorkerContexts), lent
-// to worker threads for their spans so that their textures upload on them. They cost nothing
-// until a worker asks: the first present after a worker's span found none makes them (that span
-// and the ones before leave their uploads to the main thread, as they do where no context can be
-// shared or made current on a worker). del deletes them (one still lent, its borrower's end).
-//
-// Main thread only (GL's thread), but the worker span calls; mode, reset and gamma changes hold
-// D.lock.
+// Main thread only (GL's thread), but the worker span calls; reset, and so mode, holds D.lock.
 #include <memory>
 
 #include "gl/GlFence.h"
@@ -71,7 +52,7 @@ class GlDisplay : public DisplayDriver {
   Int reset() override;
   void finish() override;
   Bool gammaRampSet(const UShort (&ramp)[3][256]) override;
-  // The renderer's luminance targets (ClearRenderTargetPool).
+  // The pooled targets, through DisplayDeviceCalls::targetPoolClear.
   void clearRenderTargetPool(Flt grey) override;
   Bool threadBeginGpuUse() override { return workers_.begin(); }
   void threadEndGpuUse() override { workers_.end(); }

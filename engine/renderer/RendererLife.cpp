@@ -1,9 +1,14 @@
 // The renderer's creation with the display and its deletion, the calls the application's frame
 // makes into it (RendererCalls' own steps), and the engine's answers to what the display and
-// immediate drawing ask of the shaders and materials (ShadingCalls.h), installed here because
-// the display's creation links this unit into every program that has a display.
+// immediate drawing ask of the shaders and materials (ShadingCalls.h) and to what the display's
+// device asks of the engine (DisplayDeviceCalls.h), installed here because the display's
+// creation links this unit into every program that has a display.
 #include "services/Log.h"
+#include "services/ProcessCalls.h"
+#include "services/Time.h"
 #include "renderer/Clouds.h"
+#include "graphics/Display.h"
+#include "graphics/DisplayDeviceCalls.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShadingCalls.h"
 #include "renderer/RendererPartsEngine.h"
@@ -11,6 +16,7 @@
 #include "renderer/Sun.h"
 #include "renderer/VolumeMeshes.h"
 #include "graphics/VtxDecl.h"
+#include "graphics/VtxInd.h"
 #include "mesh/Fur.h"
 #include "mesh/DefaultShader.h"
 #include "mesh/Material.h"
@@ -31,9 +37,29 @@ struct EngineShadingCalls final : ShadingCalls {
   }
 };
 constinit EngineShadingCalls EngineShading;
-struct ShadingInstall {
-  ShadingInstall() { Shading.use(&EngineShading); }
-} InstallShading;
+
+// The window and the application's screen mode come from the process calls; the targets are the
+// renderer's, the buffer immediate drawing's.
+struct EngineDisplayDeviceCalls final : DisplayDeviceCalls {
+  SDL_Window *window() override { return ProcessServices.used().window(); }
+  Bool screenModeRestore(Display &d) override {
+    return !ProcessServices.used().flagged(APP_FULL_SCREEN_WINDOW) || d.changeScreenMode(ProcessServices.used().active());
+  }
+  Bool targetsCreate() override { return Renderer.rtCreate(); }
+  void targetsDelete() override { Renderer.rtDel(); }
+  void targetPoolClear(Flt grey) override { ClearRenderTargetPool(grey); }
+  void buffersLost() override { VtxInd::lost(); }
+  void buffersRestore() override { VtxInd::createBuffer(); }
+  void resetDone() override { Time.skipUpdate(2); }
+};
+constinit EngineDisplayDeviceCalls EngineDisplayDevice;
+
+struct EngineCallsInstall {
+  EngineCallsInstall() {
+    Shading.use(&EngineShading);
+    DeviceCalls.use(&EngineDisplayDevice);
+  }
+} InstallEngineCalls;
 }  // namespace
 
 void RendererCalls::update() { Renderer.timingUpdate(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "gl/GlDisplay.h"
 #include "gl/GlStart.h"
 #include "graphics/Display.h"
+#include "graphics/DisplayDeviceCalls.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShaderDevice.h"
 #include "image/ImageDevice.h"
@@ -172,6 +174,40 @@ TEST_F(GlDisplayTest, ResetAndModeChangesKeepEveryCachedState) {
   EXPECT_EQ(d_.reset(), RESET_CUSTOM_RESET_FAILED);
   d_.resetCallback = nullptr;
   EXPECT_FALSE(d_.resetting);
+}
+
+namespace {
+// Notes each call the device makes into the engine, then gives the engine's answer.
+struct NotedDeviceCalls final : DisplayDeviceCalls {
+  DisplayDeviceCalls &engine = DeviceCalls.used();
+  std::vector<std::string> noted;
+  SDL_Window *window() override { return noted.push_back("window"), engine.window(); }
+  Bool screenModeRestore(Display &d) override { return noted.push_back("screenModeRestore"), engine.screenModeRestore(d); }
+  Bool targetsCreate() override { return noted.push_back("targetsCreate"), engine.targetsCreate(); }
+  void targetsDelete() override { noted.push_back("targetsDelete"), engine.targetsDelete(); }
+  void targetPoolClear(Flt grey) override { noted.push_back("targetPoolClear"), engine.targetPoolClear(grey); }
+  void buffersLost() override { noted.push_back("buffersLost"), engine.buffersLost(); }
+  void buffersRestore() override { noted.push_back("buffersRestore"), engine.buffersRestore(); }
+  void resetDone() override { noted.push_back("resetDone"), engine.resetDone(); }
+};
+}  // namespace
+
+// What the device needs of the engine it asks through the installed calls, in the order a reset
+// and a deletion need it: the targets go before the back buffer is made again and come after,
+// the immediate buffer around them, the clock told last.
+TEST_F(GlDisplayTest, ResetAndDeletionAskTheEngineThroughTheInstalledCalls) {
+  NotedDeviceCalls calls;
+  DeviceCalls.use(&calls);
+  EXPECT_EQ(d_.reset(), RESET_OK);
+  EXPECT_EQ(calls.noted, std::vector<std::string>({"targetsDelete", "buffersLost", "screenModeRestore", "targetsCreate",
+                                                  "buffersRestore", "targetPoolClear", "resetDone"}));
+  EXPECT_EQ(Renderer.curColor[0], &Renderer.mainColor);  // the engine's answers made the targets again
+  calls.noted.clear();
+  d_.del();
+  DeviceCalls.use(&calls.engine);
+  EXPECT_EQ(calls.noted, std::vector<std::string>({"targetsDelete"}));
+  EXPECT_FALSE(Renderer.mainColor.hasSurface());
+  ASSERT_TRUE(d_.create());  // for the fixture's end
 }
 
 // On an SDL window under an X server (Xvfb): a marker at the top of the back buffer is at the
