@@ -7,8 +7,10 @@
 // directional light into a 640 x 360 colour and depth target, finished too.
 // The argument is the render path: RT_SIMPLE (goal: at least 0.7 of the plain loop's frames per
 // second) or the renderer's default (-1). Counters: tutorial_fps, plain_fps, ratio = tutorial /
-// plain, meshes (the area meshes drawn), covered (the plain loop's terrain pixels) and the
-// renderer's stage times per frame as "stage_ms_*" (stage 6 the sky pass).
+// plain, meshes (the area meshes drawn), covered (the plain loop's terrain pixels), the
+// renderer's stage times per frame as "stage_ms_*" (stage 6 the sky pass), and the GL device's
+// record of the last tutorial frame (GlDevice.h): its draws, primitives, and the state calls
+// the render-state cache issued and skipped ("frame_*").
 // Compare with --benchmark_repetitions=5 --benchmark_enable_random_interleaving.
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,7 @@
 #include "TutorialProgram.h"
 #include "gl/GlBuffer.h"
 #include "gl/GlCalls.h"
+#include "gl/GlDevice.h"
 #include "gl/GlFramebufferCache.h"
 #include "gl/GlImageDevice.h"
 #include "graphics/Camera.h"
@@ -108,8 +111,10 @@ void TutorialFrameAgainstPlainLoop(benchmark::State &state) {
   Renderer.timing(true);
   Dbl tutorial = 0, plain = 0;
   for (auto _ : state) {
+    GlDev.frameEnd();  // the plain loop's draws and the state reset are no tutorial frame's
     Dbl t = TfSeconds();
     Renderer(Tutorial::Main::Render);
+    GlDev.frameEnd();
     Gl->Finish();
     tutorial += TfSeconds() - t;
     t = TfSeconds();
@@ -124,6 +129,11 @@ void TutorialFrameAgainstPlainLoop(benchmark::State &state) {
   state.counters["ratio"] = plain / tutorial;
   state.counters["covered"] = XNBench::Covered(s.color);
   state.counters["meshes"] = Dbl(s.plain.vao.size());
+  const GlFrameRecord frame = GlDev.frame();
+  state.counters["frame_draws"] = Dbl(frame.draws);
+  state.counters["frame_primitives"] = Dbl(frame.primitives);
+  state.counters["frame_states_issued"] = Dbl(frame.statesIssued);
+  state.counters["frame_states_skipped"] = Dbl(frame.statesSkipped);
   for (RENDER_STAGE stage : {RS_PREPARE, RS_SOLID, RS_LIGHTS, RS_SKY, RS_BLEND, RS_POST_PROCESS})
     state.counters["stage_ms_" + std::to_string(stage)] = Renderer.stageTime[stage] * 1000 / n;
   Renderer.timing(false);
