@@ -1,6 +1,6 @@
-// Widget files over arbitrary bytes: the first byte picks the widget (its remainder by 6:
-// Button, Text, CheckBox, Progress, Slider, TextLine) and the version put after a valid GuiObj
-// block (every known version and one above). Names resolve to dummy elements of their caches, so any name loads. A widget
+// Widget files over arbitrary bytes: the first byte picks the widget (its remainder by 7:
+// Button, Text, CheckBox, Progress, Slider, TextLine, Window) and the version put after a valid
+// GuiObj block (every known version and one above). Names resolve to dummy elements of their caches, so any name loads. A widget
 // that loads saves to a file that loads back and saves the same bytes; one that does not load
 // is left deleted.
 #include <cstdint>
@@ -18,6 +18,7 @@
 #include "gui/Text.h"
 #include "gui/TextLine.h"
 #include "gui/TextStylePtr.h"
+#include "gui/Window.h"
 
 namespace {
 std::vector<uint8_t> Saved(const XN::GuiObj &obj) {
@@ -33,6 +34,8 @@ template <typename Widget> void Check(const std::vector<uint8_t> &stream) {
     if (w.type != XN::GO_NONE) std::abort();
     if constexpr (requires { w.text; })
       if (w.text.length()) std::abort();
+    if constexpr (requires { w.title; })
+      if (w.title.length()) std::abort();
     return;
   }
   const std::vector<uint8_t> saved = Saved(w);
@@ -53,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   SaveGuiObjBlock(block, true, false, Rect(Vec2(0, 0), Vec2(1, 1)), Str(u"tip"));
   std::vector<uint8_t> stream(block.memData(), block.memData() + block.size());
   // Each widget with its latest version.
-  static constexpr UInt Latest[] = {6, 5, 1, 4, 2, 6};
-  const Int kind = data[0] % 6;
-  stream.push_back(uint8_t(data[0] / 6 % (Latest[kind] + 2)));
+  static constexpr UInt Latest[] = {6, 5, 1, 4, 2, 6, 4};
+  const Int kind = data[0] % 7;
+  stream.push_back(uint8_t(data[0] / 7 % (Latest[kind] + 2)));
   stream.insert(stream.end(), data + 1, data + size);
   switch (kind) {
     case 0: Check<Button>(stream); break;
@@ -63,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case 2: Check<CheckBox>(stream); break;
     case 3: Check<Progress>(stream); break;
     case 4: Check<Slider>(stream); break;
-    default: Check<TextLine>(stream);
+    case 5: Check<TextLine>(stream); break;
+    default: Check<Window>(stream);
   }
   return 0;
 }

@@ -15,11 +15,7 @@ Desktop &Desktop::create() {
 }
 
 Desktop &Desktop::operator=(const Desktop &src) {
-  if (this == &src) return *this;
-  if (!src.type) {
-    del();
-    return *this;
-  }
+  if (!copyStarts(src)) return *this;
   list.del();
   copyFields(src);
   type = GO_DESKTOP;

@@ -5,7 +5,7 @@
 
 namespace XN {
 struct GuiKeyNumbers {
-  Byte enter, tab, left, right, up, down;
+  Byte enter, tab, left, right, up, down, escape, back;  // back: the browser's back key
 };
 // The running program's table.
 const GuiKeyNumbers &GuiKeys();

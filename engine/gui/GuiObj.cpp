@@ -113,6 +113,15 @@ GuiObj &GuiObj::operator=(const GuiObj &src) {
   return *this;
 }
 
+Bool GuiObj::copyStarts(const GuiObj &src) {
+  if (this == &src) return false;
+  if (!src.type) {
+    del();
+    return false;
+  }
+  return true;
+}
+
 void GuiObj::copyFields(const GuiObj &src) {
   user = src.user, visible = src.visible, disabled = src.disabled, base_level = src.base_level, desc = src.desc, rect = src.rect;
 }

@@ -6,8 +6,9 @@
 // (a desktop's children use screen coordinates). Objects are not owned by their parent: the
 // list holds plain pointers, and whoever owns an object deletes it, which takes it out of the
 // tree and drops every GUI focus pointer that referred to it or to anything under it.
-// Siblings are kept sorted by base_level (ascending; equal keys keep their order, a new one goes
-// after all siblings whose key is not greater); every move swaps neighbours of equal key only.
+// Siblings are kept sorted by base_level, then between two windows by their level (ascending;
+// equal keys keep their order, a new one goes after all siblings whose key is not greater);
+// every move swaps neighbours of equal key only.
 // GUI thread only.
 #include "base/Types.h"
 #include "geometry/Rect.h"
@@ -160,10 +161,16 @@ class GuiObj {
   Bool kbCatch() const;
   Bool tabCatch() const;
 
+ protected:
+  // Puts this object back in order among its siblings after its key changed.
+  void reSort();
+  // Where every widget's copy starts: false when nothing more is to be done, for a copy from
+  // itself or from an object not created (which deletes this one).
+  Bool copyStarts(const GuiObj &src);
+
  private:
   // This object's list and index among its siblings; false when it has none.
   Bool siblings(GuiObjChildren *&list, Int &index) const;
-  void reSort();
 };
 
 // Sibling ordering key comparison: <0, 0, >0.

@@ -1,6 +1,7 @@
 // The order of siblings: the key comparison, re-sorting after a key change and the moves. Each
 // move swaps neighbours only, and only over siblings its key allows, so the list stays sorted.
 #include "gui/GuiObj.h"
+#include "gui/Window.h"
 
 namespace XN {
 namespace {
@@ -18,7 +19,14 @@ Bool RectsTouch(const Rect &a, const Rect &b) {
 }
 }  // namespace
 
-Int CompareSiblingKey(const GuiObj &a, const GuiObj &b) { return Int(a.base_level) - Int(b.base_level); }
+// base_level, then between two windows their level.
+Int CompareSiblingKey(const GuiObj &a, const GuiObj &b) {
+  const Int by_base = Int(a.base_level) - Int(b.base_level);
+  if (by_base || a.type != GO_WINDOW || b.type != GO_WINDOW) return by_base;
+  const Window *wa = dynamic_cast<const Window *>(&a), *wb = dynamic_cast<const Window *>(&b);
+  if (!wa || !wb || wa->level == wb->level) return 0;
+  return wa->level < wb->level ? -1 : 1;
+}
 
 Bool GuiObj::siblings(GuiObjChildren *&list, Int &index) const {
   list = parent ? parent->children() : nullptr;

@@ -31,6 +31,7 @@ void MouseClass::create() {
   exclusive = ProcessServices.used().flagged(APP_EXCLUSIVE_MOUSE);
   device_ = true;
   detected = true;
+  freeze_asked_ = frozen_ = false;
 }
 
 void MouseClass::del() {
@@ -42,6 +43,7 @@ void MouseClass::del() {
   buttons_down_ = 0;
   counts_ = {0, 0};
   wheel_counts_ = 0;
+  warp_pending_ = false;
   if (icon_) SDL_FreeCursor(icon_);
   icon_ = nullptr;
   hasIcon = false;
@@ -84,6 +86,11 @@ void MouseClass::deviceMotion(const VecI2 &client_pixel, const VecI2 &relative) 
   client_pixel_ = client_pixel;
   pixel_known_ = true;
   inside_ = true;
+  // The motion a frozen cursor's warp back reports is no movement of the device.
+  if (warp_pending_ && client_pixel.x == warp_pixel_.x && client_pixel.y == warp_pixel_.y) {
+    warp_pending_ = false;
+    return;
+  }
   counts_.x += relative.x;
   counts_.y += relative.y;
 }
@@ -218,6 +225,7 @@ void MouseClass::update() {
     delta = windowPos - window_before;
   }
 
+  holdFrozen();
   deltaSmooth = {deltaHistory[0].update(deltaRaw.x), deltaHistory[1].update(deltaRaw.y)};
   Flt dt = Flt(Time.delta);
   velocity = {velocityAverage[0].updateDelta(delta.x, dt), velocityAverage[1].updateDelta(delta.y, dt)};
@@ -272,6 +280,23 @@ void MouseClass::setPos(const Vec2 &new_pos) {
   if (!window) return;
   VecI2 px = MouseScreenToPixel(new_pos, ClientSize(), ScreenHalf());
   SDL_WarpMouseInWindow(window, px.x, px.y);
+}
+
+void MouseClass::freeze() {
+  if (!freeze_asked_ && !frozen_) frozen_pos_ = pos;
+  freeze_asked_ = true;
+}
+
+void MouseClass::holdFrozen() {
+  frozen_ = freeze_asked_;
+  freeze_asked_ = false;
+  if (!frozen_) return;
+  delta = {0, 0};
+  if (pos.x == frozen_pos_.x && pos.y == frozen_pos_.y) return;
+  setPos(frozen_pos_);
+  windowPos = pos;
+  warp_pixel_ = pixel = client_pixel_ = MouseScreenToPixel(pos, ClientSize(), ScreenHalf());
+  warp_pending_ = true;
 }
 
 void MouseClass::eat(Int button) {

@@ -95,6 +95,12 @@ class MouseClass {
   void draw();
   void eat(Int button);
   void eatAll();
+  // Holds the cursor where it is through the next update: the position stays and its change is
+  // zero, while the device's relative motion (deltaRaw) still counts; the system cursor is
+  // warped back there (the warp's own motion event is not counted). Asked again every frame for
+  // as long as it should last.
+  void freeze();
+  Bool frozen() const { return frozen_; }
   void eatWheel() { wheel = 0; }
   void eatWheelH() { wheelH = 0; }
   void speed(Flt speed) { speedFactor = speed * 0.005f; }
@@ -128,8 +134,12 @@ class MouseClass {
   void pushNow(Byte button, Flt double_time);
   void systemCursor();
   void selection();
+  void holdFrozen();
 
   Bool device_ = false, inside_ = false, pixel_known_ = false, deferred_push_ = false;
+  Bool freeze_asked_ = false, frozen_ = false, warp_pending_ = false;
+  Vec2 frozen_pos_{0, 0};
+  VecI2 warp_pixel_{0, 0};
   VecI2 client_pixel_{0, 0}, counts_{0, 0};
   Flt wheel_counts_ = 0;
   Byte buttons_down_ = 0;

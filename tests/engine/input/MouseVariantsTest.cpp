@@ -307,3 +307,37 @@ TEST_F(MouseVariants, VisibleAppliesOnlyOnChange) {
   mouse.visible(true);
   EXPECT_EQ(mouse.cursorApplied, 2u);
 }
+
+// Frozen while asked every frame: the cursor stays where it was and its change is zero while the
+// device's relative motion counts; the warp back is no motion of the device; asked no more, the
+// cursor follows again.
+TEST_F(MouseVariants, FreezeHoldsTheCursorWhileMotionCounts) {
+  start();
+  motion(100, 100, 0, 0);
+  frame();
+  const Vec2 held = Ms.pos;
+  struct Look {
+    Vec2 pos, delta, raw;
+    bool frozen;
+  } seen{};
+  Seen = [&] {
+    seen = {Ms.pos, Ms.delta, Ms.deltaRaw, Ms.frozen()};
+    Ms.freeze();
+  };
+  frame();
+  motion(130, 100, 30, 0);
+  frame();
+  EXPECT_TRUE(seen.frozen);
+  EXPECT_EQ(seen.pos, held);
+  EXPECT_EQ(seen.delta, Vec2(0, 0));
+  EXPECT_GT(seen.raw.x, 0);
+  frame();
+  EXPECT_EQ(seen.pos, held);
+  EXPECT_EQ(seen.raw, Vec2(0, 0)) << "the warp back counts nothing";
+  Seen = nullptr;
+  frames(2);  // the last ask holds one more update
+  EXPECT_FALSE(Ms.frozen());
+  motion(150, 100, 50, 0);
+  frame();
+  EXPECT_GT(Ms.pos.x, held.x);
+}
