@@ -88,6 +88,8 @@ void GuiClass::create() {
 }
 
 void GuiClass::del() {
+  ended_boxes_.del();
+  msg_boxes_.del();
   desktops.del();
   calls.del();
   DrawTextRectBuffersFree();

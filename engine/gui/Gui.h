@@ -15,13 +15,17 @@
 // removes them from their caches with the panels and panel images only they held, so that none
 // outlives the device or the text styles and fonts the display deletes after it.
 //
-// Message-box requests (MsgBoxRequests.h) stay queued: nothing shows them yet.
+// Message boxes: any thread may ask for one (msgBox, through MsgBoxRequests.h's queue and its
+// lock); update turns the waiting requests into boxes, holding lock first, then the queue's. A
+// request equal to an open box (title, text and style) makes none. The by-id operations take
+// lock; id 0 names no box.
 //
 // skin may also be set by hand to a skin that is no element of the cache (tests): it is then
 // held without a reference. Main thread only, except that update and draw hold lock, so a
 // callback run inside them may call them again.
 #include "gui/Desktop.h"
 #include "gui/GuiSkinPtr.h"
+#include "gui/MsgBox.h"
 #include "image/ImagePtr.h"
 #include "memory/Memx.h"
 #include "platform/UID.h"
@@ -138,6 +142,24 @@ class GuiClass {
   Vec2 dragPos() const;
   void drawDrag() const;
 
+  // Asks for a message box; any thread. Equal requests waiting in the queue count once.
+  void msgBox(const Str &title, const Str &text, const TextStylePtr &style = TextStylePtr());
+  // The box with the id; for 0 or an unknown id a new empty box with that id.
+  MsgBox *getMsgBox(Int id);
+  // The last-created box with the id; null for 0 or none.
+  MsgBox *findMsgBox(Int id);
+  // As its "OK" button; fades it out; destroys it at once.
+  void closeMsgBox(Int id);
+  void fadeOutMsgBox(Int id);
+  void delMsgBox(Int id);
+  // Destroys a box the GUI keeps at once; nothing for any other.
+  void removeMsgBox(MsgBox &box);
+  // A kept box was hidden: it is destroyed after the desktops' update (and its own). forget drops
+  // it from that list when it goes first.
+  void endMsgBox(MsgBox &box);
+  void forgetMsgBox(MsgBox &box);
+  const Memx<MsgBox> &msgBoxes() const { return msg_boxes_; }
+
   // The default drawing callbacks.
   static void DrawKeyboardHighlight(GuiObj &obj, const Rect &screen_rect, GuiSkin *skin);
   static void DrawDescription(GuiObj &obj, const Vec2 &pos, CChar *text, Bool mouse);
@@ -150,6 +172,13 @@ class GuiClass {
   void endDrag();
   void startDrag(Touch *touch);
   void drawDescriptions();
+  void takeMsgBoxRequests();
+  void destroyEndedMsgBoxes();
+  MsgBox *lastMsgBox(Int id) const;
+
+  // Declared after the desktops, so destroyed before them.
+  Memc<MsgBox *> ended_boxes_;
+  Memx<MsgBox> msg_boxes_{4};
 };
 extern GuiClass GUI;
 }  // namespace XN

@@ -1,5 +1,6 @@
 // The GUI's frame: who gets the mouse, activation by clicks and touches, the Tab key, the
-// desktops' updates, the deferred calls, the descriptions' timing and drag and drop.
+// desktops' updates, the deferred calls, the end of hidden message boxes and the new ones asked
+// for, the descriptions' timing and drag and drop.
 #include "gui/Gui.h"
 #include "gui/GuiKeys.h"
 #include "input/Keyboard.h"
@@ -52,6 +53,8 @@ void GuiClass::update() {
   routePointers();
   for (Int i = 0; i < desktops.elms(); i++) desktops[i].update(GuiPC());
   calls.update();
+  destroyEndedMsgBoxes();
+  takeMsgBoxRequests();
   descriptions();
   if (dragging) updateDrag();
   update_time = Flt(Time.curTime() - start);
