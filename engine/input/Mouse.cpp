@@ -43,7 +43,6 @@ void MouseClass::del() {
   buttons_down_ = 0;
   counts_ = {0, 0};
   wheel_counts_ = 0;
-  warp_pending_ = false;
   if (icon_) SDL_FreeCursor(icon_);
   icon_ = nullptr;
   hasIcon = false;

@@ -5,6 +5,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "application/Application.h"
@@ -108,3 +110,32 @@ TEST_F(MouseX11, ExclusiveModeFollowsTheDeviceCounts) {
   Ms.clip(nullptr, 0);
 }
 
+
+// Frozen on a real server: the pointer moved by xdotool (the server's test device, as a user
+// moving the mouse) comes back to where it was frozen, the position never leaves it, and the
+// move counts as relative motion while the warp back does not.
+TEST_F(MouseX11, FreezeWarpsTheCursorBack) {
+  start();
+  if (IsSkipped()) return;
+  Ms.setPos({0, 0});
+  settle(10);
+  const Vec2 held = Ms.pos;
+  Vec2 raw{0, 0}, farthest{0, 0};
+  Seen = [&] {
+    raw += Ms.deltaRaw;
+    if (std::abs(Ms.pos.x - held.x) > std::abs(farthest.x)) farthest = Ms.pos - held;
+    Ms.freeze();
+  };
+  settle(2);
+  const VecI2 at = Ms.pixel;
+  if (std::system("xdotool mousemove_relative 40 0") != 0) GTEST_SKIP() << "no xdotool";
+  settle(30);
+  Seen = nullptr;
+  int x = 0, y = 0;
+  SDL_GetMouseState(&x, &y);
+  EXPECT_EQ(x, at.x);
+  EXPECT_EQ(y, at.y);
+  EXPECT_EQ(farthest, Vec2(0, 0)) << "the position never left";
+  EXPECT_GT(raw.x, 0) << "the move counted";
+  EXPECT_NEAR(raw.x, 40 * Ms.speedFactor, 1e-4f) << "the warp back did not";
+}
