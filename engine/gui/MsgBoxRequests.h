@@ -3,7 +3,7 @@
 // style); the GUI takes the waiting requests on its own thread and shows them. A request equal
 // to one already waiting (same title and text, compared case-sensitively, and the same style) is
 // not added again. The queue has its own lock, so a request never waits for the GUI's work.
-// Until the GUI is built nobody takes the requests: they wait in the queue.
+// GUI.update takes the waiting requests and shows them as message boxes.
 #include "memory/Memc.h"
 #include "string/Str.h"
 #include "thread/SyncLock.h"

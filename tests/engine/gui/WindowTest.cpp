@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "file/File.h"
 #include "gui/Desktop.h"
 #include "gui/Gui.h"
+#include "gui/GuiKeys.h"
 #include "gui/GuiSkin.h"
 #include "image/ImageMode.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "input/Touch.h"
 #include "services/Time.h"
 #include "support/ByteWriter.h"
 #include "support/GuiObjBlockBytes.h"
@@ -390,4 +394,62 @@ TEST_F(WindowTest, LongTitleIsCutBeforeTheButtons) {
     EXPECT_NEAR(sized.size.y, skin.window.text_size * 0.05f, 1e-6f);
   }
   w.skin = nullptr;
+}
+
+// Two touches holding the window pinch it: spreading apart widens it on both sides, moving
+// together moves it; one touch moves it.
+TEST_F(WindowTest, TouchesPinchAndMove) {
+  struct Case {
+    std::vector<std::pair<Vec2, Vec2>> touches;  // position, movement
+    Rect after;
+  };
+  const Case cases[] = {
+      {{{Vec2(-0.1f, 0), Vec2(-0.05f, 0)}, {Vec2(0.1f, 0), Vec2(0.05f, 0)}}, Rect(Vec2(-0.25f, -0.2f), Vec2(0.25f, 0.2f))},
+      {{{Vec2(-0.1f, 0), Vec2(0.05f, 0)}, {Vec2(0.1f, 0), Vec2(0.05f, 0)}}, Rect(Vec2(-0.15f, -0.2f), Vec2(0.25f, 0.2f))},
+      {{{Vec2(0, 0), Vec2(0.05f, 0.02f)}}, Rect(Vec2(-0.15f, -0.18f), Vec2(0.25f, 0.22f))},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.touches.size());
+    Window &w = place(0);
+    Touches.del();
+    for (const auto &[pos, delta] : c.touches) {
+      Touch &t = Touches.New();
+      t.state = 1;
+      t.guiObj = &w;
+      t.pos = pos;
+      t.delta = delta;
+    }
+    w.update(Screen());
+    ExpectWindowRect(w.rect, c.after);
+  }
+  Touches.del();
+}
+
+// Escape, the browser's back key or the middle button close the focus window whose close button
+// shows; with Control held, or the close button hidden, Escape leaves it.
+TEST_F(WindowTest, CloseKeysPushTheCloseButton) {
+  struct Case {
+    Byte key;
+    Bool ctrl, shown, closes;
+  };
+  const Case cases[] = {
+      {GuiKeys().escape, false, true, true},
+      {GuiKeys().back, false, true, true},
+      {GuiKeys().escape, true, true, false},
+      {GuiKeys().escape, false, false, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(int(c.key));
+    Window &w = place(0);
+    w.button[2].visible = c.shown;
+    w.activate();
+    Kb.keyState[c.key] = 2;
+    Kb.ctrl = c.ctrl;
+    w.updateCloseKeys(Screen());
+    EXPECT_EQ(Kb.keyState[c.key] == 0, c.closes) << "eaten";
+    Kb.keyState[c.key] = 0;
+    Kb.ctrl = false;
+    GUI.update();  // the button's press, then the queued hide
+    EXPECT_EQ(!w.visible, c.closes);
+  }
 }
