@@ -13,8 +13,10 @@
 #include "gui/Gui.h"
 #include "gui/GuiSkin.h"
 #include "gui/MsgBoxRequests.h"
+#include "gui/Desktop.h"
 #include "gui/TextSplit.h"
 #include "image/ImageMode.h"
+#include "input/Mouse.h"
 #include "services/Time.h"
 #include "support/MemoryDisplay.h"
 #include "support/TestFont.h"
@@ -194,4 +196,26 @@ TEST_F(MsgBoxTest, CloseButtonAndNoDesktop) {
   EXPECT_EQ(alone->parent, nullptr);
   GUI.desktop = desktop;
   EXPECT_EQ(GUI.objAt(Vec2(0, 0)), GUI.desktop);
+}
+
+// A modal dialog takes every click: outside it the test finds its text, and a press there fades
+// the dialog out; inside, the window's own hit.
+TEST_F(MsgBoxTest, ModalDialogTakesClicksOutside) {
+  Dialog d;
+  Str ok(u"OK");
+  d.create(u"Modal", u"text", Memp<Str>(ok));
+  *GUI.desktop += d;
+  const GuiPC screen = static_cast<Desktop *>(GUI.desktop)->context();
+  GuiObj *wheel = nullptr;
+  EXPECT_EQ(d.testModal(screen, Vec2(0.9f * D.w, 0.9f * D.h), wheel), &d.text);
+  EXPECT_EQ(d.testModal(screen, Vec2(0, 0), wheel), d.test(screen, Vec2(0, 0), wheel));
+  EXPECT_NE(d.testModal(screen, Vec2(0, 0), wheel), &d.text);
+  GUI.ms = &d.text;
+  Ms.buttonState[0] = 3;
+  d.updateModal(screen);
+  Ms.buttonState[0] = 0;
+  GUI.ms = nullptr;
+  EXPECT_EQ(d.fade_state, WIN_FADING_OUT);
+  d.hide();
+  EXPECT_EQ(d.testModal(screen, Vec2(0.9f * D.w, 0.9f * D.h), wheel), nullptr) << "hidden";
 }
