@@ -20,7 +20,7 @@ namespace {
 Rect Moved(const Rect &r, const Vec2 &by) { return Rect(r.min + by, r.max + by); }
 
 // While it lives, drawing goes into a temporary target of the bound target's size, cleared to
-// transparent over area; finish draws what it caught into the screen scaled about the area's
+// transparent over area (a clear clipped to it); finish draws what it caught into the screen scaled about the area's
 // centre, premultiplied by alpha, and gives the target back.
 class FadeTarget {
  public:
@@ -30,13 +30,12 @@ class FadeTarget {
     view_ = !Renderer.viewportFull;
     const VecI2 size = Renderer.resolution;
     if (size.x <= 0 || size.y <= 0 || !target_.find(size.x, size.y, RT_RGBA)) return;
-    D.clip(nullptr);
     Renderer.set(target_.data(), nullptr, nullptr, nullptr, nullptr, view_);
-    const Byte was = D.alpha(ALPHA_NONE);
     Rect clear = area;
     clear.extend(D.pixelToScreenSize(VecI2(1, 1)));
-    clear.draw(Color(0, 0, 0, 0), true);
-    D.alpha(was);
+    D.clip(&clear);
+    D.clearCol(Color(0, 0, 0, 0));
+    D.clip(nullptr);
   }
   void finish(const Rect &clip, Flt alpha, Flt scale) {
     if (!target_) return;
