@@ -112,6 +112,10 @@ TEST_F(GuiRunVariants, DescriptionAfterRest) {
     }
     return 0;
   };
+  // The mouse comes from elsewhere: a test before may have left it on A's place, and reaching
+  // an object without movement shows no description.
+  moveTo(onNothing());
+  frame();
   moveTo(onA());
   frame();
   EXPECT_EQ(GUI.desc_obj, &a);
@@ -119,7 +123,7 @@ TEST_F(GuiRunVariants, DescriptionAfterRest) {
     int n = restUntilShown();
     return n == 18 || n == 19;
   };
-  EXPECT_TRUE(restedFor03());
+  ASSERT_TRUE(restedFor03());
   EXPECT_EQ(shown[0], u"left");
 
   moveTo(onA() + Vec2(0.01f, 0));
