@@ -349,7 +349,7 @@ TEST_F(TutorialProgramThreaded, WorldFrames) {
   auto draws = [](auto &&step) {
     GlCounter counter;
     step();
-    return counter.calls(GL_FN_DrawArrays) + counter.calls(GL_FN_DrawElements) + counter.calls(GL_FN_DrawElementsBaseVertex);
+    return counter.draws();
   };
   const Long without = draws([] { frame(); });
   for (Bool expected : {true, false}) {

@@ -272,3 +272,4 @@ void main() {
 #include "Blur.glsl"
 #include "ScreenEffects.glsl"
 #include "Bloom.glsl"
+#include "PostProcess.glsl"
