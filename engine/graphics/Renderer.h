@@ -162,6 +162,10 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // pooled target merged afterwards (ALPHA_MERGE) for a narrower colour, with the coverage
   // reduced first ("CombineSSAlpha", "CombineSS") for a super-sampled one, else "Combine".
   void combineResult();
+  // Edge anti-aliasing of the colour buffer by hasAntiAliasing: FXAA in one pass; MLAA and SMAA
+  // find the edges, mark them in the stencil (64) and blend only the marked pixels. The result
+  // becomes the colour buffer.
+  void antiAlias();
   // The frame's post process: the effect passes in turn (PostChain.h), each from the colour
   // buffer into a pooled target, the last straight into the destination; the composition with
   // combine; then the result into the destination (copied, up-scaled, dithered or drawn) unless

@@ -273,3 +273,4 @@ void main() {
 #include "ScreenEffects.glsl"
 #include "Bloom.glsl"
 #include "PostProcess.glsl"
+#include "AntiAlias.glsl"
