@@ -11,7 +11,6 @@
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
 #include "math/ColorHSB.h"
-#include "AntiAliasImages.h"
 #include "EngineSkin.h"
 #include "FurImages.h"
 #include "GuiPictures.h"
@@ -68,7 +67,6 @@ Bool DataStepsWrite(const Str &data) {
       {TestModulesStep, "the tutorial's module file"},
       {TerrainTexturesStep, "the terrain textures"},
       {FurImagesStep, "the fur layer images"},
-      {AntiAliasImagesStep, "the anti-aliasing lookup images"},
       {PanelImagesStep, "the GUI's panel images"},
       {GuiPicturesStep, "the GUI's pictures"},
       {EngineSkinStep, "the GUI skin or its panels"},

@@ -272,5 +272,3 @@ void main() {
 #include "Blur.glsl"
 #include "ScreenEffects.glsl"
 #include "Bloom.glsl"
-#include "PostProcess.glsl"
-#include "AntiAlias.glsl"
