@@ -107,13 +107,16 @@ drag() {
 }
 # shot FILE PROBES...: the window saved; prints the probes' colours on one line.
 shot() { "$capture" "$window" "$@" | cut -d ' ' -f 2 | tr '\n' ' '; }
-# first_shot FILE PROBES...: as shot, once the program's first frame shows (the window is black
-# until then).
+# first_shot FILE PROBES...: as shot, with the mouse off the windows, once the program's frames
+# show (the window is black until then) and have settled: two shots in a row agree (a window
+# the mouse was over fades its highlight out).
 first_shot() {
-  local attempt colours
-  for attempt in $(seq 20); do
+  local attempt colours last=
+  away
+  for attempt in $(seq 40); do
     colours=$(shot "$@") || fail "the window was not captured"
-    [ "${colours%% *}" = 000000 ] || break
+    [ "${colours%% *}" = 000000 ] || [ "$colours" != "$last" ] || break
+    last=$colours
     sleep 0.25
   done
   echo "$colours"
