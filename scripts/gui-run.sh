@@ -1,83 +1,255 @@
 #!/usr/bin/env bash
-# Runs the GUI demo xn_gui_demo (tools/GuiDemo.cpp) under Xvfb as a person would, with the mouse
+# Runs the GUI demo xn_gui_demo (tools/GuiDemo*.cpp) under Xvfb as a person would, with the mouse
 # and keys of xdotool, and checks what it prints and shows. The run folder (a link of the
 # program and "Bin/Engine.pak" from the build), the X server and the xdotool steps are
-# scripts/xvfb-program.sh's. Cases:
-#   play    waits for the window "xn_gui_demo" and the buttons' places the program prints, then:
-#           clicks the Click button (exactly one line "button Click"), holds the Hold button down
-#           for 1.5 s (a line every frame: at least 5), clicks the Toggle button ("button Toggle
-#           on"), saves the window as OUT/gui-run.png (printed) and checks that the toggle, now
-#           pushed, shows otherwise than the Click button beside it, which it matched before; then
-#           Tab steps the keyboard focus from the toggle to the Press button and Return pushes it
-#           (one line "button Press"); Escape quits: status 0, no "Can't load", no leak report
-#   no-pak  no "Bin/Engine.pak": "Can't load pak" on standard error and in an error box, which
-#           Return closes; then status 255
+# scripts/xvfb-program.sh's. Every case but no-pak first waits for the window "xn_gui_demo" and
+# the places the program prints, and ends with Escape: status 0, no "Can't load", no leak report.
+# Cases:
+#   play     the window "Buttons": clicks the Click button (exactly one line "button Click"),
+#            holds the Hold button down for 1.5 s (a line every frame: at least 5), clicks the
+#            Toggle button ("button Toggle on"), saves the window as OUT/gui-run.png (printed) and
+#            checks that the toggle, now pushed, shows otherwise than the Click button beside it,
+#            which it matched before; then Tab steps the keyboard focus from the toggle to the
+#            Press button and Return pushes it (one line "button Press")
+#   windows  the window "Windows": its "Box" button and then its "Worker" button (asking from a
+#            worker thread) each bring a message box, whose OK ends it (OUT/gui-run-box.png shows
+#            the worker's); dragging the title bar moves the window by the mouse's distance (the
+#            printed place, and the saved OUT/gui-run-windows.png shows it there), dragging its
+#            right edge widens it by the mouse's distance with its left edge kept, and its close
+#            button hides it
+#   values   the window "Values": a click in the name field and typing "zażółć gęślą jaźń" gives
+#            that text; Home, Shift+End and Ctrl+C put it on the X clipboard (read back with
+#            xclip); the password field's Ctrl+C leaves the clipboard as it was; text put there
+#            with xclip pastes into the file field with Ctrl+V; the check boxes flip; dragging
+#            the slider past its right end gives 1 and shows the progress bar full
+#            (OUT/gui-run-values.png)
+#   no-pak   no "Bin/Engine.pak": "Can't load pak" on standard error and in an error box, which
+#            Return closes; then status 255
 #
 #   bash scripts/gui-run.sh CASE XN_GUI_DEMO XN_WINDOW_CAPTURE BUILD_FOLDER OUT_FOLDER
 #
-# Exit status 0 when the case holds, 1 when not, 77 (skipped) without xvfb-run or xdotool.
+# Exit status 0 when the case holds, 1 when not, 77 (skipped) without xvfb-run or xdotool (or
+# xclip or xmodmap for the case values).
 set -uo pipefail
 program=xn_gui_demo
+# xdotool turns the text it types into key symbols through the locale: in the C locale of a bare
+# system it stops at the first letter outside ASCII ("xdo_enter_text_window reported an error").
+export LC_ALL=C.UTF-8
 source "$(dirname "$0")/xvfb-program.sh"
-xvfb_start_run "play|no-pak" "$0" "$@"
-limit=60
+if [ "${1:-}" = values ]; then
+  for tool in xclip xmodmap; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "gui-run values: skipped: $tool is not installed"
+      exit 77
+    fi
+  done
+fi
+xvfb_start_run "play|windows|values|no-pak" "$0" "$@"
+limit=120
 xvfb_start_program "$limit"
-while alive && [ "$(grep -c '^place ' "$run/stdout")" -lt 4 ]; do sleep 0.2; done
-alive || fail "the program ended before it showed its buttons"
-# Each button's middle, and a probe of its panel away from the caption (an eighth in from the left).
-declare -A mid_x mid_y probe
-while read -r _ name x0 y0 x1 y1; do
-  mid_x[$name]=$(((x0 + x1) / 2)) mid_y[$name]=$(((y0 + y1) / 2))
-  probe[$name]="$((x0 + (x1 - x0) / 8)),${mid_y[$name]}"
-done < <(grep '^place ' "$run/stdout")
+# The places are printed once the first frame is drawn; "Worker" is the last of them.
+while alive && ! grep -q '^place Worker ' "$run/stdout"; do sleep 0.2; done
+alive || fail "the program ended before it showed its widgets"
+background=282C34  # the desktop's colour between the windows
 
+# place NAME: the latest place printed for NAME, "X0 Y0 X1 Y1".
+place() { grep "^place $1 " "$run/stdout" | tail -n 1 | cut -d ' ' -f 3-; }
+# middle NAME: its middle, "X Y"; probe NAME: a point of its panel away from a caption (an
+# eighth in from the left, half-way down), "X,Y".
+middle() { place "$1" | { read -r x0 y0 x1 y1 && echo "$(((x0 + x1) / 2)) $(((y0 + y1) / 2))"; }; }
+probe() { place "$1" | { read -r x0 y0 x1 y1 && echo "$((x0 + (x1 - x0) / 8)),$(((y0 + y1) / 2))"; }; }
 # lines TEXT: how many output lines are exactly TEXT.
 lines() { grep -cx "$1" "$run/stdout"; }
-# pointer NAME: the mouse over the named button, resting there for a few frames.
-pointer() {
-  xdotool mousemove --window "$window" "${mid_x[$1]}" "${mid_y[$1]}" && sleep 0.3
+# wait_line TEXT: waits up to 5 s for an output line that is exactly TEXT; fails without one.
+wait_line() {
+  local i
+  for i in $(seq 25); do
+    grep -qx "$1" "$run/stdout" && return 0
+    sleep 0.2
+  done
+  fail "no line \"$1\" (last lines: $(tail -n 5 "$run/stdout" | tr '\n' '|'))"
 }
-# press NAME [SECONDS]: button 1 down over the named button that long, then up; the mouse then
-# leaves it for empty space, so its hover highlight fades.
+# chord MODIFIER KEY: the key pushed while the modifier is held from a few frames before it to a
+# few after it, so that no frame, however slow, sees the key without the modifier.
+chord() { xdotool keydown "$1" && sleep 0.3 && push "$2" && xdotool keyup "$1" && sleep 0.3; }
+# whole_line LETTER: Home, Shift+End (the whole text line selected), then Ctrl with the letter.
+whole_line() {
+  push Home
+  chord shift End
+  chord ctrl "$1"
+}
+# clipboard_is TEXT: waits up to 5 s for the X clipboard to hold TEXT (its owner answers from
+# its next frame); false when it does not.
+clipboard_is() {
+  local i
+  for i in $(seq 25); do
+    [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# to X Y: the mouse there, resting for a few frames.
+to() { xdotool mousemove --window "$window" "$1" "$2" && sleep 0.3; }
+# away: the mouse off every widget, so hover highlights fade.
+away() { to 330 420 && sleep 0.2; }
+# press NAME [SECONDS]: button 1 down over the named object's middle that long, then up.
 press() {
-  pointer "$1"
+  to $(middle "$1")
   xdotool mousedown 1 && sleep "${2:-0.3}" && xdotool mouseup 1 && sleep 0.3
-  xdotool mousemove --window "$window" 20 460 && sleep 0.5
+  away
 }
-# shot FILE: the window saved; prints "TOGGLE CLICK", the colours of the two buttons' probes.
-shot() {
-  "$capture" "$window" "$1" "${probe[Toggle]}" "${probe[Click]}" | cut -d ' ' -f 2 | tr '\n' ' '
+# drag X0 Y0 X1 Y1: button 1 down at the first point, moved to the second in steps, then up.
+drag() {
+  local i
+  to "$1" "$2"
+  xdotool mousedown 1 && sleep 0.3
+  for i in 1 2 3 4; do
+    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 4)) $(($2 + ($4 - $2) * i / 4)) && sleep 0.2
+  done
+  sleep 0.3 && xdotool mouseup 1 && sleep 0.3
+}
+# shot FILE PROBES...: the window saved; prints the probes' colours on one line.
+shot() { "$capture" "$window" "$@" | cut -d ' ' -f 2 | tr '\n' ' '; }
+# first_shot FILE PROBES...: as shot, with the mouse off the windows, once the program's frames
+# show (the window is black until then) and have settled: two shots in a row agree (a window
+# the mouse was over fades its highlight out).
+first_shot() {
+  local attempt colours last=
+  away
+  for attempt in $(seq 40); do
+    colours=$(shot "$@") || fail "the window was not captured"
+    [ "${colours%% *}" = 000000 ] || [ "$colours" != "$last" ] || break
+    last=$colours
+    sleep 0.25
+  done
+  echo "$colours"
 }
 
-# The first frame on the screen (the window is black until the program's first frame shows).
-for attempt in $(seq 20); do
-  before=$(shot "$run/before.png") || fail "the window was not captured"
+play() {
+  local before toggle_before click_before after toggle_after click_after held png="$out/gui-run.png"
+  before=$(first_shot "$run/before.png" "$(probe Toggle)" "$(probe Click)")
   read -r toggle_before click_before <<<"$before"
-  [ "$click_before" = 000000 ] || break
-  sleep 0.25
-done
-[ "$toggle_before" = "$click_before" ] || fail "the Toggle and Click buttons differ before any click ($before)"
+  [ "$toggle_before" = "$click_before" ] || fail "the Toggle and Click buttons differ before any click ($before)"
 
-press Click
-[ "$(lines 'button Click')" -eq 1 ] || fail "a click gave $(lines 'button Click') lines \"button Click\", not 1"
-press Hold 1.5
-held=$(lines 'button Hold')
-[ "$held" -ge 5 ] || fail "holding the Hold button 1.5 s gave $held lines \"button Hold\", not a line every frame"
-echo "gui-run: $held lines \"button Hold\" in 1.5 s"
-press Toggle
-[ "$(lines 'button Toggle on')" -eq 1 ] || fail "no line \"button Toggle on\""
+  press Click
+  [ "$(lines 'button Click')" -eq 1 ] || fail "a click gave $(lines 'button Click') lines \"button Click\", not 1"
+  press Hold 1.5
+  held=$(lines 'button Hold')
+  [ "$held" -ge 5 ] || fail "holding the Hold button 1.5 s gave $held lines \"button Hold\", not a line every frame"
+  echo "gui-run: $held lines \"button Hold\" in 1.5 s"
+  press Toggle
+  [ "$(lines 'button Toggle on')" -eq 1 ] || fail "no line \"button Toggle on\""
 
-png="$out/gui-run.png"
-after=$(shot "$png") || fail "the window was not captured"
-read -r toggle_after click_after <<<"$after"
-[ "$click_after" = "$click_before" ] || fail "the Click button changed ($click_before to $click_after)"
-[ "$toggle_after" != "$click_after" ] || fail "the pushed Toggle shows as the Click button ($toggle_after)"
-echo "gui-run: screenshot $png (Toggle $toggle_after pushed, Click $click_after)"
+  after=$(shot "$png" "$(probe Toggle)" "$(probe Click)") || fail "the window was not captured"
+  read -r toggle_after click_after <<<"$after"
+  [ "$click_after" = "$click_before" ] || fail "the Click button changed ($click_before to $click_after)"
+  [ "$toggle_after" != "$click_after" ] || fail "the pushed Toggle shows as the Click button ($toggle_after)"
+  echo "gui-run: screenshot $png (Toggle $toggle_after pushed, Click $click_after)"
 
-push Tab
-push Return
-[ "$(lines 'button Press')" -eq 1 ] || fail "Tab then Return gave $(lines 'button Press') lines \"button Press\", not 1 (lines: $(grep '^button ' "$run/stdout" | uniq -c | tr -s ' \n' ' '))"
-[ "$(grep -c '^button ' "$run/stdout")" -eq $((held + 3)) ] || fail "other lines: $(grep '^button ' "$run/stdout" | sort | uniq -c)"
+  push Tab
+  push Return
+  [ "$(lines 'button Press')" -eq 1 ] || fail "Tab then Return gave $(lines 'button Press') lines \"button Press\", not 1 (lines: $(grep '^button ' "$run/stdout" | uniq -c | tr -s ' \n' ' '))"
+  [ "$(grep -c '^button ' "$run/stdout")" -eq $((held + 3)) ] || fail "other lines: $(grep '^button ' "$run/stdout" | sort | uniq -c)"
+}
 
+# message_box BUTTON TITLE [PNG]: BUTTON asks for the box TITLE; it shows (saved as PNG when
+# given) and its OK ends it.
+message_box() {
+  press "$1"
+  wait_line "button $1"
+  wait_line "box $2 shown"
+  sleep 0.3
+  [ -z "${3:-}" ] || shot "$3" >/dev/null || fail "the window was not captured"
+  press OK
+  wait_line "box $2 closed"
+  echo "gui-run: the message box \"$2\" asked by \"$1\" showed and OK ended it"
+}
+
+windows() {
+  local x0 y0 x1 y1 n0 m0 n1 m1 empty colours png="$out/gui-run-windows.png"
+  first_shot "$run/before.png" "$(probe Box)" >/dev/null
+  message_box Box Message
+  message_box Worker Worker "$out/gui-run-box.png"
+
+  read -r x0 y0 x1 y1 <<<"$(place Windows)"
+  # A point right of the window, inside where it is moved to.
+  empty="$((x1 + 40)),$((y0 + 100))"
+  colours=$(shot "$run/before-move.png" "$empty") || fail "the window was not captured"
+  [ "$colours" = "$background " ] || fail "the point $empty right of the window is not empty ($colours)"
+  drag $((x0 + 60)) $((y0 + 6)) $((x0 + 140)) $((y0 + 36))
+  read -r n0 m0 n1 m1 <<<"$(place Windows)"
+  [ "$n0 $m0 $n1 $m1" = "$((x0 + 80)) $((y0 + 30)) $((x1 + 80)) $((y1 + 30))" ] ||
+    fail "the window dragged by (80, 30) from $x0 $y0 $x1 $y1 is at $n0 $m0 $n1 $m1"
+  colours=$(shot "$png" "$empty") || fail "the window was not captured"
+  [ "$colours" != "$background " ] || fail "the moved window does not show at $empty"
+  echo "gui-run: the window dragged by its title bar to $n0 $m0 $n1 $m1 (saved $png)"
+
+  drag $((n1 - 1)) $(((m0 + m1) / 2)) $((n1 + 59)) $(((m0 + m1) / 2))
+  read -r x0 y0 x1 y1 <<<"$(place Windows)"
+  [ "$x0 $y0 $y1" = "$n0 $m0 $m1" ] || fail "widening moved the window: $n0 $m0 $n1 $m1 to $x0 $y0 $x1 $y1"
+  [ $((x1 - n1)) -ge 58 ] && [ $((x1 - n1)) -le 62 ] || fail "the right edge dragged by 60 moved by $((x1 - n1))"
+  echo "gui-run: the right edge dragged to $x1"
+
+  press Close
+  wait_line "place Windows hidden"
+}
+
+values() {
+  local text="zażółć gęślą jaźń" pasted="other name.txt" before after l0 r0 l1 r1 mixed0 mixed1 png="$out/gui-run-values.png"
+  local x0 y0 x1 y1 left right
+  # The progress bar's probes an eighth in from either end, away from its percentage.
+  read -r x0 y0 x1 y1 <<<"$(place Progress)"
+  left="$((x0 + (x1 - x0) / 8)),$(((y0 + y1) / 2))" right="$((x1 - (x1 - x0) / 8)),$(((y0 + y1) / 2))"
+  before=$(first_shot "$run/before.png" "$left" "$right" "$(probe Mixed)")
+  read -r l0 r0 mixed0 <<<"$before"
+  [ "$l0" = "$r0" ] || fail "the empty progress bar differs along its length ($before)"
+
+  # The Polish letters get keys of their own: xdotool would otherwise bind each to a spare key
+  # just for its stroke, and a program reading the stroke after the binding is undone gets none.
+  xmodmap -e "keycode 93 = aogonek Aogonek" -e "keycode 97 = cacute Cacute" -e "keycode 103 = eogonek Eogonek" \
+    -e "keycode 120 = lstroke Lstroke" -e "keycode 132 = nacute Nacute" -e "keycode 149 = oacute Oacute" \
+    -e "keycode 154 = sacute Sacute" -e "keycode 168 = zacute Zacute" -e "keycode 178 = zabovedot Zabovedot"
+  sleep 0.5
+  press Name
+  xdotool type --delay 120 "$text"
+  wait_line "name $text"
+  whole_line c
+  clipboard_is "$text" || fail "the clipboard holds \"$(xclip -o -selection clipboard)\", not the name"
+  echo "gui-run: typed and copied \"$text\""
+
+  press Password
+  xdotool type --delay 120 "secret"
+  wait_line "password 6"
+  whole_line c
+  clipboard_is "$text" || fail "copying the password changed the clipboard to \"$(xclip -o -selection clipboard)\""
+
+  # xclip holds the selection from a process of its own: read back until it has taken it.
+  printf %s "$pasted" | xclip -i -selection clipboard 2>/dev/null
+  clipboard_is "$pasted" || fail "xclip did not take the clipboard"
+  press File
+  whole_line v
+  wait_line "file $pasted"
+  echo "gui-run: pasted \"$pasted\" into the file field"
+
+  press Music
+  wait_line "check Music on"
+  press Mixed
+  wait_line "check Mixed off"
+
+  read -r x0 y0 x1 y1 <<<"$(place Volume)"
+  drag $((x0 + 5)) $(((y0 + y1) / 2)) $((x1 + 40)) $(((y0 + y1) / 2))
+  away
+  [ "$(grep '^slider ' "$run/stdout" | tail -n 1)" = "slider 1.00" ] || fail "the slider dragged past its end gives \"$(grep '^slider ' "$run/stdout" | tail -n 1)\""
+  after=$(shot "$png" "$left" "$right" "$(probe Mixed)") || fail "the window was not captured"
+  read -r l1 r1 mixed1 <<<"$after"
+  [ "$l1" = "$r1" ] && [ "$r1" != "$r0" ] || fail "the progress bar at 1 is not full: $l1 $r1, empty $l0 $r0"
+  [ "$mixed1" != "$mixed0" ] || fail "the three-state box shows as before ($mixed0)"
+  echo "gui-run: the slider at 1 fills the progress bar ($r0 to $r1; saved $png)"
+}
+
+case $case_name in
+  play | windows | values) "$case_name" ;;
+  *) fail "no case \"$case_name\"" ;;
+esac
 quit_program "$window"
 check_end "$limit" 0

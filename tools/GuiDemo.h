@@ -1,0 +1,33 @@
+#pragma once
+// What the GUI demo's parts share (tools/GuiDemo*.cpp): its output lines and the places of the
+// objects a script drives, each printed in window pixels when first drawn and again whenever
+// it moves or resizes:
+//   place NAME X0 Y0 X1 Y1   the object's rectangle (left, top, right, bottom)
+//   place NAME hidden        the object no longer shows
+#include "gui/GuiObj.h"
+
+namespace XN {
+class Window;
+
+// One output line, flushed at once (printf's format).
+void Say(const char *format, ...);
+// The line "button CAPTION" (with " on" or " off" for a toggle) of the Button user points to.
+void SayPushed(Ptr user);
+// Places name's object among those whose place is printed; the object outlives the demo's run.
+void Track(const char *name, const GuiObj &obj);
+// Prints the places that changed since the last call (all of them the first time).
+void SayPlaces();
+// A window at rect (screen coordinates) titled title, with room for its children.
+void MakeWindow(Window &window, const Str &title, const Rect &rect);
+
+// The group of windows: a movable, resizable window with its title-bar buttons and two
+// message-box buttons, a window of a higher level and a dialog laid out by autoSize.
+void CreateWindowGroup();
+void DeleteWindowGroup();
+// The form of value widgets: check boxes, a slider driving a progress bar and three text lines.
+void CreateValueForm();
+void DeleteValueForm();
+// The message boxes the GUI shows: "box TITLE shown" with the place "OK" of its button when one
+// appears, "box TITLE closed" when it ends.
+void SayMessageBoxes();
+}  // namespace XN
