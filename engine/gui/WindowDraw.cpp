@@ -1,5 +1,5 @@
 // The Window's drawing: the panel, the title, the children and the buttons, through a render
-// target while fading, and the resize cursor.
+// target while fading or with a ripple effect, and the resize cursor.
 #include "graphics/Display.h"
 #include "graphics/ImageRTPtr.h"
 #include "graphics/RenderStates.h"
@@ -11,6 +11,7 @@
 #include "gui/TextStyle.h"
 #include "gui/Window.h"
 #include "input/Mouse.h"
+#include "renderer/RippleFx.h"
 #include "services/ProcessCalls.h"
 
 #include <optional>
@@ -20,11 +21,12 @@ namespace {
 Rect Moved(const Rect &r, const Vec2 &by) { return Rect(r.min + by, r.max + by); }
 
 // While it lives, drawing goes into a temporary target of the bound target's size, cleared to
-// transparent over area (a clear clipped to it); finish draws what it caught into the screen scaled about the area's
-// centre, premultiplied by alpha, and gives the target back.
+// transparent over area (a clear clipped to it) or, for a ripple, whole; finish draws what it
+// caught into the screen, through the ripple or scaled about the area's centre and premultiplied
+// by alpha, and gives the target back.
 class FadeTarget {
  public:
-  explicit FadeTarget(const Rect &area) : area_(area) {
+  FadeTarget(const Rect &area, Bool whole) : area_(area) {
     for (Int i = 0; i < 4; i++) color_[i] = Renderer.curColor[i];
     depth_ = Renderer.curDepth;
     view_ = !Renderer.viewportFull;
@@ -33,9 +35,15 @@ class FadeTarget {
     Renderer.set(target_.data(), nullptr, nullptr, nullptr, nullptr, view_);
     Rect clear = area;
     clear.extend(D.pixelToScreenSize(VecI2(1, 1)));
-    D.clip(&clear);
+    D.clip(whole ? nullptr : &clear);
     D.clearCol(Color(0, 0, 0, 0));
     D.clip(nullptr);
+  }
+  void finish(const RippleFx &ripple) {
+    if (!target_) return;
+    Renderer.set(color_[0], color_[1], color_[2], color_[3], depth_, view_);
+    ripple.draw(*target_);
+    target_.clear();
   }
   void finish(const Rect &clip, Flt alpha, Flt scale) {
     if (!target_) return;
@@ -115,7 +123,7 @@ void Window::draw(const GuiPC &gpc) {
 
   D.clip(&gpc.clip);
   std::optional<FadeTarget> target;
-  if (fading) target.emplace(Moved(coverRect(), shift));
+  if (ripple || fading) target.emplace(Moved(coverRect(), shift), ripple != nullptr);
 
   if (const GuiSkin *s = drawSkin()) {
     const GuiSkin::Window &look = s->window;
@@ -138,7 +146,10 @@ void Window::draw(const GuiPC &gpc) {
   list.draw(inside);
   for (Button &b : button) b.draw(buttons);
 
-  if (target) target->finish(gpc.clip, draw_alpha, FadeZoom(fade));
+  if (target && ripple)
+    target->finish(*ripple);
+  else if (target)
+    target->finish(gpc.clip, draw_alpha, FadeZoom(fade));
   if (resize_edges && GUI.ms == this)
     if (const Image *cursor = ResizeCursor(resize_edges)) {
       const Vec2 half = D.pixelToScreenSize(VecI2(cursor->size().x, cursor->size().y)) * 0.5f;

@@ -1,6 +1,7 @@
 // Window pixels on llvmpipe with the built main shader (160 x 160 target, screen units are clip
 // coordinates): steady, the panel covers its rectangle; fading, the window lands at its alpha
-// (premultiplied) and zoomed about its centre, and what lay under it shows around it.
+// (premultiplied) and zoomed about its centre, and what lay under it shows around it; with a ripple
+// effect, the window is caught whole and drawn through it.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,6 +12,7 @@
 #include "gui/Panel.h"
 #include "gui/Window.h"
 #include "math/ColorConstants.h"
+#include "renderer/RippleFx.h"
 #include "support/RendererGlDisplay.h"
 
 using namespace XN;
@@ -21,6 +23,16 @@ constexpr Int Target = 160;
 class WindowGl : public XNTest::RendererGlDisplay {
  protected:
   WindowGl() : RendererGlDisplay(Target, Target) {}
+  void SetUp() override {
+    RendererGlDisplay::SetUp();
+    panel_.shadow_opacity = 0;
+    panel_.center_color = Color(255, 0, 0, 255);
+    panel_.border_color = Color(255, 0, 0, 255);
+    skin_.window.normal = &panel_;
+    window_.create();
+    window_.skinSet(&skin_);
+    window_.rectSet(Rect(Vec2(-0.5f, -0.5f), Vec2(0.5f, 0.5f)));  // pixels 40 to 119
+  }
   void TearDown() override {
     window_.del();
     skin_.window.normal.clear();
@@ -45,14 +57,6 @@ class WindowGl : public XNTest::RendererGlDisplay {
 }  // namespace
 
 TEST_F(WindowGl, FadingDrawsAtItsAlphaZoomedAboutTheCentre) {
-  panel_.shadow_opacity = 0;
-  panel_.center_color = Color(255, 0, 0, 255);
-  panel_.border_color = Color(255, 0, 0, 255);
-  skin_.window.normal = &panel_;
-  window_.create();
-  window_.skinSet(&skin_);
-  window_.rectSet(Rect(Vec2(-0.5f, -0.5f), Vec2(0.5f, 0.5f)));  // pixels 40 to 119
-
   const std::vector<Color> steady = drawn();
   EXPECT_EQ(at(steady, 80, 80), Color(255, 0, 0, 255));
   EXPECT_EQ(at(steady, 42, 42), Color(255, 0, 0, 255));
@@ -66,4 +70,25 @@ TEST_F(WindowGl, FadingDrawsAtItsAlphaZoomedAboutTheCentre) {
   EXPECT_NEAR(middle.b, 127, 3);
   EXPECT_EQ(at(fading, 41, 80), Color(0, 0, 255, 255)) << "outside the zoomed window";
   EXPECT_NEAR(at(fading, 46, 80).r, 128, 3) << "inside it";
+}
+
+TEST_F(WindowGl, RippleDrawsTheCaughtWindowThroughTheEffect) {
+  const std::vector<Color> steady = drawn();
+  RippleFx ripple;
+  ripple.step = 0;  // no shift, fully opaque: the window as drawn straight
+  window_.ripple = &ripple;
+  EXPECT_EQ(drawn(), steady);
+
+  ripple.step = 0.05f;  // shifted by up to 8 pixels: the edges move, the middle stays
+  const std::vector<Color> waved = drawn();
+  EXPECT_NE(waved, steady);
+  EXPECT_EQ(at(waved, 80, 80), Color(255, 0, 0, 255));
+  EXPECT_EQ(at(waved, 10, 10), Color(0, 0, 255, 255));
+
+  ripple.step = 0;
+  ripple.alphaAdd = 0.5f;  // half transparent over the blue
+  const Color middle = at(drawn(), 80, 80);
+  EXPECT_NEAR(middle.r, 128, 3);
+  EXPECT_NEAR(middle.b, 127, 3);
+  window_.ripple = nullptr;
 }
