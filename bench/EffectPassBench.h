@@ -274,8 +274,7 @@ void Paired(benchmark::State &state, const std::function<void()> &ours, std::ini
   {
     GlCounter counter;
     auto count = [&](const char *side) {
-      const Long draws = counter.calls(GL_FN_DrawArrays) + counter.calls(GL_FN_DrawElements) + counter.calls(GL_FN_DrawElementsBaseVertex) +
-                         counter.calls(GL_FN_DrawRangeElements);
+      const Long draws = counter.draws();
       const Long clears = counter.calls(GL_FN_Clear) + counter.calls(GL_FN_ClearBufferfv) + counter.calls(GL_FN_ClearBufferiv) +
                           counter.calls(GL_FN_ClearBufferfi);
       state.counters[std::string("draws_") + side] = Dbl(draws);

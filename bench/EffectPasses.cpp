@@ -21,6 +21,12 @@
 // - AmbientOcclusionPaired: the normals and the depth copied down to half size, the term drawn
 //   into a cleared "ONE" target, and blurred over 3 x 3 by depth into another (stages reduce,
 //   occlusion, blur).
+// - ChainPaired/1: the frame's anti-aliasing by FXAA and its post process with the display's
+//   defaults (bloom) drawn straight into the destination, against one FXAA pass of the same taps
+//   (the pixel and its eight neighbours, the edge's ends searched in up to six growing steps each
+//   way, the blended tap) into a target of the "RGBA" type, then the bloom's stages from it
+//   (stages fxaa, reduce, blur, compose). ChainPaired/2 runs MLAA in the renderer's place
+//   (against the same hand loop), so that its ms_ours over FXAA's is MLAA's cost beside FXAA's.
 #include <cmath>
 #include <string>
 
@@ -78,13 +84,15 @@ struct BloomHand {
     reduce = s.pass("void main() {\n  vec4 c = texture(col, uv);\n  o = vec4(max(c.rgb * p.x - p.y, 0.0), 1.0);\n}\n");
     compose = s.pass("void main() {\n  vec4 c = texture(col, uv);\n  o = vec4((c.rgb * p.x + p.y) * p.z + texture(col1, uv).rgb, c.a);\n}\n");
   }
-  void run(EffectScene &s, StageClock &stage) const {
-    s.draw(*reduce, blur.pair[0], {&s.colourIn}, Vec(D.bloomScale(), D.bloomCut(), 0));
-    stage(0);
+  void run(EffectScene &s, StageClock &stage) const { from(s, s.colourIn, stage); }
+  // The stages from src, numbered on from first.
+  void from(EffectScene &s, const HandImage &src, StageClock &stage, Int first = 0) const {
+    s.draw(*reduce, blur.pair[0], {&src}, Vec(D.bloomScale(), D.bloomCut(), 0));
+    stage(first);
     blur.run(s, D.bloomBlurs());
-    stage(1);
-    s.draw(*compose, s.dest, {&s.colourIn, &blur.pair[0]}, Vec(1, 0, 1));
-    stage(2);
+    stage(first + 1);
+    s.draw(*compose, s.dest, {&src, &blur.pair[0]}, Vec(1, 0, 1));
+    stage(first + 2);
   }
 };
 
@@ -275,4 +283,67 @@ void AmbientOcclusionPaired(benchmark::State &state) {
   D.ambientMode(0);
 }
 BENCHMARK(AmbientOcclusionPaired)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct ChainHand {
+  HandImage smooth;
+  HandPass *fxaa;
+  BloomHand bloom;
+  explicit ChainHand(EffectScene &s) : bloom(s) {
+    smooth = s.target(EffectW, EffectH, RT_RGBA);
+    fxaa = s.pass(
+        "float L(vec2 t) { return dot(textureLod(col, t, 0.0).rgb, vec3(0.299, 0.587, 0.114)); }\n"
+        "void main() {\n  vec4 c = textureLod(col, uv, 0.0);\n  float m = L(uv), n = L(uv - vec2(0.0, pix.y)), s = L(uv + vec2(0.0, pix.y));\n"
+        "  float w = L(uv - vec2(pix.x, 0.0)), e = L(uv + vec2(pix.x, 0.0));\n"
+        "  float hi = max(m, max(max(n, s), max(w, e))), lo = min(m, min(min(n, s), min(w, e)));\n"
+        "  if (hi - lo < max(1.0 / 12.0, hi * 0.125)) { o = c; return; }\n"
+        "  float nw = L(uv - pix), ne = L(uv + vec2(pix.x, -pix.y)), sw = L(uv + vec2(-pix.x, pix.y)), se = L(uv + pix);\n"
+        "  float sub = clamp(abs((2.0 * (n + s + w + e) + nw + ne + sw + se) / 12.0 - m) / (hi - lo), 0.0, 1.0);\n"
+        "  sub = smoothstep(0.0, 1.0, sub);\n  sub = sub * sub * 0.75;\n"
+        "  bool h = abs(nw + sw - 2.0 * w) + 2.0 * abs(n + s - 2.0 * m) + abs(ne + se - 2.0 * e) >=\n"
+        "           abs(nw + ne - 2.0 * n) + 2.0 * abs(w + e - 2.0 * m) + abs(sw + se - 2.0 * s);\n"
+        "  float b0 = h ? n : w, a0 = h ? s : e, side = (abs(b0 - m) >= abs(a0 - m) ? -1.0 : 1.0) * (h ? pix.y : pix.x);\n"
+        "  float grad = 0.25 * max(abs(b0 - m), abs(a0 - m)), el = 0.5 * (m + (side < 0.0 ? b0 : a0));\n"
+        "  vec2 along = h ? vec2(pix.x, 0.0) : vec2(0.0, pix.y), mid = uv + (h ? vec2(0.0, side) : vec2(side, 0.0)) * 0.5;\n"
+        "  vec2 a = mid - along, b = mid + along;\n  float la = L(a) - el, lb = L(b) - el;\n"
+        "  const float steps[5] = float[5](1.0, 1.5, 2.0, 4.0, 8.0);\n"
+        "  for (int i = 0; i < 5 && !(abs(la) >= grad && abs(lb) >= grad); i++) {\n"
+        "    if (abs(la) < grad) { a -= along * steps[i]; la = L(a) - el; }\n"
+        "    if (abs(lb) < grad) { b += along * steps[i]; lb = L(b) - el; }\n  }\n"
+        "  float da = h ? uv.x - a.x : uv.y - a.y, db = h ? b.x - uv.x : b.y - uv.y;\n"
+        "  bool bends = ((da < db ? la : lb) < 0.0) != (m - el < 0.0);\n"
+        "  float off = max(bends ? 0.5 - min(da, db) / (da + db) : 0.0, sub);\n"
+        "  o = vec4(textureLod(col, uv + (h ? vec2(0.0, side) : vec2(side, 0.0)) * off, 0.0).rgb, c.a);\n}\n");
+  }
+  void run(EffectScene &s, StageClock &stage) const {
+    s.draw(*fxaa, smooth, {&s.colourIn});
+    stage(0);
+    bloom.from(s, smooth, stage, 1);
+  }
+};
+
+void ChainPaired(benchmark::State &state) {
+  const Int mode = Int(state.range(0));
+  if (!Effects().ready) return state.SkipWithError("no GL context or display");
+  D.antiAlias(mode);
+  Renderer.depth.getDS(EffectW, EffectH, 1);
+  if (Renderer.hasAntiAliasing(1) != mode) {
+    state.SkipWithError("the anti-aliasing mode is not available (its techniques or lookup image)");
+  } else {
+    XNBench::Paired<ChainHand>(
+        state,
+        [] {
+          Renderer.set(nullptr, nullptr, nullptr, nullptr, Renderer.depth.data(), false);
+          D.clearDepthStencil(0);
+          Renderer.destination = &Renderer.mainColor;
+          Renderer.color = Effects().colour;
+          Renderer.antiAlias();
+          Renderer.postProcess();
+          Renderer.destination.clear();
+        },
+        {"fxaa", "reduce", "blur", "compose"});
+  }
+  Renderer.depth.clear();
+  D.antiAlias(0);
+}
+BENCHMARK(ChainPaired)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -11,6 +11,7 @@
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
 #include "math/ColorHSB.h"
+#include "AntiAliasImages.h"
 #include "EngineSkin.h"
 #include "FurImages.h"
 #include "GuiPictures.h"
@@ -67,6 +68,7 @@ Bool DataStepsWrite(const Str &data) {
       {TestModulesStep, "the tutorial's module file"},
       {TerrainTexturesStep, "the terrain textures"},
       {FurImagesStep, "the fur layer images"},
+      {AntiAliasImagesStep, "the anti-aliasing lookup images"},
       {PanelImagesStep, "the GUI's panel images"},
       {GuiPicturesStep, "the GUI's pictures"},
       {EngineSkinStep, "the GUI skin or its panels"},

@@ -40,6 +40,10 @@ Long GlCounter::total() const {
   return sum;
 }
 
+Long GlCounter::draws() const {
+  return calls(GL_FN_DrawArrays) + calls(GL_FN_DrawElements) + calls(GL_FN_DrawElementsBaseVertex) + calls(GL_FN_DrawRangeElements);
+}
+
 void GlCounter::reset() {
   for (Long &n : CounterCounts) n = 0;
 }

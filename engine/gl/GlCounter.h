@@ -20,6 +20,8 @@ class GlCounter {
   Long calls(GL_FUNCTION fn) const;
   // Calls of every function.
   Long total() const;
+  // Draw calls: DrawArrays, DrawElements, DrawElementsBaseVertex and DrawRangeElements.
+  Long draws() const;
   void reset();
 };
 }  // namespace XN

@@ -19,9 +19,8 @@
 // per render mode (and per eye with stereo rendering, eye 1 first), with the geometry and
 // lighting stages between the passes, in one of three pipelines (RENDER_PATH). The subsystems
 // drawn inside the frame that come later (lights, shadows, sky, water, world) are reached
-// through RendererParts (RendererParts.h); the post-process effects and anti-aliasing are not
-// built yet: their queries answer false and their stages are skipped. Stages whose techniques
-// the main shader lacks are skipped too (edge detection, outlines). Every stage that ends the
+// through RendererParts (RendererParts.h). Stages whose techniques the main shader lacks are
+// skipped (edge detection, outlines, the anti-aliasing methods). Every stage that ends the
 // frame early still runs the frame's end (mode 0, cull table reset, every frame slot released).
 //
 // Least forms until the display's settings exist: the shadow-map sizes and shadow mode read by
@@ -38,6 +37,7 @@
 #include "graphics/ImageRTPtr.h"
 #include "graphics/RenderStates.h"
 #include "graphics/RendererDraw.h"
+#include "image/ImagePtr.h"
 #include "image/ImageRT.h"
 #include "math/Color.h"
 #include "math/Vec.h"
@@ -120,15 +120,21 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   static Byte ReflectionDensity(Byte density, Int shift);
   // Rebuilds the depth of the bound depth-stencil from the linear depth when prepare asked for it.
   void restoreDepth();
-  // The effect queries (the post-process effects not yet: false; ambient occlusion: its mode on,
-  // an ambient colour above 0.01, not shader model 2.0, a linear depth, and the post process not
-  // skipped) and whether the scene goes straight into the destination with combine.
+  // The effect queries, each false when the post process is skipped (combine into the colour):
+  // ambient occlusion (its mode on, an ambient colour above 0.01, not shader model 2.0, a linear
+  // depth); with the main shader loaded, eye adaptation (asked, the luminance targets there),
+  // bloom (glowAllow and settings that are not neutral, or the frame's glow), motion blur (its
+  // mode on, a perspective view, a linear depth), depth of field (its mode on, a power above
+  // 0.0002, a linear depth); anti-aliasing for a colour of that many samples (below 2): the
+  // display's mode (1 FXAA, 2 MLAA, 3 SMAA; any other value 0) when its techniques and lookup
+  // images are there, else 0. postProcessSkippedNow: whether the scene goes straight into the
+  // destination with combine.
   Bool hasAmbientOcclusion() const;
-  Bool hasBloom() const { return false; }
-  Bool hasDepthOfField() const { return false; }
-  Bool hasMotionBlur() const { return false; }
-  Int hasAntiAliasing(Int samples) const { return (void)samples, 0; }
-  Bool hasEyeAdaptation() const { return false; }
+  Bool hasBloom() const;
+  Bool hasDepthOfField() const;
+  Bool hasMotionBlur() const;
+  Int hasAntiAliasing(Int samples) const;
+  Bool hasEyeAdaptation() const;
   Bool postProcessSkippedNow() const;
   // The screen-space effect passes (renderer/Renderer<pass>.cpp), each loading its effect shader
   // set on first use and drawing src into dst over dst's whole viewport with the blend mode
@@ -144,6 +150,27 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   void motionBlur(ImageRT *src, Image *dst, Bool dither);
   // depthOfField: src blurred by the distance from the focus (linear depth); a copy without it.
   void depthOfField(Image *src, Image *dst, Bool dither);
+  // resolve: a multi-sampled colour buffer replaced by a one-sample copy, of a type with alpha
+  // only when keep_alpha and the colour has alpha, high precision only when keep_precision and
+  // the colour has it. resolveToDestination: resolve (true, true), then, without stereo
+  // rendering, a colour narrower than the destination scaled up into a target of the
+  // destination's size; for passes that draw at the destination's resolution.
+  void resolve(Bool keep_alpha, Bool keep_precision);
+  void resolveToDestination();
+  // The scene composed over the destination (combine), which becomes the colour buffer: per
+  // sample at the marked edges ("CombineMS") for a multi-sampled depth-stencil, through a
+  // pooled target merged afterwards (ALPHA_MERGE) for a narrower colour, with the coverage
+  // reduced first ("CombineSSAlpha", "CombineSS") for a super-sampled one, else "Combine".
+  void combineResult();
+  // Edge anti-aliasing of the colour buffer by hasAntiAliasing: FXAA in one pass; MLAA and SMAA
+  // find the edges, mark them in the stencil (64) and blend only the marked pixels. The result
+  // becomes the colour buffer.
+  void antiAlias();
+  // The frame's post process: the effect passes in turn (PostChain.h), each from the colour
+  // buffer into a pooled target, the last straight into the destination; the composition with
+  // combine; then the result into the destination (copied, up-scaled, dithered or drawn) unless
+  // the frame keeps it (get, stereo rendering). The colour slot is empty afterwards but for get.
+  void postProcess();
   // ambientOcclusionPass: fills the AO slot (type "ONE") from the linear depth (and the normals),
   // per eye; the slot stays taken until the blend stage.
   void ambientOcclusionPass();
@@ -174,6 +201,9 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   Flt shadowRange = 0, vertexFogStart = 0.8f, vertexFogEnd = 0.97f;
   Vec vertexFogColor{0.4f, 0.48f, 0.64f};
   Int blendShadowMask = 0;
+  // The lookup images of MLAA and SMAA, loaded at create (not at shader model 2.0); each empty
+  // when its file is missing or not of the size and type the techniques read.
+  ImagePtr mlaaArea, smaaArea, smaaSearch;
   // An optional image the light combine reads as "Det1".
   const Image *colLightImage = nullptr;
   Callback callback = nullptr;
@@ -367,7 +397,6 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   void sky();
   void sunRays();
   void volumetricLights();
-  void postProcess();
   Bool show(const ImageRTPtr &slot);
   Bool showEarly();
   Bool showLit();

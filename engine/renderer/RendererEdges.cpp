@@ -140,6 +140,7 @@ void RendererClass::outlines() {
 
 void RendererClass::outlineApply() {
   if (!outline) return;
+  resolve(true, true);
   if (outline->samples() > 1) {
     ImageRTPtr one;
     one.get(outline->size().x, outline->size().y, RT_RGBA, 1);

@@ -196,6 +196,7 @@ RendererClass &RendererClass::operator()(Callback render) {
       timed(RS_PALETTE, &RendererClass::palettes);
       timed(RS_BEHIND, &RendererClass::behind);
       outlines();
+      antiAlias();
       timed(RS_SUN_RAYS, &RendererClass::sunRays);
       timed(RS_VOLUMETRIC, &RendererClass::volumetricLights);
       timed(RS_POST_PROCESS, &RendererClass::postProcess);

@@ -6,6 +6,7 @@
 #include "services/Log.h"
 #include "services/ProcessCalls.h"
 #include "services/Time.h"
+#include "renderer/AntiAliasTables.h"
 #include "renderer/Clouds.h"
 #include "graphics/Display.h"
 #include "graphics/DisplayDeviceCalls.h"
@@ -78,6 +79,11 @@ void RendererClass::create() {
     defaultShadowTech = DefaultShader(RM_SHADOW, nullptr, VTX_POS | VTX_MATRIX | VTX_BLEND, 0, true);
     FurLoad();
   }
+  if (D.shaderModel != SM_2) {
+    mlaaArea = AntiAliasTableLoad(MlaaAreaTable);
+    smaaArea = AntiAliasTableLoad(SmaaAreaTable);
+    smaaSearch = AntiAliasTableLoad(SmaaSearchTable);
+  }
   Material::loadUserEnums();
   VolumeMeshesCreate();
   Sky.create();
@@ -92,6 +98,9 @@ void RendererClass::del() {
   if (&RendererParts.used() == &EngineRendererParts) RendererParts.use(nullptr);
   cleanup();
   getResult_.clear();
+  mlaaArea.clear();
+  smaaArea.clear();
+  smaaSearch.clear();
   VolumeMeshesDel();
   // Their shader files go with the "Shader" cache.
   earlyZTech = shadowTech = defaultShadowTech = nullptr;

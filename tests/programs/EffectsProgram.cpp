@@ -295,7 +295,9 @@ bool Init() {
   D.eyeAdaptSpeed(1e6f);  // the luminance all but adapted in a few frames
   D.hdrExposure(0.2f);     // a low exposure level: the adapted frame clearly darker
   D.ambRange(Vec2(0.6f, 0.6f));  // a crease wide enough to see at this size
-  D.dofMode(1);
+  // The passes are drawn by hand in the behind stage: the frame's own post process runs none of
+  // them (depth of field off, no bloom or glow).
+  D.glowAllow = 0;
   D.dofZ(3.9f);  // the block's distance
   D.dofRange(2);
   const UInt flags = VERTEX_POSITION | VERTEX_NORMAL | VERTEX_UV0;

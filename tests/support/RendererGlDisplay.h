@@ -4,7 +4,8 @@
 // target. The display's client is the target too (D.windowW x D.windowH, so pixel sizes and the
 // pixel grid text snaps to are the target's), while screen units stay clip coordinates (D.w = D.h
 // = 1). TearDown leaves depth and culling off, as the other tests of the context expect, and
-// deletes the display with a client of 0 x 0 again.
+// deletes the display with a client of 0 x 0 again. Frames draw without bloom and glow (glowAllow
+// off; a visible sun would glow) unless a test allows them; allowed again at the end.
 #include "gl/GlRenderStates.h"
 #include "support/RendererGlTargets.h"
 
@@ -21,9 +22,11 @@ class RendererGlDisplay : public RendererGlTargets {
     ASSERT_TRUE(XN::D.create());
     XN::D.windowW = w_, XN::D.windowH = h_;
     XN::D.viewportSet(XN::RectI({0, 0}, {w_, h_}));
+    XN::D.glowAllow = 0;
   }
   void TearDown() override {
     if (!IsSkipped()) {
+      XN::D.glowAllow = 1;
       XN::D.depth(false);
       XN::D.cull(false);
       XN::D.del();

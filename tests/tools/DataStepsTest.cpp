@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AntiAliasImages.h"
 #include "DataSteps.h"
 #include "DefaultSkin.h"
 #include "EnginePak.h"
@@ -36,7 +37,7 @@ TEST(DataSteps, WriteTheBuildsDataFilesByteForByte) {
   XNTest::MemoryDeviceScope images;
   XNTest::TempFolder out;
   ASSERT_TRUE(DataStepsWrite(XNTest::Name(out.path + "/")));
-  std::vector<std::string> names = {"Gfx/Fx/color palette.gfx", "Gui/Font.font", "Gui/Text.txds", "Modules/Test.modules",
+  std::vector<std::string> names = {"Gfx/Fx/color palette.gfx", "Gfx/Fx/MLAA Area.gfx", "Gui/Font.font", "Gui/Text.txds", "Modules/Test.modules",
                                     "Grass.gfx", "GrassNrm.gfx", "Dirt.gfx", "DirtNrm.gfx"};
   for (const auto &written : {NameList(PanelImageNames), NameList(GuiPictureNames), NameList(EngineSkinNames)})
     for (CChar *name : written) names.push_back(static_cast<CChar8 *>(UTF8(Str(name))));
@@ -53,7 +54,7 @@ TEST(DataSteps, EnginePakHoldsTheDataFolderFilesWhole) {
   ASSERT_TRUE(EnginePakStep(XNTest::Name(DataFolder), XNTest::Name(out / "Engine.pak")));
   Pak pak;
   ASSERT_TRUE(pak.load(XNTest::Name(out / "Engine.pak")));
-  for (const std::string name : {"Shader/GL/Main", "Gfx/Fx/color palette.gfx", "Gui/Font.font", SkinName.c_str(), CheckPanelName.c_str()}) {
+  for (const std::string name : {"Shader/GL/Main", "Gfx/Fx/color palette.gfx", "Gfx/Fx/MLAA Area.gfx", "Gui/Font.font", SkinName.c_str(), CheckPanelName.c_str()}) {
     SCOPED_TRACE(name);
     const PakFile *entry = pak.find(XNTest::Name(name));
     ASSERT_NE(entry, nullptr);
@@ -80,4 +81,33 @@ TEST(DataSteps, PanelImagesLoadAsTexturesWithSlices) {
     EXPECT_GT(p.row_v.x, 0);
     EXPECT_GT(p.min_size.y, 0);
   }
+}
+
+TEST(DataSteps, MlaaAreasFollowTheEdgesCourse) {
+  struct Case {
+    Int e1, e2, d1, d2;
+    Vec2 area;  // on the first side, on the second
+  };
+  const Case cases[] = {
+      {0, 0, 3, 5, {0, 0}},               // a straight line: nothing to blend
+      {3, 0, 0, 0, {0, 0}},               // crossings on both sides count as none
+      {2, 1, 0, 0, {0.125f, 0.125f}},     // a one-pixel step: from -1/2 to +1/2 across the pixel
+      {1, 1, 0, 1, {0.25f, 0}},           // a U over two pixels: 1/2 down to 0 at the middle
+      {1, 0, 0, 3, {0.4375f, 0}},         // an L over four pixels
+      {2, 0, 1, 2, {0, 0.5f * (0.75f + 0.5f) * 0.5f}},
+  };
+  for (const Case &c : cases) {
+    Vec2 a = MlaaArea(c.e1, c.e2, c.d1, c.d2);
+    EXPECT_NEAR(a.x, c.area.x, 1e-4f) << c.e1 << c.e2 << " " << c.d1 << " " << c.d2;
+    EXPECT_NEAR(a.y, c.area.y, 1e-4f) << c.e1 << c.e2 << " " << c.d1 << " " << c.d2;
+  }
+  // Mirrored lines give the same areas; the other side's crossings swap them.
+  for (Int d1 = 0; d1 < 33; d1 += 4)
+    for (Int d2 = 0; d2 < 33; d2 += 5) {
+      Vec2 a = MlaaArea(1, 2, d1, d2), mirrored = MlaaArea(2, 1, d2, d1), other = MlaaArea(2, 1, d1, d2);
+      EXPECT_NEAR(a.x, mirrored.x, 1e-5f);
+      EXPECT_NEAR(a.y, mirrored.y, 1e-5f);
+      EXPECT_NEAR(a.x, other.y, 1e-5f);
+      EXPECT_NEAR(a.y, other.x, 1e-5f);
+    }
 }

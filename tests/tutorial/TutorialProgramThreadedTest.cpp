@@ -349,7 +349,7 @@ TEST_F(TutorialProgramThreaded, WorldFrames) {
   auto draws = [](auto &&step) {
     GlCounter counter;
     step();
-    return counter.calls(GL_FN_DrawArrays) + counter.calls(GL_FN_DrawElements) + counter.calls(GL_FN_DrawElementsBaseVertex);
+    return counter.draws();
   };
   const Long without = draws([] { frame(); });
   for (Bool expected : {true, false}) {
@@ -431,6 +431,40 @@ TEST_F(TutorialProgramThreaded, WorldFrames) {
   EXPECT_EQ(Terrain.active.elms(), 0);
   for (const Image *image : {&Terrain.grass_image, &Terrain.grass_normal_image, &Terrain.dirt_image, &Terrain.dirt_normal_image})
     EXPECT_EQ(image->type(), IMAGE_NONE);
+}
+
+// Each anti-aliasing mode over the world seen from above the ground, the texts left out: FXAA and
+// MLAA change the picture near the terrain's silhouette against the sky only; SMAA's techniques
+// are not there, so it draws as without anti-aliasing.
+TEST_F(TutorialProgramThreaded, AntiAliasingModesChangeOnlyEdgePixels) {
+  start<WorldProgram>();
+  ActiveCamera.at = Vec(0, 30, 0);
+  ActiveCamera.pitch = -0.1f;
+  const GuiSkinPtr skin = GUI.skin;
+  GUI.skin = nullptr;
+  frames(3);
+  const std::vector<Color> off = shot();
+  frame();
+  ASSERT_EQ(shot(), off);  // a still view draws the same frame again
+  auto changed = [&](const std::vector<Color> &got) {
+    Int n = 0;
+    for (size_t i = 0; i < off.size(); i++) n += got[i].r != off[i].r || got[i].g != off[i].g || got[i].b != off[i].b;
+    return n;
+  };
+  for (Int mode : {1, 2, 3}) {
+    D.antiAlias(mode);
+    frame();
+    const std::vector<Color> got = shot();
+    ASSERT_EQ(got.size(), off.size());
+    if (mode == 3) {
+      EXPECT_EQ(changed(got), 0);
+    } else {
+      EXPECT_GT(changed(got), ShotW / 4) << mode;
+      EXPECT_LT(changed(got), Int(off.size()) / 10) << mode;
+    }
+  }
+  D.antiAlias(0);
+  GUI.skin = skin;
 }
 
 // With HeightmapWorld false the volume world is made, follows the camera and is shut; the

@@ -272,3 +272,5 @@ void main() {
 #include "Blur.glsl"
 #include "ScreenEffects.glsl"
 #include "Bloom.glsl"
+#include "PostProcess.glsl"
+#include "AntiAlias.glsl"

@@ -12,10 +12,6 @@
 using namespace XN;
 
 namespace {
-Long Draws(const GlCounter &counter) {
-  return counter.calls(GL_FN_DrawArrays) + counter.calls(GL_FN_DrawElements) + counter.calls(GL_FN_DrawElementsBaseVertex) +
-         counter.calls(GL_FN_DrawRangeElements);
-}
 
 class EffectStereoGl : public XNTest::EffectPassGl {
  protected:
@@ -47,7 +43,7 @@ class EffectStereoGl : public XNTest::EffectPassGl {
   template <class PASS> static Long drawsOf(PASS pass) {
     GlCounter counter;
     pass();
-    return Draws(counter);
+    return counter.draws();
   }
 };
 

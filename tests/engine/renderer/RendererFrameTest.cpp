@@ -41,8 +41,10 @@ class RendererFrame : public ::testing::Test {
     D.colorPalette(ImagePtr(&palette_));
     D.colorPalette1(ImagePtr(&palette_));
     D.renderRes = {W, H};
+    D.bloomScale(0);  // no effect pass: the passes draw with techniques the memory device lacks
   }
   void TearDown() override {
+    D.bloomScale(0.6f);
     Renderer.waterReflectionType = RT_DEFERRED;
     D.colorPalette(nullptr);
     D.colorPalette1(nullptr);

@@ -218,6 +218,11 @@ TEST(EffectShadersDeathTest, MissingRequiredTechniqueStops) {
 // The real techniques of the built "Main" on llvmpipe, drawn into an 8 x 8 target.
 class MainShaderGlTest : public XNTest::MainShaderTargetTest {
  protected:
+  // "Col" keeps no image nor preset of these tests (the slot is program-wide).
+  void TearDown() override {
+    if (!IsSkipped() && MainShader.col) MainShader.col->image = nullptr, MainShader.col->sampler = nullptr;
+    MainShaderTargetTest::TearDown();
+  }
   struct Attrib {
     Byte usage, index;
     Int components;

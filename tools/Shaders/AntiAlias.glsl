@@ -1,0 +1,149 @@
+// Edge anti-aliasing (ShaderTech::draw; "Col" the source, "PixSize" its texel).
+// FXAA: the pixel blended across the edge it lies on, found from the luma of its neighbours:
+// no change where the local contrast is below max(1/12, 1/8 of the brightest); else the edge
+// runs along the axis of the larger second difference, its ends are searched along it in six
+// growing steps (up to 18.5 pixels), and the pixel takes the texel across the edge at the fraction of the span it sits
+// in (half the span at most at its middle), or the sub-pixel blend of its neighbourhood when
+// that is larger.
+//
+// MLAA, in three passes over targets of the colour's size, addressed by whole texels:
+// - MLAAEdge: per pixel whether the luma steps by 0.1 or more to its left neighbour (R) and to
+//   the one above (G); pixels without a step on any of their four sides are discarded, so the
+//   stencil marks the edge pixels alone.
+// - MLAABlend, from the edges with the area image "Col1" (tools/AntiAliasImages.h): for a
+//   pixel's top edge and its left edge, the line's extent each way (up to 32 pixels) and the
+//   crossing edges at its ends give the areas: for the pixel across the line (X, Z) and for this
+//   pixel (Y, W).
+// - MLAA, from the colour with the weights "Col1": the pixel mixed with its four neighbours by
+//   its own areas and those its right and lower neighbours keep for it (at most its whole).
+#ifdef PS_FXAA
+// Taps at level 0: no derivatives (the search's taps sit in branches), and cheaper to sample.
+float FxaaLuma(vec2 at) { return dot(textureLod(Col, at, 0.0).rgb, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec2 px = PixSize;
+  vec4 centre = textureLod(Col, uv, 0.0);
+  float m = dot(centre.rgb, vec3(0.299, 0.587, 0.114));
+  float n = FxaaLuma(uv + vec2(0.0, -px.y)), s = FxaaLuma(uv + vec2(0.0, px.y));
+  float w = FxaaLuma(uv + vec2(-px.x, 0.0)), e = FxaaLuma(uv + vec2(px.x, 0.0));
+  float most = max(m, max(max(n, s), max(w, e))), least = min(m, min(min(n, s), min(w, e)));
+  float contrast = most - least;
+  if (contrast < max(1.0 / 12.0, most * 0.125)) {
+    outColor = centre;
+    return;
+  }
+  float nw = FxaaLuma(uv - px), ne = FxaaLuma(uv + vec2(px.x, -px.y));
+  float sw = FxaaLuma(uv + vec2(-px.x, px.y)), se = FxaaLuma(uv + px);
+  // Sub-pixel blend: how far the pixel stands out of its neighbourhood's mean.
+  float mean = (2.0 * (n + s + w + e) + nw + ne + sw + se) / 12.0;
+  float sub = clamp(abs(mean - m) / contrast, 0.0, 1.0);
+  sub = smoothstep(0.0, 1.0, sub);
+  sub = sub * sub * 0.75;
+  // The edge's axis: horizontal when the luma changes more across rows.
+  float across_rows = abs(nw + sw - 2.0 * w) + 2.0 * abs(n + s - 2.0 * m) + abs(ne + se - 2.0 * e);
+  float across_cols = abs(nw + ne - 2.0 * n) + 2.0 * abs(w + e - 2.0 * m) + abs(sw + se - 2.0 * s);
+  bool horizontal = across_rows >= across_cols;
+  float before = horizontal ? n : w, after = horizontal ? s : e;
+  float step_len = horizontal ? px.y : px.x;
+  float grad_before = abs(before - m), grad_after = abs(after - m);
+  bool toward_before = grad_before >= grad_after;
+  float gradient = 0.25 * max(grad_before, grad_after);
+  float side = toward_before ? -step_len : step_len;
+  float edge_luma = 0.5 * (m + (toward_before ? before : after));
+  // The edge line runs between the pixel and its neighbour on that side.
+  vec2 on_edge = uv + (horizontal ? vec2(0.0, side * 0.5) : vec2(side * 0.5, 0.0));
+  vec2 along = horizontal ? vec2(px.x, 0.0) : vec2(0.0, px.y);
+  vec2 a = on_edge - along, b = on_edge + along;
+  float la = FxaaLuma(a) - edge_luma, lb = FxaaLuma(b) - edge_luma;
+  bool done_a = abs(la) >= gradient, done_b = abs(lb) >= gradient;
+  // Steps growing along the edge: its ends are found up to 17.5 pixels away in five more taps.
+  const float steps[5] = float[5](1.0, 1.5, 2.0, 4.0, 8.0);
+  for (int i = 0; i < 5 && !(done_a && done_b); i++) {
+    if (!done_a) {
+      a -= along * steps[i];
+      la = FxaaLuma(a) - edge_luma;
+      done_a = abs(la) >= gradient;
+    }
+    if (!done_b) {
+      b += along * steps[i];
+      lb = FxaaLuma(b) - edge_luma;
+      done_b = abs(lb) >= gradient;
+    }
+  }
+  float dist_a = horizontal ? uv.x - a.x : uv.y - a.y, dist_b = horizontal ? b.x - uv.x : b.y - uv.y;
+  bool nearer_a = dist_a < dist_b;
+  float span = dist_a + dist_b;
+  // The end nearer the pixel decides: the edge bends toward the pixel's side only where the luma
+  // there moves the other way from the pixel's.
+  bool centre_darker = m - edge_luma < 0.0;
+  bool bends = ((nearer_a ? la : lb) < 0.0) != centre_darker;
+  float offset = bends ? 0.5 - min(dist_a, dist_b) / span : 0.0;
+  offset = max(offset, sub);
+  vec2 at = uv + (horizontal ? vec2(0.0, side * offset) : vec2(side * offset, 0.0));
+  outColor = vec4(textureLod(Col, at, 0.0).rgb, centre.a);
+}
+#endif
+
+#if defined(PS_MLAAEdge) || defined(PS_MLAABlend) || defined(PS_MLAA)
+ivec2 MlaaClamp(ivec2 at) { return clamp(at, ivec2(0), textureSize(Col, 0) - 1); }
+#endif
+
+#ifdef PS_MLAAEdge
+float MlaaLuma(ivec2 at) { return dot(texelFetch(Col, MlaaClamp(at), 0).rgb, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  float l = MlaaLuma(p);
+  float left = abs(l - MlaaLuma(p + ivec2(-1, 0))), top = abs(l - MlaaLuma(p + ivec2(0, -1)));
+  float right = abs(l - MlaaLuma(p + ivec2(1, 0))), bottom = abs(l - MlaaLuma(p + ivec2(0, 1)));
+  if (max(max(left, top), max(right, bottom)) < 0.1) discard;
+  outColor = vec4(step(0.1, left), step(0.1, top), 0.0, 0.0);
+}
+#endif
+
+#ifdef PS_MLAABlend
+bool MlaaEdge(ivec2 at, int channel) {
+  ivec2 c = MlaaClamp(at);
+  return c == at && texelFetch(Col, c, 0)[channel] > 0.5;
+}
+// How far the edge of channel goes on from p along dir, at most 32 pixels.
+int MlaaSearch(ivec2 p, ivec2 dir, int channel) {
+  int d = 0;
+  while (d < 32 && MlaaEdge(p + dir * (d + 1), channel)) d++;
+  return d;
+}
+// The crossing kind at the end pixel at: 1 a crossing edge on the first side (first_side away),
+// 2 on the second, 3 both.
+int MlaaCrossing(ivec2 at, ivec2 first_side, int channel) {
+  return (MlaaEdge(at + first_side, channel) ? 1 : 0) + (MlaaEdge(at, channel) ? 2 : 0);
+}
+vec2 MlaaAreas(ivec2 p, ivec2 along, ivec2 first_side, int channel, int crossing_channel) {
+  int d1 = MlaaSearch(p, -along, channel), d2 = MlaaSearch(p, along, channel);
+  int e1 = MlaaCrossing(p - along * d1, first_side, crossing_channel);
+  int e2 = MlaaCrossing(p + along * (d2 + 1), first_side, crossing_channel);
+  vec4 t = texelFetch(Col1, ivec2(e1 * 33 + d1, e2 * 33 + d2), 0);
+  return vec2(t.r, t.a);
+}
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec2 e = texelFetch(Col, p, 0).rg;
+  vec4 w = vec4(0.0);
+  // The top edge runs along x with the row above on its first side; the left edge along y with
+  // the column to the left; each end's crossing edges are the other kind.
+  if (e.g > 0.5) w.xy = MlaaAreas(p, ivec2(1, 0), ivec2(0, -1), 1, 0);
+  if (e.r > 0.5) w.zw = MlaaAreas(p, ivec2(0, 1), ivec2(-1, 0), 0, 1);
+  outColor = w;
+}
+#endif
+
+#ifdef PS_MLAA
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec4 own = texelFetch(Col1, p, 0);
+  vec4 w = vec4(own.y, own.w, texelFetch(Col1, MlaaClamp(p + ivec2(0, 1)), 0).x, texelFetch(Col1, MlaaClamp(p + ivec2(1, 0)), 0).z);
+  float sum = w.x + w.y + w.z + w.w;
+  if (sum > 1.0) w /= sum, sum = 1.0;
+  vec4 c = texelFetch(Col, p, 0) * (1.0 - sum);
+  c += texelFetch(Col, MlaaClamp(p + ivec2(0, -1)), 0) * w.x + texelFetch(Col, MlaaClamp(p + ivec2(-1, 0)), 0) * w.y;
+  c += texelFetch(Col, MlaaClamp(p + ivec2(0, 1)), 0) * w.z + texelFetch(Col, MlaaClamp(p + ivec2(1, 0)), 0) * w.w;
+  outColor = c;
+}
+#endif
