@@ -3,9 +3,12 @@
 // display created (main shader, immediate drawing layer, renderer) and the viewport the whole
 // target. The display's client is the target too (D.windowW x D.windowH, so pixel sizes and the
 // pixel grid text snaps to are the target's), while screen units stay clip coordinates (D.w = D.h
-// = 1). TearDown leaves depth and culling off, as the other tests of the context expect, and
-// deletes the display with a client of 0 x 0 again. Frames draw without bloom and glow (glowAllow
-// off; a visible sun would glow) unless a test allows them; allowed again at the end.
+// = 1). TearDown leaves depth, culling and clipping off, as the other tests of the context
+// expect, and deletes the display with a client of 0 x 0 again. A widget drawn alone leaves its
+// clip rectangle on (the GUI's own draw clears it after the widgets), and the next fixture's
+// resetStates would put it on that test's device, scissoring the main colour: SetUp checks that
+// no test before left one. Frames draw without bloom and glow (glowAllow off; a visible sun would
+// glow) unless a test allows them; allowed again at the end.
 #include "gl/GlRenderStates.h"
 #include "support/RendererGlTargets.h"
 
@@ -17,6 +20,7 @@ class RendererGlDisplay : public RendererGlTargets {
   void SetUp() override {
     RendererGlTargets::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    EXPECT_FALSE(XN::D.clipOn) << "a test before this one left a clip rectangle on";
     XN::D.device = &states_;
     XN::D.resetStates();
     ASSERT_TRUE(XN::D.create());
@@ -29,6 +33,7 @@ class RendererGlDisplay : public RendererGlTargets {
       XN::D.glowAllow = 1;
       XN::D.depth(false);
       XN::D.cull(false);
+      XN::D.clip(nullptr);
       XN::D.del();
       XN::D.windowW = XN::D.windowH = 0;
       XN::D.device = nullptr;
