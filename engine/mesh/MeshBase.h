@@ -305,6 +305,41 @@ struct MeshBase {
   // 1). 0 drops them all, 0.5 keeps every second one met, 1 keeps all.
   MeshBase &thinIsolatedFaces(Flt keep_fraction);
 
+  // Outlines made of edges (mesh/MeshEdgeOps.cpp); lengths and angles in x and y. Edge flag bits
+  // 0 and 1 name the solid side or sides of an edge relative to its direction. Edges naming a
+  // vertex outside the vertices are never split or merged; the three splits, which number new
+  // vertices after the old ones, drop them.
+  // The splits rebuild the record as vertices and edges only: every vertex array is kept (the
+  // duplicate map as the identity), the edges keep their flags and ids, faces, edge faces and
+  // edge normals go. New vertices blend their edge's ends (MeshVertex::lerp, vertex flags or-ed).
+  // An edge list (edge_is) holds one flag per edge, or is null for all edges.
+  // splitEdgesNearEnds: a selected edge a-b of length L >= min_length (and above 0) gets two new
+  // vertices Min(end_dist, min_length / 3) from each end, B' near b first, and becomes the edges
+  // (B', b), (A', B'), (a, A').
+  // splitEdgesByLength: a selected edge becomes n = round(L / length) edges through n - 1 evenly
+  // spaced new vertices (made from a towards b), written from b's end back to a's; n below 2, a
+  // length that is not above 0, and more than 2^20 pieces leave it whole.
+  MeshBase &splitEdgesNearEnds(Flt min_length, Flt end_dist, const Bool *edge_is);
+  MeshBase &splitEdgesByLength(Flt length, const Bool *edge_is);
+  // Each selected edge (all for an empty edge_is; one shorter than the edges selects nothing
+  // beyond its end) is split at its midpoint (MeshVertex::avg; bones and weights of the first end
+  // unless the record has both), the old edge keeping its first half and the second appended;
+  // then each old vertex with c >= 2 selected edges that are not inner (both side bits) moves
+  // halfway towards the mean of their midpoints, its z kept with keep_inner_z when it ends an
+  // inner edge. The result has no faces, duplicate map, edge faces or edge normals.
+  MeshBase &subdivideEdges(Bool keep_inner_z, const Memp<Bool> &edge_is);
+  // Edges on the same two vertices merge into one, written from the lower vertex index (a
+  // reversed edge's side bits swapped, its normal negated when there are no edge flags): flags
+  // or-ed, normals summed and normalised, the edges sorted by their vertices. Faces stay; the
+  // faces' edge adjacency goes. Without duplicates nothing changes.
+  MeshBase &removeDuplicateEdges();
+  // A vertex with exactly two edges whose x-y directions to its neighbours have a cosine at most
+  // -cos (and, with nrm_cos above -1 and vertex normals, whose neighbours' x-y normals have a dot
+  // product of at least nrm_cos; with check_z, whose z lies on the line between them within
+  // 3.5e-5) goes, its two edges becoming the first one. When anything merges the faces and the
+  // duplicate map go and the unused vertices are dropped.
+  MeshBase &mergeCollinearEdges(Flt cos, Flt nrm_cos, Bool check_z);
+
   // Faces without area go: triangles with a repeated corner or a corner within 3.5e-5 of the
   // line through the other two (Tri::valid), and quads that are not Quad::valid, of which the
   // valid triangles of the first fitting split stay ((X, Y, W) and (Y, Z, W), else (X, Y, Z)

@@ -8,18 +8,15 @@
 #include "mesh/MeshBase.h"
 #include "support/FaceMeshes.h"
 #include "support/VecInts.h"
+#include "support/VecClose.h"
 
 using namespace XN;
 using XNTest::FaceMesh;
+using XNTest::ExpectVecClose;
 using XNTest::Ints;
 using XNTest::ToInts;
 
 namespace {
-void ExpectNear(const Vec &a, const Vec &b, const char *what) {
-  EXPECT_NEAR(a.x, b.x, 1e-5f) << what;
-  EXPECT_NEAR(a.y, b.y, 1e-5f) << what;
-  EXPECT_NEAR(a.z, b.z, 1e-5f) << what;
-}
 
 // The cube [-1, 1]^3 with its faces wound the same way seen from outside.
 const std::vector<Vec> CubeCorners = {Vec(-1, -1, -1), Vec(1, -1, -1), Vec(1, 1, -1), Vec(-1, 1, -1),
@@ -54,9 +51,9 @@ TEST(MeshSubdivide, AQuadBecomesFourAroundItsCentre) {
   ASSERT_EQ(m.quadCount, 4);
   EXPECT_EQ(m.triCount, 0);
   // Corners halfway to the mean of their two side midpoints; the centre; the midpoints.
-  ExpectNear(m.position[0], Vec(0.25f, 0.25f, 0), "corner 0");
-  ExpectNear(m.position[2], Vec(1.75f, 1.75f, 0), "corner 2");
-  ExpectNear(m.position[4], Vec(1, 1, 0), "centre");
+  ExpectVecClose(m.position[0], Vec(0.25f, 0.25f, 0), "corner 0");
+  ExpectVecClose(m.position[2], Vec(1.75f, 1.75f, 0), "corner 2");
+  ExpectVecClose(m.position[4], Vec(1, 1, 0), "centre");
   std::vector<Vec> mids;
   for (Int v = 5; v < 9; v++) mids.push_back(m.position[v]);
   for (const Vec &mid : {Vec(1, 0, 0), Vec(2, 1, 0), Vec(1, 2, 0), Vec(0, 1, 0)})
@@ -84,10 +81,10 @@ TEST(MeshSubdivide, ATriangleBecomesFourWithTheMiddleOnItsEdgePoints) {
   // The edge points stay at the midpoints; corner 0 moves halfway to the mean of (2, 0) and (0, 2).
   std::vector<Vec> middle;
   for (Int c : ToInts(m.triVertices[3])) middle.push_back(m.position[c]);
-  ExpectNear(middle[0], Vec(2, 0, 0), "E0");
-  ExpectNear(middle[1], Vec(2, 2, 0), "E1");
-  ExpectNear(middle[2], Vec(0, 2, 0), "E2");
-  ExpectNear(m.position[0], Vec(0.5f, 0.5f, 0), "corner 0");
+  ExpectVecClose(middle[0], Vec(2, 0, 0), "E0");
+  ExpectVecClose(middle[1], Vec(2, 2, 0), "E1");
+  ExpectVecClose(middle[2], Vec(0, 2, 0), "E2");
+  ExpectVecClose(m.position[0], Vec(0.5f, 0.5f, 0), "corner 0");
   EXPECT_EQ(m.triFlag, nullptr);
   EXPECT_EQ(m.triNormal, nullptr);
 }
@@ -99,7 +96,7 @@ TEST(MeshSubdivide, ACubeSmoothsEveryCornerByItsFacesAndEdges) {
   ASSERT_EQ(m.vertexCount, 26);
   ASSERT_EQ(m.quadCount, 24);
   // F = the three face centres, R = the three edge midpoints: (F + 2R) / 9 = 5/9 of the corner.
-  for (Int v = 0; v < 8; v++) ExpectNear(m.position[v], CubeCorners[size_t(v)] * (5.0f / 9), "corner");
+  for (Int v = 0; v < 8; v++) ExpectVecClose(m.position[v], CubeCorners[size_t(v)] * (5.0f / 9), "corner");
   for (Int v = 8; v < 14; v++) EXPECT_NEAR(m.position[v].length(), 1, 1e-6f) << v;  // face centres
   for (Int v = 14; v < 26; v++) EXPECT_NEAR(m.position[v].length(), std::sqrt(2 * 0.75f * 0.75f), 1e-6f) << v;
   EXPECT_TRUE(Closed(m));
@@ -134,7 +131,7 @@ TEST(MeshSubdivide, ADuplicateMapJoinsSeamsAndWithoutItSeamsAreBorders) {
   plain.subdivide();
   EXPECT_EQ(plain.duplicate, nullptr);
   // Vertex 0 is the corner (-1, -1, -1) of the face at z = -1.
-  ExpectNear(plain.position[0], Vec(-0.75f, -0.75f, -1), "seam corner");
+  ExpectVecClose(plain.position[0], Vec(-0.75f, -0.75f, -1), "seam corner");
 }
 
 TEST(MeshSubdivide, NonManifoldAndLoneCornersKeepTheirPositions) {
@@ -159,7 +156,7 @@ TEST(MeshSubdivide, BadCornersAndDuplicateEntriesAreNotFollowed) {
   EXPECT_EQ(m.triCount, 0);
   EXPECT_EQ(m.quadCount, 4);
   EXPECT_EQ(m.vertexCount, 9);
-  ExpectNear(m.position[0], Vec(0.25f, 0.25f, 0), "corner 0");
+  ExpectVecClose(m.position[0], Vec(0.25f, 0.25f, 0), "corner 0");
 }
 
 TEST(MeshSubdivide, NewVerticesBlendTheirSourcesData) {
@@ -179,7 +176,7 @@ TEST(MeshSubdivide, NewVerticesBlendTheirSourcesData) {
   ASSERT_EQ(m.vertexCount, 9);
   // The face point: means, (sum + 2) >> 2 per byte, every flag, the four bones packed.
   const Flt s = std::sqrt(0.5f);
-  ExpectNear(m.normal[4], Vec(s, 0, s), "normal");
+  ExpectVecClose(m.normal[4], Vec(s, 0, s), "normal");
   EXPECT_EQ(m.uv0[4].x, 1.5f);
   EXPECT_EQ(m.uv0[4].y, 3.5f);
   EXPECT_EQ(m.color[4].r, 1);  // (3 + 2) >> 2
