@@ -31,4 +31,9 @@ void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshElementGroup group);
 void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshElementGroup group, const Memp<Bool> &is);
 // Exchanges one group's count and arrays between two records.
 void SwapMeshGroup(MeshBase &a, MeshBase &b, MeshElementGroup group);
+// Whether count corner indices all lie in 0 .. vertices - 1 (mesh/MeshBase.cpp).
+Bool CornersInside(const Int *corners, Long count, Int vertices);
+// Texture channel uv_index (0, 1, else 2; mesh/MeshTexMap.cpp): null for 3 or more or an absent
+// channel.
+Vec2 *UvChannel(MeshBase &mesh, Byte uv_index);
 }  // namespace XN

@@ -131,6 +131,12 @@ void CopyMeshGroup(MeshBase &dest, const MeshBase &src, MeshElementGroup group, 
   }
 }
 
+Bool CornersInside(const Int *corners, Long count, Int vertices) {
+  for (Long i = 0; i < count; i++)
+    if (UInt(corners[i]) >= UInt(vertices)) return false;
+  return true;
+}
+
 void SwapMeshGroup(MeshBase &a, MeshBase &b, MeshElementGroup group) {
   for (const MeshArray &arr : MeshArrays)
     if (arr.group == group) std::swap(arr.in(a), arr.in(b));

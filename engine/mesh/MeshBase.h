@@ -410,6 +410,17 @@ struct MeshBase {
   MeshBase &texMove(const Vec2 &move, Byte uv_index);
   MeshBase &texScale(const Vec2 &scale, Byte uv_index);
   MeshBase &texRotate(Flt angle, Byte uv_index);
+  // Texture islands (mesh/MeshTexIslands.cpp), on channel uv_index (nothing at all for 3 or more
+  // or an absent channel). texRecenter drops the duplicate map, then moves every island (the
+  // vertices connected through triangles and quads; a lone vertex is one) by whole repeats so
+  // that the middle of its range lies in [0, 1) on both axes. texFixWrap repairs faces crossing
+  // the wrap of u: a vertex whose faces span 2/3 or more in u gets a copy appended after the
+  // vertices, whole repeats apart (the vertex at the low end, the copy at the high end), and each
+  // face corner with a copy takes it when it lies nearer in u to the face's first other corner
+  // without a copy (none: the corner stays). Edges never name a copy. Faces naming a vertex
+  // outside the vertices are left out of both.
+  MeshBase &texRecenter(Byte uv_index);
+  MeshBase &texFixWrap(Byte uv_index);
 
   // Solids from shapes (mesh/MeshShape*.cpp): each replaces the whole record with closed
   // geometry whose faces are clockwise seen from outside, the arrays of flag that the builder

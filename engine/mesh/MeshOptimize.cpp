@@ -7,16 +7,10 @@
 
 namespace XN {
 namespace {
-Bool OptimizeCornersInside(const Int *corners, Long count, Int vtxs) {
-  for (Long i = 0; i < count; i++)
-    if (UInt(corners[i]) >= UInt(vtxs)) return false;
-  return true;
-}
-
 void OptimizeFaceOrder(MeshBase &m) {
   m.quadToTri(2);
   m.exclude(MESH_ADJACENCY);
-  if (!m.triVertices || m.triCount <= 0 || m.triCount >= 1431655766 || !OptimizeCornersInside(&m.triVertices[0].x, Long(m.triCount) * 3, m.vertexCount)) return;
+  if (!m.triVertices || m.triCount <= 0 || m.triCount >= 1431655766 || !CornersInside(&m.triVertices[0].x, Long(m.triCount) * 3, m.vertexCount)) return;
   m.setAdjacencies(true, false);
   if (!m.triAdjFaces) return;
   Memt<UInt> remap;

@@ -7,6 +7,7 @@
 #include "geometry/Tube.h"
 #include "math/Angles.h"
 #include "math/Matrix.h"
+#include "mesh/MeshArrays.h"
 #include "mesh/MeshBase.h"
 
 namespace XN {
@@ -22,23 +23,22 @@ Vec2 *MapChannel(MeshBase &m, Byte uv_index) {
   Vec2 *channels[3] = {m.uv0, m.uv1, m.uv2};
   return channels[uv_index];
 }
-// The channel an edit changes: 0, 1, else 2; null for 3 or more or an absent channel.
-Vec2 *EditChannel(MeshBase &m, Byte uv_index) {
-  if (uv_index >= 3) return nullptr;
-  return uv_index == 0 ? m.uv0 : uv_index == 1 ? m.uv1 : m.uv2;
-}
-
 template <typename F> MeshBase &MapUvChannel(MeshBase &m, Byte uv_index, F map) {
   if (Vec2 *uv = MapChannel(m, uv_index))
     for (Int i = 0; i < m.vertexCount; i++) uv[i] = map(m.position[i]);
   return m;
 }
 template <typename F> MeshBase &EditUvChannel(MeshBase &m, Byte uv_index, F edit) {
-  if (Vec2 *uv = EditChannel(m, uv_index))
+  if (Vec2 *uv = UvChannel(m, uv_index))
     for (Int i = 0; i < m.vertexCount; i++) uv[i] = edit(uv[i]);
   return m;
 }
 }  // namespace
+
+Vec2 *UvChannel(MeshBase &m, Byte uv_index) {
+  if (uv_index >= 3) return nullptr;
+  return uv_index == 0 ? m.uv0 : uv_index == 1 ? m.uv1 : m.uv2;
+}
 
 MeshBase &MeshBase::texMap(Flt scale, Byte uv_index) {
   return MapUvChannel(*this, uv_index, [&](const Vec &p) { return Vec2(p.x * scale, 1 - p.y * scale); });
