@@ -35,6 +35,8 @@ struct CellGrid3D;
 struct Cone;
 class GroupIndex;
 class IndexBuffer;
+template <typename T> class Meml;
+struct Poly;
 struct Mesh;
 struct MeshLod;
 struct MeshPart;
@@ -339,6 +341,30 @@ struct MeshBase {
   // 3.5e-5) goes, its two edges becoming the first one. When anything merges the faces and the
   // duplicate map go and the unused vertices are dropped.
   MeshBase &mergeCollinearEdges(Flt cos, Flt nrm_cos, Bool check_z);
+
+  // Edge loops of a flat shape in x and y (mesh/MeshEdgeLoops.cpp). Edge flag bit value 2 traces
+  // an edge from its first vertex to its second, 1 from its second to its first (both: once each
+  // way), 4 leaves its wall out. Edges naming a vertex outside the vertices are not traced.
+  // edgeChains: chains emptied, then, for every edge from the last with a side bit left (2
+  // before 1), a loop of polygon corners (vertex, the edge leaving it) with the edge's id (-1
+  // without ids), continued at each vertex by the next edge in direction order (linkVtxEdge
+  // sorted) that still has the bit for leaving it, passing over the edges that are solid only on
+  // the other side; every side bit is used once. Loops of 2 corners or fewer are dropped; the
+  // others come with their corner angles. Nothing without positions or edge flags.
+  void edgeChains(Meml<Poly> &chains) const;
+  // Replaces the record by walls on the loops: per loop corner, from the last and then around to
+  // the last again, a top vertex raised by VERTEX_SIZE (1 without) and the base vertex, texture
+  // u the distance walked (scaled so a loop ends on a whole number with whole_u) and v 0 at the
+  // top and the height at the base; a quad (top, next top, next base, base) per edge without bit
+  // 4, with the edge's id when there are edge ids.
+  MeshBase &edgesToWalls(Bool whole_u);
+  // Replaces the triangles and quads by the filling of the loops that run clockwise (the others
+  // are holes), vertices and edges staying (edge faces go): ears cut sharpest corner first,
+  // first refusing slivers and testing inside with a tolerance of 3.5e-5, then plainly; a hole
+  // vertex inside a tried ear bridges that hole into the loop. A vertex near the ear's plane
+  // (0.09) and inside it in x and y blocks it otherwise. What cannot be cut stays open. With
+  // set_ids each triangle's id is its loop's. Nothing without positions, edges or edge flags.
+  MeshBase &edgesToTris(Bool set_ids);
 
   // Faces without area go: triangles with a repeated corner or a corner within 3.5e-5 of the
   // line through the other two (Tri::valid), and quads that are not Quad::valid, of which the
