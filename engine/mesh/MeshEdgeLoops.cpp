@@ -96,10 +96,10 @@ class LoopFiller {
   // The loop no longer passes vertex v once; a vertex no loop passes leaves its cell.
   void unlist(Int v, Int loop) {
     std::vector<Int> &at = vtx_loops_[size_t(v)];
-    at.erase(std::find(at.begin(), at.end(), loop));
+    if (auto it = std::find(at.begin(), at.end(), loop); it != at.end()) at.erase(it);
     if (at.empty()) {
       std::vector<Int> &cell = cellOf(v);
-      cell.erase(std::find(cell.begin(), cell.end(), v));
+      if (auto it = std::find(cell.begin(), cell.end(), v); it != cell.end()) cell.erase(it);
     }
   }
   // The corners in angle order, keyed by (angle, number): the edge payload, unused here, numbers

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -181,6 +182,10 @@ TEST(MeshEdgeLoops, ShortChainsAndBrokenEdgesGiveNothingAndNeverSpin) {
   m.edgesToTris(false);
   EXPECT_LE(m.triCount, 2);
   LoopMesh(m, {Vec(0, 0, 0), Vec(0, 0, 0), Vec(0, 0, 0), Vec(0, 0, 0)}, EDGE_FLAG, 2);
+  m.edgesToTris(false);
+  EXPECT_LE(m.triCount, 2);
+  const Flt nan = std::numeric_limits<Flt>::quiet_NaN();
+  LoopMesh(m, {Vec(0, 0, 0), Vec(0, nan, 0), Vec(1, 1, 0), Vec(1e30f, 0, 0)}, EDGE_FLAG, 2);
   m.edgesToTris(false);
   EXPECT_LE(m.triCount, 2);
 }
