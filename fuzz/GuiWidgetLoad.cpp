@@ -1,5 +1,5 @@
-// Widget files over arbitrary bytes: the first byte picks the widget (its remainder by 7:
-// Button, Text, CheckBox, Progress, Slider, TextLine, Window) and the version put after a valid
+// Widget files over arbitrary bytes: the first byte picks the widget (its remainder by 9:
+// Button, Text, CheckBox, Progress, Slider, TextLine, Window, SlideBar, Region) and the version put after a valid
 // GuiObj block (every known version and one above). Names resolve to dummy elements of their caches, so any name loads. A widget
 // that loads saves to a file that loads back and saves the same bytes; one that does not load
 // is left deleted.
@@ -14,6 +14,8 @@
 #include "gui/GuiObjBlock.h"
 #include "gui/GuiSkinPtr.h"
 #include "gui/Progress.h"
+#include "gui/Region.h"
+#include "gui/SlideBar.h"
 #include "gui/Slider.h"
 #include "gui/Text.h"
 #include "gui/TextLine.h"
@@ -56,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   SaveGuiObjBlock(block, true, false, Rect(Vec2(0, 0), Vec2(1, 1)), Str(u"tip"));
   std::vector<uint8_t> stream(block.memData(), block.memData() + block.size());
   // Each widget with its latest version.
-  static constexpr UInt Latest[] = {6, 5, 1, 4, 2, 6, 4};
-  const Int kind = data[0] % 7;
-  stream.push_back(uint8_t(data[0] / 7 % (Latest[kind] + 2)));
+  static constexpr UInt Latest[] = {6, 5, 1, 4, 2, 6, 4, 6, 3};
+  const Int kind = data[0] % 9;
+  stream.push_back(uint8_t(data[0] / 9 % (Latest[kind] + 2)));
   stream.insert(stream.end(), data + 1, data + size);
   switch (kind) {
     case 0: Check<Button>(stream); break;
@@ -67,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case 3: Check<Progress>(stream); break;
     case 4: Check<Slider>(stream); break;
     case 5: Check<TextLine>(stream); break;
-    default: Check<Window>(stream);
+    case 6: Check<Window>(stream); break;
+    case 7: Check<SlideBar>(stream); break;
+    default: Check<Region>(stream);
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "gui/GuiSkin.h"
 #include "gui/PanelImagePtr.h"
 #include "gui/PanelPtr.h"
+#include "gui/Region.h"
 #include "gui/TextDraw.h"
 #include "gui/TextStylePtr.h"
 #include "input/GuiPointer.h"
@@ -40,11 +41,29 @@ struct GuiDisplayUsers final : DisplayUserCalls {
 };
 constinit GuiDisplayUsers Users;
 
-// What touches ask the GUI: the pointer it follows is the dragging touch; the object under the
-// mouse. Regions answer once they exist.
+// What touches ask the GUI: the pointer it follows is the dragging touch; the nearest region
+// around an object that can scroll, its bars and corner button; the object under the mouse.
 struct GuiTouchAnswers final : GuiTouchCalls {
   UInt followedPointer() override { return GUI.dragging ? GUI.drag_touch : 0; }
+  GuiObj *scrollRegion(GuiObj *obj) override {
+    for (; obj; obj = obj->parent)
+      if (Region *region = obj->type == GO_REGION ? dynamic_cast<Region *>(obj) : nullptr)
+        if (region->slidebar[0].usable || region->slidebar[1].usable) return region;
+    return nullptr;
+  }
+  Bool inSlideBar(GuiObj *region, GuiObj *obj, Int axis) override {
+    const Region *r = dynamic_cast<Region *>(region);
+    return r && (axis == 0 || axis == 1) && r->slidebar[axis].contains(obj);
+  }
+  Bool isCornerButton(GuiObj *region, GuiObj *obj) override {
+    const Region *r = dynamic_cast<Region *>(region);
+    return r && obj == &r->view;
+  }
   Int type(GuiObj *obj) override { return obj ? obj->type : 0; }
+  void scroll(GuiObj *region, Int axis, Flt delta, Bool immediate) override {
+    if (Region *r = dynamic_cast<Region *>(region))
+      if (axis == 0 || axis == 1) r->slidebar[axis].scroll(delta, immediate);
+  }
   void mouseObject(GuiObj *obj) override { GUI.ms_over = obj; }
 };
 GuiTouchAnswers TouchAnswers;

@@ -4,6 +4,7 @@
 #include "gui/CheckBox.h"
 #include "gui/Gui.h"
 #include "gui/GuiObjBlock.h"
+#include "gui/SlideBar.h"
 #include "gui/Slider.h"
 #include "gui/TextLine.h"
 #include "input/Keyboard.h"
@@ -298,6 +299,8 @@ Bool GuiObj::kbCatch() const {
     if (!box->focusable) return false;
   if (const Slider *slider = dynamic_cast<const Slider *>(this))
     if (!slider->focusable) return false;
+  if (const SlideBar *bar = dynamic_cast<const SlideBar *>(this))
+    if (!bar->focusable) return false;
   return visible && !disabled;
 }
 

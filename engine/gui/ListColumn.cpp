@@ -4,6 +4,7 @@
 
 #include "gui/Gui.h"
 #include "gui/List.h"
+#include "gui/Region.h"
 #include "gui/TextStyle.h"
 #include "input/Mouse.h"
 
@@ -100,7 +101,11 @@ Flt ListColumn::dataWidth(const _List &l) const {
 
 Flt ListColumn::parentWidth(const _List &l) const { return l.parent ? ListParentWidth(*l.parent) : 0; }
 
-Flt ListParentWidth(const GuiObj &parent) { return parent.clientSize().x; }
+Flt ListParentWidth(const GuiObj &parent) {
+  if (const Region *region = parent.type == GO_REGION ? dynamic_cast<const Region *>(&parent) : nullptr)
+    return region->rect.max.x - region->rect.min.x - region->slidebar_size;
+  return parent.clientSize().x;
+}
 
 Int ListColumn::resizeTarget() {
   _List *l = list();

@@ -84,8 +84,8 @@ class ListColumn : public Button {
   Int resizeTarget();
 };
 
-// The width a list's parent offers its columns: the parent's client width. Containers that
-// scroll (a Region less its slide bar) or open from a combo box (a Menu: the box's width) are
-// told apart here when they exist.
+// The width a list's parent offers its columns: a Region's width less its slide bar's
+// thickness, else the parent's client width. A Menu opened from a combo box (the box's width)
+// is told apart here when it exists.
 Flt ListParentWidth(const GuiObj &parent);
 }  // namespace XN

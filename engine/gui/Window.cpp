@@ -1,6 +1,7 @@
 #include "gui/Window.h"
 
 #include "graphics/Display.h"
+#include "gui/ClientContext.h"
 #include "gui/Gui.h"
 #include "gui/GuiSkin.h"
 #include "gui/ImageFit.h"
@@ -285,17 +286,7 @@ void Window::fadeToggle() {
   else fadeIn();
 }
 
-GuiPC Window::clientContext(const GuiPC &gpc) const {
-  GuiPC c(gpc, visible, !disabled);
-  c.client_rect = Rect(client.min + gpc.offset, client.max + gpc.offset);
-  c.offset = D.screenAlignedToPixel(Vec2(c.client_rect.min.x, c.client_rect.max.y));
-  Rect clip = c.client_rect;
-  const GuiSkin *s = drawSkin();
-  if (const Panel *region = s ? s->region.normal.get() : nullptr)
-    if (region->pixelBorder()) clip.extend(-D.pixelToScreenSize(VecI2(1, 1)));
-  c.clip = clip.intersect(gpc.clip);
-  return c;
-}
+GuiPC Window::clientContext(const GuiPC &gpc) const { return ClientContext(gpc, *this, client, Vec2(0, 0), drawSkin()); }
 
 GuiObj *Window::test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&mouse_wheel) {
   if (!visible || !gpc.visible || fadingOut()) return nullptr;

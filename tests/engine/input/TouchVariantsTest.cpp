@@ -1,4 +1,5 @@
-// Touch pointers from finger events pushed onto SDL's queue, run through the main loop.
+// Touch pointers from finger events pushed onto SDL's queue, run through the main loop; and a
+// finger scrolling a region through the GUI's answers.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -7,8 +8,12 @@
 
 #include "application/Application.h"
 #include "graphics/Display.h"
+#include "gui/Button.h"
+#include "gui/Gui.h"
+#include "gui/Region.h"
 #include "input/GuiTouch.h"
 #include "input/Touch.h"
+#include "support/GuiFrames.h"
 #include "support/InputFrames.h"
 
 using namespace XN;
@@ -36,15 +41,20 @@ struct RegionEverywhere : GuiTouchCalls {
 
 class TouchVariants : public XNTest::InputFrames {
  protected:
+  void SetUp() override {
+    InputFrames::SetUp();
+    gui_before = &GuiTouch();
+  }
   void TearDown() override {
     MouseAsTouch(false);
     Touches.clear();
     TouchTaps.clear();
-    GuiTouchUse(nullptr);
+    GuiTouchUse(gui_before);  // the GUI's own answers again
     InputFrames::TearDown();
   }
   // Pixels per screen unit.
   static Flt PerUnit() { return Flt(D.windowH - 1) / (2 * D.h); }
+  GuiTouchCalls *gui_before = nullptr;
 };
 }  // namespace
 
@@ -187,4 +197,54 @@ TEST_F(TouchVariants, MouseAsTouch) {
   button(SDL_BUTTON_LEFT, false, 50, 50);
   frame();
   EXPECT_EQ(Touches.elms(), 0);
+}
+
+namespace {
+// The GUI's own answers: a region holding a column taller than itself.
+class TouchRegion : public XNTest::GuiFrames {
+ protected:
+  void SetUp() override {
+    GuiFrames::SetUp();
+    region.create();
+    region.rectSet(Rect(Vec2(-0.4f, -0.4f), Vec2(0.4f, 0.4f)));
+    *GUI.desktop += region;
+    column.create(Str());
+    column.rectSet(Rect(Vec2(0, -2), Vec2(0.5f, 0)));
+    region += column;
+  }
+  void TearDown() override {
+    Touches.clear();
+    TouchTaps.clear();
+    column.del();
+    region.del();
+    GuiFrames::TearDown();
+  }
+  static void FingerAt(Uint32 type, const Vec2 &screen) {
+    const VecI2 p = D.screenToPixelI(screen);
+    Finger(type, 5, p.x, p.y);
+  }
+  XN::Region region;
+  Button column;
+};
+}  // namespace
+
+// A finger pushed on a child and dragged up scrolls the region's content up with it and hands
+// the finger to the region.
+TEST_F(TouchRegion, DragScrollsTheRegion) {
+  Vec2 at(-0.2f, -0.2f);
+  FingerAt(SDL_FINGERDOWN, at);
+  frame();
+  ASSERT_EQ(Touches.elms(), 1);
+  EXPECT_EQ(Touches[0].guiObj, &column);
+  for (int i = 0; i < 10; i++) {
+    at.y += 0.03f;
+    FingerAt(SDL_FINGERMOTION, at);
+    frame();
+  }
+  EXPECT_GT(region.slidebar[1].offset, 0.2f);
+  EXPECT_LE(region.slidebar[1].offset, 0.31f);
+  EXPECT_EQ(region.slidebar[0].offset, 0);
+  EXPECT_EQ(Touches[0].guiObj, &region);
+  FingerAt(SDL_FINGERUP, at);
+  frame();
 }
