@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "GlDisplayBench.h"
+#include "GuiBenchFrame.h"
 #include "Hand2DFrame.h"
 #include "PairedRun.h"
 #include "PanelIndices.h"
@@ -181,13 +182,6 @@ ButtonScene &Scene() {
   return scene;
 }
 
-void GuiFrame() {
-  Renderer.set(&Renderer.mainColor, nullptr, nullptr, nullptr, nullptr, false);
-  D.clearCol(TRANSPARENT);
-  GUI.update();
-  GUI.draw();
-}
-
 void HandWrittenFrame(ButtonScene &s) {
   const GLuint prog = s.program.glName();
   const Long bytes = Long(s.mesh.size() * sizeof(HandVertex));
@@ -217,17 +211,17 @@ void GuiButtonsPaired(benchmark::State &state) {
   ButtonScene &s = Scene();
   if (!s.ready) return state.SkipWithError("no GL context, display, engine archive or skin with a button panel and font");
   // The first frames: the layer's buffers, the techniques and the text line buffers made.
-  GuiFrame();
+  XNBench::GuiFrame();
   HandWrittenFrame(s);
   D.resetStates();
   XNBench::RebindRendererTargets(*s.display.images);
-  GuiFrame();
+  XNBench::GuiFrame();
   Long allocs = 0;
   XNBench::PairedRun(
       state, *s.display.images,
       [&] {
         const Long before = ThreadAllocCount();
-        GuiFrame();
+        XNBench::GuiFrame();
         allocs += ThreadAllocCount() - before;
       },
       [&] { HandWrittenFrame(s); });
@@ -237,7 +231,7 @@ void GuiButtonsPaired(benchmark::State &state) {
   state.counters["covered_hand"] = XNBench::Covered(Renderer.mainColor);
   D.resetStates();
   XNBench::RebindRendererTargets(*s.display.images);
-  GuiFrame();
+  XNBench::GuiFrame();
   Gl->Finish();
   state.counters["covered"] = XNBench::Covered(Renderer.mainColor);
   state.SetItemsProcessed(state.iterations() * Buttons);
