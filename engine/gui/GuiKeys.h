@@ -6,9 +6,14 @@
 namespace XN {
 struct GuiKeyNumbers {
   Byte enter, tab, left, right, up, down, escape, back;  // back: the browser's back key
+  Byte home, end, page_up, page_down, a;
+  Byte shift, lshift, rshift, lalt;  // shift: the editor's common Shift key (its virtual key)
 };
 // The running program's table.
 const GuiKeyNumbers &GuiKeys();
+// The same keys as virtual keys: the numbers of the frame's key (Keyboard::curVK, with key
+// repeats) in both programs.
+const GuiKeyNumbers &GuiVirtualKeys();
 // The virtual key of the Tab key (the frame's key, Keyboard::curVK, in both programs).
 inline constexpr Int GuiTabVK = 9;
 }  // namespace XN

@@ -4,9 +4,14 @@
 #include "gui/Gui.h"
 #include "gui/GuiSkin.h"
 #include "gui/PanelImage.h"
+#include "input/Mouse.h"
 
 namespace XN {
 GuiSkin *WidgetSkin(const GuiSkinPtr &own) { return own.get() ? own.get() : GUI.skin.get(); }
+
+Bool WidgetMouseMoved() { return Ms.delta.x != 0 || Ms.delta.y != 0; }
+
+Bool WidgetHolds(const Rect &r, const Vec2 &p) { return p.x >= r.min.x && p.x <= r.max.x && p.y >= r.min.y && p.y <= r.max.y; }
 
 void WidgetCall(void (*func)(Ptr), Ptr user, Bool immediate) {
   if (!func) return;

@@ -26,6 +26,12 @@ Bool WidgetSeen(const Rect &extent, const Rect &clip);
 // without one), grown to the bar picture's extended rectangle when that extends; true when
 // that overlaps the clip rectangle.
 Bool WidgetBarSeen(const PanelImage *background, const PanelImage *bar, const Rect &r, const Rect &clip);
+// The mouse moved on the screen this frame (the wheel not counted).
+Bool WidgetMouseMoved();
+// The point lies in the rectangle (edges included).
+Bool WidgetHolds(const Rect &r, const Vec2 &p);
+// The tolerance of the GUI's layout comparisons, in screen units.
+inline constexpr Flt WidgetEps = 3.5e-5f;
 // Skips n bytes of an older file form (at most 16); false on a short read.
 Bool SkipBytes(File &f, Int n);
 }  // namespace XN

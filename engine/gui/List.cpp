@@ -51,7 +51,7 @@ void _List::del() {
   columns.del();
   sel.del();
   skin.clear();
-  vis_to_abs.del(), abs_to_vis.del(), vis_data.del(), abs_data.del();
+  vis_to_abs.del(), abs_to_vis.del(), vis_data.del(), abs_data.del(), elm_rects.del();
   GuiObj::del();
   columns_hidden = false;
   for (Int i = 0; i < 3; i++) sort_swap[i] = false, sort_column[i] = -1;
@@ -95,6 +95,7 @@ _List &_List::operator=(const _List &src) {
   zoom_min = src.zoom_min, zoom_max = src.zoom_max, size_add = src.size_add;
   elms = src.elms, visible_elms = src.visible_elms, elm_size = src.elm_size;
   vis_to_abs = src.vis_to_abs, abs_to_vis = src.abs_to_vis, vis_data = src.vis_data, abs_data = src.abs_data;
+  elm_rects = src.elm_rects;
   data = src.data, memb = src.memb, memx = src.memx, meml = src.meml, tree = src.tree;
   for (Int i = 0; i < 32; i++) search_text[i] = src.search_text[i];
   search_len = src.search_len, search_time = src.search_time;
@@ -269,24 +270,9 @@ Int _List::dataToVis(CPtr elm) const {
   return -1;
 }
 
-Int _List::localYToVis(Flt y) const {
-  y += headerHeight();
-  if (!(elm_height > 0)) return -1;
-  const Flt row = -y / elm_height;
-  if (!(row >= 0)) return -1;
-  const Int v = Int(row);
-  return v < visible_elms ? v : -1;
-}
-
 Int _List::screenToVis(const Vec2 &pos, const GuiPC *gpc) const {
   const Vec2 origin = gpc ? gpc->offset : screenPos();
   return localToVis(pos - origin);
-}
-
-Vec2 _List::rowLocalPos(Int vis) const {
-  const Flt h = headerHeight();
-  if (UInt(vis) >= UInt(visible_elms)) return Vec2(0, -h);
-  return Vec2(0, -h - vis * elm_height);
 }
 
 GuiSkin *_List::drawSkin() const { return skin.get() ? skin.get() : GUI.skin.get(); }
@@ -309,8 +295,9 @@ void _List::setRects() {
     c.rectSet(Rect(Vec2(x, -column_height), Vec2(x + w, 0)));
     x += w;
   }
-  const Flt height = visible_elms * elm_height + headerHeight();
-  size(Vec2(size_add.x + x, size_add.y + height));
+  Flt width = x, height = visible_elms * elm_height;
+  if (draw_mode == LDM_IMAGES) layTiles(width, height);
+  size(Vec2(size_add.x + width, size_add.y + height + headerHeight()));
 }
 
 _List &_List::layoutValue(Flt &field, Flt value) {

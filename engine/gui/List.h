@@ -19,8 +19,10 @@
 // Geometry: the list lies at its parent's client origin; row v spans local y from
 // -(h + v * elm_height) down by elm_height, h being column_height when the header shows (not
 // columns_hidden and at least one column), else 0. setRects lays the header buttons side by
-// side and sizes the list to its rows (the per-frame input, drawing, image tiles and the
-// scrolling by a parent region are the list's layout part).
+// side and sizes the list to its rows; in the image layout (draw_mode LDM_IMAGES) the rows are
+// tiles flowing in lines (or columns with flow_vertical) kept in elm_rects, below the header.
+// Drawing and hit tests visit only the rows between the clip edges (ListDraw.cpp); the input of
+// a frame is ListUpdate.cpp's.
 //
 // Sorting shares its comparison parameters between all lists under one global lock, held only
 // while the rows are compared: two lists never sort at the same time. Ties keep container order.
@@ -101,6 +103,7 @@ class _List : public GuiObj {
   void (*sel_changed)(Ptr user) = nullptr;   // queued on the GUI after a selection change
   void (*sel_changing)(Ptr user) = nullptr;  // called before the first change of an operation
   GuiSkinPtr skin;
+  Mems<Rect> elm_rects;  // image layout: the tile of every row, local coordinates below the header
 
   _List() = default;
   _List(const _List &src) : _List() { *this = src; }
@@ -114,6 +117,15 @@ class _List : public GuiObj {
   _List &create();
   void del() override;
   void parentClientRectChanged(const Rect *, const Rect *) override { setRects(); }
+  // One frame of input: pointer, touches, keys (the keyboard focus only) and type-to-search;
+  // then the header buttons. Nothing while hidden or without rows.
+  void update(const GuiPC &gpc) override;
+  // Selection, highlight, cursor and cells of the rows between the clip edges, then the header.
+  void draw(const GuiPC &gpc) override;
+  // A header button, else the list itself, inside the clip.
+  GuiObj *test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&mouse_wheel) override;
+  // The context the list hands its rows and header: offset at the list's left-top corner.
+  GuiPC ownContext(const GuiPC &gpc) const;
 
   // Copies the columns in and binds them to this list (parent, skin, press); the last image
   // column becomes image_column.
@@ -145,8 +157,16 @@ class _List : public GuiObj {
 
   // Row geometry of the list layout (local: origin at the list's left-top corner, y up).
   Flt headerHeight() const { return columnsShown() ? column_height : 0; }
+  // The row at a local y (image layout: the first tile of the line holding y) and, image layout
+  // only, the first tile of the column holding x; -1 outside the rows.
   Int localYToVis(Flt y) const;
-  Int localToVis(const Vec2 &local) const { return localYToVis(local.y); }
+  Int localXToVis(Flt x) const;
+  Int localToVis(const Vec2 &local) const;
+  // The rows a context's clip shows (without one: the list on screen, clipped by its parent's
+  // client rectangle); first > last when there are none.
+  void visibleRange(Int &first, Int &last, const GuiPC *gpc = nullptr) const;
+  // The rows PageUp and PageDown move: a screen of rows in a menu or region, else 1.
+  Int pageRows() const;
   Int screenToVis(const Vec2 &pos, const GuiPC *gpc = nullptr) const;
   Ptr screenToData(const Vec2 &pos, const GuiPC *gpc = nullptr) const { return visToData(screenToVis(pos, gpc)); }
   Vec2 rowLocalPos(Int vis) const;
@@ -205,6 +225,9 @@ class _List : public GuiObj {
   Int findColumn(Int type) const;  // the first column of that member type, -1 when none
   Int textColumn() const;          // the first column of a text member, -1 when none
 
+ public:
+  struct RowMarks;
+
  private:
   void bind(Int elms, Int elm_size, const Memp<Bool> &visible, Bool keep_cur);
   // bind for the sources read directly (raw, Memb, Memx): no element pointers are gathered.
@@ -212,6 +235,14 @@ class _List : public GuiObj {
   // Stores a size or the zoom and lays out again when it changed.
   _List &layoutValue(Flt &field, Flt value);
   void forgetSources();
+  void layTiles(Flt &width, Flt &height);
+  Int tileAt(Int start, const Vec2 &local) const;
+  void updatePointers(const GuiPC &own, Bool &changed);
+  void updateKeys(Bool &changed);
+  Bool selectAll();
+  void drawRows(const GuiPC &own, const Rect &area, const RowMarks &marks);
+  void drawTiles(const GuiPC &own, const Rect &area, const RowMarks &marks);
+  void drawCells(Int vis, const Vec2 &origin, Flt centre, TextStyle &style, const Rect &area) const;
   void resort();
   void queueSelChanged();
 };

@@ -98,11 +98,12 @@ class _Memx {
   ElmDel del_;
 };
 
+// T may be incomplete where the Memx is declared (a node holding a Memx of its own type).
 template <typename T> class Memx : public _Memx {
-  static_assert(alignof(T) <= 16, "Memx slots are aligned to at most 16 bytes");
-
  public:
-  explicit Memx(Int block_elms = 32) : _Memx(Int(sizeof(T)), block_elms, ElmCtor<T>(), ElmDtor<T>()) {}
+  explicit Memx(Int block_elms = 32) : _Memx(Int(sizeof(T)), block_elms, ElmCtor<T>(), ElmDtor<T>()) {
+    static_assert(alignof(T) <= 16, "Memx slots are aligned to at most 16 bytes");
+  }
   Memx(const Memx &src) : Memx(src.blockElms()) { *this = src; }
   Memx(Memx &&src) noexcept : _Memx(0, 1, nullptr, nullptr) { swapContents(src); }
   Memx &operator=(const Memx &src) {

@@ -19,6 +19,7 @@ struct ListRow {
   Int number = 0;
   Flt real = 0;
   Str separator;
+  Ptr image = nullptr;  // an Image *
 };
 
 // A tree node: its children are a Memx of nodes (untyped, as the node type is incomplete inside
@@ -232,7 +233,7 @@ TEST(List, HeaderClickSortsOrTogglesTheImageLayout) {
   l.list.flags &= ~LIST_SORTABLE;
   c.func(c.user);
   EXPECT_EQ(l.order(), (std::vector<std::string>{"a", "b"})) << "not sortable";
-  ListColumn with_image[] = {ListColumn(&ListRow::name, 0.1f, u"n"), ListColumn(DATA_IMAGE_PTR, 0, Int(sizeof(Ptr)), 0.1f, u"i")};
+  ListColumn with_image[] = {ListColumn(&ListRow::name, 0.1f, u"n"), ListColumn(DATA_IMAGE_PTR, MemberOffset(&ListRow::image), Int(sizeof(Ptr)), 0.1f, u"i")};
   l.list.setColumns(with_image, 2);
   EXPECT_EQ(l.list.image_column, 1);
   l.list.columns[1].func(l.list.columns[1].user);
