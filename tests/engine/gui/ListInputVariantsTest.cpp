@@ -12,15 +12,15 @@
 using namespace XN;
 
 namespace {
-struct Row {
+struct InputRow {
   Str name;
   Int size = 0;
   Str separator;
   Ptr group = nullptr;
 };
 
-int Changing = 0;
-void CountChanging(Ptr) { Changing++; }
+int ListChanging = 0;
+void CountListChanging(Ptr) { ListChanging++; }
 
 // The client area of a region without its slide bars: children at its client origin.
 class StandInRegion : public GuiObj {
@@ -49,7 +49,7 @@ class ListVariants : public XNTest::GuiFrames {
  protected:
   void SetUp() override {
     GuiFrames::SetUp();
-    Changing = 0;
+    ListChanging = 0;
     rows.setNum(40);
     for (Int i = 0; i < rows.elms(); i++) rows[i].name = Str(u"item ") + i, rows[i].size = i;
   }
@@ -60,11 +60,11 @@ class ListVariants : public XNTest::GuiFrames {
     GuiFrames::TearDown();
   }
   // The list at the left-top of the desktop (or of the region), columns name and size, no header.
-  List<Row> &place(UInt flags, GuiObj *holder = nullptr) {
-    const ListColumn columns[] = {ListColumn(&Row::name, 0.4f, u"name"), ListColumn(&Row::size, 0.2f, u"size")};
+  List<InputRow> &place(UInt flags, GuiObj *holder = nullptr) {
+    const ListColumn columns[] = {ListColumn(&InputRow::name, 0.4f, u"name"), ListColumn(&InputRow::size, 0.2f, u"size")};
     list.create().setColumns(columns, 2, true).setData(rows);
     list.flags = flags;
-    list.selChanging(CountChanging);
+    list.selChanging(CountListChanging);
     if (holder) *holder += list;
     else *GUI.desktop += list, list.pos(Vec2(-D.w, D.h));
     list.activate();
@@ -85,8 +85,8 @@ class ListVariants : public XNTest::GuiFrames {
     return s;
   }
 
-  Mems<Row> rows;
-  List<Row> list;
+  Mems<InputRow> rows;
+  List<InputRow> list;
   StandInRegion region;
 };
 }  // namespace
@@ -182,7 +182,7 @@ TEST_F(ListVariants, TypeToSearch) {
 TEST_F(ListVariants, SeparatorRowsAreNeverSelected) {
   rows[4].separator = u"----";
   place(LIST_MULTI_SEL);
-  list.separator_offset = MemberOffset(&Row::separator);
+  list.separator_offset = MemberOffset(&InputRow::separator);
   click(4, true);
   click(4, false);
   EXPECT_EQ(list.cur, 4);
@@ -201,13 +201,13 @@ TEST_F(ListVariants, CtrlASelectsEveryRowOnce) {
   tap(SDL_SCANCODE_A);
   frame();
   EXPECT_EQ(list.sel.elms(), 40);
-  EXPECT_EQ(Changing, 1);
+  EXPECT_EQ(ListChanging, 1);
   tap(SDL_SCANCODE_A);
   frame();
   key(SDL_SCANCODE_LCTRL, false);
   frame();
   EXPECT_EQ(list.sel.elms(), 40);
-  EXPECT_EQ(Changing, 1);
+  EXPECT_EQ(ListChanging, 1);
 }
 
 // Without rows the list takes no input and leaves its header buttons alone.
@@ -236,7 +236,7 @@ TEST_F(ListVariants, TilesWrapAtTheRegionWidthAndGroupsBreakLines) {
   rows.setNum(7);
   place(LIST_GROUP_SORT | LIST_GROUP_BREAK, &region);
   list.columnWidthSet(0, 0.1f).columnWidthSet(1, 0.1f);  // narrower than the region
-  list.group_offset = MemberOffset(&Row::group);
+  list.group_offset = MemberOffset(&InputRow::group);
   list.image_size = Vec2(0.1f, 0.1f);
   list.drawModeSet(LDM_IMAGES);
   ASSERT_EQ(list.elm_rects.elms(), 7);

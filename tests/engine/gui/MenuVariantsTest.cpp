@@ -13,17 +13,17 @@
 using namespace XN;
 
 namespace {
-std::vector<std::string> Paths;
-int Calls = 0;
-void Record(const Str &path, Ptr) {
+std::vector<std::string> MenuPaths;
+int MenuCalls = 0;
+void RecordMenuPath(const Str &path, Ptr) {
   std::string s;
   for (Int i = 0; i < path.length(); i++) s += char(path[i]);
-  Paths.push_back(s);
+  MenuPaths.push_back(s);
 }
-void Count() { Calls++; }
+void CountMenuCall() { MenuCalls++; }
 
 // Ctrl+S as each program stores a key shortcut.
-KeyShortcut CtrlS() {
+KeyShortcut MenuCtrlS() {
   KeyShortcut s;
   s.flags = 0x01;
   s.kind = KEY_SHORTCUT_KEY;
@@ -35,12 +35,12 @@ class MenuVariants : public XNTest::GuiFrames {
  protected:
   void SetUp() override {
     GuiFrames::SetUp();
-    Paths.clear();
-    Calls = 0;
+    MenuPaths.clear();
+    MenuCalls = 0;
     Node<MenuElm> &file = tree.New();
     file.create(u"File");
-    file.New().create(u"Open", Count, true);
-    file.New().create(u"Save", Count, true).kbscSet(CtrlS());
+    file.New().create(u"Open", CountMenuCall, true);
+    file.New().create(u"Save", CountMenuCall, true).kbscSet(MenuCtrlS());
     tree.New().create(u"Edit");
   }
   void TearDown() override {
@@ -52,7 +52,7 @@ class MenuVariants : public XNTest::GuiFrames {
   Menu &open(const Vec2 &p = Vec2(-0.5f, 0.5f)) {
     if (!menu.type) {
       menu.create().create(tree);
-      menu.funcSet(Record);
+      menu.funcSet(RecordMenuPath);
       *GUI.desktop += menu;
     }
     menu.pos(p);
@@ -107,8 +107,8 @@ TEST_F(MenuVariants, KeyboardOpensSubMenusAndPushReportsThePath) {
   keyTap(SDL_SCANCODE_RIGHT);
   keyTap(SDL_SCANCODE_RETURN);
   frame();
-  EXPECT_EQ(Paths, (std::vector<std::string>{"File\\Open"}));
-  EXPECT_EQ(Calls, 1);
+  EXPECT_EQ(MenuPaths, (std::vector<std::string>{"File\\Open"}));
+  EXPECT_EQ(MenuCalls, 1);
   EXPECT_FALSE(menu.visible);
   EXPECT_FALSE(sub.visible);
   EXPECT_EQ(GUI.menu, nullptr);
@@ -124,12 +124,12 @@ TEST_F(MenuVariants, TogglableRowsStayOpenAndEmptyNamesAreDisabled) {
   EXPECT_TRUE(menu.elms[2].disabled);
   keyTap(SDL_SCANCODE_END);
   keyTap(SDL_SCANCODE_RETURN);
-  EXPECT_TRUE(Paths.empty());
+  EXPECT_TRUE(MenuPaths.empty());
   EXPECT_TRUE(menu.visible);
   keyTap(SDL_SCANCODE_UP);
   keyTap(SDL_SCANCODE_RETURN);
   EXPECT_TRUE(menu.elms[1].on);
-  EXPECT_EQ(Paths, (std::vector<std::string>{"Edit"}));
+  EXPECT_EQ(MenuPaths, (std::vector<std::string>{"Edit"}));
   EXPECT_TRUE(menu.visible);
 }
 
@@ -148,20 +148,20 @@ TEST_F(MenuVariants, ShortcutsWorkOnlyWhileTheirWindowHasTheKeyboard) {
   other.create(u"o");
   *GUI.desktop += other;
   menu.create().create(tree);
-  menu.funcSet(Record);
+  menu.funcSet(RecordMenuPath);
   menu.owner = &window;
   *GUI.desktop += menu;
   EXPECT_EQ(menu.elms[0].menu->list.visible_elms, 1);
   for (bool focused : {true, false}) {
     SCOPED_TRACE(focused);
-    Paths.clear();
+    MenuPaths.clear();
     (focused ? window : other).activate();
     key(SDL_SCANCODE_LCTRL, true);
     keyTap(SDL_SCANCODE_S);
     key(SDL_SCANCODE_LCTRL, false);
     frame();
-    EXPECT_EQ(Paths.size(), focused ? 1u : 0u);
-    if (focused) EXPECT_EQ(Paths[0], "File\\Save");
+    EXPECT_EQ(MenuPaths.size(), focused ? 1u : 0u);
+    if (focused) EXPECT_EQ(MenuPaths[0], "File\\Save");
   }
   window -= bar;
   other.del();
@@ -191,13 +191,13 @@ TEST_F(MenuVariants, HoverOpensTheSubMenuOnTheSideWithRoom) {
 TEST_F(MenuVariants, PathsSetGetExists) {
   menu.create().create(tree);
   menu.set(u"File/Open", true, false);
-  EXPECT_EQ(Calls, 1);
+  EXPECT_EQ(MenuCalls, 1);
   EXPECT_TRUE(menu.get(u"File\\Open"));
   EXPECT_TRUE(menu.get(u"file/OPEN"));
   menu.set(u"File/Open", true, false);
-  EXPECT_EQ(Calls, 1);
+  EXPECT_EQ(MenuCalls, 1);
   menu.set(u"File\\Open", false, true);
-  EXPECT_EQ(Calls, 1);
+  EXPECT_EQ(MenuCalls, 1);
   EXPECT_FALSE(menu.get(u"File/Open"));
   EXPECT_TRUE(menu.exists(u"Edit"));
   EXPECT_FALSE(menu.exists(u"File/Close"));
