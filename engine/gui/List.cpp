@@ -51,7 +51,7 @@ void _List::del() {
   columns.del();
   sel.del();
   skin.clear();
-  vis_to_abs.del(), abs_to_vis.del(), vis_data.del(), abs_data.del(), elm_rects.del();
+  vis_to_abs.del(), abs_to_vis.del(), vis_data.del(), abs_data.del(), elm_rects.del(), elm_lines.del();
   GuiObj::del();
   columns_hidden = false;
   for (Int i = 0; i < 3; i++) sort_swap[i] = false, sort_column[i] = -1;
@@ -95,7 +95,7 @@ _List &_List::operator=(const _List &src) {
   zoom_min = src.zoom_min, zoom_max = src.zoom_max, size_add = src.size_add;
   elms = src.elms, visible_elms = src.visible_elms, elm_size = src.elm_size;
   vis_to_abs = src.vis_to_abs, abs_to_vis = src.abs_to_vis, vis_data = src.vis_data, abs_data = src.abs_data;
-  elm_rects = src.elm_rects;
+  elm_rects = src.elm_rects, elm_lines = src.elm_lines;
   data = src.data, memb = src.memb, memx = src.memx, meml = src.meml, tree = src.tree;
   for (Int i = 0; i < 32; i++) search_text[i] = src.search_text[i];
   search_len = src.search_len, search_time = src.search_time;

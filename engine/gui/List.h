@@ -104,6 +104,7 @@ class _List : public GuiObj {
   void (*sel_changing)(Ptr user) = nullptr;  // called before the first change of an operation
   GuiSkinPtr skin;
   Mems<Rect> elm_rects;  // image layout: the tile of every row, local coordinates below the header
+  Mems<Int> elm_lines;   // image layout: the first row of every line (of every column with flow_vertical)
 
   _List() = default;
   _List(const _List &src) : _List() { *this = src; }

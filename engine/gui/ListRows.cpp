@@ -7,23 +7,29 @@
 
 namespace XN {
 namespace {
-
-Bool SameEdge(Flt a, Flt b) { return a - b <= WidgetEps && b - a <= WidgetEps; }
-
-// The first of the tiles 0 .. n - 1 whose edge (descending tops, or ascending left edges) has
-// passed v, stepped back to the first tile sharing the edge before it; -1 when v lies before
-// the first tile.
-template <typename Passed, typename Edge> Int FirstOfLine(Int n, Passed passed, Edge edge) {
-  Int lo = 0, hi = n;
+// The last of n lines whose edge has not passed v (tops descend, left edges ascend); -1 when v
+// lies before the first line. The search starts at the guess (where v lies when lines are even),
+// so lines of one size take two tests however many there are.
+template <typename Passed> Int LastLineBefore(Int n, Flt guess, Passed passed) {
+  Int lo = 0, hi = n;  // the first line that has passed v lies in lo .. hi (hi: none)
+  const Int g = !(guess > 0) ? 0 : guess >= n - 1 ? n - 1 : Int(guess);
+  if (n > 0) {
+    if (passed(g)) {
+      hi = g;
+      if (g > 0 && !passed(g - 1)) lo = g;
+      else hi = g > 0 ? g - 1 : 0;
+    } else {
+      lo = g + 1;
+      if (lo < n && passed(lo)) hi = lo;
+      else lo = lo < n ? lo + 1 : n;
+    }
+  }
   while (lo < hi) {
     const Int mid = (lo + hi) / 2;
     if (passed(mid)) hi = mid;
     else lo = mid + 1;
   }
-  Int i = lo - 1;
-  if (i < 0) return -1;
-  while (i > 0 && SameEdge(edge(i - 1), edge(i))) i--;
-  return i;
+  return lo - 1;
 }
 
 Flt ListHeight(const _List &list) { return list.rect.max.y - list.rect.min.y; }
@@ -32,6 +38,7 @@ Flt ListWidth(const _List &list) { return list.rect.max.x - list.rect.min.x; }
 
 void _List::layTiles(Flt &width, Flt &height) {
   elm_rects.setNum(visible_elms);
+  Memc<Int> lines;
   const Bool groups = (flags & LIST_GROUP_SORT) && (flags & LIST_GROUP_BREAK) && group_offset >= 0;
   // A region offers its client width (its slide bar already taken off); anything else the
   // columns' width. Either way a line never wraps before its first tile.
@@ -58,16 +65,17 @@ void _List::layTiles(Flt &width, Flt &height) {
     if (const Image *picture = image ? image->md.image(elm) : nullptr)
       size += Vec2(Flt(picture->size().x), Flt(picture->size().y)) * image_scale;
     size *= zoom;
+    if (!lines.elms()) lines.add(v);
     const Ptr elm_group = groups ? *reinterpret_cast<const Ptr *>(elm + group_offset) : nullptr;
     const Bool new_group = groups && v && elm_group != group;
     group = elm_group;
     if (!flow_vertical) {
-      if (x != 0 && (new_group || x + size.x > room_x)) x = 0, y -= line, line = 0;
+      if (x != 0 && (new_group || x + size.x > room_x)) x = 0, y -= line, line = 0, lines.add(v);
       if (size.y > line) line = size.y;
       elm_rects[v] = Rect(Vec2(x, y - size.y), Vec2(x + size.x, y));
       x += size.x;
     } else {
-      if (y != 0 && (new_group || size.y - y > room_y)) y = 0, x += line, line = 0;
+      if (y != 0 && (new_group || size.y - y > room_y)) y = 0, x += line, line = 0, lines.add(v);
       if (size.x > line) line = size.x;
       elm_rects[v] = Rect(Vec2(x, y - size.y), Vec2(x + size.x, y));
       y -= size.y;
@@ -76,14 +84,19 @@ void _List::layTiles(Flt &width, Flt &height) {
     if (-elm_rects[v].min.y > height) height = -elm_rects[v].min.y;
   }
   if (!visible_elms) height = 0;
+  // The lines let hit tests search among lines rather than among every tile.
+  elm_lines.setNum(lines.elms());
+  for (Int i = 0; i < lines.elms(); i++) elm_lines[i] = lines[i];
 }
 
 Int _List::localYToVis(Flt y) const {
   y += headerHeight();
   if (draw_mode == LDM_IMAGES) {
-    if (!elm_rects.elms() || y > 0 || y < -ListHeight(*this)) return -1;
-    return FirstOfLine(
-        elm_rects.elms(), [&](Int i) { return elm_rects[i].max.y < y; }, [&](Int i) { return elm_rects[i].max.y; });
+    if (!elm_lines.elms() || y > 0 || y < -ListHeight(*this)) return -1;
+    const Flt h = ListHeight(*this) - headerHeight();
+    const Int n = elm_lines.elms();
+    const Int line = LastLineBefore(n, h > 0 ? -y * n / h : 0, [&](Int i) { return elm_rects[elm_lines[i]].max.y < y; });
+    return line < 0 ? -1 : elm_lines[line];
   }
   if (!(elm_height > 0)) return -1;
   const Flt row = -y / elm_height;
@@ -93,9 +106,11 @@ Int _List::localYToVis(Flt y) const {
 }
 
 Int _List::localXToVis(Flt x) const {
-  if (draw_mode != LDM_IMAGES || !elm_rects.elms() || x < 0 || x > ListWidth(*this)) return -1;
-  return FirstOfLine(
-      elm_rects.elms(), [&](Int i) { return elm_rects[i].min.x > x; }, [&](Int i) { return elm_rects[i].min.x; });
+  if (draw_mode != LDM_IMAGES || !elm_lines.elms() || x < 0 || x > ListWidth(*this)) return -1;
+  const Flt w = ListWidth(*this);
+  const Int n = elm_lines.elms();
+  const Int line = LastLineBefore(n, w > 0 ? x * n / w : 0, [&](Int i) { return elm_rects[elm_lines[i]].min.x > x; });
+  return line < 0 ? -1 : elm_lines[line];
 }
 
 Int _List::tileAt(Int start, const Vec2 &p) const {

@@ -132,6 +132,7 @@ void _List::updateKeys(Bool &changed) {
     if (target >= -1) changed |= processSel(target, dir, false, 0);
   }
   if (!(flags & LIST_TYPE_SEARCH)) return;
+  Kb.requestTextInput();  // typed characters arrive only while text input runs
   if (Kb.curChar && !Kb.ctrl && !Kb.b(keys.lalt) && !Kb.win) {
     searchType(Kb.curChar);
     Kb.eatAll();
