@@ -23,6 +23,11 @@
 #            with xclip pastes into the file field with Ctrl+V; the check boxes flip; dragging
 #            the slider past its right end gives 1 and shows the progress bar full
 #            (OUT/gui-run-values.png)
+#   region   the window "Scroll": five wheel notches over the scrolled region glide its offset to
+#            five half pages (the program's last "region" line once it stops changing; the window
+#            saved as OUT/gui-run-region.png, later rows showing); then the region's vertical
+#            slider dragged past the bottom of its track gives the largest offset (the last row
+#            showing, saved as OUT/gui-run-region-end.png)
 #   no-pak   no "Bin/Engine.pak": "Can't load pak" on standard error and in an error box, which
 #            Return closes; then status 255
 #
@@ -44,11 +49,11 @@ if [ "${1:-}" = values ]; then
     fi
   done
 fi
-xvfb_start_run "play|windows|values|no-pak" "$0" "$@"
+xvfb_start_run "play|windows|values|region|no-pak" "$0" "$@"
 limit=120
 xvfb_start_program "$limit"
-# The places are printed once the first frame is drawn; "Worker" is the last of them.
-while alive && ! grep -q '^place Worker ' "$run/stdout"; do sleep 0.2; done
+# The places are printed once the first frame is drawn, all in one go; "Track" is the last of them.
+while alive && ! grep -q '^place Track ' "$run/stdout"; do sleep 0.2; done
 alive || fail "the program ended before it showed its widgets"
 background=282C34  # the desktop's colour between the windows
 
@@ -247,8 +252,42 @@ values() {
   echo "gui-run: the slider at 1 fills the progress bar ($r0 to $r1; saved $png)"
 }
 
+# settled WORD: the program's last line starting with WORD once it has stopped changing (half a
+# second apart, for up to 10 s).
+settled() {
+  local line='' previous i
+  for i in $(seq 20); do
+    previous=$line && sleep 0.5
+    line=$(grep "^$1 " "$run/stdout" | tail -n 1)
+    [ -n "$line" ] && [ "$line" = "$previous" ] && break
+  done
+  echo "$line"
+}
+
+region() {
+  local offset largest page bottom x y i
+  first_shot "$run/before.png" >/dev/null
+  to $(middle Region)
+  for i in 1 2 3 4 5; do xdotool click 5 && sleep 0.03; done
+  read -r _ offset largest page <<<"$(settled region)"
+  [ -n "$offset" ] || fail "five wheel notches over the region printed no offset"
+  awk -v o="$offset" -v p="$page" 'BEGIN { exit !(o > 2.5 * p - 0.01 && o < 2.5 * p + 0.01) }' ||
+    fail "five wheel notches scrolled the region to $offset, not 5 half pages of $page"
+  shot "$out/gui-run-region.png" >/dev/null || fail "the window was not captured"
+  echo "gui-run: five wheel notches scrolled the region to $offset of $largest (saved $out/gui-run-region.png)"
+
+  # The slider's place is printed again wherever the offset has put it.
+  read -r _ _ _ bottom <<<"$(place Track)"
+  read -r x y <<<"$(middle Slider)"
+  drag "$x" "$y" "$x" $((bottom + 40))
+  read -r _ offset largest page <<<"$(settled region)"
+  [ "$offset" = "$largest" ] || fail "the slider dragged past the track's end left the offset at $offset of $largest"
+  shot "$out/gui-run-region-end.png" >/dev/null || fail "the window was not captured"
+  echo "gui-run: the slider dragged past the track's end gives the largest offset $largest (saved $out/gui-run-region-end.png)"
+}
+
 case $case_name in
-  play | windows | values) "$case_name" ;;
+  play | windows | values | region) "$case_name" ;;
   *) fail "no case \"$case_name\"" ;;
 esac
 quit_program "$window"

@@ -6,16 +6,18 @@
 //   Values   (right top) the form of GuiDemoValues.cpp: check boxes, a slider and its progress
 //            bar, and the text lines "Name", "Password" and "File";
 //   Windows  (left bottom) with the windows of GuiDemoWindows.cpp: a "Front" window of a higher
-//            level and a dialog "Dialog" laid out to its text.
+//            level and a dialog "Dialog" laid out to its text, both at the bottom;
+//   Scroll   (right bottom) the scrolled region of GuiDemoScroll.cpp, 40 rows of buttons wider
+//            and taller than itself, and a free-standing slide bar below it.
 // Each call a widget makes is one line on standard output:
 //   button Click          the CLICK button released over it (or Return while it has the focus)
 //   button Hold           every frame the HOLD button is held
 //   button Toggle on|off  the TOGGLE button flipped
 //   button Press          the PRESS button pushed
-// and the lines of the other groups (GuiDemoWindows.cpp, GuiDemoValues.cpp). The places of the
-// objects a script drives are printed as GuiDemo.h says, once the first frame is drawn and
-// whenever they change. A click gives a button the keyboard focus; Tab steps to the next one,
-// Shift+Tab back, and Return triggers the focused one. Escape quits (status 0). It reads
+// and the lines of the other groups (GuiDemoWindows.cpp, GuiDemoValues.cpp, GuiDemoScroll.cpp).
+// The places of the objects a script drives are printed as GuiDemo.h says, once the first frame
+// is drawn and whenever they change. A click gives a button the keyboard focus; Tab steps to the
+// next one, Shift+Tab back, and Return triggers the focused one. Escape quits (status 0). It reads
 // "Bin/Engine.pak" in its own folder (the build folder); without it, it stops with "Can't load
 // pak".
 #include <iterator>
@@ -100,10 +102,12 @@ bool Init() {
   CreateButtonWindow();
   CreateValueForm();
   CreateWindowGroup();
+  CreateScrollGroup();
   return true;
 }
 
 void Shut() {
+  DeleteScrollGroup();
   DeleteWindowGroup();
   DeleteValueForm();
   for (DemoButton &d : Buttons) d.button.del();

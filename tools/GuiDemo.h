@@ -14,7 +14,9 @@ void Say(const char *format, ...);
 // The line "button CAPTION" (with " on" or " off" for a toggle) of the Button user points to.
 void SayPushed(Ptr user);
 // Places name's object among those whose place is printed; the object outlives the demo's run.
-void Track(const char *name, const GuiObj &obj);
+// With part, the place printed is the rectangle part gives (in the coordinates of obj's rect),
+// shown while obj shows.
+void Track(const char *name, const GuiObj &obj, Rect (*part)(const GuiObj &obj) = nullptr);
 // Prints the places that changed since the last call (all of them the first time).
 void SayPlaces();
 // A window at rect (screen coordinates) titled title, with room for its children.
@@ -27,6 +29,9 @@ void DeleteWindowGroup();
 // The form of value widgets: check boxes, a slider driving a progress bar and three text lines.
 void CreateValueForm();
 void DeleteValueForm();
+// The window "Scroll": a scrolled region of 40 rows of buttons and a free-standing slide bar.
+void CreateScrollGroup();
+void DeleteScrollGroup();
 // The message boxes the GUI shows: "box TITLE shown" with the place "OK" of its button when one
 // appears, "box TITLE closed" when it ends.
 void SayMessageBoxes();

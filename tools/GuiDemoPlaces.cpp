@@ -6,6 +6,7 @@
 #include "graphics/Display.h"
 #include "gui/Button.h"
 #include "gui/Gui.h"
+#include "gui/SlideBar.h"
 #include "gui/Window.h"
 #include "memory/Memc.h"
 #include "string/Str8.h"
@@ -16,22 +17,26 @@ namespace {
 struct Tracked {
   const char *name;
   const GuiObj *obj;
+  Rect (*part)(const GuiObj &obj);
   Bool said, shown;
   RectI place;
 };
 Memc<Tracked> TrackedObjects;
 
-// Where obj shows on the screen. A window's title-bar buttons lie in the window's own coordinates
-// (its parent's client coordinates), not inside its client area as its children do.
-Rect ScreenRect(const GuiObj &obj) {
-  if (GuiObj::Is(obj.parent, GO_WINDOW)) {
-    const Window &w = static_cast<const Window &>(*obj.parent);
-    if (&obj >= w.button && &obj < w.button + 3) {
-      const Vec2 shift = w.screenPos() - Vec2(w.rect.min.x, w.rect.max.y);
-      return Rect(obj.rect.min + shift, obj.rect.max + shift);
-    }
-  }
-  return obj.screenRect();
+// Whether obj is one of its parent's three buttons: a window's title-bar buttons and a slide
+// bar's slider and arrows lie in the parent's own coordinates (its parent's client coordinates),
+// not inside its client area as other children do.
+Bool LiesBesideClient(const GuiObj &obj) {
+  const Button *buttons = nullptr;
+  if (GuiObj::Is(obj.parent, GO_WINDOW)) buttons = static_cast<const Window &>(*obj.parent).button;
+  if (GuiObj::Is(obj.parent, GO_SLIDEBAR)) buttons = static_cast<const SlideBar &>(*obj.parent).button;
+  return buttons && &obj >= buttons && &obj < buttons + 3;
+}
+
+// What turns a rectangle in the coordinates of obj's rect into one on the screen.
+Vec2 ScreenShift(const GuiObj &obj) {
+  const GuiObj &in = LiesBesideClient(obj) ? *obj.parent : obj;
+  return in.screenPos() - Vec2(in.rect.min.x, in.rect.max.y);
 }
 
 Bool SamePlace(const RectI &a, const RectI &b) { return a.min.x == b.min.x && a.min.y == b.min.y && a.max.x == b.max.x && a.max.y == b.max.y; }
@@ -52,12 +57,16 @@ void SayPushed(Ptr user) {
   Say("button %s%s", static_cast<const char *>(UTF8(b.text)), state);
 }
 
-void Track(const char *name, const GuiObj &obj) { TrackedObjects.add(Tracked{name, &obj, false, false, RectI{}}); }
+void Track(const char *name, const GuiObj &obj, Rect (*part)(const GuiObj &obj)) {
+  TrackedObjects.add(Tracked{name, &obj, part, false, false, RectI{}});
+}
 
 void SayPlaces() {
   for (Tracked &t : TrackedObjects) {
     const Bool shown = t.obj->visibleFull();
-    const RectI place = D.screenToPixelI(ScreenRect(*t.obj));
+    const Rect local = t.part ? t.part(*t.obj) : t.obj->rect;
+    const Vec2 shift = ScreenShift(*t.obj);
+    const RectI place = D.screenToPixelI(Rect(local.min + shift, local.max + shift));
     if (t.said && shown == t.shown && (!shown || SamePlace(place, t.place))) continue;
     t.said = true, t.shown = shown, t.place = place;
     if (shown)

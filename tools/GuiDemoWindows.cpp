@@ -80,7 +80,7 @@ void CreateWindowGroup() {
   AddButton(BoxButton, u"Box", AskHere, Rect(Vec2(0.05f, -0.15f), Vec2(0.35f, -0.05f)), "Box");
   AddButton(WorkerButton, u"Worker", AskWorker, Rect(Vec2(0.05f, -0.3f), Vec2(0.35f, -0.2f)), "Worker");
 
-  MakeWindow(Front, u"Front", Rect(Vec2(-0.25f, -D.h + 0.1f), Vec2(0.45f, -0.35f)));
+  MakeWindow(Front, u"Front", Rect(Vec2(-0.4f, -D.h + 0.03f), Vec2(0.29f, -0.55f)));
   Front.levelSet(1);
   FrontText.create(u"A window of level 1: in front of the others.");
   FrontText.auto_line = WRAP_WORDS;
@@ -91,7 +91,7 @@ void CreateWindowGroup() {
   DemoDialog.create(u"Dialog", u"A dialog laid out to its text and its buttons by autoSize.", Memp<Str>(names, 2));
   for (Int i = 0; i < DemoDialog.buttons.elms(); i++) DemoDialog.buttons[i].funcSet(SayPushed, &DemoDialog.buttons[i]);
   *GUI.desktop += DemoDialog;
-  DemoDialog.move(Vec2(D.w - 0.05f - DemoDialog.rect.max.x, -0.3f - DemoDialog.rect.max.y));
+  DemoDialog.move(Vec2(-D.w + 0.03f - DemoDialog.rect.min.x, -D.h + 0.03f - DemoDialog.rect.min.y));
 }
 
 void DeleteWindowGroup() {
