@@ -7,6 +7,7 @@
 #include "graphics/Display.h"
 #include "graphics/DisplayModeError.h"
 #include "graphics/Renderer.h"
+#include "graphics/VR.h"
 #include "gui/GuiOverlay.h"
 #include "input/Mouse.h"
 #include "physics/Physics.h"
@@ -122,6 +123,8 @@ Bool DrawFrame(void (*draw)()) {
     gpu_start = Time.curTime();
   }
   Present(held);
+  // A head-mounted display ends its frame after the present.
+  if (targets) VR.endFrame();
   Time.drawDuration = Flt(Time.curTime() - start);
   if (Renderer.measure) {
     Renderer.measuredFrames++;

@@ -5,6 +5,7 @@
 #include "services/ProcessCalls.h"
 #include "services/Log.h"
 #include "base/Variant.h"
+#include "graphics/VR.h"
 #include "input/Joypad.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -23,6 +24,8 @@ Bool InputDevicesClass::create() {
   Keyboard.create();
   Mouse.create();
   InitJoypads();
+  // The editor's engine has its own VR interface in place of the headset front-end.
+  if (!EditorBuild()) InitOculus();
   if (ProcessServices.used().active()) acquire(true);
   return true;
 }
@@ -32,6 +35,7 @@ void InputDevicesClass::update() {
   Mouse.update();
   for (Int i = Joypads.elms() - 1; i >= 0; i--) Joypads[i].update();
   TouchesUpdate();
+  VR.update();
 }
 
 void InputDevicesClass::clear() {
@@ -48,6 +52,7 @@ void InputDevicesClass::acquire(Bool on) {
 }
 
 void InputDevicesClass::del() {
+  VR.shut();
   JoypadsDel();
   Mouse.del();
   Keyboard.del();

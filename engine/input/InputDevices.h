@@ -1,7 +1,7 @@
 #pragma once
 // InputDevices: the input hub. It drives the keyboard (Keyboard.h), the mouse (Mouse.h), the
-// joypads (Joypad.h) and the touch pointers (Touch.h)
-// through their create, per-frame update, end-of-frame clear, acquire and delete steps, which
+// joypads (Joypad.h), the touch pointers (Touch.h) and the head-mounted display front-end
+// (graphics/VR.h) through their create, per-frame update, end-of-frame clear, acquire and delete steps, which
 // the application's start-up, main loop, activation and shut-down call, and holds the history
 // of pushed inputs (InputCombo.h). Main thread only.
 #include "base/Types.h"

@@ -5,6 +5,7 @@
 #include "services/ProcessCalls.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
+#include "graphics/VR.h"
 #include "input/Mouse.h"
 #include "input/MouseClip.h"
 
@@ -41,7 +42,7 @@ void MouseClass::cursor(const ImagePtr &image, const VecI2 &new_hotspot, Bool ha
 }
 
 void MouseClass::cursorImage() {
-  Bool make = hardwareCursor && !exclusive;
+  Bool make = hardwareCursor && !exclusive && !VR.output();
   if (icon_) SDL_FreeCursor(icon_);
   icon_ = nullptr;
   if (make && customCursor.get() && Builder) icon_ = Builder(*customCursor.get(), hotspot);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "graphics/VR.h"
+
 namespace XN {
 namespace {
 constexpr Flt SensorEps = 3.5e-5f;
@@ -13,7 +15,6 @@ struct Location {
   DateTime time;
   Flt interval = -1;
 };
-Vec Motion[3];
 Location Locations[2];
 Flt SensorIntervalValue = -1;
 const Location NoLocation;
@@ -23,9 +24,9 @@ const Location &LocationOf(Int provider) {
 }
 }  // namespace
 
-const Vec &DeviceMotion1() { return Motion[0]; }
-const Vec &DeviceMotion2() { return Motion[1]; }
-const Vec &DeviceMotion3() { return Motion[2]; }
+const Vec &DeviceMotion1() { return VR.motion(0); }
+const Vec &DeviceMotion2() { return VR.motion(1); }
+const Vec &DeviceMotion3() { return VR.motion(2); }
 
 Bool LocationBackground(Int provider) { return LocationOf(provider).background; }
 Dbl LocationLatitude(Int provider) { return LocationOf(provider).latitude; }

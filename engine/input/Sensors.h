@@ -1,6 +1,7 @@
 #pragma once
-// Sensor values the programs may read: three device-motion vectors (a head-mounted device's
-// motion sensors write them every frame while one is connected; zero otherwise) and, for each
+// Sensor values the programs may read: three device-motion vectors (the head-mounted display
+// front-end's, graphics/VR.h: its motion sensors each frame while one is connected, zero
+// otherwise) and, for each
 // of two location providers (0 and 1), a position record that nothing on this platform fills,
 // so it reads zero. The refresh intervals the programs ask for are stored (-1 is off, the state
 // at start); no provider is started by them. Main thread only.

@@ -4,7 +4,9 @@
 #include "services/Time.h"
 #include "math/Plane.h"
 #include "graphics/Display.h"
+#include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
+#include "graphics/VR.h"
 #include "renderer/RendererParts.h"
 #include "graphics/ShaderParam.h"
 #include "mesh/DrawLists.h"
@@ -105,7 +107,10 @@ void RendererClass::palettes() {
 
 void RendererClass::eyeSetup(Int i) {
   eye = i;
-  if (D.stereo()) D.viewportSet(screenToPixel(D.viewEyeRect[i]));
+  if (!D.stereo()) return;
+  D.viewportSet(screenToPixel(D.viewEyeRect[i]));
+  // A headset's eyes look through off-centre lenses: each eye's projection moves sideways.
+  SetProjMatrix(&ProjMatrixEyeOffset[i]);
 }
 
 void RendererClass::callbackPerEye(void (*list)(Bool clear), Bool list_first) {
@@ -115,7 +120,9 @@ void RendererClass::callbackPerEye(void (*list)(Bool clear), Bool list_first) {
     if (callback) callback();
     if (list && !list_first) list(i == 0);
   }
-  if (D.stereo()) D.viewportSet(viewportFull ? RectI({0, 0}, resolution) : screenToPixel(D.viewRectScreen));
+  if (!D.stereo()) return;
+  D.viewportSet(viewportFull ? RectI({0, 0}, resolution) : screenToPixel(D.viewRectScreen));
+  SetProjMatrix(nullptr);
 }
 
 Int RendererClass::forwardFirstLight() const {

@@ -11,6 +11,7 @@
 #include "graphics/Display.h"
 #include "graphics/DisplayDeviceCalls.h"
 #include "graphics/Renderer.h"
+#include "graphics/VR.h"
 #include "graphics/ShadingCalls.h"
 #include "renderer/RendererPartsEngine.h"
 #include "renderer/Sky.h"
@@ -102,6 +103,7 @@ void RendererClass::del() {
   smaaArea.clear();
   smaaSearch.clear();
   VolumeMeshesDel();
+  VR.deleteMeshes();
   // Their shader files go with the "Shader" cache.
   earlyZTech = shadowTech = defaultShadowTech = nullptr;
 }

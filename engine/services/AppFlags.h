@@ -26,6 +26,7 @@ enum APP_FLAG : UInt {
   APP_CREATE_NOTHING = 0x400000,   // start-up ends at the create step
   APP_BREAKPOINT_ON_ERROR = 0x800000,  // a fatal error breaks into an attached debugger
   APP_CALLSTACK_ON_ERROR = 0x1000000,  // a fatal error appends the call stack to its text
+  APP_VR = 0x2000000,                  // the head-mounted display front-end starts (graphics/VR.h)
 };
 // The flag's bit in the running program's word; 0 when that program has no such bit.
 UInt AppFlagBit(APP_FLAG flag);
