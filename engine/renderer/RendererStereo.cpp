@@ -1,11 +1,12 @@
 // The renderer's stereo output: the two eyes' picture completed with what was drawn over the
-// main colour after the frame (the interface), then shown. This device layer has no headset:
-// the distortion step of a head-mounted display is not there, so the picture goes to the main
-// colour as it is, the eyes side by side.
+// main colour after the frame (the interface), then shown through the VR front-end's distortion
+// output (graphics/VR.h): through the headset's lenses when one is connected, else as it is,
+// the eyes side by side.
 #include <algorithm>
 
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
+#include "graphics/VR.h"
 #include "shader/MainShader.h"
 #include "shader/ShaderTech.h"
 
@@ -32,7 +33,7 @@ void RendererClass::stereoOutput() {
   mainColorRef = color;
   set(color.data(), nullptr, nullptr, nullptr, nullptr, false);
   // The main colour into each half (eye 0 left), scaled by the stereo scale about the half's
-  // centre; no headset, so no eye projection offset.
+  // centre (each eye's projection offset was applied when its half was drawn).
   if (ShaderTech *tech = MainShader.draw) {
     Flt scale = D.stereoFovScale();
     const Rect tex({0, 0}, {1, 1});
@@ -47,7 +48,8 @@ void RendererClass::stereoOutput() {
   }
   mainColorRef = &mainColor;
   set(&mainColor, nullptr, nullptr, nullptr, &mainDepth, false);
-  color->copyHwRect(mainColor, true, Rect({-D.w, -D.h}, {D.w, D.h}));
+  D.alpha(ALPHA_NONE);
+  VR.setupDistortion(*color);
   D.alpha(previous);
   color.clear();
 }

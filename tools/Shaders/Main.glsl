@@ -271,6 +271,7 @@ void main() {
 #include "SkyFog.glsl"
 #include "Blur.glsl"
 #include "ScreenEffects.glsl"
+#include "Distortion.glsl"
 #include "Bloom.glsl"
 #include "PostProcess.glsl"
 #include "AntiAlias.glsl"
