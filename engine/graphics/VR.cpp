@@ -49,7 +49,7 @@ void VrClass::disconnect() {
   fov_ = Vec2(DefaultFov, DefaultFov);
   ProjMatrixEyeOffset[0] = ProjMatrixEyeOffset[1] = 0;
   for (Vec &m : motion_) m = Vec(0, 0, 0);
-  meshFovScale_ = -1;
+  deleteMeshes();
 }
 
 void VrClass::connect() {
@@ -106,7 +106,6 @@ void VrClass::endFrame() {
 void VrClass::shut() {
   if (!calls_) return;
   disconnect();
-  deleteMeshes();
   calls_->shutdown();
   calls_ = nullptr;
   poseMatrix_.identity();

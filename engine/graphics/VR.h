@@ -75,8 +75,8 @@ class VrClass {
   // The engine matrix of a headset pose: the orientation with z negated, the position as is.
   static Matrix poseToMatrix(const VrPose &pose);
 
-  // Deletes the distortion meshes (the renderer's delete step; they are built again when next
-  // drawn with a headset).
+  // Deletes the distortion meshes (the renderer's delete step, and whenever the headset goes;
+  // they are built again when next drawn with a headset).
   void deleteMeshes();
   // The distortion meshes' triangle counts and how often they were built (tests).
   Int meshTriangles(Int eye) const { return meshes_[eye].tris; }

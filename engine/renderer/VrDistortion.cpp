@@ -79,18 +79,15 @@ Bool VrClass::buildMeshes(Flt scale) {
 }
 
 void VrClass::setupDistortion(Image &source) {
-  if (hmd_ && D.stereoFovScale() != meshFovScale_ && !buildMeshes(D.stereoFovScale())) {
-    // A mesh pointing past its vertices can't be drawn: the headset is left unused.
-    deleteMeshes();
-    disconnect();
-  }
+  // A mesh pointing past its vertices can't be drawn: the headset is left unused.
+  if (hmd_ && D.stereoFovScale() != meshFovScale_ && !buildMeshes(D.stereoFovScale())) disconnect();
   ShaderTech *tech = MainShader.find("OculusRift");
   if (!tech || !decl_.is() || !meshes_[0].tris || !meshes_[1].tris) {
     if (MainShader.draw) MainShader.draw->draw(&source);
     return;
   }
   VtxInd::end();
-  if (timewarp && hmd_) {
+  if (timewarp) {
     D.finish();
     calls_->waitTill(frameTiming_.timeWarpPoint);
   }
@@ -101,15 +98,11 @@ void VrClass::setupDistortion(Image &source) {
   if (MainShader.col) MainShader.col->image = &source;
   Matrix3 turn(poseMatrix_);
   for (Int eye = 1; eye >= 0; eye--) {
+    // The meshes exist only while a headset does.
     Matrix4 start, end;
-    if (hmd_) {
-      Quaternion q(turn);
-      VrPose pose{Quaternion(q.x, q.y, -q.z, q.w), poseMatrix_.pos + poseMatrix_.x * (D.eyeDistance() * (eye ? 0.5f : -0.5f))};
-      calls_->timeWarpMatrices(hmd_, eye, pose, start, end);
-    } else {
-      start.identity();
-      end.identity();
-    }
+    Quaternion q(turn);
+    VrPose pose{Quaternion(q.x, q.y, -q.z, q.w), poseMatrix_.pos + poseMatrix_.x * (D.eyeDistance() * (eye ? 0.5f : -0.5f))};
+    calls_->timeWarpMatrices(hmd_, eye, pose, start, end);
     if (MainShader.eyeToSource) MainShader.eyeToSource->set(eyeToSource_[eye]);
     if (MainShader.eyeRotationStart) MainShader.eyeRotationStart->set(Matrix(start));
     if (MainShader.eyeRotationEnd) MainShader.eyeRotationEnd->set(Matrix(end));

@@ -132,4 +132,30 @@ TEST_F(VrDistortionGl, WithoutAHeadsetThePictureIsShownAsItIs) {
   for (Int y = 0; y < SH; y += 9)
     for (Int x = 0; x < SW; x += 7) expectNear(at(out, x, y), at(source, x, y), 0, "pixel");
 }
+
+// A headset whose mesh points one past its vertices.
+struct BadMeshHeadset : VrSimHeadset {
+  Bool distortionMesh(UInt hmd, Int eye, const VrFov &fov, UInt caps, Memc<VrDistortionVertex> &vertices, Memc<UShort> &indices) override {
+    if (!VrSimHeadset::distortionMesh(hmd, eye, fov, caps, vertices, indices)) return false;
+    indices[indices.elms() - 1] = UShort(vertices.elms());
+    return true;
+  }
+};
+
+TEST_F(VrDistortionGl, AMeshIndexingPastItsVerticesDropsTheHeadsetAndShowsThePictureAsItIs) {
+  BadMeshHeadset bad;
+  VrHeadset.use(&bad);
+  start(true);
+  ASSERT_TRUE(VR.connected());
+  std::vector<Color> source = drawSource();
+  std::vector<Color> out = mainPixels();
+  ASSERT_EQ(out.size(), source.size());
+  EXPECT_FALSE(VR.connected());
+  EXPECT_EQ(bad.counts.destroy, 1);
+  EXPECT_EQ(ProjMatrixEyeOffset[0], 0);
+  for (Int eye : {0, 1}) EXPECT_EQ(VR.meshTriangles(eye), 0);
+  for (Int y = 0; y < SH; y += 9)
+    for (Int x = 0; x < SW; x += 7) expectNear(at(out, x, y), at(source, x, y), 0, "pixel");
+  VR.shut();
+}
 }  // namespace
