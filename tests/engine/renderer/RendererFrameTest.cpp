@@ -3,6 +3,7 @@
 // frame's fog and shadow values, early stops and the end-of-frame checks.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -11,13 +12,18 @@
 #include "math/Plane.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
+#include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
+#include "graphics/ShaderParam.h"
+#include "graphics/VR.h"
 #include "renderer/RendererParts.h"
 #include "image/ImagePtr.h"
 #include "shader/MainShader.h"
 #include "shader/Shader.h"
 #include "shader/ShaderTech.h"
 #include "support/ExactText.h"
+#include "support/SavedView.h"
+#include "support/ShaderFiles.h"
 
 using namespace XN;
 
@@ -102,6 +108,39 @@ TEST_F(RendererFrame, StereoCallsEveryStageTwiceEyeOneFirst) {
   for (size_t i = 0; i < std::size(modes); i++) {
     EXPECT_EQ(RfSeen[2 * i], std::make_pair(modes[i], 1));
     EXPECT_EQ(RfSeen[2 * i + 1], std::make_pair(modes[i], 0));
+  }
+}
+
+// What "MatrixProj" adds to the projection's x column on the z row (the x shift a point at any
+// depth gets), and that row's w, per callback call.
+std::vector<std::pair<Flt, Flt>> ProjShiftSeen;
+void ProjShiftRecord() {
+  Flt zx;
+  std::memcpy(&zx, ShaderParams.get(Str8("MatrixProj"))->data + 2 * 4, 4);
+  ProjShiftSeen.push_back({zx - ProjMatrix.z.x - ProjMatrix.z.w * ViewportPixelOffset.x, ProjMatrix.z.w});
+}
+
+TEST_F(RendererFrame, StereoEyesMoveTheirProjectionByTheirEyeOffset) {
+  ShaderParams.get(Str8("MatrixProj"))->define(64, 64, 0);
+  targets();
+  XNTest::SavedView saved(W, H);
+  // A perspective projection (w = z) the frame keeps on this device.
+  ProjMatrix.identity();
+  ProjMatrix.z.w = 1;
+  ProjMatrix.pos.w = 0;
+  D.stereo(true);
+  ProjMatrixEyeOffset[0] = 0.25f;
+  ProjMatrixEyeOffset[1] = -0.25f;
+  ProjShiftSeen.clear();
+  Renderer.type(RT_FORWARD);
+  Renderer(ProjShiftRecord);
+  ProjMatrixEyeOffset[0] = ProjMatrixEyeOffset[1] = 0;
+  XNTest::ForgetShaderParams({"MatrixProj"});
+  ASSERT_GE(ProjShiftSeen.size(), 2u);
+  for (size_t i = 0; i < ProjShiftSeen.size(); i++) {
+    auto [shift, w] = ProjShiftSeen[i];
+    ASSERT_NE(w, 0);
+    EXPECT_FLOAT_EQ(shift, w * (i % 2 ? 0.25f : -0.25f)) << i;  // eye 1 first
   }
 }
 
