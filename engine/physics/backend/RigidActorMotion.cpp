@@ -98,9 +98,8 @@ void RigidActor::massCenter(const Vec &c) {
   body_->setWorldTransform(pose * frame);
   body_->setInterpolationWorldTransform(pose * frame);
   mass_frame_ = FromBullet(frame);
-  // A joint holds its frame in body space: the same actor point in the new body frame.
-  btTransform shift = frame.inverse() * old_frame;
-  for (Constraint *joint : scene_->world_->constraints) joint->bodyMoved(*this, shift);
+  // Joints hold their frames in actor space: the same actor points in the new body frame.
+  for (Constraint *joint : scene_->world_->constraints) joint->bodyMoved(*this);
   if (body_->isInWorld()) enterWorld();
   body_->activate(true);
 }

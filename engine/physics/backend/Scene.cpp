@@ -43,7 +43,7 @@ Scene::World::World(const SceneDesc &desc)
 
 Scene::World::~World() {
   for (Constraint *c : constraints) {
-    dynamics.removeConstraint(c->joint_);
+    if (c->joint_) dynamics.removeConstraint(c->joint_);
     delete c;
   }
   for (RigidActor *actor : actors) {
@@ -210,6 +210,9 @@ void Scene::releaseActor(RigidActor *actor) {
       break;
     }
   world_->forget(actor);
+  // Its joints break: their Bullet constraints go with the body.
+  for (Constraint *c : world_->constraints)
+    if (c->actor(0) == actor || c->actor(1) == actor) c->detach(*actor);
   world_->dynamics.removeRigidBody(actor->body_);
   delete actor;
 }

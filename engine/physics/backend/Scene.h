@@ -72,7 +72,8 @@ class Scene {
 
   // Null on invalid values (reported): non-finite pose, degenerate shape, dynamic mass <= 0.
   RigidActor *createActor(const ActorDesc &desc);
-  void releaseActor(RigidActor *actor);  // null does nothing
+  // Null does nothing. Its joints break: their Bullet constraints are freed with it.
+  void releaseActor(RigidActor *actor);
   // Re-evaluates every pair at the next step (after filter tables changed).
   void refilter();
 
