@@ -78,7 +78,7 @@ struct Joint {
   Flt hingeVelocity() const;
   Bool hingeDriveEnabled() const;
   Joint &hingeDriveEnabled(Bool on);
-  // Kept and saved; the backend's motor always brakes towards the velocity.
+  // With free spin the drive only speeds the hinge up to its velocity, never brakes it.
   Bool hingeDriveFreeSpin() const;
   Joint &hingeDriveFreeSpin(Bool on);
   Flt hingeDriveVelocity() const;

@@ -245,6 +245,13 @@ void Constraint::drive(const HingeDrive &drive, Flt step) {
   body(1).activate(true);
 }
 
+void Constraint::beforeStep() {
+  if (!joint_ || desc_.kind != JOINT_HINGE || !drive_.enabled || !drive_.free_spin) return;
+  Flt target = drive_.velocity * drive_.gear_ratio, speed = hingeVelocity();
+  Bool faster = target >= 0 ? speed > target : speed < target;
+  static_cast<btHingeConstraint *>(joint_)->enableMotor(!faster);
+}
+
 Bool Constraint::limits(Flt &low, Flt &high) const {
   SyncLocker lock(Lock());
   if (!joint_) return false;

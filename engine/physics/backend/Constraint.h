@@ -11,7 +11,7 @@
 // - hinge: btHingeConstraint, whose hinge axis is frame z (the frames are turned x -> z). The
 //   angle is actor 1's turn about the axis against actor 0 (Bullet's first body is actor 1's);
 //   limits [low, high] act when enabled (bounce: restitution 0.1). An angular motor drives that
-//   angle's speed.
+//   angle's speed; with free spin it only speeds the hinge up, never brakes it.
 // - spherical: btConeTwistConstraint when a swing or twist limit is on (the cone's half-angle
 //   is the swing about both other axes, twist the turn about the axis), else a plain
 //   btPoint2PointConstraint. Bullet's cone has no restitution: bounce is kept, without effect.
@@ -104,6 +104,8 @@ class Constraint {
   Bool make();
   // Puts the frames, as body-space frames, into the Bullet constraint.
   void applyFrames();
+  // Before a step: a free-spinning drive leaves a hinge turning faster than its velocity alone.
+  void beforeStep();
   // The actor's body frame changed: the frames on it follow.
   void bodyMoved(const RigidActor &actor);
   // One of the actors is going: the Bullet constraint leaves the world and is freed.

@@ -80,6 +80,7 @@ void Scene::simulate(Flt dt) {
   SyncLocker lock(Lock());
   world_->reporting_pairs = 0;
   for (RigidActor *actor : world_->actors) actor->beforeStep();
+  for (Constraint *joint : world_->constraints) joint->beforeStep();
   world_->dynamics.stepSimulation(dt, 0);
   for (RigidActor *actor : world_->actors) actor->afterStep();
   world_->collectEvents();

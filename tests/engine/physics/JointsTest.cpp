@@ -280,6 +280,24 @@ TEST(Joints, DrivenHingeStaysWithinItsLimits) {
   EXPECT_TRUE(velocity_seen);
 }
 
+// A hinge spun faster than its drive's velocity keeps its speed with free spin and is braked to
+// the velocity without it.
+TEST(Joints, FreeSpinDriveOnlySpeedsUp) {
+  PhysicsWorld world;
+  for (Bool free_spin : {true, false}) {
+    SCOPED_TRACE(free_spin);
+    Actor a;
+    Plank(a, Vec(0, 3, 0));
+    a.adamping(0);
+    Joint j;
+    j.createHinge(a, nullptr, Vec(0, 3, 0), Vec(0, 0, 1), false);
+    j.hingeDriveForceLimit(100).hingeDriveVelocity(1).hingeDriveFreeSpin(free_spin).hingeDriveEnabled(true);
+    a.angVel(Vec(0, 0, -5));  // hingeAngle grows at 5 a second
+    PhysicsWorld::Run(30);
+    EXPECT_NEAR(j.hingeVelocity(), free_spin ? 5 : 1, 0.05f);
+  }
+}
+
 // A slider along x from the world, pushed both ways for 2 s: its position stays within [min,
 // max] and reaches each end; it neither turns nor leaves its line.
 TEST(Joints, SliderStaysWithinItsLimits) {
