@@ -372,6 +372,9 @@ TEST(Joints, BreaksAboveItsThreshold) {
         EXPECT_LT(a.pos().y, 0);
       else
         EXPECT_NEAR(a.pos().y, 5, 0.05f);
+      File f;
+      Save(j, f);
+      if (breaks) EXPECT_EQ(f.size(), 2);  // kind 0
     }
   }
 }
