@@ -35,6 +35,17 @@ void Plank(Actor &a, const Vec &pos) {
   a.gravity(false).damping(0).adamping(0.5f).mass(1);
 }
 
+// A plank from the world on a hinge about z at (0, 3, 0) (its left end) or on a slider along x
+// from there (its centre), limited to [min, max].
+void PlankOnAxis(Actor &a, Joint &j, Bool hinge, Flt min, Flt max) {
+  Plank(a, Vec(hinge ? 1 : 0, 3, 0));
+  if (hinge)
+    j.createHinge(a, nullptr, Vec(0, 3, 0), Vec(0, 0, 1), min, max, false);
+  else
+    j.createSlider(a, nullptr, Vec(0, 3, 0), Vec(1, 0, 0), min, max, false);
+  ASSERT_TRUE(j.created());
+}
+
 // f holds the joint's record, read from its start.
 void Save(const Joint &j, File &f) {
   f.writeMem();
@@ -254,11 +265,9 @@ TEST(Joints, RecordRoundTrips) {
 TEST(Joints, DrivenHingeStaysWithinItsLimits) {
   PhysicsWorld world;
   Actor a;
-  Plank(a, Vec(1, 3, 0));
   Joint j;
   const Flt min = -0.3f, max = 0.9f;
-  j.createHinge(a, nullptr, Vec(0, 3, 0), Vec(0, 0, 1), min, max, false);
-  ASSERT_TRUE(j.created());
+  PlankOnAxis(a, j, true, min, max);
   j.hingeDriveForceLimit(50).hingeDriveVelocity(1).hingeDriveEnabled(true);
   Bool velocity_seen = false;
   for (Flt drive : {1.0f, -1.0f}) {
@@ -303,11 +312,9 @@ TEST(Joints, FreeSpinDriveOnlySpeedsUp) {
 TEST(Joints, SliderStaysWithinItsLimits) {
   PhysicsWorld world;
   Actor a;
-  Plank(a, Vec(0, 3, 0));
   Joint j;
   const Flt min = -0.5f, max = 1.0f;
-  j.createSlider(a, nullptr, Vec(0, 3, 0), Vec(1, 0, 0), min, max, false);
-  ASSERT_TRUE(j.created());
+  PlankOnAxis(a, j, false, min, max);
   for (Flt push : {10.0f, -10.0f}) {
     SCOPED_TRACE(push);
     for (int i = 0; i < TwoSeconds; i++) {
