@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "gui/Font.h"
+#include "gui/Gui.h"
 #include "gui/GuiSkin.h"
+#include "input/Keyboard.h"
 #include "math/ColorConstants.h"
 #include "platform/Clipboard.h"
 #include "support/GuiFrames.h"
@@ -430,6 +432,55 @@ TEST_F(TextLineGl, HintOnlyWithoutFocus) {
   GUI.kb = &line;
   EXPECT_EQ(drawn(), 0);
   line.skin.clear();
+}
+
+// The input method's pop-up (the skin's "imm" record) lies under the focused line from its left
+// edge, its padding around the text: the composition on its first line and, when the keyboard has
+// candidates, a second line of them, each after its digit.
+TEST_F(TextLineGl, InputMethodPopUpUnderTheLine) {
+  XNTest::MakeTestFont(font, {{'a', 8, 0, 0}, {'b', 8, 0, 0}, {'1', 8, 0, 0}, {'2', 8, 0, 0}, {' ', 8, 0, 0}});
+  style = XNTest::UnitTextStyle(font);
+  style.size = Vec2(0.25f, 0.25f);  // a glyph 8 pixels square on the 64-pixel target
+  GuiSkin popup;
+  popup.imm.text_style = &style;
+  popup.imm.normal_color = Color(0, 255, 0, 255);
+  popup.imm.padding = 0.0625f;  // 2 pixels
+  const GuiSkinPtr saved = GUI.skin;
+  GUI.skin = &popup;
+  line.create();
+  line.rect = Rect(Vec2(-0.75f, 0.25f), Vec2(0.5f, 0.75f));  // pixels 8 to 47, rows 8 to 23
+  Kb.imeComposition = u"ab";
+  // The green box's first and last row in column 6 and its last column in its first row.
+  struct Box {
+    Int top = -1, bottom = -1, right = -1;
+  };
+  auto box = [&]() {
+    D.clearCol(TRANSPARENT);
+    D.alpha(ALPHA_BLEND);
+    GuiClass::DrawInputMethod(line);
+    const std::vector<Color> p = mainPixels();
+    Box b;
+    for (Int y = 0; y < LineTarget; y++)
+      if (at(p, 6, y) == Color(0, 255, 0, 255)) b.bottom = y, b.top = b.top < 0 ? y : b.top;
+    for (Int x = 0; b.top >= 0 && x < LineTarget; x++)
+      if (at(p, x, b.top) == Color(0, 255, 0, 255)) b.right = x;
+    return b;
+  };
+  const Box one = box();  // "ab": 16 x 8 pixels of text
+  EXPECT_EQ(std::vector<Int>({one.top, one.bottom, one.right}), std::vector<Int>({22, 33, 25}));
+  EXPECT_EQ(at(mainPixels(), 5, 28).a, 0) << "nothing left of the line's edge less the padding";
+
+  Kb.imeCandidates.add(u"a");
+  Kb.imeCandidates.add(u"b");
+  const Box two = box();  // "ab" over "1a 2b": 40 pixels wide, two lines
+  EXPECT_EQ(std::vector<Int>({two.top, two.bottom, two.right}), std::vector<Int>({22, 41, 49}));
+  const std::vector<Color> p = mainPixels();
+  EXPECT_GT(at(p, 9, 36).r, 128) << "the ink of the digit 1 starting the candidates";
+  EXPECT_EQ(at(p, 13, 36), Color(0, 255, 0, 255)) << "the right half of its cell is empty";
+
+  Kb.imeCandidates.clear();
+  Kb.imeComposition.clear();
+  GUI.skin = saved;
 }
 
 namespace {
