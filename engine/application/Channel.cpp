@@ -76,7 +76,15 @@ Str8 ChannelPath(UInt pid) {
 Bool ChannelListening(UInt pid) {
   Str8 path = ChannelPath(pid);
   struct stat s;
-  return path.length() && lstat(path, &s) == 0 && S_ISSOCK(s.st_mode);
+  sockaddr_un address;
+  if (!path.length() || lstat(path, &s) != 0 || !S_ISSOCK(s.st_mode) || !FillAddress(address, path)) return false;
+  // Without blocking: a listener whose queue is full answers EAGAIN and still listens. A
+  // connection closed before any frame is dropped by the listener without a word.
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  Bool answered = connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 || errno == EAGAIN;
+  close(fd);
+  return answered;
 }
 
 Bool ChannelSendTo(CChar8 *path, CHANNEL_KIND kind, CPtr data, Int size) {

@@ -33,7 +33,9 @@ namespace XN {
 Str8 ChannelFolder();
 // The socket path of the process's instance (empty without a folder, or when too long).
 Str8 ChannelPath(UInt pid);
-// The process listens on the channel (its socket exists).
+// The process listens on the channel: its socket exists and takes a connection. A socket left by
+// a process that ended without removing it (killed, crashed) refuses one, and its id may since
+// belong to another process.
 Bool ChannelListening(UInt pid);
 
 // Connects to the socket at path (or the process's), sends one frame and closes. False when

@@ -247,6 +247,30 @@ TEST(Channel, FolderIsTheUsersOwn) {
   std::filesystem::remove_all(runtime);
 }
 
+// A process listens while its socket takes connections; the socket file a killed process left
+// behind does not count (the id may belong to another process by then).
+TEST(Channel, ListeningNeedsAListener) {
+  char name[] = "/tmp/xn_runtime_XXXXXX";
+  ASSERT_TRUE(mkdtemp(name));
+  {
+    XNTest::ScopedEnvironment env("XDG_RUNTIME_DIR", name);
+    const std::string path = Chars(ChannelPath(4321));
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)), 0);
+    EXPECT_FALSE(ChannelListening(4321)) << "bound, not listening";
+    ASSERT_EQ(listen(fd, 4), 0);
+    EXPECT_TRUE(ChannelListening(4321));
+    close(fd);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(ChannelListening(4321)) << "the file left behind";
+  }
+  std::filesystem::remove_all(name);
+}
+
 class ChannelSocketsThreaded : public ChannelSockets {};
 
 TEST_F(ChannelSocketsThreaded, FramesArriveWithTheSender) {
