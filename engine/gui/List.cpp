@@ -295,7 +295,8 @@ void _List::setRects() {
     c.rectSet(Rect(Vec2(x, -column_height), Vec2(x + w, 0)));
     x += w;
   }
-  Flt width = x, height = visible_elms * elm_height;
+  // Tiles set the height alone: the rows' height would leave room below the last line.
+  Flt width = x, height = draw_mode == LDM_IMAGES ? 0 : visible_elms * elm_height;
   if (draw_mode == LDM_IMAGES) layTiles(width, height);
   size(Vec2(size_add.x + width, size_add.y + height + headerHeight()));
 }

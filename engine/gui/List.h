@@ -35,6 +35,7 @@
 #include "memory/Memp.h"
 
 namespace XN {
+class Region;
 class TextStyle;
 
 enum LIST_FLAG : UInt {
@@ -171,6 +172,13 @@ class _List : public GuiObj {
   Int screenToVis(const Vec2 &pos, const GuiPC *gpc = nullptr) const;
   Ptr screenToData(const Vec2 &pos, const GuiPC *gpc = nullptr) const { return visToData(screenToVis(pos, gpc)); }
   Vec2 rowLocalPos(Int vis) const;
+  // Inside a Region: the least scroll of its slide bar that shows the row (the vertical bar; for
+  // tiles flowing in columns the horizontal one), at once or gliding; a negative row counts as 0,
+  // rows beyond the last are ignored. WithMargin also keeps 0.4 of the client height (less the
+  // header) around it on both sides.
+  _List &scrollTo(Int vis, Bool immediate = false);
+  _List &scrollToWithMargin(Int vis, Bool immediate = false);
+  Region *parentRegion() const;  // the parent when it is a Region
 
   // Cursor and selection.
   _List &curSet(Int vis);  // the selection follows (setSel); sel_changed queued on a change
@@ -237,6 +245,7 @@ class _List : public GuiObj {
   _List &layoutValue(Flt &field, Flt value);
   void forgetSources();
   void layTiles(Flt &width, Flt &height);
+  void scrollSpan(Int vis, Flt margin, Bool immediate);
   Int tileAt(Int start, const Vec2 &local) const;
   void updatePointers(const GuiPC &own, Bool &changed);
   void updateKeys(Bool &changed);

@@ -3,6 +3,7 @@
 #include "graphics/Display.h"
 #include "gui/GuiWidget.h"
 #include "gui/List.h"
+#include "gui/Region.h"
 #include "image/Image.h"
 
 namespace XN {
@@ -40,13 +41,13 @@ void _List::layTiles(Flt &width, Flt &height) {
   elm_rects.setNum(visible_elms);
   Memc<Int> lines;
   const Bool groups = (flags & LIST_GROUP_SORT) && (flags & LIST_GROUP_BREAK) && group_offset >= 0;
-  // A region offers its client width (its slide bar already taken off); anything else the
-  // columns' width. Either way a line never wraps before its first tile.
+  // A region offers its size less the room of a slide bar, whether the bar shows or not, so that
+  // the tiles need not flow again when a bar comes or goes; anything else the columns' width.
+  // Either way a line never wraps before its first tile.
   Flt room_x = width, room_y = 0;
-  if (parent && parent->type == GO_REGION) {
-    const Rect client = parent->clientArea();
-    room_x = client.max.x - client.min.x;
-    room_y = client.max.y - client.min.y;
+  if (const Region *region = parentRegion()) {
+    room_x = region->rect.max.x - region->rect.min.x - region->slidebar_size;
+    room_y = region->rect.max.y - region->rect.min.y - region->slidebar_size;
     if (room_x < width) room_x = width;
     if (room_y < 0) room_y = 0;
   }
@@ -83,7 +84,6 @@ void _List::layTiles(Flt &width, Flt &height) {
     if (elm_rects[v].max.x > width) width = elm_rects[v].max.x;
     if (-elm_rects[v].min.y > height) height = -elm_rects[v].min.y;
   }
-  if (!visible_elms) height = 0;
   // The lines let hit tests search among lines rather than among every tile.
   elm_lines.setNum(lines.elms());
   for (Int i = 0; i < lines.elms(); i++) elm_lines[i] = lines[i];
@@ -171,9 +171,8 @@ Int _List::pageRows() const {
     page = Int((D.h - h) / elm_height);
     if (page < 1) page = 1;
     if (page >= visible_elms) page = visible_elms / 2;
-  } else if (parent->type == GO_REGION) {
-    const Rect client = parent->clientArea();
-    page = Int((client.max.y - client.min.y - h) / elm_height);
+  } else if (const Region *region = parentRegion()) {
+    page = Int((region->client.max.y - region->client.min.y - h) / elm_height);
     if (page < 1) page = 1;
   }
   return page;

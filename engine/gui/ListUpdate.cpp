@@ -4,6 +4,7 @@
 #include "gui/GuiWidget.h"
 #include "gui/GuiKeys.h"
 #include "gui/List.h"
+#include "gui/Region.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
 #include "input/Touch.h"
@@ -40,8 +41,14 @@ void _List::update(const GuiPC &gpc) {
   }
   const GuiPC own = ownContext(gpc);
   Bool changed = false;
+  const Int before = cur;
   updatePointers(own, changed);
+  const Int pointed = cur;
   if (GUI.kb == this) updateKeys(changed);
+  // A cursor moved by the keys, the search or a click comes into view; one following the
+  // pointer in LCM_MOUSE is already under it.
+  if (cur != before && UInt(cur) < UInt(visible_elms) && !(cur_mode == LCM_MOUSE && cur == pointed))
+    scrollTo(cur, search_len > 0);
   GuiPC header(own, columnsShown(), true);
   for (Int i = columns.elms() - 1; i >= 0; i--) columns[i].update(header);
   if (changed) queueSelChanged();
@@ -99,6 +106,15 @@ void _List::updateKeys(Bool &changed) {
     if (Kb.bp(keys.a) && !Kb.shift && !Kb.alt && (flags & LIST_MULTI_SEL)) {
       Kb.eat(keys.a);
       changed |= selectAll();
+    }
+    // Ctrl + arrows scroll the region holding the list through its bars' arrow buttons.
+    if (Region *region = parentRegion()) {
+      const Byte arrows[4] = {keys.up, keys.down, keys.left, keys.right};
+      for (Int i = 0; i < 4; i++)
+        if (Kb.b(arrows[i])) {
+          Kb.eat(Int(arrows[i]));
+          region->slidebar[i < 2 ? 1 : 0].button[i % 2 ? 2 : 1].push();
+        }
     }
   } else {
     const Int key = Kb.curVK;

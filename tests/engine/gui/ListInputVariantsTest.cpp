@@ -1,12 +1,14 @@
-// A list on the desktop (or in a stand-in region) driven by SDL events through the main loop and
-// the GUI's update, in both programs: pointer selection, the cursor keys, paging, type-to-search,
-// separators, Ctrl+A, an empty list, and the image layout's tile flow and hit test.
+// A list on the desktop (or in a region) driven by SDL events through the main loop and the GUI's
+// update, in both programs: pointer selection, the cursor keys, paging, type-to-search,
+// separators, Ctrl+A, an empty list, the region scrolled to the cursor and by Ctrl + arrows, and
+// the image layout's tile flow and hit test.
 #include "gui/List.h"
 
 #include <gtest/gtest.h>
 
 #include "gui/Gui.h"
 #include "gui/GuiKeys.h"
+#include "gui/Region.h"
 #include "support/GuiFrames.h"
 
 using namespace XN;
@@ -22,29 +24,6 @@ struct InputRow {
 int ListChanging = 0;
 void CountListChanging(Ptr) { ListChanging++; }
 
-// The client area of a region without its slide bars: children at its client origin.
-class StandInRegion : public GuiObj {
- public:
-  GuiObjChildren kids;
-  Vec2 client{0.5f, 0.5f};
-
-  StandInRegion() { type = GO_REGION, visible = true; }
-  ~StandInRegion() override { kids.del(); }
-  GuiObjChildren *children() override { return &kids; }
-  Rect clientArea() const override { return Rect(Vec2(rect.min.x, rect.max.y - client.y), Vec2(rect.min.x + client.x, rect.max.y)); }
-  GuiPC context(const GuiPC &gpc) const {
-    GuiPC c(gpc, visible, !disabled);
-    c.offset = gpc.offset + Vec2(rect.min.x, rect.max.y);
-    c.clip = c.client_rect = Rect(c.offset - Vec2(0, client.y), c.offset + Vec2(client.x, 0));
-    return c;
-  }
-  void update(const GuiPC &gpc) override { kids.update(context(gpc)); }
-  GuiObj *test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&wheel) override {
-    GuiObj *hit = kids.test(context(gpc), pos, wheel);
-    return hit ? hit : GuiObj::test(gpc, pos, wheel);
-  }
-};
-
 class ListVariants : public XNTest::GuiFrames {
  protected:
   void SetUp() override {
@@ -55,12 +34,11 @@ class ListVariants : public XNTest::GuiFrames {
   }
   void TearDown() override {
     list.del();
-    region.kids.del();
     region.del();
     GuiFrames::TearDown();
   }
   // The list at the left-top of the desktop (or of the region), columns name and size, no header.
-  List<InputRow> &place(UInt flags, GuiObj *holder = nullptr) {
+  List<InputRow> &place(UInt flags, Region *holder = nullptr) {
     const ListColumn columns[] = {ListColumn(&InputRow::name, 0.4f, u"name"), ListColumn(&InputRow::size, 0.2f, u"size")};
     list.create().setColumns(columns, 2, true).setData(rows);
     list.flags = flags;
@@ -87,7 +65,14 @@ class ListVariants : public XNTest::GuiFrames {
 
   Mems<InputRow> rows;
   List<InputRow> list;
-  StandInRegion region;
+  // A region of width x height at the left-top of the desktop.
+  void placeRegion(Flt width, Flt height) {
+    region.create().rectSet(Rect(Vec2(-D.w, D.h - height), Vec2(-D.w + width, D.h)));
+    *GUI.desktop += region;
+  }
+  Flt regionOffset(Int bar = 1) const { return region.slidebar[bar].offset; }
+
+  Region region;
 };
 }  // namespace
 
@@ -131,25 +116,94 @@ TEST_F(ListVariants, CursorKeys) {
   }
 }
 
-// PageDown in a region whose client area is 0.5 high, rows of 0.05 and no header: 10 rows; in a
-// list on the desktop: 1 row.
+// PageDown in a region whose client area is 0.5 high, rows of 0.05 and no header: 10 rows, the
+// region gliding to show the cursor; in a list on the desktop: 1 row.
 TEST_F(ListVariants, PageDownMovesAScreenOfRows) {
-  region.rect = Rect(Vec2(-D.w, D.h - 0.5f), Vec2(-D.w + 0.5f, D.h));
-  *GUI.desktop += region;
+  placeRegion(0.7f, 0.5f);
   place(0, &region);
   ASSERT_EQ(list.elm_height, 0.05f);
+  ASSERT_NEAR(region.client.max.y - region.client.min.y, 0.5f, 1e-5f);
   list.cur = 3;
   tap(SDL_SCANCODE_PAGEDOWN);
   frame();
   EXPECT_EQ(list.cur, 13);
+  frames(60);
+  EXPECT_NEAR(regionOffset(), 0.2f, 1e-4f);  // row 13's bottom at the client's bottom
   tap(SDL_SCANCODE_PAGEUP);
   frame();
   EXPECT_EQ(list.cur, 3);
+  frames(60);
+  EXPECT_NEAR(regionOffset(), 0.15f, 1e-4f);
   *GUI.desktop += list;
   list.activate();
   tap(SDL_SCANCODE_PAGEDOWN);
   frame();
   EXPECT_EQ(list.cur, 4);
+}
+
+// The cursor moved by the keys comes into view gliding, by type-to-search at once; a cursor that
+// follows the pointer (LCM_MOUSE) onto a row half in view leaves the region still, a click there
+// brings the row in.
+TEST_F(ListVariants, TheRegionScrollsToTheCursor) {
+  rows[30].name = u"zebra";
+  placeRegion(0.7f, 0.475f);
+  place(LIST_TYPE_SEARCH, &region);
+  list.cur = 9;
+  tap(SDL_SCANCODE_DOWN);
+  frames(60);
+  EXPECT_EQ(list.cur, 10);
+  EXPECT_NEAR(regionOffset(), 0.075f, 1e-4f);
+  tap(SDL_SCANCODE_HOME);
+  frames(60);
+  EXPECT_NEAR(regionOffset(), 0, 1e-4f);
+  text("z");
+  frame();
+  EXPECT_EQ(list.cur, 30);
+  EXPECT_NEAR(regionOffset(), 31 * 0.05f - 0.475f, 1e-4f);
+  tap(SDL_SCANCODE_HOME);
+  frames(60);
+  list.cur_mode = LCM_MOUSE;
+  moveTo(list.screenPos() + Vec2(0.1f, -0.46f));  // row 9, its lower half hidden
+  frames(30);
+  EXPECT_EQ(list.cur, 9);
+  EXPECT_NEAR(regionOffset(), 0, 1e-4f);
+  list.cur_mode = LCM_DEFAULT;
+  list.cur = -1;
+  press(SDL_BUTTON_LEFT, true, list.screenPos() + Vec2(0.1f, -0.46f));
+  frame();
+  press(SDL_BUTTON_LEFT, false, list.screenPos() + Vec2(0.1f, -0.46f));
+  frames(60);
+  EXPECT_EQ(list.cur, 9);
+  EXPECT_NEAR(regionOffset(), 0.025f, 1e-4f);
+}
+
+// Ctrl + the arrows held push the region's bar buttons: Down and Up scroll the vertical bar,
+// Right and Left the horizontal one; the cursor stays.
+TEST_F(ListVariants, CtrlArrowsScrollTheRegion) {
+  placeRegion(0.5f, 0.5f);
+  place(0, &region);
+  ASSERT_TRUE(region.slidebar[0].usable && region.slidebar[1].usable);  // 0.6 x 2 in 0.45 x 0.45
+  list.cur = 0;
+  key(SDL_SCANCODE_LCTRL, true);
+  struct Step {
+    SDL_Scancode key;
+    Int bar;
+    bool grows;
+  };
+  for (const Step &s : {Step{SDL_SCANCODE_DOWN, 1, true}, Step{SDL_SCANCODE_UP, 1, false}, Step{SDL_SCANCODE_RIGHT, 0, true},
+                        Step{SDL_SCANCODE_LEFT, 0, false}}) {
+    SCOPED_TRACE(int(s.key));
+    const Flt before = regionOffset(s.bar);
+    key(s.key, true);
+    frames(10);
+    key(s.key, false);
+    frame();
+    if (s.grows) EXPECT_GT(regionOffset(s.bar), before + 0.05f);
+    else EXPECT_LT(regionOffset(s.bar), before - 0.05f);
+  }
+  key(SDL_SCANCODE_LCTRL, false);
+  frame();
+  EXPECT_EQ(list.cur, 0);
 }
 
 // Typed characters find the first row starting with them, case ignored; 0.9 s without typing
@@ -225,12 +279,11 @@ TEST_F(ListVariants, AListWithoutRowsIgnoresInput) {
   EXPECT_EQ(list.columns[0].lit, 0.5f);
 }
 
-// Image layout in a region 0.35 wide: tiles of 0.1 wrap after three; a new group starts a new
-// line; the hit test finds each tile and nothing between lines.
+// Image layout in a region 0.4 wide: tiles of 0.1 wrap after three, as a slide bar's room is kept
+// even while no bar shows; a new group starts a new line; the hit test finds each tile and
+// nothing between lines; the tiles alone set the list's height.
 TEST_F(ListVariants, TilesWrapAtTheRegionWidthAndGroupsBreakLines) {
-  region.client = Vec2(0.35f, 0.5f);
-  region.rect = Rect(Vec2(-D.w, D.h - 0.5f), Vec2(-D.w + 0.35f, D.h));
-  *GUI.desktop += region;
+  placeRegion(0.4f, 0.5f);
   static Byte group_a, group_b;
   for (Int i = 0; i < 7; i++) rows[i].group = i < 5 ? &group_a : &group_b;
   rows.setNum(7);
@@ -251,6 +304,8 @@ TEST_F(ListVariants, TilesWrapAtTheRegionWidthAndGroupsBreakLines) {
   EXPECT_EQ(list.localToVis(Vec2(0.25f, -0.15f)), -1);  // right of the fifth tile, no sixth there
   EXPECT_EQ(list.localYToVis(-0.15f), 3);
   EXPECT_EQ(list.localToVis(Vec2(0.05f, -0.35f)), -1);
+  EXPECT_NEAR(list.rect.max.y - list.rect.min.y, 0.3f, 1e-5f);
+  EXPECT_FALSE(region.slidebar[1].visible);
   list.flags = 0;
   list.setRects();
   EXPECT_NEAR(list.elm_rects[5].min.x, 0.2f, 1e-5f);  // without group breaks the line goes on

@@ -1,5 +1,6 @@
 // Lists: binding the six data sources with a filter, the element maps, sorting on three levels,
-// the cursor and the selection, zoom, row geometry and type-to-search.
+// the cursor and the selection, zoom, row geometry, scrolling a row into its region and
+// type-to-search.
 #include "gui/List.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "gui/Gui.h"
+#include "gui/Region.h"
 #include "support/StrText.h"
 
 using namespace XN;
@@ -418,4 +420,58 @@ TEST(List, Copy) {
   static_cast<_List &>(copy) = never;
   EXPECT_EQ(copy.type, GO_NONE);
   EXPECT_EQ(copy.columns.elms(), 0);
+}
+
+// scrollTo fits a row on the region's bar: the vertical one for rows and tiles in lines (the
+// header's height added below the row), the horizontal one for tiles in columns; the margin form
+// keeps 0.4 of the client height around it. A negative row counts as 0, one beyond the rows is
+// ignored. Rows of 0.05, 40 rows, a region of 0.7 x 0.5 (tiles of 0.1: six to a line, or four
+// to a column, a bar's room kept).
+TEST(List, ScrollToFitsTheRowOnTheRegionsBar) {
+  struct Case {
+    const char *name;
+    Bool header;
+    Int draw_mode;
+    Bool flow_vertical;
+    Bool margin;
+    Int from_offset100, vis;
+    Flt offset;
+    Bool horizontal;
+  };
+  const Case cases[] = {
+      {"row below", false, LDM_LIST, false, false, 0, 20, 0.55f, false},
+      {"row above", false, LDM_LIST, false, false, 100, 5, 0.25f, false},
+      {"row in view", false, LDM_LIST, false, false, 10, 5, 0.10f, false},
+      {"negative row", false, LDM_LIST, false, false, 100, -3, 0, false},
+      {"beyond the rows", false, LDM_LIST, false, false, 100, 40, 1.0f, false},
+      {"with the header", true, LDM_LIST, false, false, 0, 20, 0.605f, false},
+      {"with margin", false, LDM_LIST, false, true, 0, 20, 0.75f, false},
+      {"tiles in lines", false, LDM_IMAGES, false, false, 0, 39, 0.2f, false},
+      {"tiles in columns", false, LDM_IMAGES, true, false, 0, 39, 0.3f, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ListRow> rows(40);
+    const ListColumn columns[] = {ListColumn(&ListRow::name, 0.2f, u"name"), ListColumn(&ListRow::number, 0.2f, u"number")};
+    Region region;
+    region.create().rectSet(Rect(Vec2(0, 0), Vec2(0.7f, 0.5f)));
+    List<ListRow> list;
+    list.create().setColumns(columns, 2, !c.header).setData(rows.data(), 40);
+    list.image_size = Vec2(0.1f, 0.1f);
+    list.flow_vertical = c.flow_vertical;
+    region += list;
+    list.drawModeSet(c.draw_mode);
+    SlideBar &bar = region.slidebar[c.horizontal ? 0 : 1];
+    ASSERT_TRUE(bar.usable);
+    bar.offsetSet(c.from_offset100 / 100.0f, true);
+    if (c.margin) list.scrollToWithMargin(c.vis, true);
+    else list.scrollTo(c.vis, true);
+    EXPECT_NEAR(bar.offset, c.offset, 1e-4f);
+    if (c.draw_mode == LDM_IMAGES)  // the tiles alone set the height
+      EXPECT_NEAR(list.rect.max.y - list.rect.min.y, c.flow_vertical ? 0.4f : 0.7f, 1e-4f);
+    list.del();
+  }
+  // Outside a region nothing scrolls (and nothing breaks).
+  RowList l({u"a", u"b"});
+  l.list.scrollTo(1, true).scrollToWithMargin(1);
 }
