@@ -28,6 +28,13 @@
 #            saved as OUT/gui-run-region.png, later rows showing); then the region's vertical
 #            slider dragged past the bottom of its track gives the largest offset (the last row
 #            showing, saved as OUT/gui-run-region-end.png)
+#   lists    the window "Files": a click on the Name header sorts (a new line "first ..."), a
+#            click on the first row selects it ("selected 1 ..."), Shift+click on the fourth
+#            selects the range ("selected 4 ...", the window saved as OUT/gui-run-lists.png),
+#            typing "ro" selects the first row whose name starts with it ("selected 1 row ..."),
+#            Ctrl+S, the list holding the keyboard, chooses the menu's File, Save ("menu
+#            File\Save"); a right click on the list opens its menu, where Down, Right and Return
+#            choose File, Open ("menu File\Open", the menu closed)
 #   no-pak   no "Bin/Engine.pak": "Can't load pak" on standard error and in an error box, which
 #            Return closes; then status 255
 #
@@ -49,7 +56,7 @@ if [ "${1:-}" = values ]; then
     fi
   done
 fi
-xvfb_start_run "play|windows|values|region|no-pak" "$0" "$@"
+xvfb_start_run "play|windows|values|region|lists|no-pak" "$0" "$@"
 limit=120
 xvfb_start_program "$limit"
 # The places are printed once the first frame is drawn, all in one go; "Track" is the last of them.
@@ -286,8 +293,63 @@ region() {
   echo "gui-run: the slider dragged past the track's end gives the largest offset $largest (saved $out/gui-run-region-end.png)"
 }
 
+# last WORD: the program's last line starting with WORD.
+last() { grep "^$1 " "$run/stdout" | tail -n 1; }
+# wait_for TEST...: waits up to 5 s for the test to hold; false when it does not.
+wait_for() {
+  local i
+  for i in $(seq 25); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# at NAME: a point inside the named place 20 pixels from its left, half-way down, "X Y".
+at() { place "$1" | { read -r x0 y0 x1 y1 && echo "$((x0 + 20)) $(((y0 + y1) / 2))"; }; }
+# click X Y [BUTTON]: the mouse there, then a click of the button (1 when not given).
+click() { to "$1" "$2" && xdotool click "${3:-1}" && sleep 0.3; }
+
+lists() {
+  local first png="$out/gui-run-lists.png"
+  first_shot "$run/before.png" >/dev/null
+  first=$(last first)
+  [ -n "$first" ] || fail "no line \"first ...\" before any click"
+  click $(at Header)
+  sorted() { [ "$(last first)" != "$first" ]; }
+  wait_for sorted || fail "a click on the Name header did not sort (\"$first\" stays)"
+  echo "gui-run: the Name header sorted: $(last first)"
+
+  click $(at Row1)
+  count_is() { [ "$(last selected | cut -d ' ' -f 2)" = "$1" ]; }
+  wait_for count_is 1 || fail "a click on the first row gave \"$(last selected)\""
+  xdotool keydown shift && sleep 0.3
+  click $(at Row4)
+  xdotool keyup shift && sleep 0.3
+  wait_for count_is 4 || fail "Shift+click on the fourth row gave \"$(last selected)\""
+  echo "gui-run: click and Shift+click: $(last selected)"
+  shot "$png" >/dev/null || fail "the window was not captured"
+  echo "gui-run: screenshot $png"
+
+  xdotool type --delay 150 ro
+  jumped() { last selected | grep -q '^selected 1 row '; }
+  wait_for jumped || fail "typing \"ro\" gave \"$(last selected)\""
+  echo "gui-run: typing \"ro\": $(last selected)"
+
+  chord ctrl s
+  wait_line 'menu File\\Save'  # patterns: the backslash doubled
+  echo "gui-run: Ctrl+S gave \"menu File\\Save\""
+  click $(at Row4) 3
+  sleep 0.5
+  push Down
+  push Right
+  push Return
+  wait_line 'menu File\\Open'
+  [ "$(grep -c '^menu ' "$run/stdout")" -eq 2 ] || fail "other menu lines: $(grep '^menu ' "$run/stdout" | tr '\n' '|')"
+  echo "gui-run: the right-click menu's File, Open gave \"menu File\\Open\""
+}
+
 case $case_name in
-  play | windows | values | region) "$case_name" ;;
+  play | windows | values | region | lists) "$case_name" ;;
   *) fail "no case \"$case_name\"" ;;
 esac
 quit_program "$window"

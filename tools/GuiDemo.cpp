@@ -8,18 +8,21 @@
 //   Windows  (left bottom) with the windows of GuiDemoWindows.cpp: a "Front" window of a higher
 //            level and a dialog "Dialog" laid out to its text, both at the bottom;
 //   Scroll   (right bottom) the scrolled region of GuiDemoScroll.cpp, 40 rows of buttons wider
-//            and taller than itself, and a free-standing slide bar below it.
+//            and taller than itself, and a free-standing slide bar below it;
+//   Files    (middle) the list of GuiDemoFiles.cpp, 10,000 rows under a sorting header, with a
+//            right-click menu.
 // Each call a widget makes is one line on standard output:
 //   button Click          the CLICK button released over it (or Return while it has the focus)
 //   button Hold           every frame the HOLD button is held
 //   button Toggle on|off  the TOGGLE button flipped
 //   button Press          the PRESS button pushed
-// and the lines of the other groups (GuiDemoWindows.cpp, GuiDemoValues.cpp, GuiDemoScroll.cpp).
+// and the lines of the other groups (GuiDemoWindows.cpp, GuiDemoValues.cpp, GuiDemoScroll.cpp,
+// GuiDemoFiles.cpp).
 // The places of the objects a script drives are printed as GuiDemo.h says, once the first frame
 // is drawn and whenever they change. A click gives a button the keyboard focus; Tab steps to the
-// next one, Shift+Tab back, and Return triggers the focused one. Escape quits (status 0). It reads
-// "Bin/Engine.pak" in its own folder (the build folder); without it, it stops with "Can't load
-// pak".
+// next one, Shift+Tab back, and Return triggers the focused one. Escape closes the file list's
+// menu while it shows, else quits (status 0). It reads "Bin/Engine.pak" in its own folder (the
+// build folder); without it, it stops with "Can't load pak".
 #include <iterator>
 
 #include "GuiDemo.h"
@@ -54,7 +57,8 @@ DemoButton Buttons[] = {{u"Click", "Click", BUTTON_CLICK, {}},
                         {u"Press", "Press", BUTTON_PRESS, {}}};
 
 Bool Update() {
-  if (Keyboard.bp(KEY_ESCAPE)) return false;
+  if (Keyboard.bp(KEY_ESCAPE) && !FileMenuShown()) return false;
+  UpdateFileGroup();
   GUI.update();
   return true;
 }
@@ -102,12 +106,14 @@ bool Init() {
   CreateButtonWindow();
   CreateValueForm();
   CreateWindowGroup();
+  CreateFileGroup();
   CreateScrollGroup();
   return true;
 }
 
 void Shut() {
   DeleteScrollGroup();
+  DeleteFileGroup();
   DeleteWindowGroup();
   DeleteValueForm();
   for (DemoButton &d : Buttons) d.button.del();

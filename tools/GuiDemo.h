@@ -32,6 +32,14 @@ void DeleteValueForm();
 // The window "Scroll": a scrolled region of 40 rows of buttons and a free-standing slide bar.
 void CreateScrollGroup();
 void DeleteScrollGroup();
+// The window "Files": a list of 10,000 rows that sorts, selects and searches as typed, with a
+// right-click menu. UpdateFileGroup runs every frame before the GUI's update: a right click on
+// the list opens the menu, and a new first row is printed.
+void CreateFileGroup();
+void UpdateFileGroup();
+// Whether the file list's menu shows (Escape then closes it rather than quitting).
+Bool FileMenuShown();
+void DeleteFileGroup();
 // The message boxes the GUI shows: "box TITLE shown" with the place "OK" of its button when one
 // appears, "box TITLE closed" when it ends.
 void SayMessageBoxes();
