@@ -33,7 +33,9 @@ Bool ReadStreamHeader(File &f, StreamHeader &header) {
 }
 
 Bool StreamMethodKnown(const StreamHeader &header) {
-  return header.method < (header.legacy ? COMPRESS_SNAPPY : header.editor ? EDITOR_COMPRESS_NUM : COMPRESS_NUM);
+  // The editor's methods are numbered apart from the archive's: the limits compare as counts.
+  const Int count = header.legacy ? Int(COMPRESS_SNAPPY) : header.editor ? Int(EDITOR_COMPRESS_NUM) : Int(COMPRESS_NUM);
+  return header.method < count;
 }
 
 static Bool CompressPayload(File &src, File &dest, UInt method, Int level, Bool multi_threaded) {
