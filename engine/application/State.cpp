@@ -98,25 +98,29 @@ Bool DrawFrame(void (*draw)()) {
   if (D.fullScreen && !App.active) return true;
   if (!D.ready) return true;
   if (!draw) return false;
-  // The editor's state draws into the targets the renderer has current.
-  Bool targets = !EditorBuild();
-  if (targets) Renderer.setTargets();
+  // The editor's state draws into the targets the renderer has current. A stereo frame draws
+  // into targets of its own, which reach the screen through the stereo output; the screen fade
+  // then covers the finished picture instead of one eye's source.
+  Bool targets = !EditorBuild(), stereo = targets && D.stereo();
+  if (targets) Renderer.setTargets(stereo);
   D.lock.on();
   Bool held = true;
   if (Renderer.measure) D.finish();
   Dbl start = Time.curTime();
+  if (stereo) Renderer.bindTargets();
   D.viewRect(nullptr);
   draw();
-  if (D.stereo()) Renderer.stereoOutput();
+  if (D.stereo()) Renderer.used().stereoOutput();
   D.viewRect(nullptr);
   Physics.simulateSteps();
-  D.fadeDraw();
+  if (!stereo) D.fadeDraw();
   GuiDrawOverlay();
   Mouse.draw();
   if (targets) {
     Renderer.endFrame();
     Renderer.releaseTargets();
   }
+  if (stereo) D.fadeDraw();
   Dbl gpu_start = 0;
   if (Renderer.measure) {
     D.finish();

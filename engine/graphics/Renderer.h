@@ -50,11 +50,18 @@ struct RendererCalls {
   virtual ~RendererCalls() = default;
   // The per-frame state step, before the state's update.
   virtual void update();
-  // Makes the display's main colour and depth targets the current output for the state's draw.
-  virtual void setTargets();
+  // Chooses the frame's output targets for the state's draw. Without stereo: the display's main
+  // colour and depth, bound. With stereo: a pooled one-sample colour target of the display's
+  // requested resolution (the client's when none was requested) and a depth target of its size,
+  // kept in output and made the main references; bindTargets binds them.
+  virtual void setTargets(Bool stereo);
+  virtual void bindTargets();
+  // With stereo, after the state's draw: the renderer's stereo output (RendererClass).
+  virtual void stereoOutput();
   // The end-of-frame step after the GUI overlay and the cursor.
   virtual void endFrame() {}
-  // Lets go of the frame's targets.
+  // Lets go of the frame's targets; a stereo frame's own pair is given back to the pool and the
+  // main colour and depth are bound again.
   virtual void releaseTargets();
 };
 
@@ -225,7 +232,8 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   Bool mirror = false;
 
   void update() { used().update(); }
-  void setTargets() { used().setTargets(); }
+  void setTargets(Bool stereo) { used().setTargets(stereo); }
+  void bindTargets() { used().bindTargets(); }
   void endFrame() { used().endFrame(); }
   void releaseTargets() { used().releaseTargets(); }
 
@@ -261,6 +269,12 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // targets, reflection, outline, sun-rays mask and the frame's destination.
   ImageRTPtr blurHalf[2], blurQuarter[2], mainColorRef, mainDepthRef, color, depth, depth1s, normal, velocity, linearDepth, light,
       light1s, shadow[2], water[4], volumetric, ambientOcclusion, fade, effect[2], reflection, outline, sunRaysMask, destination;
+  // A stereo frame's own colour and depth targets (empty otherwise), taken by setTargets for the
+  // frame's draw: the frame and the screen effects go back to them where they would go back to
+  // the main colour and depth. outputColor and outputDepth name the targets meant.
+  ImageRTPtr output[2];
+  ImageRT *outputColor() { return output[0] ? output[0].data() : &mainColor; }
+  ImageRT *outputDepth() { return output[1] ? output[1].data() : &mainDepth; }
 
   // The pool's candidate formats (IMAGE_TYPE, 0 ends a list) per sample class (one sample, more)
   // and render-target type, and its creation cache per sample class and IMAGE_TYPE: 0 not tried,
@@ -347,8 +361,9 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // light list and the draw lists.
   void cleanup();
   // With stereo rendering, after the state's draw: the frame's colour (or a new target) gets the
-  // main colour drawn into each eye's half, then goes to the main colour (no headset here: no
-  // distortion); the colour slot is released.
+  // current main colour (what the state drew over the frame) drawn into each eye's half, then
+  // goes to the main colour through the VR front-end's distortion output; the colour slot is
+  // released and the main colour and depth stay bound.
   void stereoOutput();
 
  private:

@@ -133,6 +133,8 @@ void RendererClass::rtDel() {
   rtRelease();
   mainColorRef.clear();
   mainDepthRef.clear();
+  output[0].clear();
+  output[1].clear();
   fade.clear();
   effect[0].clear();
   effect[1].clear();

@@ -230,8 +230,9 @@ void RendererClass::frameEnd() {
   D.alpha(ALPHA_BLEND);
   postProcessSkipped = false;
   setMode(RM_NONE);
-  // The main targets bound with the full viewport, the sky fog reset, the buffers released.
-  set(&mainColor, nullptr, nullptr, nullptr, &mainDepth, false);
+  // The frame's output targets bound with the full viewport, the sky fog reset, the buffers
+  // released.
+  set(outputColor(), nullptr, nullptr, nullptr, outputDepth(), false);
   RendererParts.used().skyFogReset();
   cleanup();
   // Last, once nothing of the frame can change shader parameters any more: linked changes must

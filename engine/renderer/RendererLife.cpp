@@ -65,8 +65,6 @@ struct EngineCallsInstall {
 }  // namespace
 
 void RendererCalls::update() { Renderer.timingUpdate(); }
-void RendererCalls::setTargets() { Renderer.set(&Renderer.mainColor, nullptr, nullptr, nullptr, &Renderer.mainDepth, false); }
-void RendererCalls::releaseTargets() { Renderer.rtRelease(); }
 
 void RendererClass::create() {
   if (LogFlag) LogLine("RendererClass.create");

@@ -14,8 +14,9 @@ namespace XN {
 void RendererClass::stereoOutput() {
   if (!D.stereo()) return;
   SyncLocker locker(D.lock);
-  // The eyes' picture: the frame's colour (one sample), the main colour drawn over it; else a
-  // new target that takes the main colour as it is.
+  // The eyes' picture: the frame's colour (one sample), the current main colour (the state's
+  // drawing over the frame) drawn over it; else a new target that takes it as it is.
+  ImageRTPtr main = mainColorRef ? mainColorRef.data() : &mainColor;
   Byte previous;
   if (color) {
     if (color->samples() > 1) {
@@ -42,7 +43,7 @@ void RendererClass::stereoOutput() {
       Rect half({i ? 0 : -D.w, -D.h}, {i ? D.w : 0, D.h});
       Rect rect({centre - D.w / 2 * scale, -D.h * scale}, {centre + D.w / 2 * scale, D.h * scale});
       D.clip(&half);
-      tech->drawRT(&mainColor, &rect, tex);
+      tech->drawRT(main.data(), &rect, tex);
     }
     D.clip(nullptr);
   }

@@ -27,9 +27,9 @@ ImageRTPtr ScreenEffectEnd() {
   ImageRTPtr color = r.effect[0];
   r.effect[0].clear();
   r.effect[1].clear();
-  r.mainColorRef = &r.mainColor;
-  r.mainDepthRef = &r.mainDepth;
-  r.set(&r.mainColor, nullptr, nullptr, nullptr, &r.mainDepth, true);
+  r.mainColorRef = r.outputColor();
+  r.mainDepthRef = r.outputDepth();
+  r.set(r.outputColor(), nullptr, nullptr, nullptr, r.outputDepth(), true);
   return color;
 }
 

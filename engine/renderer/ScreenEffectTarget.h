@@ -6,8 +6,9 @@
 // display resolution (Renderer.effect[0]) and a depth-stencil of its size and samples
 // (effect[1]), makes them the current screen targets (mainColorRef, mainDepthRef) and binds them
 // (the whole target as viewport). ScreenEffectEnd hands the colour target over (its slot becomes
-// empty), releases the depth target, makes the main colour and depth the current screen targets
-// again and binds them with the 3-D view's viewport; the caller then draws the returned target
+// empty), releases the depth target, makes the frame's output targets (the main colour and depth,
+// or a stereo frame's own pair) the current screen targets again and binds them with the 3-D
+// view's viewport; the caller then draws the returned target
 // (RippleFx::draw, or with its own alpha). A target that cannot be created stops the program
 // (ImageRTPtr::get).
 //

@@ -141,7 +141,9 @@ class RecordingServices {
     RecordingServices &r;
     explicit Renderer(RecordingServices &r) : r(r) {}
     void update() override { r.record("renderer update"); }
-    void setTargets() override { r.record("renderer targets"); }
+    void setTargets(bool stereo) override { r.record(stereo ? "renderer stereo targets" : "renderer targets"); }
+    void bindTargets() override { r.record("renderer bind"); }
+    void stereoOutput() override { r.record("renderer stereo output"); }
     void endFrame() override { r.record("renderer end frame"); }
     void releaseTargets() override { r.record("renderer release"); }
   } renderer_{*this};

@@ -47,6 +47,7 @@ class StateVariants : public ::testing::Test {
     D.del();
     App.active = App.exit = App.window_minimized = false;
     D.fullScreen = false;
+    D.stereoRaw(false, false);
     Time.skip = 0;
     Services = nullptr;
   }
@@ -123,6 +124,21 @@ TEST_F(StateVariants, DrawStepsInOrder) {
   EXPECT_EQ(services.take(), expected);
   activate(main);
   EXPECT_TRUE(DrawState());
+  EXPECT_FALSE(D.lock.owned());
+  EXPECT_EQ(services.take(), expected);
+}
+
+// A stereo frame binds its own targets after noting the time, shows them through the stereo
+// output and draws the screen fade over the finished picture, after the targets' release.
+TEST_F(StateVariants, StereoDrawStepsInOrder) {
+  D.stereo(true);
+  const Calls expected = EditorBuild()
+                             ? Calls{"view rect all", "draw", "renderer stereo output", "view rect all", "physics steps",
+                                     "fade draw", "gui overlay", "flip", "physics steps"}
+                             : Calls{"renderer stereo targets", "renderer bind", "view rect all", "draw",
+                                     "renderer stereo output", "view rect all", "physics steps", "gui overlay",
+                                     "renderer end frame", "renderer release", "fade draw", "flip", "physics steps"};
+  EXPECT_TRUE(DrawFrame(Draw));
   EXPECT_FALSE(D.lock.owned());
   EXPECT_EQ(services.take(), expected);
 }
