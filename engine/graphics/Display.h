@@ -229,6 +229,11 @@ class Display : public ImageDisplay, public RenderStates, public DisplaySettings
   // With a device: viewApplied = view, the device viewport, "Viewport", the projection and the
   // view frustum from it; then the derived values above, "Coords" and the level-of-detail factors.
   void viewApply();
+  // The applied view's shader values for one stereo eye (0 or 1), or for the whole view (any
+  // other value; what viewApply writes). An eye draws its half: "Viewport" takes the eye's
+  // projection offset (ProjMatrixEyeOffset), and "Coords" maps display coordinates about the
+  // eye's centre into the half, zoomed by 1 / stereoFovScale and moved by that offset.
+  void viewEyeWrite(Int eye);
   // Stereo rendering: two eyes, each drawing half the width. A change makes the view and the
   // applied view derive their fields of view again where they cover the whole target; with a
   // device the applied view's "Viewport", projection and frustum are written again (stereoRaw:
@@ -307,6 +312,10 @@ class Display : public ImageDisplay, public RenderStates, public DisplaySettings
   Flt viewPixelAspect() const { return squarePixels_ ? 1 : pixelAspect; }
   // "Viewport", the projection and the view frustum from viewApplied.
   void viewAppliedWrite();
+  // The applied view's "Viewport" with a stereo eye's projection offset (0: none), and its
+  // "Coords" for eye (0 or 1; any other value: the whole view).
+  void viewportWrite(Flt eye_offset);
+  void coordsWrite(Int eye);
   Flt lodA_ = 1, lodB_ = 2, lodC_ = 2, lodSquares_[4] = {1, 4, 4, 16};
   Flt desktopAspect() const;
   Flt aspectWanted() const;

@@ -11,6 +11,7 @@
 #include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShaderParam.h"
+#include "graphics/VR.h"
 #include "math/Matrix4.h"
 #include "math/Rounding.h"
 #include "math/VecCompare.h"
@@ -219,19 +220,36 @@ void Display::viewApply() {
   Flt half_w = Flt(view.rect.max.x - view.rect.min.x) * w / Flt(res.x);
   Flt half_h = Flt(view.rect.max.y - view.rect.min.y) * h / Flt(res.y);
   projScale = Vec2(view.tanHalf.x / half_w, view.tanHalf.y / half_h);
-  // Coords maps onto the viewport applied to this device: without a device viewApplied may still
-  // hold the rectangle of a display deleted before, of another size.
-  Flt vw = Flt(viewApplied.rect.max.x - viewApplied.rect.min.x), vh = Flt(viewApplied.rect.max.y - viewApplied.rect.min.y);
-  if (ShaderParam *p = FindShaderParam("Coords"); p && created_ && vw > 0 && vh > 0) p->set(Vec4(1 / w, 1 / h, -1 / vw, 1 / vh));
+  coordsWrite(-1);
   lodUpdate();
 }
 
-void Display::viewAppliedWrite() {
+void Display::coordsWrite(Int eye) {
+  // Coords maps onto the viewport applied to this device: without a device viewApplied may still
+  // hold the rectangle of a display deleted before, of another size.
+  Flt vw = Flt(viewApplied.rect.max.x - viewApplied.rect.min.x), vh = Flt(viewApplied.rect.max.y - viewApplied.rect.min.y);
+  ShaderParam *p = FindShaderParam("Coords");
+  if (!p || !created_ || !(vw > 0) || !(vh > 0)) return;
+  if (eye != 0 && eye != 1) return p->set(Vec4(1 / w, 1 / h, -1 / vw, 1 / vh));
+  Flt s = stereoFovScale() > 0 ? stereoFovScale() : 1;
+  p->set(Vec4(2 / (w * s), 1 / (h * s), ProjMatrixEyeOffset[eye] - 2 / vw, 1 / vh));
+}
+
+void Display::viewEyeWrite(Int eye) {
+  viewportWrite(eye == 0 || eye == 1 ? ProjMatrixEyeOffset[eye] : 0);
+  coordsWrite(eye);
+}
+
+void Display::viewportWrite(Flt eye_offset) {
   Flt floats[24];
-  viewApplied.shaderFloats(floats, resolution());
+  viewApplied.shaderFloats(floats, resolution(), eye_offset);
   Vec4 rows[6];
   std::memcpy(rows, floats, sizeof(floats));
   if (ShaderParam *p = FindShaderParam("Viewport")) p->setArray(rows, 6);
+}
+
+void Display::viewAppliedWrite() {
+  viewportWrite(0);
   ProjMatrix = viewApplied.projection(shadowMode());
   SetProjMatrix(nullptr);
   Frustum.set(viewApplied, CameraMatrix, grassRange(), Renderer.mode);

@@ -376,8 +376,8 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // RendererLighting.cpp, RendererOutput.cpp). Each stage that calls the callback runs it once
   // per eye.
   void frameEnd();
-  // In stereo: the eye's half as viewport and the projection moved by its ProjMatrixEyeOffset
-  // (graphics/VR.h).
+  // In stereo: the eye's half as viewport, and the projection and the view's "Viewport" and
+  // "Coords" moved by its ProjMatrixEyeOffset (graphics/VR.h).
   void eyeSetup(Int eye);
   // Per eye (eye 1 first): the eye set-up, list (with clear on the last eye) before the callback
   // when list_first, else after it; then the whole view again.

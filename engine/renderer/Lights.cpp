@@ -10,6 +10,7 @@
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
+#include "graphics/VR.h"
 #include "graphics/ScreenRect.h"
 #include "math/VecGeometry.h"
 
@@ -180,13 +181,14 @@ Bool LightClipEye(const LightRecord &light, Int eye, Rect &rect) {
   if (!LightScreenRect(light, rect)) return false;
   if (!D.stereo()) return true;
   // Into the eye's half: extents off the screen's border scaled by 1 / the stereo scale, the
-  // inner x extents shifted by half the half width towards the eye's side.
+  // inner x extents moved by the eye's lens offset and by half the half width towards the eye's
+  // side.
   constexpr Flt border = 3.5e-5f;
   Flt w = D.w, scale = D.stereoFovScale() > 0 ? 1 / D.stereoFovScale() : 1;
   auto inner = [&](Flt v, Flt edge) { return std::abs(v - edge) > border; };
   if (inner(rect.min.y, -D.h)) rect.min.y *= scale;
   if (inner(rect.max.y, D.h)) rect.max.y *= scale;
-  Flt shift = eye ? w / 2 : -w / 2;
+  Flt shift = (eye ? w / 2 : -w / 2) + ProjMatrixEyeOffset[eye & 1] * w / 2;
   if (inner(rect.min.x, -w)) rect.min.x = rect.min.x * scale + shift;
   if (inner(rect.max.x, w)) rect.max.x = rect.max.x * scale + shift;
   if (eye == 0) {

@@ -73,7 +73,8 @@ Int LightForwardIndex(Int type, Bool shadowed, Int cascades);
 
 // The screen rectangle of light for eye (0 or 1) of a stereo frame, or the whole light's
 // rectangle without stereo: recomputed from the light's shape (false when it covers nothing),
-// then moved into the eye's half. False when nothing of it is on the eye's side.
+// then moved into the eye's half (and by the eye's lens offset, ProjMatrixEyeOffset). False
+// when nothing of it is on the eye's side.
 Bool LightClipEye(const LightRecord &light, Int eye, Rect &rect);
 // The screen rectangle the light's shape covers (the view's for directional lights); false when
 // none.

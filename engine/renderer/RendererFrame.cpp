@@ -109,8 +109,10 @@ void RendererClass::eyeSetup(Int i) {
   eye = i;
   if (!D.stereo()) return;
   D.viewportSet(screenToPixel(D.viewEyeRect[i]));
-  // A headset's eyes look through off-centre lenses: each eye's projection moves sideways.
+  // A headset's eyes look through off-centre lenses: each eye's projection, and the view's
+  // values the shaders read, move sideways.
   SetProjMatrix(&ProjMatrixEyeOffset[i]);
+  D.viewEyeWrite(i);
 }
 
 void RendererClass::callbackPerEye(void (*list)(Bool clear), Bool list_first) {
@@ -123,6 +125,7 @@ void RendererClass::callbackPerEye(void (*list)(Bool clear), Bool list_first) {
   if (!D.stereo()) return;
   D.viewportSet(viewportFull ? RectI({0, 0}, resolution) : screenToPixel(D.viewRectScreen));
   SetProjMatrix(nullptr);
+  D.viewEyeWrite(-1);
 }
 
 Int RendererClass::forwardFirstLight() const {

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "services/Time.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
+#include "graphics/VR.h"
 
 using namespace XN;
 
@@ -260,5 +263,31 @@ TEST_F(LightsGather, EyeRectanglesKeepToTheirHalf) {
   ASSERT_TRUE(LightScreenRect(Lights[2], far));
   ASSERT_LT(far.max.x + w / 2, 0);
   EXPECT_FALSE(LightClipEye(Lights[2], 1, r));
+  D.stereo(false);
+}
+
+// A headset's lens offsets move each eye's inner edges by offset x half the half width; the
+// screen's border edges stay.
+TEST_F(LightsGather, EyeRectanglesFollowTheLensOffsets) {
+  LightDir(Vec(0, -1, 0)).add();
+  LightPoint(1, Vec(3, 0, 10), White).add();
+  D.stereo(true);
+  Rect plain[2], whole;
+  for (Int eye : {0, 1}) LightClipEye(Lights[1], eye, plain[eye]);
+  ASSERT_TRUE(LightScreenRect(Lights[1], whole));
+  ProjMatrixEyeOffset[0] = 0.2f;
+  ProjMatrixEyeOffset[1] = -0.2f;
+  Flt w = D.w;
+  Rect r;
+  ASSERT_TRUE(LightClipEye(Lights[1], 1, r));
+  EXPECT_FLOAT_EQ(r.min.x, std::max(plain[1].min.x - 0.2f * w / 2, 0.0f));
+  EXPECT_FLOAT_EQ(r.max.x, plain[1].max.x - 0.2f * w / 2);
+  EXPECT_FLOAT_EQ(r.max.y, plain[1].max.y);
+  Bool left = LightClipEye(Lights[1], 0, r);
+  EXPECT_EQ(left, whole.min.x - w / 2 + 0.2f * w / 2 < 0);
+  if (left) { EXPECT_FLOAT_EQ(r.min.x, whole.min.x - w / 2 + 0.2f * w / 2); }
+  ASSERT_TRUE(LightClipEye(Lights[0], 0, r));
+  EXPECT_EQ(r.min, D.viewRectScreen.min);
+  ProjMatrixEyeOffset[0] = ProjMatrixEyeOffset[1] = 0;
   D.stereo(false);
 }
