@@ -48,6 +48,13 @@ void ClipCell(Rect r, const Rect &area) {
 template <typename T> const T *RowMember(const Byte *elm, Int offset) {
   return offset >= 0 ? reinterpret_cast<const T *>(elm + offset) : nullptr;
 }
+
+// A row's picture fitted into r with the row's colour and blend mode (the mode before is kept).
+void DrawRowImage(const Image &picture, const Color &color, Int mode, const Rect &r) {
+  const Byte before = D.alpha(Byte(mode));
+  DrawImageFit(picture, color, Color(0, 0, 0, 0), r);
+  D.alpha(before);
+}
 }  // namespace
 
 void _List::draw(const GuiPC &gpc) {
@@ -67,6 +74,13 @@ void _List::draw(const GuiPC &gpc) {
   if (columnsShown()) {
     D.clip(&gpc.clip);
     for (ListColumn &c : columns) c.draw(own);
+    // The resize pointer while an edge of the header is grabbed or under the mouse.
+    if (const Image *cursor = GUI.image_resize_column.get())
+      for (const ListColumn &c : columns)
+        if (c.resize_edge) {
+          DrawImageCentred(*cursor, Ms.pos);
+          break;
+        }
   }
   D.clip(nullptr);
 }
@@ -111,6 +125,7 @@ void _List::drawCells(Int v, const Vec2 &origin, Flt centre, TextStyle &style, c
   style.color = text_color ? *text_color : base.color;
   style.shadow = shadow ? *shadow : base.shadow;
   const Color picture_color = image_color ? *image_color : Color(255, 255, 255, 255);
+  const Int *blend = RowMember<Int>(elm, image_alpha_offset);
   Flt indent = indent_member ? *indent_member : 0;
   Vec2 at(0, centre);
   D.screenAlignToPixel(at);
@@ -128,7 +143,7 @@ void _List::drawCells(Int v, const Vec2 &origin, Flt centre, TextStyle &style, c
     const Rect cell(Vec2(origin.x + c.rect.min.x + indent, centre - half), Vec2(origin.x + c.rect.max.x + indent, centre + half));
     if (const Image *picture = c.md.image(elm)) {
       ClipCell(cell, area);
-      DrawImageFit(*picture, picture_color, Color(0, 0, 0, 0), cell);
+      DrawRowImage(*picture, picture_color, blend ? *blend : image_alpha, cell);
       continue;
     }
     const Str text = c.md.asText(elm, c.precision);
@@ -173,7 +188,8 @@ void _List::drawTiles(const GuiPC &own, const Rect &area, const RowMarks &m) {
     const Byte *elm = static_cast<const Byte *>(visToData(v));
     if (const Image *picture = image && elm ? image->md.image(elm) : nullptr) {
       const Color *color = RowMember<Color>(elm, image_color_offset);
-      DrawImageFit(*picture, color ? *color : Color(255, 255, 255, 255), Color(0, 0, 0, 0),
+      const Int *blend = RowMember<Int>(elm, image_alpha_offset);
+      DrawRowImage(*picture, color ? *color : Color(255, 255, 255, 255), blend ? *blend : image_alpha,
                    Rect(r.min + Vec2(margin.min.x, margin.min.y), r.max - Vec2(margin.max.x, margin.max.y)));
     }
   }

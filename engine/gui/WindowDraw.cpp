@@ -6,6 +6,7 @@
 #include "graphics/Renderer.h"
 #include "gui/Gui.h"
 #include "gui/GuiSkin.h"
+#include "gui/ImageFit.h"
 #include "gui/Panel.h"
 #include "gui/TextSplit.h"
 #include "gui/TextStyle.h"
@@ -152,11 +153,8 @@ void Window::draw(const GuiPC &gpc) {
     target->finish(gpc.clip, draw_alpha, FadeZoom(fade));
   if (resize_edges && GUI.ms == this)
     if (const Image *cursor = ResizeCursor(resize_edges)) {
-      const Vec2 half = D.pixelToScreenSize(VecI2(cursor->size().x, cursor->size().y)) * 0.5f;
-      Rect at(Ms.pos - half, Ms.pos + half);
-      D.screenAlignToPixel(at);
       D.clip(&gpc.clip);
-      cursor->draw(at);
+      DrawImageCentred(*cursor, Ms.pos);
     }
 }
 

@@ -1,14 +1,20 @@
 // List pixels on llvmpipe (160 x 160 target, screen units are clip coordinates, a header and
 // rows 20 pixels high): the cursor row filled with the skin's cursor colour, or only outlined
 // with a multiple selection, whose rows take the selection colour; the rows start below the
-// header.
+// header; each tile's picture drawn with its row's blend mode; the column resize pointer.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/file/FileTestSupport.h"
 #include "graphics/Display.h"
+#include "graphics/RenderStates.h"
+#include "gui/Gui.h"
 #include "gui/GuiSkin.h"
 #include "gui/List.h"
+#include "image/Image.h"
+#include "image/ImagePtr.h"
+#include "input/Mouse.h"
 #include "support/RendererGlDisplay.h"
 
 using namespace XN;
@@ -20,6 +26,20 @@ constexpr Color ListBlue(0, 0, 255, 255), ListRed(255, 0, 0, 255), ListGreen(0, 
 struct GlRow {
   Str name;
 };
+
+struct GlTile {
+  Image *picture;
+  Int blend;
+};
+
+// A picture of w x h texels of one colour, as a texture.
+void FillPicture(Image &image, Int w, Int h, const Color &c, Int mode) {
+  ASSERT_TRUE(image.createTry(w, h, 1, IMAGE_R8G8B8A8, mode, 1));
+  ASSERT_TRUE(image.lock(LOCK_WRITE));
+  for (Int y = 0; y < h; y++)
+    for (Int x = 0; x < w; x++) image.setColor(x, y, c);
+  image.unlock();
+}
 
 class ListGl : public XNTest::RendererGlDisplay {
  protected:
@@ -87,3 +107,71 @@ TEST_F(ListGl, SelectedRowsInTheSelectionColourAndTheCursorOutlined) {
   EXPECT_GT(outline, 0);
   EXPECT_LT(outline, 4 * ListTarget);
 }
+
+// Tiles a little over 0.6 wide (48 pixels), one to a line under the header: a half-transparent red picture
+// blends over the background in a row asking for ALPHA_BLEND and replaces it in one asking for
+// ALPHA_NONE; the display's mode is back afterwards.
+TEST_F(ListGl, TilePicturesTakeTheirRowsBlendMode) {
+  Image picture;
+  FillPicture(picture, 4, 4, Color(255, 0, 0, 128), IMAGE_MODE_TEXTURE);
+  Mems<GlTile> tiles;
+  tiles.setNum(2);
+  tiles[0] = {&picture, ALPHA_BLEND}, tiles[1] = {&picture, ALPHA_NONE};
+  const ListColumn columns[] = {ListColumn(DATA_IMAGE_PTR, MemberOffset(&GlTile::picture), Int(sizeof(Image *)), 1.0f, u"picture")};
+  List<GlTile> list;
+  list.create().setColumns(columns, 1).setData(tiles);
+  list.skinSet(&skin_);
+  list.image_alpha_offset = MemberOffset(&GlTile::blend);
+  list.image_size = Vec2(0.6f, 0.6f);
+  list.columnHeightSet(0.25f).drawModeSet(LDM_IMAGES);
+  list.pos(Vec2(-1, 1));
+  const Byte mode = D.alpha(ALPHA_ADD);
+  GuiPC gpc;
+  gpc.visible = gpc.enabled = true;
+  gpc.clip = gpc.client_rect = Rect(Vec2(-1, -1), Vec2(1, 1));
+  D.clearCol(ListBlue);
+  list.draw(gpc);
+  EXPECT_EQ(D.alpha(mode), ALPHA_ADD) << "the mode before the list";
+  const std::vector<Color> p = mainPixels();
+  const Color blended = at(p, 20, 40), replaced = at(p, 20, 90);
+  EXPECT_NEAR(blended.r, 128, 2);
+  EXPECT_NEAR(blended.b, 127, 2);
+  EXPECT_EQ(replaced.r, 255);
+  EXPECT_EQ(replaced.b, 0);
+  EXPECT_EQ(at(p, 60, 40), ListBlue) << "right of the first tile";
+  list.del();
+}
+
+// While a header edge is grabbed the GUI's column resize picture is drawn at its pixel size (8 x
+// 8) centred on the pointer; with no edge grabbed it is not.
+TEST_F(ListGl, ResizePointerOverTheGrabbedEdge) {
+  XNTest::TempFolder folder;
+  {
+    Image image;
+    FillPicture(image, 8, 8, ListGreen, IMAGE_MODE_TEXTURE);
+    ASSERT_TRUE(image.save(XNTest::Name(folder / "resize.gfx")));
+  }
+  const ImagePtr before = GUI.image_resize_column;
+  const Vec2 pointer = Ms.pos;
+  GUI.image_resize_column = ImagePtr(XNTest::Name(folder / "resize.gfx"));
+  ASSERT_NE(GUI.image_resize_column.get(), nullptr);
+  Ms.pos = Vec2(0, 0);
+  const auto green = [&] {
+    Int n = 0;
+    for (const Color &c : drawn()) n += c == ListGreen;
+    return n;
+  };
+  const Int without = green();
+  list_.columns[0].resize_edge = 1;
+  const std::vector<Color> p = drawn();
+  const Int with = green();
+  Ms.pos = pointer;
+  GUI.image_resize_column = before;
+  ImageCache.delayRemoveNow();
+  EXPECT_EQ(without, 0);
+  EXPECT_EQ(with, 64);
+  EXPECT_EQ(at(p, 80, 80), ListGreen);
+  EXPECT_EQ(at(p, 76, 76), ListGreen);
+  EXPECT_EQ(at(p, 75, 80), ListBlue);
+}
+
