@@ -110,15 +110,18 @@ press() {
   xdotool mousedown 1 && sleep "${2:-0.3}" && xdotool mouseup 1 && sleep 0.3
   away
 }
-# drag X0 Y0 X1 Y1: button 1 down at the first point, moved to the second in steps, then up.
+# drag X0 Y0 X1 Y1: button 1 down at the first point, moved to the second in steps, then up. The
+# press and each step are held for half a second: a frame of the sanitizer build on a loaded
+# machine can take that long, and a frame that sees the press together with the first step
+# tests the press where the pointer has already gone.
 drag() {
   local i
   to "$1" "$2"
-  xdotool mousedown 1 && sleep 0.3
+  xdotool mousedown 1 && sleep 0.5
   for i in 1 2 3 4; do
-    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 4)) $(($2 + ($4 - $2) * i / 4)) && sleep 0.2
+    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 4)) $(($2 + ($4 - $2) * i / 4)) && sleep 0.5
   done
-  sleep 0.3 && xdotool mouseup 1 && sleep 0.3
+  xdotool mouseup 1 && sleep 0.5
 }
 # shot FILE PROBES...: the window saved; prints the probes' colours on one line.
 shot() { "$capture" "$window" "$@" | cut -d ' ' -f 2 | tr '\n' ' '; }
@@ -288,7 +291,8 @@ region() {
   read -r x y <<<"$(middle Slider)"
   drag "$x" "$y" "$x" $((bottom + 40))
   read -r _ offset largest page <<<"$(settled region)"
-  [ "$offset" = "$largest" ] || fail "the slider dragged past the track's end left the offset at $offset of $largest"
+  [ "$offset" = "$largest" ] ||
+    fail "the slider dragged from $x $y past the track's end ($bottom) left the offset at $offset of $largest (slider now at $(place Slider))"
   shot "$out/gui-run-region-end.png" >/dev/null || fail "the window was not captured"
   echo "gui-run: the slider dragged past the track's end gives the largest offset $largest (saved $out/gui-run-region-end.png)"
 }
