@@ -207,13 +207,17 @@ Bool GuiObj::save(File &f, const Str &) const { return SaveGuiObjBlock(f, visibl
 Bool GuiObj::load(File &f, const Str &) { return LoadGuiObjBlock(f, {visible, disabled, rect, desc}); }
 
 GuiObj &GuiObj::operator+=(GuiObj &child) {
-  if (child.type && !child.contains(this))
-    if (GuiObjChildren *list = children()) list->add(child, *this);
+  if (child.type && !child.contains(this) && child.parent != this)
+    if (GuiObjChildren *list = children()) {
+      list->add(child, *this);
+      childRectChanged(nullptr, child.visible ? &child.rect : nullptr, child);
+    }
   return *this;
 }
 
 GuiObj &GuiObj::operator-=(GuiObj &child) {
-  if (GuiObjChildren *list = children()) list->remove(child);
+  if (GuiObjChildren *list = children())
+    if (list->remove(child)) childRectChanged(child.visible ? &child.rect : nullptr, nullptr, child);
   return *this;
 }
 

@@ -113,6 +113,9 @@ class GuiObj {
   // class's copyShared. GuiObj's copies nothing.
   virtual void copyShared(const GuiObj &) {}
 
+  // Adds a child to a container's list (nothing for an object not created, one holding this
+  // object, or one already here) and removes one; either way the container's childRectChanged
+  // hears of the child's rect arriving or leaving (a region's content size follows).
   GuiObj &operator+=(GuiObj &child);
   GuiObj &operator-=(GuiObj &child);
 

@@ -48,6 +48,8 @@ _List &_List::create() {
 }
 
 void _List::del() {
+  list.del();
+  cells.del();
   columns.del();
   sel.del();
   skin.clear();
@@ -231,6 +233,8 @@ _List &_List::setData(_Memx &nodes, Int children_offset, const Memp<Bool> &visib
 _List &_List::clear(Bool quiet) {
   const Bool calls = sel.elms() && !quiet;
   if (calls && sel_changing) sel_changing(sel_changing_user);
+  list.del();
+  cells.del();
   vis_to_abs.del(), abs_to_vis.del(), vis_data.del(), abs_data.del();
   forgetSources();
   elm_size = elms = visible_elms = 0;
@@ -296,7 +300,7 @@ void _List::setRects() {
     x += w;
   }
   // Tiles set the height alone: the rows' height would leave room below the last line.
-  Flt width = x, height = draw_mode == LDM_IMAGES ? 0 : visible_elms * elm_height;
+  Flt width = x + childrenRight(), height = draw_mode == LDM_IMAGES ? 0 : visible_elms * elm_height;
   if (draw_mode == LDM_IMAGES) layTiles(width, height);
   size(Vec2(size_add.x + width, size_add.y + height + headerHeight()));
 }

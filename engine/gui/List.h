@@ -24,6 +24,11 @@
 // Drawing and hit tests visit only the rows between the clip edges (ListDraw.cpp); the input of
 // a frame is ListUpdate.cpp's.
 //
+// Child objects can be placed in cells (addChild): each is drawn and tested at its row's place
+// (and its column's in the list layout) while its row shows; one placed after the last column
+// widens the list to hold it. The objects belong to the program; deleting the list or clearing
+// its data deletes them.
+//
 // Sorting shares its comparison parameters between all lists under one global lock, held only
 // while the rows are compared: two lists never sort at the same time. Ties keep container order.
 // Only user input, select, curSet and clear call the selection callbacks (sel_changing at once,
@@ -52,6 +57,12 @@ enum LIST_FLAG : UInt {
 enum LIST_SEL_MODE : Int { LSM_SET, LSM_TOGGLE, LSM_INCLUDE, LSM_EXCLUDE, LSM_EXCLUDE_RANGE };
 enum LIST_CUR_MODE : Int { LCM_DEFAULT, LCM_MOUSE };
 enum LIST_DRAW_MODE : Int { LDM_LIST, LDM_IMAGES };
+
+// The cell of a child object: the element (absolute index) and the column it lies in.
+struct ListCell {
+  GuiObj *object;
+  Int abs, column;
+};
 
 // The selection mode of a click: Ctrl toggles; Alt removes (with Shift the range from the
 // cursor); Shift adds the range; else the list's sel_mode.
@@ -106,6 +117,8 @@ class _List : public GuiObj {
   GuiSkinPtr skin;
   Mems<Rect> elm_rects;  // image layout: the tile of every row, local coordinates below the header
   Mems<Int> elm_lines;   // image layout: the first row of every line (of every column with flow_vertical)
+  GuiObjChildren list;   // the child objects placed in cells
+  Memc<ListCell> cells;  // their cells, ordered by object address
 
   _List() = default;
   _List(const _List &src) : _List() { *this = src; }
@@ -128,6 +141,18 @@ class _List : public GuiObj {
   GuiObj *test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&mouse_wheel) override;
   // The context the list hands its rows and header: offset at the list's left-top corner.
   GuiPC ownContext(const GuiPC &gpc) const;
+  GuiObjChildren *children() override { return &list; }
+  // A cell's child: its row's place (and its column's in the list layout) from the list's corner.
+  Vec2 childOrigin(const GuiObj &child) const override;
+  // A child after the last column, on a shown row, widens the list to hold it, or lets it narrow
+  // again when it no longer reaches the width; a removed child's cell is forgotten.
+  void childRectChanged(const Rect *old_rect, const Rect *new_rect, GuiObj &child) override;
+
+  // Places child in the cell of element abs and column (a column from the count on: after the
+  // last column). It is drawn only with column >= 0, a shown row and, in the image layout,
+  // column image_column; in the list layout not in a hidden column.
+  _List &addChild(GuiObj &child, Int abs, Int column);
+  const ListCell *cellOf(const GuiObj &child) const;  // null for an object placed in no cell
 
   // Copies the columns in and binds them to this list (parent, skin, press); the last image
   // column becomes image_column.
@@ -253,6 +278,11 @@ class _List : public GuiObj {
   void drawRows(const GuiPC &own, const Rect &area, const RowMarks &marks);
   void drawTiles(const GuiPC &own, const Rect &area, const RowMarks &marks);
   void drawCells(Int vis, const Vec2 &origin, Flt centre, TextStyle &style, const Rect &area) const;
+  // The place of a cell's child from the list's corner, when its row lies in first .. last.
+  Bool cellPlace(const ListCell &cell, Int first, Int last, Vec2 &at) const;
+  Flt childrenRight() const;  // the widest right edge of the children after the last column
+  void drawChildren(const GuiPC &own);
+  GuiObj *testChildren(const GuiPC &own, const Vec2 &pos, GuiObj *&mouse_wheel);
   void resort();
   void queueSelChanged();
 };

@@ -1,6 +1,6 @@
 // A list on screen: the selection, highlight and cursor from the skin's list record, the cells
 // (texts, images and marks) of the rows between the clip edges, the tiles of the image layout,
-// the header on top; and the hit test.
+// the children in their cells, the header on top; and the hit test.
 #include "graphics/Display.h"
 #include "graphics/RenderStates.h"
 #include "gui/Gui.h"
@@ -71,6 +71,7 @@ void _List::draw(const GuiPC &gpc) {
     if (draw_mode == LDM_IMAGES) drawTiles(own, area, marks);
     else drawRows(own, area, marks);
   }
+  if (visible_elms) drawChildren(own);
   if (columnsShown()) {
     D.clip(&gpc.clip);
     for (ListColumn &c : columns) c.draw(own);
@@ -204,6 +205,7 @@ GuiObj *_List::test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&mouse_wheel) {
   const GuiPC header(own, columnsShown(), true);
   for (Int i = columns.elms() - 1; i >= 0; i--)
     if (GuiObj *hit = columns[i].test(header, pos, mouse_wheel)) return hit;
+  if (GuiObj *hit = testChildren(own, pos, mouse_wheel)) return hit;
   return this;
 }
 }  // namespace XN

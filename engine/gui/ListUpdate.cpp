@@ -51,6 +51,7 @@ void _List::update(const GuiPC &gpc) {
     scrollTo(cur, search_len > 0);
   GuiPC header(own, columnsShown(), true);
   for (Int i = columns.elms() - 1; i >= 0; i--) columns[i].update(header);
+  list.update(own);
   if (changed) queueSelChanged();
 }
 

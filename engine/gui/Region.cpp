@@ -125,20 +125,6 @@ Region &Region::removeSlideBars() {
   return *this;
 }
 
-Region &Region::operator+=(GuiObj &child) {
-  GuiObj::operator+=(child);
-  if (child.parent == this) childRectChanged(nullptr, child.visible ? &child.rect : nullptr, child);
-  return *this;
-}
-
-Region &Region::operator-=(GuiObj &child) {
-  Int at;
-  if (!list.find(&child, at)) return *this;
-  GuiObj::operator-=(child);
-  childRectChanged(child.visible ? &child.rect : nullptr, nullptr, child);
-  return *this;
-}
-
 void Region::childRectChanged(const Rect *old_rect, const Rect *new_rect, GuiObj &) {
   if (!old_rect && !new_rect) return;
   const Flt a = new_rect ? new_rect->max.x : 0, b = new_rect ? -new_rect->min.y : 0;

@@ -49,9 +49,6 @@ class Region : public GuiObj {
   // The content size given, or (null) the children's extent.
   Region &virtualSize(const Vec2 *size);
   Region &removeSlideBars();
-  // Adds or removes a child, the content size following.
-  Region &operator+=(GuiObj &child);
-  Region &operator-=(GuiObj &child);
   Vec2 contentSize() const { return Vec2(slidebar[0].length, slidebar[1].length); }
   Vec2 scrollOffset() const { return Vec2(slidebar[0].offset, slidebar[1].offset); }
   GuiSkin *drawSkin() const;

@@ -95,6 +95,12 @@ TEST_F(RegionTest, ContentShrinksToTheChildren) {
   region -= child[1];
   EXPECT_FLOAT_EQ(region.contentSize().y, 0.1f);
   EXPECT_EQ(child[1].parent, nullptr);
+  // Through the object base (as a child's del does) the content follows alike.
+  GuiObj &base = region;
+  base += child[1];
+  EXPECT_FLOAT_EQ(region.contentSize().y, 0.7f);
+  child[1].del();
+  EXPECT_FLOAT_EQ(region.contentSize().y, 0.1f);
 }
 
 // Dragging the corner button 0.01 right and 0.01 down pans the content 0.02 each way.
