@@ -81,7 +81,8 @@ Bool SoundThreadFunc(Thread &thread) {
 }
 }  // namespace
 
-Long SoundRefillCalls::playPos(SoundVoice &voice) { return voice.rawPos; }
+void SoundRefillCalls::refill(SoundVoice &voice, Int thread) { voice.refill(thread); }
+Long SoundRefillCalls::playPos(SoundVoice &voice) { return voice.playPos(); }
 
 void SoundRefillCallsSet(SoundRefillCalls *calls) { Refill.use(calls); }
 

@@ -21,12 +21,12 @@ namespace XN {
 class ThreadPool;
 struct SoundVoice;
 
-// What keeps an audible record's buffer playing; its base does nothing and reads the position
-// as rawPos. Installed by the buffer streaming, and by tests that watch the passes.
+// What keeps an audible record's buffer playing; its base is the voice's own streaming refill
+// (SoundVoice::refill and playPos). Tests that watch the passes install calls of their own.
 struct SoundRefillCalls {
   virtual ~SoundRefillCalls() = default;
   // Fills the record's buffer, creating it first; thread is the refill thread's index.
-  virtual void refill(SoundVoice &, Int) {}
+  virtual void refill(SoundVoice &voice, Int thread);
   // Byte position in the stream of the sample being heard.
   virtual Long playPos(SoundVoice &voice);
 };

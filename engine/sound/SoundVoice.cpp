@@ -1,6 +1,7 @@
 #include "sound/SoundVoice.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "services/Time.h"
 #include "sound/SoundListener.h"
@@ -32,7 +33,7 @@ void SoundVoice::reset() {
 }
 
 void SoundVoice::stop() {
-  finished = true;
+  __atomic_store_n(&finished, true, __ATOMIC_SEQ_CST);
   buffer.del();
   if (streamOpened) {
     stream->del();
@@ -45,17 +46,32 @@ void SoundVoice::stop() {
 }
 
 SoundStream &SoundVoice::getStream() {
-  if (streamOpened || finished) return *stream;
+  // The flags are read and set atomically: a handle's getter on the main thread and the
+  // refill may open at once.
+  if (__atomic_load_n(&streamOpened, __ATOMIC_SEQ_CST) || __atomic_load_n(&finished, __ATOMIC_SEQ_CST)) return *stream;
   auto opened = std::make_unique<SoundStream>();
   opened->open(name);
   {
     SyncLocker lock(SoundStreamLock);
     if (!streamOpened) {
       stream.swap(opened);
-      streamOpened = true;
+      __atomic_store_n(&streamOpened, true, __ATOMIC_SEQ_CST);
     }
   }
   return *stream;  // opened now holds the empty stream, or the one that lost the race
+}
+
+Flt SoundVoice::loadTime() const {
+  UInt bits = __atomic_load_n(reinterpret_cast<const UInt *>(&time), __ATOMIC_SEQ_CST);
+  Flt value;
+  std::memcpy(&value, &bits, 4);
+  return value;
+}
+
+void SoundVoice::storeTime(Flt t) {
+  UInt bits;
+  std::memcpy(&bits, &t, 4);
+  __atomic_store_n(reinterpret_cast<UInt *>(&time), bits, __ATOMIC_SEQ_CST);
 }
 
 Flt SoundVoice::computeSpeed() const {

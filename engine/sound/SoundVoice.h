@@ -69,6 +69,9 @@ struct SoundVoice {
   // thread applies raises its change bit when it differs from this record's, after all are stored.
   void copySettings(const SoundVoice &src);
   void release() { AtomicSetBits(changes, SOUND_CHANGE_DELETE); }
+  // time, read and written atomically (the sound thread replaces it by compare-exchange).
+  Flt loadTime() const;
+  void storeTime(Flt t);
 
   // The values of a new record, keeping streamOpened, finished and changes.
   void reset();
@@ -80,10 +83,37 @@ struct SoundVoice {
   SoundStream &getStream();
   // speed, times the time speed for the effect and user groups.
   Flt computeSpeed() const;
+
+  // Keeps the buffer playing (SoundVoiceRefill.cpp): creates it on first use, applies the
+  // changed settings, then writes the half the play cursor left with the stream's data, silence
+  // before its start and after its end, wrapping a looping stream. Stops the voice when the
+  // buffer cannot be made or the stream's end has played out. thread is the refill thread's
+  // index.
+  void refill(Int thread);
+  // Byte position in the stream of the sample being heard (rawPos before the first fill),
+  // wrapped into the stream for a looping voice.
+  Long playPos();
+  // Moves rawPos to the sample frame at t seconds (clamped to +-1e7 s; NaN counts as 0) and
+  // returns it; a seek back before the end revives a voice whose end was being played out.
+  // Without a buffer nothing is stored and the result is 0.
+  Long rawFromTime(Flt t);
+  Flt timeNow();  // playPos in seconds, 0 without a buffer
+  Flt frac();     // playPos / the stream's size, 0 for a stream without size
   // One pass's ageing by dt seconds: the fade, the release, the priority. False when the
   // record is to be removed.
   Bool update(Flt dt);
+
+ private:
+  void applyChanges(Int taken);
+  Bool cursorCheck();        // fills the other half once the cursor entered the last one
+  Bool fillHalf(Int half);   // false once the half that held the stream's end has played
+  void fill(Byte *data, Long size);
+  void wrap(Long length);    // rawPos into 0..length-1 for a looping voice
 };
+
+// The order refill applies the changed settings in (SOUND_CHANGE bits, ending with 0); the
+// editor's build sets the speed before the volume, the tutorial's after it.
+const Int *SoundChangeOrder();
 
 // Set while the sound system runs (from its start to its shut-down); handles touch no record
 // while it is clear.
