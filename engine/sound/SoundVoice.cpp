@@ -40,7 +40,9 @@ void SoundVoice::stop() {
   } else {
     SyncLocker lock(SoundStreamLock);
     stream->del();
+    if (source) source->del();
   }
+  source = nullptr;
   reset();
   if (AtomicGet(changes) & SOUND_CHANGE_AUTO_DELETE) AtomicSetBits(changes, SOUND_CHANGE_DELETE);
 }
@@ -49,6 +51,15 @@ SoundStream &SoundVoice::getStream() {
   // The flags are read and set atomically: a handle's getter on the main thread and the
   // refill may open at once.
   if (__atomic_load_n(&streamOpened, __ATOMIC_SEQ_CST) || __atomic_load_n(&finished, __ATOMIC_SEQ_CST)) return *stream;
+  if (!name.length()) {
+    SyncLocker lock(SoundStreamLock);
+    if (!streamOpened) {
+      if (source) stream->openDynamic(*source);
+      source = nullptr;  // the stream holds it now, or gave it its del
+      __atomic_store_n(&streamOpened, true, __ATOMIC_SEQ_CST);
+    }
+    return *stream;
+  }
   auto opened = std::make_unique<SoundStream>();
   opened->open(name);
   {
@@ -110,6 +121,7 @@ Bool SoundVoice::update(Flt dt) {
 void SoundVoice::copySettings(const SoundVoice &src) {
   Int bits = 0;
   name = src.name;
+  source = src.source;
   is3D = src.is3D;
   group = src.group;
   fade = src.fade;

@@ -34,6 +34,7 @@ enum SOUND_CHANGE : Int {
 };
 
 class SoundStream;
+struct SoundDataSource;
 
 struct SoundVoice {
   Bool playing = false;       // should be heard and advance
@@ -57,6 +58,7 @@ struct SoundVoice {
   Flt priority = -1;          // audibility, computed by each pass
   Vec pos{0, 0, 0}, vel{0, 0, 0};
   Str name;                   // the sound's file name
+  SoundDataSource *source = nullptr;    // the program's samples when there is no name
   std::unique_ptr<SoundStream> stream;  // the decoder, opened on first use
   SoundBuffer buffer;                   // the output buffer while audible
 
@@ -75,11 +77,11 @@ struct SoundVoice {
 
   // The values of a new record, keeping streamOpened, finished and changes.
   void reset();
-  // Ends the sound: finished, buffer released, stream closed, fields reset; an auto-delete
-  // record is marked for removal.
+  // Ends the sound: finished, buffer released, stream closed (a source the stream never took
+  // gets its del), fields reset; an auto-delete record is marked for removal.
   void stop();
-  // Opens the stream by name on first use (outside any lock; the first opener of two racing
-  // threads wins); an empty stream when that fails.
+  // Opens the stream on first use: by name outside any lock (the first opener of two racing
+  // threads wins), else from the source; an empty stream when that fails.
   SoundStream &getStream();
   // speed, times the time speed for the effect and user groups.
   Flt computeSpeed() const;

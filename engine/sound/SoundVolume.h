@@ -1,8 +1,9 @@
 #pragma once
 // SoundVolume: the volumes the sound code multiplies into every sound's output level, one per
 // sound group and one for all sounds. A sound's buffer volume is its own volume times
-// group[its group] times overall. The sound code keeps one instance, SoundVolume; its values lie
-// in 0..1 and start at 1.0, so every sound starts at its own volume. Main thread only.
+// group[its group] times overall (and its fade). The sound code keeps one instance, SoundVolume;
+// its values lie in 0..1 and start at 1.0, so every sound starts at its own volume. Main thread
+// only.
 #include "base/Types.h"
 
 namespace XN {
@@ -20,6 +21,22 @@ class SoundVolumeClass {
   Flt overall;   // every sound
 
   SoundVolumeClass();  // all five at 1.0
+
+  // Each setter clamps to 0..1 (NaN is ignored); a new value makes every sound reapply its
+  // volume at its next refill, the stored value again changes nothing.
+  void fx(Flt v) { set(group[SOUND_GROUP_FX], v); }
+  void music(Flt v) { set(group[SOUND_GROUP_MUSIC], v); }
+  void ambient(Flt v) { set(group[SOUND_GROUP_AMBIENT], v); }
+  void user(Flt v) { set(group[SOUND_GROUP_USER], v); }
+  void global(Flt v) { set(overall, v); }
+  Flt fx() const { return group[SOUND_GROUP_FX]; }
+  Flt music() const { return group[SOUND_GROUP_MUSIC]; }
+  Flt ambient() const { return group[SOUND_GROUP_AMBIENT]; }
+  Flt user() const { return group[SOUND_GROUP_USER]; }
+  Flt global() const { return overall; }
+
+ private:
+  void set(Flt &field, Flt v);
 };
 
 extern SoundVolumeClass SoundVolume;

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <thread>
 
-#include "engine/sound/SoundCoreFixture.h"
-#include "sound/SoundMixer.h"
+#include "engine/sound/PlayingCoreFixture.h"
 #include "sound/SoundStream.h"
 #include "support/Bytes.h"
 
@@ -13,46 +12,8 @@ using namespace XN;
 using XNTest::Samples;
 
 namespace {
-constexpr Flt PanGain = 0.70710678f;  // a 2D channel in the middle
-
-struct Refill : XNTest::SoundCoreTest {
-  Samples heard;  // every frame the device played, interleaved stereo
-
-  void SetUp() override {
-    SoundCoreTest::SetUp();
-    SoundRefillCallsSet(nullptr);  // the voices' own refill
-    ASSERT_TRUE(SoundDeviceOpen());
-    SoundUpdate();
-  }
-  // A WAV file of the format holding a 1000 Hz sine of the length.
-  Str file(int bits, int channels, int frequency, double seconds, const char *name = "sound.wav") {
-    Samples s = XNTest::Sine(int(seconds * frequency), channels, frequency, 1000);
-    return folder.file(name, XNTest::WavFile(bits, channels, frequency, bits == 8 ? XNTest::Pcm8(s) : XNTest::Pcm16(s)));
-  }
-  SoundVoice &voiceOf(const Str &name, bool loop, Flt time = 0) {
-    SoundVoice &v = voice(1, SOUND_GROUP_FX, loop);
-    v.name = name;
-    if (time) {
-      v.storeTime(time);
-      AtomicSetBits(v.changes, SOUND_CHANGE_TIME | SOUND_CHANGE_TIME_SETTING);
-    }
-    return v;
-  }
-  // Plays frames in steps of at most a quarter buffer, a pass after each.
-  void play(int frames, int step = 1000) {
-    for (int done = 0; done < frames; done += step) {
-      device.advance(std::min(step, frames - done));
-      heard.insert(heard.end(), device.output().begin(), device.output().end());
-      SoundUpdate();
-    }
-  }
-  // The left channel of frames from..to of what was heard, and whether all of it is silent.
-  bool silent(size_t from, size_t to) const {
-    for (size_t i = from; i < to; i++)
-      if (heard[i * 2]) return false;
-    return true;
-  }
-};
+using XNTest::PanGain;
+struct Refill : XNTest::PlayingCore {};
 }  // namespace
 
 TEST_F(Refill, BufferSizesAndSilence) {
