@@ -5,11 +5,13 @@
 #include <cmath>
 
 #include "base/Installed.h"
+#include "base/Variant.h"
 #include "platform/CPU.h"
 #include "services/Log.h"
 #include "services/Time.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundListener.h"
+#include "sound/SoundMixer.h"
 #include "sound/SoundStream.h"
 #include "sound/SoundVoice.h"
 #include "thread/SyncEvent.h"
@@ -190,7 +192,17 @@ void SoundUpdate() {
       SoundAudible.add(&SoundVoices[taken]);
     for (Int i = taken; i < SoundVoices.elms(); i++) RunSilently(SoundVoices[i], dt);
   }
-  if (SoundAudible.elms()) RefillAudible();
-  SoundListener.commit();
+  if (!EditorBuild()) {
+    if (SoundAudible.elms()) RefillAudible();
+    SoundListener.commit();
+    return;
+  }
+  // The editor's build: the listener's changes go out with the refills (and wait while nothing
+  // is audible); the deferred values are committed every pass.
+  if (SoundAudible.elms()) {
+    SoundListener.apply();
+    RefillAudible();
+  }
+  if (SoundAvailable) SoundMix().commitDeferred();
 }
 }  // namespace XN

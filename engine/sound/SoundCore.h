@@ -8,7 +8,8 @@
 // takes the best SoundCapacity of those at or above SoundMinPriority as audible (while a device
 // is open) and runs the refill over them on the refill pool; records nobody hears give up
 // their buffer and, unless they loop, run their course silently. Then the listener's changes
-// are committed. A pause stops the audible buffers at once and the thread sleeps until resume,
+// are committed. The editor's build applies the listener's changes before the refills, only
+// when some record is audible, and commits the deferred 3D values every pass. A pause stops the audible buffers at once and the thread sleeps until resume,
 // which restarts them where they were; the paused time counts for no record.
 //
 // Threads: the settings, pause, resume and the notices on any thread; SoundThreadStart and

@@ -41,15 +41,17 @@ Vec SoundListenerClass::pos() const { return get(pos_); }
 Vec SoundListenerClass::vel() const { return get(vel_); }
 Int SoundListenerClass::changes() const { return get(changes_); }
 
-void SoundListenerClass::commit() {
+void SoundListenerClass::apply() {
   SoundMixer &mixer = SoundMix();
-  {
-    Guard g(lock_);
-    if (changes_ & SOUND_LISTENER_POS) mixer.listenerPos(pos_);
-    if (changes_ & SOUND_LISTENER_VEL) mixer.listenerVel(vel_);
-    if (changes_ & SOUND_LISTENER_ORIENTATION) mixer.listenerOrientation(dir_, up_);
-    changes_ = 0;
-  }
-  if (SoundAvailable) mixer.commitDeferred();
+  Guard g(lock_);
+  if (changes_ & SOUND_LISTENER_POS) mixer.listenerPos(pos_);
+  if (changes_ & SOUND_LISTENER_VEL) mixer.listenerVel(vel_);
+  if (changes_ & SOUND_LISTENER_ORIENTATION) mixer.listenerOrientation(dir_, up_);
+  changes_ = 0;
+}
+
+void SoundListenerClass::commit() {
+  apply();
+  if (SoundAvailable) SoundMix().commitDeferred();
 }
 }  // namespace XN

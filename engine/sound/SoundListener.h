@@ -30,8 +30,9 @@ class SoundListenerClass {
   Vec vel() const;
   Int changes() const;  // SOUND_LISTENER_CHANGE bits not yet committed
 
-  // Takes the raised bits and sets those values on the mixer's listener; then, while a device
-  // is open, commits the mixer's deferred values.
+  // Takes the raised bits and sets those values on the mixer's listener, deferred.
+  void apply();
+  // apply, then, while a device is open, commits the mixer's deferred values.
   void commit();
 
  private:
