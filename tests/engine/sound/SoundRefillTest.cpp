@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/sound/PlayingCoreFixture.h"
+#include "sound/SoundHandle.h"
 #include "sound/SoundStream.h"
 #include "support/Bytes.h"
 
@@ -14,6 +15,7 @@ using XNTest::Samples;
 namespace {
 using XNTest::PanGain;
 struct Refill : XNTest::PlayingCore {};
+struct SoundHandleThreaded : XNTest::PlayingCore {};
 }  // namespace
 
 TEST_F(Refill, BufferSizesAndSilence) {
@@ -157,5 +159,24 @@ TEST(SoundVoiceThreaded, RacingOpenersLeaveOneStream) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(a->info().size, 8820);
     EXPECT_EQ(&v.getStream(), a);
+  }
+}
+
+// A handle's getter on this thread and the first refill on the sound thread open the stream at
+// once: the voice keeps one stream, which plays.
+TEST_F(SoundHandleThreaded, GetterAndRefillOpenOneStream) {
+  const Str name = file(16, 1, 44100, 0.5);
+  for (int round = 0; round < 10; round++) {
+    Sound s;
+    s.create(name);
+    s.play();
+    std::thread pass([] { SoundUpdate(); });
+    const Flt length = s.length();
+    pass.join();
+    EXPECT_EQ(length, 0.5f);
+    heard.clear();
+    play(2000);
+    EXPECT_TRUE(s.is());
+    EXPECT_FALSE(silent(0, heard.size() / 2));
   }
 }
