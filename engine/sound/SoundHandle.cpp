@@ -98,7 +98,7 @@ void Sound::stop() {
 Bool Sound::playing() const { return live() && voice_->playing; }
 
 void Sound::volume(Flt v) {
-  if (live() && !std::isnan(v)) Store(*voice_, voice_->volume, std::clamp(v, 0.0f, 1.0f), SOUND_CHANGE_VOLUME);
+  if (live() && std::isfinite(v)) Store(*voice_, voice_->volume, std::clamp(v, 0.0f, 1.0f), SOUND_CHANGE_VOLUME);
 }
 Flt Sound::volume() const { return live() ? voice_->volume : 0; }
 
@@ -172,7 +172,7 @@ UID Sound::id() const {
 }
 
 void Sound::fadeIn(Flt t) {
-  if (!live() || std::isnan(t)) return;
+  if (!live() || !std::isfinite(t)) return;
   if (t >= FadeMin) {
     voice_->fadeSpeed = 1 / t;
     return;
@@ -183,14 +183,14 @@ void Sound::fadeIn(Flt t) {
 }
 
 void Sound::fadeInFromSilence(Flt t) {
-  if (!live() || std::isnan(t)) return;
+  if (!live() || !std::isfinite(t)) return;
   if (t < FadeMin) return fadeIn(t);
   voice_->fade = 0;
   voice_->fadeSpeed = 1 / t;
 }
 
 void Sound::fadeOut(Flt t) {
-  if (!live() || std::isnan(t)) return;
+  if (!live() || !std::isfinite(t)) return;
   if (t >= FadeMin) {
     voice_->fadeSpeed = -1 / t;
     return;

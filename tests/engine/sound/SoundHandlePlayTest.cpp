@@ -113,6 +113,7 @@ TEST_F(Handle, ClampsAndIgnoredValues) {
   EXPECT_EQ(s.volume(), 1);
   s.volume(0.25f);
   s.volume(NAN);
+  s.volume(INFINITY);
   EXPECT_EQ(s.volume(), 0.25f);
   s.speed(-1);
   EXPECT_EQ(s.speed(), 0);
@@ -159,6 +160,9 @@ TEST_F(Handle, Fades) {
   s.fadeInFromSilence(0.0001f);
   EXPECT_EQ(only().fade, 1);
   s.fadeIn(4);
+  EXPECT_EQ(only().fadeSpeed, 0.25f);
+  s.fadeOut(INFINITY);  // ignored
+  s.fadeOut(NAN);
   EXPECT_EQ(only().fadeSpeed, 0.25f);
 }
 
