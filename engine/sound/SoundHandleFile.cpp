@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "file/File.h"
+#include "platform/UID.h"
 #include "sound/SoundHandle.h"
 #include "sound/SoundVoice.h"
 
@@ -70,11 +71,13 @@ Bool Sound::load(File &f) {
   Str name;
   f.getNameOrIDCompact(name);
   if (!f.ok()) return false;
-  // The name ends at a zero character, as every file name does.
+  // The name ends at a zero character, as every file name does; the zero UID's file name names
+  // no sound.
   Int length = 0;
   while (length < name.length() && name[length]) length++;
   name.clip(length);
-  if (!length) return true;
+  UID id;
+  if (!length || (id.fromFileName(name) && !id.valid())) return true;
   Byte r[RecordSize];
   if (!f.getRaw(r, RecordSize)) return false;
   for (Int at = TimeAt; at < RecordSize; at += 4)

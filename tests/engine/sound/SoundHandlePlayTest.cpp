@@ -247,6 +247,16 @@ TEST_F(Handle, SaveLoadKeepsEveryField) {
   EXPECT_TRUE(loaded.load(zero));
   EXPECT_FALSE(loaded.is());
 
+  // The zero UID's file name, stored as a name, names no sound.
+  Char zero_uid[UID::FileNameLength + 1];
+  XNTest::Bytes zero_named = XNTest::MemFileBytes([&](File &f) {
+    f.putByte(1).putVarUInt(0).putByte(255).putStr(UIDZero.fileName(zero_uid));
+    f.put(saved.data() + r, 50);
+  });
+  File zero_file(zero_named.data(), Int(zero_named.size()));
+  EXPECT_TRUE(loaded.load(zero_file));
+  EXPECT_FALSE(loaded.is());
+
   // Damage: another version, a short record, a NaN field.
   XNTest::Bytes version = saved, cut(saved.begin(), saved.end() - 1), nan = saved;
   version[1] = 1;
