@@ -477,6 +477,20 @@ struct MeshBase {
   // points give a flat hull. points may be this record's own positions.
   MeshBase &createConvex(const Vec *point, Int points, Int max_points);
 
+  // Ribbons around a network of edges in the x-y plane (mesh/MeshEdgeStrips.cpp), replacing the
+  // record. Each edge gets a quad of half width VERTEX_SIZE (1 without sizes) on both sides,
+  // its corners mitered against the neighbouring edges in direction order (linkVtxVtxOnEdge
+  // sorted), at most sqrt(2) widths from their vertex; where three or more edges meet, each edge
+  // end adds a filling triangle to the vertex. With outline, only the ribbons' borders as edges
+  // of flag 2 (open ends capped). Texture u at a corner: 1 the vertex's VERTEX_UV0 x, 2 0 on the
+  // left (the side of the left perpendicular of the edge's direction) and 1 on the right, 3 the
+  // corner's offset length (negated on the left), else 0. v: 1 the vertex's VERTEX_UV0 y, 2 the
+  // distance along the network scaled to 0..1 over every vertex, 3 that distance, else 0 (edges
+  // going down in z count shorter). Colours come from VERTEX_COLOR. The result is welded on
+  // positions and texture coordinates. Edges naming a vertex outside the vertices, or whose
+  // ends' widths are not finite, make no ribbon.
+  MeshBase &edgesToStrips(Int u_mode, UInt v_mode, Bool outline);
+
   // Face kinds (mesh/MeshQuads.cpp, MeshEdgeFins.cpp). quadToTri splits the quads whose halves
   // (a, b, d) and (d, b, c) bend more than cos allows (every quad for cos above 1, none for -1 or
   // less) into those two triangles, appended after the triangles with the quad's normal, flag
