@@ -30,6 +30,7 @@ struct Color;
 struct Material;
 struct Box;
 struct Capsule;
+struct Circle;
 struct CellGrid;
 struct CellGrid3D;
 struct Cone;
@@ -490,6 +491,21 @@ struct MeshBase {
   // positions and texture coordinates. Edges naming a vertex outside the vertices, or whose
   // ends' widths are not finite, make no ribbon.
   MeshBase &edgesToStrips(Int u_mode, UInt v_mode, Bool outline);
+  // Edge loops, an edge lattice and positions-only solids (mesh/MeshEdgeShapes.cpp), each
+  // replacing the record. The loops lie at z = 0 and run clockwise with y up; with edge_flags
+  // every edge gets flag 2 (solid on its right). A circle starts on +x (resolution: negative 24,
+  // at least 3); a rectangle runs from (min.x, max.y); a star of points tips (at least 3) puts
+  // vertex 0 on +y at r_even, alternating with r_odd. The edge grid spans the unit square with
+  // max(x, 2) by max(y, 2) vertices: every cell side an edge, or with lines each grid line one
+  // edge. Box corners: the 8 corners (bit 0 x, bit 1 y, bit 2 z at max) with six quads facing
+  // out. The triangle tube: two rings of resolution vertices (negative 12, at least 3) around
+  // tube.up, sides and fanned caps.
+  MeshBase &create(const Circle &circle, Bool edge_flags, Int resolution);
+  MeshBase &create(const Rect &rect, Bool edge_flags);
+  MeshBase &createStar(Flt r_odd, Flt r_even, Bool edge_flags, Int points);
+  MeshBase &createEdgeGrid(Int x, Int y, Bool lines);
+  MeshBase &createBoxCorners(const Box &box);
+  MeshBase &createTriTube(const Tube &tube, Int resolution);
 
   // Face kinds (mesh/MeshQuads.cpp, MeshEdgeFins.cpp). quadToTri splits the quads whose halves
   // (a, b, d) and (d, b, c) bend more than cos allows (every quad for cos above 1, none for -1 or
