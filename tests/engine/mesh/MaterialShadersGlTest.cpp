@@ -2,7 +2,8 @@
 // them (the list is the shader tool's, MaterialTechList.h), and on llvmpipe a textured, lit
 // plane drawn through the techniques the choice picks from the real files shows its albedo
 // (texture times material colour) times (ambient + N.L times the light colour) ("Simple", and "Forward" in its no-light
-// and directional entries and a further light's additive pass).
+// and directional entries and a further light's additive pass); images built from a colour and
+// a bump picture (mesh/MaterialTextures.h) show the bump's relief.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <initializer_list>
 
 #include "MaterialTechList.h"
+#include "engine/file/FileTestSupport.h"
 #include "gl/GlCalls.h"
 #include "gl/GlDevice.h"
 #include "graphics/Display.h"
@@ -21,6 +23,7 @@
 #include "memory/Memp.h"
 #include "mesh/DrawLists.h"
 #include "mesh/Material.h"
+#include "mesh/MaterialTextures.h"
 #include "mesh/MeshPart.h"
 #include "shader/ShaderSets.h"
 #include "support/MainShaderTarget.h"
@@ -353,4 +356,89 @@ TEST_F(SkinnedDrawGl, SplitSkinningMatchesTheProcessorsPose) {
     if (i % 4 == 0) lowest = std::min<Int>(lowest, gpu[i]), highest = std::max<Int>(highest, gpu[i]);
   }
   EXPECT_GT(highest - lowest, 10);  // the pose shows in the light (the flat grid is one colour)
+}
+
+namespace {
+// A generated colour picture (stone grey with a faint pattern) and a bump rising linearly to a
+// ridge along its middle row, 32 x 64.
+void RidgePictures(Image &color, Image &bump) {
+  color.create(32, 64, 1, IMAGE_R8G8B8, IMAGE_MODE_MEMORY, 1);
+  bump.create(32, 64, 1, IMAGE_L8, IMAGE_MODE_MEMORY, 1);
+  for (Int y = 0; y < 64; y++)
+    for (Int x = 0; x < 32; x++) {
+      const Byte tint = Byte(170 + (x + y) % 3);
+      color.setColor(x, y, Color(tint, tint, tint, 255));
+      const Byte h = Byte(std::lround(255 - std::fabs(y - 31.5f) * 7));
+      bump.setColor(x, y, Color(h, h, h, 255));
+    }
+}
+
+// The plane drawn with images built from the ridge pictures, saved as engine image files and
+// loaded back as device textures.
+class BuiltTexturesGl : public MaterialShadersGl {
+ protected:
+  BuiltTexturesGl() : MaterialShadersGl(16, 16) {}
+  void TearDown() override {
+    material_.color_map = nullptr;
+    material_.normal_map = nullptr;
+    color_.del();
+    normal_.del();
+    MaterialShadersGl::TearDown();
+  }
+  // The mean red of the target's rows y0..y1 - 1.
+  Flt meanRed(Int y0, Int y1) {
+    const std::vector<Byte> all = readPixels(w_, h_);
+    Flt sum = 0;
+    for (Int y = y0; y < y1; y++)
+      for (Int x = 0; x < w_; x++) sum += all[size_t((y * w_ + x) * 4)];
+    return sum / Flt((y1 - y0) * w_);
+  }
+  // The plane drawn anew through the forward directional technique, light towards to_light.
+  void drawLit(const Vec &to_light) {
+    MsLightDir light{to_light, Vec(1, 1, 1)};
+    FindShaderParam("Light_dir")->setStruct(&light);
+    Gl->Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw(part_.defaultVariation.forwardSet->techs[1]);
+  }
+  Image color_, normal_;
+};
+}  // namespace
+
+// Light from above lights the slope of the ridge facing up more than the one facing down, light
+// from below the other way; the bake of the same material agrees. The target's rows, as the
+// texture's, run from the top of the view down. (The ridge runs along x: the mesh shaders bend
+// the normal by the packed image's green, normal Y, and by its red, where the packed layout
+// keeps the specular mask, not normal X.)
+TEST_F(BuiltTexturesGl, BumpReliefShowsInTheLitPlane) {
+  Image color, bump, none, built_color, built_normal;
+  RidgePictures(color, bump);
+  const UInt flags = BuildMaterialTextures(built_color, built_normal, color, none, bump, none, none, none, true, false);
+  ASSERT_EQ(flags, UInt(MTF_COLOR | MTF_BUMP));
+  XNTest::TempFolder dir;
+  const Str color_path = XNTest::Name(dir / "color.gfx"), normal_path = XNTest::Name(dir / "normal.gfx");
+  Image texture;
+  ASSERT_TRUE(built_color.copyTry(texture, -1, -1, -1, -1, IMAGE_MODE_TEXTURE, 1) && texture.save(color_path));
+  ASSERT_TRUE(built_normal.copyTry(texture, -1, -1, -1, -1, IMAGE_MODE_TEXTURE, 1) && texture.save(normal_path));
+  ASSERT_TRUE(color_.load(color_path) && normal_.load(normal_path));
+  ASSERT_EQ(normal_.mode(), IMAGE_MODE_TEXTURE);
+  material_.color_map = &color_;
+  material_.normal_map = &normal_;
+  material_.color = Vec4(1, 1, 1, 1);
+  material_.texturesChanged(0, flags);
+  part_.setMaterial(MaterialPtr(&material_));
+  ASSERT_NE(part_.defaultVariation.forwardSet, nullptr);
+  MainShader.ambColor->set(Vec4(0.1f, 0.1f, 0.1f, 1));
+
+  drawLit(Vec(0, 0.6f, -0.8f));
+  const Flt upper = meanRed(1, h_ / 2 - 1), lower = meanRed(h_ / 2 + 1, h_ - 1);
+  EXPECT_GT(upper, lower + 20) << upper << " " << lower;
+  drawLit(Vec(0, -0.6f, -0.8f));
+  EXPECT_GT(meanRed(h_ / 2 + 1, h_ - 1), meanRed(1, h_ / 2 - 1) + 20);
+
+  Image baked;
+  const Vec travel(0, -0.6f, 0.8f);  // the light from above, as the direction it travels
+  ASSERT_TRUE(BakeMaterialTexture(baked, material_, IMAGE_R8G8B8A8, 0, &travel, 1, 0.1f));
+  ASSERT_TRUE(baked.lockRead());
+  EXPECT_GT(baked.color(16, 16).r, baked.color(16, 48).r + 20);
+  baked.unlockRead();
 }
