@@ -5,9 +5,9 @@
 // triangulation time; the goal is at most 4 at 10,000 corners), and the triangles each made.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 
+#include "SideBySide.h"
 #include "memory/Memc.h"
 #include "mesh/MeshBase.h"
 #include "mesh/Triangulate.h"
@@ -28,27 +28,20 @@ void StarOutline(Int n, Memc<Vec> &poly, MeshBase &edges) {
 }
 
 void BM_EdgeLoopFillVsTriangulate(benchmark::State &state) {
-  using Clock = std::chrono::steady_clock;
   Memc<Vec> poly;
   MeshBase outline, polygon;
   StarOutline(Int(state.range(0)), poly, outline);
-  Dbl ms[2] = {};
-  Int i = 0;
-  for (auto _ : state) {
-    for (Int side : {i & 1, 1 - (i & 1)}) {
-      const Clock::time_point t0 = Clock::now();
-      if (side)
-        Triangulate(poly, polygon, false);
-      else
+  XNBench::SideBySide(
+      state,
+      [&] {
         outline.edgesToTris(false);
-      ms[side] += std::chrono::duration<Dbl, std::milli>(Clock::now() - t0).count();
-    }
-    benchmark::DoNotOptimize(outline.triCount + polygon.triCount);
-    i++;
-  }
-  state.counters["ms_fill"] = ms[0] / Dbl(state.iterations());
-  state.counters["ms_triangulate"] = ms[1] / Dbl(state.iterations());
-  state.counters["fill_vs_triangulate"] = ms[1] > 0 ? ms[0] / ms[1] : 0;
+        benchmark::DoNotOptimize(outline.triCount);
+      },
+      [&] {
+        Triangulate(poly, polygon, false);
+        benchmark::DoNotOptimize(polygon.triCount);
+      },
+      "ms_fill", "ms_triangulate", "fill_vs_triangulate");
   state.counters["fill_triangles"] = outline.triCount;
   state.counters["triangulate_triangles"] = polygon.triCount;
 }

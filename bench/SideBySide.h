@@ -1,0 +1,32 @@
+#pragma once
+// Two ways of doing the same work on the processor, run once each in every iteration,
+// alternating which goes first, so a change of the machine's load favours neither. Sets the
+// counters a_name and b_name (milliseconds per iteration) and ratio_name (a's time over b's).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "base/Types.h"
+
+namespace XNBench {
+template <typename A, typename B>
+void SideBySide(benchmark::State &state, A a, B b, const char *a_name, const char *b_name, const char *ratio_name) {
+  using Clock = std::chrono::steady_clock;
+  XN::Dbl ms[2] = {};
+  XN::Int i = 0;
+  for (auto _ : state) {
+    for (XN::Int side : {i & 1, 1 - (i & 1)}) {
+      const Clock::time_point t0 = Clock::now();
+      if (side)
+        b();
+      else
+        a();
+      ms[side] += std::chrono::duration<XN::Dbl, std::milli>(Clock::now() - t0).count();
+    }
+    i++;
+  }
+  state.counters[a_name] = ms[0] / XN::Dbl(state.iterations());
+  state.counters[b_name] = ms[1] / XN::Dbl(state.iterations());
+  state.counters[ratio_name] = ms[1] > 0 ? ms[0] / ms[1] : 0;
+}
+}  // namespace XNBench
