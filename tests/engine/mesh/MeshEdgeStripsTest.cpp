@@ -158,5 +158,11 @@ TEST(MeshEdgeStrips, ColoursAndBadEdges) {
   EXPECT_EQ(m.color[q.y].r, 60);
   EXPECT_EQ(m.color[q.z].r, 60);
   EXPECT_EQ(m.color[q.w].r, 0);
+
+  // Positions that are not finite make no crash.
+  EdgeMesh(m, {Vec(0, 0, 0), Vec(nan, 0, 0), Vec(1e38f, -1e38f, 0)}, {VecI2(0, 1), VecI2(0, 2), VecI2(1, 2)});
+  m.edgesToStrips(3, 2, false);
+  EdgeMesh(m, {Vec(0, 0, 0), Vec(nan, 0, 0)}, {VecI2(0, 1)});
+  m.edgesToStrips(0, 3, true);
 }
 }  // namespace
