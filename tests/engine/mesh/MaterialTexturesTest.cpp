@@ -285,6 +285,22 @@ TEST(MaterialTextures, BakeAlphaAndLight) {
   EXPECT_NE(a.color(1, 1).r, b.color(1, 1).r);
 }
 
+TEST(MaterialTextures, BakeGlowAndSpecular) {
+  // A uniform colour keeps its glow through the blur: the colour plus colour x blue x glow x 3.5.
+  BakeMaterial m(IMAGE_R8G8B8A8, Color(100, 128, 255, 128));
+  m.color = Picture(8, 8, IMAGE_R8G8B8A8, [](Int, Int) { return Color(40, 20, 10, 255); });
+  m.glow = 0.5f;
+  Image out;
+  ASSERT_TRUE(BakeMaterialTexture(out, m, IMAGE_R8G8B8A8, 0, nullptr, 1, 0));
+  EXPECT_EQ(out.color(3, 5), Color(110, 55, 28, 255));
+  // Specular under a head-on light: the grey specular mask x specular x light added.
+  m.glow = 0;
+  m.specular = 0.5f;
+  const Vec head_on(0, 0, 1);
+  ASSERT_TRUE(BakeMaterialTexture(out, m, IMAGE_R8G8B8A8, 0, &head_on, 1, 0));
+  EXPECT_EQ(out.color(3, 5), Color(90, 70, 60, 255));
+}
+
 TEST(MaterialTextures, BakeRefusesWithoutItsImages) {
   BakeMaterial m(IMAGE_R8G8B8A8, Color(0, 128, 255, 128));
   Image out = Picture(2, 2, IMAGE_R8G8B8A8, Rgba);
