@@ -96,20 +96,22 @@ vec4 surfaceColor() {
   return c;
 }
 
-// Alpha testing of the tested techniques: the alpha of the normal image when there is one, else
-// of the base image.
+// Alpha testing of the tested techniques: the alpha mask of the packed normal image (its blue)
+// when there is one, else the base image's alpha.
 void alphaTest(int level) {
-  float a = level >= 2 ? texture(Nrm, uv * Material.texScale).a : level == 1 ? texture(Col, uv * Material.texScale).a : 1.0;
+  float a = level >= 2 ? texture(Nrm, uv * Material.texScale).b : level == 1 ? texture(Col, uv * Material.texScale).a : 1.0;
   if (a * Material.color.a < 0.5) discard;
 }
 
-// The view-space normal: the vertex normal, bent by the normal image from bump level 2.
+// The view-space normal: the vertex normal, bent by the normal image from bump level 2. The
+// packed normal image keeps normal X in alpha and normal Y in green (red and blue hold the
+// specular and glow or alpha masks).
 vec3 surfaceNormal() {
   vec3 n = normalize(nrm);
 #if BUMP >= 2
   vec3 t = normalize(tng - n * dot(n, tng));
   vec3 b = cross(n, t);
-  vec2 bend = (texture(Nrm, uv * Material.texScale).xy * 2.0 - 1.0) * Material.roughness;  // the normal strength
+  vec2 bend = (texture(Nrm, uv * Material.texScale).ag * 2.0 - 1.0) * Material.roughness;  // the normal strength
   n = normalize(n + t * bend.x + b * bend.y);
 #endif
   return n;

@@ -7,7 +7,7 @@
 void main() {
 #if TESTED
 #if TEST_BLEND_LIGHT
-  float a = TESTED >= 2 ? texture(Nrm, uv * Material.texScale).a : texture(Col, uv * Material.texScale).a;
+  float a = TESTED >= 2 ? texture(Nrm, uv * Material.texScale).b : texture(Col, uv * Material.texScale).a;
   if (a * Material.color.a < 0.25) discard;
 #else
   alphaTest(TESTED);

@@ -82,7 +82,7 @@ class MaterialShadersGl : public XNTest::MainShaderTargetTest {
     Renderer.typeRequested = RT_FORWARD;  // forward: every slot of the plane is chosen, forward set included
     ASSERT_TRUE(D.create());
     SolidTexture(texture_, Color(200, 160, 120, 255));
-    SolidTexture(flat_, Color(128, 128, 255, 255));  // a flat normal image keeps the tangents
+    SolidTexture(flat_, Color(255, 128, 255, 128));  // a flat packed normal image (X in alpha, Y in green) keeps the tangents
     material_.color_map = &texture_;
     material_.normal_map = &flat_;
     material_.color = Vec4(1, 0.5f, 0.75f, 1);
@@ -361,15 +361,16 @@ TEST_F(SkinnedDrawGl, SplitSkinningMatchesTheProcessorsPose) {
 namespace {
 // A generated colour picture (stone grey with a faint pattern) and a bump rising linearly to a
 // ridge along its middle row, 32 x 64.
-void RidgePictures(Image &color, Image &bump) {
-  color.create(32, 64, 1, IMAGE_R8G8B8, IMAGE_MODE_MEMORY, 1);
-  bump.create(32, 64, 1, IMAGE_L8, IMAGE_MODE_MEMORY, 1);
-  for (Int y = 0; y < 64; y++)
-    for (Int x = 0; x < 32; x++) {
+void RidgePictures(Image &color, Image &bump, Bool across_x = false) {
+  const Int w = across_x ? 64 : 32, h = across_x ? 32 : 64;
+  color.create(w, h, 1, IMAGE_R8G8B8, IMAGE_MODE_MEMORY, 1);
+  bump.create(w, h, 1, IMAGE_L8, IMAGE_MODE_MEMORY, 1);
+  for (Int y = 0; y < h; y++)
+    for (Int x = 0; x < w; x++) {
       const Byte tint = Byte(170 + (x + y) % 3);
       color.setColor(x, y, Color(tint, tint, tint, 255));
-      const Byte h = Byte(std::lround(255 - std::fabs(y - 31.5f) * 7));
-      bump.setColor(x, y, Color(h, h, h, 255));
+      const Byte height = Byte(std::lround(255 - std::fabs((across_x ? x : y) - 31.5f) * 7));
+      bump.setColor(x, y, Color(height, height, height, 255));
     }
 }
 
@@ -386,12 +387,35 @@ class BuiltTexturesGl : public MaterialShadersGl {
     MaterialShadersGl::TearDown();
   }
   // The mean red of the target's rows y0..y1 - 1.
-  Flt meanRed(Int y0, Int y1) {
+  Flt meanRed(Int y0, Int y1, Int x0 = 0, Int x1 = -1) {
+    if (x1 < 0) x1 = w_;
     const std::vector<Byte> all = readPixels(w_, h_);
     Flt sum = 0;
     for (Int y = y0; y < y1; y++)
-      for (Int x = 0; x < w_; x++) sum += all[size_t((y * w_ + x) * 4)];
-    return sum / Flt((y1 - y0) * w_);
+      for (Int x = x0; x < x1; x++) sum += all[size_t((y * w_ + x) * 4)];
+    return sum / Flt((y1 - y0) * (x1 - x0));
+  }
+  // The material's images built from the ridge pictures, saved as engine image files and loaded
+  // back as textures, on the plane.
+  void useBuilt(Bool across_x) {
+    Image color, bump, none, built_color, built_normal;
+    RidgePictures(color, bump, across_x);
+    const UInt flags = BuildMaterialTextures(built_color, built_normal, color, none, bump, none, none, none, true, false);
+    ASSERT_EQ(flags, UInt(MTF_COLOR | MTF_BUMP));
+    XNTest::TempFolder dir;
+    const Str color_path = XNTest::Name(dir / "color.gfx"), normal_path = XNTest::Name(dir / "normal.gfx");
+    Image texture;
+    ASSERT_TRUE(built_color.copyTry(texture, -1, -1, -1, -1, IMAGE_MODE_TEXTURE, 1) && texture.save(color_path));
+    ASSERT_TRUE(built_normal.copyTry(texture, -1, -1, -1, -1, IMAGE_MODE_TEXTURE, 1) && texture.save(normal_path));
+    ASSERT_TRUE(color_.load(color_path) && normal_.load(normal_path));
+    ASSERT_EQ(normal_.mode(), IMAGE_MODE_TEXTURE);
+    material_.color_map = &color_;
+    material_.normal_map = &normal_;
+    material_.color = Vec4(1, 1, 1, 1);
+    material_.texturesChanged(0, flags);
+    part_.setMaterial(MaterialPtr(&material_));
+    ASSERT_NE(part_.defaultVariation.forwardSet, nullptr);
+    MainShader.ambColor->set(Vec4(0.1f, 0.1f, 0.1f, 1));
   }
   // The plane drawn anew through the forward directional technique, light towards to_light.
   void drawLit(const Vec &to_light) {
@@ -406,28 +430,10 @@ class BuiltTexturesGl : public MaterialShadersGl {
 
 // Light from above lights the slope of the ridge facing up more than the one facing down, light
 // from below the other way; the bake of the same material agrees. The target's rows, as the
-// texture's, run from the top of the view down. (The ridge runs along x: the mesh shaders bend
-// the normal by the packed image's green, normal Y, and by its red, where the packed layout
-// keeps the specular mask, not normal X.)
+// texture's, run from the top of the view down.
 TEST_F(BuiltTexturesGl, BumpReliefShowsInTheLitPlane) {
-  Image color, bump, none, built_color, built_normal;
-  RidgePictures(color, bump);
-  const UInt flags = BuildMaterialTextures(built_color, built_normal, color, none, bump, none, none, none, true, false);
-  ASSERT_EQ(flags, UInt(MTF_COLOR | MTF_BUMP));
-  XNTest::TempFolder dir;
-  const Str color_path = XNTest::Name(dir / "color.gfx"), normal_path = XNTest::Name(dir / "normal.gfx");
-  Image texture;
-  ASSERT_TRUE(built_color.copyTry(texture, -1, -1, -1, -1, IMAGE_MODE_TEXTURE, 1) && texture.save(color_path));
-  ASSERT_TRUE(built_normal.copyTry(texture, -1, -1, -1, -1, IMAGE_MODE_TEXTURE, 1) && texture.save(normal_path));
-  ASSERT_TRUE(color_.load(color_path) && normal_.load(normal_path));
-  ASSERT_EQ(normal_.mode(), IMAGE_MODE_TEXTURE);
-  material_.color_map = &color_;
-  material_.normal_map = &normal_;
-  material_.color = Vec4(1, 1, 1, 1);
-  material_.texturesChanged(0, flags);
-  part_.setMaterial(MaterialPtr(&material_));
-  ASSERT_NE(part_.defaultVariation.forwardSet, nullptr);
-  MainShader.ambColor->set(Vec4(0.1f, 0.1f, 0.1f, 1));
+  useBuilt(false);
+  ASSERT_FALSE(HasFatalFailure());
 
   drawLit(Vec(0, 0.6f, -0.8f));
   const Flt upper = meanRed(1, h_ / 2 - 1), lower = meanRed(h_ / 2 + 1, h_ - 1);
@@ -442,3 +448,17 @@ TEST_F(BuiltTexturesGl, BumpReliefShowsInTheLitPlane) {
   EXPECT_GT(baked.color(16, 16).r, baked.color(16, 48).r + 20);
   baked.unlockRead();
 }
+
+// A ridge running along y bends the normal through normal X (the packed image's alpha): light
+// from one side and then the other brightens the two halves in turn.
+TEST_F(BuiltTexturesGl, SideRidgeShowsThroughNormalX) {
+  useBuilt(true);
+  ASSERT_FALSE(HasFatalFailure());
+  drawLit(Vec(0.6f, 0, -0.8f));
+  const Flt left = meanRed(0, h_, 1, w_ / 2 - 1), right = meanRed(0, h_, w_ / 2 + 1, w_ - 1);
+  drawLit(Vec(-0.6f, 0, -0.8f));
+  const Flt left2 = meanRed(0, h_, 1, w_ / 2 - 1), right2 = meanRed(0, h_, w_ / 2 + 1, w_ - 1);
+  EXPECT_GT(std::fabs(left - right), 20) << left << " " << right;
+  EXPECT_LT((left - right) * (left2 - right2), 0) << "the brighter half changes with the light's side";
+}
+
