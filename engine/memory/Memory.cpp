@@ -102,17 +102,24 @@ static void AdviseHugePages(Ptr p, Long size) {
   if (end > start) madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);  // only advice: a refusal changes nothing
 }
 
-// Takes a block from the platform heap, counted; stops the program when there is none.
-static Ptr Take(Long size, size_t align) {
-  if (size > INT_MAX) OutOfMemory(size);
-  if (__atomic_load_n(&FailNext, __ATOMIC_RELAXED) && AtomicSet(FailNext, 0)) OutOfMemory(size);
+// Takes a block from the platform heap, counted; when there is none, stops the program (fatal)
+// or gives null.
+static Ptr Take(Long size, size_t align, Bool fatal = true) {
+  if (fatal && size > INT_MAX) OutOfMemory(size);
+  if (__atomic_load_n(&FailNext, __ATOMIC_RELAXED) && AtomicSet(FailNext, 0)) {
+    if (fatal) OutOfMemory(size);
+    return nullptr;
+  }
   Ptr p;
   if (align) {
     if (posix_memalign(&p, align, size_t(size))) p = nullptr;
   } else {
     p = malloc(size_t(size));
   }
-  if (!p) OutOfMemory(size);
+  if (!p) {
+    if (!fatal) return nullptr;
+    OutOfMemory(size);
+  }
   AdviseHugePages(p, size);
   AtomicInc(LiveAllocs);
   ThreadTaken++;
@@ -137,6 +144,8 @@ Ptr AllocZero(Int size) {
 }
 
 Ptr AllocAlign16(Int size) { return size > 0 ? Take(size, 16) : nullptr; }
+
+Ptr AllocOrNull(Long size) { return size > 0 ? Take(size, 0, false) : nullptr; }
 
 void Free(Ptr &data) {
   Release(data);

@@ -15,6 +15,9 @@ inline constinit Int LiveAllocs = 0;
 Ptr Alloc(Int size);
 Ptr AllocZero(Int size);
 Ptr AllocAlign16(Int size);  // free with FreeAlign16
+// A counted block for a size that outside data asked for (64-bit, free with Free): null for
+// sizes <= 0 and when the heap refuses, never the out-of-memory stop.
+Ptr AllocOrNull(Long size);
 void Free(Ptr &data);
 void FreeAlign16(Ptr &data);
 void Realloc(Ptr &data, Int new_size, Int old_size);

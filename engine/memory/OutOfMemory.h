@@ -11,7 +11,7 @@ namespace XN {
 Int OutOfMemoryText(Long size, const MemStats *stats, Char *out, Int out_size);
 
 // Makes the next allocation through Alloc (and operator new) fail as if the heap were
-// exhausted. For tests of the out-of-memory stop.
+// exhausted. For tests of the out-of-memory stop (AllocOrNull gives null instead).
 void FailNextAlloc();
 
 // The blocks the calling thread has taken from the heap so far through Alloc (and so operator

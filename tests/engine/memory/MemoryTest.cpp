@@ -39,6 +39,22 @@ TEST(Memory, AllocCountsLiveBlocks) {
   EXPECT_EQ(App.live_allocs, before);
 }
 
+// Blocks whose size outside data asked for: counted like any, null where the heap refuses.
+TEST(Memory, AllocOrNullNeverStops) {
+  const Int before = App.live_allocs;
+  EXPECT_EQ(AllocOrNull(0), nullptr);
+  EXPECT_EQ(AllocOrNull(-1), nullptr);
+  Ptr p = AllocOrNull(100);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(App.live_allocs, before + 1);
+  Free(p);
+  FailNextAlloc();
+  EXPECT_EQ(AllocOrNull(100), nullptr);
+  EXPECT_EQ(App.live_allocs, before);
+  p = Alloc(16);  // the refusal was used up
+  Free(p);
+}
+
 TEST(MemoryThreaded, CounterStaysExactAcrossThreads) {
   Int before = App.live_allocs;
   auto work = [] {
