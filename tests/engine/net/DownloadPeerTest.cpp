@@ -16,11 +16,14 @@
 #include "memory/Memory.h"
 #include "net/Download.h"
 #include "net/HostLookup.h"
+#include "support/DownloadWait.h"
 #include "support/NetNamespace.h"
 #include "support/ScriptedHttpPeer.h"
 #include "support/StrText.h"
 
 using namespace XN;
+using XNTest::DownloadBody;
+using XNTest::FinishDownload;
 using XNTest::Chars;
 using XNTest::HttpPeerConnection;
 using XNTest::ScriptedHttpPeer;
@@ -28,19 +31,6 @@ using XNTest::ScriptedHttpPeer;
 namespace {
 const char *const HOST = "127.0.0.2";
 
-// Waits for DONE or ERROR (20 s at most, for a loaded machine).
-DownloadState Finish(const Download &d) {
-  for (Int i = 0; i < 20000; i++) {
-    const DownloadState s = d.state();
-    if (s == DownloadState::DONE || s == DownloadState::ERROR) return s;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return d.state();
-}
-
-std::string Body(const Download &d) {
-  return d.data() ? std::string(reinterpret_cast<const char *>(d.data()), size_t(d.size())) : std::string();
-}
 
 std::string Resource(size_t size) {
   std::string r(size, 0);
@@ -76,7 +66,7 @@ class DownloadPeer : public ::testing::Test {
 TEST_F(DownloadPeer, SizeOnlySendsHeadAndReadsTheLength) {
   ScriptedHttpPeer &peer = answer("HTTP/1.1 200 OK\r\nContent-Length: 1234\r\n\r\n");
   Download d(u"http://127.0.0.2/f", {}, nullptr, -1, 0, 0);
-  ASSERT_EQ(Finish(d), DownloadState::DONE);
+  ASSERT_EQ(FinishDownload(d), DownloadState::DONE);
   EXPECT_EQ(d.totalSize(), 1234);
   EXPECT_EQ(d.size(), 0);
   EXPECT_EQ(d.data(), nullptr);
@@ -107,9 +97,9 @@ TEST_F(DownloadPeer, RangesAskedAndAnsweredByTheWhole) {
     } cases[] = {{100, 50, "Range: bytes=100-149\r\n"}, {100, -1, "Range: bytes=100-\r\n"}, {0, -1, nullptr}, {0, 10, "Range: bytes=0-9\r\n"}};
     for (const Case &c : cases) {
       Download d(u"127.0.0.2/r", {}, nullptr, -1, c.offset, c.size);
-      ASSERT_EQ(Finish(d), DownloadState::DONE) << c.offset << " " << c.size;
+      ASSERT_EQ(FinishDownload(d), DownloadState::DONE) << c.offset << " " << c.size;
       const std::string asked = resource.substr(size_t(c.offset), c.size < 0 ? std::string::npos : size_t(c.size));
-      EXPECT_EQ(Body(d), asked) << partial << " " << c.offset << " " << c.size;
+      EXPECT_EQ(DownloadBody(d), asked) << partial << " " << c.offset << " " << c.size;
       EXPECT_EQ(d.totalSize(), 1000);
       const std::string r = peer.requests().back();
       if (c.range) {
@@ -133,8 +123,8 @@ TEST_F(DownloadPeer, QueryFieldsJoinAndEscapes) {
                {u"127.0.0.2/a%41 b\\c", "GET /a%2541%20b/c?a=1%202&b=%26 HTTP/1.1\r\n"}};
   for (const Case &c : cases) {
     Download d(c.url, Memp<HTTPParam>(fields, 2));
-    ASSERT_EQ(Finish(d), DownloadState::DONE);
-    EXPECT_EQ(Body(d), "x");
+    ASSERT_EQ(FinishDownload(d), DownloadState::DONE);
+    EXPECT_EQ(DownloadBody(d), "x");
     EXPECT_EQ(peer.requests().back().substr(0, std::strlen(c.line)), c.line);
   }
 }
@@ -143,7 +133,7 @@ TEST_F(DownloadPeer, BodyFieldsPostUrlEncoded) {
   ScriptedHttpPeer &peer = answer(Answer("ok"));
   HTTPParam fields[] = {{u"n", u"v&w", false}, {u"q", u"1", true}, {u"m", u"x+y", false}};
   Download d(u"http://127.0.0.2/form", Memp<HTTPParam>(fields, 3));
-  ASSERT_EQ(Finish(d), DownloadState::DONE);
+  ASSERT_EQ(FinishDownload(d), DownloadState::DONE);
   EXPECT_EQ(peer.requests()[0],
             "POST /form?q=1 HTTP/1.1\r\nHost: 127.0.0.2\r\nConnection: close\r\nUser-Agent: Orvane Windows\r\n"
             "Content-type: application/x-www-form-urlencoded\r\nContent-Transfer-Encoding: binary\r\nContent-Length: 15\r\n\r\n"
@@ -159,8 +149,8 @@ TEST_F(DownloadPeer, UploadIsMultipartWithTheFileIntact) {
   ASSERT_TRUE(f.pos(10));  // from the position to the end
   HTTPParam fields[] = {{u"na\"me\x01", u"value", false}};
   Download d(u"127.0.0.2/up", Memp<HTTPParam>(fields, 1), &f);
-  ASSERT_EQ(Finish(d), DownloadState::DONE);
-  EXPECT_EQ(Body(d), "stored");
+  ASSERT_EQ(FinishDownload(d), DownloadState::DONE);
+  EXPECT_EQ(DownloadBody(d), "stored");
   const std::string r = peer.requests()[0];
   ASSERT_EQ(r.rfind("POST /up HTTP/1.1\r\n", 0), 0u);
   const size_t b = r.find("boundary=") + 9, head_end = r.find("\r\n\r\n") + 4;
@@ -191,8 +181,8 @@ TEST_F(DownloadPeer, RedirectsResolveEachForm) {
       else conn.send(Answer("there"));
     });
     Download d(u"http://127.0.0.2/a/b?q=1");
-    ASSERT_EQ(Finish(d), DownloadState::DONE) << c.location;
-    EXPECT_EQ(Body(d), "there");
+    ASSERT_EQ(FinishDownload(d), DownloadState::DONE) << c.location;
+    EXPECT_EQ(DownloadBody(d), "there");
     ASSERT_EQ(peer.requests().size(), 2u);
     EXPECT_EQ(peer.requests()[1].substr(0, std::strlen(c.second)), c.second);
     peers_.clear();
@@ -208,15 +198,15 @@ TEST_F(DownloadPeer, RedirectsStopAtTheLimitAndNeverToHttps) {
       else conn.send(Answer("end"));
     });
     Download d(u"127.0.0.2/0");
-    EXPECT_EQ(Finish(d), hops <= Download::MAX_REDIRECTS ? DownloadState::DONE : DownloadState::ERROR) << hops;
+    EXPECT_EQ(FinishDownload(d), hops <= Download::MAX_REDIRECTS ? DownloadState::DONE : DownloadState::ERROR) << hops;
     EXPECT_EQ(peer.connections(), std::min(hops, Download::MAX_REDIRECTS) + 1);
     peers_.clear();
   }
   ScriptedHttpPeer &peer = answer("HTTP/1.1 301 Moved\r\nLocation: https://127.0.0.2/secure\r\n\r\n");
   Download redirected(u"127.0.0.2/x");
-  EXPECT_EQ(Finish(redirected), DownloadState::ERROR);
+  EXPECT_EQ(FinishDownload(redirected), DownloadState::ERROR);
   Download https(u"HTTPS://127.0.0.2/x");
-  EXPECT_EQ(Finish(https), DownloadState::ERROR);
+  EXPECT_EQ(FinishDownload(https), DownloadState::ERROR);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(peer.connections(), 1);  // the redirect's request alone: nothing went out in clear for https
 }
@@ -234,8 +224,8 @@ TEST_F(DownloadPeer, ChunkedBodySplitAtEveryByte) {
   for (size_t at = 0; at <= body.size(); at++) {
     split = at;
     Download d(u"127.0.0.2/chunks");
-    ASSERT_EQ(Finish(d), DownloadState::DONE) << at;
-    ASSERT_EQ(Body(d), "helloabcdefghijklmnopqrstuvwxyz") << at;
+    ASSERT_EQ(FinishDownload(d), DownloadState::DONE) << at;
+    ASSERT_EQ(DownloadBody(d), "helloabcdefghijklmnopqrstuvwxyz") << at;
     EXPECT_EQ(d.totalSize(), 31);
   }
 }
@@ -268,9 +258,9 @@ TEST_F(DownloadPeer, ClosesAndStatusLines) {
       conn.sendPieces(c.pieces, 3);
     });
     Download d(u"127.0.0.2/s");
-    EXPECT_EQ(Finish(d), c.state) << c.pieces[0].substr(0, 60);
+    EXPECT_EQ(FinishDownload(d), c.state) << c.pieces[0].substr(0, 60);
     if (c.state == DownloadState::DONE) {
-      EXPECT_EQ(Body(d), c.body) << c.pieces[0].substr(0, 60);
+      EXPECT_EQ(DownloadBody(d), c.body) << c.pieces[0].substr(0, 60);
     }
     d.del();
     peers_.clear();
@@ -286,7 +276,7 @@ TEST_F(DownloadPeer, BodiesAboveTheLimitAreRefusedBeforeAllocating) {
   });
   const Int live = LiveAllocs;
   Download big(u"127.0.0.2/big");
-  EXPECT_EQ(Finish(big), DownloadState::ERROR);
+  EXPECT_EQ(FinishDownload(big), DownloadState::ERROR);
   EXPECT_LT(LiveAllocs - live, 64);  // the download's own small buffers, never a body block
   big.del();
   peers_.clear();
@@ -310,7 +300,7 @@ TEST_F(DownloadPeer, BodiesAboveTheLimitAreRefusedBeforeAllocating) {
       conn.send(c.answer);
     });
     Download d(u"127.0.0.2/limited");
-    EXPECT_EQ(Finish(d), c.state) << c.answer.substr(0, 50);
+    EXPECT_EQ(FinishDownload(d), c.state) << c.answer.substr(0, 50);
     if (c.state == DownloadState::DONE) {
       EXPECT_EQ(d.size(), 1000);
     }
@@ -348,14 +338,14 @@ TEST_F(DownloadPeer, NextAddressAfterARefusalAndNoPortInTheHost) {
   TwoAddresses lookup;
   HostLookupSet(&lookup);
   Download d(u"http://two.test/x");
-  const DownloadState state = Finish(d);
+  const DownloadState state = FinishDownload(d);
   HostLookupSet(nullptr);
   ASSERT_EQ(state, DownloadState::DONE);
-  EXPECT_EQ(Body(d), "second");
+  EXPECT_EQ(DownloadBody(d), "second");
   EXPECT_NE(peer.requests()[0].find("Host: two.test\r\n"), std::string::npos);
 
   Download port(u"http://127.0.0.2:8080/x");
-  EXPECT_EQ(Finish(port), DownloadState::ERROR);
+  EXPECT_EQ(FinishDownload(port), DownloadState::ERROR);
   EXPECT_EQ(peer.connections(), 1);
 }
 
@@ -378,8 +368,8 @@ TEST_F(DownloadPeer, DelDuringATransferThenCreateAgain) {
   EXPECT_EQ(d.data(), nullptr);
   EXPECT_EQ(d.done(), 0);
   d.create(u"127.0.0.2/fast");
-  ASSERT_EQ(Finish(d), DownloadState::DONE);
-  EXPECT_EQ(Body(d), "fresh");
+  ASSERT_EQ(FinishDownload(d), DownloadState::DONE);
+  EXPECT_EQ(DownloadBody(d), "fresh");
   EXPECT_EQ(peer.connections(), 2);
 }
 
@@ -401,7 +391,7 @@ TEST_F(DownloadPeer, SilentServerStopsPromptly) {
 TEST_F(DownloadPeer, LastModifiedRead) {
   answer(Answer("d", "Last-Modified: Tue, 15 Nov 1994 12:45:26 GMT\r\n"));
   Download d(u"127.0.0.2/dated");
-  ASSERT_EQ(Finish(d), DownloadState::DONE);
+  ASSERT_EQ(FinishDownload(d), DownloadState::DONE);
   EXPECT_EQ(XNTest::Narrow(d.modified().asText(true)), "1994-11-15 12:45:26");
 }
 
@@ -419,8 +409,8 @@ TEST_F(DownloadThreaded, EightAtOnceWithDelInTheMiddle) {
     for (Download &x : d) x.create(u"127.0.0.2/eight");
     for (int i = 0; i < 8; i += 2) d[i].del(round * 10);
     for (int i = 1; i < 8; i += 2) {
-      ASSERT_EQ(Finish(d[i]), DownloadState::DONE);
-      EXPECT_TRUE(Body(d[i]) == resource);
+      ASSERT_EQ(FinishDownload(d[i]), DownloadState::DONE);
+      EXPECT_TRUE(DownloadBody(d[i]) == resource);
     }
   }
 }
