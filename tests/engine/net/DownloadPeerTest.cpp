@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/Atomic.h"
 #include "file/File.h"
 #include "memory/Memory.h"
 #include "net/Download.h"
@@ -274,10 +275,10 @@ TEST_F(DownloadPeer, BodiesAboveTheLimitAreRefusedBeforeAllocating) {
     c.send("HTTP/1.1 200 OK\r\nContent-Length: 1099511627776\r\n\r\nxyz");
     c.untilClosed();
   });
-  const Int live = LiveAllocs;
+  const Int live = AtomicGet(LiveAllocs);  // counted by the worker and the peer's threads too
   Download big(u"127.0.0.2/big");
   EXPECT_EQ(FinishDownload(big), DownloadState::ERROR);
-  EXPECT_LT(LiveAllocs - live, 64);  // the download's own small buffers, never a body block
+  EXPECT_LT(AtomicGet(LiveAllocs) - live, 64);  // the download's own small buffers, never a body block
   big.del();
   peers_.clear();
 
