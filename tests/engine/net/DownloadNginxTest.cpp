@@ -59,6 +59,7 @@ class DownloadNginx : public ::testing::Test {
     started_ = server_->start(prefix, "127.0.0.3", locations);
   }
   static void TearDownTestSuite() {
+    if (server_) std::filesystem::remove_all(server_->html());  // the served files; the logs stay
     delete server_;
     server_ = nullptr;
   }
