@@ -159,6 +159,48 @@ struct Mesh : MeshLod {  // level 0
   // any other colour keeps them. The geometry only: the parts' buffers are not rebuilt.
   Mesh &excludeWhiteVtxColor();
 
+  // The level forms over every level, the last first (mesh/MeshLodForward.cpp); setMaterial
+  // gives each level its own index. The mirrors also mirror box and lodCenter (mirrorXSwapYZ
+  // turns both corners to (-x, z, -y), then orders x and z again); the buffers keep the old
+  // vertices until setRender. memUsage is the sum of the levels'.
+  Mesh &exclude(UInt flag);
+  Mesh &keep(UInt flag_and);
+  Mesh &include(UInt flag);
+  Mesh &setMaterial(const MaterialPtr &m);
+  Mesh &setNormals();
+  Mesh &setFaceNormals();
+  Mesh &setTangents();
+  Mesh &setBinormals();
+  Mesh &setEdgeNormals(Bool flag);
+  Mesh &setNormals2D(Bool flag);
+  Mesh &setDuplicates(UInt flag, Flt pos_eps, Flt nrm_cos);
+  Mesh &setDuplicatesXY(UInt flag, Flt pos_eps, Flt nrm_cos);
+  Mesh &setAdjacencies(Bool faces, Bool edges);
+  Mesh &mirrorX();
+  Mesh &mirrorY();
+  Mesh &mirrorZ();
+  Mesh &mirrorXSwapYZ();
+  Mesh &reverse();
+  Mesh &texMap(const Ball &ball, Byte uv_index);
+  Mesh &texMap(const Matrix &matrix, Byte uv_index);
+  Mesh &texMap(const Plane &plane, Byte uv_index);
+  Mesh &texMap(const Tube &tube, Byte uv_index);
+  Mesh &texMap(Flt scale, Byte uv_index);
+  Mesh &weldVtx(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate_faces);
+  Mesh &weldVtxXY(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate_faces);
+  Mesh &removeUnusedVtxs(Bool edges_use_vtxs);
+  Mesh &removeInnerEdges();
+  Mesh &thinIsolatedFaces(Flt keep_fraction);
+  Mesh &removeDegenerateFaces();
+  Mesh &mergeCoplanarFaces(Flt face_cos, Flt nrm_cos, Bool border_only, Flt max_length);
+  Mesh &quadToTri(Flt cos);
+  Mesh &triToQuad(Flt cos);
+  Mesh &edgesToWalls(Bool whole_u);
+  Mesh &edgesToTris(Bool set_ids);
+  Mesh &texRecenter(Byte uv_index);
+  Mesh &texFixWrap(Byte uv_index);
+  Long memUsage() const;
+
   // Every level simplified (MeshLod::simplify), the last first, into dest or this mesh; another
   // dest first takes this mesh's parameters and level count. A level left without parts is
   // removed as removeLod does. Buffers and techniques are not rebuilt.

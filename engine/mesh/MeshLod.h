@@ -8,7 +8,10 @@
 
 namespace XN {
 struct AnimatedSkeleton;
+struct Ball;
 struct Mesh;
+struct Plane;
+struct Tube;
 
 struct MeshLod {
   Flt dist = 0;  // squared level-of-detail measure from which this level is chosen
@@ -68,6 +71,51 @@ struct MeshLod {
   MeshLod &animate(const AnimatedSkeleton &skel);  // with skel's root and bone matrices (getMatrixes)
   MeshLod &boneRemap(const Memp<Byte> &remap);
   MeshLod &scaleDist(Flt scale);
+
+  // Part operations over every part, the last first (mesh/MeshLodForward.cpp): exclude, keep
+  // and include as the part forms do; setMaterial with the given level index.
+  MeshLod &exclude(UInt flag);
+  MeshLod &keep(UInt flag_and);
+  MeshLod &include(UInt flag);
+  MeshLod &setMaterial(const MaterialPtr &m, Int lod_index = 0);
+  // Geometry edits of every part's base, the last part first (see MeshBase). Parts holding only
+  // buffers are not touched, and no buffer is rebuilt nor technique chosen: the caller runs
+  // setRender and setShader before the parts are drawn again.
+  MeshLod &setNormals();
+  MeshLod &setFaceNormals();
+  MeshLod &setTangents();
+  MeshLod &setBinormals();
+  MeshLod &setEdgeNormals(Bool flag);
+  MeshLod &setNormals2D(Bool flag);
+  MeshLod &setDuplicates(UInt flag, Flt pos_eps, Flt nrm_cos);
+  MeshLod &setDuplicatesXY(UInt flag, Flt pos_eps, Flt nrm_cos);
+  MeshLod &setAdjacencies(Bool faces, Bool edges);
+  MeshLod &mirrorX();
+  MeshLod &mirrorY();
+  MeshLod &mirrorZ();
+  MeshLod &mirrorXSwapYZ();
+  MeshLod &reverse();
+  MeshLod &texMap(const Ball &ball, Byte uv_index);
+  MeshLod &texMap(const Matrix &matrix, Byte uv_index);
+  MeshLod &texMap(const Plane &plane, Byte uv_index);
+  MeshLod &texMap(const Tube &tube, Byte uv_index);
+  MeshLod &texMap(Flt scale, Byte uv_index);
+  MeshLod &weldVtx(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate_faces);
+  MeshLod &weldVtxXY(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate_faces);
+  MeshLod &removeUnusedVtxs(Bool edges_use_vtxs);
+  MeshLod &removeInnerEdges();
+  MeshLod &thinIsolatedFaces(Flt keep_fraction);
+  MeshLod &removeDegenerateFaces();
+  MeshLod &mergeCoplanarFaces(Flt face_cos, Flt nrm_cos, Bool border_only, Flt max_length);
+  MeshLod &mergeCollinearEdges(Flt cos, Flt nrm_cos, Bool check_z);
+  MeshLod &removeDuplicateEdges();
+  MeshLod &subdivide();
+  MeshLod &quadToTri(Flt cos);
+  MeshLod &triToQuad(Flt cos);
+  MeshLod &edgesToWalls(Bool whole_u);
+  MeshLod &edgesToTris(Bool set_ids);
+  MeshLod &texRecenter(Byte uv_index);
+  MeshLod &texFixWrap(Byte uv_index);
 
   // The part draws over every part (shadows from the last part to the first); see MeshPart.
   void draw(const Matrix &matrix, const Vec &vel = Vec(0, 0, 0), const Vec &ang_vel = Vec(0, 0, 0), Bool early_z = false) const;

@@ -68,6 +68,9 @@ struct MeshPart {
   // only buffers edits a temporary base. keep: everything outside flag_and leaves.
   MeshPart &exclude(UInt flag);
   MeshPart &keep(UInt flag_and) { return exclude(~flag_and); }
+  // The arrays named by flag added to base (MeshBase::include); a part with only buffers first
+  // gets base read back from them, and keeps it.
+  MeshPart &include(UInt flag);
   // Buffers from base with every array (compressed layout unless compress is false).
   MeshPart &setRender(Bool optimize = true, Bool compress = true);
   // base rebuilt from the buffers (every component), unless only_if_empty and it has geometry.
