@@ -200,6 +200,11 @@ struct Mesh : MeshLod {  // level 0
   Mesh &texRecenter(Byte uv_index);
   Mesh &texFixWrap(Byte uv_index);
   Long memUsage() const;
+  // On every level (join and the splits work on level 0).
+  Mesh &joinAll(Bool test_material, Bool test_draw_group, Bool test_name, Bool weld);
+  Mesh &createEdgeFins(Bool join);
+  Mesh &weldVtxValues(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate_faces);
+  Mesh &zeroSeamAlpha();
 
   // Every level simplified (MeshLod::simplify), the last first, into dest or this mesh; another
   // dest first takes this mesh's parameters and level count. A level left without parts is

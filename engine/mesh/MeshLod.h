@@ -11,6 +11,7 @@ struct AnimatedSkeleton;
 struct Ball;
 struct Mesh;
 struct Plane;
+struct Skeleton;
 struct Tube;
 
 struct MeshLod {
@@ -116,6 +117,43 @@ struct MeshLod {
   MeshLod &edgesToTris(Bool set_ids);
   MeshLod &texRecenter(Byte uv_index);
   MeshLod &texFixWrap(Byte uv_index);
+
+  // Joining (mesh/MeshPartJoin.cpp). join: part b merged into part a and removed (nothing when
+  // a = b or either is not a part); with weld the merged geometry is welded and its buffers
+  // rebuilt. joinAll: the parts agreeing in every tested property (all of them when nothing is
+  // tested; material slots and variations, draw group, name without case) merged into one, the
+  // groups listed as their last members come from the last part to the first (A, B, A' gives
+  // A+A', B); merged parts take their last member's settings without techniques, are welded
+  // when asked, get buffers when any part had them and keep geometry only when any part had it.
+  // createEdgeFins: the last part whose material has alpha removed, the parts joined by draw
+  // group when asked, then every part's base turned into fins, its materials cleared, one
+  // variation left and its buffers rebuilt.
+  MeshLod &join(Int a, Int b, Bool weld);
+  MeshLod &joinAll(Bool test_material, Bool test_draw_group, Bool test_name, Bool weld);
+  MeshLod &createEdgeFins(Bool join);
+  // Splitting (mesh/MeshLodSplit.cpp): the chosen elements of part's base move into a new part
+  // inserted after it, with part's settings but no techniques and no buffers (part's buffers are
+  // not rebuilt); the new part, or null when part is not a part, or the selection is empty or
+  // takes a whole group (every selected triangle, or every vertex, ...). Index lists ignore
+  // indices outside their group; a face reference is a triangle index, or a quad index with bit
+  // 31 set. splitBone: the faces using bone (null without bone bytes), the new part named after
+  // skel's bone when given.
+  MeshPart *splitBone(Int part, Int bone, const Skeleton *skel);
+  MeshPart *splitFaces(Int part, const Memp<Bool> &edge_is, const Memp<Bool> &tri_is, const Memp<Bool> &quad_is);
+  MeshPart *splitFaces(Int part, const Memp<Int> &edges, const Memp<Int> &tris, const Memp<Int> &quads);
+  MeshPart *splitFaces(Int part, const Memp<Int> &faces);
+  MeshPart *splitVtxs(Int part, const Memp<Bool> &vtx_is);
+  MeshPart *splitVtxs(Int part, const Memp<Int> &vtxs);
+  // Across parts (mesh/MeshLodWeldValues.cpp), on base only: the vertices of every part within
+  // pos_eps of one place share values: positions the place's first vertex's; normals, tangents
+  // and binormals the normalised sum; second positions, texture coordinates and sizes the mean.
+  // Each array is shared only among the parts that have it. With positions and
+  // remove_degenerate_faces, removeDegenerateFaces follows. nrm_cos is not used.
+  // zeroSeamAlpha: every vertex of a place where normals differ (a dot product below 0.995, or
+  // a part without normals) gets colour alpha 0, its part a white colour array first when it
+  // has none; parts without normals are never coloured. Nothing without a position box.
+  MeshLod &weldVtxValues(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate_faces);
+  MeshLod &zeroSeamAlpha();
 
   // The part draws over every part (shadows from the last part to the first); see MeshPart.
   void draw(const Matrix &matrix, const Vec &vel = Vec(0, 0, 0), const Vec &ang_vel = Vec(0, 0, 0), Bool early_z = false) const;

@@ -71,6 +71,21 @@ struct MeshPart {
   // The arrays named by flag added to base (MeshBase::include); a part with only buffers first
   // gets base read back from them, and keeps it.
   MeshPart &include(UInt flag);
+  // src's geometry appended to base and its buffers to render, each only when src has it (mesh/
+  // MeshPartJoin.cpp); the part stays marked only when src is; src's variations beyond this
+  // part's count are appended.
+  MeshPart &add(const MeshPart &src);
+  // Per piece (the faces connected through shared sides, positions within 3.5e-5 counting as
+  // shared; mesh/MeshPartPieces.cpp): every corner of a piece's faces gets one value, in base and
+  // rebuilt buffers (techniques chosen again); a part with only buffers edits a temporary base.
+  // setPieceAnchor: VERTEX_POSITION2 = the point of the piece's face nearest to uv in the first
+  // texture channel that lies at uv (the face's centroid where its texture triangle gives none);
+  // setPieceSize: VERTEX_SIZE random in [0, 1024); setPieceColor: VERTEX_COLOR with blue, green
+  // and red each random in [255 - amount * 255, 255] (0 white), alpha 255.
+  MeshPart &setPieceAnchor(const Vec2 &uv);
+  MeshPart &setPieceSize();
+  MeshPart &setPieceColor(Flt amount);
+  MeshPart &delPieceSize() { return exclude(VERTEX_SIZE); }
   // Buffers from base with every array (compressed layout unless compress is false).
   MeshPart &setRender(Bool optimize = true, Bool compress = true);
   // base rebuilt from the buffers (every component), unless only_if_empty and it has geometry.
