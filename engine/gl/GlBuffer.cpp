@@ -1,6 +1,7 @@
 #include "gl/GlBuffer.h"
 
 #include "gl/GlCalls.h"
+#include "gl/GlThreadCheck.h"
 #include "graphics/Display.h"
 
 namespace XN {
@@ -14,6 +15,7 @@ Bool GlBuffer::create(GPU_BUFFER kind, Long size, CPtr data, Bool zero) {
   del();
   if (size <= 0 || size > 0x7FFFFFFF) return false;
   kind_ = kind;
+  size_ = size;
   copy_.setNumUnconstructed(Int(size));
   if (data)
     Copy(copy_.data(), data, Int(size));
@@ -30,16 +32,61 @@ void GlBuffer::del() {
   GlDeleteLater(GPU_OBJECT_BUFFER, name_);
   name_ = 0;
   copy_.del();
-  changed_ = false;
+  size_ = 0;
+  changed_ = drop_copy_ = released_ = restored_ = false;
 }
 
-Byte *GlBuffer::lock() { return copy_.elms() ? copy_.data() : nullptr; }
+Byte *GlBuffer::lock() {
+  if (!is()) return nullptr;
+  if (released_) {
+    SyncLocker locker(D.lock);
+    if (!readBack()) return nullptr;
+    released_ = false;
+    restored_ = true;
+  }
+  return copy_.data();
+}
 
 void GlBuffer::unlock() {
   if (!is()) return;
   SyncLocker locker(D.lock);
+  restored_ = false;
   changed_ = true;
   GlUploadQueue(*this);
+}
+
+void GlBuffer::unlockRead() {
+  if (!restored_) return;
+  SyncLocker locker(D.lock);
+  copy_.del();
+  released_ = true;
+  restored_ = false;
+}
+
+void GlBuffer::releaseCopy() {
+  SyncLocker locker(D.lock);
+  if (!is() || released_) return;
+  drop_copy_ = true;
+  if (!Gl || !GlOnThread() || restored_) return;  // the upload or unlockRead frees it
+  if (changed_) {
+    GlUploadCancel(*this);
+    upload();
+  } else if (name_) {
+    copy_.del();
+    released_ = true;
+  }
+}
+
+Bool GlBuffer::readBack() {
+  if (!Gl || !name_ || !GlOnThread()) return false;
+  UInt target = GlBufferTarget(kind_);
+  Gl->BindBuffer(target, name_);
+  const void *data = Gl->MapBufferRange(target, 0, size_, GL_MAP_READ_BIT);
+  if (!data) return false;
+  copy_.setNumUnconstructed(Int(size_));
+  Copy(copy_.data(), data, Int(size_));
+  Gl->UnmapBuffer(target);
+  return true;
 }
 
 Long GlBuffer::upload() {
@@ -47,9 +94,14 @@ Long GlBuffer::upload() {
   UInt target = GlBufferTarget(kind_);
   if (!name_) Gl->GenBuffers(1, &name_);
   Gl->BindBuffer(target, name_);
-  Gl->BufferData(target, copy_.elms(), copy_.data(), GL_STATIC_DRAW);
+  Long bytes = copy_.elms();
+  Gl->BufferData(target, bytes, copy_.data(), GL_STATIC_DRAW);
   changed_ = false;
-  return copy_.elms();
+  if (drop_copy_) {
+    copy_.del();
+    released_ = true;
+  }
+  return bytes;
 }
 
 UInt GlBuffer::bind() {

@@ -29,13 +29,21 @@ class GlBuffer : GlPending {
   // with zeros, or left unfilled without zero (for a creator that writes every byte first).
   Bool create(GPU_BUFFER kind, Long size, CPtr data = nullptr, Bool zero = true);
   void del();
-  Bool is() const { return copy_.elms() > 0; }
-  Long size() const { return copy_.elms(); }
+  Bool is() const { return size_ > 0; }
+  Long size() const { return size_; }
   GPU_BUFFER kind() const { return kind_; }
 
   // The copy to write (null for an empty buffer); unlock marks it changed and queues it.
+  // unlockRead ends a lock that wrote nothing.
   Byte *lock();
   void unlock();
+  void unlockRead();
+  // Any thread: from now on the copy is freed once it is in GL (at once when it already is and
+  // this is the GL thread). A lock then reads the data back from GL into a new copy, on the GL
+  // thread only (elsewhere, or when GL cannot map the buffer, the lock gives null); the copy
+  // goes again at unlockRead, or after the upload that follows a writing unlock.
+  void releaseCopy();
+  Long copyBytes() const { return copy_.elms(); }  // the bytes the processor copy holds now
 
   // Main thread: makes or updates the GL object, binds it to its target and gives its name
   // (0 for an empty buffer, nothing bound then).
@@ -46,10 +54,16 @@ class GlBuffer : GlPending {
  private:
   Long upload() override;
 
+  Bool readBack();
+
   Mems<Byte> copy_;
+  Long size_ = 0;
   GPU_BUFFER kind_ = GPU_BUFFER_VERTEX;
   UInt name_ = 0;
   Bool changed_ = false;
+  Bool drop_copy_ = false;  // releaseCopy was asked: the copy goes once uploaded
+  Bool released_ = false;   // the copy is gone; GL holds the only data
+  Bool restored_ = false;   // the copy was read back for the current lock
 };
 
 // The GL binding target of kind (GL_ARRAY_BUFFER, GL_ELEMENT_ARRAY_BUFFER, GL_UNIFORM_BUFFER).

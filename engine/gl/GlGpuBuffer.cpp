@@ -77,8 +77,15 @@ void GpuBufferUnlock(GpuBuffer &buffer) {
     Gl->UnmapBuffer(GL_ARRAY_BUFFER);
   } else if (buffer.wrote) {
     buffer.managed.unlock();
+  } else {
+    buffer.managed.unlockRead();
   }
 }
+
+void GpuBufferReleaseCopy(GpuBuffer &buffer) {
+  if (!buffer.dynamic) buffer.managed.releaseCopy();
+}
+Long GpuBufferCopyBytes(const GpuBuffer &buffer) { return buffer.dynamic ? 0 : buffer.managed.copyBytes(); }
 
 Long GpuBufferAppend(GpuBuffer &buffer, CPtr data, Long size, Long align) {
   if (!buffer.dynamic || buffer.mapped || !Gl) return -1;

@@ -140,6 +140,11 @@ GlErrorHook GlErrorHookSet(GlErrorHook hook) {
 
 void GlThreadSet() { GlDev.thread.store(GetThreadId(), std::memory_order_relaxed); }
 
+Bool GlOnThread() {
+  UInt thread = GlDev.thread.load(std::memory_order_relaxed);
+  return !thread || thread == GetThreadId();
+}
+
 void GlThreadCheck(CChar8 *call) {
   UInt thread = GlDev.thread.load(std::memory_order_relaxed);
   if (thread && thread != GetThreadId()) ErrorExit(Str("GL device called off the GL thread: ") + call);

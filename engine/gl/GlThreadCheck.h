@@ -16,6 +16,8 @@ namespace XN {
 void GlThreadSet();
 // Ends the program naming call when a GL thread is set and the calling thread is another.
 void GlThreadCheck(CChar8 *call);
+// Whether the calling thread may call GL: it is the GL thread, or none is set.
+Bool GlOnThread();
 }  // namespace XN
 
 #if XN_GL_THREAD_CHECK

@@ -31,6 +31,11 @@ void GpuBufferUnlock(GpuBuffer &buffer);
 // their offset in bytes; -1 for a managed or locked buffer, 0 bytes, more than the buffer
 // holds, or a failed map.
 Long GpuBufferAppend(GpuBuffer &buffer, CPtr data, Long size, Long align);
+// Managed buffers, any thread: the processor copy is freed once it is in GL; later locks read
+// the data back from GL, on the GL thread only (gl/GlBuffer.h). Nothing for dynamic buffers.
+void GpuBufferReleaseCopy(GpuBuffer &buffer);
+// The bytes the processor copy holds now (0 for a dynamic buffer or a released copy).
+Long GpuBufferCopyBytes(const GpuBuffer &buffer);
 // Whether a device exists to create buffers on.
 Bool GpuDeviceExists();
 }  // namespace XN

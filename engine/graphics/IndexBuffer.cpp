@@ -48,6 +48,11 @@ void IndexBuffer::del() {
   lockData = nullptr;
 }
 
+void IndexBuffer::releaseData() {
+  if (buffer && !lockCount) GpuBufferReleaseCopy(*buffer);
+}
+Long IndexBuffer::dataBytes() const { return buffer ? GpuBufferCopyBytes(*buffer) : 0; }
+
 Byte *IndexBuffer::lock(Int mode) { return BufferLockState{lockMode, lockCount, lockData}.lock(buffer, mode); }
 const Byte *IndexBuffer::lockRead() const { return const_cast<IndexBuffer *>(this)->lock(LOCK_READ); }
 void IndexBuffer::unlock() { BufferLockState{lockMode, lockCount, lockData}.unlock(buffer); }

@@ -80,6 +80,11 @@ void VertexBuffer::del() {
   lockData = nullptr;
 }
 
+void VertexBuffer::releaseData() {
+  if (buffer && !lockCount) GpuBufferReleaseCopy(*buffer);
+}
+Long VertexBuffer::dataBytes() const { return buffer ? GpuBufferCopyBytes(*buffer) : 0; }
+
 Byte *VertexBuffer::lock(Int mode) { return BufferLockState{lockMode, lockCount, lockData}.lock(buffer, mode); }
 const Byte *VertexBuffer::lockRead() const { return const_cast<VertexBuffer *>(this)->lock(LOCK_READ); }
 void VertexBuffer::unlock() { BufferLockState{lockMode, lockCount, lockData}.unlock(buffer); }

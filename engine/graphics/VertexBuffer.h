@@ -39,6 +39,12 @@ class VertexBuffer {
   Bool createCopy(const VertexBuffer &src, Int dynamic = -1);
   void del();
 
+  // A managed buffer's processor copy freed once it is in GL (GpuBufferReleaseCopy): memory
+  // saved for data that is drawn and seldom read; a later lock reads it back from GL, on the GL
+  // thread only (elsewhere the lock fails). Nothing for dynamic, empty or locked buffers.
+  void releaseData();
+  Long dataBytes() const;  // the bytes the processor copy holds now
+
   Byte *lock(Int mode);
   const Byte *lockRead() const;
   void unlock();

@@ -167,6 +167,8 @@ struct Mesh : MeshLod {  // level 0
   Mesh &keep(UInt flag_and);
   Mesh &include(UInt flag);
   Mesh &setMaterial(const MaterialPtr &m);
+  // Run by load after every successful read when the application flag 0x40000 is set.
+  Mesh &releaseBufferData();
   Mesh &setNormals();
   Mesh &setFaceNormals();
   Mesh &setTangents();

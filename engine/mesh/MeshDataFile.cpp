@@ -9,10 +9,18 @@
 #include "mesh/MeshFile.h"
 #include "mesh/MeshGroup.h"
 #include "platform/PathSplit.h"
+#include "services/ProcessCalls.h"
 
 namespace XN {
 namespace {
 constexpr UInt MeshVersion = 6;
+
+// The application flag asking meshes to keep no processor copy of their buffers once read.
+constexpr UInt ReleaseMeshBuffersFlag = 0x40000;
+
+void ReleaseBuffersWhenAsked(Mesh &mesh) {
+  if (ProcessServices.used().flagged(APP_FLAG(ReleaseMeshBuffersFlag))) mesh.releaseBufferData();
+}
 
 // n levels: each level body takes 9 bytes at least; n parts 16.
 Bool LevelCountFits(const File &f, Long n) { return n * 9 <= f.left(); }
@@ -72,7 +80,10 @@ Bool Mesh::load(File &f, CChar *path) {
   Bool ok = false;
   if (!f.ok()) magic = 0;
   switch (magic) {
-    case MeshMagicMESH: return loadData(f, path);
+    case MeshMagicMESH:
+      if (!loadData(f, path)) return false;
+      ReleaseBuffersWhenAsked(*this);
+      return true;
     case MeshMagicMSHB:
     case MeshMagicMSHR:
       create(1);
@@ -95,6 +106,7 @@ Bool Mesh::load(File &f, CChar *path) {
     return false;
   }
   if (magic != MeshMagicMSHG) setBox();
+  ReleaseBuffersWhenAsked(*this);
   return true;
 }
 

@@ -96,6 +96,7 @@ struct MeshGroup {
   MeshGroup &quadToTri(Flt cos);
   MeshGroup &triToQuad(Flt cos);
   MeshGroup &sortByMaterials();
+  MeshGroup &releaseBufferData();
   MeshGroup &texMap(const Ball &ball, Byte uv_index);
   MeshGroup &texMap(const Matrix &matrix, Byte uv_index);
   MeshGroup &texMap(const Plane &plane, Byte uv_index);

@@ -81,6 +81,9 @@ MeshGroup &MeshGroup::triToQuad(Flt cos) {
 MeshGroup &MeshGroup::sortByMaterials() {
   return ForMeshesLastFirst(*this, [](Mesh &m) { m.sortByMaterials(); });
 }
+MeshGroup &MeshGroup::releaseBufferData() {
+  return ForMeshesLastFirst(*this, [](Mesh &m) { m.releaseBufferData(); });
+}
 MeshGroup &MeshGroup::texMap(const Ball &ball, Byte uv_index) {
   return ForMeshesLastFirst(*this, [&](Mesh &m) { m.texMap(ball, uv_index); });
 }

@@ -79,6 +79,7 @@ struct MeshLod {
   MeshLod &keep(UInt flag_and);
   MeshLod &include(UInt flag);
   MeshLod &setMaterial(const MaterialPtr &m, Int lod_index = 0);
+  MeshLod &releaseBufferData();
   // Geometry edits of every part's base, the last part first (see MeshBase). Parts holding only
   // buffers are not touched, and no buffer is rebuilt nor technique chosen: the caller runs
   // setRender and setShader before the parts are drawn again.

@@ -14,6 +14,15 @@ MeshPart &MeshPart::include(UInt flag) {
   return *this;
 }
 
+MeshPart &MeshPart::releaseBufferData() {
+  render.vertexBuffer.releaseData();
+  render.indexBuffer.releaseData();
+  return *this;
+}
+
+MeshLod &MeshLod::releaseBufferData() {
+  return ForPartsLastFirst(*this, [](MeshPart &p) { p.releaseBufferData(); });
+}
 MeshLod &MeshLod::exclude(UInt flag) {
   return ForPartsLastFirst(*this, [&](MeshPart &p) { p.exclude(flag); });
 }
@@ -131,6 +140,9 @@ MeshLod &MeshLod::texFixWrap(Byte uv_index) {
   return ForBasesLastFirst(*this, [&](MeshBase &b) { b.texFixWrap(uv_index); });
 }
 
+Mesh &Mesh::releaseBufferData() {
+  return ForLodsLastFirst(*this, [](MeshLod &l) { l.releaseBufferData(); });
+}
 Mesh &Mesh::exclude(UInt flag) {
   return ForLodsLastFirst(*this, [&](MeshLod &l) { l.exclude(flag); });
 }

@@ -71,6 +71,9 @@ struct MeshPart {
   // The arrays named by flag added to base (MeshBase::include); a part with only buffers first
   // gets base read back from them, and keeps it.
   MeshPart &include(UInt flag);
+  // The processor copies of the vertex and then the index buffer freed once they are in GL
+  // (VertexBuffer::releaseData); reading the buffers later reads GL.
+  MeshPart &releaseBufferData();
   // src's geometry appended to base and its buffers to render, each only when src has it (mesh/
   // MeshPartJoin.cpp); the part stays marked only when src is; src's variations beyond this
   // part's count are appended.

@@ -3,11 +3,15 @@
 // projection predicts, with back faces culled by Direct3D's winding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 #include "gl/GlCalls.h"
+#include "gl/GlUploads.h"
 #include "graphics/Display.h"
 #include "graphics/ShaderChoice.h"
+#include "image/LockMode.h"
 #include "mesh/Mesh.h"
 #include "support/MainShaderTarget.h"
 
@@ -80,6 +84,62 @@ TEST_F(MeshDrawGl, CubeBuiltOnAWorkerCoversItsProjectionWithBackFacesCulled) {
     expectCovers(Vec2(0.25f, 0.25f), Vec2(0.75f, 0.75f), lit);
     EXPECT_EQ(lit, 4);
     EXPECT_EQ(pixel(5, 2), std::vector<Byte>({0, 255, 0, 255}));
+  }
+  ShaderChoice = ShaderChoiceHooks();
+  D.del();
+}
+
+// Released processor copies: the buffers draw the same pixels from GL, a read lock reads the same
+// bytes back from GL, and the copies are gone again after it.
+TEST_F(MeshDrawGl, ReleasedBufferDataDrawsAndReadsBackTheSame) {
+  ASSERT_TRUE(D.create());
+  ShaderChoice.shaderHook = BehindFlat;
+  {
+    Mesh quad;
+    BoxPart(quad.New(), Vec(-0.5f, -0.5f, 0.25f), Vec(1.5f, 1.5f, 0.75f), false, true);
+    quad.setRender();
+    MeshRender &r = quad.parts[0].render;
+    const Flt cam[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    MainShader.matrixCam->setStruct(cam);
+    const Flt proj[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    MainShader.matrixProj->setStruct(proj);
+    auto draw = [&] {
+      Gl->Clear(GL_COLOR_BUFFER_BIT);
+      quad.lod(0).drawBehind(Color(0, 255, 0, 255), Color(0, 0, 0, 0));
+      std::vector<Byte> all;
+      for (Int y = 0; y < H; y++)
+        for (Int x = 0; x < W; x++) all.push_back(pixel(x, y)[1]);
+      return all;
+    };
+    Long vtx_bytes = Long(r.vtxSize()) * r.vtxs();
+    const Byte *v = r.vertexBuffer.lockRead();
+    std::vector<Byte> packed(v, v + vtx_bytes);
+    r.vertexBuffer.unlockRead();
+    EXPECT_EQ(r.vertexBuffer.dataBytes(), vtx_bytes);
+
+    std::vector<Byte> before = draw();  // uploads the copies
+    EXPECT_GT(std::count(before.begin(), before.end(), Byte(255)), 0);
+    quad.releaseBufferData();
+    EXPECT_EQ(r.vertexBuffer.dataBytes(), 0);
+    EXPECT_EQ(r.indexBuffer.dataBytes(), 0);
+    EXPECT_EQ(draw(), before);
+
+    v = r.vertexBuffer.lockRead();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(std::vector<Byte>(v, v + vtx_bytes), packed);
+    r.vertexBuffer.unlockRead();
+    EXPECT_EQ(r.vertexBuffer.dataBytes(), 0);
+
+    // A copy not yet uploaded goes up at once; a writing lock brings it back until the upload.
+    MeshRender fresh;
+    ASSERT_TRUE(fresh.create(quad.parts[0].base));
+    fresh.vertexBuffer.releaseData();
+    EXPECT_EQ(fresh.vertexBuffer.dataBytes(), 0);
+    ASSERT_NE(fresh.vertexBuffer.lock(LOCK_READ_WRITE), nullptr);
+    fresh.vertexBuffer.unlock();
+    EXPECT_GT(fresh.vertexBuffer.dataBytes(), 0);
+    GlUploadStep(1LL << 40);
+    EXPECT_EQ(fresh.vertexBuffer.dataBytes(), 0);
   }
   ShaderChoice = ShaderChoiceHooks();
   D.del();
