@@ -7,8 +7,10 @@
 
 #include "geometry/CellGrid3D.h"
 #include "graphics/Frustum.h"
+#include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
 #include "mesh/Material.h"
+#include "shader/MainShader.h"
 #include "shader/ShaderTech.h"
 #include "support/MemoryDisplay.h"
 
@@ -186,4 +188,26 @@ TEST_F(MeshGroupDrawing, GroupBoxFirstThenEachMesh) {
   EXPECT_EQ(drawn(g), 0);
   MeshGroup empty;
   EXPECT_EQ(drawn(empty), 0);
+}
+
+TEST_F(MeshGroupDrawing, StencilShadowsTestTheGroupBoxAgainstTheLight) {
+  MeshGroup g;
+  GroupOf(g, 2);
+  g.setRender();
+  ShaderTech stencil;
+  ShaderTech *saved = MainShader.shdStencilDir;
+  MainShader.shdStencilDir = &stencil;
+  FrustumClass light;
+  light.setBox(Box(Vec(50, -1, -1), Vec(60, 1, 1)), identity);  // far from the group
+  Renderer.lightFrustum = &light;
+  gl.clearCalls();
+  g.drawStencilShadow(identity);
+  EXPECT_EQ(gl.draws().elms(), 0);
+  light.setBox(Box(Vec(-1, -1, -1), Vec(2, 2, 1)), identity);  // over the first mesh only
+  const Matrix moved(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
+  g.drawStencilShadow(moved);
+  EXPECT_EQ(gl.draws().elms(), 1);
+  EXPECT_EQ(ObjMatrix.pos, Vec(0, 0, 0));
+  MainShader.shdStencilDir = saved;
+  D.stencil(0);
 }

@@ -203,3 +203,21 @@ TEST_F(MeshLodJoin, PieceValues) {
   q.delPieceSize();
   EXPECT_EQ(q.base.size, nullptr);
 }
+
+TEST_F(MeshLodJoin, EdgeFinsWithoutAlphaPartsAndMaterials) {
+  Material alpha, plain;
+  alpha.technique = MT_ALPHA_TEST;
+  MeshLod lod;
+  TriStripPart(lod, "solid", 0, 2).setMaterial(MaterialPtr(&plain));
+  TriStripPart(lod, "leaves", 5, 1).setMaterial(MaterialPtr(&alpha));
+  TriStripPart(lod, "more", 8, 1).setMaterial(MaterialPtr(&plain));
+  lod.parts[0].variations(2);
+  lod.createEdgeFins(true);  // the alpha part goes, the rest join by draw group (all in group 0)
+  ASSERT_EQ(lod.partCount(), 1);
+  const MeshPart &p = lod.parts[0];
+  EXPECT_EQ(p.base.triCount, 3);
+  EXPECT_EQ(p.base.vertexCount, 9);  // flat-shaded: three vertices per triangle
+  EXPECT_EQ(p.material(0), nullptr);
+  EXPECT_EQ(p.variations(), 1);
+  EXPECT_EQ(p.render.triCount, p.base.triCount + 2 * p.base.quadCount);
+}
