@@ -4,6 +4,7 @@
 #include <string>
 
 #include "animation/SkeletonCache.h"
+#include "application/Application.h"
 #include "cache/Enum.h"
 #include "file/File.h"
 #include "mesh/Material.h"
@@ -274,4 +275,22 @@ TEST(MeshFileVariations, ListBlockRoundTripAndBadOffsets) {
     EXPECT_FALSE(back.load(g)) << c.what;
     EXPECT_EQ(back.count(), 0) << c.what;
   }
+}
+
+TEST_F(MeshFile, ReleaseFlagDropsTheBuffersProcessorCopiesAfterARead) {
+  Mesh m;
+  AddPart(m, "a", 3);
+  Bytes saved = MeshBytes(m, nullptr);
+  UInt flags = App.flag;
+  App.flag |= AppFlagBit(APP_FLAG(0x40000));
+  Mesh back;
+  EXPECT_TRUE(LoadMesh(back, saved, nullptr));
+  App.flag = flags;
+  const MeshRender &r = back.parts[0].render;
+  EXPECT_EQ(r.vertexBuffer.dataBytes(), 0);
+  EXPECT_EQ(r.indexBuffer.dataBytes(), 0);
+  EXPECT_EQ(MeshBase(r).vertexCount, 9);  // read back from the device
+  Mesh kept;
+  EXPECT_TRUE(LoadMesh(kept, saved, nullptr));
+  EXPECT_GT(kept.parts[0].render.vertexBuffer.dataBytes(), 0);
 }
