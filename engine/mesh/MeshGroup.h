@@ -72,7 +72,7 @@ struct MeshGroup {
   void drawStencilShadow(const Matrix &matrix) const;
 
   // The mesh operations of the same names on every mesh, the last first (mesh/MeshGroupForward.
-  // cpp); the counts sum the first levels' counts and flag ORs their parts' vertex flags. material
+  // cpp); the counts sum the first levels' counts and flag ORs their flag words. material
   // sets every part's material with its level's index; createEdgeFins does not join.
   MeshGroup &delBase();
   MeshGroup &delRender();

@@ -129,8 +129,7 @@ Int MeshGroup::vtxs() const {
 }
 UInt MeshGroup::flag() const {
   UInt f = 0;
-  for (const Mesh &m : meshes)
-    for (const MeshPart &p : m.parts) f |= p.flags();
+  for (const Mesh &m : meshes) f |= m.flag();
   return f;
 }
 }  // namespace XN

@@ -105,7 +105,7 @@ Long MeshLod::memUsage() const { return SumParts(parts, [](const MeshPart &p) { 
 
 UInt MeshLod::flag() const {
   UInt f = 0;
-  for (const MeshPart &p : parts) f |= p.flag;
+  for (const MeshPart &p : parts) f |= p.flags();
   return f;
 }
 

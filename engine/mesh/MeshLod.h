@@ -195,7 +195,7 @@ struct MeshLod {
   Int edges() const;
   Int quads() const;
   Long memUsage() const;
-  UInt flag() const;  // OR of the parts' flag bytes
+  UInt flag() const;  // OR of the parts' flags(): the arrays of their geometry or buffers
   Flt area(Vec *center = nullptr) const;
 };
 }  // namespace XN

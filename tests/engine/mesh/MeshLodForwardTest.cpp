@@ -73,6 +73,7 @@ TEST_F(MeshLodForward, BaseOnlyFormsSkipPartsWithoutGeometry) {
   m.include(VERTEX_COLOR);
   EXPECT_TRUE(buffers.hasBase());
   EXPECT_TRUE(buffers.base.color);
+  EXPECT_EQ(m.flag(), UInt(VERTEX_POSITION | VERTEX_NORMAL | VERTEX_UV0 | VERTEX_COLOR | TRI_VERTICES));  // the arrays, not part flags
   m.exclude(VERTEX_NORMAL);
   EXPECT_FALSE(m.lod(1).parts[0].base.normal);
   m.keep(VERTEX_POSITION | TRI_VERTICES);
