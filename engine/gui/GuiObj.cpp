@@ -153,10 +153,20 @@ void GuiObj::show() {
 }
 
 void GuiObj::activate() {
+  // Menus this object does not lie in close (a click elsewhere closes the open menu).
+  for (GuiObj *m = GUI.menu; m && m->type == GO_MENU && !m->contains(this);) {
+    GuiObj *up = m->parent;
+    m->hide();
+    m = up;
+  }
   if (type == GO_DESKTOP) GUI.desktop = this;
   show();
   kbSet();
   windowsToTop();
+  if (!visibleFull()) return;
+  GUI.menu = nullptr;
+  for (GuiObj *p = parent; p && !GUI.menu; p = p->parent)
+    if (p->type == GO_MENU) GUI.menu = p;
 }
 
 void GuiObj::deactivate() {

@@ -4,6 +4,7 @@
 
 #include "gui/Gui.h"
 #include "gui/List.h"
+#include "gui/Menu.h"
 #include "gui/Region.h"
 #include "gui/TextStyle.h"
 #include "input/Mouse.h"
@@ -102,6 +103,10 @@ Flt ListColumn::dataWidth(const _List &l) const {
 Flt ListColumn::parentWidth(const _List &l) const { return l.parent ? ListParentWidth(*l.parent) : 0; }
 
 Flt ListParentWidth(const GuiObj &parent) {
+  // A combo box's menu offers the box's width.
+  if (parent.type == GO_MENU)
+    if (const GuiObj *owner = static_cast<const Menu &>(parent).owner; owner && owner->type == GO_COMBOBOX)
+      return owner->rect.max.x - owner->rect.min.x;
   if (const Region *region = parent.type == GO_REGION ? dynamic_cast<const Region *>(&parent) : nullptr)
     return region->rect.max.x - region->rect.min.x - region->slidebar_size;
   return parent.clientSize().x;
