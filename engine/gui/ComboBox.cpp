@@ -14,16 +14,13 @@ Bool SameText(const Str &a, const Str &b, Bool case_sensitive) {
   return !Compare(static_cast<CChar *>(a), static_cast<CChar *>(b), case_sensitive);
 }
 
-// The first and the last component of a menu path ('/' or '\\' between them).
-Str PathPart(const Str &path, Bool last) {
-  Int start = 0, end = path.length();
+// The last component of a menu path ('/' or '\\' between components).
+Str PathTail(const Str &path) {
+  Int start = 0;
   for (Int i = 0; i < path.length(); i++)
-    if (path[i] == u'/' || path[i] == u'\\') {
-      if (last) start = i + 1;
-      else if (end == path.length()) end = i;
-    }
+    if (path[i] == u'/' || path[i] == u'\\') start = i + 1;
   Str part;
-  for (Int i = start; i < end; i++) part += path[i];
+  for (Int i = start; i < path.length(); i++) part += path[i];
   return part;
 }
 }  // namespace
@@ -150,7 +147,8 @@ void ComboBox::Opened(Ptr user) {
 
 void ComboBox::Chosen(const Str &path, Ptr user) {
   ComboBox &box = *static_cast<ComboBox *>(user);
-  const Str head = PathPart(path, false), last = PathPart(path, true);
+  Str rest;
+  const Str head = MenuPathHead(path, rest), last = PathTail(path);
   Int row = box.menu.list.visible_elms - 1;
   while (row >= 0 && !SameText(box.rowText(row), head, false)) row--;
   if (row == box.sel && SameText(box.text, last, true)) return;

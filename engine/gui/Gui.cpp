@@ -1,11 +1,13 @@
 #include "gui/Gui.h"
 
+#include "graphics/Display.h"
 #include "graphics/DisplayUsers.h"
 #include "services/Log.h"
 #include "gui/FontPtr.h"
 #include "gui/GuiOverlay.h"
 #include "gui/GuiShadow.h"
 #include "gui/GuiSkin.h"
+#include "gui/Menu.h"
 #include "gui/PanelImagePtr.h"
 #include "gui/PanelPtr.h"
 #include "gui/Region.h"
@@ -124,9 +126,12 @@ GuiObj *GuiClass::objAt(const Vec2 &pos) {
   return desktop ? desktop->test(GuiPC(), pos, wheel_obj) : nullptr;
 }
 
-void GuiClass::resizeToScreen(Flt, Flt) {
+void GuiClass::resizeToScreen(Flt old_w, Flt) {
   const Rect screen = Desktop::Screen();
   for (Int i = 0; i < desktops.elms(); i++) desktops[i].rectSet(screen);
+  // A menu opened from a bar lying on a desktop keeps its distance from the left screen edge.
+  if (Menu *open = old_w > 0 && GuiObj::Is(menu, GO_MENU) ? static_cast<Menu *>(menu) : nullptr)
+    if (GuiObj::Is(open->owner, GO_MENU_BAR) && GuiObj::Is(open->owner->parent, GO_DESKTOP)) open->move(Vec2(old_w - D.w, 0));
 }
 
 void GuiClass::addFuncCall(void (*func)(Ptr user), Ptr user) { calls.add(func, user); }

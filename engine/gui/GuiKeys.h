@@ -8,6 +8,7 @@ struct GuiKeyNumbers {
   Byte enter, tab, left, right, up, down, escape, back;  // back: the browser's back key
   Byte home, end, page_up, page_down, a;
   Byte shift, lshift, rshift, lalt;  // shift: the editor's common Shift key (its virtual key)
+  Byte menu, find;                   // the context-menu key and the browser's search key
 };
 // The running program's table.
 const GuiKeyNumbers &GuiKeys();

@@ -4,6 +4,7 @@
 #include "gui/CheckBox.h"
 #include "gui/Gui.h"
 #include "gui/GuiObjBlock.h"
+#include "gui/Menu.h"
 #include "gui/SlideBar.h"
 #include "gui/Slider.h"
 #include "gui/TextLine.h"
@@ -237,21 +238,27 @@ GuiObj *GuiObj::container() const {
   return nullptr;
 }
 
+GuiObj *ChainUp(const GuiObj *obj) {
+  if (const Menu *menu = obj->type == GO_MENU ? dynamic_cast<const Menu *>(obj) : nullptr)
+    if (menu->owner) return menu->owner;
+  return obj->parent;
+}
+
 GuiObj *GuiObj::first(GUI_OBJ_TYPE t) {
-  for (GuiObj *p = this; p; p = p->parent)
+  for (GuiObj *p = this; p; p = ChainUp(p))
     if (p->type == t) return p;
   return nullptr;
 }
 
 GuiObj *GuiObj::last(GUI_OBJ_TYPE t) {
   GuiObj *found = nullptr;
-  for (GuiObj *p = this; p; p = p->parent)
+  for (GuiObj *p = this; p; p = ChainUp(p))
     if (p->type == t) found = p;
   return found;
 }
 
 Bool GuiObj::contains(const GuiObj *obj) const {
-  for (; obj; obj = obj->parent)
+  for (; obj; obj = ChainUp(obj))
     if (obj == this) return true;
   return false;
 }
@@ -358,7 +365,7 @@ void GuiObj::kbClear() {
 void RefreshFocusWindows() {
   GUI.window = GUI.kb ? GUI.kb->first(GO_WINDOW) : nullptr;
   GUI.menubar_window = nullptr;
-  for (GuiObj *p = GUI.kb; p && !GUI.menubar_window; p = p->parent)
+  for (GuiObj *p = GUI.kb; p && !GUI.menubar_window; p = ChainUp(p))
     if (p->type == GO_WINDOW)
       if (GuiObjChildren *list = p->children())
         for (Int i = list->elms() - 1; i >= 0; i--)

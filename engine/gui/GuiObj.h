@@ -124,7 +124,7 @@ class GuiObj {
   GuiObj *container() const;  // nearest proper ancestor holding a child list
   GuiObj *first(GUI_OBJ_TYPE t);
   GuiObj *last(GUI_OBJ_TYPE t);
-  Bool contains(const GuiObj *obj) const;  // obj lies under this (this included)
+  Bool contains(const GuiObj *obj) const;  // obj lies under this (this included; ChainUp)
   static Bool Is(const GuiObj *obj, GUI_OBJ_TYPE t) { return obj && obj->type == t; }
   void hidden(Bool hide) { hide ? this->hide() : show(); }
   Bool visibleFull() const;
@@ -176,6 +176,9 @@ class GuiObj {
   Bool siblings(GuiObjChildren *&list, Int &index) const;
 };
 
+// The next object up a chain: a Menu's owner when it has one, else the parent. Every walk up that
+// asks what lies under what (contains, first, last, the focus windows) takes it.
+GuiObj *ChainUp(const GuiObj *obj);
 // Sibling ordering key comparison: <0, 0, >0.
 Int CompareSiblingKey(const GuiObj &a, const GuiObj &b);
 // Sets the GUI's focus windows from its keyboard focus.

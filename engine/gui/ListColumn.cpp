@@ -4,7 +4,6 @@
 
 #include "gui/Gui.h"
 #include "gui/List.h"
-#include "gui/Menu.h"
 #include "gui/Region.h"
 #include "gui/TextStyle.h"
 #include "input/Mouse.h"
@@ -105,7 +104,7 @@ Flt ListColumn::parentWidth(const _List &l) const { return l.parent ? ListParent
 Flt ListParentWidth(const GuiObj &parent) {
   // A combo box's menu offers the box's width.
   if (parent.type == GO_MENU)
-    if (const GuiObj *owner = static_cast<const Menu &>(parent).owner; owner && owner->type == GO_COMBOBOX)
+    if (const GuiObj *owner = ChainUp(&parent); owner && owner->type == GO_COMBOBOX)
       return owner->rect.max.x - owner->rect.min.x;
   if (const Region *region = parent.type == GO_REGION ? dynamic_cast<const Region *>(&parent) : nullptr)
     return region->rect.max.x - region->rect.min.x - region->slidebar_size;

@@ -19,8 +19,9 @@ const MemberDesc &FlagsLink() {
 
 Flt Wider(Flt a, Flt b) { return a > b ? a : b; }
 
-// The first component of a path and the rest after its separator ('/' or '\\').
-Str PathHead(const Str &path, Str &rest) {
+}  // namespace
+
+Str MenuPathHead(const Str &path, Str &rest) {
   Str head;
   Int i = 0;
   for (; i < path.length() && path[i] != u'/' && path[i] != u'\\'; i++) head += path[i];
@@ -28,7 +29,6 @@ Str PathHead(const Str &path, Str &rest) {
   for (i++; i < path.length(); i++) rest += path[i];
   return head;
 }
-}  // namespace
 
 Menu &Menu::create() {
   del();
@@ -251,7 +251,7 @@ void Menu::posAround(const Rect &r, Flt align) {
 
 const MenuElm *Menu::find(const Str &path, const Menu *&holder) const {
   Str rest;
-  const Str head = PathHead(path, rest);
+  const Str head = MenuPathHead(path, rest);
   for (Int i = elms.elms() - 1; i >= 0; i--) {
     const MenuElm &e = elms[i];
     if (Compare(static_cast<CChar *>(e.name), static_cast<CChar *>(head), false)) continue;

@@ -127,7 +127,9 @@ class Menu : public GuiObj {
   void childRectChanged(const Rect *, const Rect *, GuiObj &child) override;
 
   // The menu's shortcuts (and its sub-menus'): a pressed one is eaten and pushes its element.
-  void kbShortcuts();
+  // With nearby, and a menu bar on the chain asking for MENUBAR_NEARBY_SHORTCUTS, also those of
+  // the combo boxes and menu bars that are direct children of the containers above the bar's.
+  void kbShortcuts(Bool nearby = true);
   // Reports the path of the pushed element name up to the first menu with a callback.
   void notify(const Str &name);
 
@@ -140,5 +142,9 @@ class Menu : public GuiObj {
   void edgeScroll(const Vec2 *pointer);
   void updateSubMenus();
   void moveBy(const Vec2 &delta);
+  void nearbyShortcuts();
 };
+
+// The first component of a menu path and the rest after its separator ('/' or '\\').
+Str MenuPathHead(const Str &path, Str &rest);
 }  // namespace XN

@@ -3,9 +3,11 @@
 #include "graphics/Display.h"
 #include "gui/Gui.h"
 #include "gui/GuiWidget.h"
+#include "gui/ComboBox.h"
 #include "gui/GuiKeys.h"
 #include "gui/GuiSkin.h"
 #include "gui/Menu.h"
+#include "gui/MenuBar.h"
 #include "gui/Panel.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
@@ -61,6 +63,7 @@ void Menu::placeSubMenu(Menu &sub, Int vis, Flt x) { sub.pos(Vec2(x, rect.max.y 
 void Menu::activateRow(Bool pointer, Bool touch, Bool right, const Vec2 &at) {
   const GuiKeyNumbers &keys = GuiKeys();
   const Int row = list.cur;
+  Bool sub_opened = false;
   if (UInt(row) < UInt(list.visible_elms)) {
     if (elms.elms()) {
       MenuElm *e = static_cast<MenuElm *>(list.visToData(row));
@@ -73,6 +76,7 @@ void Menu::activateRow(Bool pointer, Bool touch, Bool right, const Vec2 &at) {
             sub->list.cur = !sub->list.visible_elms || touch ? -1 : 0;
             if (right) sub->kb_mode = true;
             kb_mode = false;
+            sub_opened = true;
           }
         } else {
           e->push();
@@ -85,6 +89,8 @@ void Menu::activateRow(Bool pointer, Bool touch, Bool right, const Vec2 &at) {
       closeAll();
     }
   }
+  if (right && !sub_opened)
+    if (MenuBar *bar = MenuBar::Of(*this)) bar->stepOpen(1);
   Ms.eat(0);
   Kb.eat(keys.enter);
   Kb.eat(keys.right);
@@ -185,6 +191,9 @@ void Menu::update(const GuiPC &gpc) {
         if (released) list.cur = list.screenToVis(released->pos, &own);
         activateRow(mouse_up || released, released != nullptr, right && !mouse_up && !released && !enter,
                     released ? released->pos : Ms.pos);
+      } else if (MenuBar *bar = Kb.bp(keys.left) ? MenuBar::Of(*this) : nullptr) {
+        bar->stepOpen(-1);
+        Kb.eat(keys.left);
       } else if (Kb.bp(keys.escape) || Kb.bp(keys.back) || (Ms.bp(2) && WidgetHolds(rect, Ms.pos))) {
         Kb.eat(keys.escape);
         Kb.eat(keys.back);
@@ -207,7 +216,8 @@ void Menu::update(const GuiPC &gpc) {
     if (elms[i].menu) elms[i].menu->update(gpc);
 }
 
-void Menu::kbShortcuts() {
+void Menu::kbShortcuts(Bool nearby) {
+  if (nearby) nearbyShortcuts();
   if (disabled) return;
   for (Int i = elms.elms() - 1; i >= 0; i--) {
     MenuElm &e = elms[i];
@@ -218,7 +228,21 @@ void Menu::kbShortcuts() {
       e.push();
       notify(e.name);
     }
-    if (e.menu) e.menu->kbShortcuts();
+    if (e.menu) e.menu->kbShortcuts(false);
+  }
+}
+
+void Menu::nearbyShortcuts() {
+  const MenuBar *bar = MenuBar::Of(*this);
+  if (!bar || !(bar->flags & MENUBAR_NEARBY_SHORTCUTS) || !bar->parent) return;
+  for (GuiObj *up = bar->parent->parent; up; up = up->parent) {
+    GuiObjChildren *list = up->children();
+    for (Int i = 0; list && i < list->elms(); i++) {
+      GuiObj *c = (*list)[i];
+      if (c->disabled) continue;
+      if (c->type == GO_COMBOBOX) static_cast<ComboBox *>(c)->menu.kbShortcuts(false);
+      else if (c->type == GO_MENU_BAR) static_cast<MenuBar *>(c)->kbShortcuts();
+    }
   }
 }
 }  // namespace XN
