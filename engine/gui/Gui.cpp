@@ -130,7 +130,7 @@ void GuiClass::resizeToScreen(Flt old_w, Flt) {
   const Rect screen = Desktop::Screen();
   for (Int i = 0; i < desktops.elms(); i++) desktops[i].rectSet(screen);
   // A menu opened from a bar lying on a desktop keeps its distance from the left screen edge.
-  if (Menu *open = old_w > 0 && GuiObj::Is(menu, GO_MENU) ? static_cast<Menu *>(menu) : nullptr)
+  if (Menu *open = old_w > 0 && GuiObj::Is(menu, GO_MENU) ? dynamic_cast<Menu *>(menu) : nullptr)
     if (GuiObj::Is(open->owner, GO_MENU_BAR) && GuiObj::Is(open->owner->parent, GO_DESKTOP)) open->move(Vec2(old_w - D.w, 0));
 }
 

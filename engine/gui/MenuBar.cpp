@@ -133,8 +133,8 @@ void MenuBar::parentClientRectChanged(const Rect *, const Rect *new_client) {
 }
 
 MenuBar *MenuBar::Of(const Menu &menu) {
-  for (const GuiObj *p = &menu; p; p = ChainUp(p))
-    if (p->type == GO_MENU_BAR) return const_cast<MenuBar *>(static_cast<const MenuBar *>(p));
+  for (GuiObj *p = ChainUp(&menu); p; p = ChainUp(p))
+    if (p->type == GO_MENU_BAR) return dynamic_cast<MenuBar *>(p);
   return nullptr;
 }
 

@@ -208,7 +208,7 @@ void Menu::update(const GuiPC &gpc) {
   }
   if (!parent || parent->type != GO_MENU) {
     const GuiObj *window = nullptr;
-    for (const GuiObj *p = this; p && !window; p = p->type == GO_MENU && static_cast<const Menu *>(p)->owner ? static_cast<const Menu *>(p)->owner : p->parent)
+    for (const GuiObj *p = this; p && !window; p = ChainUp(p))
       if (p->type == GO_WINDOW) window = p;
     if (window && window == GUI.menubar_window) kbShortcuts();
   }
@@ -240,8 +240,8 @@ void Menu::nearbyShortcuts() {
     for (Int i = 0; list && i < list->elms(); i++) {
       GuiObj *c = (*list)[i];
       if (c->disabled) continue;
-      if (c->type == GO_COMBOBOX) static_cast<ComboBox *>(c)->menu.kbShortcuts(false);
-      else if (c->type == GO_MENU_BAR) static_cast<MenuBar *>(c)->kbShortcuts();
+      if (ComboBox *box = c->type == GO_COMBOBOX ? dynamic_cast<ComboBox *>(c) : nullptr) box->menu.kbShortcuts(false);
+      else if (MenuBar *other = c->type == GO_MENU_BAR ? dynamic_cast<MenuBar *>(c) : nullptr) other->kbShortcuts();
     }
   }
 }

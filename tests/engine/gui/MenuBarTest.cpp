@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Variant.h"
+#include "gui/ComboBox.h"
 #include "gui/Gui.h"
 #include "gui/GuiSkin.h"
 #include "gui/GuiWidget.h"
@@ -219,4 +221,32 @@ TEST_F(MenuBarVariants, ResizeKeepsADesktopBarsMenuFromTheLeftEdge) {
   const Flt in_window = bar.entry(0).menu.rect.min.x;
   GUI.resizeToScreen(D.w + 0.25f, D.h);
   EXPECT_EQ(bar.entry(0).menu.rect.min.x, in_window);
+}
+
+// With MENUBAR_NEARBY_SHORTCUTS a combo box beside the bar's window (a child of the desktop) has
+// its menu's shortcuts handled while the window holds the keyboard; without it, not.
+TEST_F(MenuBarVariants, NearbyShortcutsReachACombosMenu) {
+  KeyShortcut ctrl_s;
+  ctrl_s.flags = 0x01;
+  ctrl_s.kind = KEY_SHORTCUT_KEY;
+  ctrl_s.key = EditorBuild() ? 83 : 31;
+  Node<MenuElm> rows;
+  rows.New().create(u"Plain");
+  rows.New().create(u"Saved").kbscSet(ctrl_s);
+  ComboBox box;
+  box.create();
+  box.menu.create(rows);
+  box.rectSet(Rect(Vec2(0.9f, 0.5f), Vec2(1.2f, 0.56f)));
+  *GUI.desktop += box;
+  window.activate();
+  for (bool nearby : {false, true}) {
+    bar.flags = nearby ? MENUBAR_NEARBY_SHORTCUTS : 0;
+    key(SDL_SCANCODE_LCTRL, true);
+    frame();
+    keyTap(SDL_SCANCODE_S);
+    key(SDL_SCANCODE_LCTRL, false);
+    frames(2);
+    EXPECT_EQ(box.sel, nearby ? 1 : -1) << nearby;
+  }
+  box.del();
 }
