@@ -2,10 +2,10 @@
 // MenuBar (GUI object kind GO_MENU_BAR): the bar along the top of a window's client area with one
 // entry per top-level menu. Each entry (MenuBarElm) owns its Menu, which lives on the desktop
 // that was current when the bar was made and points back to the bar through its owner link.
-// The bar opens its menus by a click, by hovering another entry while one is open, and by the
-// keyboard: Alt (or the Menu key) pressed and released with nothing else in between opens the
-// first visible entry with its cursor on the first row (again closes it); Left and Right inside
-// the menus move to the previous or next enabled entry, wrapping. A menu opens below the bar,
+// The bar opens its menus by a click or a touch, by hovering another entry while one is open,
+// and by the keyboard: Alt (or the Menu key) pressed and released with nothing else in between
+// opens the first visible entry with its cursor on the first row (again closes it); Left and
+// Right inside the menus move to the previous or next enabled entry, wrapping. A menu opens below the bar,
 // or above it when more of it shows there. The bar docks to the top of its parent's client area
 // at the skin's bar height. Hidden entries take no room.
 //
@@ -76,7 +76,7 @@ class MenuBar : public GuiObj {
   void layoutEntries();
   Int entryAt(const Vec2 &pos) const;
   Int openEntry() const;
-  void openMenu(Int i, Bool by_mouse);
+  void openMenu(Int i, Bool by_pointer);  // a pointer leaves the cursor off the rows
   void keyboardArming(Bool any_open);
 };
 }  // namespace XN

@@ -9,6 +9,7 @@
 #include "gui/TextStyle.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "input/Touch.h"
 
 namespace XN {
 namespace {
@@ -37,18 +38,13 @@ Int MenuBar::openEntry() const {
   return -1;
 }
 
-void MenuBar::openMenu(Int i, Bool by_mouse) {
+void MenuBar::openMenu(Int i, Bool by_pointer) {
   Menu &m = entry(i).menu;
   const Rect bar = screenRect();
   const Flt left = bar.min.x + entry(i).x;
   m.posAround(Rect(Vec2(left, bar.min.y), Vec2(left + entry(i).width, bar.max.y)), 1);
   m.activate();
-  if (by_mouse) {
-    m.list.cur = -1;
-    Ms.eat(0);
-  } else {
-    m.list.cur = m.list.visible_elms ? 0 : -1;
-  }
+  m.list.cur = by_pointer || !m.list.visible_elms ? -1 : 0;
 }
 
 void MenuBar::keyboardArming(Bool any_open) {
@@ -85,8 +81,20 @@ void MenuBar::update(const GuiPC &gpc) {
     lit = entryAt(Ms.pos);
     if (lit < 0) lit = open;
   }
-  if (lit >= 0 && lit < entries() && lit != open && (Ms.bp(0) || any_open || open_request >= 0))
-    openMenu(lit, Ms.bp(0) && open_request < 0);
+  if (lit >= 0 && lit < entries() && lit != open && (Ms.bp(0) || any_open || open_request >= 0)) {
+    const Bool by_mouse = Ms.bp(0) && open_request < 0;
+    openMenu(lit, by_mouse);
+    if (by_mouse) Ms.eat(0);
+  }
+  // Touches the bar owns: a push on the open entry closes it; a push, or any touch while a menu
+  // is open, opens the entry under it.
+  for (Int t = Touches.elms() - 1; t >= 0; t--) {
+    const Touch &touch = Touches[t];
+    const Int i = touch.guiObj == this ? entryAt(touch.pos) : -1;
+    if (i < 0) continue;
+    if (touch.pd() && i == open) activate();
+    else if ((touch.pd() || openEntry() >= 0) && i != openEntry()) openMenu(i, true);
+  }
   open_request = -1;
   open = openEntry();
 }

@@ -15,6 +15,7 @@
 #include "gui/GuiSkin.h"
 #include "gui/GuiWidget.h"
 #include "gui/Window.h"
+#include "input/Touch.h"
 #include "support/GuiFrames.h"
 #include "support/TestFont.h"
 
@@ -249,4 +250,27 @@ TEST_F(MenuBarVariants, NearbyShortcutsReachACombosMenu) {
     EXPECT_EQ(box.sel, nearby ? 1 : -1) << nearby;
   }
   box.del();
+}
+
+// A touch the bar owns pushed on an entry opens its menu with no row under the cursor; pushed on
+// the open entry again it closes the menu.
+TEST_F(MenuBarVariants, TouchOpensAndClosesAnEntry) {
+  GuiPC shown;
+  shown.visible = shown.enabled = true;
+  auto push = [&](Int i) {
+    Touches.del();
+    Touch &t = Touches.New();
+    t.state = 0x03;
+    t.guiObj = &bar;
+    t.pos = entryCentre(i);
+    bar.update(shown);
+    Touches.del();
+  };
+  push(1);
+  ASSERT_EQ(openIndex(), 1);
+  EXPECT_EQ(bar.entry(1).menu.list.cur, -1);
+  EXPECT_EQ(bar.open, 1);
+  push(1);
+  EXPECT_EQ(openIndex(), -1);
+  EXPECT_FALSE(bar.entry(1).menu.visible);
 }
