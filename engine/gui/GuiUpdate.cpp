@@ -101,7 +101,7 @@ Bool GuiClass::kbSwitch() {
     case GO_REGION:
     case GO_WINDOW:
     case GO_TAB: break;
-    default: return false;  // a Tabs steps in its selected tab, which does not exist yet
+    default: return false;  // a tab itself (its parent a Tabs) is not stepped from
   }
   GuiObjChildren *siblings = holder->children();
   return siblings && siblings->switchKb(stepper, !Kb.shift);
