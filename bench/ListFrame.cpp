@@ -2,8 +2,8 @@
 //
 // ListFramePaired: one frame (update and draw, at 1280 x 720 on llvmpipe, in the skin of the
 // build's "Bin/Engine.pak") of a list of 100,000 rows against the same list holding 50 rows,
-// both at the same place under the same clip (the screen, about 40 rows high), each with a
-// cursor and a selection. Both sides run in every iteration, alternating which goes first
+// each inside a region of the same size (the screen, about 40 rows high), the big one scrolled
+// to its middle row, each with a cursor and a selection. Both sides run in every iteration, alternating which goes first
 // (XNBench::PairedRun: "ours" the 100,000 rows, "hand" the 50): ours_vs_hand is the 50-row
 // frame's time over the 100,000-row one's (goal: at least 1 / 1.2 = 0.83).
 //
@@ -23,6 +23,7 @@
 #include "graphics/Renderer.h"
 #include "gui/Gui.h"
 #include "gui/List.h"
+#include "gui/Region.h"
 #include "math/ColorConstants.h"
 
 using namespace XN;
@@ -41,15 +42,18 @@ void Fill(Mems<BenchRow> &rows, Int n) {
   for (Int i = 0; i < n; i++) rows[i].name = Str(u"row ") + i, rows[i].size = i * 37 % 1000, rows[i].check = i & 1;
 }
 
-void MakeList(List<BenchRow> &list, Mems<BenchRow> &rows) {
+void MakeList(Region &region, List<BenchRow> &list, Mems<BenchRow> &rows) {
+  region.create();
+  region.rectSet(Rect(Vec2(-D.w, -D.h), Vec2(D.w, D.h)));
   const ListColumn columns[] = {ListColumn(&BenchRow::name, 0.6f, u"name"), ListColumn(&BenchRow::size, 0.3f, u"size"),
                                 ListColumn(MemberDesc().set(DATA_CHECK, MemberOffset(&BenchRow::check), 1), 0.1f, u"on")};
   list.create().setColumns(columns, 3).setData(rows);
   list.flags |= LIST_MULTI_SEL;
   list.cur_mode = LCM_MOUSE;
-  list.pos(Vec2(-D.w + 0.1f, D.h - 0.1f));
+  region += list;
   list.cur = 3;
   for (Int abs : {1, 5, 7}) list.select(abs, LSM_INCLUDE);
+  list.scrollTo(rows.elms() / 2, true);
 }
 
 GuiPC ScreenContext() {
@@ -62,6 +66,7 @@ GuiPC ScreenContext() {
 struct ListScene {
   XNBench::GlDisplayBench display;
   Mems<BenchRow> big_rows, small_rows;
+  Region big_region, small_region;
   List<BenchRow> big, small;
   Bool ready = false;
 
@@ -69,13 +74,15 @@ struct ListScene {
     if (!Paks.addTry(Str(XN_ENGINE_PAK)) || !display.create(FrameW, FrameH, 100, 256) || !GUI.skin) return;
     Fill(big_rows, BigRows);
     Fill(small_rows, SmallRows);
-    MakeList(big, big_rows);
-    MakeList(small, small_rows);
+    MakeList(big_region, big, big_rows);
+    MakeList(small_region, small, small_rows);
     ready = true;
   }
   ~ListScene() {
     big.del();
     small.del();
+    big_region.del();
+    small_region.del();
   }
 };
 ListScene &Scene() {
@@ -83,20 +90,20 @@ ListScene &Scene() {
   return scene;
 }
 
-void ListFrame(_List &list) {
+void ListFrame(Region &region) {
   Renderer.set(&Renderer.mainColor, nullptr, nullptr, nullptr, nullptr, false);
   D.clearCol(TRANSPARENT);
   const GuiPC gpc = ScreenContext();
-  list.update(gpc);
-  list.draw(gpc);
+  region.update(gpc);
+  region.draw(gpc);
 }
 
 void ListFramePaired(benchmark::State &state) {
   ListScene &s = Scene();
   if (!s.ready) return state.SkipWithError("no GL context, display, engine archive or skin");
-  ListFrame(s.big);
-  ListFrame(s.small);
-  XNBench::PairedRun(state, *s.display.images, [&] { ListFrame(s.big); }, [&] { ListFrame(s.small); });
+  ListFrame(s.big_region);
+  ListFrame(s.small_region);
+  XNBench::PairedRun(state, *s.display.images, [&] { ListFrame(s.big_region); }, [&] { ListFrame(s.small_region); });
 }
 BENCHMARK(ListFramePaired)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(5);
 
