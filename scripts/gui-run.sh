@@ -28,13 +28,14 @@
 #            saved as OUT/gui-run-region.png, later rows showing); then the region's vertical
 #            slider dragged past the bottom of its track gives the largest offset (the last row
 #            showing, saved as OUT/gui-run-region-end.png)
-#   lists    the window "Files": a click on the Name header sorts (a new line "first ..."), a
-#            click on the first row selects it ("selected 1 ..."), Shift+click on the fourth
-#            selects the range ("selected 4 ...", the window saved as OUT/gui-run-lists.png),
-#            typing "ro" selects the first row whose name starts with it ("selected 1 row ..."),
-#            Ctrl+S, the list holding the keyboard, chooses the menu's File, Save ("menu
-#            File\Save"); a right click on the list opens its menu, where Down, Right and Return
-#            choose File, Open ("menu File\Open", the menu closed)
+#   lists    the window "Files" (its list in a scrolled region): a click on the Name header
+#            sorts (a new line "first ..."), a click on the first row selects it ("selected 1
+#            ..."), Shift+click on the fourth selects the range ("selected 4 ...", the window
+#            saved as OUT/gui-run-lists.png), typing "ro" selects the first row whose name
+#            starts with it ("selected 1 row ...", the region scrolled to it), Ctrl+S, the list
+#            holding the keyboard, chooses the menu's File, Save ("menu File\Save"); a right
+#            click in the middle of the list's region opens its menu, where Down, Right and
+#            Return choose File, Open ("menu File\Open", the menu closed)
 #   no-pak   no "Bin/Engine.pak": "Can't load pak" on standard error and in an error box, which
 #            Return closes; then status 255
 #
@@ -342,7 +343,7 @@ lists() {
   chord ctrl s
   wait_line 'menu File\\Save'  # patterns: the backslash doubled
   echo "gui-run: Ctrl+S gave \"menu File\\Save\""
-  click $(at Row4) 3
+  click $(middle FileView) 3  # the search scrolled the first rows away
   sleep 0.5
   push Down
   push Right

@@ -1,10 +1,10 @@
-// The GUI demo's file list (GuiDemo.h): the window "Files" (middle, between the others) holds a
-// list of 10,000 generated rows (name, size, date and a check column) under a header whose
+// The GUI demo's file list (GuiDemo.h): the window "Files" (middle, between the others) holds,
+// in a scrolled region filling its client area, a list of 10,000 generated rows (name, size, date and a check column) under a header whose
 // Name, Size and Date buttons sort; clicks, Shift and Ctrl select, typing jumps to the first row
 // whose name starts with what was typed. A right click on the list opens a menu
 // File{Open, Save, Recent{a.txt, b.txt}}/Edit{Undo}; Ctrl+O and Ctrl+S choose Open and Save
-// while the window holds the keyboard. Its places are tracked as "Files" (the window), "Header"
-// (the list's header), "Row1" and "Row4" (its first and fourth rows). Output lines besides the
+// while the window holds the keyboard. Its places are tracked as "Files" (the window), "FileView"
+// (the region), "Header" (the list's header), "Row1" and "Row4" (its first and fourth rows). Output lines besides the
 // places:
 //   first NAME          the list's first row changed (its sort order, by a header click)
 //   selected N NAME     the selection changed: N rows selected, NAME the cursor's row ("-": none)
@@ -14,6 +14,7 @@
 #include "gui/Gui.h"
 #include "gui/List.h"
 #include "gui/Menu.h"
+#include "gui/Region.h"
 #include "gui/Window.h"
 #include "input/KeyCodes.h"
 #include "input/KeyShortcut.h"
@@ -32,6 +33,7 @@ struct FileRow {
 };
 Mems<FileRow> Rows;
 Window Files;
+Region FileRegion;  // scrolls the list: the cursor moved by keys or a search comes into view
 List<FileRow> FileList;
 Menu FileMenu;
 GuiObj MenuBarMark;  // makes the window one whose menus' shortcuts work while it has the keyboard
@@ -110,9 +112,13 @@ void CreateFileGroup() {
   FileList.flags |= LIST_MULTI_SEL;
   FileList.textSizeSet(0.042f, 0);  // the cells' text a little smaller than the default, to fit
   FileList.selChanged(SaySelection);
-  Files += FileList;
+  FileRegion.create();
+  FileRegion.rectSet(Files.localClientRect());
+  Files += FileRegion;
+  FileRegion += FileList;
   CreateMenu();
   Track("Files", Files);
+  Track("FileView", FileRegion);
   Track("Header", FileList, HeaderOf);
   Track("Row1", FileList, Row1Of);
   Track("Row4", FileList, Row4Of);
@@ -137,6 +143,7 @@ void DeleteFileGroup() {
   FileMenu.del();
   Files -= MenuBarMark;
   FileList.del();
+  FileRegion.del();
   Files.del();
   Rows.del();
 }
