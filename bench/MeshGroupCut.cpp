@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "BenchMeshGrid.h"
-#include "BenchPaired.h"
+#include "SideBySide.h"
 #include "geometry/CellGrid3D.h"
 #include "mesh/MeshGroup.h"
 
@@ -84,8 +84,7 @@ void MeshGroupCutPaired(benchmark::State &state) {
   CutScene &s = GroupCutScene();
   std::vector<PlainPiece> pieces;
   std::vector<Int> remap;
-  Dbl cut = 0, plain = 0;
-  XNBench::TimePaired(
+  XNBench::SideBySide(
       state,
       [&] {
         MeshGroup group;
@@ -96,11 +95,7 @@ void MeshGroupCutPaired(benchmark::State &state) {
         PlainBuckets(s.mesh.parts[0].base, s.grid, pieces, remap);
         benchmark::DoNotOptimize(pieces.data());
       },
-      cut, plain);
-  Dbl n = Dbl(state.iterations());
-  state.counters["ms_cut"] = cut / n * 1e3;
-  state.counters["ms_plain"] = plain / n * 1e3;
-  state.counters["cut_vs_plain"] = plain > 0 ? cut / plain : 0;
+      "ms_cut", "ms_plain", "cut_vs_plain");
 }
 BENCHMARK(MeshGroupCutPaired)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 }  // namespace

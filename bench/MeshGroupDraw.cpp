@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "BenchMemoryDisplay.h"
-#include "BenchPaired.h"
+#include "SideBySide.h"
 #include "graphics/Frustum.h"
 #include "graphics/Renderer.h"
 #include "mesh/DrawLists.h"
@@ -71,12 +71,7 @@ void MeshGroupDrawPaired(benchmark::State &state) {
   for (const Mesh &m : s.group.meshes) m.draw(s.matrix);
   state.counters["queued_all"] = DrawInstances.elms();
   DrawListsClear();
-  Dbl culled = 0, all = 0;
-  XNBench::TimePaired(state, [&] { QueueCulled(s); }, [&] { QueueAll(s); }, culled, all);
-  Dbl n = Dbl(state.iterations());
-  state.counters["us_culled"] = culled / n * 1e6;
-  state.counters["us_all"] = all / n * 1e6;
-  state.counters["culled_vs_all"] = all > 0 ? culled / all : 0;
+  XNBench::SideBySide(state, [&] { QueueCulled(s); }, [&] { QueueAll(s); }, "ms_culled", "ms_all", "culled_vs_all");
 }
 BENCHMARK(MeshGroupDrawPaired)->Arg(1)->Arg(8)->Repetitions(5)->ReportAggregatesOnly(true);
 }  // namespace
