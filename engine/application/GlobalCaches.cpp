@@ -5,7 +5,7 @@
 #include "animation/AnimationCache.h"
 #include "animation/SkeletonCache.h"
 #include "cache/Enum.h"
-#include "graphics/EnvironmentPtr.h"
+#include "renderer/EnvironmentPtr.h"
 #include "gui/FontPtr.h"
 #include "gui/GuiSkinPtr.h"
 #include "gui/PanelImagePtr.h"

@@ -14,7 +14,7 @@
 //
 // An environment named in a loaded file or given to environment(name, path) that the cache cannot
 // load stops the program in the cache.
-#include "graphics/EnvironmentPtr.h"
+#include "renderer/EnvironmentPtr.h"
 #include "string/Str.h"
 
 namespace XN {

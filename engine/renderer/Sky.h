@@ -67,6 +67,7 @@ class SkyClass {
   const Vec4 &skyColorGet() const { return skyColor_; }
   const ImagePtr &skyboxGet(Int i) const { return skybox_[i & 1]; }
   const ImagePtr &starsGet() const { return stars_; }
+  const Matrix3 &starOrientationGet() const { return starOrientation_; }
   Bool altTechniqueGet() const { return altTechnique_; }
   const MeshRender &mesh() const { return mesh_; }
 

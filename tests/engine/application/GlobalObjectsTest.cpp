@@ -9,7 +9,7 @@
 #include "cache/GlobalCaches.h"
 #include "services/Language.h"
 #include "services/Time.h"
-#include "graphics/EnvironmentPtr.h"
+#include "renderer/EnvironmentPtr.h"
 #include "gui/GuiSkinPtr.h"
 #include "math/ColorConstants.h"
 #include "math/HalfConvert.h"

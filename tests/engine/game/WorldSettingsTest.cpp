@@ -9,6 +9,7 @@
 #include <string>
 
 #include "file/File.h"
+#include "renderer/Environment.h"
 #include "string/Concat.h"
 #include "support/Bytes.h"
 #include "support/StrText.h"
@@ -19,6 +20,8 @@ using XNTest::Join;
 
 namespace {
 Bool LoadAnyEnvironment(Environment &, const Str &, Ptr) { return true; }
+// What the cache loads with outside this fixture.
+Bool LoadEnvironmentFile(Environment &e, const Str &name, Ptr) { return e.load(name); }
 
 struct WorldSettingsFile : testing::Test {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("xn_world_settings_" + std::to_string(::getpid()));
@@ -30,7 +33,7 @@ struct WorldSettingsFile : testing::Test {
   }
   ~WorldSettingsFile() override {
     Environments.del();
-    Environments.setLoadUser(nullptr, nullptr);
+    Environments.setLoadUser(LoadEnvironmentFile, nullptr);
     std::filesystem::remove_all(dir);
   }
   Str path(const char *name) const { return Str((dir / name).u16string().c_str()); }
