@@ -6,6 +6,7 @@
 #include "animation/SkeletonCache.h"
 #include "cache/Enum.h"
 #include "renderer/EnvironmentPtr.h"
+#include "renderer/WaterMtrl.h"
 #include "gui/FontPtr.h"
 #include "gui/GuiSkinPtr.h"
 #include "gui/PanelImagePtr.h"
@@ -39,6 +40,7 @@ constexpr ExistingCache Existing[] = {
     {CACHE_PANEL, &Panels},
     {CACHE_GUI_SKIN, &GuiSkins},
     {CACHE_MATERIAL, &Materials},
+    {CACHE_WATER_MATERIAL, &WaterMtrls},
     {CACHE_ENVIRONMENT, &Environments},
     {CACHE_SKELETON, &Skeletons},
     {CACHE_ANIMATION, &Animations},
