@@ -78,6 +78,34 @@ PARAM float LCScaleY;
 PARAM float2 LCMaskContrast;
 PARAM struct {float shape0; float shadow; float shape2; float density; float height; float2 offset; float3 colorA; float3 colorB; float range; float3 camPos;} Cloud;  // 68 bytes
 
+// Water (the "Water" file): a material's values (renderer/WaterMtrl.h), then the drawing's.
+PARAM float2 WaterDns;  // the share the water keeps per unit of depth (clamped), the least share
+PARAM float WaterScaleDif;
+PARAM float WaterScaleNrm;
+PARAM float WaterScaleBump;
+PARAM float WaterRgh_2;
+PARAM float WaterRflFake;
+PARAM float WaterRfl;
+PARAM float WaterRfr;
+PARAM float WaterRfrRfl;
+PARAM float WaterSpc;
+PARAM float WaterWave;
+PARAM float WaterFresnelPow;
+PARAM float WaterFresnelRough;
+PARAM float3 WaterFresnelColor;
+PARAM float3 WaterCol;
+PARAM float3 WaterUnderCol0;
+PARAM float3 WaterUnderCol1;
+PARAM float4 WaterBumpDot;
+PARAM float WaterFlow;
+PARAM float2 WaterOfs;
+PARAM float2 WaterYMulAdd;
+PARAM float3 WaterPlnPos;
+PARAM float3 WaterPlnNrm;
+PARAM float4 WaterClamp;
+PARAM float4 WaterRflMulAdd;
+PARAM float WaterUnder;
+
 // Fog.
 PARAM float4 FogColor_Density;
 PARAM float4 LocalFogColor_Density;

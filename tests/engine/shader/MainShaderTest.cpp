@@ -205,6 +205,30 @@ TEST(EffectShadersTest, LoadRulesOnFixtureFiles) {
   XNTest::ForgetShaderParams({"Light_point_range", "CL", "CL[0]", "CL[1]", "CL[2]", "CL[3]"});
 }
 
+// The built "Water" file holds every required technique (its load would stop otherwise), the
+// optional ones, and the parameters the water code writes.
+TEST(EffectShadersTest, WaterOfTheBuiltData) {
+  XNTest::RecordingShaderDevice device;
+  MsBuiltData data;
+  MainShader.create();
+  ShaderWater.load();
+  ASSERT_NE(ShaderWater.shader, nullptr);
+  EXPECT_EQ(XNTest::Chars(ShaderWater.ocean[1]->name), "OceanF");
+  EXPECT_EQ(XNTest::Chars(ShaderWater.river[0]->name), "River");
+  EXPECT_EQ(XNTest::Chars(ShaderWater.oceanL[1][6][1]->name), "OceanL6SF");
+  EXPECT_EQ(XNTest::Chars(ShaderWater.lakeL[0][0][0]->name), "LakeL0");
+  EXPECT_EQ(XNTest::Chars(ShaderWater.riverL[0][3][1]->name), "RiverL3S");
+  ASSERT_NE(ShaderWater.apply[1][1], nullptr);
+  EXPECT_EQ(XNTest::Chars(ShaderWater.apply[1][1]->name), "ApplyRD");
+  ASSERT_NE(ShaderWater.under[1], nullptr);
+  EXPECT_EQ(XNTest::Chars(ShaderWater.under[1]->name), "UnderR");
+  for (CChar8 *name : {"WaterDns", "WaterScaleDif", "WaterScaleNrm", "WaterScaleBump", "WaterRgh_2", "WaterRflFake", "WaterRfl", "WaterRfr",
+                       "WaterRfrRfl", "WaterSpc", "WaterWave", "WaterFresnelPow", "WaterFresnelRough", "WaterFresnelColor", "WaterCol",
+                       "WaterUnderCol0", "WaterUnderCol1", "WaterBumpDot", "WaterFlow", "WaterOfs", "WaterYMulAdd", "WaterPlnPos",
+                       "WaterPlnNrm", "WaterClamp", "WaterRflMulAdd", "WaterUnder"})
+    EXPECT_NE(FindShaderParam(name), nullptr) << name;
+}
+
 TEST(EffectShadersDeathTest, MissingRequiredTechniqueStops) {
   XNTest::RecordingShaderDevice device;
   XNTest::TempFolder folder;
