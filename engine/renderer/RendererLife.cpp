@@ -17,6 +17,7 @@
 #include "renderer/Sky.h"
 #include "renderer/Sun.h"
 #include "renderer/VolumeMeshes.h"
+#include "renderer/Water.h"
 #include "graphics/VtxDecl.h"
 #include "graphics/VtxInd.h"
 #include "mesh/Fur.h"
@@ -87,6 +88,7 @@ void RendererClass::create() {
   VolumeMeshesCreate();
   Sky.create();
   Clouds.layered.create();
+  Water.create();
 }
 
 void RendererClass::del() {
@@ -94,6 +96,7 @@ void RendererClass::del() {
   Sky.del();
   Astros.clear();
   Clouds.layered.del();
+  Water.del();
   if (&RendererParts.used() == &EngineRendererParts) RendererParts.use(nullptr);
   cleanup();
   getResult_.clear();

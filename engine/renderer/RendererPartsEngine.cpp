@@ -11,6 +11,7 @@
 #include "renderer/Shadow.h"
 #include "renderer/Sky.h"
 #include "renderer/Sun.h"
+#include "renderer/Water.h"
 #include "math/Vec2.h"
 #include "mesh/Fur.h"
 #include "shader/MainShader.h"
@@ -61,5 +62,8 @@ void RendererPartsEngine::sunRaysDraw() { SunRaysDraw(); }
 void RendererPartsEngine::sunLightsAdd() { AstrosLights(); }
 
 // Fur.
+void RendererPartsEngine::waterPrepare() { Water.prepare(); }
+Bool RendererPartsEngine::waterUnder() { return Water.underMaterial != nullptr; }
+
 void RendererPartsEngine::furSetLight(const Image *light) { FurSetLight(light); }
 }  // namespace XN

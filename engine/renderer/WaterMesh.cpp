@@ -2,7 +2,11 @@
 
 #include "file/CheckedRead.h"
 #include "file/File.h"
+#include "graphics/Camera.h"
+#include "graphics/Frustum.h"
+#include "graphics/Renderer.h"
 #include "math/Vec2.h"
+#include "renderer/Water.h"
 
 namespace XN {
 namespace {
@@ -69,6 +73,17 @@ Bool WaterMesh::under(const Vec &pos, Flt *depth_below) const {
   else if (!(h - pos.y >= 0 && h - pos.y < depth)) return false;
   if (depth_below) *depth_below = h - pos.y;
   return true;
+}
+
+void WaterMesh::draw() const {
+  if (Water.pass == WATER_PASS_REFLECTION) {
+    if (flat() && box.max.y <= CameraMatrix.pos.y && Frustum(box))
+      Renderer.requestReflection(Plane{Vec(0, box.max.y, 0), Vec(0, 1, 0)}, 0, Water.reflectionKeepShadows, Water.reflectionShift);
+  } else if (Water.pass == WATER_PASS_UNDER) {
+    Vec near = WaterClass::NearPoint();
+    Flt below;
+    if (under(near, &below)) Water.setUnder(Plane{near + Vec(0, below, 0), Vec(0, 1, 0)}, material ? material.get() : &Water);
+  }
 }
 
 Bool WaterMesh::save(File &f, CChar *path) const {

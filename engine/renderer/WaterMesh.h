@@ -45,6 +45,14 @@ struct WaterMesh {
   // depth_below (when not null) is written only on true.
   Bool under(const Vec &pos, Flt *depth_below = nullptr) const;
 
+  // The body's part in the application's render callback in RM_WATER, by Water.pass (Water.h):
+  // WATER_PASS_REFLECTION: a flat body whose surface is not above the camera and whose box is in
+  // the view frustum requests the renderer's reflection of its surface with priority 0 (and
+  // Water's keep-shadows and shift); WATER_PASS_UNDER: when the camera's near point is under it,
+  // Water.setUnder with the surface above that point and the body's material (Water's own
+  // without one). Drawing the surface (WATER_PASS_DRAW) is not built yet: nothing is drawn.
+  void draw() const;
+
   Bool save(File &f, CChar *path = nullptr) const;
   Bool load(File &f, CChar *path = nullptr);
 };

@@ -1,0 +1,85 @@
+#pragma once
+// The global Water: the infinite water plane with its own material (the WaterMtrl it derives
+// from, which water meshes without a material use too), the per-frame preparation the renderer
+// runs before the scene, and the state water meshes read and write while the application's
+// render callback runs in RM_WATER.
+//
+// Preparation (prepare, the renderer's waterPrepare seam), each frame:
+// 1. The last written material is forgotten, the under-water state cleared, planeVisible false.
+// 2. With draw: the square of half side the view range around the camera's point on the plane
+//    (as thick as the waves) against the view frustum gives planeVisible and quad.
+// 3. pass 2, the callback in RM_WATER: water meshes under whose surface the camera's near point
+//    (the camera lowered by the near distance + 0.1) lies call setUnder.
+// 4. With the plane visible and the camera not fully under water: the plane's share of the
+//    view's height ("WaterYMulAdd", yMulAdd) from where the plane crosses the screen's left and
+//    right edges; none (the plane hidden) when it lies wholly beyond the view; with reflection
+//    and the material's reflect above 2e-4 the plane requests the renderer's reflection with
+//    priority 1.
+// 5. With reflection, reflect above 2e-4, outside the reflection's own view and not fully under
+//    water: pass 1, the callback in RM_WATER again, where flat water meshes below the camera
+//    request reflections of priority 0 (Renderer::requestReflection keeps the higher priority,
+//    the first of equals).
+//
+// Drawing the water surfaces (pass 0, the renderer's waterDraw seam), the water's light buffer
+// and the underwater stage are not built yet: the plane and the meshes are prepared but not
+// drawn.
+//
+// Main thread only.
+#include "geometry/Quad.h"
+#include "math/Plane.h"
+#include "math/Vec2.h"
+#include "mesh/MeshRender.h"
+#include "renderer/WaterMtrl.h"
+
+namespace XN {
+enum WATER_PASS : Byte { WATER_PASS_DRAW, WATER_PASS_REFLECTION, WATER_PASS_UNDER };
+
+class WaterClass : public WaterMtrl {
+ public:
+  Bool draw = false;        // the infinite plane is drawn
+  Bool reflection = true;   // planar reflections allowed
+  Bool reflectionKeepShadows = false;
+  Byte reflectionShift = 2;  // both passed to Renderer::requestReflection
+  Plane plane{Vec(0, 0, 0), Vec(0, 1, 0)};
+  Bool drawDirect = true;    // false: the deferred path with a depth target draws into separate targets
+
+  // Per frame.
+  Bool planeVisible = false, separateTargets = false, depthTarget = false;
+  Byte pass = WATER_PASS_DRAW;  // what water meshes do in RM_WATER
+  Byte shadowMaps = 0;
+  Flt underStrength = 0;                 // 0..1: how far the camera is under underMaterial's water
+  const WaterMtrl *underMaterial = nullptr;  // the material of the water the camera is in
+  Plane underPlane{Vec(0, 0, 0), Vec(0, 1, 0)};  // its surface, moved by the near distance + 0.1
+  Vec2 offset{0, 0};                     // "WaterOfs", advanced by update
+  Vec2 yMulAdd{0, 1};                    // "WaterYMulAdd"
+  Quad quad;                             // the plane's visible square
+  MeshRender grid;                       // the plane's grid (create)
+
+  // 0..2, 2 by default. m <= 0 is refused while the device exists and writes fewer than 4
+  // targets at once, else becomes 0; above 2 becomes 2. A change to 0 with a device of shader
+  // model 1 to 6 (SHADER_MODEL) sets the display's samples to 1; a change refreshes the
+  // techniques (Display::refreshShaders).
+  Int mode() const { return mode_; }
+  WaterClass &mode(Int m);
+
+  void update(const Vec2 &speed);  // offset += speed x the frame's delta
+  // The camera is under water of plane and material by strength 1 - (the camera's distance above
+  // plane - the near distance) x 10; kept when above 2e-4 and above the current strength, with
+  // the plane moved by the near distance + 0.1 along its normal.
+  void setUnder(const Plane &p, const WaterMtrl *material);
+  Bool fullyUnder() const { return underMaterial && underStrength >= 1; }
+  // The camera's near point: its position lowered by the near distance + 0.1.
+  static Vec NearPoint();
+
+  // The renderer's create step: the grid of 80 x 130 vertices over the unit square, (x, 1 - y,
+  // 0), the border ring pushed out six times as far from the centre; del deletes it.
+  void create();
+  void del();
+  void prepare();
+
+ private:
+  Int mode_ = 2;
+  void planeRows();
+};
+extern WaterClass Water;
+}  // namespace XN
