@@ -29,6 +29,10 @@ class CachedShaderParam {
     }
     return param_;
   }
+  // Sets the parameter (ShaderParam::set) when it exists.
+  template <typename T> void set(const T &value) {
+    if (ShaderParam *p = (*this)()) p->set(value);
+  }
 
  private:
   CChar8 *name_;

@@ -202,6 +202,9 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   Byte outlineEyes = 0;
   // Reflection request.
   Bool reflectionRequested = false, reflectionKeepShadows = false;
+  // Set by the water's drawing when it drew a surface this frame (its depth written): the direct
+  // water stage then rebuilds the linear depth.
+  Bool waterDrawn = false;
   Int reflectionPriority = 0, reflectionShift = 0;
   Vec reflectionPos{0, 0, 0}, reflectionNrm{0, 1, 0};
   // Fog and shadow values of the frame.

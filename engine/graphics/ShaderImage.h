@@ -39,6 +39,11 @@ struct ShaderImage {
   const SamplerPreset *sampler = nullptr;  // null: the stage's sampler states are left alone
 };
 
+// Points slot (when there is one) at image.
+inline void ShaderImageSet(ShaderImage *slot, const Image *image) {
+  if (slot) slot->image = image;
+}
+
 // The program-wide table of shader images by name (the order of CompareShaderName).
 extern Map<Str8, ShaderImage> ShaderImages;
 

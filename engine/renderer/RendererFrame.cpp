@@ -97,7 +97,10 @@ void RendererClass::timingUpdate() {
 }
 
 void RendererClass::waterSeparate() { RendererParts.used().waterDraw(true); }
-void RendererClass::waterDirect() { RendererParts.used().waterDraw(false); }
+void RendererClass::waterDirect() {
+  RendererParts.used().waterDraw(false);
+  if (waterDrawn && linearDepth && depth) linearize(*linearDepth, *depth, false);
+}
 void RendererClass::sky() { RendererParts.used().skyDraw(mirror); }
 void RendererClass::sunRays() { RendererParts.used().sunRaysDraw(); }
 void RendererClass::palettes() {
@@ -164,7 +167,7 @@ RendererClass &RendererClass::operator()(Callback render) {
   FrameParam(MainShader.vertexFogColor, vertexFogColor);
   // Frame start: the per-frame flags back to off (the stages below raise them), the destination,
   // the visible areas and the water's preparation, which the reflection and solid stages use.
-  glow = volumetricRequested = blendNeedsLight = reflectionRequested = false;
+  glow = volumetricRequested = blendNeedsLight = reflectionRequested = waterDrawn = false;
   outlineEyes = 0;
   destination = target ? target : &mainColor;
   parts.visibleAreasUpdate();

@@ -63,6 +63,9 @@ void RendererPartsEngine::sunLightsAdd() { AstrosLights(); }
 
 // Fur.
 void RendererPartsEngine::waterPrepare() { Water.prepare(); }
+void RendererPartsEngine::waterDraw(Bool separate) {
+  if (!separate) Water.drawSurfaces();
+}
 Bool RendererPartsEngine::waterUnder() { return Water.underMaterial != nullptr; }
 
 void RendererPartsEngine::furSetLight(const Image *light) { FurSetLight(light); }

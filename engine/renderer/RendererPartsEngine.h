@@ -33,9 +33,11 @@ struct RendererPartsEngine : RendererPartCalls {
   void sunRaysDraw() override;
   // The sun's and the astros' lights (Sun.h), added in the prepare stage.
   void sunLightsAdd() override;
-  // Water (Water.h): the per-frame preparation (under-water test, reflection requests); whether
-  // the camera is under water.
+  // Water (Water.h): the per-frame preparation (under-water test, reflection requests); the
+  // surfaces drawn directly (the separate targets are not built: nothing in the separate call);
+  // whether the camera is under water.
   void waterPrepare() override;
+  void waterDraw(Bool separate) override;
   Bool waterUnder() override;
   // Fur (mesh/Fur.h): the light buffer bound to "FurLight".
   void furSetLight(const Image *light) override;

@@ -19,18 +19,17 @@ WaterClass Water;
 
 namespace {
 constexpr Flt MinStrength = 2e-4f, Tilt = 3.5e-5f;
+}  // namespace
 
-// The callback in RM_WATER with the water meshes doing what pass asks; the mode is put back.
-void RunWaterPass(Byte pass) {
+void WaterClass::RunPass(Byte p) {
   if (!Renderer.callback) return;
   RENDER_MODE mode = Renderer.mode;
-  Water.pass = pass;
+  Water.pass = p;
   Renderer.setMode(RM_WATER);
   Renderer.callback();
   Renderer.setMode(mode);
   Water.pass = WATER_PASS_DRAW;
 }
-}  // namespace
 
 WaterClass &WaterClass::mode(Int m) {
   if (m <= 0) {
@@ -111,7 +110,7 @@ void WaterClass::prepare() {
       quad.set(centre - x + z, centre + x + z, centre + x - z, centre - x - z, &plane.normal);
     }
   }
-  RunWaterPass(WATER_PASS_UNDER);
+  RunPass(WATER_PASS_UNDER);
   Bool reflect_wanted = reflection && reflect > MinStrength;
   if (planeVisible && !fullyUnder()) {
     planeRows();
@@ -119,6 +118,6 @@ void WaterClass::prepare() {
   } else {
     planeVisible = false;
   }
-  if (reflect_wanted && !Renderer.mirror && !fullyUnder()) RunWaterPass(WATER_PASS_REFLECTION);
+  if (reflect_wanted && !Renderer.mirror && !fullyUnder()) RunPass(WATER_PASS_REFLECTION);
 }
 }  // namespace XN

@@ -20,9 +20,19 @@
 //    request reflections of priority 0 (Renderer::requestReflection keeps the higher priority,
 //    the first of equals).
 //
-// Drawing the water surfaces (pass 0, the renderer's waterDraw seam), the water's light buffer
-// and the underwater stage are not built yet: the plane and the meshes are prepared but not
-// drawn.
+// Drawing (drawSurfaces, the renderer's waterDraw seam for the direct drawing, after the lights):
+// the plane's grid when visible, then pass 0 of the callback in RM_WATER (water meshes in the
+// view frustum call drawMesh), unless the camera is fully under water of another material. The
+// first surface of a frame loads the "Water" shader file, sets the first directional light's
+// values (or the default light), copies the scene's colour as the refraction image ("Col1"),
+// binds the reflection ("Col2") and, with a linear depth, the scene's depth ("Pos"), marks the
+// renderer's water flag (the direct stage then rebuilds the linear depth, since the water wrote
+// depth), and draws onto the scene's colour with its depth, culling off, the identity draw matrix; the L technique of the
+// family (ocean, lake, river) with F for a reflection cube, the first directional light's shadow
+// cascades (its shadow mode 1) and S with the linear depth. The water's separate targets (and
+// "Apply"), its light buffer, the stencil mark of water pixels and the underwater stage are not
+// built yet: drawDirect false draws directly too. Known fault: in deferred frames whose sky fades
+// over the scene by the linear depth, the sky still covers the water.
 //
 // Main thread only.
 #include "geometry/Quad.h"
@@ -32,6 +42,8 @@
 #include "renderer/WaterMtrl.h"
 
 namespace XN {
+class ShaderTech;
+
 enum WATER_PASS : Byte { WATER_PASS_DRAW, WATER_PASS_REFLECTION, WATER_PASS_UNDER };
 
 class WaterClass : public WaterMtrl {
@@ -76,10 +88,19 @@ class WaterClass : public WaterMtrl {
   void create();
   void del();
   void prepare();
+  void drawSurfaces();
+  // One surface: mesh (the grid, or a water mesh's render) in family 0 ocean, 1 lake, 2 river,
+  // with material.
+  void drawMesh(const MeshRender &mesh, Int family, const WaterMtrl &material);
 
  private:
   Int mode_ = 2;
   void planeRows();
+  Bool drawBegin();
+  ShaderTech *technique(Int family) const;
+  // The render callback in RM_WATER with Water.pass = pass (then back to drawing); the mode is
+  // put back.
+  static void RunPass(Byte pass);
 };
 extern WaterClass Water;
 }  // namespace XN

@@ -76,7 +76,9 @@ Bool WaterMesh::under(const Vec &pos, Flt *depth_below) const {
 }
 
 void WaterMesh::draw() const {
-  if (Water.pass == WATER_PASS_REFLECTION) {
+  if (Water.pass == WATER_PASS_DRAW) {
+    if (render.triCount && Frustum(box)) Water.drawMesh(render, lake ? 1 : 2, material ? *material : Water);
+  } else if (Water.pass == WATER_PASS_REFLECTION) {
     if (flat() && box.max.y <= CameraMatrix.pos.y && Frustum(box))
       Renderer.requestReflection(Plane{Vec(0, box.max.y, 0), Vec(0, 1, 0)}, 0, Water.reflectionKeepShadows, Water.reflectionShift);
   } else if (Water.pass == WATER_PASS_UNDER) {

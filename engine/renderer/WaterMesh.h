@@ -50,7 +50,8 @@ struct WaterMesh {
   // the view frustum requests the renderer's reflection of its surface with priority 0 (and
   // Water's keep-shadows and shift); WATER_PASS_UNDER: when the camera's near point is under it,
   // Water.setUnder with the surface above that point and the body's material (Water's own
-  // without one). Drawing the surface (WATER_PASS_DRAW) is not built yet: nothing is drawn.
+  // without one); WATER_PASS_DRAW: in the view frustum, Water.drawMesh with the lake or river
+  // family and that material.
   void draw() const;
 
   Bool save(File &f, CChar *path = nullptr) const;

@@ -10,13 +10,6 @@
 namespace XN {
 namespace {
 const WaterMtrl *LastWritten = nullptr;
-
-void Write(CachedShaderParam &param, const auto &value) {
-  if (ShaderParam *p = param()) p->set(value);
-}
-void Bind(ShaderImage *slot, const ImagePtr &image) {
-  if (slot) slot->image = image.get();
-}
 }  // namespace
 
 Flt WaterMtrl::*const WaterMtrl::FloatFields[Floats] = {
@@ -52,30 +45,31 @@ void WaterMtrl::set() const {
   static CachedShaderParam dns("WaterDns"), scale_dif("WaterScaleDif"), scale_nrm("WaterScaleNrm"), scale_bump("WaterScaleBump"),
       rgh("WaterRgh_2"), rfl_fake("WaterRflFake"), rfl("WaterRfl"), rfr("WaterRfr"), rfr_rfl("WaterRfrRfl"), spc("WaterSpc"),
       wave_param("WaterWave"), fresnel_pow("WaterFresnelPow"), fresnel_rough("WaterFresnelRough"), fresnel_col("WaterFresnelColor"),
-      col("WaterCol"), under_col0("WaterUnderCol0"), under_col1("WaterUnderCol1"), bump_dot("WaterBumpDot");
+      col("WaterCol"), under_col0("WaterUnderCol0"), under_col1("WaterUnderCol1"), bump_dot("WaterBumpDot"), maps("WaterMaps");
   Bool reflection = Bool(Renderer.reflection);
-  Write(dns, Vec2(std::clamp(density, 0.01f, 0.9999f), densityAdd));
-  Write(scale_dif, scaleColor);
-  Write(scale_nrm, scaleNormal);
-  Write(scale_bump, scaleBump);
-  Write(rgh, rough * 0.5f);
-  Write(rfl_fake, reflectFake);
-  Write(rfl, reflection ? reflect : 0.0f);
-  Write(rfr, refract);
-  Write(rfr_rfl, reflection ? refractReflect : 0.0f);
-  Write(spc, specular);
-  Write(wave_param, wave);
-  Write(fresnel_pow, fresnelPow);
-  Write(fresnel_rough, fresnelRough);
-  Write(fresnel_col, fresnelColor);
-  Write(col, color);
-  Write(under_col0, colorUnder0);
-  Write(under_col1, colorUnder1);
+  dns.set(Vec2(std::clamp(density, 0.01f, 0.9999f), densityAdd));
+  scale_dif.set(scaleColor);
+  scale_nrm.set(scaleNormal);
+  scale_bump.set(scaleBump);
+  rgh.set(rough * 0.5f);
+  rfl_fake.set(reflectFake);
+  rfl.set(reflection ? reflect : 0.0f);
+  rfr.set(refract);
+  rfr_rfl.set(reflection ? refractReflect : 0.0f);
+  spc.set(specular);
+  wave_param.set(wave);
+  fresnel_pow.set(fresnelPow);
+  fresnel_rough.set(fresnelRough);
+  fresnel_col.set(fresnelColor);
+  col.set(color);
+  under_col0.set(colorUnder0);
+  under_col1.set(colorUnder1);
   IMAGE_TYPE bump_type = bumpMap_ ? bumpMap_->type() : IMAGE_NONE;
-  Write(bump_dot, bump_type == IMAGE_L8 || bump_type == IMAGE_F32 ? Vec4(1, 0, 0, 0) : Vec4(0, 0, 0, 1));
-  Bind(MainShader.col, colorMap_);
-  Bind(MainShader.nrm, normalMap);
-  Bind(MainShader.rfl, reflectionMap);
-  Bind(MainShader.nrm1, bumpMap_);
+  bump_dot.set(bump_type == IMAGE_L8 || bump_type == IMAGE_F32 ? Vec4(1, 0, 0, 0) : Vec4(0, 0, 0, 1));
+  maps.set(Vec2(colorMap_ ? 1.0f : 0.0f, normalMap ? 1.0f : 0.0f));
+  ShaderImageSet(MainShader.col, colorMap_.get());
+  ShaderImageSet(MainShader.nrm, normalMap.get());
+  ShaderImageSet(MainShader.rfl, reflectionMap.get());
+  ShaderImageSet(MainShader.nrm1, bumpMap_.get());
 }
 }  // namespace XN

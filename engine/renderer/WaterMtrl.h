@@ -75,7 +75,8 @@ struct WaterMtrl {
   Bool waves() const;
 
   // The shader parameters and images above, unless this material was the last written;
-  // "WaterBumpDot" = (1, 0, 0, 0) for a single-channel bump map (L8, F32), else (0, 0, 0, 1).
+  // "WaterBumpDot" = (1, 0, 0, 0) for a single-channel bump map (L8, F32), else (0, 0, 0, 1);
+  // "WaterMaps" = 1 or 0 by whether the colour (x) and normal (y) maps are there.
   void set() const;
   static void forget();  // the next set writes whatever material it is given
 

@@ -97,6 +97,7 @@ PARAM float3 WaterCol;
 PARAM float3 WaterUnderCol0;
 PARAM float3 WaterUnderCol1;
 PARAM float4 WaterBumpDot;
+PARAM float2 WaterMaps;  // 1 where the material has its colour (x) and normal (y) image, else 0
 PARAM float WaterFlow;
 PARAM float2 WaterOfs;
 PARAM float2 WaterYMulAdd;

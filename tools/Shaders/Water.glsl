@@ -10,7 +10,8 @@
 // inverse of the rigid "MatrixCam") moved by "WaterOfs".
 //
 // The surface: the normal image "Nrm" at two scales and drifts ("WaterScaleNrm"), the colour
-// "WaterCol" times the colour image "Col" ("WaterScaleDif"), the scene behind it ("Col1", the
+// "WaterCol" times the colour image "Col" ("WaterScaleDif"; "WaterMaps" tells which of the two
+// images the material has, the others count as flat and white), the scene behind it ("Col1", the
 // refraction copy) shifted by the normal ("WaterRfr"), thickened towards the water colour by
 // "WaterDns" (x: the share the water keeps per unit of depth, y: the least share), reflection
 // by the Fresnel term ("WaterFresnelPow", "WaterFresnelRough", "WaterFresnelColor"): the
@@ -116,7 +117,7 @@ void main() {
   // The normal image at two scales, drifting apart; its xy tilt the surface.
   vec2 a = texture(Nrm, uv / WaterScaleNrm + vec2(WaterFlow * 0.01, 0.0)).xy * 2.0 - 1.0;
   vec2 b = texture(Nrm, uv / (WaterScaleNrm * 1.7) - vec2(0.0, WaterFlow * 0.013)).xy * 2.0 - 1.0;
-  vec2 tilt = (a + b) * 0.5;
+  vec2 tilt = (a + b) * 0.5 * WaterMaps.y;
   vec3 tx = normalize(WaterViewDir(vec3(1.0, 0.0, 0.0)) - up * dot(WaterViewDir(vec3(1.0, 0.0, 0.0)), up));
   vec3 tz = cross(tx, up);
   vec3 n = normalize(up + tx * tilt.x + tz * tilt.y);
@@ -131,7 +132,7 @@ void main() {
   float thick = 1.0;
 #endif
   float share = clamp(WaterDns.y + (1.0 - pow(1.0 - WaterDns.x, thick)) * (1.0 - WaterDns.y), 0.0, 1.0);
-  vec3 water = WaterCol * texture(Col, uv / WaterScaleDif).rgb;
+  vec3 water = WaterCol * mix(vec3(1.0), texture(Col, uv / WaterScaleDif).rgb, WaterMaps.x);
 
   float fresnel = WaterFresnel(n, e);
   vec3 mirror = WaterReflection(t, tilt * WaterRfrRfl) * WaterRfl;

@@ -224,7 +224,7 @@ TEST(EffectShadersTest, WaterOfTheBuiltData) {
   EXPECT_EQ(XNTest::Chars(ShaderWater.under[1]->name), "UnderR");
   for (CChar8 *name : {"WaterDns", "WaterScaleDif", "WaterScaleNrm", "WaterScaleBump", "WaterRgh_2", "WaterRflFake", "WaterRfl", "WaterRfr",
                        "WaterRfrRfl", "WaterSpc", "WaterWave", "WaterFresnelPow", "WaterFresnelRough", "WaterFresnelColor", "WaterCol",
-                       "WaterUnderCol0", "WaterUnderCol1", "WaterBumpDot", "WaterFlow", "WaterOfs", "WaterYMulAdd", "WaterPlnPos",
+                       "WaterUnderCol0", "WaterUnderCol1", "WaterBumpDot", "WaterMaps", "WaterFlow", "WaterOfs", "WaterYMulAdd", "WaterPlnPos",
                        "WaterPlnNrm", "WaterClamp", "WaterRflMulAdd", "WaterUnder"})
     EXPECT_NE(FindShaderParam(name), nullptr) << name;
 }

@@ -1,0 +1,84 @@
+// The water plane in whole renderer frames on llvmpipe at 128 x 128: a camera 2 units above the
+// plane looks level along +z (the horizon on the middle rows) at a white wall standing in the water.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "geometry/Rect.h"
+#include "graphics/Camera.h"
+#include "graphics/Display.h"
+#include "graphics/Renderer.h"
+#include "graphics/VtxInd.h"
+#include "math/Color.h"
+#include "renderer/Water.h"
+#include "shader/MainShader.h"
+#include "support/SavedView.h"
+#include "support/RendererGlDisplay.h"
+
+using namespace XN;
+
+namespace {
+// A white wall 2 units wide from 1 to 3 units above the water, 10 units ahead.
+void WgWall() {
+  if (Renderer.modeGet() != RM_SOLID) return;
+  VtxInd::shader(MainShader.draw3DCol);
+  VtxInd::quad3DColor(Color(255, 255, 255, 255), Vec(-1, 3, 10), Vec(1, 3, 10), Vec(1, 1, 10), Vec(-1, 1, 10));
+  VtxInd::end();
+}
+
+class WaterGl : public XNTest::RendererGlDisplay {
+ protected:
+  static constexpr Int S = 128;
+  WaterGl() : RendererGlDisplay(S, S) {}
+  void SetUp() override {
+    RendererGlDisplay::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    view_ = XNTest::FrameView(S, S);
+    const Vec2 fov(1.0f, 1.0f);
+    D.setView(RectI({0, 0}, {S, S}), 0.1f, 50, &fov, FOV_Y);
+    Camera cam;
+    cam.setFromAt(Vec(0, 2, 0), Vec(0, 2, 1)).set();
+    Renderer.clearColor = Color(255, 0, 255, 0);
+    Renderer.type(RT_DEFERRED);
+    Water.draw = true;
+    Water.reflect = 1;
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      Water.draw = false;
+      Water.reset();
+      view_.reset();
+      Renderer.type(RT_DEFERRED);
+    }
+    RendererGlDisplay::TearDown();
+  }
+  static Color At(const std::vector<Color> &pixels, Int x, Int y) { return pixels[size_t(y) * S + x]; }
+  static Int Sum(const Color &c) { return c.r + c.g + c.b; }
+  std::unique_ptr<XNTest::SavedView> view_;
+};
+
+// The plane below the horizon: water everywhere there (nothing of the clear colour), bluish,
+// brighter towards the horizon where it reflects more, and gone when the plane is not drawn.
+// Simple and forward frames (in deferred frames the fading sky still covers the water).
+TEST_F(WaterGl, PlaneShowsTheWaterBelowTheHorizon) {
+  for (RENDER_PATH type : {RT_SIMPLE, RT_FORWARD}) {
+    Renderer.type(type);
+    Water.draw = true;
+    Renderer(WgWall);
+    std::vector<Color> pixels = mainPixels();
+    ASSERT_EQ(pixels.size(), size_t(S) * S);
+    EXPECT_GT(Sum(At(pixels, S / 2, S / 2 - 6)), 3 * 90) << type;  // the wall above the horizon
+    for (Int y = S / 2 + 12; y < S; y += 8)
+      for (Int x : {2, S / 4, S - 3}) {
+        Color c = At(pixels, x, y);
+        EXPECT_FALSE(c.r == 255 && c.g == 0 && c.b == 255) << type << " " << x << " " << y;
+        EXPECT_GT(c.b, c.r) << type << " " << x << " " << y;
+      }
+    EXPECT_LT(Sum(At(pixels, 2, S - 3)) + 60, Sum(At(pixels, 2, S / 2 + 12))) << type;
+
+    Water.draw = false;
+    Renderer(WgWall);
+    EXPECT_NE(Sum(At(mainPixels(), 2, S - 3)), Sum(At(pixels, 2, S - 3))) << type;
+  }
+}
+}  // namespace
