@@ -31,11 +31,13 @@
 #   lists    the window "Files" (its list in a scrolled region): a click on the Name header
 #            sorts (a new line "first ..."), a click on the first row selects it ("selected 1
 #            ..."), Shift+click on the fourth selects the range ("selected 4 ...", the window
-#            saved as OUT/gui-run-lists.png), typing "ro" selects the first row whose name
-#            starts with it ("selected 1 row ...", the region scrolled to it), Ctrl+S, the list
-#            holding the keyboard, chooses the menu's File, Save ("menu File\Save"); a right
-#            click in the middle of the list's region opens its menu, where Down, Right and
-#            Return choose File, Open ("menu File\Open", the menu closed)
+#            saved as OUT/gui-run-lists.png), a click on the Pic header shows picture tiles
+#            ("view tiles", OUT/gui-run-lists-tiles.png) and a second the rows again ("view
+#            rows"), typing "ro" selects the first row whose name starts with it ("selected 1
+#            row ...", the region scrolled to it), Ctrl+S, the list holding the keyboard,
+#            chooses the menu's File, Save ("menu File\Save"); a right click in the middle of
+#            the list's region opens its menu, where Down, Right and Return choose File, Open
+#            ("menu File\Open", the menu closed)
 #   no-pak   no "Bin/Engine.pak": "Can't load pak" on standard error and in an error box, which
 #            Return closes; then status 255
 #
@@ -334,6 +336,13 @@ lists() {
   echo "gui-run: click and Shift+click: $(last selected)"
   shot "$png" >/dev/null || fail "the window was not captured"
   echo "gui-run: screenshot $png"
+
+  click $(middle PicHeader)
+  wait_line 'view tiles'
+  shot "$out/gui-run-lists-tiles.png" >/dev/null || fail "the window was not captured"
+  click $(middle PicHeader)
+  wait_line 'view rows'
+  echo "gui-run: the Pic header switched to tiles and back (saved $out/gui-run-lists-tiles.png)"
 
   xdotool type --delay 150 ro
   jumped() { last selected | grep -q '^selected 1 row '; }

@@ -1,14 +1,16 @@
 // The GUI demo's file list (GuiDemo.h): the window "Files" (middle, between the others) holds,
-// in a scrolled region filling its client area, a list of 10,000 generated rows (name, size, date and a check column) under a header whose
-// Name, Size and Date buttons sort; clicks, Shift and Ctrl select, typing jumps to the first row
-// whose name starts with what was typed. A right click on the list opens a menu
-// File{Open, Save, Recent{a.txt, b.txt}}/Edit{Undo}; Ctrl+O and Ctrl+S choose Open and Save
-// while the window holds the keyboard. Its places are tracked as "Files" (the window), "FileView"
-// (the region), "Header" (the list's header), "Row1" and "Row4" (its first and fourth rows). Output lines besides the
-// places:
+// in a scrolled region filling its client area, a list of 10,000 generated rows (name, size,
+// date, a check column and a picture by the name's kind) under a header whose Name, Size and
+// Date buttons sort and whose Pic button switches between rows and a view of picture tiles;
+// clicks, Shift and Ctrl select, typing jumps to the first row whose name starts with what was
+// typed. A right click on the list opens a menu File{Open, Save, Recent{a.txt, b.txt}}/
+// Edit{Undo}; Ctrl+O and Ctrl+S choose Open and Save while the window holds the keyboard. Its
+// places are tracked as "Files" (the window), "FileView" (the region), "Header" (the list's
+// header), "PicHeader" (its Pic button), "Row1" and "Row4" (its first and fourth rows). Output lines besides the places:
 //   first NAME          the list's first row changed (its sort order, by a header click)
 //   selected N NAME     the selection changed: N rows selected, NAME the cursor's row ("-": none)
 //   menu PATH           a path chosen in the menu ("File\Open", "File\Recent\b.txt")
+//   view tiles|rows     the Pic header switched the view
 #include "GuiDemo.h"
 #include "graphics/Display.h"
 #include "gui/Gui.h"
@@ -16,6 +18,7 @@
 #include "gui/Menu.h"
 #include "gui/Region.h"
 #include "gui/Window.h"
+#include "image/Image.h"
 #include "input/KeyCodes.h"
 #include "input/KeyShortcut.h"
 #include "input/Mouse.h"
@@ -30,14 +33,17 @@ struct FileRow {
   Str name, date;
   Int size = 0;
   Bool check = false;
+  Image *picture = nullptr;
 };
 Mems<FileRow> Rows;
+Image Pictures[3];  // one colour per kind of name: report, row, image
 Window Files;
 Region FileRegion;  // scrolls the list: the cursor moved by keys or a search comes into view
 List<FileRow> FileList;
 Menu FileMenu;
 GuiObj MenuBarMark;  // makes the window one whose menus' shortcuts work while it has the keyboard
 const FileRow *FirstShown = nullptr;
+Int ShownView = LDM_LIST;
 
 void SaySelection(Ptr) {
   const FileRow *cur = FileList.curData();
@@ -64,14 +70,36 @@ Rect RowOf(const GuiObj &obj, Int vis) {
   const _List &list = static_cast<const _List &>(obj);
   return ListStrip(obj, list.rowLocalPos(vis).y, list.elm_height);
 }
+// The Pic header button (the last column's), in the list's parent's client coordinates.
+Rect PicHeaderOf(const GuiObj &obj) {
+  const _List &list = static_cast<const _List &>(obj);
+  const Rect &c = list.columns[list.columns.elms() - 1].rect;
+  return Rect(Vec2(obj.rect.min.x + c.min.x, obj.rect.max.y + c.min.y), Vec2(obj.rect.min.x + c.max.x, obj.rect.max.y + c.max.y));
+}
 Rect Row1Of(const GuiObj &obj) { return RowOf(obj, 0); }
 Rect Row4Of(const GuiObj &obj) { return RowOf(obj, 3); }
 
+// A 16 x 16 picture of one colour with a darker frame.
+void Paint(Image &image, const Color &c) {
+  if (!image.createTry(16, 16, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1) || !image.lock(LOCK_WRITE)) return;
+  for (Int y = 0; y < 16; y++)
+    for (Int x = 0; x < 16; x++) {
+      const Bool frame = x == 0 || y == 0 || x == 15 || y == 15;
+      image.setColor(x, y, frame ? Color(c.r / 2, c.g / 2, c.b / 2, 255) : c);
+    }
+  image.unlock();
+}
+
 void CreateRows() {
+  Paint(Pictures[0], Color(220, 90, 60, 255));
+  Paint(Pictures[1], Color(70, 160, 220, 255));
+  Paint(Pictures[2], Color(110, 200, 90, 255));
   Rows.setNum(10000);
   for (Int i = 0; i < Rows.elms(); i++) {
     FileRow &f = Rows[i];
-    f.name = Str(i % 7 == 0 ? u"Report " : i % 3 ? u"row " : u"image ") + (i * 7919 % 10000);
+    const Int kind = i % 7 == 0 ? 0 : i % 3 ? 1 : 2;
+    f.name = Str(kind == 0 ? u"Report " : kind == 1 ? u"row " : u"image ") + (i * 7919 % 10000);
+    f.picture = &Pictures[kind];
     f.size = i * 104729 % 100000;
     f.date = Str(u"2026-") + (1 + i % 12) + u"-" + (1 + i % 28);
     f.check = i % 5 == 0;
@@ -105,10 +133,12 @@ void CreateFileGroup() {
   MenuBarMark.type = GO_MENU_BAR;
   MenuBarMark.visible = true;
   Files += MenuBarMark;
-  const ListColumn columns[] = {ListColumn(&FileRow::name, 0.21f, u"Name"), ListColumn(&FileRow::size, 0.12f, u"Size"),
-                                ListColumn(&FileRow::date, 0.22f, u"Date"),
-                                ListColumn(MemberDesc().set(DATA_CHECK, MemberOffset(&FileRow::check), 1), 0.07f, u"On")};
-  FileList.create().setColumns(columns, 4).setData(Rows);
+  const ListColumn columns[] = {ListColumn(&FileRow::name, 0.18f, u"Name"), ListColumn(&FileRow::size, 0.1f, u"Size"),
+                                ListColumn(&FileRow::date, 0.17f, u"Date"),
+                                ListColumn(MemberDesc().set(DATA_CHECK, MemberOffset(&FileRow::check), 1), 0.05f, u"On"),
+                                ListColumn(DATA_IMAGE_PTR, MemberOffset(&FileRow::picture), Int(sizeof(Image *)), 0.05f, u"Pic")};
+  FileList.create().setColumns(columns, 5).setData(Rows);
+  FileList.image_size = Vec2(0.07f, 0.07f);
   FileList.flags |= LIST_MULTI_SEL;
   FileList.textSizeSet(0.042f, 0);  // the cells' text a little smaller than the default, to fit
   FileList.selChanged(SaySelection);
@@ -120,6 +150,7 @@ void CreateFileGroup() {
   Track("Files", Files);
   Track("FileView", FileRegion);
   Track("Header", FileList, HeaderOf);
+  Track("PicHeader", FileList, PicHeaderOf);
   Track("Row1", FileList, Row1Of);
   Track("Row4", FileList, Row4Of);
 }
@@ -129,6 +160,10 @@ void UpdateFileGroup() {
     FileMenu.pos(Ms.pos);
     FileMenu.activate();
     Ms.eat(1);
+  }
+  if (FileList.draw_mode != ShownView) {
+    ShownView = FileList.draw_mode;
+    Say("view %s", ShownView == LDM_IMAGES ? "tiles" : "rows");
   }
   const FileRow *first = FileList.visToData(0);
   if (first != FirstShown) {
@@ -146,5 +181,6 @@ void DeleteFileGroup() {
   FileRegion.del();
   Files.del();
   Rows.del();
+  for (Image &picture : Pictures) picture.del();
 }
 }  // namespace XN
