@@ -236,6 +236,17 @@ Bool FrustumClass::operator()(const Box &box, const Matrix &m) const {
                  [&](Int i) { return FrustumExtent(i < 0 ? extra.normal : planes[i].normal, ax, ay, az); }, nullptr);
 }
 
+FrustumClass::BoxesUnder::BoxesUnder(const FrustumClass &frustum, const Matrix &m) : frustum_(frustum), m_(m) {
+  const auto local = [&](const Vec &n) { return FrustumAbs(Vec(Dot(n, m.x), Dot(n, m.y), Dot(n, m.z))); };
+  for (Int i = 0; i < 6; i++) abs_[i] = local(frustum.planes[i].normal);
+  extraAbs_ = local(frustum.extra.normal);
+}
+
+Bool FrustumClass::BoxesUnder::operator()(const Box &box) const {
+  const Vec e = (box.max - box.min) * 0.5f;
+  return frustum_.boxTest((box.min + box.max) * 0.5f * m_, [&](Int i) { return Dot(i < 0 ? extraAbs_ : abs_[i], e); }, nullptr);
+}
+
 Bool FrustumClass::operator()(const OBox &obox) const { return (*this)(obox.box, obox.matrix); }
 
 Bool FrustumClass::operator()(const Capsule &capsule) const {

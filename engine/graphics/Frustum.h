@@ -61,6 +61,18 @@ struct FrustumClass {
   // As the box test; fully_inside becomes false when the box crosses any plane.
   Bool operator()(const Box &box, Bool &fully_inside) const;
   Bool operator()(const Box &box, const Matrix &m) const;
+  // The box test under one matrix for many boxes (a mesh group's meshes): each plane's normal is
+  // brought into the matrix's space once, so a box's extent towards it is one product with its
+  // half size. The same answers as operator()(box, m).
+  struct BoxesUnder {
+    BoxesUnder(const FrustumClass &frustum, const Matrix &m);
+    Bool operator()(const Box &box) const;
+
+   private:
+    const FrustumClass &frustum_;
+    const Matrix &m_;
+    Vec abs_[6], extraAbs_;
+  };
   Bool operator()(const OBox &obox) const;
   Bool operator()(const Capsule &capsule) const;
   // Types point, box, oriented box, ball and capsule; other types give false.

@@ -9,9 +9,10 @@ namespace XN {
 namespace {
 // Calls draw(mesh) for each mesh that may be seen under matrix.
 template <typename Draw> void DrawVisible(const MeshGroup &group, const Matrix &matrix, Draw draw) {
-  if (group.meshCount() > 1 && !Frustum(group.box, matrix)) return;
+  const FrustumClass::BoxesUnder seen(Frustum, matrix);
+  if (group.meshCount() > 1 && !seen(group.box)) return;
   for (const Mesh &m : group.meshes)
-    if (Frustum(m.box, matrix)) draw(m);
+    if (seen(m.box)) draw(m);
 }
 Bool LightReachesGroup(const Box &box, const Matrix &matrix) { return !Renderer.lightFrustum || (*Renderer.lightFrustum)(box, matrix); }
 }  // namespace

@@ -12,6 +12,7 @@
 #include "graphics/RenderViewport.h"
 #include "graphics/ShadowLight.h"
 #include "math/ColorConstants.h"
+#include "math/Random.h"
 
 using namespace XN;
 using XNTest::RecordingVtxInd;
@@ -302,4 +303,34 @@ TEST(Frustum, DrawsItsEdges) {
   }
   EXPECT_NEAR(f.points[1].x, -100, 0.01f);  // the first far corner: left, top
   EXPECT_NEAR(f.points[1].y, 100, 0.01f);
+}
+
+// Boxes tested under one matrix with the planes brought into its space answer as the box test
+// under the matrix: random boxes under turned, scaled and moved matrices, for a perspective view
+// (with and without the water plane) and an orthographic one.
+TEST(Frustum, BoxesUnderOneMatrixAnswerAsEachBoxUnderIt) {
+  Random random(ULong(7), ULong(11));
+  const auto value = [&](Flt lo, Flt hi) { return random.range(lo, hi); };
+  const Plane water{Vec(0, 0, 0), Vec(0, 1, 0)};
+  Int seen = 0, hidden = 0;
+  for (Int view = 0; view < 3; view++) {
+    FrustumClass f;
+    const Matrix camera(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 2, 0));
+    if (view == 2) f.setFrom(FrustumTestView(FOV_ORTHO, Vec2(4, 3)), camera, 40);
+    else f.setFrom(FrustumTestView(), camera, 40, view ? &water : nullptr);
+    for (Int round = 0; round < 20; round++) {
+      Matrix m(Vec(value(-1, 1), value(-1, 1), value(-1, 1)), Vec(value(-1, 1), value(-1, 1), value(-1, 1)),
+               Vec(value(-1, 1), value(-1, 1), value(-1, 1)), Vec(value(-10, 10), value(-5, 5), value(-5, 45)));
+      const FrustumClass::BoxesUnder under(f, m);
+      for (Int i = 0; i < 50; i++) {
+        const Vec a(value(-8, 8), value(-8, 8), value(-8, 8)), size(value(0, 3), value(0, 3), value(0, 3));
+        const Box box(a, a + size);
+        const Bool expected = f(box, m);
+        ASSERT_EQ(under(box), expected) << view << " " << round << " " << i;
+        (expected ? seen : hidden)++;
+      }
+    }
+  }
+  EXPECT_GT(seen, 100);
+  EXPECT_GT(hidden, 100);
 }
