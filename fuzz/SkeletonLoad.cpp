@@ -41,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Require(back.load(again) && SkeletonSaved(back) == saved);
   back.setBoneTypes();
   back.setBoneShapes();
-  Require(back.bonesOrdered() && back.hierarchyDistance(0, back.bones.elms() - 1) >= 0);
+  Require(back.bonesOrdered() && back.boneDistance(0, back.bones.elms() - 1) >= 0);
   return 0;
 }

@@ -32,7 +32,12 @@
 namespace XN {
 class File;
 class Str;
+struct AnimatedSkeleton;
+struct Color;
+struct Matrix3;
+struct Matrix;
 struct TextNode;
+struct VecB4;
 
 constexpr Byte SkelNoBone = 255;  // the parent of a root bone, the bone of a free point
 
@@ -59,6 +64,32 @@ struct SkelBone : OrientP {
 
   SkelBone() : OrientP(Vec(0, 0, 1), Vec(0, 1, 0), Vec(0, 0, 0)) {}
   void setName(CChar8 *text);  // bounded copy, always terminated; null empties it
+
+  // Geometry (SkelBoneGeometry.cpp). setFromTo: pos from, dir towards to, length the distance,
+  // perp made unit and perpendicular (Orient::fixPerp).
+  void setFromTo(const Vec &from, const Vec &to);
+  // pos, dir, perp and offset through m (a Matrix moves pos with its position, the vectors by its
+  // axes only); length times the length m gives dir, which is then normalised; the shape through
+  // m; perp fixed. The division forms undo them (Vec::div, each axis by its squared length).
+  SkelBone &operator*=(const Matrix3 &m);
+  SkelBone &operator*=(const Matrix &m);
+  SkelBone &operator/=(const Matrix3 &m);
+  SkelBone &operator/=(const Matrix &m);
+  // pos, dir, perp and offset scaled per component, length by the scaled dir's length (then
+  // normalised), the shape scaled (Capsule::scale), perp fixed.
+  SkelBone &scale(const Vec &s);
+  SkelBone &operator+=(const Vec &v);  // pos and shape.pos moved
+  SkelBone &operator-=(const Vec &v);
+  // That component of dir, perp, pos and offset negated; rightToLeft converts them with
+  // Vec::changeHandedness. The shape stays: setBoneShapes recomputes it.
+  SkelBone &mirrorX();
+  SkelBone &mirrorY();
+  SkelBone &mirrorZ();
+  SkelBone &rightToLeft();
+  // A wire frame in color (graphics/SkeletonDraw.cpp, main thread): lines from the tip and from
+  // pos to the four corners of the square across the bone at its widest point (frac along it,
+  // width * length from the axis), the square, and a line from pos along perp (the bone's up).
+  void draw(const Color &color) const;
 };
 
 // One point; 72 bytes, the record of the file.
@@ -113,17 +144,77 @@ struct Skeleton {
   Int getPointI(CChar8 *name) const;
   SkelPoint &getPoint(CChar8 *name) const;
 
-  // Parent steps between bones a and b through their closest common ancestor. A bone's level is
-  // its ancestor count + 1; an index outside the bones has level 0 and stands for a root above
-  // every root bone, so with either level 0 the result is the other's level. Parents are followed
-  // only while they are valid and below their child.
-  Int hierarchyDistance(Int a, Int b) const;
+  // Hierarchy queries (SkeletonHierarchy.cpp). Parents are followed only while they are valid
+  // and below their child. boneParent: that parent, else -1.
+  Int boneParent(Int bone) const;
+  // Whether parent is bone or one of its ancestors; a negative index stands for 255 (none),
+  // which every walk that ends at a root reaches. False for an invalid bone.
+  Bool isAncestor(Int parent, Int bone) const;
+  Int parentsNum(Int bone) const;  // the ancestors of a valid bone, else 0
+  Int boneDepth(Int bone) const;   // parentsNum + 1 for a valid bone, else 0
+  // Parent steps between bones a and b through their closest common ancestor. An index outside
+  // the bones has depth 0 and stands for a root above every root bone, so with either depth 0
+  // the result is the other's depth; two different roots are 2 apart.
+  Int boneDistance(Int a, Int b) const;
+  // The nearest proper ancestor of that type, else -1.
+  Int findParentOfType(Int bone, BoneType type) const;
+  // The bone itself when it is a body part (BONE_BODY_PART), else its nearest ancestor that is;
+  // -1 for none or an invalid bone.
+  Int findBodyPart(Int bone) const;
+  // The deepest bone that is a proper ancestor of every listed bone (never a listed bone
+  // itself); 255 for an empty list, a root or invalid bone among them, or no common ancestor.
+  Byte findCommonParent(const Memp<Byte> &bones) const;
+
+  // Whole-skeleton geometry (SkeletonGeometry.cpp): every bone as SkelBone's forms, every point
+  // likewise (multiplied as OrientP::mul with renormalised vectors; scaled as OrientP's
+  // component scale). move shifts bone starts, shapes and points; scaleMove scales, then moves.
+  Skeleton &operator*=(const Matrix3 &m);
+  Skeleton &operator*=(const Matrix &m);
+  Skeleton &scale(const Vec &s);
+  Skeleton &scaleMove(const Vec &s, const Vec &move);
+  Skeleton &move(const Vec &move);
+  Skeleton &mirrorX();
+  Skeleton &mirrorY();
+  Skeleton &mirrorZ();
+  Skeleton &rightToLeft();  // (x, y, z) becomes (-x, z, -y)
+  // Poses the skeleton in place: bone i through pose.bones[i].matrix, point i becomes
+  // pose.points[i] (as far as the pose has records).
+  Skeleton &transform(const AnimatedSkeleton &pose);
+  // Every bone's wire frame when bone_color is not transparent, every point's orientation
+  // drawing at point_size when point_color is not (graphics/SkeletonDraw.cpp, main thread).
+  void draw(const Color &bone_color, const Color &point_color, Flt point_size) const;
+
+  // Editing (SkeletonEdit.cpp). old_to_new gets each old bone's new index (255 for a dropped
+  // bone) unless it is null; the children lists and order are restored with sortBones.
+  // add: appends copies of src's bones and points (their bone indices shifted past this
+  // skeleton's bones), sorts and classifies again. old_to_new covers the old and the added bones.
+  void add(const Skeleton &src, const Memp<Byte> &old_to_new);
+  // Removes the bone: its children and points pass to its parent (or become roots / free), later
+  // bones of the same type and index further down its chain move up one in typeSub, and
+  // old_to_new maps the removed bone to its parent's new index. False (old_to_new emptied) for
+  // an invalid bone. Types are not recomputed.
+  Bool removeBone(Int bone, const Memp<Byte> &old_to_new);
+  // Gives the bone a new parent (255 for an invalid one), then sorts and classifies; bones caught
+  // in a loop by it are dropped. False (old_to_new emptied) for an invalid bone, a bone made its
+  // own parent or a parent it already has.
+  Bool setBoneParent(Int bone, Int parent, const Memp<Byte> &old_to_new);
+  // Repairs lengths (SkeletonBoneLengths.cpp): every parent reaches to its furthest child along
+  // its dir; bones left at most 5 % of the mean length (and at least 0.0002) take their parent's
+  // length, roots the mean (0.08 of the diagonal of the bone starts' box when no bone has a
+  // length, never below 0.0002).
+  void setBoneLengths();
+  // The skinning of a vertex at pos from the bone geometry (SkeletonSkinWeights.cpp): matrix gets
+  // skinning slots (0 the root, bone i as i + 1) of the nearest bone that reaches pos and of its
+  // parent, blend their weights summing to 255 by how far pos lies along the bone from its start
+  // to its widest point; a vertex no bone reaches goes to the root with 255.
+  void skinWeights(const Vec &pos, VecB4 &blend, VecB4 &matrix) const;
 
   // Orders the bones parents first (SkeletonSort.cpp): the root bones, then every bone's
   // children together after their siblings' groups, depth first; fills every bone's children
   // list and remaps the parents of bones and the bones of points. Bones whose parents never lead
   // to a root (loops, parents after their child that are not reached) and bones from index 255
-  // on are dropped. old_to_new gets each old bone's new index, 255 for a dropped one.
+  // on are dropped. old_to_new (unless null) gets each old bone's new index, 255 for a dropped
+  // one.
   void sortBones();
   void sortBones(const Memp<Byte> &old_to_new);
   // Every bone's parent and every point's bone becomes old_to_new[value] when the value is

@@ -50,6 +50,7 @@ void Skeleton::sortBones() {
 void Skeleton::sortBones(const Memp<Byte> &old_to_new) {
   BoneOrder table;
   SortBones(*this, table);
+  if (old_to_new.null()) return;
   old_to_new.setNum(table.elms());
   for (Int i = 0; i < table.elms(); i++) *old_to_new[i] = table[i];
 }

@@ -54,6 +54,9 @@ template <typename T> class Memp {
 
   MempMode mode() const { return mode_; }
 
+  // Made by the default constructor (refers to nothing): callers take it as "not wanted".
+  Bool null() const { return mode_ == MempMode::PTR && !ptr_; }
+
   Int elms() const {
     switch (mode_) {
       case MempMode::PTR: return elms_;

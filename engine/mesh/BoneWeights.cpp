@@ -22,7 +22,7 @@ void ReduceBySkeleton(MemtBase<BoneWeight> &pairs, const Skeleton &skeleton) {
     const BoneWeight light = pairs[c - 1];
     Int best = 256, nearest = 0;
     for (Int i = 0; i <= c - 3; i++) {
-      Int d = skeleton.hierarchyDistance(light.bone - 1, pairs[i].bone - 1);
+      Int d = skeleton.boneDistance(light.bone - 1, pairs[i].bone - 1);
       if (d < best) {
         best = d;
         nearest = 1;
@@ -32,7 +32,7 @@ void ReduceBySkeleton(MemtBase<BoneWeight> &pairs, const Skeleton &skeleton) {
     }
     if (nearest)
       for (Int i = 0; i <= c - 3; i++)
-        if (skeleton.hierarchyDistance(light.bone - 1, pairs[i].bone - 1) == best) pairs[i].weight += light.weight / nearest;
+        if (skeleton.boneDistance(light.bone - 1, pairs[i].bone - 1) == best) pairs[i].weight += light.weight / nearest;
     pairs.removeLast();
     if (nearest) pairs.sort(CompareHeavierFirst);
   }

@@ -15,7 +15,7 @@ struct BoneWeight {
 // Repeated bones merge (weights added), pairs of weight 0 or less go. With a skeleton, while four
 // or more pairs are left the lightest one goes, its weight shared evenly among the heavier pairs
 // (never the one just above it) whose bones are nearest to its bone in the hierarchy
-// (Skeleton::hierarchyDistance of the bone values less 1). Then the heaviest three stay
+// (Skeleton::boneDistance of the bone values less 1). Then the heaviest three stay
 // (the rest dropped without redistribution) renormalised to 255 in total: two pairs give
 // (w0, 255 - w0), three (w0, w1, 255 - w0 - w1) with w1 kept within what w0 leaves. A bone whose
 // weight byte comes out 0 gets bone byte 0. Nothing left gives bones (0, 0, 0, 0) and weights

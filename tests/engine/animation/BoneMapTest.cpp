@@ -145,8 +145,8 @@ TEST(Skeleton, HierarchyDistanceAndFind) {
     Int a, b, steps;
   } cases[] = {{2, 2, 0}, {2, 1, 1}, {2, 3, 3}, {2, 4, 4}, {-1, 2, 3}, {2, 99, 3}, {-1, -1, 0}};
   for (const auto &c : cases) {
-    EXPECT_EQ(s.hierarchyDistance(c.a, c.b), c.steps) << c.a << " " << c.b;
-    EXPECT_EQ(s.hierarchyDistance(c.b, c.a), c.steps) << c.a << " " << c.b;
+    EXPECT_EQ(s.boneDistance(c.a, c.b), c.steps) << c.a << " " << c.b;
+    EXPECT_EQ(s.boneDistance(c.b, c.a), c.steps) << c.a << " " << c.b;
   }
   EXPECT_EQ(s.findBoneI("HAND"), 2);
   EXPECT_EQ(s.findBoneI(""), -1);
