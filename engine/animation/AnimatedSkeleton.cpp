@@ -73,6 +73,10 @@ void AnimatedSkeleton::create(const Skeleton *skel, Flt s, const Matrix &initial
     for (OrientP &p : points) p.zero();
   }
   root = PoseBone();
+  furRetain = 0.0001f;
+  furGravity = -1;
+  furVelFactor = -0.75f;
+  velReady = false;
   Matrix m = initial_matrix;
   Flt lx = m.x.length(), ly = m.y.length(), lz = m.z.length();
   if (lx && ly && lz) {
@@ -93,6 +97,10 @@ void AnimatedSkeleton::del() {
   root = PoseBone();
   skeleton = nullptr;
   scale = 0;
+  furRetain = 0.0001f;
+  furGravity = -1;
+  furVelFactor = -0.75f;
+  velReady = false;
 }
 
 void AnimatedSkeleton::clear() {

@@ -21,6 +21,7 @@
 #include "memory/Mems.h"
 
 namespace XN {
+class File;
 class Str;
 struct Animation;
 struct SkelAnim;
@@ -43,10 +44,14 @@ struct AnimatedSkeleton {
   // draw list (solid, ambient, -, shadow) and its blended record; -1 for none.
   mutable Int drawList[4] = {-1, -1, -1, -1};
   mutable Int drawBlend = -1;
+  // Fur motion (updateVelocities): the part of the difference to the target that remains after
+  // one second, the target's downward pull and its share of the velocity (negative: trailing).
+  Flt furRetain = 0.0001f, furGravity = -1, furVelFactor = -0.75f;
+  Bool velReady = false;  // the centres were taken once since create
 
   // Zeroed poses, one per bone and point of skeleton (none without one); the root's matrix is
   // initial_matrix with each axis brought to length scale (scale times the identity when an axis
-  // has length 0).
+  // has length 0). The fur settings return to their defaults and velocities start again.
   void create(const Skeleton *skeleton, Flt scale, const Matrix &initial_matrix);
   void del();
 
@@ -88,11 +93,37 @@ struct AnimatedSkeleton {
   void transformInWorldSpace(Int bone, const Matrix3 &m, Bool auto_update_children = false);
   void transformInWorldSpace(Int bone, const Matrix &m, Bool auto_update_children = false);
 
+  // Motion (AnimatedSkeletonMotion.cpp), after updateMatrix. The first call after create only
+  // takes the centres (velocities stay zero). Later calls set every record's vel to the motion of
+  // its centre times the rate: 1 / the physics step's seconds with physics_step when physics
+  // exists (nothing at all changes in a frame whose physics did not advance), else 1 / the
+  // frame's time step (1 for a step of 3.5e-5 or less). Bones run parents first; with
+  // body_parts_only a bone that is not a body part copies its parent's centre and velocities.
+  // The fur velocity moves towards vel * furVelFactor + (0, furGravity, 0), at most 0.92 long,
+  // keeping furRetain ^ (frame step) of the difference.
+  void updateVelocities(Bool physics_step = false, Bool body_parts_only = false);
+  // Moves the whole pose (matrices, points and centres): the next update sees no motion.
+  void move(const Vec &delta);
+  // Moves matrices and points but not the centres: the next update turns it into velocity.
+  void offset(const Vec &delta);
+
+  // The saved state (AnimatedSkeletonFile.cpp): a 53-byte block (version 0 as a variable-length
+  // number, scale, the root matrix as 12 floats), the skeleton as its compact identifier in the
+  // "Skeleton" cache (the zero identifier, one 0 byte, for none or a skeleton not in it), the
+  // three fur settings. load recreates from it, taking the skeleton through the cache (which
+  // stops the program when it cannot load it); another version or a short read give false with
+  // the object emptied. save returns the file's state.
+  Bool save(File &f) const;
+  Bool load(File &f);
+
   // bones + 1 matrices: [0] the root's, [i + 1] bone i's (the numbering of vertex bone bytes).
   void getMatrixes(const Memp<Matrix> &matrixes) const;
   // The root and up to 255 bone matrices into the object-matrix slots (0 the root, i + 1 bone i),
-  // the matrix count, and the root's matrix as the current object matrix (graphics, main thread).
+  // with their velocities when the renderer draws velocities, the matrix count, and the root's
+  // matrix as the current object matrix (graphics, main thread).
   void setMatrix() const;
+  // The fur velocities into the same slots with their matrices (SetFurVel), from the last bone.
+  void setFurVel() const;
 
   // Lookups through the skeleton (AnimatedSkeletonFind.cpp): -1 or null without one or when not
   // found (the pointers also when the index is not below this object's count).

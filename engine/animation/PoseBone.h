@@ -18,6 +18,9 @@ struct PoseBone {
   Bool worldTransform = false;    // worldMatrix applies in world space
   Matrix matrix = Matrix(Vec(0, 0, 0), Vec(0, 0, 0), Vec(0, 0, 0), Vec(0, 0, 0));  // bind-pose model space to world
   Matrix manualMatrix = matrix, worldMatrix = matrix;
+  // Motion (AnimatedSkeleton::updateVelocities): the world position of the bone's centre at the
+  // last update, its velocity per second, and the smoothed fur velocity.
+  Vec center = Vec(0, 0, 0), vel = Vec(0, 0, 0), furVel = Vec(0, 0, 0);
 
   // The animation state zero, manual and worldTransform off; disabled stays.
   void clear();

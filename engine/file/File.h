@@ -299,6 +299,10 @@ class File {
   File &putNameOrIDCompact(CChar *text);
   File &getNameOrIDCompact(Str &text);
   Str getNameOrIDCompact();
+  // getNameOrIDCompact read as the name of a cached file: the text ends at its first zero
+  // character (as every file name does), and the zero UID's file name reads empty (it names
+  // nothing, and putNameOrIDCompact would write it as the zero UID).
+  File &getRefCompact(Str &name);
 
   // Compact floats. Angles in radians: 1 or 2 bytes of a turn. Unit directions: 2 or 3 bytes
   // of x and y and the sign of z (z is rebuilt and the vector normalised). Values in 0..1:

@@ -3,6 +3,7 @@
 // highest non-zero byte), and read back as that text; any other text (one with upper-case
 // letters too, which names the same identifier) is stored as a name, so it reads back as it was.
 #include "file/File.h"
+#include "platform/UID.h"
 #include "string/Str.h"
 
 namespace XN {
@@ -88,6 +89,16 @@ File &File::getNameOrIDCompact(Str &text) {
   if (n == CompactName) getStr(text);
   else if (n >= 1 && n <= 16 && GetIDBytes(*this, n, id)) text = FileNameText(id);
   else text = Str();
+  return *this;
+}
+
+File &File::getRefCompact(Str &name) {
+  getNameOrIDCompact(name);
+  Int length = 0;
+  while (length < name.length() && name[length]) length++;
+  name.clip(length);
+  UID id;
+  if (id.fromFileName(name) && !id.valid()) name = Str();
   return *this;
 }
 

@@ -36,8 +36,9 @@ void StoreVelocity(Byte slot, const Vec &v) {
   ObjVelocities[slot] = v;
   if (ShaderParam *p = ObjMatrixParamVel()) p->set(v, slot);
 }
-Bool VelocityModes() { return Renderer.mode == RM_SOLID || Renderer.mode == RM_BLEND; }
 }  // namespace
+
+Bool DrawsVelocities() { return Renderer.mode == RM_SOLID || Renderer.mode == RM_BLEND; }
 
 void SetMatrix(Byte slot, const Matrix &m) {
   ObjMatrixes[slot].fromMul(m, ViewMatrix);
@@ -52,10 +53,13 @@ void SetMatrixVel(Byte slot, const Matrix &m, const Vec &vel) {
 void SetFurMatrixVel(Byte slot, const Matrix &m, const Vec &vel) {
   Vec v = vel * D.furVelScale + Vec(0, D.furGravity, 0);
   v.clampLength(0.92f);
+  SetFurVel(slot, m, v);
+}
+
+void SetFurVel(Byte slot, const Matrix &m, const Vec &fur) {
   Flt scale = m.x.length();
-  v = scale > 0 ? Vec(Dot(v, m.x), Dot(v, m.y), Dot(v, m.z)) / scale : Vec(0, 0, 0);
   SetMatrix(slot, m);
-  StoreVelocity(slot, v);
+  StoreVelocity(slot, scale > 0 ? Vec(Dot(fur, m.x), Dot(fur, m.y), Dot(fur, m.z)) / scale : Vec(0, 0, 0));
 }
 
 void SetOneMatrix(const Matrix &m) {
@@ -100,13 +104,13 @@ void UpdateMatrixCount(Int n) {
 void UploadMatrixes() {
   Int n = std::min(ObjMatrixNum, ObjMatrixUpload);
   if (ShaderParam *p = ObjMatrixParamOC()) p->setArray(ObjMatrixes, n);
-  if (VelocityModes())
+  if (DrawsVelocities())
     if (ShaderParam *p = ObjMatrixParamVel()) p->setArray(ObjVelocities, n);
 }
 
 void UploadMatrixesIndexed(const Byte *index, Int num) {
   Byte last = ObjMatrixNum > 0 ? Byte(ObjMatrixNum - 1) : 0;
-  ShaderParam *oc = ObjMatrixParamOC(), *vel = VelocityModes() ? ObjMatrixParamVel() : nullptr;
+  ShaderParam *oc = ObjMatrixParamOC(), *vel = DrawsVelocities() ? ObjMatrixParamVel() : nullptr;
   for (Int i = num - 1; i >= 0; i--)
     if (oc) oc->set(ObjMatrixes[std::min(index[i], last)], i);
   for (Int i = num - 1; i >= 0; i--)

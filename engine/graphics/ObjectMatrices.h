@@ -40,8 +40,13 @@ void SetMatrix(Byte slot, const Matrix &m);
 // As SetMatrix, with the velocity vel relative to the camera's, turned into view space.
 void SetMatrixVel(Byte slot, const Matrix &m, const Vec &vel);
 // As SetMatrix, with the fur force: vel times D.furVelScale plus (0, D.furGravity, 0), at most
-// 0.92 long, in m's axes divided by m's scale (the length of m.x; zero for a flat m).
+// 0.92 long, given to SetFurVel.
 void SetFurMatrixVel(Byte slot, const Matrix &m, const Vec &vel);
+// As SetMatrix, with the fur force fur in m's axes divided by m's scale (the length of m.x; zero
+// for a flat m) as the slot's velocity.
+void SetFurVel(Byte slot, const Matrix &m, const Vec &fur);
+// Whether the renderer's current mode draws velocities (UploadMatrixes sends them).
+Bool DrawsVelocities();
 void SetVelShader(const Vec &vel);
 void SetAngVelShader(const Vec &ang_vel);
 // n (0 or more, at most 256) matrices in use; "VtxSkinning" 1 for two or more.

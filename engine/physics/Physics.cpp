@@ -1,5 +1,6 @@
 #include "physics/Physics.h"
 
+#include "animation/PhysicsStep.h"
 #include "services/ErrorExit.h"
 #include "base/InitOrder.h"
 #include "physics/PhysBody.h"
@@ -14,7 +15,16 @@ void PhysicsCalls::del() { Physics.release(); }
 
 Flt DefaultWheelFriction(const PhysicsMaterial &, const PhysicsMaterial &, const ActorInfo &, Int) { return 1; }
 
-PhysicsClass::PhysicsClass() : wheel_friction(DefaultWheelFriction) {}
+namespace {
+// The physics step as the animation folder reads it (animated skeleton velocities).
+struct PhysicsStepAnswers : PhysicsStepCalls {
+  Bool created() override { return Physics.created(); }
+  Bool simulated() override { return Physics.simulated; }
+  Flt lastStepTime() override { return Physics.last_step_time; }
+} PhysicsStepAnswered;
+}  // namespace
+
+PhysicsClass::PhysicsClass() : wheel_friction(DefaultWheelFriction) { PhysicsStep.use(&PhysicsStepAnswered); }
 
 Bool PhysicsClass::created() const { return Physx.scene != nullptr; }
 

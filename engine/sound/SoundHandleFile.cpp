@@ -69,15 +69,9 @@ Bool Sound::load(File &f) {
   SyncLocker lock(SoundVoiceLock);
   if (f.getVarUInt() != 0) return false;
   Str name;
-  f.getNameOrIDCompact(name);
+  f.getRefCompact(name);
   if (!f.ok()) return false;
-  // The name ends at a zero character, as every file name does; the zero UID's file name names
-  // no sound.
-  Int length = 0;
-  while (length < name.length() && name[length]) length++;
-  name.clip(length);
-  UID id;
-  if (!length || (id.fromFileName(name) && !id.valid())) return true;
+  if (!name.length()) return true;
   Byte r[RecordSize];
   if (!f.getRaw(r, RecordSize)) return false;
   for (Int at = TimeAt; at < RecordSize; at += 4)
