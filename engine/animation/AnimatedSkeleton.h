@@ -21,6 +21,7 @@
 #include "memory/Mems.h"
 
 namespace XN {
+struct Color;
 class File;
 class Str;
 struct Animation;
@@ -106,6 +107,10 @@ struct AnimatedSkeleton {
   void move(const Vec &delta);
   // Moves matrices and points but not the centres: the next update turns it into velocity.
   void offset(const Vec &delta);
+  // The posed bones (each skeleton bone through its matrix, SkelBone::draw) when bone_color is
+  // not transparent, the points at size 0.2 when point_color is not (graphics/
+  // AnimatedSkeletonDraw.cpp, main thread).
+  void draw(const Color &bone_color, const Color &point_color) const;
 
   // The saved state (AnimatedSkeletonFile.cpp): a 53-byte block (version 0 as a variable-length
   // number, scale, the root matrix as 12 floats), the skeleton as its compact identifier in the

@@ -78,9 +78,9 @@ struct PhysMesh {
   void setBvh(CPtr data, Int size, Byte kind);
 
   // Debug drawing through the immediate drawing layer (main thread): lines along every triangle
-  // and quad edge of base when present, else along the backend hull's polygons or mesh's
-  // triangles, else nothing.
-  void draw(const Color &color) const;
+  // and quad edge of base when present (with fill its triangles and quads filled), else along
+  // the backend hull's polygons or mesh's triangles, else nothing.
+  void draw(const Color &color, Bool fill = false) const;
 
   PhysMesh() = default;
   PhysMesh(const PhysMesh &) = delete;

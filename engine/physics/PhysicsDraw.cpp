@@ -94,17 +94,26 @@ struct PhysDebugWalker : Backend::ActorWalker {
 };
 }  // namespace
 
-void PhysMesh::draw(const Color &color) const {
+void PhysMesh::draw(const Color &color, Bool fill) const {
   if (base) {
+    const Vec *p = base->position;
+    if (!p) return;  // faces without positions: nothing to draw
     VtxInd::color(color);
     for (Int t = 0; t < base->triCount; t++) {
       const Int c[3] = {base->triVertices[t].x, base->triVertices[t].y, base->triVertices[t].z};
-      PhysDrawLoop(base->position, c, 3);
+      if (fill)
+        VtxInd::tri3D(p[c[0]], p[c[1]], p[c[2]]);
+      else
+        PhysDrawLoop(p, c, 3);
     }
+    if (fill) VtxInd::end();  // triangles and quads are separate batches
     for (Int q = 0; q < base->quadCount; q++) {
       const VecI4 &v = base->quadVertices[q];
       const Int c[4] = {v.x, v.y, v.z, v.w};
-      PhysDrawLoop(base->position, c, 4);
+      if (fill)
+        VtxInd::quad3D(p[c[0]], p[c[1]], p[c[2]], p[c[3]]);
+      else
+        PhysDrawLoop(p, c, 4);
     }
     VtxInd::end();
   } else if (convex) {

@@ -6,6 +6,9 @@
 #include "animation/PhysicsStep.h"
 #include "engine/animation/SkeletonSupport.h"
 #include "file/File.h"
+#include "graphics/Camera.h"
+#include "graphics/ObjectMatrices.h"
+#include "graphics/Renderer.h"
 #include "math/Matrix.h"
 #include "services/Time.h"
 #include "support/VecClose.h"
@@ -150,4 +153,22 @@ TEST(AnimatedSkeletonState, SavedStateRoundTripsAndRefusesBadData) {
     EXPECT_EQ(back.skeleton, nullptr) << b.size();
     EXPECT_EQ(back.bones.elms(), 0) << b.size();
   }
+}
+
+TEST_F(MotionFixture, VelocitiesReachTheObjectSlots) {
+  pose.root.matrix = Matrix(Vec(0, 0, -2), Vec(0, 2, 0), Vec(2, 0, 0), Vec(1, 2, 3));
+  pose.root.furVel = Vec(1, 0, 0);
+  pose.bones[1].furVel = Vec(0, 4, 0);
+  pose.setFurVel();
+  // In the matrix's axes, divided by its scale 2.
+  ExpectVecClose(ObjVelocities[0], Vec(0, 0, 1), "root fur");
+  ExpectVecClose(ObjVelocities[2], Vec(0, 4, 0), "bone fur");
+  // While the renderer draws velocities, setMatrix hands them over in view space.
+  const RENDER_MODE mode = Renderer.mode;
+  pose.bones[0].vel = Vec(5, 0, 0);
+  Renderer.mode = RM_SOLID;
+  pose.setMatrix();
+  Renderer.mode = mode;
+  ExpectVecClose(ObjVelocities[1], (Vec(5, 0, 0) - ActiveCamera.vel) * static_cast<const Matrix3 &>(ViewMatrix), "bone velocity");
+  SetOneMatrix(MotionIdentity);
 }

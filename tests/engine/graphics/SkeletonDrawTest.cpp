@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "animation/AnimatedSkeleton.h"
 #include "animation/Skeleton.h"
 #include "engine/graphics/RecordingVtxInd.h"
 #include "math/ColorConstants.h"
+#include "math/Matrix.h"
 
 using namespace XN;
 using XNTest::RecordingVtxInd;
@@ -34,4 +36,25 @@ TEST(SkeletonDraw, BonesAndPointsAsLinesInTheirColours) {
   s.draw(TRANSPARENT, GREEN, 1);
   s.draw(ORANGE, TRANSPARENT, 1);
   EXPECT_EQ(device.batches, (std::vector<std::string>{"lines 10 0,255,0,255", "lines 26 255,128,0,255"}));
+}
+
+TEST(SkeletonDraw, PosedBonesThroughTheirMatricesAndPoints) {
+  Skeleton s;
+  s.bones.setNum(1);
+  s.bones[0].length = 2;
+  s.points.setNum(1);
+  AnimatedSkeleton pose;
+  pose.create(&s, 1, Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)));
+  pose.bones[0].matrix = Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(5, 0, 0));
+  RecordingVtxInd device;
+  pose.draw(ORANGE, GREEN);
+  EXPECT_EQ(device.batches, (std::vector<std::string>{"lines 26 255,128,0,255", "lines 10 0,255,0,255"}));
+  ASSERT_EQ(device.lines.size(), 18u);
+  EXPECT_EQ(device.lines[0][0], Vec(5, 0, 2));   // the tip, moved with the bone
+  EXPECT_EQ(device.lines[13][0], Vec(0, 0, 0));  // the point where the pose holds it
+  // Without a skeleton only the points; transparent colours draw nothing.
+  pose.skeleton = nullptr;
+  pose.draw(ORANGE, TRANSPARENT);
+  pose.draw(TRANSPARENT, TRANSPARENT);
+  EXPECT_EQ(device.batches.size(), 2u);
 }

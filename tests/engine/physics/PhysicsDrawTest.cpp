@@ -197,6 +197,21 @@ TEST_F(PhysicsDraw, PartsAndBodiesAsTheirGeometry) {
     EXPECT_TRUE(DrawnLineBetween(device.lines[2], points[4], points[3]));
     EXPECT_TRUE(DrawnLineBetween(device.lines[6], points[3], points[0]));
   }
+  {
+    // Filled: the triangle and the quad themselves, in the mesh's colour.
+    RecordingVtxInd device;
+    with_base.mesh->draw(RED, true);
+    ASSERT_EQ(device.tris.size(), 1u);
+    ASSERT_EQ(device.quads.size(), 1u);
+    EXPECT_EQ(device.tris[0], (std::vector<Vec>{points[3], points[2], points[4]}));
+    EXPECT_EQ(device.quads[0], (std::vector<Vec>(points, points + 4)));
+    for (const std::string &b : device.batches) EXPECT_EQ(b.substr(b.rfind(' ') + 1), RecordingVtxInd::Text(RED)) << b;
+    // A base without faces draws nothing.
+    with_base.mesh->base->del();
+    with_base.mesh->draw(RED, true);
+    with_base.mesh->draw(RED, false);
+    EXPECT_EQ(device.tris.size() + device.quads.size() + device.lines.size(), 2u);
+  }
 
   PhysBody body;  // a box part, then a cooked mesh part (its quad split in two)
   body.parts.setNum(2);
