@@ -4,13 +4,17 @@
 
 #include "animation/AnimatedSkeleton.h"
 #include "animation/PhysicsStep.h"
+#include "animation/SkeletonCache.h"
 #include "engine/animation/SkeletonSupport.h"
 #include "file/File.h"
 #include "graphics/Camera.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
 #include "math/Matrix.h"
+#include "platform/UID.h"
 #include "services/Time.h"
+#include "support/BuiltData.h"
+#include "support/SafeSave.h"
 #include "support/VecClose.h"
 
 using namespace XN;
@@ -171,4 +175,30 @@ TEST_F(MotionFixture, VelocitiesReachTheObjectSlots) {
   Renderer.mode = mode;
   ExpectVecClose(ObjVelocities[1], (Vec(5, 0, 0) - ActiveCamera.vel) * static_cast<const Matrix3 &>(ViewMatrix), "bone velocity");
   SetOneMatrix(MotionIdentity);
+}
+
+TEST(AnimatedSkeletonState, SkeletonByItsIdentifierThroughTheCache) {
+  XNTest::TempFolder folder;
+  UID id;
+  id.randomize().b[15] |= 1;  // all 16 bytes stored
+  Char name[UID::FileNameLength + 1];
+  id.fileName(name);
+  Skeleton arm = TestSkeleton({{"upper", -1}, {"fore", 0}});
+  arm.sortBones();
+  std::string file(name, name + UID::FileNameLength);
+  ASSERT_TRUE(arm.save(XNTest::Name(folder / file)));
+  XNTest::BuiltData data(folder.path);
+  AnimatedSkeleton s;
+  s.create(Skeletons.require(id), 1, MotionIdentity);
+  ASSERT_NE(s.skeleton, nullptr);
+  File f;
+  f.writeMem();
+  ASSERT_TRUE(s.save(f));
+  EXPECT_EQ(f.size(), 53 + 17 + 12);  // a length byte and the 16 bytes of the identifier
+  f.pos(0);
+  AnimatedSkeleton back;
+  ASSERT_TRUE(back.load(f));
+  EXPECT_EQ(back.skeleton, s.skeleton);
+  EXPECT_EQ(back.bones.elms(), 2);
+  Skeletons.del();
 }
