@@ -1,7 +1,7 @@
 // Values per piece of a part: the faces connected through shared sides (positions within
 // 3.5e-5 counting as shared) form a piece, and every corner of its faces gets one value: an
-// anchor point, a random size or a random colour. Through the rebuilding rule: the buffers are
-// rebuilt from base and the techniques chosen again.
+// anchor point, a random size or a random colour. Each runs through EditPartRebuilding: the
+// buffers are rebuilt from base and the techniques chosen again.
 #include "geometry/QuadTests.h"
 #include "geometry/TriDist.h"
 #include "math/PolyRoots.h"
@@ -66,7 +66,7 @@ template <typename Write> void ForEachPiece(const MeshBase &m, Write write) {
     if (!quad_in[q]) grow(q | QuadBit);
 }
 
-// The rebuilding rule around the piece pass: duplicates and face adjacency made (they stay in
+// The piece pass inside EditPartRebuilding: duplicates and face adjacency made (they stay in
 // base), the written array included, then value(piece faces, base) for each piece.
 template <typename Value> void SetPerPiece(MeshPart &part, UInt array, Value value) {
   EditPartRebuilding(part, [&](MeshBase &m) {
