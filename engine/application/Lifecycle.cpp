@@ -19,7 +19,6 @@
 #include "services/Time.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
-#include "gui/Gui.h"
 #include "input/InputDevices.h"
 #include "memory/Memc.h"
 #include "net/SocketStart.h"
@@ -29,7 +28,6 @@
 #include "platform/Process.h"
 #include "sound/Sound.h"
 #include "sound/SoundLibraries.h"
-#include "sound/SoundPlay.h"
 #include "string/PathFolders.h"
 #include "string/Str8.h"
 #include "world/World.h"
@@ -70,7 +68,6 @@ Bool Application::preCreate() {
   InitSocket();
   AddEmbeddedPaks();
   SoundCallbacksSet();
-  GuiClass::ClickSoundPlayer = [](const UID &sound, Flt volume) { SoundPlay(sound, volume, SOUND_GROUP_FX, 1); };
   if (!EditorBuild()) SQLiteVFSRegister();
   FrameSyncThreadStart();
   return true;

@@ -17,9 +17,14 @@
 #include "input/GuiTouch.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "sound/SoundPlay.h"
 
 namespace XN {
 GuiClass GUI;
+
+void (*GuiClass::ClickSoundPlayer)(const UID &sound, Flt volume) = [](const UID &sound, Flt volume) {
+  SoundPlay(sound, volume, SOUND_GROUP_FX, 1);
+};
 
 namespace {
 // The display's device brings the GUI's objects and takes them; after its stereo switch the

@@ -99,8 +99,8 @@ class GuiClass {
   // Every desktop; del deletes them.
   Memx<Desktop> desktops{4};
 
-  // Plays the click sound (UID, volume); null: clicks are silent. Installed by the sound player.
-  static inline void (*ClickSoundPlayer)(const UID &sound, Flt volume) = nullptr;
+  // Plays the click sound (UID, volume) in the effects group; null: clicks are silent.
+  static void (*ClickSoundPlayer)(const UID &sound, Flt volume);
 
   static UID DefaultSkinID();
 

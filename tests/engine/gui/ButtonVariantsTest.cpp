@@ -28,12 +28,13 @@ class ButtonVariants : public XNTest::GuiFrames {
     GuiFrames::SetUp();
     Triggers = Sounds = 0;
     GUI.click_sound.i[0] = 1;
+    player = GuiClass::ClickSoundPlayer;
     GuiClass::ClickSoundPlayer = CountSound;
   }
   void TearDown() override {
     button.del();
     GUI.click_sound = UID();
-    GuiClass::ClickSoundPlayer = nullptr;
+    GuiClass::ClickSoundPlayer = player;
     GuiFrames::TearDown();
   }
   // The button on the left half of the screen, in the mode, counting its triggers at once.
@@ -49,6 +50,7 @@ class ButtonVariants : public XNTest::GuiFrames {
   Vec2 offButton() const { return Vec2(D.w / 2, 0); }
 
   Button button;
+  void (*player)(const UID &, Flt) = nullptr;  // the GUI's own, put back after
 };
 }  // namespace
 

@@ -27,14 +27,16 @@ class CheckBoxCalls : public ::testing::Test {
   void SetUp() override {
     BoxCalls = BoxSounds = 0;
     GUI.click_sound.i[0] = 1;
+    player = GuiClass::ClickSoundPlayer;
     GuiClass::ClickSoundPlayer = CountBoxSound;
     box.create().funcSet(CountBox, nullptr, true);
   }
   void TearDown() override {
     GUI.click_sound = UID();
-    GuiClass::ClickSoundPlayer = nullptr;
+    GuiClass::ClickSoundPlayer = player;
   }
   CheckBox box;
+  void (*player)(const UID &, Flt) = nullptr;  // the GUI's own, put back after
 };
 }  // namespace
 
