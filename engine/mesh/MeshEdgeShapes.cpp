@@ -16,7 +16,7 @@ namespace {
 // A loop of n vertices (positions set by the caller) with edge i = (i, i + 1), the last closing
 // it; every edge of flag 2 with edge_flags.
 void CreateLoop(MeshBase &m, Int n, Bool edge_flags) {
-  m.create(n, n, 0, 0, edge_flags ? EDGE_FLAG : 0);
+  m.create(n, n, 0, 0, edge_flags ? UInt(EDGE_FLAG) : 0u);
   for (Int i = 0; i < n; i++) {
     m.edgeVertices[i] = VecI2(i, (i + 1) % n);
     if (m.edgeFlag) m.edgeFlag[i] = 2;

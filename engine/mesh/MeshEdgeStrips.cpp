@@ -139,7 +139,7 @@ class StripBuilder {
   // The record rebuilt from what was made, then welded.
   void store(MeshBase &out, Bool outline) const {
     const Bool uv = u_mode_ == 2 || u_mode_ == 3 || v_mode_ == 2 || v_mode_ == 3 || ((u_mode_ == 1 || v_mode_ == 1) && m_.uv0);
-    const UInt flag = (uv ? VERTEX_UV0 : 0) | (m_.color ? VERTEX_COLOR : 0);
+    const UInt flag = (uv ? UInt(VERTEX_UV0) : 0u) | (m_.color ? UInt(VERTEX_COLOR) : 0u);
     MeshBase built;
     if (outline) {
       const Int s = Int(segments_.size() / 2);
