@@ -124,6 +124,39 @@ TEST_F(MeshGroupOps, BoxRemoveJoinAndTransforms) {
   EXPECT_EQ(g.meshes[0].box.min.x, 0.5f);
 }
 
+// Into another group: dest takes the source's mesh count and box (more meshes than the source's
+// go, fewer are added), each of its meshes the simplified copy of the source's; the source stays.
+TEST_F(MeshGroupOps, SimplifyIntoAnotherGroup) {
+  MeshGroup src, dest;
+  src.meshes.resize(3);
+  for (Int i = 0; i < 3; i++) {
+    MeshPart &p = src.meshes[size_t(i)].New();
+    p.base.createGrid(9, 9, 0);  // flat: 128 triangles whose inner vertices all collapse
+    p.base.move(Vec(Flt(3 * i), 0, 0));
+  }
+  src.setBox(true);
+  for (Int count : {5, 1}) {
+    SCOPED_TRACE(count);
+    GroupOf(dest, count);
+    MeshGroup &out = src.simplify(1, 0.01f, 1, 1, 1, PI, true, 0, SIMPLIFY_QUADRIC_SUM, &dest);
+    EXPECT_EQ(&out, &dest);
+    ASSERT_EQ(dest.meshCount(), 3);
+    EXPECT_EQ(dest.box.min, src.box.min);
+    EXPECT_EQ(dest.box.max, src.box.max);
+    for (Int i = 0; i < 3; i++) {
+      const MeshBase &was = src.meshes[size_t(i)].parts[0].base, &now = dest.meshes[size_t(i)].parts[0].base;
+      EXPECT_EQ(was.quadCount, 64);  // the source untouched
+      EXPECT_EQ(now.quadCount, 0);
+      EXPECT_GT(now.triCount, 0);
+      EXPECT_LT(now.triCount, 64);
+      Box b;
+      ASSERT_TRUE(now.getBox(b));
+      EXPECT_NEAR(b.min.x, Flt(3 * i), 1e-5f);  // the border kept
+      EXPECT_NEAR(b.max.x, Flt(3 * i) + 1, 1e-5f);
+    }
+  }
+}
+
 TEST_F(MeshGroupOps, WeldValuesAcrossMeshes) {
   MeshGroup g;
   GroupOf(g, 3);

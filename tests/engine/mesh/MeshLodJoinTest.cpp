@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
+#include "animation/Skeleton.h"
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
 #include "mesh/Material.h"
@@ -134,6 +136,33 @@ TEST_F(MeshLodJoin, SplitsOfNothingOrEverythingGiveNull) {
   EXPECT_EQ(lod.splitVtxs(3, Memp<Int>(vtx, 2)), nullptr);  // its only triangle would go
 }
 
+// The faces of a bone go to a new part after the source, named after the skeleton's bone (a
+// name filling all of the bone's 32 bytes cut to the part's 31 characters), or keeping the source's name when the skeleton has
+// no such bone.
+TEST_F(MeshLodJoin, SplitBoneNamesThePartAfterTheBone) {
+  Skeleton skel;
+  skel.bones.setNum(2);
+  std::strcpy(skel.bones[0].name, "root");
+  std::memcpy(skel.bones[1].name, "abcdefghijklmnopqrstuvwxyz012345", sizeof(skel.bones[1].name));  // no terminator
+  struct Case {
+    const Skeleton *skel;
+    std::string names;
+  };
+  const Case cases[] = {{&skel, "s;abcdefghijklmnopqrstuvwxyz01234;"}, {nullptr, "s;s;"}};
+  for (const Case &c : cases) {
+    MeshLod lod;
+    MeshPart &p = TriStripPart(lod, "s", 0, 3);
+    p.base.include(VERTEX_BONES | VERTEX_WEIGHTS);
+    for (Int v = 0; v < 9; v++) p.base.bones[v] = VecB4(v / 3 == 1 ? 2 : 1, 0, 0, 0);  // the middle triangle on bone 1
+    MeshPart *split = lod.splitBone(0, 1, c.skel);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(JoinedNames(lod), c.names);
+    EXPECT_EQ(lod.parts[0].base.triCount, 2);
+    EXPECT_EQ(split->base.triCount, 1);
+    EXPECT_EQ(split->base.position[0].x, 1);
+  }
+}
+
 TEST_F(MeshLodJoin, WeldValuesAcrossParts) {
   MeshLod lod;
   for (CChar8 *name : {"a", "b", "c"}) TriStripPart(lod, name, 0, 1);
@@ -202,6 +231,41 @@ TEST_F(MeshLodJoin, PieceValues) {
   EXPECT_TRUE(q.render.format & VERTEX_POSITION2);  // buffers rebuilt
   q.delPieceSize();
   EXPECT_EQ(q.base.size, nullptr);
+}
+
+// Two triangles of one piece (their positions share a side) whose texture triangles mirror each
+// other: uv (1.5, 0.25) lies equally far from both, and each gives its own anchor. The tie keeps
+// the face met first going from the piece's last face to its first: the flood fill starts at the
+// last triangle, so the piece's last face is the other one, whichever order they are stored in.
+TEST_F(MeshLodJoin, PieceAnchorTieKeepsTheFaceMetFirst) {
+  struct Tri {
+    Vec pos[3];
+    Vec2 uv[3];
+  };
+  const Tri a = {{Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0)}, {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1)}};
+  const Tri b = {{Vec(1, 1, 0), Vec(0, 1, 0), Vec(1, 0, 0)}, {Vec2(3, 0), Vec2(2, 0), Vec2(3, 1)}};
+  const Vec at_a(1.5f, 0.25f, 0), at_b(-0.5f, 0.75f, 0);
+  struct Case {
+    const Tri *first, *second;
+    Vec anchor;
+  };
+  const Case cases[] = {{&a, &b, at_a}, {&b, &a, at_b}};
+  for (const Case &c : cases) {
+    MeshLod lod;
+    MeshPart &p = lod.New();
+    p.base.create(6, 0, 2, 0, VERTEX_UV0);
+    const Tri *tris[2] = {c.first, c.second};
+    for (Int t = 0; t < 2; t++) {
+      for (Int k = 0; k < 3; k++) p.base.position[3 * t + k] = tris[t]->pos[k], p.base.uv0[3 * t + k] = tris[t]->uv[k];
+      p.base.triVertices[t] = VecI(3 * t, 3 * t + 1, 3 * t + 2);
+    }
+    p.setPieceAnchor(Vec2(1.5f, 0.25f));
+    for (Int v = 0; v < 6; v++) {
+      SCOPED_TRACE(v);
+      EXPECT_NEAR(p.base.position2[v].x, c.anchor.x, 1e-5f);
+      EXPECT_NEAR(p.base.position2[v].y, c.anchor.y, 1e-5f);
+    }
+  }
 }
 
 TEST_F(MeshLodJoin, EdgeFinsWithoutAlphaPartsAndMaterials) {
