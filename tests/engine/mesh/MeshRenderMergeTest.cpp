@@ -142,8 +142,11 @@ TEST_F(MeshRenderMergeTest, MissingComponentsTakeTheirNeutralValues) {
       EXPECT_EQ(Four(back.weights[i]), from_plain ? Four(255, 0, 0, 0) : Four(100, 155, 0, 0)) << i;
       EXPECT_EQ(Four(back.bones[i]), from_plain ? Four(0, 0, 0, 0) : Four(7, 8, 9, 10)) << i;
       EXPECT_EQ(Four(back.material[i]), from_plain ? Four(255, 0, 0, 0) : Four(5, 250, 0, 0)) << i;
-      if (!from_plain) EXPECT_NEAR(back.normal[i].z, 1, 0.01f) << i;
-      else if (!compress) EXPECT_EQ(back.normal[i], Vec(0, 0, 0)) << i;
+      if (!from_plain) {
+        EXPECT_NEAR(back.normal[i].z, 1, 0.01f) << i;
+      } else if (!compress) {
+        EXPECT_EQ(back.normal[i], Vec(0, 0, 0)) << i;
+      }
     }
   }
 }

@@ -129,7 +129,7 @@ TEST_F(MeshRenderSplitTest, WhenAndHowGeometrySplits) {
   };
   for (const Case &c : cases) {
     MeshBase m;
-    XNTest::RenderGrid(m, 3, VERTEX_BONES | (c.weights ? VERTEX_WEIGHTS : 0));
+    XNTest::RenderGrid(m, 3, VERTEX_BONES | (c.weights ? UInt(VERTEX_WEIGHTS) : 0u));
     m.bones[4].z = c.high;
     MeshRender r;
     ASSERT_TRUE(r.create(m)) << c.what;
@@ -170,7 +170,7 @@ TEST_F(MeshRenderSplitTest, RandomSkinnedMeshesReadBackWithTheirBones) {
   for (Int round = 0; round < 12; round++) {
     Int vtxs = 20 + Int(rng() % 200), tris = Int(rng() % 150), quads = Int(rng() % 60);
     Bool weights = round % 4 != 3;
-    MeshBase m(vtxs, 0, tris, quads, VERTEX_BONES | (weights ? VERTEX_WEIGHTS : 0));
+    MeshBase m(vtxs, 0, tris, quads, VERTEX_BONES | (weights ? UInt(VERTEX_WEIGHTS) : 0u));
     for (Int v = 0; v < vtxs; v++) {
       m.position[v] = Vec(Flt(v), Flt(rng() % 7), 0);
       m.bones[v] = VecB4(Byte(rng() % 120), Byte(rng() % 120), Byte(rng() % 120), Byte(rng() % 120));
