@@ -19,9 +19,11 @@ struct TgaFields {
   XN::Byte bits = 24, descriptor = 0;
 };
 inline std::vector<XN::Byte> Tga(const TgaFields &t, const std::vector<XN::Byte> &body) {
-  std::vector<XN::Byte> b = {0, t.map_type, t.image_type, 0, 0, XN::Byte(t.map_length), XN::Byte(t.map_length >> 8), t.entry_bits, 0, 0, 0, 0,
-                             XN::Byte(t.width), XN::Byte(t.width >> 8), XN::Byte(t.height), XN::Byte(t.height >> 8), t.bits, t.descriptor};
-  b.insert(b.end(), body.begin(), body.end());
+  const XN::Byte header[18] = {0, t.map_type, t.image_type, 0, 0, XN::Byte(t.map_length), XN::Byte(t.map_length >> 8), t.entry_bits, 0, 0, 0, 0,
+                               XN::Byte(t.width), XN::Byte(t.width >> 8), XN::Byte(t.height), XN::Byte(t.height >> 8), t.bits, t.descriptor};
+  std::vector<XN::Byte> b(sizeof(header) + body.size());
+  std::copy(header, header + sizeof(header), b.begin());
+  std::copy(body.begin(), body.end(), b.begin() + sizeof(header));
   return b;
 }
 
