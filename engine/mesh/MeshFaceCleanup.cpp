@@ -144,7 +144,7 @@ MeshBase &MeshBase::removeDuplicateFaces(Bool remove_unused_vtxs) {
         if (own[k] < 0) continue;
         const IndexGroup &g = around.group[own[k]];
         for (Int j = g.elms - 1; j >= 0 && self_is[f]; j--) {
-          Int face = g.elm[j], other[4], o = face & 0x7FFFFFFF;
+          Int face = g.elm[j], other[4] = {}, o = face & 0x7FFFFFFF;
           Bool other_quad = corners_of(face, other) == 4;
           Memt<Bool> &other_is = other_quad ? quad_is : tri_is;
           if (!other_is[o]) continue;

@@ -206,7 +206,9 @@ TEST(AnimationFile, OlderVersionsConvertTheirKeys) {
     EXPECT_EQ(b.keys.poss[0].pos, Vec(4, 5, 6));
     bool scaled = c.bytes[4] >= 4;
     ASSERT_EQ(b.keys.scales.elms(), scaled ? 1 : 0);
-    if (scaled) EXPECT_EQ(b.keys.scales[0].scale, Vec(0.5f, 0.5f, 0.5f));
+    if (scaled) {
+      EXPECT_EQ(b.keys.scales[0].scale, Vec(0.5f, 0.5f, 0.5f));
+    }
   }
   Animation a;
   ASSERT_TRUE(LoadAnimation(a, v0.b));

@@ -42,7 +42,7 @@ std::vector<Update> Updates(const std::string &text) {
       inside = line.find("member=Update") != std::string::npos;
       if (inside) {
         size_t at = line.find("path=") + 5;
-        out.push_back({line.substr(at, line.find(';', at) - at)});
+        out.push_back({line.substr(at, line.find(';', at) - at), {}});
       }
       continue;
     }

@@ -108,6 +108,8 @@ void GeneratedRoundTrip(Compressor compress, Decompressor decompress, Long most_
   ASSERT_TRUE(dest.flushOK());
   EXPECT_EQ(calls.sink_at, GeneratedRoundTripSize);
   EXPECT_TRUE(calls.matched);
-  if (PeakMemoryMeasured) EXPECT_LT(Long(PeakMemory()) - Long(start) - Long(stream.size() / 1024), 24 * 1024) << "KiB";
+  if (PeakMemoryMeasured) {
+    EXPECT_LT(Long(PeakMemory()) - Long(start) - Long(stream.size() / 1024), 24 * 1024) << "KiB";
+  }
 }
 }  // namespace XNTest

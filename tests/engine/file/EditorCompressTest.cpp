@@ -39,7 +39,9 @@ Bool EditorDecompressed(const Bytes &stream, Bytes &out, Bool memory = false, Lo
   dest.writeMem();
   Bool done = EditorDecompress(src, dest, memory, max_size);
   out = done ? Contents(dest) : Bytes();
-  if (done) EXPECT_EQ(src.pos(), src.size());
+  if (done) {
+    EXPECT_EQ(src.pos(), src.size());
+  }
   return done;
 }
 

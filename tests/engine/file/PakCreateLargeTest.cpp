@@ -136,7 +136,9 @@ TEST(PakCreateLarge, CompressedRecordsHashAsTheyDecode) {
   Str error;
   ASSERT_TRUE(pak.create(Memp<PakFileData>(records), Name(tmp / "h.pak"), PAK_SET_HASH, nullptr, COMPRESS_ZLIB, 6, &error, nullptr))
       << Narrow(error);
-  if (PeakMemoryMeasured) EXPECT_LT(Long(PeakMemory()) - Long(start), 16 * 1024) << "KiB, for entries of 64 MiB";
+  if (PeakMemoryMeasured) {
+    EXPECT_LT(Long(PeakMemory()) - Long(start), 16 * 1024) << "KiB, for entries of 64 MiB";
+  }
   EXPECT_LT(calls.peak.load(), 4 * LargeMiB);  // the codecs' working memory, no entry
   ASSERT_TRUE(back.load(Name(tmp / "h.pak")));
   const PakFile &w = *back.find(u"whole.txt"), &l = *back.find(u"lying.txt");

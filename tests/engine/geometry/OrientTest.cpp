@@ -295,6 +295,8 @@ TEST(OrientVariants, FixPerpOfANearlyParallelPerp) {
   dir.normalize();
   Orient scaled(dir, dir * 1.00001f);
   scaled.fixPerp();
-  if (editor) EXPECT_EQ(scaled.perp, PerpN(dir));
+  if (editor) {
+    EXPECT_EQ(scaled.perp, PerpN(dir));
+  }
   EXPECT_NEAR(scaled.perp.length(), 1, 1e-5f);
 }

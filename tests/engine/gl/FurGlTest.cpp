@@ -109,7 +109,9 @@ TEST_F(FurGl, DetailSetsTheShellCount) {
     D.view.fovMode = c.mode;
     FurRecorder rec = shells(c.pos, c.scale);
     EXPECT_EQ(rec.steps.size(), c.shells) << c.name;
-    if (c.shells == 24 && rec.steps.size() == 24) EXPECT_FLOAT_EQ(rec.steps[1], (1 + 47.0f / 24) * 0.15f / 47) << c.name;
+    if (c.shells == 24 && rec.steps.size() == 24) {
+      EXPECT_FLOAT_EQ(rec.steps[1], (1 + 47.0f / 24) * 0.15f / 47) << c.name;
+    }
   }
 }
 

@@ -209,7 +209,9 @@ TEST_F(GuiRunVariants, DragEndings) {
     EXPECT_FALSE(GUI.dragging);
     EXPECT_EQ(log.cancels, end == OVER_B ? 0 : 1);
     EXPECT_EQ(log.finishes, end == OVER_B ? 1 : 0);
-    if (end == OVER_B) EXPECT_EQ(log.target, &b);
+    if (end == OVER_B) {
+      EXPECT_EQ(log.target, &b);
+    }
   }
 }
 

@@ -467,8 +467,9 @@ TEST(List, ScrollToFitsTheRowOnTheRegionsBar) {
     if (c.margin) list.scrollToWithMargin(c.vis, true);
     else list.scrollTo(c.vis, true);
     EXPECT_NEAR(bar.offset, c.offset, 1e-4f);
-    if (c.draw_mode == LDM_IMAGES)  // the tiles alone set the height
+    if (c.draw_mode == LDM_IMAGES) {  // the tiles alone set the height
       EXPECT_NEAR(list.rect.max.y - list.rect.min.y, c.flow_vertical ? 0.4f : 0.7f, 1e-4f);
+    }
     list.del();
   }
   // Outside a region nothing scrolls (and nothing breaks).

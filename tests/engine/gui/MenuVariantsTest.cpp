@@ -161,7 +161,9 @@ TEST_F(MenuVariants, ShortcutsWorkOnlyWhileTheirWindowHasTheKeyboard) {
     key(SDL_SCANCODE_LCTRL, false);
     frame();
     EXPECT_EQ(MenuPaths.size(), focused ? 1u : 0u);
-    if (focused) EXPECT_EQ(MenuPaths[0], "File\\Save");
+    if (focused) {
+      EXPECT_EQ(MenuPaths[0], "File\\Save");
+    }
   }
   window -= bar;
   other.del();

@@ -212,7 +212,9 @@ TEST(ImageAtlas, ManyPicturesPackTightlyAndCopyWhole) {
     EXPECT_LE(area, 131072) << rotate;
     for (Int i = 0; i < pictures.elms(); i++) {
       const ImageAtlas::Part &part = atlas.parts[i];
-      if (!rotate) EXPECT_FALSE(part.rotated);
+      if (!rotate) {
+        EXPECT_FALSE(part.rotated);
+      }
       const Image &page = atlas.images[part.image_index];
       Int x0 = RoundInt(part.uv.min.x * page.size().x), y0 = RoundInt(part.uv.min.y * page.size().y);
       Int x1 = RoundInt(part.uv.max.x * page.size().x);

@@ -19,7 +19,7 @@ struct PlainPng {
   std::vector<std::vector<Byte>> rows;
   std::vector<png_color> palette;
   std::vector<Byte> trns;  // the palette entries' alpha
-  std::vector<png_uint_16> key;  // the grey value, or red, green and blue, that tRNS marks transparent
+  std::vector<png_uint_16> key = {};  // the grey value, or red, green and blue, that tRNS marks transparent
 };
 
 std::vector<Byte> EncodePlain(const PlainPng &p) {

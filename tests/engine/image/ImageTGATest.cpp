@@ -140,7 +140,9 @@ TEST(ImageTGA, WrittenHeadersAndRoundTrips) {
   for (const Case &c : cases) {
     const bool block = ImageTypeRow(c.type).compressed;
     Image image = XNTest::ImageOf(XNTest::Pattern(19, 7, true), block ? IMAGE_R8G8B8A8 : c.type);
-    if (block) ASSERT_TRUE(image.copyTry(image, -1, -1, -1, c.type));
+    if (block) {
+      ASSERT_TRUE(image.copyTry(image, -1, -1, -1, c.type));
+    }
     std::vector<Byte> bytes = TgaBytes(image);
     ASSERT_EQ(bytes.size(), 18u + 19 * 7 * c.bits / 8) << c.type;
     EXPECT_EQ(bytes[1], 0);

@@ -122,7 +122,9 @@ TEST(ImageTIF, RoundTripsKeepPixelsAndPosition) {
       EXPECT_EQ(in.pos(), end);
       EXPECT_EQ(back.type(), type);
       EXPECT_EQ(XNTest::PixelsOf(back).px, XNTest::PixelsOf(image).px) << type << " " << compression;
-      if (type == IMAGE_I16) EXPECT_EQ(back.pixel(20, 7), 20u * 1771);
+      if (type == IMAGE_I16) {
+        EXPECT_EQ(back.pixel(20, 7), 20u * 1771);
+      }
     }
 }
 

@@ -238,8 +238,9 @@ TEST(SimplifyPlanes, TakeDistinctKeepsWhatAddDistinctKeeps) {
         for (Int i = 0; i < held.elms(); i++) {
           got.push_back(bits(held[i]));
           want.push_back(bits(expected[i]));
-          if (i && held.elms() > SimplifyPlanes::ShortList)
+          if (i && held.elms() > SimplifyPlanes::ShortList) {
             EXPECT_FALSE(held[i].w < held[i - 1].w || (std::isnan(held[i - 1].w) && !std::isnan(held[i].w))) << held_n << " " << taken_n << " " << i;
+          }
         }
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());

@@ -55,7 +55,9 @@ TEST(ActorState, ForcesFollowTheLastFrameTime) {
       EXPECT_EQ(a.vel(), Vec(0, 0, 0));
       EXPECT_EQ(a.angVel(), Vec(0, 0, 0));
     }
-    if (!c.dynamic) EXPECT_EQ(a.mass(), 0);
+    if (!c.dynamic) {
+      EXPECT_EQ(a.mass(), 0);
+    }
   }
   Physics.last_step_time = 0;
 }

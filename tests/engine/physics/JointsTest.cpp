@@ -381,7 +381,9 @@ TEST(Joints, BreaksAboveItsThreshold) {
         EXPECT_NEAR(a.pos().y, 5, 0.05f);
       File f;
       Save(j, f);
-      if (breaks) EXPECT_EQ(f.size(), 2);  // kind 0
+      if (breaks) {
+        EXPECT_EQ(f.size(), 2);  // kind 0
+      }
     }
   }
 }

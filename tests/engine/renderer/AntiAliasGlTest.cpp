@@ -82,7 +82,9 @@ TEST_F(AntiAliasGl, FxaaSoftensAHardDiagonalEdgeAndKeepsTheFlatAreas) {
   // Far from the edge: byte-equal.
   for (Int y = 0; y < S; y++)
     for (Int x = 0; x < S; x++)
-      if (std::abs(x - y) > 3) ASSERT_EQ(at(out, x, y).g, at(in, x, y).g) << x << " " << y;
+      if (std::abs(x - y) > 3) {
+        ASSERT_EQ(at(out, x, y).g, at(in, x, y).g) << x << " " << y;
+      }
 }
 
 TEST_F(AntiAliasGl, AMethodWithoutItsLookupImagesStaysOff) {
@@ -120,7 +122,9 @@ TEST_F(AntiAliasGl, MlaaMarksTheEdgePixelsAndBlendsOnlyThem) {
     for (Int x = 0; x < S; x++) {
       const Bool e = edge(in, x, y);
       ASSERT_EQ(at(marked, x, y).g, e ? 255 : 0) << x << " " << y;
-      if (!e) ASSERT_EQ(at(out, x, y).g, at(in, x, y).g) << x << " " << y;
+      if (!e) {
+        ASSERT_EQ(at(out, x, y).g, at(in, x, y).g) << x << " " << y;
+      }
       blended += at(out, x, y).g > 10 && at(out, x, y).g < 245;
     }
   // Each step of the staircase softened on both sides of it.

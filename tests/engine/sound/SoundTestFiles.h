@@ -52,7 +52,9 @@ inline Bytes ExpectSameFromEverySource(const Bytes &file, const std::string &ext
                  {"archive", Name("sounds/sound." + ext), XN::FILE_STORAGE_STREAM},
                  {"cache", disk, XN::FILE_STORAGE_MEMORY}};
   for (const Source &source : sources) {
-    if (source.storage == XN::FILE_STORAGE_MEMORY) EXPECT_TRUE(XN::SoundPreload(source.name));
+    if (source.storage == XN::FILE_STORAGE_MEMORY) {
+      EXPECT_TRUE(XN::SoundPreload(source.name));
+    }
     XN::SoundStream s;
     if (!s.open(source.name)) {
       ADD_FAILURE() << source.what << " does not open";
@@ -103,7 +105,9 @@ inline void ExpectSeeks(const Bytes &file, const Bytes &decoded, bool lossless) 
   ASSERT_EQ(s.read(first.data(), XN::Int(first.size())), XN::Int(first.size()));
   EXPECT_TRUE(s.seek(s.pos()));
   ASSERT_EQ(s.read(rest.data(), XN::Int(rest.size())), XN::Int(rest.size()));
-  if (lossless) EXPECT_TRUE(Bytes(decoded.begin(), decoded.begin() + XN::Long(first.size() * 2)) == Join(first, rest));
+  if (lossless) {
+    EXPECT_TRUE(Bytes(decoded.begin(), decoded.begin() + XN::Long(first.size() * 2)) == Join(first, rest));
+  }
   EXPECT_FALSE(s.seek(-block));
 }
 

@@ -53,7 +53,9 @@ Opened Open(const Bytes &file) {
   SoundStream s;
   Opened o{s.openMem(file.data(), Int(file.size())), s.info(), {}};
   o.data = ReadAll(s);
-  if (!o.ok) EXPECT_EQ(s.kind(), 0);
+  if (!o.ok) {
+    EXPECT_EQ(s.kind(), 0);
+  }
   return o;
 }
 }  // namespace
