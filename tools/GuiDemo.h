@@ -5,6 +5,8 @@
 //   place NAME X0 Y0 X1 Y1   the object's rectangle (left, top, right, bottom)
 //   place NAME hidden        the object no longer shows
 #include "gui/GuiObj.h"
+#include "input/KeyCodes.h"
+#include "input/KeyShortcut.h"
 
 namespace XN {
 class Window;
@@ -21,6 +23,11 @@ void Track(const char *name, const GuiObj &obj, Rect (*part)(const GuiObj &obj) 
 void SayPlaces();
 // A window at rect (screen coordinates) titled title, with room for its children.
 void MakeWindow(Window &window, const Str &title, const Rect &rect);
+// The shortcut Ctrl with key, for menu rows.
+KeyShortcut CtrlKey(KEY_CODE key);
+// The strip of a list's (_List's) visible row vis, in the coordinates of the list's rect, for
+// Track's parts.
+Rect ListRow(const GuiObj &list, Int vis);
 
 // The group of windows: a movable, resizable window with its title-bar buttons and two
 // message-box buttons, a window of a higher level and a dialog laid out by autoSize.
@@ -37,9 +44,11 @@ void DeleteScrollGroup();
 // the list opens the menu, and a new first row is printed.
 void CreateFileGroup();
 void UpdateFileGroup();
-// Whether the file list's menu shows (Escape then closes it rather than quitting).
-Bool FileMenuShown();
 void DeleteFileGroup();
+// The window "Main": a menu bar File/Edit/View, a combo box of colours tinting a panel and three
+// tab pages.
+void CreateMainWindow();
+void DeleteMainWindow();
 // The message boxes the GUI shows: "box TITLE shown" with the place "OK" of its button when one
 // appears, "box TITLE closed" when it ends.
 void SayMessageBoxes();

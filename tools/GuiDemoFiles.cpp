@@ -52,23 +52,10 @@ void SaySelection(Ptr) {
 
 void SayPath(const Str &path, Ptr) { Say("menu %s", static_cast<const char *>(UTF8(path))); }
 
-KeyShortcut CtrlKey(KEY_CODE key) {
-  KeyShortcut s;
-  s.flags = 0x01;
-  s.kind = KEY_SHORTCUT_KEY;
-  s.key = Char(key);
-  return s;
-}
-
-// The list's header strip and its row vis, in the coordinates of its rect (its parent's client).
-Rect ListStrip(const GuiObj &obj, Flt top, Flt height) {
+// The list's header strip, in the coordinates of its rect (its parent's client).
+Rect HeaderOf(const GuiObj &obj) {
   const Rect &r = obj.rect;
-  return Rect(Vec2(r.min.x, r.max.y + top - height), Vec2(r.max.x, r.max.y + top));
-}
-Rect HeaderOf(const GuiObj &obj) { return ListStrip(obj, 0, static_cast<const _List &>(obj).headerHeight()); }
-Rect RowOf(const GuiObj &obj, Int vis) {
-  const _List &list = static_cast<const _List &>(obj);
-  return ListStrip(obj, list.rowLocalPos(vis).y, list.elm_height);
+  return Rect(Vec2(r.min.x, r.max.y - static_cast<const _List &>(obj).headerHeight()), r.max);
 }
 // The Pic header button (the last column's), in the list's parent's client coordinates.
 Rect PicHeaderOf(const GuiObj &obj) {
@@ -76,8 +63,8 @@ Rect PicHeaderOf(const GuiObj &obj) {
   const Rect &c = list.columns[list.columns.elms() - 1].rect;
   return Rect(Vec2(obj.rect.min.x + c.min.x, obj.rect.max.y + c.min.y), Vec2(obj.rect.min.x + c.max.x, obj.rect.max.y + c.max.y));
 }
-Rect Row1Of(const GuiObj &obj) { return RowOf(obj, 0); }
-Rect Row4Of(const GuiObj &obj) { return RowOf(obj, 3); }
+Rect Row1Of(const GuiObj &obj) { return ListRow(obj, 0); }
+Rect Row4Of(const GuiObj &obj) { return ListRow(obj, 3); }
 
 // A 16 x 16 picture of one colour with a darker frame.
 void Paint(Image &image, const Color &c) {
@@ -171,8 +158,6 @@ void UpdateFileGroup() {
     Say("first %s", first ? static_cast<const char *>(UTF8(first->name)) : "-");
   }
 }
-
-Bool FileMenuShown() { return FileMenu.visible; }
 
 void DeleteFileGroup() {
   FileMenu.del();

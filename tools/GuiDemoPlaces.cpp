@@ -6,6 +6,7 @@
 #include "graphics/Display.h"
 #include "gui/Button.h"
 #include "gui/Gui.h"
+#include "gui/List.h"
 #include "gui/SlideBar.h"
 #include "gui/Window.h"
 #include "memory/Memc.h"
@@ -80,5 +81,20 @@ void MakeWindow(Window &window, const Str &title, const Rect &rect) {
   window.create(title);
   window.rectSet(rect);
   *GUI.desktop += window;
+}
+
+KeyShortcut CtrlKey(KEY_CODE key) {
+  KeyShortcut s;
+  s.flags = 0x01;
+  s.kind = KEY_SHORTCUT_KEY;
+  s.key = Char(key);
+  return s;
+}
+
+Rect ListRow(const GuiObj &obj, Int vis) {
+  const _List &list = static_cast<const _List &>(obj);
+  const Rect &r = obj.rect;
+  const Flt top = r.max.y + list.rowLocalPos(vis).y;
+  return Rect(Vec2(r.min.x, top - list.elm_height), Vec2(r.max.x, top));
 }
 }  // namespace XN

@@ -75,7 +75,7 @@ void AddLine(TextLine &line, Int row, const Str &label, const char *name) {
 }  // namespace
 
 void CreateValueForm() {
-  MakeWindow(Values, u"Values", Rect(Vec2(0.05f, 0.02f), Vec2(D.w - 0.03f, D.h - 0.03f)));
+  MakeWindow(Values, u"Values", Rect(Vec2(0.25f, 0.02f), Vec2(D.w - 0.03f, D.h - 0.03f)));
   Values.flags = 0;
   Flt x = 0.03f;
   for (DemoCheck &c : Checks) {
@@ -88,7 +88,7 @@ void CreateValueForm() {
     Values += c.box;
     Values += c.text;
     Track(c.name, c.box);
-    x += 0.4f;
+    x += 0.33f;
   }
   Checks[2].box.setMixed();
 
