@@ -38,6 +38,14 @@
 #            chooses the menu's File, Save ("menu File\Save"); a right click in the middle of
 #            the list's region opens its menu, where Down, Right and Return choose File, Open
 #            ("menu File\Open", the menu closed)
+#   main     the window "Main": its panel shows Red (C83C3C); a click on the panel gives the
+#            window the keyboard, Ctrl+G chooses View, Grid ("bar View\Grid"), Alt alone opens
+#            File with its cursor on the first row, Down and Return choose Open ("bar
+#            File\Open"); a click on the combo box opens its menu and one on its third row
+#            chooses Blue ("colour Blue", the menu closed, the panel 3C64C8 in the saved
+#            OUT/gui-run-main.png); a click on the third tab selects it ("tab Bar") and shows its
+#            page's progress bar where the page was empty (OUT/gui-run-main-tab.png); Escape with
+#            the combo box's menu open closes the menu, the program running on
 #   no-pak   no "Bin/Engine.pak": "Can't load pak" on standard error and in an error box, which
 #            Return closes; then status 255
 #
@@ -59,7 +67,7 @@ if [ "${1:-}" = values ]; then
     fi
   done
 fi
-xvfb_start_run "play|windows|values|region|lists|no-pak" "$0" "$@"
+xvfb_start_run "play|windows|values|region|lists|main|no-pak" "$0" "$@"
 limit=120
 xvfb_start_program "$limit"
 # The places are printed once the first frame is drawn, all in one go; "Track" is the last of them.
@@ -362,8 +370,52 @@ lists() {
   echo "gui-run: the right-click menu's File, Open gave \"menu File\\Open\""
 }
 
+main() {
+  local swatch meter colours shown
+  read -r swatch meter <<<"$(first_shot "$run/before.png" "$(probe Swatch)" "$(probe Meter)")"
+  [ "$swatch" = C83C3C ] || fail "the panel shows $swatch before any choice, not Red's C83C3C"
+
+  press Swatch  # the window takes the keyboard: its menu bar's shortcuts and Alt work
+  chord ctrl g
+  wait_line 'bar View\\Grid'
+  echo "gui-run: Ctrl+G, the window holding the keyboard, gave \"bar View\\Grid\""
+  push Alt_L
+  push Down
+  push Return
+  wait_line 'bar File\\Open'
+  [ "$(grep -c '^bar ' "$run/stdout")" -eq 2 ] || fail "other menu bar lines: $(grep '^bar ' "$run/stdout" | tr '\n' '|')"
+  echo "gui-run: Alt, Down and Return in the menu bar gave \"bar File\\Open\""
+
+  press Combo
+  menu_shown() { place ComboRow3 | grep -q '^[0-9]'; }
+  wait_for menu_shown || fail "a click on the combo box showed no menu"
+  click $(middle ComboRow3)
+  wait_line 'colour Blue'
+  wait_line 'place ComboRow3 hidden'
+  away
+  colours=$(shot "$out/gui-run-main.png" "$(probe Swatch)") || fail "the window was not captured"
+  [ "$colours" = "3C64C8 " ] || fail "the panel shows $colours after choosing Blue, not 3C64C8"
+  echo "gui-run: the combo box's third row tints the panel Blue (saved $out/gui-run-main.png)"
+
+  press Tab3
+  wait_line 'tab Bar'
+  shown=$(shot "$out/gui-run-main-tab.png" "$(probe Meter)") || fail "the window was not captured"
+  shown=${shown% }
+  [ "$shown" != "$meter" ] || fail "the third tab's progress bar does not show ($shown as before)"
+  echo "gui-run: the third tab shows its page ($meter to $shown; saved $out/gui-run-main-tab.png)"
+
+  press Combo
+  wait_for menu_shown || fail "a second click on the combo box showed no menu"
+  push Escape
+  closed_again() { [ "$(grep -c '^place ComboRow3 hidden' "$run/stdout")" -eq 3 ]; }
+  wait_for closed_again || fail "Escape did not close the combo box's menu"
+  sleep 1
+  alive || fail "Escape with the combo box's menu open ended the program"
+  echo "gui-run: Escape closed the combo box's menu, the program running on"
+}
+
 case $case_name in
-  play | windows | values | region | lists) "$case_name" ;;
+  play | windows | values | region | lists | main) "$case_name" ;;
   *) fail "no case \"$case_name\"" ;;
 esac
 quit_program "$window"
