@@ -6,8 +6,8 @@
 // black), the engine font ("Gui/Font.font", rendered from an installed face over FreeType), the
 // text style naming it ("Gui/Text.txds"), the tutorial's module file ("Modules/Test.modules",
 // TestModules.h), its terrain textures (TerrainTextures.h), the fur layer images
-// ("Gfx/Fx/fur/N.gfx", FurImages.h), the MLAA lookup image ("Gfx/Fx/MLAA Area.gfx",
-// AntiAliasImages.h), the GUI's panel images ("Gui/*.pimg",
+// ("Gfx/Fx/fur/N.gfx", FurImages.h), the anti-aliasing lookup images ("Gfx/Fx/MLAA Area.gfx",
+// "Gfx/Fx/SMAA Area LA.gfx", "Gfx/Fx/SMAA Search L.gfx", AntiAliasImages.h), the GUI's panel images ("Gui/*.pimg",
 // PanelImages.h), its pictures ("Gui/*.gfx", GuiPictures.h) and the GUI's default skin with its
 // panels and dark text style (EngineSkin.h), in that order. Running them again writes the same
 // bytes. Needs an image device (the tool installs the memory device); main thread.

@@ -13,9 +13,11 @@ struct AntiAliasTable {
 // The MLAA area image: per pair of crossing edge kinds (4 x 4 tiles) the two blend weights (L, A)
 // of a pixel at distances 0..32 from the ends of its line (tools/AntiAliasImages.h).
 extern const AntiAliasTable MlaaAreaTable;
-// The SMAA area image: the blend weights (L, A) by edge pattern and distances, orthogonal.
+// The SMAA area image: the same weights by crossing kinds, at the square roots of the distances
+// (4 x 4 tiles of 9 x 9 texels, distances up to 64), read bilinearly.
 extern const AntiAliasTable SmaaAreaTable;
-// The SMAA search image: how far an edge search over a bilinear fetch of two edge pixels may go.
+// The SMAA search image: how far an edge search goes on over one bilinear fetch of two edge pixels
+// (tools/AntiAliasImages.h).
 extern const AntiAliasTable SmaaSearchTable;
 
 // The image of table from the image cache; empty (without an error) when its file is missing, or

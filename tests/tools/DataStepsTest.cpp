@@ -37,7 +37,8 @@ TEST(DataSteps, WriteTheBuildsDataFilesByteForByte) {
   XNTest::MemoryDeviceScope images;
   XNTest::TempFolder out;
   ASSERT_TRUE(DataStepsWrite(XNTest::Name(out.path + "/")));
-  std::vector<std::string> names = {"Gfx/Fx/color palette.gfx", "Gfx/Fx/MLAA Area.gfx", "Gui/Font.font", "Gui/Text.txds", "Modules/Test.modules",
+  std::vector<std::string> names = {"Gfx/Fx/color palette.gfx", "Gfx/Fx/MLAA Area.gfx", "Gfx/Fx/SMAA Area LA.gfx", "Gfx/Fx/SMAA Search L.gfx",
+                                    "Gui/Font.font", "Gui/Text.txds", "Modules/Test.modules",
                                     "Grass.gfx", "GrassNrm.gfx", "Dirt.gfx", "DirtNrm.gfx"};
   for (const auto &written : {NameList(PanelImageNames), NameList(GuiPictureNames), NameList(EngineSkinNames)})
     for (CChar *name : written) names.push_back(static_cast<CChar8 *>(UTF8(Str(name))));
@@ -54,7 +55,8 @@ TEST(DataSteps, EnginePakHoldsTheDataFolderFilesWhole) {
   ASSERT_TRUE(EnginePakStep(XNTest::Name(DataFolder), XNTest::Name(out / "Engine.pak")));
   Pak pak;
   ASSERT_TRUE(pak.load(XNTest::Name(out / "Engine.pak")));
-  for (const std::string name : {"Shader/GL/Main", "Gfx/Fx/color palette.gfx", "Gfx/Fx/MLAA Area.gfx", "Gui/Font.font", SkinName.c_str(), CheckPanelName.c_str()}) {
+  for (const std::string name : {"Shader/GL/Main", "Gfx/Fx/color palette.gfx", "Gfx/Fx/MLAA Area.gfx", "Gfx/Fx/SMAA Area LA.gfx",
+                                 "Gfx/Fx/SMAA Search L.gfx", "Gui/Font.font", SkinName.c_str(), CheckPanelName.c_str()}) {
     SCOPED_TRACE(name);
     const PakFile *entry = pak.find(XNTest::Name(name));
     ASSERT_NE(entry, nullptr);
@@ -110,4 +112,21 @@ TEST(DataSteps, MlaaAreasFollowTheEdgesCourse) {
       EXPECT_NEAR(a.x, other.y, 1e-5f);
       EXPECT_NEAR(a.y, other.x, 1e-5f);
     }
+}
+
+// Bits: 1 nearer pixel, 2 farther, 4 nearer on the first side, 8 farther on the first side.
+TEST(DataSteps, SmaaSearchStepsStopAtTheLinesEndAndAtCrossings) {
+  struct Case {
+    Int dir, line, crossing, step;
+  };
+  const Case cases[] = {
+      {0, 3, 0, 3},   {1, 3, 0, 3},   // the line through both, no crossing: on
+      {0, 15, 0, 3},  {1, 15, 0, 3},  // the first side's row does not count for the line
+      {0, 0, 0, 0},   {1, 2, 0, 0},   // no line at the nearer pixel
+      {0, 1, 0, 1},   {1, 1, 0, 1},   // the line ends after the nearer pixel
+      {0, 3, 4, 1},   {1, 3, 4, 0},   // a crossing at the nearer pixel: it is the last one, or none is
+      {0, 3, 1, 1},   {1, 3, 1, 0},   //   on either side
+      {0, 3, 8, 2},   {1, 3, 2, 1},   // a crossing at the farther pixel
+  };
+  for (const Case &c : cases) EXPECT_EQ(SmaaSearchStep(c.dir, c.line, c.crossing), c.step) << c.dir << " " << c.line << " " << c.crossing;
 }

@@ -433,9 +433,8 @@ TEST_F(TutorialProgramThreaded, WorldFrames) {
     EXPECT_EQ(image->type(), IMAGE_NONE);
 }
 
-// Each anti-aliasing mode over the world seen from above the ground, the texts left out: FXAA and
-// MLAA change the picture near the terrain's silhouette against the sky only; SMAA's techniques
-// are not there, so it draws as without anti-aliasing.
+// Each anti-aliasing mode over the world seen from above the ground, the texts left out: FXAA,
+// MLAA and SMAA change the picture near the terrain's silhouette against the sky only.
 TEST_F(TutorialProgramThreaded, AntiAliasingModesChangeOnlyEdgePixels) {
   start<WorldProgram>();
   ActiveCamera.at = Vec(0, 30, 0);
@@ -456,12 +455,8 @@ TEST_F(TutorialProgramThreaded, AntiAliasingModesChangeOnlyEdgePixels) {
     frame();
     const std::vector<Color> got = shot();
     ASSERT_EQ(got.size(), off.size());
-    if (mode == 3) {
-      EXPECT_EQ(changed(got), 0);
-    } else {
-      EXPECT_GT(changed(got), ShotW / 4) << mode;
-      EXPECT_LT(changed(got), Int(off.size()) / 10) << mode;
-    }
+    EXPECT_GT(changed(got), ShotW / 4) << mode;
+    EXPECT_LT(changed(got), Int(off.size()) / 10) << mode;
   }
   D.antiAlias(0);
   GUI.skin = skin;

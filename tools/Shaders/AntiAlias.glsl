@@ -16,6 +16,18 @@
 //   pixel (Y, W).
 // - MLAA, from the colour with the weights "Col1": the pixel mixed with its four neighbours by
 //   its own areas and those its right and lower neighbours keep for it (at most its whole).
+//
+// SMAA, in three passes of the same layout (the lookup images of tools/AntiAliasImages.h):
+// - SMAAEdgeColor: per pixel whether its colour (largest channel difference) steps by 0.1 or
+//   more to its left neighbour (R) and to the one above (G), unless another step next to it is
+//   more than twice as large; pixels with neither are discarded, so the stencil marks them.
+// - SMAABlend, from the edges with the area image "Col1" and the search image "Col2": the
+//   extents of a pixel's top and left edge lines are searched two pixels per bilinear fetch
+//   (stopping at crossing edges, up to 64 pixels each way), and the areas read bilinearly at the
+//   square roots of the distances, laid out as MLAABlend's.
+// - SMAA, from the colour with the weights "Col1": along the axis with the larger weight, the
+//   pixel mixed toward both neighbours by bilinear fetches at their weights; a pixel without
+//   weights keeps its colour exactly.
 #ifdef PS_FXAA
 // Taps at level 0: no derivatives (the search's taps sit in branches), and cheaper to sample.
 float FxaaLuma(vec2 at) { return dot(textureLod(Col, at, 0.0).rgb, vec3(0.299, 0.587, 0.114)); }
@@ -83,7 +95,7 @@ void main() {
 }
 #endif
 
-#if defined(PS_MLAAEdge) || defined(PS_MLAABlend) || defined(PS_MLAA)
+#if defined(PS_MLAAEdge) || defined(PS_MLAABlend) || defined(PS_MLAA) || defined(PS_SMAAEdgeColor) || defined(PS_SMAABlend)
 ivec2 MlaaClamp(ivec2 at) { return clamp(at, ivec2(0), textureSize(Col, 0) - 1); }
 #endif
 
@@ -99,7 +111,7 @@ void main() {
 }
 #endif
 
-#ifdef PS_MLAABlend
+#if defined(PS_MLAABlend) || defined(PS_SMAABlend)
 bool MlaaEdge(ivec2 at, int channel) {
   ivec2 c = MlaaClamp(at);
   return c == at && texelFetch(Col, c, 0)[channel] > 0.5;
@@ -115,22 +127,15 @@ int MlaaSearch(ivec2 p, ivec2 dir, int channel) {
 int MlaaCrossing(ivec2 at, ivec2 first_side, int channel) {
   return (MlaaEdge(at + first_side, channel) ? 1 : 0) + (MlaaEdge(at, channel) ? 2 : 0);
 }
-vec2 MlaaAreas(ivec2 p, ivec2 along, ivec2 first_side, int channel, int crossing_channel) {
+#endif
+
+#ifdef PS_MLAABlend
+vec2 LineAreas(ivec2 p, ivec2 along, ivec2 first_side, int channel, int crossing_channel) {
   int d1 = MlaaSearch(p, -along, channel), d2 = MlaaSearch(p, along, channel);
   int e1 = MlaaCrossing(p - along * d1, first_side, crossing_channel);
   int e2 = MlaaCrossing(p + along * (d2 + 1), first_side, crossing_channel);
   vec4 t = texelFetch(Col1, ivec2(e1 * 33 + d1, e2 * 33 + d2), 0);
   return vec2(t.r, t.a);
-}
-void main() {
-  ivec2 p = ivec2(gl_FragCoord.xy);
-  vec2 e = texelFetch(Col, p, 0).rg;
-  vec4 w = vec4(0.0);
-  // The top edge runs along x with the row above on its first side; the left edge along y with
-  // the column to the left; each end's crossing edges are the other kind.
-  if (e.g > 0.5) w.xy = MlaaAreas(p, ivec2(1, 0), ivec2(0, -1), 1, 0);
-  if (e.r > 0.5) w.zw = MlaaAreas(p, ivec2(0, 1), ivec2(-1, 0), 0, 1);
-  outColor = w;
 }
 #endif
 
@@ -145,5 +150,93 @@ void main() {
   c += texelFetch(Col, MlaaClamp(p + ivec2(0, -1)), 0) * w.x + texelFetch(Col, MlaaClamp(p + ivec2(-1, 0)), 0) * w.y;
   c += texelFetch(Col, MlaaClamp(p + ivec2(0, 1)), 0) * w.z + texelFetch(Col, MlaaClamp(p + ivec2(1, 0)), 0) * w.w;
   outColor = c;
+}
+#endif
+
+#ifdef PS_SMAAEdgeColor
+float SmaaStep(ivec2 a, ivec2 b) {
+  vec3 d = abs(texelFetch(Col, MlaaClamp(a), 0).rgb - texelFetch(Col, MlaaClamp(b), 0).rgb);
+  return max(d.r, max(d.g, d.b));
+}
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec2 steps = vec2(SmaaStep(p, p + ivec2(-1, 0)), SmaaStep(p, p + ivec2(0, -1)));
+  vec2 edges = step(vec2(0.1), steps);
+  if (edges.x + edges.y == 0.0) discard;
+  // Local contrast: a step next to one more than twice as large is left to that one.
+  float right = SmaaStep(p, p + ivec2(1, 0)), bottom = SmaaStep(p, p + ivec2(0, 1));
+  float left2 = SmaaStep(p + ivec2(-1, 0), p + ivec2(-2, 0)), top2 = SmaaStep(p + ivec2(0, -1), p + ivec2(0, -2));
+  float most = max(max(max(steps.x, steps.y), max(right, bottom)), max(left2, top2));
+  edges *= step(vec2(most), 2.0 * steps);
+  if (edges.x + edges.y == 0.0) discard;
+  outColor = vec4(edges, 0.0, 0.0);
+}
+#endif
+
+#ifdef PS_SMAABlend
+// How many pixels the line of channel (with the crossing edges in crossing) goes on from p in
+// direction dir (0 toward lower coordinates along along, 1 higher), two per fetch, at most limit.
+int SmaaSearch(ivec2 p, ivec2 along, ivec2 first_side, int dir, int channel, int crossing, int limit) {
+  vec2 size = vec2(textureSize(Col, 0)), way = vec2(along) * (dir == 0 ? -1.0 : 1.0);
+  // An eighth toward the first side's row, a quarter past the nearer pixel's centre.
+  vec2 base = vec2(p) + 0.5 + 0.125 * vec2(first_side) + 0.25 * way;
+  int d = 0;
+  for (int i = 0; i < 32 && d < limit; i++) {
+    vec4 e = textureLod(Col, (base + way * float(d + 1)) / size, 0.0);
+    ivec2 code = ivec2(vec2(e[channel], e[crossing]) * 32.0 + 0.5);
+    int s = int(texelFetch(Col2, ivec2(code.x + 33 * dir, code.y), 0).r * 3.0 + 0.5);
+    if (s < 3) return min(d + s, limit);
+    d += 2;
+  }
+  return min(d, limit);
+}
+vec2 LineAreas(ivec2 p, ivec2 along, ivec2 first_side, int channel, int crossing) {
+  int back = p.x * along.x + p.y * along.y;
+  int ahead = (textureSize(Col, 0).x - 1 - p.x) * along.x + (textureSize(Col, 0).y - 1 - p.y) * along.y;
+  // A crossing at the pixel's own leading side ends the line there.
+  bool crossed = MlaaEdge(p, crossing) || MlaaEdge(p + first_side, crossing);
+  int d1 = crossed ? 0 : SmaaSearch(p, along, first_side, 0, channel, crossing, back);
+  int d2 = SmaaSearch(p, along, first_side, 1, channel, crossing, ahead);
+  int e1 = MlaaCrossing(p - along * d1, first_side, crossing);
+  int e2 = MlaaCrossing(p + along * (d2 + 1), first_side, crossing);
+  vec2 at = vec2(e1 * 9, e2 * 9) + sqrt(vec2(d1, d2)) + 0.5;
+  vec4 t = textureLod(Col1, at / vec2(textureSize(Col1, 0)), 0.0);
+  return vec2(t.r, t.a);
+}
+#endif
+
+#if defined(PS_MLAABlend) || defined(PS_SMAABlend)
+// The areas (across the line, this pixel's) of the pixel's top edge, which runs along x with the
+// row above on its first side, and of its left edge, along y with the column to the left; each
+// end's crossing edges are the other kind.
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec2 e = texelFetch(Col, p, 0).rg;
+  vec4 w = vec4(0.0);
+  if (e.g > 0.5) w.xy = LineAreas(p, ivec2(1, 0), ivec2(0, -1), 1, 0);
+  if (e.r > 0.5) w.zw = LineAreas(p, ivec2(0, 1), ivec2(-1, 0), 0, 1);
+  outColor = w;
+}
+#endif
+
+#ifdef PS_SMAA
+// The weight component of the pixel at, 0 past the borders.
+float SmaaWeight(ivec2 at, int component) {
+  return any(lessThan(at, ivec2(0))) || any(greaterThanEqual(at, textureSize(Col1, 0))) ? 0.0 : texelFetch(Col1, at, 0)[component];
+}
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  vec4 own = texelFetch(Col1, p, 0);
+  vec2 up_down = vec2(own.y, SmaaWeight(p + ivec2(0, 1), 0)), left_right = vec2(own.w, SmaaWeight(p + ivec2(1, 0), 2));
+  float rows = max(up_down.x, up_down.y), cols = max(left_right.x, left_right.y);
+  if (max(rows, cols) <= 0.0) {
+    outColor = texelFetch(Col, p, 0);
+    return;
+  }
+  bool across_rows = rows >= cols;
+  vec2 w = across_rows ? up_down : left_right, axis = across_rows ? vec2(0.0, PixSize.y) : vec2(PixSize.x, 0.0);
+  vec2 centre = (vec2(p) + 0.5) * PixSize;
+  vec4 before = textureLod(Col, centre - axis * w.x, 0.0), after = textureLod(Col, centre + axis * w.y, 0.0);
+  outColor = (before * w.x + after * w.y) / (w.x + w.y);
 }
 #endif

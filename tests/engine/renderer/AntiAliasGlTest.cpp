@@ -1,14 +1,16 @@
 // Edge anti-aliasing on llvmpipe at 128 x 128: FXAA softens a hard diagonal edge and leaves the
-// flat areas as they were; MLAA marks exactly the edge pixels in the stencil and blends only
-// them; a lookup image missing or of another size or type leaves its method off.
+// flat areas as they were; MLAA and SMAA mark exactly their edge pixels in the stencil and change
+// only pixels at the edge; a lookup image missing or of another size or type leaves its method off.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "engine/file/FileTestSupport.h"
 #include "image/ImageType.h"
 #include "renderer/AntiAliasTables.h"
+#include "string/Utf8.h"
 #include "support/EffectPassGl.h"
 #include "support/TestPaths.h"
 
@@ -21,7 +23,7 @@ class AntiAliasGl : public XNTest::EffectPassGl {
     if (!IsSkipped()) {
       Renderer.color.clear();
       Renderer.depth.clear();
-      Renderer.mlaaArea.clear();
+      Renderer.mlaaArea.clear(), Renderer.smaaArea.clear(), Renderer.smaaSearch.clear();
       D.antiAlias(0);
     }
     EffectPassGl::TearDown();
@@ -35,15 +37,17 @@ class AntiAliasGl : public XNTest::EffectPassGl {
     }
     return t;
   }
-  // The build's MLAA area image under its full name, checked against table's size and type.
-  static ImagePtr built(const AntiAliasTable &table) {
-    const Str name = XNTest::Name(std::string(XNTest::DataDir) + "/Gfx/Fx/MLAA Area.gfx");
-    return AntiAliasTableLoad(AntiAliasTable{name, table.w, table.h, table.type});
+  // The build's image of table under its full name, checked against expected's size and type.
+  static ImagePtr built(const AntiAliasTable &table, const AntiAliasTable &expected) {
+    const Str name = XNTest::Name(std::string(XNTest::DataDir) + "/") + table.name;
+    return AntiAliasTableLoad(AntiAliasTable{name, expected.w, expected.h, expected.type});
   }
-  // Whether the pixel differs from a 4-neighbour in the picture.
-  static Bool edge(const std::vector<Color> &px, Int x, Int y) {
-    const Int near[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    for (auto &n : near) {
+  static ImagePtr built(const AntiAliasTable &table) { return built(table, table); }
+  // Whether the pixel differs from a 4-neighbour in the picture (only the left or upper one when
+  // leading).
+  static Bool edge(const std::vector<Color> &px, Int x, Int y, Bool leading = false) {
+    const Int near[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    for (auto &n : std::span(near, leading ? 2 : 4)) {
       Int nx = x + n[0], ny = y + n[1];
       if (nx >= 0 && ny >= 0 && nx < S && ny < S && at(px, nx, ny).g != at(px, x, y).g) return true;
     }
@@ -66,6 +70,7 @@ class AntiAliasGl : public XNTest::EffectPassGl {
     ASSERT_EQ(out.size(), in.size());
   }
 };
+class AntiAliasEdges : public AntiAliasGl, public testing::WithParamInterface<Int> {};
 
 TEST_F(AntiAliasGl, FxaaSoftensAHardDiagonalEdgeAndKeepsTheFlatAreas) {
   std::vector<Color> in, out;
@@ -100,11 +105,16 @@ TEST_F(AntiAliasGl, AMethodWithoutItsLookupImagesStaysOff) {
   }
 }
 
-TEST_F(AntiAliasGl, MlaaMarksTheEdgePixelsAndBlendsOnlyThem) {
+// MLAA marks every pixel with a step to a neighbour, SMAA those with a step to the left or upper
+// one (their weights reach the others).
+TEST_P(AntiAliasEdges, MarkTheEdgePixelsAndChangeOnlyPixelsAtTheEdge) {
+  const Int mode = GetParam();
   Renderer.mlaaArea = built(MlaaAreaTable);
-  ASSERT_TRUE(Renderer.mlaaArea);
+  Renderer.smaaArea = built(SmaaAreaTable);
+  Renderer.smaaSearch = built(SmaaSearchTable);
+  ASSERT_TRUE(Renderer.mlaaArea && Renderer.smaaArea && Renderer.smaaSearch);
   std::vector<Color> in, out;
-  ASSERT_NO_FATAL_FAILURE(run(2, in, out));
+  ASSERT_NO_FATAL_FAILURE(run(mode, in, out));
   // The stencil's marks drawn white through a test for 64.
   ImageRTPtr marks = source(Vec4(0, 0, 0, 1), RT_RGBA);
   Renderer.set(marks.data(), nullptr, nullptr, nullptr, Renderer.depth.data(), false);
@@ -120,22 +130,28 @@ TEST_F(AntiAliasGl, MlaaMarksTheEdgePixelsAndBlendsOnlyThem) {
   Int blended = 0;
   for (Int y = 0; y < S; y++)
     for (Int x = 0; x < S; x++) {
-      const Bool e = edge(in, x, y);
-      ASSERT_EQ(at(marked, x, y).g, e ? 255 : 0) << x << " " << y;
-      if (!e) {
-        ASSERT_EQ(at(out, x, y).g, at(in, x, y).g) << x << " " << y;
+      ASSERT_EQ(at(marked, x, y).g, edge(in, x, y, mode == 3) ? 255 : 0) << x << " " << y;
+      if (!edge(in, x, y)) {
+        ASSERT_EQ(at(out, x, y), at(in, x, y)) << x << " " << y;
       }
       blended += at(out, x, y).g > 10 && at(out, x, y).g < 245;
     }
   // Each step of the staircase softened on both sides of it.
   EXPECT_GT(blended, S);
 }
+INSTANTIATE_TEST_SUITE_P(MlaaAndSmaa, AntiAliasEdges, testing::Values(2, 3));
 
 TEST_F(AntiAliasGl, ALookupImageOfAnotherSizeOrTypeIsNotTaken) {
-  EXPECT_TRUE(built(MlaaAreaTable));
-  EXPECT_FALSE(built(AntiAliasTable{MlaaAreaTable.name, MlaaAreaTable.w + 1, MlaaAreaTable.h, MlaaAreaTable.type}));
-  EXPECT_FALSE(built(AntiAliasTable{MlaaAreaTable.name, MlaaAreaTable.w, MlaaAreaTable.h - 1, MlaaAreaTable.type}));
-  EXPECT_FALSE(built(AntiAliasTable{MlaaAreaTable.name, MlaaAreaTable.w, MlaaAreaTable.h, IMAGE_L8}));
+  for (const AntiAliasTable *t : {&MlaaAreaTable, &SmaaAreaTable, &SmaaSearchTable}) {
+    SCOPED_TRACE(static_cast<CChar8 *>(UTF8(Str(t->name))));
+    const Int other_type = t->type == IMAGE_L8 ? IMAGE_L8A8 : IMAGE_L8;
+    EXPECT_TRUE(built(*t));
+    EXPECT_FALSE(built(*t, AntiAliasTable{t->name, t->w + 1, t->h, t->type}));
+    EXPECT_FALSE(built(*t, AntiAliasTable{t->name, t->w, t->h - 1, t->type}));
+    EXPECT_FALSE(built(*t, AntiAliasTable{t->name, t->w, t->h, other_type}));
+  }
+  // SMAA's images swapped: each the other's size and type.
+  EXPECT_FALSE(built(SmaaAreaTable, SmaaSearchTable));
   EXPECT_FALSE(AntiAliasTableLoad(AntiAliasTable{u"Gfx/Fx/No Such Table.gfx", 4, 4, IMAGE_L8}));
 }
 }  // namespace
