@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "WindowPictures.h"
 #include "application/Application.h"
 #include "application/State.h"
 #include "application/SysWindow.h"
-#include "application/WindowCapture.h"
 #include "file/PakSet.h"
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
@@ -188,47 +188,8 @@ void ScreenEffect() {
   D.alpha(ALPHA_BLEND);
 }
 
-// The window's client area once the X server shows the last frame, read from the screen again
-// every 50 ms until two reads agree (2 s at most); false when the screen cannot be read.
-Bool ReadWindow(Image &picture) {
-  WindowCapture capture;
-  Image screen;
-  std::vector<Color> last, now;
-  for (Int i = 0; i < 40; i++) {
-    SDL_Delay(50);
-    const RectI client = WindowRect(true, OwnWindow());
-    if (!capture.capture(screen, SysWindow{}) || client.min.x < 0 || client.min.y < 0 || client.max.x > screen.size().x ||
-        client.max.y > screen.size().y || client.max.x <= client.min.x || client.max.y <= client.min.y)
-      continue;
-    now.clear();
-    for (Int y = client.min.y; y < client.max.y; y++)
-      for (Int x = client.min.x; x < client.max.x; x++) now.push_back(screen.color(x, y));
-    if (now != last) {
-      last.swap(now);
-      continue;
-    }
-    const Int w = client.max.x - client.min.x, h = client.max.y - client.min.y;
-    if (!picture.createTry(w, h, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1)) return false;
-    for (Int y = 0; y < h; y++)
-      for (Int x = 0; x < w; x++) picture.setColor(x, y, last[size_t(y) * size_t(w) + size_t(x)]);
-    return true;
-  }
-  return false;
-}
-
 // The window saved as OUT/effects-NAME.png; false with the reason on standard error.
-Bool SaveWindow(const char *name) {
-  Image picture;
-  const Str path = OutDir + u"/effects-" + FromUTF8(name) + u".png";
-  const char *error = !ReadWindow(picture) ? "the window was not read" : !picture.ExportPNG(path) ? "the file was not written" : nullptr;
-  if (error) {
-    std::fprintf(stderr, "xn_effects_program: \"%s\" not saved: %s\n", name, error);
-    return false;
-  }
-  std::printf("saved %s\n", name);
-  std::fflush(stdout);
-  return true;
-}
+Bool SaveWindow(const char *name) { return SaveWindowPicture(OutDir + u"/effects-" + FromUTF8(name) + u".png", "xn_effects_program", name); }
 
 void MeshOf(Mesh &mesh, Material &material, const Vec4 &color, Bool fur) {
   material.color = color;

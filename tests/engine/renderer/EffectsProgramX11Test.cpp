@@ -4,68 +4,27 @@
 // screen as test-output/effects-program/effects-NAME.png, which the CI keeps. Each picture is
 // then checked coarsely against the plain frame: the effect changes it the way it should.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "base/Fcntl.h"
 #include "image/Image.h"
 #include "string/Utf8.h"
 #include "support/AppWindow.h"
+#include "support/ProgramPictures.h"
 #include "support/TestPaths.h"
-
-extern char **environ;
 
 using namespace XN;
 
 namespace {
-// A saved picture: its size and pixels, row by row from the top.
-struct Picture {
-  Int w = 0, h = 0;
-  std::vector<Color> p;
-  const Color &at(Int x, Int y) const { return p[size_t(y) * size_t(w) + size_t(x)]; }
-  static Int luma(const Color &c) { return (c.r + c.g + c.b) / 3; }
-  Int luma(Int x, Int y) const { return luma(at(x, y)); }
-  Dbl meanLuma() const {
-    Dbl sum = 0;
-    for (const Color &c : p) sum += luma(c);
-    return p.empty() ? 0 : sum / Dbl(p.size());
-  }
-  // The summed brightness differences between neighbours along x and along y within a region.
-  Dbl gradientX(Int x0 = 0, Int y0 = 0, Int x1 = -1, Int y1 = -1) const {
-    return gradient(x0, y0, x1 < 0 ? w : x1, y1 < 0 ? h : y1, 1, 0);
-  }
-  Dbl gradientY(Int x0 = 0, Int y0 = 0, Int x1 = -1, Int y1 = -1) const {
-    return gradient(x0, y0, x1 < 0 ? w : x1, y1 < 0 ? h : y1, 0, 1);
-  }
-  Dbl gradient(Int x0, Int y0, Int x1, Int y1, Int dx, Int dy) const {
-    Dbl sum = 0;
-    for (Int y = y0; y + dy < y1; y++)
-      for (Int x = x0; x + dx < x1; x++) sum += std::abs(luma(x, y) - luma(x + dx, y + dy));
-    return sum;
-  }
-};
-
-Bool Load(const std::string &path, Picture &picture) {
-  Image image;
-  if (!image.ImportPNG(FromUTF8(path.c_str())) || !image.lockRead()) return false;
-  picture.w = image.size().x, picture.h = image.size().y;
-  for (Int y = 0; y < picture.h; y++)
-    for (Int x = 0; x < picture.w; x++) picture.p.push_back(image.color(x, y));
-  image.unlockRead();
-  return picture.w > 0 && picture.h > 0;
-}
+using XNTest::FileText;
+using XNTest::Picture;
 
 // The largest difference of a channel between two pixels.
 Int ChannelDiff(const Color &a, const Color &b) {
@@ -77,38 +36,7 @@ Int ChannelDiff(const Color &a, const Color &b) {
 int RunProgram(const std::string &out) {
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   std::string path = self.substr(0, self.rfind('/') + 1) + XN_EFFECTS_PROGRAM;
-  std::vector<std::string> args = {path, std::string("pak=") + XNTest::EnginePak, "out=" + out};
-  std::vector<std::string> env = {"LIBGL_ALWAYS_SOFTWARE=1", "GALLIUM_DRIVER=llvmpipe", "LP_NUM_THREADS=2", "SDL_VIDEODRIVER=x11",
-                                  "SDL_AUDIODRIVER=dummy"};
-  std::vector<char *> argv, envp;
-  for (std::string &a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (std::string &e : env) envp.push_back(e.data());
-  for (char **e = environ; *e; e++) envp.push_back(*e);
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, (out + "/program.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (out + "/program.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
-  int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  for (int i = 0; i < 3000; i++) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    usleep(100000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
-}
-
-std::string FileText(const std::string &path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return XNTest::RunProgram(path, {path, std::string("pak=") + XNTest::EnginePak, "out=" + out}, XNTest::X11ProgramEnv, out);
 }
 
 class EffectsProgramX11 : public XNTest::AppWindowX11 {};
@@ -123,7 +51,7 @@ TEST_F(EffectsProgramX11, EachEffectChangesTheWindowAsItShould) {
                                "titles", "fade"};
   std::vector<Picture> pictures(std::size(names));
   for (size_t i = 0; i < std::size(names); i++) {
-    ASSERT_TRUE(Load(out + "/effects-" + names[i] + ".png", pictures[i])) << names[i];
+    ASSERT_TRUE(XNTest::LoadPicture(out + "/effects-" + names[i] + ".png", pictures[i])) << names[i];
     ASSERT_EQ(pictures[i].w, pictures[0].w) << names[i];
     ASSERT_EQ(pictures[i].h, pictures[0].h) << names[i];
   }
