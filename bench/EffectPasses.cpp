@@ -25,8 +25,9 @@
 //   defaults (bloom) drawn straight into the destination, against one FXAA pass of the same taps
 //   (the pixel and its eight neighbours, the edge's ends searched in up to six growing steps each
 //   way, the blended tap) into a target of the "RGBA" type, then the bloom's stages from it
-//   (stages fxaa, reduce, blur, compose). ChainPaired/2 runs MLAA in the renderer's place
-//   (against the same hand loop), so that its ms_ours over FXAA's is MLAA's cost beside FXAA's.
+//   (stages fxaa, reduce, blur, compose). ChainPaired/2 and ChainPaired/3 run MLAA and SMAA in
+//   the renderer's place (against the same hand loop), so that their ms_ours over FXAA's in the
+//   same run are MLAA's and SMAA's costs beside FXAA's.
 #include <cmath>
 #include <string>
 
@@ -327,7 +328,7 @@ void ChainPaired(benchmark::State &state) {
   D.antiAlias(mode);
   Renderer.depth.getDS(EffectW, EffectH, 1);
   if (Renderer.hasAntiAliasing(1) != mode) {
-    state.SkipWithError("the anti-aliasing mode is not available (its techniques or lookup image)");
+    state.SkipWithError("the anti-aliasing mode is not available (its techniques or lookup images)");
   } else {
     XNBench::Paired<ChainHand>(
         state,
@@ -345,5 +346,5 @@ void ChainPaired(benchmark::State &state) {
   Renderer.depth.clear();
   D.antiAlias(0);
 }
-BENCHMARK(ChainPaired)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ChainPaired)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
