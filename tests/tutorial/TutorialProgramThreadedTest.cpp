@@ -434,20 +434,40 @@ TEST_F(TutorialProgramThreaded, WorldFrames) {
 }
 
 // Each anti-aliasing mode over the world seen from above the ground, the texts left out: FXAA,
-// MLAA and SMAA change the picture near the terrain's silhouette against the sky only.
+// MLAA and SMAA change the picture at edges only (never in the smooth sky), each a few pixels.
+// Without bloom, which would spread the changed edges over the sky.
 TEST_F(TutorialProgramThreaded, AntiAliasingModesChangeOnlyEdgePixels) {
   start<WorldProgram>();
   ActiveCamera.at = Vec(0, 30, 0);
   ActiveCamera.pitch = -0.1f;
   const GuiSkinPtr skin = GUI.skin;
+  const Byte glow = D.glowAllow;
   GUI.skin = nullptr;
+  D.glowAllow = 0;
   frames(3);
   const std::vector<Color> off = shot();
   frame();
   ASSERT_EQ(shot(), off);  // a still view draws the same frame again
+  // Whether the pixel differs by 8 levels or more in a channel from one of its 8 neighbours in
+  // the frame without anti-aliasing: where no method finds an edge (the smooth sky).
+  auto near_step = [&](Int x, Int y) {
+    const Color &c = off[size_t(y * ShotW + x)];
+    for (Int v = std::max(0, y - 1); v <= std::min(ShotH - 1, y + 1); v++)
+      for (Int u = std::max(0, x - 1); u <= std::min(ShotW - 1, x + 1); u++) {
+        const Color &n = off[size_t(v * ShotW + u)];
+        if (std::max({std::abs(c.r - n.r), std::abs(c.g - n.g), std::abs(c.b - n.b)}) >= 8) return true;
+      }
+    return false;
+  };
   auto changed = [&](const std::vector<Color> &got) {
     Int n = 0;
-    for (size_t i = 0; i < off.size(); i++) n += got[i].r != off[i].r || got[i].g != off[i].g || got[i].b != off[i].b;
+    for (Int y = 0; y < ShotH; y++)
+      for (Int x = 0; x < ShotW; x++) {
+        const Color &a = got[size_t(y * ShotW + x)], &b = off[size_t(y * ShotW + x)];
+        if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+        n++;
+        EXPECT_TRUE(near_step(x, y)) << x << " " << y;
+      }
     return n;
   };
   for (Int mode : {1, 2, 3}) {
@@ -455,10 +475,12 @@ TEST_F(TutorialProgramThreaded, AntiAliasingModesChangeOnlyEdgePixels) {
     frame();
     const std::vector<Color> got = shot();
     ASSERT_EQ(got.size(), off.size());
-    EXPECT_GT(changed(got), ShotW / 4) << mode;
-    EXPECT_LT(changed(got), Int(off.size()) / 10) << mode;
+    const Int n = changed(got);
+    EXPECT_GT(n, ShotW / 4) << mode;
+    EXPECT_LT(n, Int(off.size()) / 10) << mode;
   }
   D.antiAlias(0);
+  D.glowAllow = glow;
   GUI.skin = skin;
 }
 
