@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <span>
 #include <string>
 
@@ -37,6 +38,14 @@ class AntiAliasGl : public XNTest::EffectPassGl {
     }
     return t;
   }
+  // White above a shallow staircase (the columns 8 k to 8 k + 7 white down to row 40 + k), black
+  // below it.
+  static ImageRTPtr shallow() {
+    ImageRTPtr t = source(Vec4(0, 0, 0, 1), RT_RGBA);
+    for (Int k = 0; k < S / 8; k++)
+      paint(*t, Rect(Vec2(-1 + 16 * Flt(k) / S, 1 - 2 * Flt(40 + k) / S), Vec2(-1 + 16 * Flt(k + 1) / S, 1)), Vec4(1, 1, 1, 1));
+    return t;
+  }
   // The build's image of table under its full name, checked against expected's size and type.
   static ImagePtr built(const AntiAliasTable &table, const AntiAliasTable &expected) {
     const Str name = XNTest::Name(std::string(XNTest::DataDir) + "/") + table.name;
@@ -55,10 +64,10 @@ class AntiAliasGl : public XNTest::EffectPassGl {
   }
   // The staircase anti-aliased by mode (which must be on) over a depth-stencil of its size with a
   // cleared stencil; in: the staircase's pixels, out: the result's.
-  void run(Int mode, std::vector<Color> &in, std::vector<Color> &out) {
+  void run(Int mode, std::vector<Color> &in, std::vector<Color> &out, ImageRTPtr (*picture)() = diagonal) {
     D.antiAlias(mode);
     ASSERT_EQ(Renderer.hasAntiAliasing(1), mode);
-    ImageRTPtr src = diagonal();
+    ImageRTPtr src = picture();
     in = readBack(*src);
     Renderer.color = src;
     Renderer.depth.getDS(S, S, 1);
@@ -138,6 +147,31 @@ TEST_P(AntiAliasEdges, MarkTheEdgePixelsAndChangeOnlyPixelsAtTheEdge) {
     }
   // Each step of the staircase softened on both sides of it.
   EXPECT_GT(blended, S);
+}
+// A shallow edge's steps blend along their length: the row where the edge steps down (black left
+// of column 8 k, white from it) goes from dark to bright through several levels over the four
+// pixels either side of the step; with SMAA, which blends each pixel along one axis, steadily.
+// (MLAA blends the two pixels at the step along both axes, the dark one past the bright one.)
+TEST_P(AntiAliasEdges, ShallowEdgesRampAlongTheirSteps) {
+  const Int mode = GetParam();
+  Renderer.mlaaArea = built(MlaaAreaTable);
+  Renderer.smaaArea = built(SmaaAreaTable);
+  Renderer.smaaSearch = built(SmaaSearchTable);
+  std::vector<Color> in, out;
+  ASSERT_NO_FATAL_FAILURE(run(mode, in, out, shallow));
+  for (Int k = 2; k < S / 8 - 2; k++) {
+    const Int y = 39 + k;
+    std::set<Int> levels;
+    for (Int x = 8 * k - 4; x < 8 * k + 4; x++) {
+      if (at(out, x, y).g > 5 && at(out, x, y).g < 250) levels.insert(at(out, x, y).g);
+      if (mode == 3 && x > 8 * k - 4) {
+        EXPECT_GE(at(out, x, y).g + 2, at(out, x - 1, y).g) << "step " << k << " column " << x;
+      }
+    }
+    EXPECT_LT(at(out, 8 * k - 4, y).g, 64) << "step " << k;
+    EXPECT_GT(at(out, 8 * k + 3, y).g, 192) << "step " << k;
+    EXPECT_GE(levels.size(), 4u) << "step " << k;
+  }
 }
 INSTANTIATE_TEST_SUITE_P(MlaaAndSmaa, AntiAliasEdges, testing::Values(2, 3));
 
