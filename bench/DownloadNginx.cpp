@@ -1,10 +1,12 @@
 // Download against libcurl fetching the same URLs from the same nginx (tests/support/NginxServer.h)
 // on 127.0.0.3:80, inside a private network namespace: one file of 256 MB, and 1,000 files of
 // 4 KiB one after another. Each Download makes a connection of its own ("Connection: close"), so
-// curl is made to do the same (no connection reuse). Run through
+// curl is made to do the same (no connection reuse). Both sides run in every iteration, taking
+// turns at going first (SideBySide.h), so a change of the machine's load favours neither; the
+// counter download_speed is curl's time over Download's. Run through
 //   bash scripts/in-net-namespace.sh build/release/bench/bench_DownloadNginx
-// elsewhere every benchmark reports that it needs the namespace. Goal: Download at least 0.8 of
-// curl's bytes and files per second.
+// elsewhere every benchmark reports that it needs the namespace. Goal: download_speed at least
+// 0.8, for the bytes of the big file and for the small files per second.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "thread/Thread.h"
 #include "support/NetNamespace.h"
 #include "support/NginxServer.h"
+#include "SideBySide.h"
 
 namespace {
 constexpr size_t BIG = size_t(256) << 20, SMALL = 4096, SMALL_FILES = 1000;
@@ -68,35 +71,46 @@ size_t FetchCurl(CURL *curl, const std::string &url) {
   return curl_easy_perform(curl) == CURLE_OK ? body.size() : 0;
 }
 
-// Fetches count files per iteration, by Download or by curl, each expected of size bytes.
-void Fetch(benchmark::State &state, bool curl, size_t count, size_t size, const char *path) {
-  if (!Ready(state)) return;
-  CURL *handle = curl ? curl_easy_init() : nullptr;
-  for (auto _ : state)
-    for (size_t i = 0; i < count; i++) {
-      const std::string url = "http://127.0.0.3/" + std::string(path) + (count > 1 ? std::to_string(i) : "");
-      if ((handle ? FetchCurl(handle, url) : FetchDownload(url)) != size) state.SkipWithError("wrong size");
-    }
-  if (handle) curl_easy_cleanup(handle);
-  state.SetBytesProcessed(int64_t(state.iterations() * count * size));
-  state.SetItemsProcessed(int64_t(state.iterations() * count));
+// Fetches count files, by Download or by curl, each expected of size bytes.
+void Fetch(benchmark::State &state, CURL *curl, size_t count, size_t size, const char *path) {
+  for (size_t i = 0; i < count; i++) {
+    const std::string url = "http://127.0.0.3/" + std::string(path) + (count > 1 ? std::to_string(i) : "");
+    if ((curl ? FetchCurl(curl, url) : FetchDownload(url)) != size) state.SkipWithError("wrong size");
+  }
 }
 
-void DownloadBig(benchmark::State &state) { Fetch(state, false, 1, BIG, "big"); }
-void CurlBig(benchmark::State &state) { Fetch(state, true, 1, BIG, "big"); }
-void DownloadSmallFiles(benchmark::State &state) { Fetch(state, false, SMALL_FILES, SMALL, "small/"); }
-void CurlSmallFiles(benchmark::State &state) { Fetch(state, true, SMALL_FILES, SMALL, "small/"); }
-BENCHMARK(DownloadBig)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CurlBig)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DownloadSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CurlSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+void FetchBoth(benchmark::State &state, size_t count, size_t size, const char *path) {
+  if (!Ready(state)) return;
+  CURL *curl = curl_easy_init();
+  XNBench::SideBySide(
+      state, [&] { Fetch(state, curl, count, size, path); }, [&] { Fetch(state, nullptr, count, size, path); }, "curl_ms",
+      "download_ms", "download_speed");
+  curl_easy_cleanup(curl);
+  state.SetBytesProcessed(int64_t(state.iterations() * count * size * 2));
+}
 
-// What each Download pays before its first byte: a worker thread of its own, started and ended.
+void DownloadBig(benchmark::State &state) { FetchBoth(state, 1, BIG, "big"); }
+void DownloadSmallFiles(benchmark::State &state) { FetchBoth(state, SMALL_FILES, SMALL, "small/"); }
+BENCHMARK(DownloadBig)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DownloadSmallFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);  // the load changes within seconds
+
+// What a Download paid before its first byte when each started a worker thread of its own
+// (started and ended), against what it pays borrowing a parked one: thread_vs_borrowed is the
+// first's time over the second's.
+XN::Bool ReturnFalse(XN::Thread &) { return false; }
 void DownloadThreadStart(benchmark::State &state) {
-  for (auto _ : state) {
-    XN::Thread worker([](XN::Thread &) { return false; });
-    worker.wait();
-  }
+  XN::Thread worker;
+  XNBench::SideBySide(
+      state,
+      [&] {
+        worker.create(ReturnFalse);
+        worker.del();
+      },
+      [&] {
+        worker.borrow(ReturnFalse);
+        worker.del();
+      },
+      "thread_ms", "borrowed_ms", "thread_vs_borrowed");
 }
 BENCHMARK(DownloadThreadStart)->UseRealTime();
 }  // namespace

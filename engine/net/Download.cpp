@@ -103,7 +103,7 @@ Download &Download::create(const Str &url, Memp<HTTPParam> params, File *upload,
   text += head;
   setRequest(text, tail);
   buffer_.setNum(STEP_BYTES);
-  if (!worker_.create(ThreadFunc, this)) fail();
+  if (!worker_.borrow(ThreadFunc, this)) fail();
   return *this;
 }
 

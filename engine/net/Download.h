@@ -1,6 +1,8 @@
 #pragma once
 // Download: one resource fetched over plain HTTP/1.1 (port 80) on a worker thread of its own,
 // optionally with form fields and an uploaded file, its body handed over as one memory block.
+// The worker is a borrowed Thread body (thread/ParkedThreads.h): downloads made one after
+// another run on one system thread instead of starting and ending one each.
 //
 // The owner calls create, then polls state() and the counters from its own thread; data() holds
 // size() bytes once the state is DONE. url() and modified() are the worker's: read them in DONE

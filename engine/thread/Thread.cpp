@@ -6,29 +6,35 @@
 #include <cstdio>
 
 #include "thread/FPUMode.h"
+#include "thread/ParkedThreads.h"
 #include "thread/ThreadCalls.h"
 #include "thread/ThreadId.h"
 
 namespace XN {
 void *Thread::Body(void *record) {
+  static_cast<Thread *>(record)->run();
+  return nullptr;
+}
+
+Bool Thread::run() {
   SetFPUMode();
-  Thread &thread = *static_cast<Thread *>(record);
   {
-    std::unique_lock<std::mutex> lock(thread.mutex_);
-    thread.tid_ = GetThreadId();
-    thread.applyPriorityLocked();  // a new thread inherits its creator's; start from its own
-    thread.changed_.wait(lock, [&] { return !thread.suspended_; });
+    std::unique_lock<std::mutex> lock(mutex_);
+    tid_ = GetThreadId();
+    applyPriorityLocked();  // a new thread inherits its creator's, a parked one its last body's
+    changed_.wait(lock, [&] { return !suspended_; });
   }
-  while (!thread.wantStop()) {
-    if (thread.pausePoint()) continue;  // check the stop request again after a pause
-    if (!thread.func_(thread)) break;
+  while (!wantStop()) {
+    if (pausePoint()) continue;  // check the stop request again after a pause
+    if (!func_(*this)) break;
   }
   ThreadServices.used().threadEnding();
   // The last touch of the record: whoever waits for the end may free it once this unlocks.
-  std::lock_guard<std::mutex> lock(thread.mutex_);
-  thread.active_ = false;
-  thread.changed_.notify_all();
-  return nullptr;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const Bool normal = !reniced_;
+  active_ = false;
+  changed_.notify_all();
+  return normal;
 }
 
 // Suspends the calling body when a pause was requested; true when it did.
@@ -56,25 +62,42 @@ void Thread::applyPriorityLocked() {
 }
 
 Bool Thread::create(Func func, Ptr user, Int priority, Bool paused) {
+  // The body waits at its gate until its priority is applied.
+  if (!start(func, user, false, true)) return false;
+  if (has_handle_) {
+    this->priority(priority);
+    if (!paused) resume();
+  }
+  return true;
+}
+
+// Runs at normal priority: the body passes its gate at once unless paused.
+Bool Thread::borrow(Func func, Ptr user, Bool paused) { return start(func, user, true, paused); }
+
+Bool Thread::start(Func func, Ptr user, Bool borrowed, Bool suspended) {
   del();
   if (!func) return true;
   func_ = func;
   user_ = user;
   active_ = true;
-  suspended_ = true;  // the body waits at its gate until the first resume
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, ThreadStackSize);
-  Bool ok = pthread_create(&handle_, &attr, Body, this) == 0;
-  pthread_attr_destroy(&attr);
+  suspended_ = suspended;  // the body waits at its gate until resumed
+  Bool ok;
+  if (borrowed) {
+    ok = ParkedThreads::start(*this);
+  } else {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, ThreadStackSize);
+    ok = pthread_create(&handle_, &attr, Body, this) == 0;
+    pthread_attr_destroy(&attr);
+  }
   if (!ok) {
     active_ = false;
     reset();
     return false;
   }
   has_handle_ = true;
-  this->priority(priority);
-  if (!paused) resume();
+  borrowed_ = borrowed;
   return true;
 }
 
@@ -97,13 +120,13 @@ void Thread::del(Int time) {
     release();
     return;
   }
-  if (has_handle_) pthread_join(handle_, nullptr);
+  if (has_handle_ && !borrowed_) pthread_join(handle_, nullptr);
   reset();
 }
 
 void Thread::release() {
-  if (has_handle_) pthread_detach(handle_);
-  has_handle_ = false;
+  if (has_handle_ && !borrowed_) pthread_detach(handle_);
+  has_handle_ = borrowed_ = false;
 }
 
 void Thread::requestStop() {
@@ -155,6 +178,7 @@ void Thread::priority(Int priority) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (active_ && priority != priority_) {
     priority_ = priority;
+    if (priority) reniced_ = true;
     applyPriorityLocked();
   }
 }
@@ -175,8 +199,9 @@ void Thread::reset() {
   pause_requested_ = false;
   suspended_ = false;
   priority_ = 0;
+  reniced_ = false;
   tid_ = 0;
-  has_handle_ = false;
+  has_handle_ = borrowed_ = false;
   func_ = nullptr;
 }
 }  // namespace XN

@@ -8,6 +8,10 @@
 // request set until its function returns. Its body keeps using this record until it ends, so
 // the record must not move while a thread exists, and destroying it (or creating a new thread
 // on it) waits for such a body to end.
+//
+// A body can also be borrowed: run on a parked system thread (thread/ParkedThreads.h) instead of
+// one of its own, with every control below the same. Bodies started one after another then skip
+// a system thread's start and end.
 #include <pthread.h>
 
 #include <atomic>
@@ -35,6 +39,9 @@ class Thread {
   // user. With paused the thread stays suspended until resume. A null func gives true and no
   // thread; false when the system cannot create the thread (the record stays empty).
   Bool create(Func func, Ptr user = nullptr, Int priority = 0, Bool paused = false);
+  // As create at normal priority, but the body runs on a parked thread, or on a new one that
+  // parks once the body ends. A thread whose body changed its priority ends with the body.
+  Bool borrow(Func func, Ptr user = nullptr, Bool paused = false);
   // Requests a stop and waits up to time milliseconds (negative: without limit) for the body
   // to end, then empties the record. A body still running after the time is logged and
   // detached; it keeps its stop request.
@@ -53,13 +60,18 @@ class Thread {
 
   Int priority() const;
   Ptr user() const { return user_; }
-  Bool created() const { return has_handle_; }  // the record owns a thread
+  Bool created() const { return has_handle_; }  // the record owns a thread, or has borrowed one
   Bool active() const { return active_.load(std::memory_order_acquire); }  // its body has not ended
   Bool suspended() const;
   Bool wantStop() const { return stop_requested_.load(std::memory_order_acquire); }
 
  private:
+  friend class ParkedThreads;
   static void *Body(void *record);
+  Bool start(Func func, Ptr user, Bool borrowed, Bool suspended);
+  // Runs the body on the calling thread until it ends; true when the thread kept its normal
+  // priority throughout, so it may run another body.
+  Bool run();
   Bool pausePoint();
   void requestStop();
   void release();  // lets the system thread go without waiting for it
@@ -73,8 +85,10 @@ class Thread {
   std::atomic<Bool> active_{false};
   Bool suspended_ = false;  // the body waits at its gate while set
   Int priority_ = 0;
+  Bool reniced_ = false;  // the body ran at another priority than normal at some point
   UInt tid_ = 0;  // the body's thread id, 0 until it has started
   Bool has_handle_ = false;
+  Bool borrowed_ = false;  // the body runs on a parked thread: there is no handle to join
   pthread_t handle_{};
   Func func_ = nullptr;
   // Guard suspended_, priority_, tid_ and the pause request; the condition wakes the gate and

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,20 +60,32 @@ Bool StuckBody(Thread &thread) {
 }
 }  // namespace
 
-TEST(ThreadThreaded, NullFunctionGivesTrueAndNoThread) {
+// Every control acts the same on a body with a system thread of its own (create) and on one
+// borrowed from the parked threads (borrow).
+class ThreadStartThreaded : public testing::TestWithParam<Bool> {
+ protected:
+  Bool start(Thread &thread, Thread::Func func, Ptr user, Bool paused = false) {
+    return GetParam() ? thread.borrow(func, user, paused) : thread.create(func, user, 0, paused);
+  }
+};
+INSTANTIATE_TEST_SUITE_P(OwnAndBorrowed, ThreadStartThreaded, testing::Bool(),
+                         [](const testing::TestParamInfo<Bool> &info) { return info.param ? "Borrowed" : "Own"; });
+
+TEST_P(ThreadStartThreaded, NullFunctionGivesTrueAndNoThread) {
   Thread thread;
-  EXPECT_TRUE(thread.create(nullptr));
+  EXPECT_TRUE(start(thread, nullptr, nullptr));
   EXPECT_FALSE(thread.created());
   EXPECT_FALSE(thread.active());
   EXPECT_TRUE(thread.wait(0));
 }
 
-TEST(ThreadThreaded, CreatedPausedRunsOnlyAfterResume) {
+TEST_P(ThreadStartThreaded, CreatedPausedRunsOnlyAfterResume) {
   Counter c;
-  Thread thread(CountCalls, &c, 0, true);
+  Thread thread;
+  ASSERT_TRUE(start(thread, CountCalls, &c, true));
   EXPECT_TRUE(thread.created());
   EXPECT_TRUE(thread.active());
-  EXPECT_TRUE(thread.suspended());
+  while (!thread.suspended()) std::this_thread::yield();  // a borrowed body reaches its gate once handed over
   EXPECT_EQ(c.calls, 0);
   thread.resume();
   c.called.wait();
@@ -84,9 +99,10 @@ TEST(ThreadThreaded, CreatedPausedRunsOnlyAfterResume) {
   EXPECT_FALSE(thread.wantStop());
 }
 
-TEST(ThreadThreaded, PauseSuspendsBeforeTheNextCallAndResumeContinues) {
+TEST_P(ThreadStartThreaded, PauseSuspendsBeforeTheNextCallAndResumeContinues) {
   Counter c;
-  Thread thread(CountCalls, &c);
+  Thread thread;
+  ASSERT_TRUE(start(thread, CountCalls, &c));
   Int frozen = PauseAfterACall(thread, c);
   thread.pause();  // already suspended: nothing changes
   EXPECT_TRUE(thread.suspended());
@@ -99,19 +115,21 @@ TEST(ThreadThreaded, PauseSuspendsBeforeTheNextCallAndResumeContinues) {
   EXPECT_FALSE(thread.active());
 }
 
-TEST(ThreadThreaded, StopEndsAPausedThread) {
+TEST_P(ThreadStartThreaded, StopEndsAPausedThread) {
   Counter c;
-  Thread thread(CountCalls, &c);
+  Thread thread;
+  ASSERT_TRUE(start(thread, CountCalls, &c));
   Int frozen = PauseAfterACall(thread, c);
   thread.stop();
   EXPECT_TRUE(thread.wait());
   EXPECT_EQ(c.calls, frozen);  // the stop is seen before another call
 }
 
-TEST(ThreadThreaded, FunctionReturningFalseEndsTheThread) {
+TEST_P(ThreadStartThreaded, FunctionReturningFalseEndsTheThread) {
   Counter c;
   c.limit = 3;
-  Thread thread(CountCalls, &c);
+  Thread thread;
+  ASSERT_TRUE(start(thread, CountCalls, &c));
   EXPECT_TRUE(thread.wait());
   EXPECT_EQ(c.calls, 3);
   EXPECT_FALSE(thread.active());
@@ -141,9 +159,10 @@ TEST(ThreadThreaded, PriorityIsClampedAndApplied) {
   thread.del();
 }
 
-TEST(ThreadThreaded, TimedDelLeavesAStuckBodyRunningDetachedWithItsStopRequest) {
+TEST_P(ThreadStartThreaded, TimedDelLeavesAStuckBodyRunningDetachedWithItsStopRequest) {
   Stuck s;
-  Thread thread(StuckBody, &s);
+  Thread thread;
+  ASSERT_TRUE(start(thread, StuckBody, &s));
   s.entered.wait();
   testing::internal::CaptureStderr();
   thread.del(20);
@@ -155,7 +174,8 @@ TEST(ThreadThreaded, TimedDelLeavesAStuckBodyRunningDetachedWithItsStopRequest) 
 
   Counter c;  // the process goes on starting and ending threads
   c.limit = 1;
-  Thread other(CountCalls, &c);
+  Thread other;
+  ASSERT_TRUE(start(other, CountCalls, &c));
   EXPECT_TRUE(other.wait());
 
   s.release.on();  // the call returns; the stop request ends the body
@@ -165,9 +185,10 @@ TEST(ThreadThreaded, TimedDelLeavesAStuckBodyRunningDetachedWithItsStopRequest) 
   EXPECT_FALSE(thread.wantStop());
 }
 
-TEST(ThreadThreaded, KillRequestsAStopAndLetsTheThreadGo) {
+TEST_P(ThreadStartThreaded, KillRequestsAStopAndLetsTheThreadGo) {
   Stuck s;
-  Thread thread(StuckBody, &s);
+  Thread thread;
+  ASSERT_TRUE(start(thread, StuckBody, &s));
   s.entered.wait();
   thread.kill();
   EXPECT_FALSE(thread.created());
@@ -176,11 +197,54 @@ TEST(ThreadThreaded, KillRequestsAStopAndLetsTheThreadGo) {
   // A new thread on the record first waits for the old body, which still uses it.
   Counter c;
   c.limit = 2;
-  EXPECT_TRUE(thread.create(CountCalls, &c));
+  EXPECT_TRUE(start(thread, CountCalls, &c));
   EXPECT_TRUE(thread.wait());
   EXPECT_EQ(c.calls, 2);
 }
 
+// A body that records the system thread it runs on, and lowers its priority when asked.
+struct OnThread {
+  UInt tid = 0;
+  Bool lower = false;
+};
+Bool RecordThread(Thread &thread) {
+  OnThread &on = *static_cast<OnThread *>(thread.user());
+  on.tid = GetThreadId();
+  if (on.lower) thread.priority(-1);
+  return false;
+}
+
+// Runs RecordThread borrowed, to its end, and gives the thread it ran on.
+UInt BorrowedThreadId(Bool lower = false) {
+  OnThread on{0, lower};
+  Thread thread;
+  EXPECT_TRUE(thread.borrow(RecordThread, &on));
+  EXPECT_TRUE(thread.wait());
+  return on.tid;
+}
+
+Bool ThreadExists(UInt tid) { return access(("/proc/self/task/" + std::to_string(tid)).c_str(), F_OK) == 0; }
+
+TEST(ThreadThreaded, BorrowedBodiesOneAfterAnotherShareParkedThreads) {
+  // A body may come before the last one's thread has parked again, so a few threads may serve.
+  std::set<UInt> tids;
+  for (Int i = 0; i < 20; i++) tids.insert(BorrowedThreadId());
+  EXPECT_LE(tids.size(), 10u);  // a thread of its own each would give 20
+  for (UInt tid : tids) EXPECT_NE(tid, GetThreadId());
+
+  // A body that lowered its priority takes its thread with it: no later body runs there.
+  const UInt lowered = BorrowedThreadId(true);
+  for (Int i = 0; i < 20; i++) EXPECT_NE(BorrowedThreadId(), lowered);
+  for (Int i = 0; i < 10000 && ThreadExists(lowered); i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(ThreadExists(lowered));
+}
+
+TEST(ThreadThreaded, AParkedThreadEndsWhenNoBodyComesInItsTime) {
+  const UInt tid = BorrowedThreadId();
+  ASSERT_TRUE(ThreadExists(tid));
+  for (Int i = 0; i < 20000 && ThreadExists(tid); i++) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(ThreadExists(tid));
+}
 
 TEST(ParallelCallThreaded, MillionIndexesEachCalledOnceWithTheCallerLast) {
   constexpr Int Elms = 1000000, Threads = 8;
