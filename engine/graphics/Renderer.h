@@ -368,6 +368,12 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // goes to the main colour through the VR front-end's distortion output; the colour slot is
   // released and the main colour and depth stay bound.
   void stereoOutput();
+  // The eye loops' steps. eyeSetup: eye = the eye; in stereo its half as viewport, and the
+  // projection and the view's "Viewport" and "Coords" moved by its ProjMatrixEyeOffset
+  // (graphics/VR.h). eyeEnd: in stereo, after the last eye, the whole view's viewport, projection
+  // and values again.
+  void eyeSetup(Int eye);
+  void eyeEnd();
 
  private:
   Bool timing_ = false;
@@ -379,9 +385,6 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // RendererLighting.cpp, RendererOutput.cpp). Each stage that calls the callback runs it once
   // per eye.
   void frameEnd();
-  // In stereo: the eye's half as viewport, and the projection and the view's "Viewport" and
-  // "Coords" moved by its ProjMatrixEyeOffset (graphics/VR.h).
-  void eyeSetup(Int eye);
   // Per eye (eye 1 first): the eye set-up, list (with clear on the last eye) before the callback
   // when list_first, else after it; then the whole view again.
   void callbackPerEye(void (*list)(Bool clear), Bool list_first);

@@ -55,14 +55,13 @@ void CloudsBindVolumes(const Image *volume, const Image *detail) {
   if (!volume) RestoreSamplerStates();
 }
 
-// Runs draw once per eye (the eye's viewport in stereo), then the whole view again.
+// Runs draw once per eye (the eye's viewport and projection in stereo), then the whole view again.
 template <typename Draw> void CloudsPerEye(Draw draw) {
   for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
-    Renderer.eye = eye;
-    if (D.stereo()) D.viewportSet(Renderer.screenToPixel(D.viewEyeRect[eye]));
+    Renderer.eyeSetup(eye);
     draw();
   }
-  if (D.stereo()) D.viewportSet(Renderer.viewportFull ? RectI({0, 0}, Renderer.resolution) : Renderer.screenToPixel(D.viewRectScreen));
+  Renderer.eyeEnd();
 }
 }  // namespace
 

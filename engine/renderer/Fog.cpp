@@ -114,7 +114,7 @@ void FogDraw(Bool after_sky) {
   ShaderTech *edge = Renderer.depth->samples() <= 1 ? nullptr : Renderer.phase == RT_DEFERRED ? MainShader.fogN : MainShader.fogM;
   Byte stencil = D.stencilMode, ref = D.stencilRefValue;
   for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
-    if (D.stereo()) D.viewportSet(Renderer.screenToPixel(D.viewEyeRect[eye]));
+    Renderer.eyeSetup(eye);
     if (edge) {
       D.stencil(4);
       D.stencilRef(64);
@@ -127,7 +127,7 @@ void FogDraw(Bool after_sky) {
     D.stencil(stencil);
     D.stencilRef(ref);
   }
-  if (D.stereo()) D.viewportSet(Renderer.viewportFull ? RectI({0, 0}, Renderer.resolution) : Renderer.screenToPixel(D.viewRectScreen));
+  Renderer.eyeEnd();
   D.depthDefaults();
 }
 

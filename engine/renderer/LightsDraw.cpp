@@ -156,8 +156,7 @@ void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
   r.setMode(RM_SOLID);
   Int eyes = D.eyeCount();
   for (Int eye = eyes - 1; eye >= 0; eye--) {
-    r.eye = eye;
-    if (D.stereo()) D.viewportSet(r.screenToPixel(D.viewEyeRect[eye]));
+    r.eyeSetup(eye);
     Rect rect;
     LightEyeDrawn[eye] = LightClipEye(light, eye, rect);
     if (!LightEyeDrawn[eye]) {
@@ -171,7 +170,7 @@ void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
     DrawListSolid(eye == 0);
     if (r.callback) r.callback();
   }
-  if (D.stereo()) D.viewportSet(r.viewportFull ? RectI({0, 0}, r.resolution) : r.screenToPixel(D.viewRectScreen));
+  r.eyeEnd();
   r.forwardSwitch = false;
   D.clipPlaneEnable(0);
   D.wire(false);

@@ -125,6 +125,10 @@ void RendererClass::callbackPerEye(void (*list)(Bool clear), Bool list_first) {
     if (callback) callback();
     if (list && !list_first) list(i == 0);
   }
+  eyeEnd();
+}
+
+void RendererClass::eyeEnd() {
   if (!D.stereo()) return;
   D.viewportSet(viewportFull ? RectI({0, 0}, resolution) : screenToPixel(D.viewRectScreen));
   SetProjMatrix(nullptr);

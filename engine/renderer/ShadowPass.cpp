@@ -58,12 +58,11 @@ Bool ShadowPass::Fill(ShaderTech *tech, const Rect &rect) {
   Int eye_saved = Renderer.eye;
   for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
     Rect r = rect;
+    Renderer.eyeSetup(eye);
     if (D.stereo()) {
-      D.viewportSet(Renderer.screenToPixel(D.viewEyeRect[eye]));
       const Rect &e = D.viewEyeRect[eye];
       r = Rect({std::max(r.min.x, e.min.x), std::max(r.min.y, e.min.y)}, {std::min(r.max.x, e.max.x), std::min(r.max.y, e.max.y)});
     }
-    Renderer.eye = eye;
     ShadowSetMatrices();
     ShadowEyeRects[eye] = r;
     ShadowEyeDrawn[eye] = r.min.x < r.max.x && r.min.y < r.max.y;
@@ -71,7 +70,7 @@ Bool ShadowPass::Fill(ShaderTech *tech, const Rect &rect) {
   }
   for (Int eye = D.eyeCount(); eye < 2; eye++) ShadowEyeDrawn[eye] = false;
   Renderer.eye = eye_saved;
-  if (D.stereo()) D.viewportSet(Renderer.screenToPixel(D.viewRectScreen));
+  Renderer.eyeEnd();
   ShadowBlur();
   D.depthDefaults();
   return true;

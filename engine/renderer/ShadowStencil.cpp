@@ -38,11 +38,10 @@ UInt ShadowStencil(const Vec &light_pos_in_view) {
   D.stencilRef(ShadowStencilLit);
   Renderer.setMode(RM_STENCIL_SHADOW);
   for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
-    Renderer.eye = eye;
-    if (D.stereo()) D.viewportSet(Renderer.screenToPixel(D.viewEyeRect[eye]));
+    Renderer.eyeSetup(eye);
     if (Renderer.callback) Renderer.callback();
   }
-  if (D.stereo()) D.viewportSet(Renderer.screenToPixel(D.viewRectScreen));
+  Renderer.eyeEnd();
   Renderer.setMode(mode);
   for (Int t = 0; t < 4; t++) D.colorWrite(0x0F, Byte(t));
   D.depthDefaults();

@@ -220,12 +220,12 @@ void SkyClass::draw() {
   // The frame's linear-clamp samplers stay: the linear depth has no mip levels.
   auto ball = [this](ShaderTech &t) {
     for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
-      if (D.stereo()) D.viewportSet(Renderer.screenToPixel(D.viewEyeRect[eye]));
+      Renderer.eyeSetup(eye);
       t.begin();
       mesh_.set();
       mesh_.drawRaw();
     }
-    if (D.stereo()) D.viewportSet(Renderer.viewportFull ? RectI({0, 0}, Renderer.resolution) : Renderer.screenToPixel(D.viewRectScreen));
+    Renderer.eyeEnd();
   };
   if (edge_tech) {
     Byte stencil = D.stencilMode, ref = D.stencilRefValue;

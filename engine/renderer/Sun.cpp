@@ -15,6 +15,7 @@
 #include "graphics/ScreenProjection.h"
 #include "graphics/ShaderImage.h"
 #include "graphics/ShaderParam.h"
+#include "graphics/VR.h"
 #include "math/Vec4.h"
 #include "shader/MainShader.h"
 #include "shader/ShaderTech.h"
@@ -79,11 +80,11 @@ void AstrosDraw() {
   if (MainShader.skyFracMulAdd) MainShader.skyFracMulAdd->set(Vec2(0, 1));
   Bool depth_write = D.depthWrite(false);
   for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
-    if (D.stereo()) D.viewportSet(Renderer.screenToPixel(D.viewEyeRect[eye]));
+    Renderer.eyeSetup(eye);
     Sun.draw();
     for (const Astro &a : Astros) a.draw();
   }
-  if (D.stereo()) D.viewportSet(Renderer.viewportFull ? RectI({0, 0}, Renderer.resolution) : Renderer.screenToPixel(D.viewRectScreen));
+  Renderer.eyeEnd();
   D.depthWrite(depth_write);
 }
 
@@ -121,13 +122,16 @@ void SunRaysDraw() {
   Vec color = Sun.raysColorAt(SunViewDir(Sun.pos).z);
   SunParams p{Vec2((Sun.screenPos.x - D.viewCenter.x) / (2 * D.w) + 0.5f, 0.5f - (Sun.screenPos.y - D.viewCenter.y) / (2 * D.h)),
               SunViewDir(Sun.pos), r ? Vec(1, 1, 1) : color, 1};
+  // In stereo the sun lies in each eye's half, moved by the eye's lens offset as its projection
+  // moves it (an offset of 1 is half the eye's width, a quarter of the target).
   for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
     SunParams e = p;
-    if (D.stereo()) e.screen.x = e.screen.x * 0.5f + (eye ? 0.5f : 0);
+    if (D.stereo()) e.screen.x = e.screen.x * 0.5f + (eye ? 0.5f : 0) + ProjMatrixEyeOffset[eye] * 0.25f;
     m.sun->setStruct(&e);
-    if (!r && D.stereo()) D.viewportSet(Renderer.screenToPixel(D.viewEyeRect[eye]));
+    if (!r) Renderer.eyeSetup(eye);
     mask_tech->draw(depth_source);
   }
+  if (!r) Renderer.eyeEnd();
   // Soft at quarter resolution: the mask blurred along x into a second target, then along y back.
   if (Sun.raysSoft && r >= 2 && m.blurX[0] && m.blurY[0]) {
     ImageRTPtr across;

@@ -1,17 +1,22 @@
 // The view's values for each stereo eye of a frame's eye loop (seen in its depth pass) on llvmpipe at 64 x 32: "Coords" maps
 // display coordinates about the eye's centre into its half, zoomed by 1 / the stereo scale and
 // moved by the eye's lens offset (ProjMatrixEyeOffset); "Viewport" takes the offset in its eye
-// term (value 14). After the eyes the whole view's values are back.
+// term (value 14). After the eyes the whole view's values are back. Every eye loop that runs the
+// callback (solid, the forward light loop, stencil shadow volumes, clouds) moves the projection
+// by the eye's offset.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "graphics/Display.h"
+#include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShaderParam.h"
 #include "graphics/VR.h"
+#include "renderer/Light.h"
 #include "support/RendererGlDisplay.h"
 
 using namespace XN;
@@ -77,5 +82,56 @@ TEST_F(StereoEyeValuesGl, EachEyeWritesItsCoordsAndViewportWithItsLensOffset) {
   EXPECT_FLOAT_EQ(after.z, whole.z);
   EXPECT_FLOAT_EQ(after.w, whole.w);
   EXPECT_FLOAT_EQ(ViewportValue14(), whole14);
+}
+
+// Per callback call: its mode and eye, and what "MatrixProj" adds to the projection's x column
+// on the z row (the x shift a point at any depth gets) over that row's w. The light-gathering
+// calls add a directional light casting shadows.
+struct EyeShift {
+  Int mode, eye;
+  Flt shift;
+};
+std::vector<EyeShift> EyeShiftSeen;
+void EyeShiftRecord() {
+  Flt zx;
+  std::memcpy(&zx, FindShaderParam("MatrixProj")->data + 2 * 4, 4);
+  Flt shift = (zx - ProjMatrix.z.x - ProjMatrix.z.w * ViewportPixelOffset.x) / ProjMatrix.z.w;
+  EyeShiftSeen.push_back({Renderer.modeGet(), Renderer.eye, shift});
+  if (Renderer.modeGet() == RM_PREPARE && Renderer.eye == 0) LightDir(Vec(0, -1, 0), Vec(1, 1, 1)).add(true);
+}
+
+// A forward frame with stencil shadows runs the callback in the solid eye loop, the forward
+// light's loop, the shadow volumes' loop and the clouds' loop. An eye loop calls it for eye 1 and
+// then eye 0 in one mode: each call sees the projection moved by its eye's offset. The calls made
+// once for the whole view (the water's, the forward light's gathering) see none.
+TEST_F(StereoEyeValuesGl, EveryEyeLoopOfTheCallbackMovesTheProjectionByTheEyesOffset) {
+  ASSERT_TRUE(FindShaderParam("MatrixProj"));
+  D.stereo(true);
+  D.viewRect(nullptr);
+  const Flt offsets[2] = {0.25f, -0.125f};
+  ProjMatrixEyeOffset[0] = offsets[0];
+  ProjMatrixEyeOffset[1] = offsets[1];
+  const Int shadow_mode = D.shadowMode();
+  D.shadowMode(2);  // stencil shadow volumes
+  Renderer.type(RT_FORWARD);
+  EyeShiftSeen.clear();
+  Renderer(EyeShiftRecord);
+  Renderer.type(RT_DEFERRED);
+  D.shadowMode(shadow_mode);
+  std::multiset<Int> loops;  // the mode of each eye loop
+  const std::vector<EyeShift> &seen = EyeShiftSeen;
+  for (size_t i = 0; i < seen.size(); i++) {
+    if (i + 1 < seen.size() && seen[i].eye == 1 && seen[i + 1].eye == 0 && seen[i].mode == seen[i + 1].mode) {
+      loops.insert(seen[i].mode);
+      EXPECT_NEAR(seen[i].shift, offsets[1], 1e-5f) << "mode " << seen[i].mode;
+      EXPECT_NEAR(seen[i + 1].shift, offsets[0], 1e-5f) << "mode " << seen[i].mode;
+      i++;
+    } else {
+      EXPECT_NEAR(seen[i].shift, 0, 1e-5f) << "mode " << seen[i].mode << " eye " << seen[i].eye;
+    }
+  }
+  // Prepare and solid twice: the frame's and the forward light's (with its stencil shadows).
+  EXPECT_EQ(loops, std::multiset<Int>({RM_PREPARE, RM_SOLID, RM_STENCIL_SHADOW, RM_SOLID, RM_OVERLAY, RM_CLOUD, RM_BLEND,
+                                       RM_BEHIND, RM_OUTLINE}));
 }
 }  // namespace
