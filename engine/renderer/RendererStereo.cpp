@@ -34,12 +34,14 @@ void RendererClass::stereoOutput() {
   mainColorRef = color;
   set(color.data(), nullptr, nullptr, nullptr, nullptr, false);
   // The main colour into each half (eye 0 left), scaled by the stereo scale about the half's
-  // centre (each eye's projection offset was applied when its half was drawn).
+  // centre moved by the eye's lens offset, as the eye's projection moved the frame's eyes (which
+  // are in the colour already and are not drawn again): the interface sits where the eye's view
+  // centre does. An offset of 1 is half the eye's width, a quarter of the screen's.
   if (ShaderTech *tech = MainShader.draw) {
     Flt scale = D.stereoFovScale();
     const Rect tex({0, 0}, {1, 1});
     for (Int i = 0; i < 2; i++) {
-      Flt centre = i ? D.w / 2 : -D.w / 2;
+      Flt centre = (i ? D.w / 2 : -D.w / 2) + ProjMatrixEyeOffset[i] * D.w / 2;
       Rect half({i ? 0 : -D.w, -D.h}, {i ? D.w : 0, D.h});
       Rect rect({centre - D.w / 2 * scale, -D.h * scale}, {centre + D.w / 2 * scale, D.h * scale});
       D.clip(&half);

@@ -1,12 +1,14 @@
 // A stereo frame's own targets on llvmpipe at 128 x 64, without a headset: the state draws into
 // a pooled pair of the requested resolution (not the screen), the stereo output shows that
-// drawing in each eye's half, and the release gives the pair back with the screen bound again.
+// drawing in each eye's half (moved by the eye's lens offset), and the release gives the pair
+// back with the screen bound again.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
+#include "graphics/VR.h"
 #include "image/ImageRT.h"
 #include "renderer/ScreenEffectTarget.h"
 #include "shader/MainShader.h"
@@ -24,6 +26,7 @@ class StereoFrameTargetsGl : public XNTest::RendererGlDisplay {
     if (!IsSkipped()) {
       D.stereo(false);
       D.resW = D.resH = 0;
+      ProjMatrixEyeOffset[0] = ProjMatrixEyeOffset[1] = 0;
     }
     RendererGlDisplay::TearDown();
   }
@@ -95,5 +98,34 @@ TEST_F(StereoFrameTargetsGl, AScreenEffectEndsOnTheFramesOwnPair) {
   effect.clear();
   Renderer.releaseTargets();
   EXPECT_EQ(Renderer.curColor[0], &Renderer.mainColor);
+}
+
+// The state's drawing is the interface over the eyes: each half shows it about the eye's view
+// centre, which the lens offset moves as it moves the eye's projection (an offset of 1 = a
+// quarter of the screen). The drawing's middle (red left of it, green right) lands at 32 + 8 in
+// the left half (offset 0.25) and 96 - 16 in the right one (offset -0.5).
+TEST_F(StereoFrameTargetsGl, TheStatesDrawingMovesIntoEachHalfByTheEyesLensOffset) {
+  ASSERT_TRUE(MainShader.draw);
+  D.stereo(true);
+  ProjMatrixEyeOffset[0] = 0.25f;
+  ProjMatrixEyeOffset[1] = -0.5f;
+  Renderer.setTargets(true);
+  Renderer.bindTargets();
+  D.alpha(ALPHA_NONE);
+  const Rect left(Vec2(-1, -1), Vec2(0, 1)), right(Vec2(0, -1), Vec2(1, 1));
+  ShaderDrawColor(Vec4(1, 0, 0, 1), &left);
+  ShaderDrawColor(Vec4(0, 1, 0, 1), &right);
+  Renderer.used().stereoOutput();
+  const std::vector<Color> out = mainPixels();
+  const Color red(255, 0, 0, 255), green(0, 255, 0, 255);
+  for (Int y : {8, 32, 56}) {
+    EXPECT_EQ(pixelAt(out, 38, y), red) << y;
+    EXPECT_EQ(pixelAt(out, 42, y), green) << y;
+    EXPECT_EQ(pixelAt(out, 78, y), red) << y;
+    EXPECT_EQ(pixelAt(out, 82, y), green) << y;
+    EXPECT_EQ(pixelAt(out, 90, y), green) << y;
+  }
+  Renderer.endFrame();
+  Renderer.releaseTargets();
 }
 }  // namespace
