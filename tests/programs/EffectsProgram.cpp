@@ -21,15 +21,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "WindowPictures.h"
 #include "application/Application.h"
 #include "application/State.h"
 #include "application/SysWindow.h"
-#include "file/PakSet.h"
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
 #include "gl/GlDisplay.h"
@@ -48,7 +45,6 @@
 #include "renderer/ScreenEffectTarget.h"
 #include "renderer/Sky.h"
 #include "shader/MainShader.h"
-#include "string/Str8.h"
 #include "string/Utf8.h"
 
 using namespace XN;
@@ -236,16 +232,7 @@ void InitPre() {
   App.flag |= APP_WORK_IN_BACKGROUND;
   D.resW = 160;
   D.resH = 120;
-  Str8 command = UTF8(App.cmd_line);
-  std::istringstream words(command.length() ? std::string(command) : std::string());
-  for (std::string word; words >> word;) {
-    if (word.rfind("pak=", 0) == 0) Paks.add(FromUTF8(word.substr(4).c_str()));
-    else if (word.rfind("out=", 0) == 0) OutDir = FromUTF8(word.substr(4).c_str());
-  }
-  if (!OutDir.length()) {
-    std::fprintf(stderr, "usage: xn_effects_program pak=ENGINE_PAK out=FOLDER\n");
-    std::exit(2);
-  }
+  OutDir = PakAndOutArguments("xn_effects_program");
   Sky.hide();
 }
 

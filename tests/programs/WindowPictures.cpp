@@ -3,12 +3,34 @@
 #include <SDL2/SDL_timer.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "application/Application.h"
 #include "application/SysWindow.h"
 #include "application/WindowCapture.h"
+#include "file/PakSet.h"
+#include "string/Str8.h"
+#include "string/Utf8.h"
 
 using namespace XN;
+
+Str PakAndOutArguments(const char *program) {
+  Str out;
+  const Str8 command = UTF8(App.cmd_line);
+  std::istringstream words(command.length() ? std::string(command) : std::string());
+  for (std::string word; words >> word;) {
+    if (word.rfind("pak=", 0) == 0) Paks.add(FromUTF8(word.substr(4).c_str()));
+    else if (word.rfind("out=", 0) == 0) out = FromUTF8(word.substr(4).c_str());
+  }
+  if (!out.length()) {
+    std::fprintf(stderr, "usage: %s pak=ENGINE_PAK out=FOLDER\n", program);
+    std::exit(2);
+  }
+  return out;
+}
 
 Bool ReadWindow(Image &picture) {
   WindowCapture capture;

@@ -5,15 +5,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "base/Fcntl.h"
 
 extern char **environ;
 
 namespace XNTest {
-int RunProgram(const std::string &path, std::vector<std::string> args, const std::vector<std::string> &env, const std::string &out) {
+std::string ProgramBeside(const char *name) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  return self.substr(0, self.rfind('/') + 1) + name;
+}
+
+int StartProgram(const std::string &path, std::vector<std::string> args, const std::vector<std::string> &env, const std::string &out) {
   std::vector<std::string> vars = env;
   std::vector<char *> argv, envp;
   for (std::string &a : args) argv.push_back(a.data());
@@ -28,15 +35,23 @@ int RunProgram(const std::string &path, std::vector<std::string> args, const std
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+  return spawned == 0 ? int(pid) : -1;
+}
+
+int WaitProgram(int pid, int seconds) {
+  if (pid <= 0) return -1;
   int status = 0;
-  for (int i = 0; i < 3000; i++) {
+  for (int i = 0; i < seconds * 10; i++) {
     if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     usleep(100000);
   }
   kill(pid, SIGKILL);
   waitpid(pid, &status, 0);
   return -1;
+}
+
+int RunProgram(const std::string &path, std::vector<std::string> args, const std::vector<std::string> &env, const std::string &out) {
+  return WaitProgram(StartProgram(path, std::move(args), env, out));
 }
 
 std::string FileText(const std::string &path) {

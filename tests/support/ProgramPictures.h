@@ -51,9 +51,16 @@ inline XN::Bool LoadPicture(const std::string &path, Picture &picture) {
 // and its dummy audio.
 inline const std::vector<std::string> X11ProgramEnv = {"LIBGL_ALWAYS_SOFTWARE=1", "GALLIUM_DRIVER=llvmpipe", "LP_NUM_THREADS=2",
                                                        "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"};
-// Runs the program at path with args (the program's path first), extra environment entries
+// The program of that file name beside the test executable.
+std::string ProgramBeside(const char *name);
+// Starts the program at path with args (the program's path first), extra environment entries
 // before the test's own, standard output and error into OUT/program.out and OUT/program.err: its
-// exit status, -1 when it did not end within five minutes.
+// process id, or -1 when it could not be started.
+int StartProgram(const std::string &path, std::vector<std::string> args, const std::vector<std::string> &env, const std::string &out);
+// Waits at most seconds for the process to end: its exit status, or -1 when it did not end (it
+// is killed then), ended by a signal or was never started.
+int WaitProgram(int pid, int seconds = 300);
+// StartProgram, then WaitProgram for five minutes.
 int RunProgram(const std::string &path, std::vector<std::string> args, const std::vector<std::string> &env, const std::string &out);
 // The whole text of the file at path ("" when there is none).
 std::string FileText(const std::string &path);

@@ -48,9 +48,8 @@ TEST_F(TutorialViewsX11, AntiAliasingSmoothsTheSilhouetteAndBloomLightsTheSky) {
   const std::string out = std::string(XNTest::OutputDir) + "/tutorial-views", run = out + "/run";
   std::filesystem::remove_all(out);
   std::filesystem::create_directories(run + "/Bin");
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string program = run + "/" + XN_TUTORIAL_VIEWS;
-  std::filesystem::copy_file(self.substr(0, self.rfind('/') + 1) + XN_TUTORIAL_VIEWS, program);
+  std::filesystem::copy_file(XNTest::ProgramBeside(XN_TUTORIAL_VIEWS), program);
   std::filesystem::create_symlink(XNTest::EnginePak, run + "/Bin/Engine.pak");
   std::filesystem::create_directory_symlink(XNTest::DataDir, run + "/Data");
   ASSERT_EQ(XNTest::RunProgram(program, {program, "out=" + out}, XNTest::X11ProgramEnv, out), 0) << XNTest::FileText(out + "/program.err");

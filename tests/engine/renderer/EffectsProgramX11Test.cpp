@@ -34,8 +34,7 @@ Int ChannelDiff(const Color &a, const Color &b) {
 // Runs the program beside the test executable with pak= and out=, its output in the folder;
 // its exit status (-1 when it did not end within five minutes).
 int RunProgram(const std::string &out) {
-  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string path = self.substr(0, self.rfind('/') + 1) + XN_EFFECTS_PROGRAM;
+  const std::string path = XNTest::ProgramBeside(XN_EFFECTS_PROGRAM);
   return XNTest::RunProgram(path, {path, std::string("pak=") + XNTest::EnginePak, "out=" + out}, XNTest::X11ProgramEnv, out);
 }
 
