@@ -118,17 +118,6 @@ ColorMatrixScene &Scene() {
   return scene;
 }
 
-// The mean red (0 to 255) of image.
-Dbl MeanRed(const Image &image) {
-  Image read;
-  if (!read.capture(image) || !read.lockRead()) return -1;
-  Dbl sum = 0;
-  for (Int y = 0; y < read.size().y; y++)
-    for (Int x = 0; x < read.size().x; x++) sum += read.color(x, y).r;
-  read.unlockRead();
-  return sum / (Dbl(read.size().x) * read.size().y);
-}
-
 void ColorMatrixPaired(benchmark::State &state) {
   ColorMatrixScene &s = Scene();
   if (!s.ready) return state.SkipWithError("no GL context or display");
@@ -139,19 +128,8 @@ void ColorMatrixPaired(benchmark::State &state) {
   s.handPass();
   D.resetStates();
   XNBench::RebindRendererTargets(*s.display.images);
-  state.counters["mean_ours"] = MeanRed(Renderer.mainColor);
-  Image target;
-  state.counters["mean_hand"] = -1;
-  if (target.createEx(FrameW, FrameH, 1, IMAGE_R8G8B8A8, IMAGE_RT, 1, 1, 0)) {
-    GlAttachments one{};
-    one.color[0] = s.display.images->attachment(*target.hw());
-    GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, GlDev.framebuffers.get(s.colorSet));
-    GlDev.framebuffers.bind(GL_DRAW_FRAMEBUFFER, GlDev.framebuffers.get(one));
-    Gl->BlitFramebuffer(0, 0, FrameW, FrameH, 0, 0, FrameW, FrameH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    state.counters["mean_hand"] = MeanRed(target);
-  }
-  D.resetStates();
-  XNBench::RebindRendererTargets(*s.display.images);
+  state.counters["mean_ours"] = XNBench::MeanRed(Renderer.mainColor);
+  state.counters["mean_hand"] = XNBench::MeanRedOfHand(*s.display.images, s.colorSet, FrameW, FrameH);
 }
 BENCHMARK(ColorMatrixPaired)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -7,7 +7,8 @@
 // that render resolution. create is false when a step fails; the destructor undoes what was done,
 // in reverse, and stops GL. One per process (the display and the renderer are globals).
 //
-// Covered: what a frame covers, to check that two sides draw alike.
+// Covered, MeanRed, MeanRedOfHand: what a frame covers and its mean red, to check that two sides
+// draw alike.
 //
 // HandMeshes: the hand-written loops' copies of meshes (per mesh a vertex buffer of positions,
 // 32-bit triangle indices, quads as two triangles, and a vertex array over them), or vertex
@@ -107,6 +108,37 @@ struct GlDisplayBench {
 inline void RebindRendererTargets(XN::GlImageDevice &images) {
   XN::ImageHw *const color[4] = {XN::Renderer.curHw[0], XN::Renderer.curHw[1], XN::Renderer.curHw[2], XN::Renderer.curHw[3]};
   images.setTargets(color, XN::Renderer.curHw[4]);
+}
+
+// The mean red (0 to 255) of image; -1 when it cannot be read.
+inline XN::Dbl MeanRed(const XN::Image &image) {
+  XN::Image read;
+  if (!read.capture(image) || !read.lockRead()) return -1;
+  XN::Dbl sum = 0;
+  for (XN::Int y = 0; y < read.size().y; y++)
+    for (XN::Int x = 0; x < read.size().x; x++) sum += read.color(x, y).r;
+  read.unlockRead();
+  return sum / (XN::Dbl(read.size().x) * read.size().y);
+}
+
+// The mean red of a hand-written loop's w x h colour target (the first of set), read through a
+// copy; -1 when no copy could be made. The display's state cache is reset and the renderer's
+// targets bound again afterwards.
+inline XN::Dbl MeanRedOfHand(XN::GlImageDevice &images, const XN::GlAttachments &set, XN::Int w, XN::Int h) {
+  using namespace XN;
+  Image target;
+  Dbl mean = -1;
+  if (target.createEx(w, h, 1, IMAGE_R8G8B8A8, IMAGE_RT, 1, 1, 0)) {
+    GlAttachments one{};
+    one.color[0] = images.attachment(*target.hw());
+    GlDev.framebuffers.bind(GL_READ_FRAMEBUFFER, GlDev.framebuffers.get(set));
+    GlDev.framebuffers.bind(GL_DRAW_FRAMEBUFFER, GlDev.framebuffers.get(one));
+    Gl->BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    mean = MeanRed(target);
+  }
+  D.resetStates();
+  RebindRendererTargets(images);
+  return mean;
 }
 
 // Pixels of image whose red is not 0 (the hand-written loops clear to transparent black); -1
