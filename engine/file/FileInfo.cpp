@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include "base/Variant.h"
 #include "platform/DataPath.h"
 #include "file/DiskPath.h"
 #include "file/File.h"
@@ -55,6 +56,7 @@ static Str UnderDataPath(const Str &path) {
 }
 
 Bool FileInfo::get(const Str &path) {
+  if (EditorBuild()) return getDisk(path);
   zero();
   if (!path.length()) return false;
   {

@@ -43,8 +43,9 @@ struct FileInfo {
   // The disk only; one trailing separator is ignored and "/" is the drive. False, zeroed, for
   // an empty or missing path.
   Bool getDisk(const Str &path);
-  // The archive set first (any path), then the disk, then, for a relative path, the path
-  // under DataPath. False, zeroed, when none knows it.
+  // In kelvor_tutorial: the archive set first (any path), then the disk, then, for a relative
+  // path, the path under DataPath. False, zeroed, when none knows it. In kelvor_editor: getDisk.
+  // Drive-letter forms ("C:", "C:\\") are plain relative names here.
   Bool get(const Str &path);
 };
 
