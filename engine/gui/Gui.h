@@ -23,6 +23,7 @@
 // skin may also be set by hand to a skin that is no element of the cache (tests): it is then
 // held without a reference. Main thread only, except that update and draw hold lock, so a
 // callback run inside them may call them again.
+#include "base/Variant.h"
 #include "gui/Desktop.h"
 #include "gui/GuiSkinPtr.h"
 #include "gui/MsgBox.h"
@@ -45,6 +46,9 @@ class GuiClass {
   Flt desc_delay = 0.3f;             // seconds the mouse rests on an object before its description
   Flt vr_scale = 1, vr_depth = 0;    // the head-mounted display's GUI layer
   Flt click_volume = 1;
+  // How near a resizable window's edge, inside or out, the mouse grabs it: kelvor_editor's
+  // margin is a little wider.
+  Flt window_edge_grab = EditorBuild() ? 0.011f : 0.01f;
   UID click_sound{};                 // zero: no click sound
   // The shadow of panels (GuiShadowImage), the drag picture, the window edge and corner cursors
   // and the list column resize cursor; each null when its file is missing.

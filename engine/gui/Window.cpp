@@ -292,7 +292,7 @@ GuiObj *Window::test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&mouse_wheel) {
   if (!visible || !gpc.visible || fadingOut()) return nullptr;
   const Bool resizable = flags & WIN_RESIZABLE;
   Rect r(rect.min + gpc.offset, rect.max + gpc.offset);
-  if (resizable) r.extend(EdgeGrab);
+  if (resizable) r.extend(GUI.window_edge_grab);
   r.intersect(gpc.clip);
   if (pos.x < r.min.x || pos.x > r.max.x || pos.y < r.min.y || pos.y > r.max.y) return nullptr;
   if (resizable) mouse_wheel = this;

@@ -9,8 +9,8 @@
 // in an active application; layout always takes the inactive panel of the bar state.
 //
 // The user moves a movable window (flags bit 0) by dragging it with the left button or touches,
-// and resizes a resizable one (bit 1) by dragging the edges resize_mask allows (0.01 on each
-// side of an edge), by the right button's relative motion (the cursor frozen meanwhile), by two
+// and resizes a resizable one (bit 1) by dragging the edges resize_mask allows (within
+// GUI.window_edge_grab on each side of an edge), by the right button's relative motion (the cursor frozen meanwhile), by two
 // or more touches pinching, or by Ctrl + wheel about its left-top corner. At least 0.03 of it
 // (less when it is smaller) stays inside the parent's client area.
 //
@@ -59,7 +59,6 @@ enum WINDOW_FADE : Byte {
 
 class Window : public GuiObj {
  public:
-  static constexpr Flt EdgeGrab = 0.01f;   // how near an edge the mouse grabs it, inside or out
   static constexpr Flt KeepInside = 0.03f;  // how much of a window stays in its parent's client area
 
   Byte flags = WIN_MOVABLE;

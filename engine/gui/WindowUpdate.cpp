@@ -75,11 +75,12 @@ void Window::update(const GuiPC &gpc) {
   if (!c.visible || !mouse_focus || fadingOut() || !resizable || Ms.b(1)) {
     resize_edges = 0;
   } else if (!Ms.b(0)) {
+    const Flt grab = GUI.window_edge_grab;
     Byte edges = 0;
-    if (p.x <= rect.min.x + EdgeGrab) edges |= WIN_EDGE_LEFT;
-    else if (p.x >= rect.max.x - EdgeGrab) edges |= WIN_EDGE_RIGHT;
-    if (p.y <= rect.min.y + EdgeGrab) edges |= WIN_EDGE_BOTTOM;
-    else if (p.y >= rect.max.y - EdgeGrab) edges |= WIN_EDGE_TOP;
+    if (p.x <= rect.min.x + grab) edges |= WIN_EDGE_LEFT;
+    else if (p.x >= rect.max.x - grab) edges |= WIN_EDGE_RIGHT;
+    if (p.y <= rect.min.y + grab) edges |= WIN_EDGE_BOTTOM;
+    else if (p.y >= rect.max.y - grab) edges |= WIN_EDGE_TOP;
     resize_edges = edges & resize_mask;
   }
   if (c.visible) {

@@ -1,6 +1,7 @@
 // Window on the GUI's desktop, its input set straight on the mouse and keyboard for each update:
 // resize edges and masks, dragging edges and the window, the right button, Ctrl + wheel, the
-// focus after hiding, fading, levels, re-anchoring in a shrinking parent and the saved forms.
+// focus after hiding, fading, levels, re-anchoring in a shrinking parent and the saved forms; and
+// what kelvor_editor's GUI object binds differently (WindowVariants).
 #include "gui/Window.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Variant.h"
 #include "file/File.h"
 #include "gui/Desktop.h"
 #include "gui/Gui.h"
@@ -82,6 +84,42 @@ void ExpectWindowRect(const Rect &got, const Rect &want) {
   EXPECT_NEAR(got.max.y, want.max.y, 1e-5f);
 }
 }  // namespace
+
+// The same, run by both programs: kelvor_editor grabs a resizable window's edges from 0.011 away
+// (the tutorial from 0.01), and every GUI update stores 14 x the frame time as the highlight step
+// and its own duration.
+class WindowVariants : public WindowTest {};
+
+// 0.0105 outside the left edge the editor's window is under the mouse, the tutorial's is not; a
+// left drag starting 0.0105 inside that edge resizes the editor's window and moves the tutorial's.
+TEST_F(WindowVariants, EditorGrabsEdgesFromFurther) {
+  EXPECT_FLOAT_EQ(GUI.window_edge_grab, EditorBuild() ? 0.011f : 0.01f);
+  Window &w = place(0);
+  EXPECT_EQ(GUI.objAt(Vec2(-0.2105f, 0)) == &w, EditorBuild());
+  EXPECT_EQ(GUI.objAt(Vec2(-0.2095f, 0)) == &w, true);
+  const Flt start = -0.1895f;
+  mouse(w, Vec2(start, 0), false);
+  EXPECT_EQ(w.resize_edges, EditorBuild() ? WIN_EDGE_LEFT : 0);
+  Ms.delta = Vec2(-0.1f, 0);
+  mouse(w, Vec2(start - 0.1f, 0), true);
+  Ms.delta = Vec2(0, 0);
+  if (EditorBuild()) {  // the edge follows the mouse, the right edge stays
+    EXPECT_NEAR(w.rect.min.x, start - 0.1f, 1e-5f);
+    EXPECT_NEAR(w.rect.max.x, 0.2f, 1e-5f);
+  } else {  // moved whole
+    EXPECT_NEAR(w.rect.max.x - w.rect.min.x, 0.4f, 1e-5f);
+    EXPECT_LT(w.rect.max.x, 0.19f);
+  }
+}
+
+TEST_F(WindowVariants, UpdateStoresTheHighlightStepAndItsDuration) {
+  Time.delta = 0.05;
+  GUI.update_time = -1;
+  GUI.update();
+  EXPECT_FLOAT_EQ(GUI.highlight_step, 0.7f);
+  EXPECT_GE(GUI.update_time, 0);
+  EXPECT_LT(GUI.update_time, 5);
+}
 
 // The edges under the mouse, within 0.01 inside or outside, as the mask and flags allow.
 TEST_F(WindowTest, ResizeEdgesFollowTheMaskAndFlags) {
