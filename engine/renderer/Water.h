@@ -27,12 +27,12 @@
 // values (or the default light), copies the scene's colour as the refraction image ("Col1"),
 // binds the reflection ("Col2") and, with a linear depth, the scene's depth ("Pos"), marks the
 // renderer's water flag (the direct stage then rebuilds the linear depth, since the water wrote
-// depth), and draws onto the scene's colour with its depth, culling off, the identity draw matrix; the L technique of the
+// depth), and draws onto the scene's colour with its depth (tested and written, whatever the
+// stages before left), culling off, the identity draw matrix; the L technique of the
 // family (ocean, lake, river) with F for a reflection cube, the first directional light's shadow
 // cascades (its shadow mode 1) and S with the linear depth. The water's separate targets (and
 // "Apply"), its light buffer, the stencil mark of water pixels and the underwater stage are not
-// built yet: drawDirect false draws directly too. Known fault: in deferred frames whose sky fades
-// over the scene by the linear depth, the sky still covers the water.
+// built yet: drawDirect false draws directly too.
 //
 // Main thread only.
 #include "geometry/Quad.h"

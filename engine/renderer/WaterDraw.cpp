@@ -24,7 +24,7 @@ CachedShaderParam FlowParam("WaterFlow"), OfsParam("WaterOfs"), PlnPosParam("Wat
 
 // What one frame's drawing holds between its first surface and its end.
 struct WaterFrame {
-  Bool begun = false, depthWrite = true, cull = true;
+  Bool begun = false, depthOn = true, depthWrite = true, cull = true;
   ImageRTPtr refraction;
 };
 WaterFrame Frame;
@@ -53,6 +53,11 @@ Bool WaterClass::drawBegin() {
   ShaderImageSet(MainShader.col2, Renderer.reflection.data());
   ShaderImageSet(MainShader.pos, depthTarget ? Renderer.linearDepth.data() : nullptr);
   Renderer.set(Renderer.color.data(), nullptr, nullptr, nullptr, Renderer.depth.data(), true);
+  // The stages before may leave the depth test off (the deferred lights draw screen quads): the
+  // surfaces are tested against the scene and write their depth, which the linear depth rebuilt
+  // after them and so the sky's fade over the scene read.
+  Frame.depthOn = D.depthOn;
+  D.depth(true);
   Frame.depthWrite = D.depthWrite(true);
   Frame.cull = D.cullOn;
   D.cull(false);
@@ -91,6 +96,7 @@ void WaterClass::drawSurfaces() {
   ShaderImageSet(MainShader.col2, nullptr);
   ShaderImageSet(MainShader.pos, nullptr);
   D.depthWrite(Frame.depthWrite);
+  D.depth(Frame.depthOn);
   D.cull(Frame.cull);
   Frame = WaterFrame();
 }

@@ -58,16 +58,19 @@ class WaterGl : public XNTest::RendererGlDisplay {
 };
 
 // The plane below the horizon: water everywhere there (nothing of the clear colour), bluish,
-// brighter towards the horizon where it reflects more, and gone when the plane is not drawn.
-// Simple and forward frames (in deferred frames the fading sky still covers the water).
+// brighter towards the horizon where it reflects more, and gone when the plane is not drawn; the
+// wall's foot, nearer than the water behind it, stays the wall. In every pipeline: in deferred
+// frames the sky fades over the scene by the linear depth, which must hold the water's depth.
 TEST_F(WaterGl, PlaneShowsTheWaterBelowTheHorizon) {
-  for (RENDER_PATH type : {RT_SIMPLE, RT_FORWARD}) {
+  for (RENDER_PATH type : {RT_SIMPLE, RT_FORWARD, RT_DEFERRED}) {
     Renderer.type(type);
     Water.draw = true;
     Renderer(WgWall);
     std::vector<Color> pixels = mainPixels();
     ASSERT_EQ(pixels.size(), size_t(S) * S);
-    EXPECT_GT(Sum(At(pixels, S / 2, S / 2 - 6)), 3 * 90) << type;  // the wall above the horizon
+    Color wall = At(pixels, S / 2, S / 2 - 6);
+    EXPECT_GT(Sum(wall), 3 * 90) << type;  // above the horizon
+    EXPECT_EQ(Sum(At(pixels, S / 2, S / 2 + 9)), Sum(wall)) << type;  // below it, before the water
     for (Int y = S / 2 + 12; y < S; y += 8)
       for (Int x : {2, S / 4, S - 3}) {
         Color c = At(pixels, x, y);
