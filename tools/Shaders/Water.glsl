@@ -97,8 +97,8 @@ void main() {
 #endif
 
 #ifdef PS
-// Target coordinates of this pixel.
-vec2 WaterScreen() { return gl_FragCoord.xy / RTSizeI * vec2(1.0, -1.0) + vec2(0.0, 1.0); }
+// Target coordinates of this pixel (window rows run the way the targets' rows do).
+vec2 WaterScreen() { return gl_FragCoord.xy / RTSizeI; }
 // The renderer's reflection at target coordinates t moved by offset.
 vec3 WaterReflection(vec2 t, vec2 offset) {
   vec2 r = clamp(t * WaterRflMulAdd.xy + WaterRflMulAdd.zw + offset, WaterClamp.xy, WaterClamp.zw);

@@ -26,6 +26,15 @@ void WgWall() {
   VtxInd::end();
 }
 
+// The same wall with a red top half (2 to 3 above the water) and a green foot (1 to 2).
+void WgTwoColourWall() {
+  if (Renderer.modeGet() != RM_SOLID) return;
+  VtxInd::shader(MainShader.draw3DCol);
+  VtxInd::quad3DColor(Color(255, 0, 0, 255), Vec(-1, 3, 10), Vec(1, 3, 10), Vec(1, 2, 10), Vec(-1, 2, 10));
+  VtxInd::quad3DColor(Color(0, 255, 0, 255), Vec(-1, 2, 10), Vec(1, 2, 10), Vec(1, 1, 10), Vec(-1, 1, 10));
+  VtxInd::end();
+}
+
 class WaterGl : public XNTest::RendererGlDisplay {
  protected:
   static constexpr Int S = 128;
@@ -46,6 +55,7 @@ class WaterGl : public XNTest::RendererGlDisplay {
   void TearDown() override {
     if (!IsSkipped()) {
       Water.draw = false;
+      Water.reflection = true;
       Water.reset();
       view_.reset();
       Renderer.type(RT_DEFERRED);
@@ -82,6 +92,35 @@ TEST_F(WaterGl, PlaneShowsTheWaterBelowTheHorizon) {
     Water.draw = false;
     Renderer(WgWall);
     EXPECT_NE(Sum(At(mainPixels(), 2, S - 3)), Sum(At(pixels, 2, S - 3))) << type;
+  }
+}
+
+// The renderer's reflection in the water: the wall mirrored in the plane appears below the
+// horizon, upside down (its green foot on rows 99 to 111, nearer the horizon, its red top on rows
+// 111 to 123), where the plane's view of the sky is otherwise; none without reflections. The
+// water mirrors at every angle here (Fresnel exponent 0).
+TEST_F(WaterGl, ReflectionMirrorsTheWallBelowTheHorizon) {
+  Water.fresnelPow = 0;
+  for (RENDER_PATH type : {RT_SIMPLE, RT_DEFERRED}) {
+    Renderer.type(type);
+    Water.reflection = true;
+    Renderer(WgTwoColourWall);
+    std::vector<Color> pixels = mainPixels();
+    Color foot = At(pixels, S / 2, 104), top = At(pixels, S / 2, 117);
+    EXPECT_GT(foot.g, foot.r + 60) << type;
+    EXPECT_GT(foot.g, foot.b + 60) << type;
+    EXPECT_GT(top.r, top.g + 60) << type;
+    EXPECT_GT(top.r, top.b + 60) << type;
+    for (Color sky : {At(pixels, S / 2, 90), At(pixels, 20, 104), At(pixels, 20, 117)}) {
+      EXPECT_GT(sky.b, sky.r + 30) << type;
+      EXPECT_GT(sky.b, sky.g + 30) << type;
+    }
+
+    Water.reflection = false;
+    Renderer(WgTwoColourWall);
+    pixels = mainPixels();
+    EXPECT_LT(At(pixels, S / 2, 104).g, At(pixels, S / 2, 104).b) << type;
+    EXPECT_LT(At(pixels, S / 2, 117).r, At(pixels, S / 2, 117).b) << type;
   }
 }
 }  // namespace
