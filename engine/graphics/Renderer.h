@@ -420,6 +420,9 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   void sky();
   void sunRays();
   void volumetricLights();
+  // The underwater stage (renderer/RendererUnderwater.cpp): the finished colour seen from under the
+  // water the camera is in.
+  void underwater();
   Bool show(const ImageRTPtr &slot);
   Bool showEarly();
   Bool showLit();

@@ -216,6 +216,7 @@ RendererClass &RendererClass::operator()(Callback render) {
       antiAlias();
       timed(RS_SUN_RAYS, &RendererClass::sunRays);
       timed(RS_VOLUMETRIC, &RendererClass::volumetricLights);
+      timed(RS_UNDERWATER, &RendererClass::underwater);
       timed(RS_POST_PROCESS, &RendererClass::postProcess);
     }
   }

@@ -10,9 +10,20 @@
 // Main thread only, inside the renderer's frame.
 #include "base/Installed.h"
 #include "base/Types.h"
+#include "math/Vec.h"
+#include "math/Vec2.h"
 
 namespace XN {
 class Image;
+
+// What the underwater stage reads of the water the camera is in.
+struct RendererUnderwater {
+  Flt strength = 0;       // how far the camera is under, 0..1
+  Flt refraction = 0;     // the material's underwater refraction (before the strength)
+  Vec planePos, planeNrm;  // the surface, world space
+  Vec2 density;           // the material's underwater density and least share
+  Vec color0, color1;     // its underwater colours near and far
+};
 
 // What the forward first-pass choice reads of one light of the list.
 struct RendererLightInfo {
@@ -69,10 +80,13 @@ struct RendererPartCalls {
 
   // Water: the per-frame preparation (which may request a reflection), its drawing (separate:
   // into its own buffers before the lights, else onto the lit colour), and whether the camera
-  // is under water.
+  // is under water (then under describes that water).
   virtual void waterPrepare() {}
   virtual void waterDraw(Bool separate) { (void)separate; }
-  virtual Bool waterUnder() { return false; }
+  virtual Bool waterUnder(RendererUnderwater &under) {
+    (void)under;
+    return false;
+  }
   // Deferred lights: draws the light being drawn (CurrentLight, renderer/Lights.h, its shader
   // values set) once more into the water's light buffer when the frame has one; with shadowed,
   // its shadow is drawn again for the water surface first.

@@ -61,12 +61,19 @@ void RendererPartsEngine::sunRaysUpdate() { SunRaysUpdate(); }
 void RendererPartsEngine::sunRaysDraw() { SunRaysDraw(); }
 void RendererPartsEngine::sunLightsAdd() { AstrosLights(); }
 
-// Fur.
+// Water.
 void RendererPartsEngine::waterPrepare() { Water.prepare(); }
 void RendererPartsEngine::waterDraw(Bool separate) {
   if (!separate) Water.drawSurfaces();
 }
-Bool RendererPartsEngine::waterUnder() { return Water.underMaterial != nullptr; }
+Bool RendererPartsEngine::waterUnder(RendererUnderwater &under) {
+  const WaterMtrl *m = Water.underMaterial;
+  if (!m) return false;
+  under = {Water.underStrength, m->refractUnder, Water.underPlane.pos, Water.underPlane.normal,
+           Vec2(m->densityUnder, m->densityUnderAdd), m->colorUnder0, m->colorUnder1};
+  return true;
+}
 
+// Fur.
 void RendererPartsEngine::furSetLight(const Image *light) { FurSetLight(light); }
 }  // namespace XN

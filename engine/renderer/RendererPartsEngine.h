@@ -35,10 +35,10 @@ struct RendererPartsEngine : RendererPartCalls {
   void sunLightsAdd() override;
   // Water (Water.h): the per-frame preparation (under-water test, reflection requests); the
   // surfaces drawn directly (the separate targets are not built: nothing in the separate call);
-  // whether the camera is under water.
+  // the water the camera is in (Water.underMaterial, its strength and surface).
   void waterPrepare() override;
   void waterDraw(Bool separate) override;
-  Bool waterUnder() override;
+  Bool waterUnder(RendererUnderwater &under) override;
   // Fur (mesh/Fur.h): the light buffer bound to "FurLight".
   void furSetLight(const Image *light) override;
 };

@@ -109,6 +109,9 @@ void WaterClass::prepare() {
       Vec x = axes.x * r, z = axes.z * r;
       quad.set(centre - x + z, centre + x + z, centre + x - z, centre - x - z, &plane.normal);
     }
+    // The plane is water too: a camera below it (or within the near distance + 0.1 above it)
+    // sees the scene through it, seen or not.
+    setUnder(plane, this);
   }
   RunPass(WATER_PASS_UNDER);
   Bool reflect_wanted = reflection && reflect > MinStrength;

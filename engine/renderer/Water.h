@@ -7,7 +7,8 @@
 // Preparation (prepare, the renderer's waterPrepare seam), each frame:
 // 1. The last written material is forgotten, the under-water state cleared, planeVisible false.
 // 2. With draw: the square of half side the view range around the camera's point on the plane
-//    (as thick as the waves) against the view frustum gives planeVisible and quad.
+//    (as thick as the waves) against the view frustum gives planeVisible and quad; the plane
+//    calls setUnder with its own material, so a camera below it is under water.
 // 3. pass 2, the callback in RM_WATER: water meshes under whose surface the camera's near point
 //    (the camera lowered by the near distance + 0.1) lies call setUnder.
 // 4. With the plane visible and the camera not fully under water: the plane's share of the
@@ -31,8 +32,9 @@
 // stages before left), culling off, the identity draw matrix; the L technique of the
 // family (ocean, lake, river) with F for a reflection cube, the first directional light's shadow
 // cascades (its shadow mode 1) and S with the linear depth. The water's separate targets (and
-// "Apply"), its light buffer, the stencil mark of water pixels and the underwater stage are not
-// built yet: drawDirect false draws directly too.
+// "Apply"), its light buffer and the stencil mark of water pixels are not built yet: drawDirect
+// false draws directly too. The renderer's underwater stage (RendererClass::underwater) reads
+// underMaterial, underStrength and underPlane.
 //
 // Main thread only.
 #include "geometry/Quad.h"

@@ -105,7 +105,8 @@ PARAM float3 WaterPlnPos;
 PARAM float3 WaterPlnNrm;
 PARAM float4 WaterClamp;
 PARAM float4 WaterRflMulAdd;
-PARAM float WaterUnder;
+PARAM float WaterUnder;     // the underwater stage: how far the camera is under (0..1)
+PARAM float WaterUnderRfr;  // and how far it shifts the scene
 
 // Fog.
 PARAM float4 FogColor_Density;

@@ -26,9 +26,13 @@
 //   linear depth "Pos" for the water's thickness (else a fixed thickness of 1).
 // Apply (vs Quad): R with the reflection, D with the scene depth; the water colour "Col", its
 //   normal "Nrm" and its light "Lum" over the scene "Col1".
-// Under (vs Quad): the scene seen from under water: towards "WaterUnderCol0" near and
-//   "WaterUnderCol1" far by "WaterDns" (set to the underwater densities), scaled by the strength
-//   "WaterUnder"; R shifts the scene by "WaterRfr" x strength along a wave of "WaterFlow".
+// Under (vs Quad): the scene ("Col") seen from under water. The way from the eye to each pixel's
+//   position (the linear depth "Pos") counts only where it runs below the surface ("WaterPlnPos",
+//   "WaterPlnNrm", view space); over that length d the water's share grows from "WaterDns".y
+//   by 1 - (1 - "WaterDns".x)^d (the underwater densities) and its colour runs from
+//   "WaterUnderCol0" near to "WaterUnderCol1" far; "WaterUnder" scales the share. Without R the
+//   tint is blended over the scene (its share as alpha); R draws the scene shifted by
+//   "WaterUnderRfr" along a wave moving with "Step" into a new target, tinted.
 #include "Params.h"
 #include "ShadowTerms.h"
 
@@ -180,13 +184,22 @@ void main() {
 #ifdef PS_Under
 void main() {
   vec2 t = uv;
-#ifdef REFLECT
-  t += vec2(sin(uv.y * 40.0 + WaterFlow), cos(uv.x * 40.0 + WaterFlow)) * WaterRfr * WaterUnder;
+#ifdef REFRACT
+  t += vec2(sin(uv.y * 40.0 + Step), cos(uv.x * 40.0 + Step)) * WaterUnderRfr;
 #endif
-  vec3 scene = texture(Col1, t).rgb;
-  float z = max(texture(Pos, t).r, 0.0);
-  float far = clamp(WaterDns.y + (1.0 - pow(1.0 - WaterDns.x, z)) * (1.0 - WaterDns.y), 0.0, 1.0);
+  vec3 p = ShdViewPos(t);
+  // Heights above the surface of the eye (the view's origin) and of p; the share of the way
+  // between them that lies below it.
+  float h0 = -dot(WaterPlnPos, WaterPlnNrm), h1 = dot(p - WaterPlnPos, WaterPlnNrm);
+  float below = h0 < 0.0 ? (h1 < 0.0 ? 1.0 : h0 / (h0 - h1)) : (h1 < 0.0 ? h1 / (h1 - h0) : 0.0);
+  float far = 1.0 - pow(1.0 - WaterDns.x, length(p) * below);
   vec3 tint = mix(WaterUnderCol0, WaterUnderCol1, far);
-  outColor = vec4(mix(scene, tint, far * WaterUnder), 1.0);
+  float share = clamp((WaterDns.y + far * (1.0 - WaterDns.y)) * WaterUnder, 0.0, 1.0);
+#ifdef REFRACT
+  vec4 scene = texture(Col, t);
+  outColor = vec4(mix(scene.rgb, tint, share), scene.a);
+#else
+  outColor = vec4(tint, share);
+#endif
 }
 #endif

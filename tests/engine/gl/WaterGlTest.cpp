@@ -56,6 +56,7 @@ class WaterGl : public XNTest::RendererGlDisplay {
     if (!IsSkipped()) {
       Water.draw = false;
       Water.reflection = true;
+      Water.plane = Plane{Vec(0, 0, 0), Vec(0, 1, 0)};
       Water.reset();
       view_.reset();
       Renderer.type(RT_DEFERRED);
@@ -121,6 +122,42 @@ TEST_F(WaterGl, ReflectionMirrorsTheWallBelowTheHorizon) {
     pixels = mainPixels();
     EXPECT_LT(At(pixels, S / 2, 104).g, At(pixels, S / 2, 104).b) << type;
     EXPECT_LT(At(pixels, S / 2, 117).r, At(pixels, S / 2, 117).b) << type;
+  }
+}
+
+// A camera deep under the plane: the scene takes the water's underwater colour, from colorUnder0
+// (red here) near towards colorUnder1 (blue) with the depth: the background far away is blue, the
+// wall 10 units ahead keeps some of itself and is redder. Alike drawn refracting into a new buffer
+// (refractUnder 0.01) or blended over the scene (0); none with the camera above the water.
+TEST_F(WaterGl, CameraUnderThePlaneSeesTheUnderwaterColour) {
+  Water.colorUnder0 = Vec(1, 0, 0);
+  Water.colorUnder1 = Vec(0, 0, 1);
+  Water.densityUnder = 0.1f;
+  Water.densityUnderAdd = 0;
+  for (RENDER_PATH type : {RT_FORWARD, RT_DEFERRED}) {
+    Renderer.type(type);
+    Water.plane = Plane{Vec(0, 100, 0), Vec(0, 1, 0)};
+    std::vector<Color> drawn[2];
+    for (Flt refract : {0.01f, 0.0f}) {
+      Water.refractUnder = refract;
+      Renderer(WgWall);
+      drawn[refract > 0] = mainPixels();
+    }
+    for (const std::vector<Color> &pixels : drawn) {
+      Color far = At(pixels, 2, 10), wall = At(pixels, S / 2, S / 2 - 6);
+      EXPECT_GT(far.b, 240) << type;
+      EXPECT_LT(far.r + far.g, 12) << type;
+      EXPECT_GT(wall.r, far.r + 60) << type;
+      EXPECT_LT(wall.b + 30, far.b) << type;
+    }
+    for (Int y = 4; y < S; y += 20)
+      for (Int x : {4, S / 2 - 2, S - 5})
+        EXPECT_NEAR(Sum(At(drawn[0], x, y)), Sum(At(drawn[1], x, y)), 12) << type << " " << x << " " << y;
+
+    Water.plane = Plane{Vec(0, 0, 0), Vec(0, 1, 0)};
+    Renderer(WgWall);
+    Color sky = At(mainPixels(), 2, 10);
+    EXPECT_GT(sky.r + sky.g, 120) << type;
   }
 }
 }  // namespace
