@@ -426,6 +426,8 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   Bool show(const ImageRTPtr &slot);
   Bool showEarly();
   Bool showLit();
+  // showBuffer's water buffers (colour, normal, light) when the frame drew them, shown instead.
+  Bool showWater();
 };
 extern RendererClass Renderer;
 // When the renderer's luminance targets exist: both filled with value (at least 0; NaN gives 0)

@@ -55,6 +55,11 @@ void LightsStrongestDirFirst();
 // shadow: its views moved them) the centre camera and the view frustum restored.
 void LightsDraw();
 void LightDraw(const LightRecord &light);
+// The water's pass of a deferred light (the renderer's waterLightDraw seam), when the frame has
+// the water's light buffer: light drawn again into it where the stencil marks water (32), with
+// the water's normals and depth in place of the scene's; with shadowed its shadow buffer is made
+// again for the water's depth first.
+void LightDrawWater(const LightRecord &light, Bool shadowed);
 // Forward: the solid draw lists lit by light into the frame's colour with blend mode blend;
 // rerun (every light but the first pass's) runs the callback again for the light's volume.
 void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun);

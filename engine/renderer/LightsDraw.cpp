@@ -112,6 +112,33 @@ void LightDraw(const LightRecord &light) {
   if (shadow & SHADOW_STENCIL) D.stencilRef(0);
 }
 
+void LightDrawWater(const LightRecord &light, Bool shadowed) {
+  RendererClass &r = Renderer;
+  if (!r.water[3] || !r.water[1] || !r.water[2]) return;
+  const Image *scene_pos = MainShader.pos ? MainShader.pos->image : nullptr;
+  LightImage(MainShader.pos, r.water[2].data());
+  Bool shadow_buffer = shadowed && (LightShadow(light, true) & SHADOW_BUFFER) && r.shadow[0];
+  LightImage(MainShader.det, shadow_buffer ? r.shadow[0].data() : nullptr);
+  D.depthTestOnly(true);
+  D.alpha(ALPHA_ADD);
+  r.set(r.water[3].data(), nullptr, nullptr, nullptr, r.depth.data(), true);
+  LightImage(MainShader.nrm, r.water[1].data());
+  LightConeImage(light);
+  light.setShader(ViewMatrix);
+  D.stencil(6);
+  D.stencilRef(32);
+  if (ShaderTech *tech = LightTech(light, shadow_buffer))
+    for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
+      if (!LightEyeDrawn[eye]) continue;
+      r.eye = eye;
+      if (shadow_buffer) ShadowSetMatrices();
+      tech->draw(nullptr, &LightEyeRect[eye]);
+    }
+  D.stencil(0);
+  D.stencilRef(0);
+  LightImage(MainShader.pos, scene_pos);
+}
+
 void LightsDraw() {
   if (!Lights.elms()) return;
   Bool shadows = false;

@@ -96,7 +96,12 @@ void RendererClass::timingUpdate() {
   timingStart = Time.curTime();
 }
 
-void RendererClass::waterSeparate() { RendererParts.used().waterDraw(true); }
+void RendererClass::waterSeparate() {
+  RendererParts.used().waterDraw(true);
+  // The water's depth target: the scene's depth with the water surfaces, which the lights' water
+  // pass reads.
+  if (water[2] && depth) linearize(*water[2], *depth, false);
+}
 void RendererClass::waterDirect() {
   RendererParts.used().waterDraw(false);
   if (waterDrawn && linearDepth && depth) linearize(*linearDepth, *depth, false);
@@ -193,6 +198,7 @@ RendererClass &RendererClass::operator()(Callback render) {
     if (phase == RT_DEFERRED) timed(RS_LIGHTS, &RendererClass::lights);
     if (!showLit()) {
       timed(RS_WATER, &RendererClass::waterDirect);
+      if (showWater()) return frameEnd(), *this;
       edgeDetection();
       // Sky and blend: the sky with its fog before the blended objects, which draw over it; then
       // the linear depth again, now with the blended objects' depth, and the sun-ray mask of the

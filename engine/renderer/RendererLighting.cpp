@@ -49,6 +49,11 @@ void RendererClass::lights() {
   D.clipPlaneEnable(0);
   D.wire(false);
   D.samplerLinearClamp();
+  // 5: the water's light buffer, when the water was drawn into its own targets.
+  if (water[0] && !mirror) {
+    water[3].get(water[0]->size().x, water[0]->size().y, RT_RGBA, 1);
+    water[3]->clearHw(Vec4(amb.x, amb.y, amb.z, 0), true);
+  }
   // 6: the lights.
   parts.lightsLimit();
   parts.lightsStrongestDirFirst();

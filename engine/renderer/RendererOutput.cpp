@@ -22,6 +22,15 @@ Bool RendererClass::showEarly() {
   }
 }
 
+Bool RendererClass::showWater() {
+  switch (showBuffer) {
+    case SHOW_WATER_COLOR: return show(water[0]);
+    case SHOW_WATER_NORMAL: return show(water[1]);
+    case SHOW_WATER_LIGHT: return show(water[3]);
+    default: return false;
+  }
+}
+
 Bool RendererClass::showLit() {
   // The light and ambient-occlusion buffers exist only with ambient occlusion.
   switch (showBuffer) {

@@ -2,6 +2,7 @@
 #include "renderer/RendererPartsEngine.h"
 
 #include "graphics/Camera.h"
+#include "graphics/Renderer.h"
 #include "renderer/Clouds.h"
 #include "renderer/Fog.h"
 #include "renderer/LightVolumetric.h"
@@ -64,8 +65,16 @@ void RendererPartsEngine::sunLightsAdd() { AstrosLights(); }
 // Water.
 void RendererPartsEngine::waterPrepare() { Water.prepare(); }
 void RendererPartsEngine::waterDraw(Bool separate) {
-  if (!separate) Water.drawSurfaces();
+  if (separate) {
+    Water.separateTargets = !Water.drawDirect && Renderer.linearDepth && Renderer.phase == RT_DEFERRED;
+    if (Water.separateTargets) Water.drawSurfaces();
+  } else if (Water.separateTargets) {
+    Water.apply();
+  } else {
+    Water.drawSurfaces();
+  }
 }
+void RendererPartsEngine::waterLightDraw(Bool shadowed) { LightDrawWater(CurrentLight, shadowed); }
 Bool RendererPartsEngine::waterUnder(RendererUnderwater &under) {
   const WaterMtrl *m = Water.underMaterial;
   if (!m) return false;

@@ -34,11 +34,14 @@ struct RendererPartsEngine : RendererPartCalls {
   // The sun's and the astros' lights (Sun.h), added in the prepare stage.
   void sunLightsAdd() override;
   // Water (Water.h): the per-frame preparation (under-water test, reflection requests); the
-  // surfaces drawn directly (the separate targets are not built: nothing in the separate call);
+  // surfaces drawn into the water's own targets (the separate call, when drawDirect is off and
+  // the frame is deferred with a linear depth) and applied after the lights, else directly;
   // the water the camera is in (Water.underMaterial, its strength and surface).
   void waterPrepare() override;
   void waterDraw(Bool separate) override;
   Bool waterUnder(RendererUnderwater &under) override;
+  // The lights' water pass (LightDrawWater) for the light being drawn.
+  void waterLightDraw(Bool shadowed) override;
   // Fur (mesh/Fur.h): the light buffer bound to "FurLight".
   void furSetLight(const Image *light) override;
 };

@@ -31,10 +31,19 @@
 // depth), and draws onto the scene's colour with its depth (tested and written, whatever the
 // stages before left), culling off, the identity draw matrix; the L technique of the
 // family (ocean, lake, river) with F for a reflection cube, the first directional light's shadow
-// cascades (its shadow mode 1) and S with the linear depth. The water's separate targets (and
-// "Apply"), its light buffer and the stencil mark of water pixels are not built yet: drawDirect
-// false draws directly too. The renderer's underwater stage (RendererClass::underwater) reads
-// underMaterial, underStrength and underPlane.
+// cascades (its shadow mode 1) and S with the linear depth. Water pixels are marked in the
+// stencil (32).
+//
+// Separate targets (separateTargets: drawDirect off in a deferred frame with a linear depth): the
+// surfaces go before the lights, with the techniques without L, into Renderer.water[0] (the unlit
+// colour, alpha the water's share over the scene) and water[1] (normals), with the scene's depth
+// ("Pos", for the thickness); the renderer fills water[2] with the linear depth including them,
+// the light stage fills water[3] with the ambient colour and every deferred light adds into it
+// where the stencil marks water (LightDrawWater, Lights.h); apply puts them onto the scene after
+// the lights. The reflection cube (F) shows only in direct drawing.
+//
+// The renderer's underwater stage (RendererClass::underwater) reads underMaterial, underStrength
+// and underPlane.
 //
 // Main thread only.
 #include "geometry/Quad.h"
@@ -91,6 +100,10 @@ class WaterClass : public WaterMtrl {
   void del();
   void prepare();
   void drawSurfaces();
+  // With separateTargets, after the lights: the water's targets (colour, normal, its light
+  // buffer and depth) put onto the scene's colour where the stencil marks water (32), with this
+  // material's values, refracting a copy of the scene and mirroring the renderer's reflection.
+  void apply();
   // One surface: mesh (the grid, or a water mesh's render) in family 0 ocean, 1 lake, 2 river,
   // with material.
   void drawMesh(const MeshRender &mesh, Int family, const WaterMtrl &material);

@@ -1,6 +1,7 @@
-// Drawing the water surfaces straight onto the scene's colour (the renderer's waterDraw seam):
-// the plane's grid and the water meshes of the render callback's pass 0, with the "Water"
-// shader file's L techniques.
+// Drawing the water surfaces (the renderer's waterDraw seam): the plane's grid and the water
+// meshes of the render callback's pass 0, straight onto the scene's colour with the "Water"
+// shader file's L techniques, or into the water's own targets, which apply puts onto the scene
+// after the lights.
 #include <algorithm>
 
 #include "graphics/CachedShaderParam.h"
@@ -28,13 +29,22 @@ struct WaterFrame {
   ImageRTPtr refraction;
 };
 WaterFrame Frame;
+
+// The scene's colour copied into a pooled target, bound as the refraction image "Col1".
+void RefractionCopy(ImageRTPtr &copy) {
+  const VecI &size = Renderer.color->size();
+  if (copy.find(size.x, size.y, RT_RGBA)) Renderer.color->copyHw(*copy, false);
+  ShaderImageSet(MainShader.col1, copy.data());
+}
 }  // namespace
 
 ShaderTech *WaterClass::technique(Int family) const {
   const ShaderWaterClass &s = ShaderWater;
   Int f = reflectionMap ? 1 : 0, n = std::min<Int>(shadowMaps, 6), d = depthTarget ? 1 : 0;
+  if (separateTargets) return family == 0 ? s.ocean[f] : family == 1 ? s.lake[f] : s.river[f];
   return family == 0 ? s.oceanL[f][n][d] : family == 1 ? s.lakeL[f][n][d] : s.riverL[f][n][d];
 }
+
 
 Bool WaterClass::drawBegin() {
   if (Frame.begun) return true;
@@ -43,16 +53,29 @@ Bool WaterClass::drawBegin() {
   Frame.begun = true;
   Renderer.waterDrawn = true;
   D.alpha(ALPHA_NONE);
-  RendererPartCalls &parts = RendererParts.used();
-  if (parts.lightCount() > 0 && parts.lightInfo(0).directional) parts.lightSetDirectional(0);
-  else RendererDefaultLight();
-  // The scene behind the water, which the surfaces refract.
-  const VecI &size = Renderer.color->size();
-  if (Frame.refraction.find(size.x, size.y, RT_RGBA)) Renderer.color->copyHw(*Frame.refraction, false);
-  ShaderImageSet(MainShader.col1, Frame.refraction.data());
+  if (separateTargets) {
+    // The water's own colour, normal and depth targets (the renderer fills the depth from the
+    // scene's depth afterwards), drawn with the scene's depth.
+    const VecI &size = Renderer.color->size();
+    Renderer.water[0].get(size.x, size.y, RT_RGBA, 1);
+    Renderer.water[1].get(size.x, size.y, RT_RGBA, 1);
+    Renderer.water[2].get(size.x, size.y, RT_F32, 1);
+    Renderer.set(Renderer.water[0].data(), Renderer.water[1].data(), nullptr, nullptr, Renderer.depth.data(), true);
+    D.clearCol(Color(0, 0, 0, 0));
+    ShaderImageSet(MainShader.pos, Renderer.linearDepth.data());
+  } else {
+    RendererPartCalls &parts = RendererParts.used();
+    if (parts.lightCount() > 0 && parts.lightInfo(0).directional) parts.lightSetDirectional(0);
+    else RendererDefaultLight();
+    // The scene behind the water, which the surfaces refract.
+    RefractionCopy(Frame.refraction);
+    ShaderImageSet(MainShader.pos, depthTarget ? Renderer.linearDepth.data() : nullptr);
+    Renderer.set(Renderer.color.data(), nullptr, nullptr, nullptr, Renderer.depth.data(), true);
+  }
   ShaderImageSet(MainShader.col2, Renderer.reflection.data());
-  ShaderImageSet(MainShader.pos, depthTarget ? Renderer.linearDepth.data() : nullptr);
-  Renderer.set(Renderer.color.data(), nullptr, nullptr, nullptr, Renderer.depth.data(), true);
+  // Water pixels are marked in the stencil (32): the lights' water pass and the apply keep to them.
+  D.stencil(5);
+  D.stencilRef(32);
   // The stages before may leave the depth test off (the deferred lights draw screen quads): the
   // surfaces are tested against the scene and write their depth, which the linear depth rebuilt
   // after them and so the sky's fade over the scene read.
@@ -95,9 +118,40 @@ void WaterClass::drawSurfaces() {
   ShaderImageSet(MainShader.col1, nullptr);
   ShaderImageSet(MainShader.col2, nullptr);
   ShaderImageSet(MainShader.pos, nullptr);
+  D.stencil(0);
+  D.stencilRef(0);
   D.depthWrite(Frame.depthWrite);
   D.depth(Frame.depthOn);
   D.cull(Frame.cull);
   Frame = WaterFrame();
+}
+
+void WaterClass::apply() {
+  RendererClass &r = Renderer;
+  if (!r.water[0] || !r.color) return;
+  ShaderWater.load();
+  ShaderTech *tech = ShaderWater.apply[r.reflection ? 1 : 0][r.water[2] ? 1 : 0];
+  if (!tech) return;
+  // The material of the plane (its values: the apply is one pass over every water pixel).
+  forget();
+  set();
+  ImageRTPtr refraction;
+  RefractionCopy(refraction);
+  ShaderImageSet(MainShader.col2, r.reflection.data());
+  ShaderImageSet(MainShader.nrm, r.water[1].data());
+  ShaderImageSet(MainShader.lum, r.water[3].data());
+  ShaderImageSet(MainShader.pos, r.water[2].data());
+  PlnNrmParam.set(plane.normal * Matrix3(ViewMatrix));
+  r.set(r.color.data(), nullptr, nullptr, nullptr, r.depth.data(), true);
+  D.alpha(ALPHA_NONE);
+  D.depth(false);
+  D.stencil(6);
+  D.stencilRef(32);
+  tech->draw(r.water[0].data());
+  D.stencil(0);
+  D.stencilRef(0);
+  D.depth(true);
+  for (ShaderImage *slot : {MainShader.col1, MainShader.col2, MainShader.nrm, MainShader.lum}) ShaderImageSet(slot, nullptr);
+  ShaderImageSet(MainShader.pos, r.linearDepth.data());
 }
 }  // namespace XN

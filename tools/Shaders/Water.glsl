@@ -18,14 +18,17 @@
 // renderer's reflection ("Col2" through "WaterRflMulAdd", kept inside "WaterClamp", strength
 // "WaterRfl", refracted by "WaterRfrRfl") and, with F, the reflection cube "Rfl"
 // ("WaterRflFake").
-// - Techniques without L draw into the water's separate targets: colour (alpha the water's
-//   share), normal (EncodeNormal, alpha "WaterSpc"), and the depth; "Apply" puts them onto the
-//   scene afterwards. L techniques draw directly onto the scene, lit by the first directional
+// - Techniques without L draw into the water's separate targets: the unlit water colour (alpha
+//   its share over the scene) and the normal (EncodeNormal, alpha 1); the renderer fills the
+//   water's depth target afterwards and the lights its light buffer; "Apply" puts them onto the
+//   scene. L techniques draw directly onto the scene, lit by the first directional
 //   light ("Light_dir") and "AmbColor", with the specular "WaterSpc" sharpened by
 //   "WaterRgh_2"; the number is the light's shadow cascades (0 unshadowed); S reads the scene's
 //   linear depth "Pos" for the water's thickness (else a fixed thickness of 1).
-// Apply (vs Quad): R with the reflection, D with the scene depth; the water colour "Col", its
-//   normal "Nrm" and its light "Lum" over the scene "Col1".
+// Apply (vs Quad): the water colour "Col" lit by its light buffer "Lum" (ambient and lights)
+//   over the scene "Col1" (shifted by the normal "Nrm" tilted from "WaterPlnNrm", "WaterRfr"),
+//   with the Fresnel term of "WaterFresnelColor" and, with R, the renderer's reflection; D takes
+//   the view direction from the water's depth "Pos", else the view axis.
 // Under (vs Quad): the scene ("Col") seen from under water. The way from the eye to each pixel's
 //   position (the linear depth "Pos") counts only where it runs below the surface ("WaterPlnPos",
 //   "WaterPlnNrm", view space); over that length d the water's share grows from "WaterDns".y
@@ -156,8 +159,8 @@ void main() {
   vec3 surface = mix(behind, water * light, share) + mirror + Light_dir.color * spec;
   outColor = vec4(surface, 1.0);
 #else
-  outColor = vec4(water + mirror, share);
-  outNormal = vec4(EncodeNormal(n), WaterSpc);
+  outColor = vec4(water, share);
+  outNormal = vec4(EncodeNormal(n), 1.0);
 #endif
 }
 #endif
@@ -167,17 +170,19 @@ void main() {
   vec4 water = texture(Col, uv);
   if (water.a <= 0.0) discard;
   vec3 n = DecodeNormal(texture(Nrm, uv).xyz);
-  vec3 light = AmbColor.rgb + texture(Lum, uv).rgb;
-  vec2 shift = n.xz * WaterRfr;
-  vec3 behind = texture(Col1, uv + shift).rgb;
-  vec3 surface = mix(behind, water.rgb * light, water.a);
-#ifdef REFLECT
-  surface += WaterReflection(uv, n.xz * WaterRfrRfl) * WaterRfl * (1.0 - water.a);
-#endif
+  vec2 tilt = (n - WaterPlnNrm * dot(n, WaterPlnNrm)).xy;
 #ifdef DEPTH
-  surface *= step(0.0, texture(Pos, uv).r);
+  vec3 e = normalize(-ShdViewPos(uv));
+#else
+  vec3 e = vec3(0.0, 0.0, -1.0);
 #endif
-  outColor = vec4(surface, 1.0);
+  vec3 behind = texture(Col1, uv + tilt * WaterRfr).rgb;
+  vec3 surface = mix(behind, water.rgb * texture(Lum, uv).rgb, water.a);
+  vec3 mirror = WaterFresnelColor;
+#ifdef REFLECT
+  mirror += WaterReflection(uv, tilt * WaterRfrRfl) * WaterRfl;
+#endif
+  outColor = vec4(surface + mirror * WaterFresnel(n, e), 1.0);
 }
 #endif
 

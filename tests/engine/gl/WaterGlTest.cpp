@@ -10,6 +10,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/VtxInd.h"
 #include "math/Color.h"
+#include "renderer/Light.h"
 #include "renderer/Water.h"
 #include "shader/MainShader.h"
 #include "support/SavedView.h"
@@ -35,6 +36,13 @@ void WgTwoColourWall() {
   VtxInd::end();
 }
 
+// The wall lit from above by a directional light of colour WgLight.
+Vec WgLight(0, 0, 0);
+void WgLitWall() {
+  if (Renderer.modeGet() == RM_PREPARE && WgLight.x > 0) LightDir(Vec(0, -1, 0), WgLight).add(false);
+  WgWall();
+}
+
 class WaterGl : public XNTest::RendererGlDisplay {
  protected:
   static constexpr Int S = 128;
@@ -56,6 +64,8 @@ class WaterGl : public XNTest::RendererGlDisplay {
     if (!IsSkipped()) {
       Water.draw = false;
       Water.reflection = true;
+      Water.drawDirect = true;
+      Renderer.showBuffer = SHOW_NONE;
       Water.plane = Plane{Vec(0, 0, 0), Vec(0, 1, 0)};
       Water.reset();
       view_.reset();
@@ -159,5 +169,52 @@ TEST_F(WaterGl, CameraUnderThePlaneSeesTheUnderwaterColour) {
     Color sky = At(mainPixels(), 2, 10);
     EXPECT_GT(sky.r + sky.g, 120) << type;
   }
+}
+
+// drawDirect off in deferred frames: the water goes into its own targets before the lights, the
+// lights add into its light buffer where the stencil marks water, and the apply after the lights
+// puts it onto the scene: water below the horizon (not the sky's colour, brighter towards the
+// horizon), lit by the light (brighter with it), and the water's colour and light buffers shown
+// by showBuffer. The frame's linear depth holds the water afterwards (the sky does not cover it).
+TEST_F(WaterGl, SeparateTargetsApplyTheWaterAfterTheLights) {
+  Water.drawDirect = false;
+  std::vector<Color> lit[2];
+  for (Flt light : {0.0f, 0.6f}) {
+    WgLight = Vec(light, light, light);
+    Renderer(WgLitWall);
+    lit[light > 0] = mainPixels();
+  }
+  WgLight = Vec(0, 0, 0);
+  for (Int y = S / 2 + 12; y < S; y += 8)
+    for (Int x : {2, S / 4, S - 3}) {
+      Color dark = At(lit[0], x, y), bright = At(lit[1], x, y);
+      EXPECT_GT(dark.b, dark.r) << x << " " << y;
+      EXPECT_GT(Sum(bright), Sum(dark) + 30) << x << " " << y;
+    }
+  EXPECT_LT(Sum(At(lit[0], 2, S - 3)) + 60, Sum(At(lit[0], 2, S / 2 + 12)));
+  Water.draw = false;
+  Renderer(WgLitWall);
+  EXPECT_GT(std::abs(Sum(At(mainPixels(), 2, S - 3)) - Sum(At(lit[0], 2, S - 3))), 30);
+  Water.draw = true;
+
+  // The buffers: the water's unlit colour where it is, nothing above the horizon; its light the
+  // ambient colour plus the light.
+  Renderer.showBuffer = SHOW_WATER_COLOR;
+  Renderer(WgLitWall);
+  std::vector<Color> colour = mainPixels();
+  Renderer.showBuffer = SHOW_WATER_LIGHT;
+  WgLight = Vec(0.3f, 0.3f, 0.3f);
+  Renderer(WgLitWall);
+  std::vector<Color> light = mainPixels();
+  Renderer.showBuffer = SHOW_NONE;
+  WgLight = Vec(0, 0, 0);
+  EXPECT_EQ(Sum(At(colour, 2, 10)), 0);
+  Color water = At(colour, 2, S - 10);
+  EXPECT_NEAR(water.r, 0.42f * 255, 3);
+  EXPECT_NEAR(water.b, 0.58f * 255, 3);
+  Vec amb = D.ambColor();
+  EXPECT_NEAR(At(light, 2, S - 10).g, (amb.y + 0.3f) * 255, 4);
+  EXPECT_NEAR(At(light, 2, 10).g, amb.y * 255, 2);  // only water pixels get the light
+  Water.drawDirect = true;
 }
 }  // namespace
