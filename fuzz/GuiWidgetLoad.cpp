@@ -1,5 +1,5 @@
-// Widget files over arbitrary bytes: the first byte picks the widget (its remainder by 9:
-// Button, Text, CheckBox, Progress, Slider, TextLine, Window, SlideBar, Region) and the version put after a valid
+// Widget files over arbitrary bytes: the first byte picks the widget (its remainder by 10:
+// Button, Text, CheckBox, Progress, Slider, TextLine, Window, SlideBar, Region, GuiImage) and the version put after a valid
 // GuiObj block (every known version and one above). Names resolve to dummy elements of their caches, so any name loads. A widget
 // that loads saves to a file that loads back and saves the same bytes; one that does not load
 // is left deleted.
@@ -8,6 +8,7 @@
 
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
+#include "gui/GuiImage.h"
 #include "gui/Progress.h"
 #include "gui/Region.h"
 #include "gui/SlideBar.h"
@@ -23,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   XnFuzz::DummyWidgetCaches();
   std::vector<uint8_t> stream = XnFuzz::GuiObjBlockStream(Rect(Vec2(0, 0), Vec2(1, 1)));
   // Each widget with its latest version.
-  static constexpr UInt Latest[] = {6, 5, 1, 4, 2, 6, 4, 6, 3};
-  const Int kind = data[0] % 9;
-  stream.push_back(uint8_t(data[0] / 9 % (Latest[kind] + 2)));
+  static constexpr UInt Latest[] = {6, 5, 1, 4, 2, 6, 4, 6, 3, 5};
+  const Int kind = data[0] % 10;
+  stream.push_back(uint8_t(data[0] / 10 % (Latest[kind] + 2)));
   stream.insert(stream.end(), data + 1, data + size);
   switch (kind) {
     case 0: XnFuzz::CheckRoundTrip<Button>(stream); break;
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     case 5: XnFuzz::CheckRoundTrip<TextLine>(stream); break;
     case 6: XnFuzz::CheckRoundTrip<Window>(stream); break;
     case 7: XnFuzz::CheckRoundTrip<SlideBar>(stream); break;
-    default: XnFuzz::CheckRoundTrip<Region>(stream);
+    case 8: XnFuzz::CheckRoundTrip<Region>(stream); break;
+    default: XnFuzz::CheckRoundTrip<GuiImage>(stream);
   }
   return 0;
 }
