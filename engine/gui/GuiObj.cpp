@@ -2,6 +2,7 @@
 
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
+#include "gui/GuiCustom.h"
 #include "gui/Gui.h"
 #include "gui/GuiObjBlock.h"
 #include "gui/Menu.h"
@@ -322,6 +323,8 @@ Bool GuiObj::kbCatch() const {
     if (!slider->focusable) return false;
   if (const SlideBar *bar = dynamic_cast<const SlideBar *>(this))
     if (!bar->focusable) return false;
+  if (const GuiCustom *custom = dynamic_cast<const GuiCustom *>(this))
+    if (!custom->focusable) return false;
   return visible && !disabled;
 }
 
