@@ -69,6 +69,7 @@ TEST(GuiImage, FitStretchAndOutline) {
   obj.set(ImagePtr());
   obj.draw(WholeScreen());
   EXPECT_EQ(rec.batches.size(), 1u);
+  D.clip(nullptr);
 }
 
 namespace {
