@@ -21,6 +21,7 @@
 namespace XN {
 class File;
 class GuiObj;
+class GuiObjs;
 
 // What every container tells its children: whether everything above is shown and enabled,
 // the screen position of the client area's origin, the clip and the client area on screen.
@@ -118,6 +119,9 @@ class GuiObj {
   // hears of the child's rect arriving or leaving (a region's content size follows).
   GuiObj &operator+=(GuiObj &child);
   GuiObj &operator-=(GuiObj &child);
+  // The root objects of a layout added in entry order, or removed last first.
+  GuiObj &operator+=(GuiObjs &objs);
+  GuiObj &operator-=(GuiObjs &objs);
 
   Int childNum() { return children() ? children()->elms() : 0; }
   GuiObj *child(Int i) { return children() ? (*children())[i] : nullptr; }
