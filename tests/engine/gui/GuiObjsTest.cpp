@@ -321,3 +321,9 @@ TEST(GuiObjsDeathTest, GetOfAMissingNameStops) {
   GuiObjs objs;
   EXPECT_DEATH(objs.get(u"Nowhere", GO_BUTTON), "Can't find Gui Object \"Nowhere\"");
 }
+
+// loadOrExit of a file that does not load stops the program naming the file.
+TEST(GuiObjsDeathTest, LoadOrExitOfAMissingFileStops) {
+  GuiObjs objs;
+  EXPECT_DEATH(objs.loadOrExit(Str(u"/nonexistent/Layout.gobj")), "Can't load Gui Objects \"/nonexistent/Layout.gobj\"");
+}
