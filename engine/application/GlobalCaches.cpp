@@ -5,6 +5,7 @@
 #include "animation/AnimationCache.h"
 #include "animation/SkeletonCache.h"
 #include "cache/Enum.h"
+#include "game/Object.h"
 #include "renderer/EnvironmentPtr.h"
 #include "renderer/WaterMtrl.h"
 #include "gui/FontPtr.h"
@@ -47,6 +48,7 @@ constexpr ExistingCache Existing[] = {
     {CACHE_MESH, &Meshes},
     {CACHE_PHYS_MATERIAL, &PhysMtrls},
     {CACHE_PHYS_BODY, &PhysBodies},
+    {CACHE_OBJECT, &ObjectCache},
 };
 
 constexpr _Cache *Find(GLOBAL_CACHE id) {
