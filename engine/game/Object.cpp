@@ -1,5 +1,6 @@
 #include "game/Object.h"
 
+#include "memory/Memt.h"
 #include "mesh/Mesh.h"
 #include "services/ErrorExit.h"
 #include "string/Concat.h"
@@ -13,13 +14,14 @@ constexpr Byte DefaultAlign = 3 << 2, DefaultAccess = 1;
 const Object *Up(const Object *o) { return o->base().get(); }
 
 // Visits o, its base and so on, never twice the same object; stops when visit answers true.
+// The objects seen stay on the stack for chains of usual length.
 template <typename Visit> Bool ForChain(const Object *o, Visit visit) {
-  Memc<const Object *> seen;
+  Memt<const Object *, 32 * sizeof(const Object *)> seen;
   for (; o; o = Up(o)) {
     for (const Object *s : seen)
       if (s == o) return false;
     if (visit(o)) return true;
-    seen.add(o);
+    seen.New() = o;
   }
   return false;
 }

@@ -19,6 +19,8 @@ constexpr Int ObjectNameBytes = 256;
 // The fewest bytes a stored parameter and a stored sub-object take, for checking counts.
 static_assert(sizeof(Matrix) == 48, "the matrix is stored as 12 floats");
 constexpr Int ParamMinBytes = 3, SubObjectMinBytes = 51;
+// Sub-objects nested deeper than this fail the load, so a crafted file cannot exhaust the stack.
+constexpr Int MaxNesting = 256;
 
 Bool LoadObject(Object &o, const Str &file) { return o.load(file); }
 
@@ -26,6 +28,7 @@ Bool LoadObject(Object &o, const Str &file) { return o.load(file); }
 // that would close a loop (so that the loads around it fail too instead of stopping).
 thread_local std::vector<Str> Loading;
 thread_local Bool LoopRefused = false;
+thread_local Int Nesting = 0;
 
 Bool IsLoading(const Str &name, CChar *path) {
   Char merged[CachePathLength];
@@ -98,11 +101,13 @@ struct ObjectReader {
   }
   Bool subObjects(UInt count, CChar *sub_path) {
     if (!f.ok() || Long(count) * SubObjectMinBytes > f.left()) return false;
-    for (UInt i = 0; i < count; i++) {
-      Object &sub = o.sub_objs.New();
-      if (!sub.loadData(f, sub_path) && version > 0) return false;
-    }
-    return true;
+    if (count && Nesting >= MaxNesting) return false;
+    Nesting++;
+    Bool ok = true;
+    for (UInt i = 0; ok && i < count; i++)
+      if (!o.sub_objs.New().loadData(f, sub_path) && version > 0) ok = false;
+    Nesting--;
+    return ok;
   }
 
   Bool version7() {

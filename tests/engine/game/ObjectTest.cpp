@@ -100,6 +100,13 @@ TEST(Object, BadFilesFailWithTheObjectReset) {
   huge.bytes(Bytes(empty.begin(), empty.end() - 2)).varuint(0x7FFFFFFF).byte(0);
   Object o;
   EXPECT_FALSE(Load(huge.b, o));
+  // Sub-objects nest up to 256 levels; a deeper file fails instead of exhausting the stack.
+  for (auto [levels, loads] : {std::pair{256, true}, {257, false}}) {
+    Object nested;
+    Object *inner = &nested;
+    for (Int i = 0; i < levels; i++) inner = &inner->sub_objs.New();
+    EXPECT_EQ(Load(Saved(nested), o), loads) << levels;
+  }
 }
 
 TEST(Object, SettingsComeFromTheBase) {
