@@ -98,6 +98,9 @@ class Object {
 
   // The matrix with its position moved by the align values against the object's box.
   Matrix alignedMatrix() const;
+  // With a mesh of parts, the centre of its box under alignedMatrix; else the position moved
+  // by half the x axis' length against align values 1 and 3 on each axis.
+  Vec center() const;
 
   // Sets access and the constant bits from an access code of the oldest files.
   Object &convertOldAccess(Int code);

@@ -59,4 +59,13 @@ Matrix Object::alignedMatrix() const {
   m.pos.z = Aligned(alignZ(), m.pos.z, box.min.z, box.max.z);
   return m;
 }
+
+Vec Object::center() const {
+  if (const Mesh *m = mesh_.get(); m && m->partCount()) return (m->box.min + m->box.max) * 0.5f * alignedMatrix();
+  Vec c = matrix.pos;
+  Flt half = matrix.x.length() / 2;
+  Int aligns[3] = {alignX(), alignY(), alignZ()};
+  for (Int k = 0; k < 3; k++) (&c.x)[k] += aligns[k] == 1 ? -half : aligns[k] == 3 ? half : 0;
+  return c;
+}
 }  // namespace XN

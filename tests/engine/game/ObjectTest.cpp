@@ -208,6 +208,12 @@ TEST(Object, AlignedMatrixMovesThePositionAgainstTheBox) {
     for (Int k = 0; k < 3; k++) EXPECT_NEAR((&m.pos.x)[k], (&c.pos.x)[k], 1e-5f) << c.x << c.y << c.z << " axis " << k;
     EXPECT_EQ(m.x, o.matrix.x);
   }
+  // Without a mesh the centre is the position moved by half the x axis against align 1 and 3.
+  Object o;
+  o.align(true, 1, 0, 3);
+  o.matrix.setAxisLengths(Vec(2, 5, 5));
+  o.matrix.pos = Vec(1, 2, 3);
+  EXPECT_EQ(o.center(), Vec(0, 2, 4));
 }
 
 TEST(Object, OldVersionsTypeAndAccessRules) {
