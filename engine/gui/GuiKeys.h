@@ -9,6 +9,7 @@ struct GuiKeyNumbers {
   Byte home, end, page_up, page_down, a;
   Byte shift, lshift, rshift, lalt;  // shift: the editor's common Shift key (its virtual key)
   Byte menu, find;                   // the context-menu key and the browser's search key
+  Byte backspace, del, f2, f4;
 };
 // The running program's table.
 const GuiKeyNumbers &GuiKeys();

@@ -1,0 +1,239 @@
+// The file dialog window on the memory display, its keys set on the keyboard and mouse state for
+// each update: OK in load and save modes with the overwrite prompt, names above the root, folders
+// entered and left, Delete on the name line and on the list, the trash, rename and the
+// "Information" box.
+#include "gui/WindowIO.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../file/FileTestSupport.h"
+#include "gui/Desktop.h"
+#include "gui/Gui.h"
+#include "gui/GuiKeys.h"
+#include "gui/MsgBox.h"
+#include "gui/QuickPathSelector.h"
+#include "input/Keyboard.h"
+#include "input/Mouse.h"
+#include "support/MemoryDisplay.h"
+#include "support/ScopedEnvironment.h"
+#include "support/StrText.h"
+
+using namespace XN;
+using namespace XNTest;
+
+namespace {
+std::vector<std::string> Calls;  // "load:<path>" and "save:<path>", in order
+void Loaded(const Str &name, Ptr) { Calls.push_back("load:" + Narrow(name)); }
+void Saved(const Str &name, Ptr) { Calls.push_back("save:" + Narrow(name)); }
+// A disk path as the dialog writes it ('\' joins).
+std::string Engine(std::string path) {
+  for (char &c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+class WindowIOTest : public MemoryDisplay {
+ protected:
+  void SetUp() override {
+    MemoryDisplay::SetUp();
+    ASSERT_TRUE(GUI.desktop);
+    fade_ = GUI.window_fade;
+    GUI.window_fade = false;
+    Calls.clear();
+    clearInput();
+    mkdir((dir_ / "sub").c_str(), 0700);
+    mkdir((dir_ / "sub/inner").c_str(), 0700);
+    WriteBytes(dir_ / "exist.modules", {1, 2});
+    WriteBytes(dir_ / "notes.txt", {3});
+    io_.create(u"modules", Name(dir_.path), Str(), Loaded, Saved, nullptr);
+    root_ = Engine(dir_.path + "/");
+  }
+  void TearDown() override {
+    io_.del();
+    clearInput();
+    GUI.window_fade = fade_;
+    QuickPathRecent().del();
+    MemoryDisplay::TearDown();
+  }
+  static void clearInput() {
+    for (Byte &s : Kb.keyState) s = 0;
+    for (Byte &s : Ms.buttonState) s = 0;
+    GUI.ms = GUI.ms_over = GUI.wheel = nullptr;
+  }
+  // One update of the dialog with key pushed this frame.
+  void press(Byte key) {
+    Kb.keyState[key] = 3;
+    io_.update(static_cast<Desktop *>(GUI.desktop)->context());
+    clearInput();
+  }
+  // The OK button's step with the name typed.
+  void ok(const char *typed) {
+    io_.name.set(Name(typed));
+    io_.ok.func(io_.ok.user);
+  }
+  std::vector<std::string> rows() const {
+    std::vector<std::string> out;
+    for (const WindowIOFile &f : io_.entries) out.push_back(Narrow(f.name));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  Int rowOf(const char *name) const {
+    for (Int i = 0; i < io_.entries.elms(); i++)
+      if (Narrow(io_.entries[i].name) == name) return io_.files.absToVis(i);
+    return -1;
+  }
+
+  TempFolder dir_;
+  WindowIO io_;
+  std::string root_;
+  Bool fade_ = true;
+};
+}  // namespace
+
+TEST_F(WindowIOTest, CreatedHiddenShownByLoadWithItsRows) {
+  EXPECT_FALSE(io_.visible);
+  EXPECT_EQ(Narrow(io_.root), root_);
+  io_.name.set(u"Test.modules", true);
+  io_.load();
+  EXPECT_TRUE(io_.visible);
+  EXPECT_EQ(Narrow(io_.name.text), "Test");  // showing strips the first extension
+  EXPECT_EQ(rows(), (std::vector<std::string>{"exist.modules", "sub"}));
+  EXPECT_EQ(Narrow(io_.title).rfind("Load modules - ", 0), 0u) << Narrow(io_.title);
+  EXPECT_GT(io_.files.columnWidth(0), 0);
+}
+
+TEST_F(WindowIOTest, LoadPassesParametersAndStaysForNamesAboveTheRoot) {
+  io_.load();
+  ok("../x");  // above the root: nothing
+  ok("");
+  EXPECT_TRUE(Calls.empty());
+  EXPECT_TRUE(io_.visible);
+  ok("pick?a=1=2?b");
+  EXPECT_EQ(Calls, (std::vector<std::string>{"load:" + root_ + "pick.modules?a=1?b"}));
+  EXPECT_FALSE(io_.visible);
+  ASSERT_GT(QuickPathRecent().elms(), 0);
+}
+
+TEST_F(WindowIOTest, OkOnAFolderEntersIt) {
+  io_.load();
+  ok("sub");
+  EXPECT_TRUE(Calls.empty());
+  EXPECT_EQ(Narrow(io_.sub), "sub\\");
+  EXPECT_EQ(Narrow(io_.name.text), "");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"inner"}));
+}
+
+TEST_F(WindowIOTest, SaveAsksBeforeOverwritingAndMakesMissingFolders) {
+  io_.save();
+  ok("fresh?a=1");  // nothing there: called at once, parameters dropped
+  EXPECT_EQ(Calls, (std::vector<std::string>{"save:" + root_ + "fresh.modules"}));
+  EXPECT_FALSE(io_.visible);
+
+  Calls.clear();
+  io_.save();
+  ok("new/deeper/file");  // the missing folders are made first
+  EXPECT_EQ(Calls, (std::vector<std::string>{"save:" + root_ + "new\\deeper\\file.modules"}));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "new/deeper"));
+
+  Calls.clear();
+  io_.save();
+  ok("exist");
+  EXPECT_TRUE(Calls.empty());
+  EXPECT_TRUE(io_.overwrite_prompt.window.visible);
+  EXPECT_EQ(Narrow(io_.overwrite_prompt.window.title), "Overwrite \"exist.modules\"");
+  EXPECT_TRUE(io_.disabled);
+  io_.overwrite_prompt.no.func(io_.overwrite_prompt.no.user);  // No: nothing called, back to the list
+  EXPECT_TRUE(Calls.empty());
+  EXPECT_FALSE(io_.overwrite_prompt.window.visible);
+  EXPECT_TRUE(io_.visible);
+  EXPECT_FALSE(io_.disabled);
+  ok("exist");
+  io_.overwrite_prompt.yes.func(io_.overwrite_prompt.yes.user);  // Yes: called once, closed
+  EXPECT_EQ(Calls, (std::vector<std::string>{"save:" + root_ + "exist.modules"}));
+  EXPECT_FALSE(io_.visible);
+  EXPECT_FALSE(io_.overwrite_prompt.window.visible);
+}
+
+TEST_F(WindowIOTest, BackspaceGoesUpOnlyBelowTheRoot) {
+  const GuiKeyNumbers &keys = GuiKeys();
+  io_.path(Name(dir_.path), u"sub/inner");
+  io_.load();
+  io_.files.activate();
+  ASSERT_EQ(GUI.kb, &io_.files);
+  press(keys.backspace);
+  EXPECT_EQ(Narrow(io_.sub), "sub\\");
+  ASSERT_GE(rowOf("inner"), 0);
+  EXPECT_EQ(io_.files.cur, rowOf("inner"));
+  press(keys.backspace);
+  press(keys.backspace);  // at the root: nothing
+  EXPECT_EQ(Narrow(io_.sub), "");
+  EXPECT_EQ(io_.files.cur, rowOf("sub"));
+}
+
+TEST_F(WindowIOTest, DeleteEditsTheNameLineAndTrashesFromTheList) {
+  TempFolder data;
+  ScopedEnvironment env("XDG_DATA_HOME", data.path.c_str());
+  const GuiKeyNumbers &keys = GuiKeys();
+  io_.load();
+  io_.files.activate();
+  io_.files.cur = rowOf("exist.modules");
+  io_.name.activate();
+  ASSERT_EQ(GUI.kb, &io_.name);
+  press(keys.del);
+  EXPECT_FALSE(io_.recycle_prompt.window.visible);
+
+  io_.files.activate();
+  press(keys.del);
+  ASSERT_TRUE(io_.recycle_prompt.window.visible);
+  EXPECT_EQ(Narrow(io_.recycle_prompt.window.title), "Move to Recycle Bin \"exist.modules\"");
+  io_.recycle_prompt.yes.func(io_.recycle_prompt.yes.user);
+  EXPECT_FALSE(io_.recycle_prompt.window.visible);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "exist.modules"));
+  EXPECT_TRUE(std::filesystem::exists(data / "Trash/files/exist.modules"));
+  EXPECT_TRUE(std::filesystem::exists(data / "Trash/info/exist.modules.trashinfo"));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"sub"}));
+}
+
+TEST_F(WindowIOTest, F2RenamesByEnterAndEscapeCloses) {
+  const GuiKeyNumbers &keys = GuiKeys();
+  io_.load();
+  io_.files.activate();
+  io_.files.cur = rowOf("exist.modules");
+  press(keys.f2);
+  ASSERT_TRUE(io_.rename_prompt.visible);
+  EXPECT_EQ(Narrow(io_.rename_prompt.title), "Rename \"exist.modules\"");
+  EXPECT_EQ(Narrow(io_.rename_line.text), "exist.modules");
+  io_.rename_line.set(u"EXIST.modules");  // a change of letter case only
+  press(keys.enter);
+  EXPECT_FALSE(io_.rename_prompt.visible);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"EXIST.modules", "sub"}));
+  EXPECT_EQ(io_.files.cur, rowOf("EXIST.modules"));
+
+  io_.files.activate();
+  press(keys.f2);
+  ASSERT_TRUE(io_.rename_prompt.visible);
+  press(keys.escape);
+  EXPECT_FALSE(io_.rename_prompt.visible);
+  EXPECT_FALSE(io_.disabled);
+}
+
+TEST_F(WindowIOTest, CreateDirectoryEntersTheNewFolderOrAsksForAName) {
+  io_.load();
+  io_.create_dir.func(io_.create_dir.user);  // no name: the deferred "Information" box
+  GUI.update();
+  ASSERT_EQ(GUI.msgBoxes().elms(), 1);
+  EXPECT_EQ(Narrow(GUI.msgBoxes()[0].title), "Information");
+  MsgBox::close(const_cast<MsgBox &>(GUI.msgBoxes()[0]));
+  EXPECT_EQ(GUI.msgBoxes().elms(), 0);
+  io_.name.set(u"made");
+  io_.create_dir.func(io_.create_dir.user);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "made"));
+  EXPECT_EQ(Narrow(io_.sub), "made\\");
+  EXPECT_EQ(Narrow(io_.name.text), "");
+}
