@@ -64,6 +64,7 @@ class WindowIOTest : public MemoryDisplay {
   static void clearInput() {
     for (Byte &s : Kb.keyState) s = 0;
     for (Byte &s : Ms.buttonState) s = 0;
+    Kb.curVK = 0;
     GUI.ms = GUI.ms_over = GUI.wheel = nullptr;
   }
   // One update of the dialog with key pushed this frame.
@@ -71,6 +72,12 @@ class WindowIOTest : public MemoryDisplay {
     Kb.keyState[key] = 3;
     io_.update(static_cast<Desktop *>(GUI.desktop)->context());
     clearInput();
+  }
+  // The dialog opened for loading with the keyboard on the list and its cursor on the row.
+  void openOnRow(const char *row) {
+    io_.load();
+    io_.files.activate();
+    io_.files.cur = rowOf(row);
   }
   // The OK button's step with the name typed.
   void ok(const char *typed) {
@@ -180,9 +187,7 @@ TEST_F(WindowIOTest, DeleteEditsTheNameLineAndTrashesFromTheList) {
   TempFolder data;
   ScopedEnvironment env("XDG_DATA_HOME", data.path.c_str());
   const GuiKeyNumbers &keys = GuiKeys();
-  io_.load();
-  io_.files.activate();
-  io_.files.cur = rowOf("exist.modules");
+  openOnRow("exist.modules");
   io_.name.activate();
   ASSERT_EQ(GUI.kb, &io_.name);
   press(keys.del);
@@ -202,9 +207,7 @@ TEST_F(WindowIOTest, DeleteEditsTheNameLineAndTrashesFromTheList) {
 
 TEST_F(WindowIOTest, F2RenamesByEnterAndEscapeCloses) {
   const GuiKeyNumbers &keys = GuiKeys();
-  io_.load();
-  io_.files.activate();
-  io_.files.cur = rowOf("exist.modules");
+  openOnRow("exist.modules");
   press(keys.f2);
   ASSERT_TRUE(io_.rename_prompt.visible);
   EXPECT_EQ(Narrow(io_.rename_prompt.title), "Rename \"exist.modules\"");
@@ -236,4 +239,53 @@ TEST_F(WindowIOTest, CreateDirectoryEntersTheNewFolderOrAsksForAName) {
   EXPECT_TRUE(std::filesystem::is_directory(dir_ / "made"));
   EXPECT_EQ(Narrow(io_.sub), "made\\");
   EXPECT_EQ(Narrow(io_.name.text), "");
+}
+
+// Directory mode hands the load callback the folder as typed, without extension or parameters;
+// a long typed name goes through without harm.
+TEST_F(WindowIOTest, DirectoryModeAndLongNames) {
+  io_.mode = WINDOWIO_DIRECTORY;
+  io_.load();
+  io_.mode = WINDOWIO_DIRECTORY;
+  ok("sub?x=1");
+  EXPECT_EQ(Calls, (std::vector<std::string>{"load:" + root_ + "sub"}));
+  EXPECT_FALSE(io_.visible);
+
+  Calls.clear();
+  io_.load();
+  const std::string long_name(1100, 'n');
+  ok(long_name.c_str());
+  EXPECT_EQ(Calls, (std::vector<std::string>{"load:" + root_ + long_name + ".modules"}));
+}
+
+// A quick-path choice empties the root and shows the folder as the sub path, so Up climbs to
+// the drive and names anywhere are taken.
+TEST_F(WindowIOTest, QuickPathChoiceLeavesTheRoot) {
+  io_.load();
+  EXPECT_EQ(Narrow(io_.qps.getPath()), root_);
+  io_.qps.setPath(Name(dir_ / "sub"));
+  EXPECT_EQ(Narrow(io_.root), "");
+  EXPECT_EQ(Narrow(io_.sub), Engine(dir_ / "sub/"));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"inner"}));
+  ok((dir_ / "exist").c_str());
+  EXPECT_EQ(Calls, (std::vector<std::string>{"load:" + Engine(dir_ / "exist.modules")}));
+}
+
+// The list's cursor moved onto a file by a key puts the file's name on the name line; Enter on
+// the list enters a folder row and runs OK on a file row.
+TEST_F(WindowIOTest, ListCursorAndEnter) {
+  const GuiKeyNumbers &keys = GuiKeys();
+  openOnRow("sub");
+  press(keys.enter);
+  EXPECT_EQ(Narrow(io_.sub), "sub\\");
+  EXPECT_TRUE(Calls.empty());
+  press(keys.backspace);
+  ASSERT_EQ(io_.files.cur, rowOf("sub"));
+  const Bool up = rowOf("exist.modules") < rowOf("sub");
+  Kb.curVK = up ? GuiVirtualKeys().up : GuiVirtualKeys().down;  // the list steps by the frame's key
+  press(up ? keys.up : keys.down);
+  ASSERT_EQ(io_.files.cur, rowOf("exist.modules"));
+  EXPECT_EQ(Narrow(io_.name.text), "exist.modules");
+  press(keys.enter);
+  EXPECT_EQ(Calls, (std::vector<std::string>{"load:" + root_ + "exist.modules"}));
 }
