@@ -4,8 +4,18 @@
 #include "gui/WindowIO.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "input/Touch.h"
 
 namespace XN {
+namespace {
+// Whether a touch on obj was tapped (or double-tapped) this frame.
+Bool Tapped(const GuiObj &obj, Bool twice) {
+  for (const Touch &t : Touches)
+    if (t.guiObj == &obj && (twice ? t.db() : t.tapped())) return true;
+  return false;
+}
+}  // namespace
+
 void WindowIO::update(const GuiPC &gpc) {
   const Int cursor_before = files.cur;
   Window::update(gpc);
@@ -59,6 +69,9 @@ void WindowIO::updateKeys(Int cursor_before) {
         name.clear();
         enterFolder(p->name);
       }
+    } else if (row && Tapped(files, false)) {
+      name.clear();
+      enterFolder(row->name);
     }
     if (Kb.bp(keys.enter)) {
       Kb.eat(keys.enter);
@@ -69,7 +82,7 @@ void WindowIO::updateKeys(Int cursor_before) {
   }
   const Int file_type = folders_as_files ? WINDOWIO_FOLDER_FILE : WINDOWIO_FILE;
   if (files.cur != cursor_before && row && row->type == file_type) name.set(row->name);
-  const Bool list_enter = list_focus && Kb.bp(keys.enter), list_double = over_list && Ms.bd(0);
+  const Bool list_enter = list_focus && Kb.bp(keys.enter), list_double = (over_list && Ms.bd(0)) || Tapped(files, true);
   if ((list_enter || list_double) && folder_row) {
     Kb.eat(keys.enter);
     Kb.eat(keys.enter);

@@ -20,6 +20,7 @@
 #include "gui/QuickPathSelector.h"
 #include "input/Keyboard.h"
 #include "input/Mouse.h"
+#include "input/Touch.h"
 #include "support/MemoryDisplay.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StrText.h"
@@ -288,4 +289,25 @@ TEST_F(WindowIOTest, ListCursorAndEnter) {
   EXPECT_EQ(Narrow(io_.name.text), "exist.modules");
   press(keys.enter);
   EXPECT_EQ(Calls, (std::vector<std::string>{"load:" + root_ + "exist.modules"}));
+}
+
+// A double tap on the list enters the cursor's folder; in directory mode one tap does.
+TEST_F(WindowIOTest, TouchTapsEnterFolders) {
+  struct Case {
+    Int mode;
+    Byte state;  // the touch's state bits: 0x08 double, 0x10 tapped
+    const char *sub;
+  } cases[] = {{WINDOWIO_LOAD, 0x10, ""}, {WINDOWIO_LOAD, 0x08, "sub\\"}, {WINDOWIO_DIRECTORY, 0x10, "sub\\"}};
+  for (const Case &c : cases) {
+    openOnRow("sub");
+    io_.mode = c.mode;
+    Touch &t = Touches.New();
+    t.guiObj = &io_.files;
+    t.state = c.state;
+    press(0);
+    Touches.clear();
+    EXPECT_EQ(Narrow(io_.sub), c.sub) << c.mode << " " << Int(c.state);
+    io_.path(Name(dir_.path));
+  }
+  EXPECT_TRUE(Calls.empty());
 }
