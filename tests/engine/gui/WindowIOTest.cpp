@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -310,4 +312,24 @@ TEST_F(WindowIOTest, TouchTapsEnterFolders) {
     io_.path(Name(dir_.path));
   }
   EXPECT_TRUE(Calls.empty());
+}
+
+// F4 hands the shown folder to the desktop's opener (here a stand-in xdg-open on PATH that
+// records its argument); the dialog stays.
+TEST_F(WindowIOTest, F4OpensTheFolder) {
+  TempFolder bin;
+  const std::string seen = bin / "seen";
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << seen << "'\n";
+  chmod((bin / "xdg-open").c_str(), 0700);
+  ScopedEnvironment env("PATH", (bin.path + ":/usr/bin:/bin").c_str());
+  io_.path(Name(dir_.path), u"sub");
+  openOnRow("inner");
+  press(GuiKeys().f4);
+  std::string got;
+  for (int i = 0; i < 500 && got.empty(); i++) {
+    std::ifstream(seen) >> got;
+    if (got.empty()) usleep(10000);
+  }
+  EXPECT_EQ(std::filesystem::canonical(got), std::filesystem::canonical(dir_ / "sub"));
+  EXPECT_TRUE(io_.visible);
 }
