@@ -59,6 +59,7 @@ void GuiTestWatch(Flt x, Flt y, const Str &text) {
 // The watcher sees every line of both text widths, also while nothing can be drawn.
 TEST(Gui, DrawTextWatcherSeesEveryLine) {
   ASSERT_EQ(GUI.skin.get(), nullptr);
+  WatchedLines.clear();  // from an earlier run of the test in this process
   DrawTextWatch before = DrawTextWatchSet(GuiTestWatch);
   DrawText(0.5f, -0.25f, "FPS: 59");
   DrawText(0, 1, u"\u0105");
