@@ -43,13 +43,15 @@ const Tree &SourceTree() {
     };
     for (int i = 0; i < 300; i++) {
       std::string text;
-      for (int k = 0; k < 40 + i % 200; k++) text += "value " + std::to_string(k * 31 + i) + " of the noise graph\n";
-      write("t" + std::to_string(i % 10) + "/file" + std::to_string(i) + ".txt", text);
+      // Each text starts as a std::string: a literal + a temporary string inserts at its front,
+      // where GCC 12 warns falsely of overlapping copies.
+      for (int k = 0; k < 40 + i % 200; k++) text += std::string("value ") + std::to_string(k * 31 + i) + " of the noise graph\n";
+      write(std::string("t") + std::to_string(i % 10) + "/file" + std::to_string(i) + ".txt", text);
     }
     for (int i = 0; i < 4; i++) {
       std::string bin(2 << 20, 'b');
       for (size_t k = 0; k < bin.size() / 2; k++) bin[k] = char((seed = seed * 1664525u + 1013904223u) >> 24);
-      write("bin/data" + std::to_string(i) + ".bin", bin);
+      write(std::string("bin/data") + std::to_string(i) + ".bin", bin);
     }
     return t;
   }();

@@ -205,7 +205,9 @@ TEST(Param, SetTypeConvertsTheValue) {
   for (Case &c : cases) {
     SCOPED_TRACE(c.what);
     c.from.setType(c.to, &three);
-    if (c.to < PARAM_NUM) EXPECT_EQ(c.from.type, c.to);
+    if (c.to < PARAM_NUM) {
+      EXPECT_EQ(c.from.type, c.to);
+    }
     c.check(c.from);
   }
 }

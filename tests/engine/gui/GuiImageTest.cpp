@@ -62,7 +62,9 @@ TEST(GuiImage, FitStretchAndOutline) {
     EXPECT_NEAR(drawn.max.x, square.max.x, 1e-5f);
     EXPECT_NEAR(drawn.max.y - drawn.min.y, h, 1e-5f);
     EXPECT_NEAR(drawn.min.y + drawn.max.y, square.min.y + square.max.y, 1e-5f);
-    if (c.batches == 2) EXPECT_NE(rec.batches[1].find("0,255,0," + std::to_string(c.outline_alpha)), std::string::npos) << rec.batches[1];
+    if (c.batches == 2) {
+      EXPECT_NE(rec.batches[1].find("0,255,0," + std::to_string(c.outline_alpha)), std::string::npos) << rec.batches[1];
+    }
   }
   // No picture: only the outline.
   rec.batches.clear();

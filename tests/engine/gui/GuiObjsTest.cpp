@@ -119,7 +119,9 @@ TEST(GuiObjs, LayoutOfEveryKindRoundTrips) {
   EXPECT_EQ(built.objs[0].type, GO_WINDOW) << "the container first";
   // Siblings in their parent's order: the region's text right after the region.
   for (Int i = 0; i + 1 < built.objs.elms(); i++)
-    if (built.objs[i].type == GO_REGION) EXPECT_EQ(built.objs[i + 1].type, GO_TEXT);
+    if (built.objs[i].type == GO_REGION) {
+      EXPECT_EQ(built.objs[i + 1].type, GO_TEXT);
+    }
   const Bytes bytes = Saved(built);
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "GOBJ");
   EXPECT_EQ(bytes[4], 3);
@@ -253,7 +255,9 @@ TEST(GuiObjs, OlderVersionsAndTabLinks) {
     GuiObj *button = objs.find(Str(static_cast<CChar8 *>(name)), GO_BUTTON);
     ASSERT_TRUE(tabs && button) << version;
     EXPECT_EQ(button->parent, version >= 2 ? static_cast<GuiObj *>(&tabs->tabAt(1)) : nullptr) << version;
-    if (version == 0) EXPECT_EQ(XNTest::Chars(button->desc), u"tip");
+    if (version == 0) {
+      EXPECT_EQ(XNTest::Chars(button->desc), u"tip");
+    }
   }
 }
 
