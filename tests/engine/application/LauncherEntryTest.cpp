@@ -123,11 +123,16 @@ TEST_F(LauncherEntryBus, SignalsOnTheSessionBus) {
                   {0, true, false}, {0, false, false}, {0.75, true, false}, {0, false, false}};
   const size_t count = std::size(expected);
   std::vector<Update> seen;
+  std::string last;
   for (int i = 0; i < 1000; i++) {
+    const std::string text = monitor.text();
     seen.clear();
-    for (const Update &u : Updates(monitor.text()))
+    for (const Update &u : Updates(text))
       if (u.progress != 0.125) seen.push_back(u);
-    if (seen.size() >= count) break;
+    // Every signal there and nothing more written for 10 ms: the last one is read whole (the
+    // monitor's output of one message can arrive in two writes).
+    if (seen.size() >= count && text == last) break;
+    last = text;
     usleep(10000);
   }
   ASSERT_EQ(seen.size(), count) << monitor.text();
