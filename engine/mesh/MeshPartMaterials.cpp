@@ -5,7 +5,7 @@
 #include "graphics/ShaderChoice.h"
 #include "mesh/Material.h"
 #include "mesh/MeshPart.h"
-#include "mesh/MeshPartRules.h"
+#include "mesh/MeshPartEdit.h"
 
 namespace XN {
 namespace {

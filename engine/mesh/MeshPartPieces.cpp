@@ -9,7 +9,7 @@
 #include "math/Rounding.h"
 #include "memory/Memc.h"
 #include "mesh/MeshArrays.h"
-#include "mesh/MeshPartRules.h"
+#include "mesh/MeshPartEdit.h"
 
 namespace XN {
 namespace {

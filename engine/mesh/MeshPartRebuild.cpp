@@ -1,7 +1,7 @@
 // Part operations that keep the buffers in step with the geometry: base from the buffers,
 // excluding arrays, bone renumbering; and their level and mesh forms.
 #include "mesh/Mesh.h"
-#include "mesh/MeshPartRules.h"
+#include "mesh/MeshPartEdit.h"
 
 namespace XN {
 MeshPart &MeshPart::setBase(Bool only_if_empty) {

@@ -5,7 +5,7 @@
 
 #include "math/Matrix.h"
 #include "mesh/MeshPart.h"
-#include "mesh/MeshPartRules.h"
+#include "mesh/MeshPartEdit.h"
 
 namespace XN {
 namespace {
@@ -13,7 +13,7 @@ void DivideHeightmap(MeshPart &part, Flt s) {
   if (s != 0) part.vtxHeightmap /= s;
 }
 
-// The direct rule: the base edit, then the buffer edit in place; buffers that cannot be locked
+// Edits base, then the buffers in place; buffers that cannot be locked
 // are rebuilt from base rather than left stale.
 template <typename BaseEdit, typename RenderEdit> MeshPart &EditDirect(MeshPart &part, BaseEdit base_edit, RenderEdit render_edit) {
   base_edit(part.base);
