@@ -121,9 +121,9 @@ Bool SaveShadow(const Str &name) {
 }
 }  // namespace
 
-const CChar *const GuiPictureNames[11] = {u"Gui/drag.gfx",  u"Gui/resize_x.gfx", u"Gui/resize_y.gfx",   u"Gui/resize_ru.gfx",
-                                          u"Gui/resize_rd.gfx", u"Gui/resize_column.gfx", u"Gui/close.gfx", u"Gui/check.gfx",
-                                          u"Gui/sub_menu.gfx", u"Gui/drop_down.gfx", u"Gui/shadow.gfx"};
+const CChar *const GuiPictureNames[12] = {u"Gui/drag.gfx",      u"Gui/resize_x.gfx",      u"Gui/resize_y.gfx",    u"Gui/resize_ru.gfx",
+                                          u"Gui/resize_rd.gfx", u"Gui/resize_column.gfx", u"Gui/close.gfx",       u"Gui/check.gfx",
+                                          u"Gui/sub_menu.gfx",  u"Gui/drop_down.gfx",     u"Gui/adjust_value.gfx", u"Gui/shadow.gfx"};
 
 Bool GuiPicturesStep(const Str &data) {
   constexpr Flt Quarter = 0.78539816f;
@@ -138,6 +138,7 @@ Bool GuiPicturesStep(const Str &data) {
       Mark({{0.2f, 0.55f}, {0.42f, 0.76f}, {0.42f, 0.76f}, {0.8f, 0.27f}}, {}),
       Mark({}, {{0.35f, 0.2f}, {0.35f, 0.8f}, {0.75f, 0.5f}}),
       Mark({}, {{0.2f, 0.35f}, {0.8f, 0.35f}, {0.5f, 0.72f}}),
+      Mark({}, {{0.08f, 0.5f}, {0.42f, 0.22f}, {0.42f, 0.78f}, {0.92f, 0.5f}, {0.58f, 0.22f}, {0.58f, 0.78f}}),
   };
   static_assert(std::size(pictures) + 1 == std::size(GuiPictureNames));
   CreateFolders(data + u"Gui");  // false when it is there already: the saves tell
