@@ -46,6 +46,15 @@
 #            OUT/gui-run-main.png); a click on the third tab selects it ("tab Bar") and shows its
 #            page's progress bar where the page was empty (OUT/gui-run-main-tab.png); Escape with
 #            the combo box's menu open closes the menu, the program running on
+#   objects  the window "Objects" of the layout file "Gui/Demo.gobj": the image object fits its
+#            wide picture (orange left half E08030, teal right half 30A0C0) into its square, a
+#            band across the middle of the square's full width and half its height, the window's
+#            colour above and below it; the viewport's ball shows lit from above (brighter above
+#            its middle than below it) and turns (its colour either side of its middle changes
+#            within 3 s); the custom object is grey (808080) until a click gives it the keyboard
+#            focus ("custom focus"), then green (50B450), and a click on the text box takes the
+#            focus away again ("custom blur", grey); the text box is white (FFFFFF) with a black
+#            outline (OUT/gui-run-objects.png)
 #   no-pak   no "Bin/Engine.pak": "Can't load pak" on standard error and in an error box, which
 #            Return closes; then status 255
 #
@@ -67,7 +76,7 @@ if [ "${1:-}" = values ]; then
     fi
   done
 fi
-xvfb_start_run "play|windows|values|region|lists|main|no-pak" "$0" "$@"
+xvfb_start_run "play|windows|values|region|lists|main|objects|no-pak" "$0" "$@"
 limit=120
 xvfb_start_program "$limit"
 # The places are printed once the first frame is drawn, all in one go; "Track" is the last of them.
@@ -414,8 +423,56 @@ main() {
   echo "gui-run: Escape closed the combo box's menu, the program running on"
 }
 
+objects() {
+  local x0 y0 x1 y1 cx cy h left right above below over under top bottom custom colours i turned=
+  read -r x0 y0 x1 y1 <<<"$(place Picture)"
+  cy=$(((y0 + y1) / 2)) h=$((y1 - y0))
+  # The fitted band: rows from a quarter to three quarters of the square's height.
+  # Probed a quarter in from the left (in the orange half) but for the teal half's probe.
+  cx=$((x0 + (x1 - x0) / 4))
+  left="$cx,$cy" right="$((x1 - (x1 - x0) / 4)),$cy"
+  above="$cx,$((y0 + h / 4 - 4))" below="$cx,$((y1 - h / 4 + 4))" over="$cx,$((y0 + h / 4 + 4))" under="$cx,$((y1 - h / 4 - 4))"
+  colours=$(first_shot "$run/before.png" "$left" "$right" "$above" "$below" "$over" "$under" "$(probe Custom)")
+  read -r left right above below over under custom <<<"$colours"
+  [ "$left $right" = "E08030 30A0C0" ] || fail "the picture shows $left and $right, not E08030 and 30A0C0"
+  [ "$over" = E08030 ] && [ "$under" = E08030 ] || fail "the fitted band's rows show $over and $under"
+  for i in "$above" "$below"; do
+    [ "$i" != E08030 ] && [ "$i" != 30A0C0 ] || fail "the picture reaches beyond its fitted band ($above above, $below below)"
+  done
+  echo "gui-run: the picture fitted into a band half its square's height ($left $right, $above outside)"
+
+  read -r x0 y0 x1 y1 <<<"$(place Ball)"
+  cx=$(((x0 + x1) / 2)) cy=$(((y0 + y1) / 2))
+  read -r top bottom <<<"$(shot "$run/ball.png" "$cx,$((cy - 20))" "$cx,$((cy + 20))")"
+  brightness() { echo $((16#${1:0:2} + 16#${1:2:2} + 16#${1:4:2})); }
+  [ "$(brightness "$top")" -gt $(($(brightness "$bottom") + 60)) ] || fail "the ball is not lit from above ($top above its middle, $bottom below)"
+  colours=$(shot "$run/ball.png" "$((cx - 20)),$cy" "$((cx + 20)),$cy")
+  for i in $(seq 12); do
+    sleep 0.25
+    [ "$(shot "$run/ball.png" "$((cx - 20)),$cy" "$((cx + 20)),$cy")" = "$colours" ] || { turned=1 && break; }
+  done
+  [ -n "$turned" ] || fail "the ball does not turn ($colours for 3 s)"
+  echo "gui-run: the viewport's ball lit from above ($top over $bottom) and turning"
+
+  [ "$custom" = 808080 ] || fail "the custom object shows $custom before any click, not 808080"
+  press Custom
+  wait_line 'custom focus'
+  colours=$(shot "$run/custom.png" "$(probe Custom)") || fail "the window was not captured"
+  [ "$colours" = "50B450 " ] || fail "the focused custom object shows $colours, not 50B450"
+  read -r x0 y0 x1 y1 <<<"$(place Notes)"
+  colours=$(shot "$out/gui-run-objects.png" "$(((x0 + x1) / 2)),$(((y0 + y1) / 2))" "$((x0 - 1)),$(((y0 + y1) / 2))" "$x0,$(((y0 + y1) / 2))")
+  read -r i left right <<<"$colours"
+  [ "$i" = FFFFFF ] || fail "the text box shows $i, not white"
+  [ "$left" = 000000 ] || [ "$right" = 000000 ] || fail "the text box's left edge shows $left $right, no black outline"
+  echo "gui-run: the custom object took the focus (green) and the text box is white, outlined (saved $out/gui-run-objects.png)"
+  press Notes
+  wait_line 'custom blur'
+  colours=$(shot "$run/custom.png" "$(probe Custom)")
+  [ "$colours" = "808080 " ] || fail "the custom object shows $colours after losing the focus, not 808080"
+}
+
 case $case_name in
-  play | windows | values | region | lists | main) "$case_name" ;;
+  play | windows | values | region | lists | main | objects) "$case_name" ;;
   *) fail "no case \"$case_name\"" ;;
 esac
 quit_program "$window"

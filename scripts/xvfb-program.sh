@@ -39,7 +39,7 @@ xvfb_enter() {
     fi
   done
   if [ -z "${XN_UNDER_XVFB:-}" ]; then
-    exec env XN_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -r" bash "$@"
+    exec env XN_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1600x900x24 -r" bash "$@"
   fi
   export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

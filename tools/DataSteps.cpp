@@ -14,6 +14,7 @@
 #include "AntiAliasImages.h"
 #include "EngineSkin.h"
 #include "FurImages.h"
+#include "GuiDemoLayout.h"
 #include "GuiPictures.h"
 #include "PanelImages.h"
 #include "TerrainTextures.h"
@@ -72,6 +73,7 @@ Bool DataStepsWrite(const Str &data) {
       {PanelImagesStep, "the GUI's panel images"},
       {GuiPicturesStep, "the GUI's pictures"},
       {EngineSkinStep, "the GUI skin or its panels"},
+      {GuiDemoLayoutStep, "the GUI demo's layout"},
   };
   Bool ok = true;
   for (const auto &s : steps)

@@ -9,7 +9,8 @@
 // ("Gfx/Fx/fur/N.gfx", FurImages.h), the anti-aliasing lookup images ("Gfx/Fx/MLAA Area.gfx",
 // "Gfx/Fx/SMAA Area LA.gfx", "Gfx/Fx/SMAA Search L.gfx", AntiAliasImages.h), the GUI's panel images ("Gui/*.pimg",
 // PanelImages.h), its pictures ("Gui/*.gfx", GuiPictures.h) and the GUI's default skin with its
-// panels and dark text style (EngineSkin.h), in that order. Running them again writes the same
+// panels and dark text style (EngineSkin.h) and the GUI demo's layout ("Gui/Demo.gobj",
+// GuiDemoLayout.h), in that order. Running them again writes the same
 // bytes. Needs an image device (the tool installs the memory device); main thread.
 #include "string/Str.h"
 

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "EngineSkin.h"
+#include "GuiDemoLayout.h"
 #include "GuiPictures.h"
 #include "PanelImages.h"
 #include "file/FindFile.h"
@@ -49,7 +50,7 @@ Bool EnginePakStep(const Str &data, const Str &pak) {
     }
   if (!shaders) std::fprintf(stderr, "xn_data_tool: no shader files in \"%s\"\n", static_cast<CChar8 *>(UTF8(data + u"Shader/GL")));
   Bool found = shaders > 0;
-  for (CChar *name : {u"Gfx/Fx/color palette.gfx", MlaaAreaTable.name, SmaaAreaTable.name, SmaaSearchTable.name, u"Gui/Font.font", u"Gui/Text.txds"}) found &= EnginePakAdd(records, data, name);
+  for (CChar *name : {u"Gfx/Fx/color palette.gfx", MlaaAreaTable.name, SmaaAreaTable.name, SmaaSearchTable.name, u"Gui/Font.font", u"Gui/Text.txds", GuiDemoLayoutName}) found &= EnginePakAdd(records, data, name);
   for (Int i = 0; i < FurLayers; i++) found &= EnginePakAdd(records, data, FurImageName(i));
   for (const auto &names : {NameList(PanelImageNames), NameList(GuiPictureNames), NameList(EngineSkinNames)})
     for (CChar *name : names) found &= EnginePakAdd(records, data, name);

@@ -1,8 +1,8 @@
 // xn_gui_demo: the GUI's widgets on the engine's entry point, for a person to try and for the
-// scripted run under Xvfb (scripts/gui-run.sh). A 960 x 720 window titled "xn_gui_demo" shows one
+// scripted run under Xvfb (scripts/gui-run.sh). A 1280 x 720 window titled "xn_gui_demo" shows one
 // desktop in the default skin with one window per group of widgets:
 //   Buttons  (left top) a heading Text with colour and shadow codes, and one button of each mode
-//            ("Click", "Hold", "Toggle", "Press") in a column below it;
+//            ("Click", "Hold", "Toggle", "Press") in a column below it, from the layout file;
 //   Main     (middle top) the main window of GuiDemoMain.cpp: a menu bar, a combo box of
 //            colours tinting a panel, and three tab pages;
 //   Values   (right top) the form of GuiDemoValues.cpp: check boxes, a slider and its progress
@@ -12,7 +12,10 @@
 //   Scroll   (right bottom) the scrolled region of GuiDemoScroll.cpp, 40 rows of buttons wider
 //            and taller than itself, and a free-standing slide bar below it;
 //   Files    (middle, below Main) the list of GuiDemoFiles.cpp, 10,000 rows under a sorting
-//            header, with a right-click menu.
+//            header, with a right-click menu;
+//   Objects  (the right column) the window of the layout file "Gui/Demo.gobj" (GuiDemoObjects.cpp):
+//            an image object, a viewport drawing a lit, turning ball, a custom object and a text
+//            box.
 // Each call a widget makes is one line on standard output:
 //   button Click          the CLICK button released over it (or Return while it has the focus)
 //   button Hold           every frame the HOLD button is held
@@ -25,7 +28,7 @@
 // next one, Shift+Tab back, and Return triggers the focused one. Escape closes the open menu
 // (the file list's, the menu bar's, the combo box's) while one shows, else quits (status 0). It
 // reads "Bin/Engine.pak" in its own folder (the build folder); without it, it stops with "Can't
-// load pak".
+// load pak", and with an archive lacking the layout file with "Can't load Gui Objects".
 #include <iterator>
 
 #include "GuiDemo.h"
@@ -36,9 +39,8 @@
 #include "graphics/Display.h"
 #include "gui/Button.h"
 #include "gui/Gui.h"
-#include "gui/Text.h"
-#include "gui/TextSplit.h"
-#include "gui/Window.h"
+#include "gui/GuiObjs.h"
+#include "string/Utf8.h"
 #include "input/KeyCodes.h"
 #include "input/Keyboard.h"
 
@@ -46,18 +48,8 @@ using namespace XN;
 
 namespace {
 GlDisplay DemoGlDisplay;
-Window ButtonWindow;
-Text Heading;
-struct DemoButton {
-  const char16_t *caption;
-  const char *name;
-  BUTTON_MODE mode;
-  Button button;
-};
-DemoButton Buttons[] = {{u"Click", "Click", BUTTON_CLICK, {}},
-                        {u"Hold", "Hold", BUTTON_HOLD, {}},
-                        {u"Toggle", "Toggle", BUTTON_TOGGLE, {}},
-                        {u"Press", "Press", BUTTON_PRESS, {}}};
+GuiObjs Layout;
+const char *const ButtonNames[] = {"Click", "Hold", "Toggle", "Press"};
 
 Bool Update() {
   if (Keyboard.bp(KEY_ESCAPE) && !GUI.menu) return false;  // Escape closes an open menu first
@@ -73,57 +65,48 @@ void Draw() {
   SayMessageBoxes();
 }
 
-void CreateButtonWindow() {
-  MakeWindow(ButtonWindow, u"Buttons", Rect(Vec2(-D.w + 0.03f, 0.02f), Vec2(-0.45f, D.h - 0.03f)));
-  ButtonWindow.flags = 0;
-  const Flt w = ButtonWindow.clientSize().x;
-  Heading.create(Str());
-  Heading.auto_line = WRAP_WORDS;
-  Heading.code(u"[color=FC4]Buttons[/color]: click, hold, toggle, press. [shadow=F]Tab[/shadow] steps, Return pushes.");
-  Heading.rect = Rect(Vec2(0.03f, -0.25f), Vec2(w - 0.03f, -0.02f));
-  ButtonWindow += Heading;
-  Flt y = -0.3f;
-  for (DemoButton &d : Buttons) {
-    Button &b = d.button;
-    b.create(d.caption);
-    b.mode = d.mode;
-    b.rect = Rect(Vec2(w / 2 - 0.3f, y - 0.12f), Vec2(w / 2 + 0.3f, y));
+// The layout's window "Buttons": each button says when it is pushed.
+void WireButtonWindow() {
+  for (const char *name : ButtonNames) {
+    Button &b = static_cast<Button &>(Laid(FromUTF8(name), GO_BUTTON));
     b.funcSet(SayPushed, &b);
-    ButtonWindow += b;
-    Track(d.name, b);
-    y -= 0.16f;
+    Track(name, b);
   }
 }
 }  // namespace
+
+namespace XN {
+GuiObj &Laid(const Str &name, GUI_OBJ_TYPE type) { return Layout.get(name, type); }
+}  // namespace XN
 
 void InitPre() {
   D.use(&DemoGlDisplay);
   App.name(u"xn_gui_demo");
   App.flag = APP_MEMORY_LEAKS | APP_WORK_IN_BACKGROUND | APP_MINIMIZABLE;
   Paks.add(u"Bin/Engine.pak", nullptr, true, 0);
-  D.resW = 960;
-  D.resH = 720;
+  D.resW = GuiDemoResW;
+  D.resH = GuiDemoResH;
 }
 
 bool Init() {
-  CreateButtonWindow();
+  Layout.loadOrExit(GuiDemoLayoutName);
+  *GUI.desktop += Layout;
+  WireButtonWindow();
   CreateMainWindow();
   CreateValueForm();
   CreateWindowGroup();
   CreateFileGroup();
+  CreateObjectsWindow();
   CreateScrollGroup();
   return true;
 }
 
 void Shut() {
-  DeleteScrollGroup();
+  DeleteObjectsWindow();
   DeleteFileGroup();
   DeleteWindowGroup();
-  DeleteValueForm();
   DeleteMainWindow();
-  for (DemoButton &d : Buttons) d.button.del();
-  Heading.del();
-  ButtonWindow.del();
+  Layout.del();
 }
 
 State StateMain = {Draw, Update, nullptr, nullptr};

@@ -4,6 +4,7 @@
 // it moves or resizes:
 //   place NAME X0 Y0 X1 Y1   the object's rectangle (left, top, right, bottom)
 //   place NAME hidden        the object no longer shows
+#include "GuiDemoLayout.h"
 #include "gui/GuiObj.h"
 #include "input/KeyCodes.h"
 #include "input/KeyShortcut.h"
@@ -15,13 +16,20 @@ class Window;
 void Say(const char *format, ...);
 // The line "button CAPTION" (with " on" or " off" for a toggle) of the Button user points to.
 void SayPushed(Ptr user);
+// The object name of kind type in the layout file "Gui/Demo.gobj" (GuiDemoLayout.h), which Init
+// loads and attaches to the desktop before the groups are made; stops the program without it.
+GuiObj &Laid(const Str &name, GUI_OBJ_TYPE type);
 // Places name's object among those whose place is printed; the object outlives the demo's run.
 // With part, the place printed is the rectangle part gives (in the coordinates of obj's rect),
 // shown while obj shows.
 void Track(const char *name, const GuiObj &obj, Rect (*part)(const GuiObj &obj) = nullptr);
 // Prints the places that changed since the last call (all of them the first time).
 void SayPlaces();
-// A window at rect (screen coordinates) titled title, with room for its children.
+// The shift from the coordinates of the part of the screen left of "Objects" (x 0 at its middle,
+// GuiDemoOthersHalfW either side) to the screen's.
+inline constexpr Flt OthersShift = GuiDemoOthersHalfW - GuiDemoHalfW;
+// A window at rect (in the coordinates of the part left of "Objects") titled title, with room for
+// its children.
 void MakeWindow(Window &window, const Str &title, const Rect &rect);
 // The shortcut Ctrl with key, for menu rows.
 KeyShortcut CtrlKey(KEY_CODE key);
@@ -33,12 +41,12 @@ Rect ListRow(const GuiObj &list, Int vis);
 // message-box buttons, a window of a higher level and a dialog laid out by autoSize.
 void CreateWindowGroup();
 void DeleteWindowGroup();
-// The form of value widgets: check boxes, a slider driving a progress bar and three text lines.
+// The form of value widgets of the layout file: check boxes, a slider driving a progress bar and
+// three text lines, each given its call.
 void CreateValueForm();
-void DeleteValueForm();
-// The window "Scroll": a scrolled region of 40 rows of buttons and a free-standing slide bar.
+// The window "Scroll" of the layout file: a scrolled region of 40 rows of buttons and a
+// free-standing slide bar, both saying their offsets.
 void CreateScrollGroup();
-void DeleteScrollGroup();
 // The window "Files": a list of 10,000 rows that sorts, selects and searches as typed, with a
 // right-click menu. UpdateFileGroup runs every frame before the GUI's update: a right click on
 // the list opens the menu, and a new first row is printed.
@@ -49,6 +57,11 @@ void DeleteFileGroup();
 // tab pages.
 void CreateMainWindow();
 void DeleteMainWindow();
+// The window "Objects" of the layout file (GuiDemoObjects.cpp): an image object given a picture,
+// a viewport given a lit, turning ball to draw, a custom object replaced by one of the demo's
+// class and a text box.
+void CreateObjectsWindow();
+void DeleteObjectsWindow();
 // The message boxes the GUI shows: "box TITLE shown" with the place "OK" of its button when one
 // appears, "box TITLE closed" when it ends.
 void SayMessageBoxes();

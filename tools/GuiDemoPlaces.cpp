@@ -79,7 +79,7 @@ void SayPlaces() {
 
 void MakeWindow(Window &window, const Str &title, const Rect &rect) {
   window.create(title);
-  window.rectSet(rect);
+  window.rectSet(Rect(Vec2(rect.min.x + OthersShift, rect.min.y), Vec2(rect.max.x + OthersShift, rect.max.y)));
   *GUI.desktop += window;
 }
 

@@ -71,7 +71,7 @@ Bool Open(const MsgBox *box) {
 }  // namespace
 
 void CreateWindowGroup() {
-  MakeWindow(Windows, u"Windows", Rect(Vec2(-D.w + 0.03f, -D.h + 0.2f), Vec2(-0.55f, -0.05f)));
+  MakeWindow(Windows, u"Windows", Rect(Vec2(-GuiDemoOthersHalfW + 0.03f, -D.h + 0.2f), Vec2(-0.55f, -0.05f)));
   Windows.flags = WIN_MOVABLE | WIN_RESIZABLE;
   for (Button &b : Windows.button) b.visible = true;
   Windows.rectSet(Windows.rect);
@@ -91,7 +91,7 @@ void CreateWindowGroup() {
   DemoDialog.create(u"Dialog", u"A dialog laid out to its text and its buttons by autoSize.", Memp<Str>(names, 2));
   for (Int i = 0; i < DemoDialog.buttons.elms(); i++) DemoDialog.buttons[i].funcSet(SayPushed, &DemoDialog.buttons[i]);
   *GUI.desktop += DemoDialog;
-  DemoDialog.move(Vec2(-D.w + 0.03f - DemoDialog.rect.min.x, -D.h + 0.03f - DemoDialog.rect.min.y));
+  DemoDialog.move(Vec2(-GuiDemoOthersHalfW + OthersShift + 0.03f - DemoDialog.rect.min.x, -D.h + 0.03f - DemoDialog.rect.min.y));
 }
 
 void DeleteWindowGroup() {

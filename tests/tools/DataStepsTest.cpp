@@ -38,7 +38,7 @@ TEST(DataSteps, WriteTheBuildsDataFilesByteForByte) {
   XNTest::TempFolder out;
   ASSERT_TRUE(DataStepsWrite(XNTest::Name(out.path + "/")));
   std::vector<std::string> names = {"Gfx/Fx/color palette.gfx", "Gfx/Fx/MLAA Area.gfx", "Gfx/Fx/SMAA Area LA.gfx", "Gfx/Fx/SMAA Search L.gfx",
-                                    "Gui/Font.font", "Gui/Text.txds", "Modules/Test.modules",
+                                    "Gui/Font.font", "Gui/Text.txds", "Gui/Demo.gobj", "Modules/Test.modules",
                                     "Grass.gfx", "GrassNrm.gfx", "Dirt.gfx", "DirtNrm.gfx"};
   for (const auto &written : {NameList(PanelImageNames), NameList(GuiPictureNames), NameList(EngineSkinNames)})
     for (CChar *name : written) names.push_back(static_cast<CChar8 *>(UTF8(Str(name))));
@@ -56,7 +56,7 @@ TEST(DataSteps, EnginePakHoldsTheDataFolderFilesWhole) {
   Pak pak;
   ASSERT_TRUE(pak.load(XNTest::Name(out / "Engine.pak")));
   for (const std::string name : {"Shader/GL/Main", "Gfx/Fx/color palette.gfx", "Gfx/Fx/MLAA Area.gfx", "Gfx/Fx/SMAA Area LA.gfx",
-                                 "Gfx/Fx/SMAA Search L.gfx", "Gui/Font.font", SkinName.c_str(), CheckPanelName.c_str()}) {
+                                 "Gfx/Fx/SMAA Search L.gfx", "Gui/Font.font", "Gui/Demo.gobj", SkinName.c_str(), CheckPanelName.c_str()}) {
     SCOPED_TRACE(name);
     const PakFile *entry = pak.find(XNTest::Name(name));
     ASSERT_NE(entry, nullptr);

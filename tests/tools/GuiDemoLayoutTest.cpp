@@ -1,0 +1,103 @@
+// The GUI demo's layout file: the build's "Gui/Demo.gobj" (written by the data tool, whose steps
+// DataStepsTest runs in-process) equals the committed copy beside this test, so a change of the
+// file's or a widget's saved form shows here; the copy loads to the demo's tree (the windows
+// "Buttons", "Values", "Scroll" and "Objects") with the fields the layout gave, and saves back to the same bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DefaultSkin.h"
+#include "GuiDemoLayout.h"
+#include "engine/file/FileTestSupport.h"
+#include "engine/image/MemoryDeviceScope.h"
+#include "file/File.h"
+#include "gui/Gui.h"
+#include "gui/GuiSkin.h"
+#include "support/BuiltData.h"
+#include "support/ByteWriter.h"
+#include "support/StrText.h"
+#include "support/TestPaths.h"
+
+using namespace XN;
+
+namespace {
+const std::string DemoLayoutCopy = std::string(XNTest::TestSources) + "/tools/GuiDemo.gobj";
+}  // namespace
+
+TEST(GuiDemoLayout, BuildsFileEqualsTheCommittedCopy) {
+  const XNTest::Bytes copy = XNTest::ReadBytes(DemoLayoutCopy);
+  ASSERT_FALSE(copy.empty());
+  EXPECT_EQ(XNTest::ReadBytes(std::string(XNTest::DataDir) + "/Gui/Demo.gobj"), copy)
+      << "the layout or a saved form changed: if meant, copy the build's Data/Gui/Demo.gobj to tests/tools/GuiDemo.gobj";
+}
+
+// Under the engine skin, which the layout was built with (regions lay out their bars by it).
+TEST(GuiDemoLayout, CopyLoadsTheDemosTree) {
+  XNTest::MemoryDeviceScope images;
+  const XNTest::BuiltData data;
+  const GuiSkinPtr before = GUI.skin;
+  GUI.skin = GuiSkinPtr(DefaultSkinName);
+  struct SkinBack {
+    const GuiSkinPtr &skin;
+    ~SkinBack() { GUI.skin = skin; }
+  } back{before};
+  GuiObjs layout;
+  ASSERT_TRUE(layout.load(XNTest::Name(DemoLayoutCopy)));
+  EXPECT_EQ(layout.objs.elms(), 71);
+  GuiObj &buttons = layout.get(u"Buttons", GO_WINDOW);
+  EXPECT_EQ(buttons.parent, nullptr);
+  EXPECT_EQ(layout.get(u"Heading", GO_TEXT).parent, &buttons);
+  EXPECT_GT(static_cast<Text &>(layout.get(u"Heading", GO_TEXT)).codes.elms(), 0);  // colour and shadow codes
+  const struct {
+    const char16_t *name;
+    BUTTON_MODE mode;
+  } modes[] = {{u"Click", BUTTON_CLICK}, {u"Hold", BUTTON_HOLD}, {u"Toggle", BUTTON_TOGGLE}, {u"Press", BUTTON_PRESS}};
+  for (const auto &m : modes) {
+    const Button &b = static_cast<Button &>(layout.get(m.name, GO_BUTTON));
+    EXPECT_EQ(b.parent, &buttons);
+    EXPECT_EQ(b.mode, m.mode);
+    EXPECT_EQ(XNTest::Chars(b.text), m.name);
+  }
+  GuiObj &values = layout.get(u"Values", GO_WINDOW);
+  for (const char16_t *name : {u"Sound", u"Music", u"Mixed"}) EXPECT_EQ(layout.get(name, GO_CHECKBOX).parent, &values);
+  EXPECT_FALSE(static_cast<CheckBox &>(layout.get(u"Music", GO_CHECKBOX)).on);
+  EXPECT_TRUE(static_cast<CheckBox &>(layout.get(u"Mixed", GO_CHECKBOX)).mixed);
+  EXPECT_EQ(layout.get(u"Volume", GO_SLIDER).parent, &values);
+  EXPECT_EQ(layout.get(u"Progress", GO_PROGRESS).parent, &values);
+  EXPECT_EQ(XNTest::Chars(static_cast<TextLine &>(layout.get(u"Name", GO_TEXTLINE)).hint), u"Your name");
+  EXPECT_TRUE(static_cast<TextLine &>(layout.get(u"Password", GO_TEXTLINE)).password());
+  EXPECT_EQ(XNTest::Chars(static_cast<TextLine &>(layout.get(u"File", GO_TEXTLINE)).text), u"picture.png");
+  GuiObj &scroll = layout.get(u"Scroll", GO_WINDOW);
+  Region &region = static_cast<Region &>(layout.get(u"Region", GO_REGION));
+  EXPECT_EQ(region.parent, &scroll);
+  EXPECT_EQ(region.childNum(), 40);
+  EXPECT_EQ(layout.get(u"Row 40", GO_BUTTON).parent, &region);
+  EXPECT_TRUE(region.slidebar[0].visible && region.slidebar[1].visible) << "the rows are wider and taller than the region";
+  const SlideBar &bar = static_cast<SlideBar &>(layout.get(u"SlideBar", GO_SLIDEBAR));
+  EXPECT_EQ(bar.parent, &scroll);
+  EXPECT_EQ(bar.visible_length, 1);
+  EXPECT_EQ(bar.length, 5);
+  GuiObj &window = layout.get(u"Objects", GO_WINDOW);
+  EXPECT_EQ(window.parent, nullptr);
+  EXPECT_EQ(window.rect.max.x, GuiDemoHalfW - 0.03f);
+  const struct {
+    const char16_t *name;
+    GUI_OBJ_TYPE type;
+  } children[] = {{u"Picture", GO_IMAGE}, {u"Ball", GO_VIEWPORT}, {u"Custom", GO_CUSTOM}, {u"Notes", GO_TEXTBOX}};
+  Flt above = 1;
+  for (const auto &c : children) {
+    GuiObj &o = layout.get(c.name, c.type);
+    EXPECT_EQ(o.parent, &window) << Str(c.name).length();
+    EXPECT_TRUE(o.visible);
+    EXPECT_LT(o.rect.max.y, above) << "top to bottom, apart";  // each below the one before
+    above = o.rect.min.y;
+  }
+  const GuiImage &picture = static_cast<GuiImage &>(layout.get(u"Picture", GO_IMAGE));
+  EXPECT_EQ(picture.fit, 1);
+  EXPECT_EQ(picture.image.get(), nullptr);  // the demo makes its picture
+  EXPECT_NEAR(picture.rect.max.x - picture.rect.min.x, picture.rect.max.y - picture.rect.min.y, 1e-5f);
+  EXPECT_EQ(picture.rect_color, GuiSkin::DefaultBorderColor);  // the engine skin's border colour
+  EXPECT_EQ(static_cast<Viewport &>(layout.get(u"Ball", GO_VIEWPORT)).rect_color, GuiSkin::DefaultBorderColor);
+  EXPECT_TRUE(static_cast<GuiCustom &>(layout.get(u"Custom", GO_CUSTOM)).focusable);
+  EXPECT_EQ(XNTest::Written([&](File &f) { return layout.save(f, Str()); }), XNTest::ReadBytes(DemoLayoutCopy));
+}

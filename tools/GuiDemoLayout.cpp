@@ -1,0 +1,185 @@
+#include "GuiDemoLayout.h"
+
+#include "DefaultSkin.h"
+#include "file/FileChange.h"
+#include "gui/Font.h"
+#include "gui/Gui.h"
+#include "gui/GuiSkin.h"
+#include "gui/Panel.h"
+#include "gui/PanelImage.h"
+#include "gui/TextSplit.h"
+#include "gui/TextStyle.h"
+#include "image/Image.h"
+
+using namespace XN;
+
+namespace {
+template <typename T> T &DemoNamed(Memx<GuiNamed<T>> &list, const Str &name) {
+  GuiNamed<T> &n = list.New();
+  n.name = name;
+  return n.obj;
+}
+
+// The window "Buttons" (left top): a heading with colour and shadow codes and one button of each
+// mode in a column below it.
+void GuiDemoButtons(GuiObjLists &lists) {
+  Window &window = DemoNamed(lists.windows, u"Buttons");
+  window.create(u"Buttons");
+  window.rectSet(Rect(Vec2(-GuiDemoHalfW + 0.03f, 0.02f), Vec2(-0.45f + GuiDemoOthersHalfW - GuiDemoHalfW, 0.97f)));
+  window.flags = 0;
+  const Flt w = window.clientSize().x;
+  Text &heading = DemoNamed(lists.texts, u"Heading");
+  heading.create(Str());
+  heading.auto_line = WRAP_WORDS;
+  heading.code(u"[color=FC4]Buttons[/color]: click, hold, toggle, press. [shadow=F]Tab[/shadow] steps, Return pushes.");
+  heading.rect = Rect(Vec2(0.03f, -0.25f), Vec2(w - 0.03f, -0.02f));
+  window += heading;
+  const struct {
+    const char16_t *caption;
+    BUTTON_MODE mode;
+  } buttons[] = {{u"Click", BUTTON_CLICK}, {u"Hold", BUTTON_HOLD}, {u"Toggle", BUTTON_TOGGLE}, {u"Press", BUTTON_PRESS}};
+  Flt y = -0.3f;
+  for (const auto &d : buttons) {
+    Button &b = DemoNamed(lists.buttons, d.caption);
+    b.create(d.caption);
+    b.mode = d.mode;
+    b.rect = Rect(Vec2(w / 2 - 0.3f, y - 0.12f), Vec2(w / 2 + 0.3f, y));
+    window += b;
+    y -= 0.16f;
+  }
+}
+
+// The window "Values" (right top): three check boxes with their texts, then rows of a label and
+// a widget: the slider "Volume", the progress bar "Progress" and the text lines "Name" (with a
+// hint), "Password" (masked) and "File" (holding "picture.png").
+void GuiDemoValues(GuiObjLists &lists) {
+  constexpr Flt LabelWidth = 0.4f, RowHeight = 0.08f, RowStep = 0.12f, Shift = GuiDemoOthersHalfW - GuiDemoHalfW;
+  Window &window = DemoNamed(lists.windows, u"Values");
+  window.create(u"Values");
+  window.rectSet(Rect(Vec2(0.25f + Shift, 0.02f), Vec2(GuiDemoOthersHalfW - 0.03f + Shift, 0.97f)));
+  window.flags = 0;
+  const Flt w = window.clientSize().x;
+  Flt x = 0.03f;
+  const struct {
+    const char16_t *name;
+    Bool on, mixed;
+  } checks[] = {{u"Sound", true, false}, {u"Music", false, false}, {u"Mixed", true, true}};
+  for (const auto &c : checks) {
+    CheckBox &box = DemoNamed(lists.checkboxes, c.name).create(c.on);
+    box.rect = Rect(Vec2(x, -0.03f - RowHeight), Vec2(x + RowHeight, -0.03f));
+    box.focusableSet(true);
+    if (c.mixed) box.setMixed();
+    Text &text = DemoNamed(lists.texts, c.name).create(c.name);
+    text.rect = Rect(Vec2(x + RowHeight + 0.01f, -0.03f - RowHeight), Vec2(x + RowHeight + 0.25f, -0.03f));
+    window += box;
+    window += text;
+    x += 0.33f;
+  }
+  // Row (1 below the check boxes) gets its label; the rectangle right of it takes the widget.
+  auto row = [&](Int i, const char16_t *label) {
+    const Flt top = -0.03f - i * RowStep;
+    Text &t = DemoNamed(lists.texts, label).create(label);
+    t.rect = Rect(Vec2(0.03f, top - RowHeight), Vec2(LabelWidth, top));
+    window += t;
+    return Rect(Vec2(LabelWidth, top - RowHeight), Vec2(w - 0.05f, top));
+  };
+  Slider &volume = DemoNamed(lists.sliders, u"Volume").create();
+  volume.rectSet(row(1, u"Volume"));
+  volume.focusableSet(true);
+  window += volume;
+  Progress &bar = DemoNamed(lists.progresses, u"Progress").create(1);
+  bar.rect = row(2, u"Progress");
+  window += bar;
+  Int i = 3;
+  for (const char16_t *name : {u"Name", u"Password", u"File"}) {
+    TextLine &line = DemoNamed(lists.textlines, name).create();
+    line.rectSet(row(i++, name));
+    window += line;
+  }
+  lists.textlines[0].obj.hint = u"Your name";
+  lists.textlines[1].obj.password(true);
+  lists.textlines[2].obj.set(u"picture.png", true);
+}
+
+// The window "Scroll" (right bottom): the region "Region" holding the buttons "Row 1" to "Row 40"
+// in a column wider and taller than itself, and the free-standing slide bar "SlideBar" showing 1
+// of 5 below it.
+void GuiDemoScroll(GuiObjLists &lists) {
+  constexpr Int Rows = 40;
+  constexpr Flt RowWidth = 1.2f, RowStep = 0.15f, Shift = GuiDemoOthersHalfW - GuiDemoHalfW;
+  Window &window = DemoNamed(lists.windows, u"Scroll");
+  window.create(u"Scroll");
+  window.rectSet(Rect(Vec2(0.33f + Shift, -0.97f), Vec2(GuiDemoOthersHalfW - 0.03f + Shift, -0.02f)));
+  window.flags = 0;
+  const Flt w = window.clientSize().x;
+  Region &region = DemoNamed(lists.regions, u"Region").create();
+  region.rectSet(Rect(Vec2(0.03f, -0.7f), Vec2(w - 0.03f, -0.03f)));
+  window += region;
+  for (Int i = 0; i < Rows; i++) {
+    const Str caption = Str(u"Row ") + (i + 1);
+    Button &b = DemoNamed(lists.buttons, caption).create(caption);
+    b.rect = Rect(Vec2(0.02f, -RowStep * Flt(i + 1)), Vec2(RowWidth, -RowStep * Flt(i) - 0.01f));
+    region += b;
+  }
+  SlideBar &bar = DemoNamed(lists.slidebars, u"SlideBar").create();
+  bar.rectSet(Rect(Vec2(0.03f, -0.8f), Vec2(w - 0.03f, -0.74f)));
+  bar.setLengths(1, 5);
+  window += bar;
+}
+
+// The window "Objects" (the right column).
+void GuiDemoObjects(GuiObjLists &lists) {
+  Window &window = DemoNamed(lists.windows, u"Objects");
+  window.create(u"Objects");
+  window.rectSet(Rect(Vec2(GuiDemoOthersHalfW * 2 - GuiDemoHalfW + 0.02f, -0.97f), Vec2(GuiDemoHalfW - 0.03f, 0.97f)));
+  window.flags = 0;
+  const Vec2 client = window.clientSize();
+  const Flt w = client.x, side = 0.48f;
+
+  GuiImage &picture = DemoNamed(lists.images, u"Picture").create();
+  picture.fit = 1;
+  picture.rect = Rect(Vec2(w / 2 - side / 2, -0.03f - side), Vec2(w / 2 + side / 2, -0.03f));
+  window += picture;
+
+  Viewport &ball = DemoNamed(lists.viewports, u"Ball").create();
+  ball.rect = Rect(Vec2(0.03f, -1.06f), Vec2(w - 0.03f, -0.56f));
+  window += ball;
+
+  GuiCustom &custom = DemoNamed(lists.customs, u"Custom").create();
+  custom.focusableSet(true);
+  custom.rect = Rect(Vec2(0.03f, -1.36f), Vec2(w - 0.03f, -1.11f));
+  window += custom;
+
+  TextBox &notes = DemoNamed(lists.textboxes, u"Notes").create();
+  notes.rect = Rect(Vec2(0.03f, 0.03f - client.y), Vec2(w - 0.03f, -1.41f));
+  window += notes;
+}
+}  // namespace
+
+void GuiDemoLayout(GuiObjLists &lists) {
+  GuiDemoButtons(lists);
+  GuiDemoValues(lists);
+  GuiDemoScroll(lists);
+  GuiDemoObjects(lists);
+}
+
+Bool GuiDemoLayoutStep(const Str &data) {
+  Bool ok;
+  {
+    GUI.skin = GuiSkinPtr(data + DefaultSkinName);
+    GuiObjLists lists;
+    GuiDemoLayout(lists);
+    GuiObjs layout;
+    layout.create(lists);
+    CreateFolders(data + u"Gui");  // false when it is there already: the save tells
+    ok = layout.save(data + GuiDemoLayoutName);
+    GUI.skin = nullptr;
+  }
+  GuiSkins.del();
+  Panels.del();
+  PanelImages.del();
+  ImageCache.del();
+  TextStyles.del();
+  Fonts.del();
+  return ok;
+}
