@@ -248,6 +248,62 @@ TEST_F(TutorialProgramThreaded, EmptyModuleFileOnlyClears) {
   EXPECT_EQ(other, 0);
 }
 
+// The whole GUI from the run folder's real "Bin/Engine.pak" alone (the data folder holds only the
+// module file): after Display::create the default skin holds all sixteen widget records, the
+// nine GUI images are loaded and one desktop is current; the program's text is drawn in the
+// skin's style (its colour made red, the module names show red on the black frame).
+TEST_F(TutorialProgramThreaded, WholeGuiComesFromTheEnginePak) {
+  std::filesystem::copy_file(XNTest::EnginePak, folder_ / "Bin/Engine.pak", std::filesystem::copy_options::overwrite_existing);
+  const XNTest::BuiltData run_data(folder_ / "Data");
+  ASSERT_FALSE(std::filesystem::exists(folder_ / "Data/Gui"));
+  modules(XNTest::ReadBytes(std::string(XNTest::TestSources) + "/tutorial/Test.modules"));
+  start<ModulesProgram>();
+  ASSERT_NE(Paks.find(GUI.skin_id), nullptr);
+  const GuiSkin &s = *GUI.skin;
+  const struct {
+    const char *name;
+    Bool filled;
+  } records[] = {{"button", !(s.button == GuiSkin::Button())},
+                 {"checkbox", !(s.checkbox == GuiSkin::CheckBox())},
+                 {"combobox", !(s.combobox == GuiSkin::ComboBox())},
+                 {"desc", !(s.desc == GuiSkin::Desc())},
+                 {"imm", !(s.imm == GuiSkin::Desc())},
+                 {"list", !(s.list == GuiSkin::List())},
+                 {"menu", !(s.menu == GuiSkin::Menu())},
+                 {"menubar", !(s.menubar == GuiSkin::MenuBar())},
+                 {"progress", !(s.progress == GuiSkin::Progress())},
+                 {"region", !(s.region == GuiSkin::Region())},
+                 {"slidebar", !(s.slidebar == GuiSkin::SlideBar())},
+                 {"slider", !(s.slider == GuiSkin::Slider())},
+                 {"tabs", !(s.tabs == GuiSkin::Tabs())},
+                 {"text", !(s.text == GuiSkin::Text())},
+                 {"textline", !(s.textline == GuiSkin::TextLine())},
+                 {"window", !(s.window == GuiSkin::Window())}};
+  for (const auto &r : records) EXPECT_TRUE(r.filled) << r.name;
+  const ImagePtr *images[] = {&GUI.image_shadow, &GUI.image_drag, &GUI.image_resize_x, &GUI.image_resize_y, &GUI.image_resize_lb,
+                              &GUI.image_resize_lt, &GUI.image_resize_rt, &GUI.image_resize_rb, &GUI.image_resize_column};
+  for (const ImagePtr *image : images) {
+    ASSERT_NE(image->get(), nullptr) << image - images[0];
+    EXPECT_GT((*image)->size().x, 0);
+  }
+  ASSERT_EQ(GUI.desktops.elms(), 1);
+  EXPECT_EQ(GUI.desktop, &GUI.desktops[0]);
+
+  auto red = [&] {
+    frame();
+    Int n = 0;
+    for (const Color &c : shot()) n += c.r > 150 && c.g < 60 && c.b < 60;
+    return n;
+  };
+  TextStyle &style = *s.text_style;
+  const Color white = style.color;
+  EXPECT_EQ(red(), 0);
+  style.color = Color(255, 0, 0, 255);
+  const Int shown = red();
+  style.color = white;
+  EXPECT_GT(shown, 100);
+}
+
 // Without the world the module names are listed from (0, 0.8) down in steps of 0.1.
 TEST_F(TutorialProgramThreaded, ModuleNamesAreListed) {
   modules(XNTest::ReadBytes(std::string(XNTest::TestSources) + "/tutorial/Test.modules"));
