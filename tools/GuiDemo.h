@@ -38,7 +38,8 @@ KeyShortcut CtrlKey(KEY_CODE key);
 Rect ListRow(const GuiObj &list, Int vis);
 
 // The group of windows: a movable, resizable window with its title-bar buttons and two
-// message-box buttons, a window of a higher level and a dialog laid out by autoSize.
+// message-box buttons and a window of a higher level (both of the layout file), and a dialog
+// laid out by autoSize.
 void CreateWindowGroup();
 void DeleteWindowGroup();
 // The form of value widgets of the layout file: check boxes, a slider driving a progress bar and

@@ -127,6 +127,35 @@ void GuiDemoScroll(GuiObjLists &lists) {
   window += bar;
 }
 
+// The window "Windows" (left bottom: movable, resizable, its title-bar buttons shown) with the
+// buttons "Box" and "Worker", and the window "Front" of level 1 with the Text "Front".
+void GuiDemoWindows(GuiObjLists &lists) {
+  constexpr Flt Shift = GuiDemoOthersHalfW - GuiDemoHalfW;
+  Window &windows = DemoNamed(lists.windows, u"Windows");
+  windows.create(u"Windows");
+  windows.rectSet(Rect(Vec2(-GuiDemoHalfW + 0.03f, -0.8f), Vec2(-0.55f + Shift, -0.05f)));
+  windows.flags = WIN_MOVABLE | WIN_RESIZABLE;
+  for (Button &b : windows.button) b.visible = true;
+  windows.rectSet(windows.rect);
+  const struct {
+    const char16_t *name;
+    Rect rect;
+  } buttons[] = {{u"Box", Rect(Vec2(0.05f, -0.15f), Vec2(0.35f, -0.05f))}, {u"Worker", Rect(Vec2(0.05f, -0.3f), Vec2(0.35f, -0.2f))}};
+  for (const auto &d : buttons) {
+    Button &b = DemoNamed(lists.buttons, d.name).create(d.name);
+    b.rect = d.rect;
+    windows += b;
+  }
+  Window &front = DemoNamed(lists.windows, u"Front");
+  front.create(u"Front");
+  front.rectSet(Rect(Vec2(-0.4f + Shift, -0.97f), Vec2(0.29f + Shift, -0.55f)));
+  front.levelSet(1);
+  Text &text = DemoNamed(lists.texts, u"Front").create(u"A window of level 1: in front of the others.");
+  text.auto_line = WRAP_WORDS;
+  text.rect = Rect(Vec2(0.03f, -0.3f), Vec2(front.clientSize().x - 0.03f, -0.03f));
+  front += text;
+}
+
 // The window "Objects" (the right column).
 void GuiDemoObjects(GuiObjLists &lists) {
   Window &window = DemoNamed(lists.windows, u"Objects");
@@ -160,6 +189,7 @@ void GuiDemoLayout(GuiObjLists &lists) {
   GuiDemoButtons(lists);
   GuiDemoValues(lists);
   GuiDemoScroll(lists);
+  GuiDemoWindows(lists);
   GuiDemoObjects(lists);
 }
 

@@ -9,8 +9,10 @@
 // and the text lines "Name" (hinted), "Password" (masked) and "File" (holding "picture.png"),
 // each in a row after a Text of its name), the window "Scroll" (right bottom: the region
 // "Region" holding the buttons "Row 1" to "Row 40", wider and taller than itself, and the slide
-// bar "SlideBar" showing 1 of 5 below it) and the window "Objects", the right column of the
-// demo's screen, with (top to bottom, client coordinates):
+// bar "SlideBar" showing 1 of 5 below it), the window "Windows" (left bottom: movable and
+// resizable with its three title-bar buttons, holding the buttons "Box" and "Worker"), the
+// window "Front" of level 1 (the Text "Front" wrapped in it) and the window "Objects", the right
+// column of the demo's screen, with (top to bottom, client coordinates):
 //   "Picture"  an image object fitting its picture into a square, outlined in the skin's border
 //              colour (the demo sets a generated wide picture);
 //   "Ball"     a viewport, outlined like the picture (the demo draws a lit, turning ball into it

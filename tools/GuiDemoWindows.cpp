@@ -1,6 +1,6 @@
-// The GUI demo's group of windows (GuiDemo.h). The window "Windows" (left bottom) moves by its
-// title bar, resizes by its edges and shows its three title-bar buttons, the last of which hides
-// it; it holds the buttons "Box", which asks for a message box on the GUI thread, and "Worker",
+// The GUI demo's group of windows (GuiDemo.h), but for the dialog from the layout file
+// (GuiDemoLayout.h). The window "Windows" (left bottom) moves by its title bar, resizes by its
+// edges and shows its three title-bar buttons, the last of which hides it; it holds the buttons "Box", which asks for a message box on the GUI thread, and "Worker",
 // which asks for one from a worker thread. The window "Front" has a higher level than the
 // others, so it stays in front of them even when they hold the focus; "Dialog" is laid out by
 // autoSize with the buttons "Yes" and "No". Output lines besides GuiDemo.h's places:
@@ -12,8 +12,6 @@
 #include "graphics/Display.h"
 #include "gui/Dialog.h"
 #include "gui/Gui.h"
-#include "gui/Text.h"
-#include "gui/TextSplit.h"
 #include "gui/Window.h"
 #include "memory/Memc.h"
 #include "string/Str8.h"
@@ -22,10 +20,7 @@
 
 namespace XN {
 namespace {
-Window Windows, Front;
-Text FrontText;
 Dialog DemoDialog;
-Button BoxButton, WorkerButton;
 Thread Worker;
 struct SaidBox {
   const MsgBox *box;
@@ -48,11 +43,9 @@ void AskWorker(Ptr user) {
   Worker.create(AskFromWorker);
 }
 
-void AddButton(Button &b, const Str &caption, void (*func)(Ptr), const Rect &rect, const char *name) {
-  b.create(caption);
-  b.rect = rect;
+void WireButton(const char *name, void (*func)(Ptr)) {
+  Button &b = static_cast<Button &>(Laid(FromUTF8(name), GO_BUTTON));
   b.funcSet(func, &b);
-  Windows += b;
   Track(name, b);
 }
 
@@ -71,37 +64,22 @@ Bool Open(const MsgBox *box) {
 }  // namespace
 
 void CreateWindowGroup() {
-  MakeWindow(Windows, u"Windows", Rect(Vec2(-GuiDemoOthersHalfW + 0.03f, -D.h + 0.2f), Vec2(-0.55f, -0.05f)));
-  Windows.flags = WIN_MOVABLE | WIN_RESIZABLE;
-  for (Button &b : Windows.button) b.visible = true;
-  Windows.rectSet(Windows.rect);
-  Track("Windows", Windows);
-  Track("Close", Windows.button[2]);
-  AddButton(BoxButton, u"Box", AskHere, Rect(Vec2(0.05f, -0.15f), Vec2(0.35f, -0.05f)), "Box");
-  AddButton(WorkerButton, u"Worker", AskWorker, Rect(Vec2(0.05f, -0.3f), Vec2(0.35f, -0.2f)), "Worker");
-
-  MakeWindow(Front, u"Front", Rect(Vec2(-0.4f, -D.h + 0.03f), Vec2(0.29f, -0.55f)));
-  Front.levelSet(1);
-  FrontText.create(u"A window of level 1: in front of the others.");
-  FrontText.auto_line = WRAP_WORDS;
-  FrontText.rect = Rect(Vec2(0.03f, -0.3f), Vec2(Front.clientSize().x - 0.03f, -0.03f));
-  Front += FrontText;
+  Window &windows = static_cast<Window &>(Laid(u"Windows", GO_WINDOW));
+  Track("Windows", windows);
+  Track("Close", windows.button[2]);
+  WireButton("Box", AskHere);
+  WireButton("Worker", AskWorker);
 
   Str names[] = {u"Yes", u"No"};
   DemoDialog.create(u"Dialog", u"A dialog laid out to its text and its buttons by autoSize.", Memp<Str>(names, 2));
   for (Int i = 0; i < DemoDialog.buttons.elms(); i++) DemoDialog.buttons[i].funcSet(SayPushed, &DemoDialog.buttons[i]);
   *GUI.desktop += DemoDialog;
-  DemoDialog.move(Vec2(-GuiDemoOthersHalfW + OthersShift + 0.03f - DemoDialog.rect.min.x, -D.h + 0.03f - DemoDialog.rect.min.y));
+  DemoDialog.move(Vec2(-GuiDemoHalfW + 0.03f - DemoDialog.rect.min.x, -D.h + 0.03f - DemoDialog.rect.min.y));
 }
 
 void DeleteWindowGroup() {
   Worker.del();
   DemoDialog.del();
-  FrontText.del();
-  Front.del();
-  BoxButton.del();
-  WorkerButton.del();
-  Windows.del();
 }
 
 void SayMessageBoxes() {

@@ -1,7 +1,7 @@
 // The GUI demo's layout file: the build's "Gui/Demo.gobj" (written by the data tool, whose steps
 // DataStepsTest runs in-process) equals the committed copy beside this test, so a change of the
 // file's or a widget's saved form shows here; the copy loads to the demo's tree (the windows
-// "Buttons", "Values", "Scroll" and "Objects") with the fields the layout gave, and saves back to the same bytes.
+// "Buttons", "Values", "Scroll", "Windows", "Front" and "Objects") with the fields the layout gave, and saves back to the same bytes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,7 +43,7 @@ TEST(GuiDemoLayout, CopyLoadsTheDemosTree) {
   } back{before};
   GuiObjs layout;
   ASSERT_TRUE(layout.load(XNTest::Name(DemoLayoutCopy)));
-  EXPECT_EQ(layout.objs.elms(), 71);
+  EXPECT_EQ(layout.objs.elms(), 76);
   GuiObj &buttons = layout.get(u"Buttons", GO_WINDOW);
   EXPECT_EQ(buttons.parent, nullptr);
   EXPECT_EQ(layout.get(u"Heading", GO_TEXT).parent, &buttons);
@@ -77,6 +77,13 @@ TEST(GuiDemoLayout, CopyLoadsTheDemosTree) {
   EXPECT_EQ(bar.parent, &scroll);
   EXPECT_EQ(bar.visible_length, 1);
   EXPECT_EQ(bar.length, 5);
+  const Window &windows = static_cast<Window &>(layout.get(u"Windows", GO_WINDOW));
+  EXPECT_EQ(windows.flags, Byte(WIN_MOVABLE | WIN_RESIZABLE));
+  for (const Button &b : windows.button) EXPECT_TRUE(b.visible);
+  for (const char16_t *name : {u"Box", u"Worker"}) EXPECT_EQ(layout.get(name, GO_BUTTON).parent, &windows);
+  const Window &front = static_cast<Window &>(layout.get(u"Front", GO_WINDOW));
+  EXPECT_EQ(front.level, 1);
+  EXPECT_EQ(layout.get(u"Front", GO_TEXT).parent, &front);
   GuiObj &window = layout.get(u"Objects", GO_WINDOW);
   EXPECT_EQ(window.parent, nullptr);
   EXPECT_EQ(window.rect.max.x, GuiDemoHalfW - 0.03f);
