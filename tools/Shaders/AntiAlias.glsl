@@ -14,8 +14,9 @@
 //   pixel's top edge and its left edge, the line's extent each way (up to 32 pixels) and the
 //   crossing edges at its ends give the areas: for the pixel across the line (X, Z) and for this
 //   pixel (Y, W).
-// - MLAA, from the colour with the weights "Col1": the pixel mixed with its four neighbours by
-//   its own areas and those its right and lower neighbours keep for it (at most its whole).
+// - MLAA, from the colour with the weights "Col1": SMAA's last pass below. A pixel at a step
+//   has areas on both axes (the line along the step and the short one across it); mixed along
+//   both it would take more of the other side than it has, so only the stronger axis blends.
 //
 // SMAA, in three passes of the same layout (the lookup images of tools/AntiAliasImages.h):
 // - SMAAEdgeColor: per pixel whether its colour (largest channel difference) steps by 0.1 or
@@ -25,9 +26,9 @@
 //   extents of a pixel's top and left edge lines are searched two pixels per bilinear fetch
 //   (stopping at crossing edges, up to 64 pixels each way), and the areas read bilinearly at the
 //   square roots of the distances, laid out as MLAABlend's.
-// - SMAA, from the colour with the weights "Col1": along the axis with the larger weight, the
-//   pixel mixed toward both neighbours by bilinear fetches at their weights; a pixel without
-//   weights keeps its colour exactly.
+// - SMAA (and MLAA), from the colour with the weights "Col1": along the axis with the larger
+//   weight, the pixel mixed toward both neighbours by bilinear fetches at their weights; a pixel
+//   without weights keeps its colour exactly.
 #ifdef PS_FXAA
 // Taps at level 0: no derivatives (the search's taps sit in branches), and cheaper to sample.
 float FxaaLuma(vec2 at) { return dot(textureLod(Col, at, 0.0).rgb, vec3(0.299, 0.587, 0.114)); }
@@ -95,7 +96,7 @@ void main() {
 }
 #endif
 
-#if defined(PS_MLAAEdge) || defined(PS_MLAABlend) || defined(PS_MLAA) || defined(PS_SMAAEdgeColor) || defined(PS_SMAABlend)
+#if defined(PS_MLAAEdge) || defined(PS_MLAABlend) || defined(PS_SMAAEdgeColor) || defined(PS_SMAABlend)
 ivec2 MlaaClamp(ivec2 at) { return clamp(at, ivec2(0), textureSize(Col, 0) - 1); }
 #endif
 
@@ -136,20 +137,6 @@ vec2 LineAreas(ivec2 p, ivec2 along, ivec2 first_side, int channel, int crossing
   int e2 = MlaaCrossing(p + along * (d2 + 1), first_side, crossing_channel);
   vec4 t = texelFetch(Col1, ivec2(e1 * 33 + d1, e2 * 33 + d2), 0);
   return vec2(t.r, t.a);
-}
-#endif
-
-#ifdef PS_MLAA
-void main() {
-  ivec2 p = ivec2(gl_FragCoord.xy);
-  vec4 own = texelFetch(Col1, p, 0);
-  vec4 w = vec4(own.y, own.w, texelFetch(Col1, MlaaClamp(p + ivec2(0, 1)), 0).x, texelFetch(Col1, MlaaClamp(p + ivec2(1, 0)), 0).z);
-  float sum = w.x + w.y + w.z + w.w;
-  if (sum > 1.0) w /= sum, sum = 1.0;
-  vec4 c = texelFetch(Col, p, 0) * (1.0 - sum);
-  c += texelFetch(Col, MlaaClamp(p + ivec2(0, -1)), 0) * w.x + texelFetch(Col, MlaaClamp(p + ivec2(-1, 0)), 0) * w.y;
-  c += texelFetch(Col, MlaaClamp(p + ivec2(0, 1)), 0) * w.z + texelFetch(Col, MlaaClamp(p + ivec2(1, 0)), 0) * w.w;
-  outColor = c;
 }
 #endif
 
@@ -219,7 +206,7 @@ void main() {
 }
 #endif
 
-#ifdef PS_SMAA
+#if defined(PS_MLAA) || defined(PS_SMAA)
 // The weight component of the pixel at, 0 past the borders.
 float SmaaWeight(ivec2 at, int component) {
   return any(lessThan(at, ivec2(0))) || any(greaterThanEqual(at, textureSize(Col1, 0))) ? 0.0 : texelFetch(Col1, at, 0)[component];

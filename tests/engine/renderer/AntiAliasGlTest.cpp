@@ -149,9 +149,9 @@ TEST_P(AntiAliasEdges, MarkTheEdgePixelsAndChangeOnlyPixelsAtTheEdge) {
   EXPECT_GT(blended, S);
 }
 // A shallow edge's steps blend along their length: the row where the edge steps down (black left
-// of column 8 k, white from it) goes from dark to bright through several levels over the four
-// pixels either side of the step; with SMAA, which blends each pixel along one axis, steadily.
-// (MLAA blends the two pixels at the step along both axes, the dark one past the bright one.)
+// of column 8 k, white from it) goes steadily from dark to bright through several levels over the
+// four pixels either side of the step. (The two pixels at the step have areas along both axes;
+// blended along both, the dark one ended brighter than the bright one.)
 TEST_P(AntiAliasEdges, ShallowEdgesRampAlongTheirSteps) {
   const Int mode = GetParam();
   Renderer.mlaaArea = built(MlaaAreaTable);
@@ -164,7 +164,7 @@ TEST_P(AntiAliasEdges, ShallowEdgesRampAlongTheirSteps) {
     std::set<Int> levels;
     for (Int x = 8 * k - 4; x < 8 * k + 4; x++) {
       if (at(out, x, y).g > 5 && at(out, x, y).g < 250) levels.insert(at(out, x, y).g);
-      if (mode == 3 && x > 8 * k - 4) {
+      if (x > 8 * k - 4) {
         EXPECT_GE(at(out, x, y).g + 2, at(out, x - 1, y).g) << "step " << k << " column " << x;
       }
     }
