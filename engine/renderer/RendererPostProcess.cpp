@@ -105,9 +105,16 @@ void RendererClass::combineResult() {
     sampleCountParam(depth->samples());
     if (m.colMS) m.colMS->image = color.data();
     m.combineMS->draw(color.data());
-    if (m.colMS) m.colMS->image = nullptr;
     D.stencilRef(0);
-    m.combine->draw(color.data());
+    if (color->samples() > 1) {
+      // "Combine" samples one-sample images only; the samples of an unmarked pixel are alike, so
+      // its first one stands for them.
+      sampleCountParam(1);
+      m.combineMS->draw(color.data());
+    } else {
+      m.combine->draw(color.data());
+    }
+    if (m.colMS) m.colMS->image = nullptr;
     D.stencil(0);
   } else if (color->size().x < dest.size().x) {
     result.get(color->size().x, color->size().y, RT_RGBA, 1);

@@ -1,13 +1,15 @@
 // The post process on llvmpipe at 128 x 128: nothing drawn when there is nothing to do, a lone
 // bloom drawn straight into the destination, the get mode's result kept, the screen-effect
 // target made opaque, an up-scaled result, dithering of a high-precision gradient, and the scene
-// composed over the destination from a narrower and from a super-sampled colour.
+// composed over the destination from a narrower, a super-sampled and a multi-sampled colour.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
 #include "gl/GlCounter.h"
+#include "graphics/VtxFormats.h"
+#include "graphics/VtxInd.h"
 #include "support/EffectPassGl.h"
 
 using namespace XN;
@@ -199,5 +201,74 @@ TEST_F(PostProcessGl, CombineReducesASuperSampledColourWithItsCoverage) {
   EXPECT_LE(at(got, 16, 64).b, 2);
   EXPECT_LE(at(got, 112, 64).r, 2);
   EXPECT_GE(at(got, 112, 64).b, 253);
+}
+
+// A multi-sampled scene: red opaque left of the middle of column s / 2 (of the colour's width s;
+// drawn as a quad of its own, since rectangles snap to whole pixels), transparent right of it,
+// with the one-sample depth-stencil's edge mark (64) on that column alone. The marked pixels are
+// composed per sample (their share of red over the blue destination), the others from their one
+// colour. With a destination of the depth-stencil's layout the composition goes straight into it;
+// with a larger one through a merged target scaled up.
+TEST_F(PostProcessGl, CombineComposesAMultiSampledColourPerSampleAtTheMarkedEdges) {
+  ASSERT_TRUE(MainShader.combineMS);
+  for (Int s : {S, S / 2}) {
+    SCOPED_TRACE(s);
+    Renderer.mainColor.clearHw(Vec4(0, 0, 1, 1), true);
+    Renderer.color.get(s, s, RT_RGBA, 4);
+    Renderer.color->clearHw(Vec4(0, 0, 0, 0), true);
+    const Flt middle = -1 + 2 * (s / 2 + 0.5f) / s;
+    Renderer.set(Renderer.color.data(), nullptr, nullptr, nullptr, nullptr, false);
+    D.alpha(ALPHA_NONE);
+    MainShader.color[0]->set(Vec4(1, 0, 0, 1));
+    VtxInd::image(nullptr);
+    VtxInd::shader(MainShader.setCol);
+    VtxInd::setType(VTX_2D_TEX, VTX_STRIP);
+    if (auto *v = static_cast<Vtx2DTex *>(VtxInd::addVtx(4))) {
+      v[0] = Vtx2DTex{Vec2(-1, 1), Vec2(0, 0)}, v[1] = Vtx2DTex{Vec2(middle, 1), Vec2(0, 0)};
+      v[2] = Vtx2DTex{Vec2(-1, -1), Vec2(0, 0)}, v[3] = Vtx2DTex{Vec2(middle, -1), Vec2(0, 0)};
+    }
+    VtxInd::end();
+    // The edge column's share of red: its samples resolved.
+    ImageRTPtr resolved;
+    resolved.get(s, s, RT_RGBA, 1);
+    Renderer.color->copyHw(*resolved, true);
+    const Int share = at(readBack(*resolved), s / 2, 0).a;
+    ASSERT_GT(share, 0);
+    ASSERT_LT(share, 255);
+    Renderer.depth.getDS(s, s, 4);
+    Renderer.depth1s.getDS(s, s, 1);
+    Renderer.set(resolved.data(), nullptr, nullptr, nullptr, Renderer.depth1s.data(), false);
+    D.clearDepthStencil(0);
+    D.depthTestOnly(true);
+    D.stencil(3);
+    D.stencilRef(64);
+    const Rect column(Vec2(middle - 1.0f / s, -1), Vec2(middle + 1.0f / s, 1));
+    ShaderDrawColor(Vec4(1, 1, 1, 1), &column);
+    D.stencil(0);
+    D.depthDefaults();
+    resolved.clear();
+    Renderer.combineResult();
+    EXPECT_EQ(Renderer.color.data(), &Renderer.mainColor);
+    std::vector<Color> got = mainPixels();
+    ASSERT_EQ(got.size(), size_t(S * S));
+    const Int edge = S / 2;  // column s / 2 of the colour in the destination's pixels
+    EXPECT_GE(at(got, edge / 2, 64).r, 253);
+    EXPECT_LE(at(got, edge / 2, 64).b, 2);
+    EXPECT_LE(at(got, S - edge / 2, 64).r, 2);
+    EXPECT_GE(at(got, S - edge / 2, 64).b, 253);
+    if (s == S) {
+      // Exactly: the marked column by its share, its neighbours whole.
+      EXPECT_NEAR(at(got, edge, 64).r, share, 3);
+      EXPECT_NEAR(at(got, edge, 64).b, 255 - share, 3);
+      EXPECT_GE(at(got, edge - 1, 64).r, 253);
+      EXPECT_GE(at(got, edge + 1, 64).b, 253);
+    } else {
+      // Scaled up: the partly covered column lies between, on both its destination pixels.
+      for (Int x : {edge, edge + 1}) {
+        EXPECT_GT(at(got, x, 64).r, 20) << x;
+        EXPECT_GT(at(got, x, 64).b, 20) << x;
+      }
+    }
+  }
 }
 }  // namespace
