@@ -13,7 +13,7 @@
 using namespace XN;
 
 namespace {
-constexpr Int Kinds = 4, MlaaTile = 33, SmaaTile = 9, SmaaCodes = 33;
+constexpr Int Kinds = 4, MlaaTile = 33, SmaaTile = 9, SmaaDiagonalTile = 16, SmaaCodes = 33;
 // Exact enough for bytes: the course integrated at 256 points per pixel.
 constexpr Int MlaaSteps = 256;
 // The search fetch's weights of the four edge bits, in 1/32.
@@ -35,9 +35,27 @@ Bool WriteTable(const Str &data, const AntiAliasTable &table, const std::functio
   return image.copyTry(texture, -1, -1, -1, table.type, IMAGE_MODE_TEXTURE, 1) && texture.save(data + table.name);
 }
 
+// Integrates area(u, h) over the pixel at distance d1 from the first end (u its fraction, 0..1,
+// h the course's height there) of a line of d1 + 1 + d2 with end kinds e1, e2.
+Vec2 AlongCourse(Int e1, Int e2, Int d1, Int d2, const std::function<Vec2(Flt, Flt)> &area) {
+  const Flt h1 = EndHeight(e1), h2 = EndHeight(e2), length = Flt(d1 + d2 + 1);
+  const Bool bent = h1 == h2;  // both ends on one side (or none): down to 0 at the middle
+  Vec2 sum(0, 0);
+  for (Int i = 0; i < MlaaSteps; i++) {
+    Flt u = (Flt(i) + 0.5f) / MlaaSteps, t = (Flt(d1) + u) / length;
+    sum += area(u, bent ? h1 * std::abs(1 - 2 * t) : h1 + (h2 - h1) * t) / MlaaSteps;
+  }
+  return sum;
+}
+
 Color MlaaTexel(Int x, Int y) { return AreaColor(MlaaArea(x / MlaaTile, y / MlaaTile, x % MlaaTile, y % MlaaTile)); }
 
 Color SmaaAreaTexel(Int x, Int y) {
+  if (x >= Kinds * SmaaTile) {
+    x -= Kinds * SmaaTile;
+    return AreaColor(SmaaDiagonalArea(x / SmaaDiagonalTile, y / SmaaDiagonalTile, x % SmaaDiagonalTile, y % SmaaDiagonalTile));
+  }
+  if (y >= Kinds * SmaaTile) return Color(0, 0, 0, 0);
   const Int i = x % SmaaTile, j = y % SmaaTile;
   return AreaColor(MlaaArea(x / SmaaTile, y / SmaaTile, i * i, j * j));
 }
@@ -59,16 +77,17 @@ Color SmaaSearchTexel(Int x, Int y) {
 }
 }  // namespace
 
+
 Vec2 MlaaArea(Int e1, Int e2, Int d1, Int d2) {
-  const Flt h1 = EndHeight(e1), h2 = EndHeight(e2), length = Flt(d1 + d2 + 1);
-  const Bool bent = h1 == h2;  // both ends on one side (or none): down to 0 at the middle
-  Vec2 area(0, 0);
-  for (Int i = 0; i < MlaaSteps; i++) {
-    Flt x = Flt(d1) + (Flt(i) + 0.5f) / MlaaSteps, t = x / length;
-    Flt h = bent ? h1 * std::abs(1 - 2 * t) : h1 + (h2 - h1) * t;
-    (h > 0 ? area.x : area.y) += std::abs(h) / MlaaSteps;
-  }
-  return area;
+  return AlongCourse(e1, e2, d1, d2, [](Flt, Flt h) { return h > 0 ? Vec2(h, 0) : Vec2(0, -h); });
+}
+
+Vec2 SmaaDiagonalArea(Int e1, Int e2, Int d1, Int d2) {
+  // The step's corner course runs from the middle of the pixel's top edge (u = 1/2) to the
+  // middle of the side it steps down at (u = 1), lowered by h.
+  return AlongCourse(e1, e2, d1, d2, [](Flt u, Flt h) {
+    return Vec2(std::clamp(0.5f - u - h, 0.0f, 1.0f), std::clamp(u - 0.5f + h, 0.0f, 1.0f));
+  });
 }
 
 Int SmaaSearchStep(Int dir, Int line, Int crossing) {

@@ -16,7 +16,17 @@
 //
 // SMAA area image: the same areas, with the distances stored by their square roots so that a
 // bilinear fetch reaches lines of up to 64 pixels each way: tile (e1, e2) of 9 x 9 texels starts
-// at (9 e1, 9 e2), its texel (i, j) holds the areas at distances (i * i, j * j).
+// at (9 e1, 9 e2), its texel (i, j) holds the areas at distances (i * i, j * j). Right of those
+// (from x = 36) the diagonal lines' areas: tile (e1, e2) of 16 x 16 texels at (36 + 16 e1, 16 e2),
+// texel (d1, d2) for the step at distances d1, d2 (0..15) from the line's ends.
+//
+// A diagonal line is a staircase of one-pixel steps, each a pixel's top edge followed by a step
+// down of one pixel at its far side (the next pixel's top edge one row lower). Its course runs
+// through the middles of the steps' edges, lowered by a height along the line as a straight
+// line's (ends of kind 1 at +1/2, kind 2 at -1/2, bent when both are alike): an end whose last
+// edge runs on for a second pixel along x (first end) or down (last end) has kind 1, one whose
+// edge runs on the other way kind 2, both 3. L holds the share of the pixel above the step's top
+// edge under the course, A the share of the stepping pixel above it.
 //
 // SMAA search image: one step of the search along an edge line, two pixels at a time, decoded
 // from a single bilinear fetch of the edges image. The fetch sits a quarter pixel from the
@@ -34,6 +44,9 @@
 
 // The two areas at kinds e1, e2 (0..3) and distances d1, d2 (at least 0).
 XN::Vec2 MlaaArea(XN::Int e1, XN::Int e2, XN::Int d1, XN::Int d2);
+// The areas of the pixel above a diagonal line's step and of the stepping pixel, at kinds e1, e2
+// and distances d1, d2 (at least 0).
+XN::Vec2 SmaaDiagonalArea(XN::Int e1, XN::Int e2, XN::Int d1, XN::Int d2);
 // The SMAA search texel's value (0..3) for dir (0, 1) and the line's and crossings' bits (4 each:
 // 1 nearer pixel, 2 farther, 4 nearer on the first side, 8 farther on the first side).
 XN::Int SmaaSearchStep(XN::Int dir, XN::Int line, XN::Int crossing);

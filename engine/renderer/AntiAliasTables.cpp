@@ -4,7 +4,7 @@
 
 namespace XN {
 const AntiAliasTable MlaaAreaTable{u"Gfx/Fx/MLAA Area.gfx", 132, 132, IMAGE_L8A8};
-const AntiAliasTable SmaaAreaTable{u"Gfx/Fx/SMAA Area LA.gfx", 36, 36, IMAGE_L8A8};
+const AntiAliasTable SmaaAreaTable{u"Gfx/Fx/SMAA Area LA.gfx", 100, 64, IMAGE_L8A8};
 const AntiAliasTable SmaaSearchTable{u"Gfx/Fx/SMAA Search L.gfx", 66, 33, IMAGE_L8};
 
 ImagePtr AntiAliasTableLoad(const AntiAliasTable &table) {

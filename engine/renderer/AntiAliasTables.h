@@ -14,7 +14,8 @@ struct AntiAliasTable {
 // of a pixel at distances 0..32 from the ends of its line (tools/AntiAliasImages.h).
 extern const AntiAliasTable MlaaAreaTable;
 // The SMAA area image: the same weights by crossing kinds, at the square roots of the distances
-// (4 x 4 tiles of 9 x 9 texels, distances up to 64), read bilinearly.
+// (4 x 4 tiles of 9 x 9 texels, distances up to 64), read bilinearly; beside them the diagonal
+// lines' weights (4 x 4 tiles of 16 x 16 texels, distances up to 15).
 extern const AntiAliasTable SmaaAreaTable;
 // The SMAA search image: how far an edge search goes on over one bilinear fetch of two edge pixels
 // (tools/AntiAliasImages.h).

@@ -114,6 +114,33 @@ TEST(DataSteps, MlaaAreasFollowTheEdgesCourse) {
     }
 }
 
+// A diagonal step's areas: the pixel above its top edge's, the stepping pixel's.
+TEST(DataSteps, SmaaDiagonalAreasFollowTheLinesCourse) {
+  struct Case {
+    Int e1, e2, d1, d2;
+    Vec2 area;
+  };
+  const Case cases[] = {
+      {0, 0, 3, 5, {0.125f, 0.125f}},  // straight through the steps' middles: a corner each
+      {3, 3, 0, 9, {0.125f, 0.125f}},  // runs on both ways at both ends: as straight
+      {1, 2, 0, 7, {0, 0.4375f}},      // a line shallower than the diagonal: lower at its first end,
+      {1, 2, 7, 0, {0.4375f, 0}},      //   higher at its last, through the middle of eight steps
+      {1, 2, 3, 4, {0.0804f, 0.1429f}},
+      {2, 1, 0, 7, {0.4444f, 0.0069f}},  // the other way round
+      {1, 1, 0, 1, {0, 0.25f}},          // bent: lower at both ends, on the steps at the middle
+  };
+  for (const Case &c : cases) {
+    Vec2 a = SmaaDiagonalArea(c.e1, c.e2, c.d1, c.d2);
+    EXPECT_NEAR(a.x, c.area.x, 1e-3f) << c.e1 << c.e2 << " " << c.d1 << " " << c.d2;
+    EXPECT_NEAR(a.y, c.area.y, 1e-3f) << c.e1 << c.e2 << " " << c.d1 << " " << c.d2;
+  }
+  // Along a line the stepping pixel's share falls and the one above's rises.
+  for (Int d1 = 0; d1 < 15; d1++) {
+    EXPECT_GE(SmaaDiagonalArea(1, 2, d1, 15 - d1).y, SmaaDiagonalArea(1, 2, d1 + 1, 14 - d1).y);
+    EXPECT_LE(SmaaDiagonalArea(1, 2, d1, 15 - d1).x, SmaaDiagonalArea(1, 2, d1 + 1, 14 - d1).x);
+  }
+}
+
 // Bits: 1 nearer pixel, 2 farther, 4 nearer on the first side, 8 farther on the first side.
 TEST(DataSteps, SmaaSearchStepsStopAtTheLinesEndAndAtCrossings) {
   struct Case {

@@ -25,7 +25,10 @@
 // - SMAABlend, from the edges with the area image "Col1" and the search image "Col2": the
 //   extents of a pixel's top and left edge lines are searched two pixels per bilinear fetch
 //   (stopping at crossing edges, up to 64 pixels each way), and the areas read bilinearly at the
-//   square roots of the distances, laid out as MLAABlend's.
+//   square roots of the distances, laid out as MLAABlend's. A pixel on a diagonal line (a
+//   staircase of one-pixel steps, at least two) takes the areas of its step from the line's
+//   extent (up to 15 steps each way, one texel per step) and the ways its ends run on, instead of
+//   the straight lines' for its top edge and for the left edges that are the line's steps down.
 // - SMAA (and MLAA), from the colour with the weights "Col1": along the axis with the larger
 //   weight, the pixel mixed toward both neighbours by bilinear fetches at their weights; a pixel
 //   without weights keeps its colour exactly.
@@ -177,6 +180,32 @@ int SmaaSearch(ivec2 p, ivec2 along, ivec2 first_side, int dir, int channel, int
   }
   return min(d, limit);
 }
+// Diagonal lines, along (sx, 1): staircases of one-pixel steps, each a pixel's top edge and a
+// step down at its far side (the left edge of the pixel after it for sx = 1, its own for -1).
+bool SmaaDiagonalStep(ivec2 at, int sx) { return MlaaEdge(at, 1) && MlaaEdge(at + ivec2(max(sx, 0), 0), 0); }
+// Whether the pixel's step belongs to a diagonal line of at least two steps.
+bool SmaaOnDiagonal(ivec2 p, int sx) {
+  return SmaaDiagonalStep(p, sx) && (SmaaDiagonalStep(p - ivec2(sx, 1), sx) || SmaaDiagonalStep(p + ivec2(sx, 1), sx));
+}
+// How many steps the line goes on from the one at p along dir, at most 15.
+int SmaaDiagonalSearch(ivec2 p, ivec2 dir, int sx) {
+  int d = 0;
+  while (d < 15 && SmaaDiagonalStep(p + dir * (d + 1), sx)) d++;
+  return d;
+}
+// The areas (the pixel above the step's, the stepping pixel's) of the step at p on its line.
+vec2 SmaaDiagonalAreas(ivec2 p, int sx) {
+  ivec2 dir = ivec2(sx, 1), side = ivec2(max(sx, 0) - sx, 0);
+  int d1 = SmaaDiagonalSearch(p, -dir, sx), d2 = SmaaDiagonalSearch(p, dir, sx);
+  ivec2 first = p - dir * d1, next = p + dir * (d2 + 1);
+  // First end: its top edge runs on back along x (1), the step down before it is two long (2).
+  int e1 = (MlaaEdge(first - ivec2(sx, 0), 1) ? 1 : 0) +
+           (MlaaEdge(first + side - ivec2(0, 1), 0) && MlaaEdge(first + side - ivec2(0, 2), 0) ? 2 : 0);
+  // Last end: its step down runs on (1), the top edge after it is two long (2).
+  int e2 = (MlaaEdge(next + side, 0) ? 1 : 0) + (MlaaEdge(next, 1) && MlaaEdge(next + ivec2(sx, 0), 1) ? 2 : 0);
+  // The diagonal tiles lie right of the straight lines' 4 x 9 columns.
+  return texelFetch(Col1, ivec2(36 + e1 * 16 + d1, e2 * 16 + d2), 0).ra;
+}
 vec2 LineAreas(ivec2 p, ivec2 along, ivec2 first_side, int channel, int crossing) {
   int back = p.x * along.x + p.y * along.y;
   int ahead = (textureSize(Col, 0).x - 1 - p.x) * along.x + (textureSize(Col, 0).y - 1 - p.y) * along.y;
@@ -200,6 +229,13 @@ void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
   vec2 e = texelFetch(Col, p, 0).rg;
   vec4 w = vec4(0.0);
+#ifdef PS_SMAABlend
+  // A step of a diagonal line takes its line's areas for its top edge; a left edge that is a
+  // line's step down has no straight line of its own.
+  int sx = SmaaOnDiagonal(p, 1) ? 1 : SmaaOnDiagonal(p, -1) ? -1 : 0;
+  if (sx != 0) w.xy = SmaaDiagonalAreas(p, sx), e.g = 0.0;
+  if (SmaaOnDiagonal(p, -1) || SmaaOnDiagonal(p - ivec2(1, 0), 1)) e.r = 0.0;
+#endif
   if (e.g > 0.5) w.xy = LineAreas(p, ivec2(1, 0), ivec2(0, -1), 1, 0);
   if (e.r > 0.5) w.zw = LineAreas(p, ivec2(0, 1), ivec2(-1, 0), 0, 1);
   outColor = w;

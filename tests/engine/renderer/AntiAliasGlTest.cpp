@@ -1,6 +1,7 @@
 // Edge anti-aliasing on llvmpipe at 128 x 128: FXAA softens a hard diagonal edge and leaves the
 // flat areas as they were; MLAA and SMAA mark exactly their edge pixels in the stencil and change
-// only pixels at the edge; a lookup image missing or of another size or type leaves its method off.
+// only pixels at the edge and blend steps in order; SMAA follows a diagonal line along its run of
+// steps; a lookup image missing or of another size or type leaves its method off.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,6 +45,16 @@ class AntiAliasGl : public XNTest::EffectPassGl {
     ImageRTPtr t = source(Vec4(0, 0, 0, 1), RT_RGBA);
     for (Int k = 0; k < S / 8; k++)
       paint(*t, Rect(Vec2(-1 + 16 * Flt(k) / S, 1 - 2 * Flt(40 + k) / S), Vec2(-1 + 16 * Flt(k + 1) / S, 1)), Vec4(1, 1, 1, 1));
+    return t;
+  }
+  // A line a little shallower than the diagonal: row y white up to column y + y / 8 (runs of eight
+  // one-pixel steps, then a step of two), black right of it.
+  static ImageRTPtr nearDiagonal() {
+    ImageRTPtr t = source(Vec4(0, 0, 0, 1), RT_RGBA);
+    for (Int y = 0; y < S; y++) {
+      Flt top = 1 - 2 * Flt(y) / S, bottom = 1 - 2 * Flt(y + 1) / S;
+      paint(*t, Rect(Vec2(-1, bottom), Vec2(-1 + 2 * Flt(y + y / 8 + 1) / S, top)), Vec4(1, 1, 1, 1));
+    }
     return t;
   }
   // The build's image of table under its full name, checked against expected's size and type.
@@ -174,6 +185,34 @@ TEST_P(AntiAliasEdges, ShallowEdgesRampAlongTheirSteps) {
   }
 }
 INSTANTIATE_TEST_SUITE_P(MlaaAndSmaa, AntiAliasEdges, testing::Values(2, 3));
+
+// SMAA follows a diagonal line's course along its run of steps: the rows 8 m to 8 m + 7 step at
+// columns 9 m to 9 m + 7. The line lies below the steps' corners at the run's start and above them
+// at its end, so the white pixel under each step blends less with the black above along the run
+// (from nearly half), and the black pixel above it more (to nearly half). Taken as straight
+// lines one pixel long, every step would blend alike.
+TEST_F(AntiAliasGl, SmaaBlendsADiagonalLineAlongItsRun) {
+  Renderer.smaaArea = built(SmaaAreaTable);
+  Renderer.smaaSearch = built(SmaaSearchTable);
+  std::vector<Color> in, out;
+  ASSERT_NO_FATAL_FAILURE(run(3, in, out, nearDiagonal));
+  for (Int m = 2; m < 12; m++) {
+    std::set<Int> levels;
+    for (Int i = 0; i < 8; i++) {
+      const Int x = 9 * m + i, y = 8 * m + i;
+      ASSERT_EQ(at(in, x, y).g, 255) << x << " " << y;
+      ASSERT_EQ(at(in, x, y - 1).g, 0) << x << " " << y;
+      levels.insert(at(out, x, y).g);
+      if (i > 0) {
+        EXPECT_GE(at(out, x, y).g + 1, at(out, x - 1, y - 1).g) << "run " << m << " step " << i;
+        EXPECT_GE(at(out, x, y - 1).g + 1, at(out, x - 1, y - 2).g) << "run " << m << " step " << i;
+      }
+    }
+    EXPECT_GE(levels.size(), 5u) << "run " << m;
+    EXPECT_LT(at(out, 9 * m, 8 * m).g, 160) << "run " << m;
+    EXPECT_GT(at(out, 9 * m + 7, 8 * m + 6).g, 96) << "run " << m;
+  }
+}
 
 TEST_F(AntiAliasGl, ALookupImageOfAnotherSizeOrTypeIsNotTaken) {
   for (const AntiAliasTable *t : {&MlaaAreaTable, &SmaaAreaTable, &SmaaSearchTable}) {
