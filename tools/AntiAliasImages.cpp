@@ -77,7 +77,6 @@ Color SmaaSearchTexel(Int x, Int y) {
 }
 }  // namespace
 
-
 Vec2 MlaaArea(Int e1, Int e2, Int d1, Int d2) {
   return AlongCourse(e1, e2, d1, d2, [](Flt, Flt h) { return h > 0 ? Vec2(h, 0) : Vec2(0, -h); });
 }
