@@ -4,8 +4,12 @@
 // screen and two reads of the window 10 frames apart agree (the areas are built), the window is
 // read from the X server's screen for each of these display settings and saved as
 // OUT/tutorial-NAME.png: "plain" (the display's defaults: bloom on, no anti-aliasing), "fxaa",
-// "mlaa", "smaa" (anti-aliasing modes 1 to 3), "no-bloom" (the defaults without bloom) and
-// "plain-again" (the defaults once more: the world stood still meanwhile). Then the program ends.
+// "mlaa", "smaa" (anti-aliasing modes 1 to 3), "no-bloom" (the defaults without bloom),
+// "plain-again" (the defaults once more: the world stood still meanwhile), then one look of sky,
+// fog, ambient light, sun and bloom (EnvLook): "env-file" through an environment file the program
+// saves as OUT/tutorial.env (the current settings with the look's values) and loads through the
+// "Environment" cache to set it, and "env-hand" with the same values set by hand on the
+// display, sky, fog and sun. Then the program ends.
 //
 //   xn_tutorial_views out=FOLDER   (beside "Bin/Engine.pak" and "Data/", as kelvor_tutorial)
 //
@@ -22,6 +26,11 @@
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "gui/Gui.h"
+#include "renderer/Environment.h"
+#include "renderer/EnvironmentPtr.h"
+#include "renderer/Fog.h"
+#include "renderer/Sky.h"
+#include "renderer/Sun.h"
 #include "string/Str8.h"
 #include "string/Utf8.h"
 
@@ -31,12 +40,16 @@ namespace {
 GlDisplay ViewsGlDisplay;
 Str OutDir;
 
+enum VIEW_LOOK : Byte { LOOK_KEPT, LOOK_FILE, LOOK_HAND };
 struct View {
   const char *name;
   Int antiAlias;
   Byte glow;
+  VIEW_LOOK look;
 };
-constexpr View Views[] = {{"plain", 0, 1}, {"fxaa", 1, 1}, {"mlaa", 2, 1}, {"smaa", 3, 1}, {"no-bloom", 0, 0}, {"plain-again", 0, 1}};
+constexpr View Views[] = {{"plain", 0, 1, LOOK_KEPT},       {"fxaa", 1, 1, LOOK_KEPT},     {"mlaa", 2, 1, LOOK_KEPT},
+                          {"smaa", 3, 1, LOOK_KEPT},        {"no-bloom", 0, 0, LOOK_KEPT}, {"plain-again", 0, 1, LOOK_KEPT},
+                          {"env-file", 0, 1, LOOK_FILE}, {"env-hand", 0, 1, LOOK_HAND}};
 constexpr Int ViewCount = Int(std::size(Views));
 constexpr Int SettleFrames = 10, ViewFrames = 3;
 
@@ -45,9 +58,66 @@ Int Frames = 0;      // frames drawn since the last read
 Image Last;          // the previous read while the areas are being built
 Bool Failed = false;  // a picture was not read or saved
 
+// The look of the environment views: an evening sky, a light brown fog, a warm ambient light, a
+// low sun with a warm light, stronger bloom.
+struct EnvLook {
+  Vec ambient{0.3f, 0.25f, 0.2f};
+  Vec4 horizon{0.9f, 0.55f, 0.3f, 1}, sky{0.3f, 0.2f, 0.45f, 1};
+  Flt fogDensity = 0.004f;
+  Vec fogColor{0.6f, 0.5f, 0.4f};
+  Vec sunPos{0.6f, 0.28f, 0.74833147f};  // a unit direction
+  Vec sunLight{0.5f, 0.35f, 0.2f};
+  Flt bloomScale = 0.9f, bloomCut = 0.25f;
+};
+constexpr EnvLook Look;
+
+void LookByHand() {
+  D.ambColor(Look.ambient);
+  Sky.horizonColor(Look.horizon).skyColor(Look.sky);
+  Fog.draw = true;
+  Fog.density = Look.fogDensity;
+  Fog.color = Look.fogColor;
+  Sun.pos = Look.sunPos;
+  Sun.lightColor = Look.sunLight;
+  D.bloomScale(Look.bloomScale);
+  D.bloomCut(Look.bloomCut);
+}
+
+// The current settings with the look's values saved as OUT/tutorial.env, loaded through the cache
+// and set.
+Bool LookFromFile() {
+  Environment e;
+  e.get();
+  e.ambient.on = true;
+  e.ambient.color = Look.ambient;
+  e.sky.horizonColor = Look.horizon;
+  e.sky.skyColor = Look.sky;
+  e.fog.draw = true;
+  e.fog.density = Look.fogDensity;
+  e.fog.color = Look.fogColor;
+  e.sun.pos = Look.sunPos;
+  e.sun.lightColor = Look.sunLight;
+  e.bloom.scale = Look.bloomScale;
+  e.bloom.cut = Look.bloomCut;
+  const Str name = OutDir + u"/tutorial.env";
+  if (!e.save(name)) {
+    std::fprintf(stderr, "xn_tutorial_views: the environment file was not saved\n");
+    return false;
+  }
+  EnvironmentPtr saved;
+  if (!saved.get(name)) {
+    std::fprintf(stderr, "xn_tutorial_views: the environment file was not loaded\n");
+    return false;
+  }
+  saved->set();
+  return true;
+}
+
 void Apply(const View &view) {
   D.antiAlias(view.antiAlias);
   D.glowAllow = view.glow;
+  if (view.look == LOOK_HAND) LookByHand();
+  if (view.look == LOOK_FILE && !LookFromFile()) Failed = true;
 }
 
 Bool SameImage(Image &a, Image &b) {
@@ -88,7 +158,7 @@ Bool Update() {
   }
   if (++Shown == ViewCount) return false;
   Apply(Views[Shown]);
-  return true;
+  return !Failed;
 }
 }  // namespace
 

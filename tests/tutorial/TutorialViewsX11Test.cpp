@@ -4,7 +4,9 @@
 // mode and without bloom, each window saved from the screen as
 // test-output/tutorial-views/tutorial-NAME.png, which the CI keeps. Anti-aliasing leaves fewer
 // hard steps along the terrain's silhouette against the sky; bloom changes the bright sky near
-// the horizon.
+// the horizon; a look of sky, fog, light and bloom saved by the program as an environment file
+// and loaded through the cache shows the same picture as the same settings set by hand. The
+// program runs once for the suite.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "renderer/Environment.h"
+#include "string/Utf8.h"
 #include "support/AppWindow.h"
 #include "support/ProgramPictures.h"
 #include "support/TestPaths.h"
@@ -44,24 +48,45 @@ Int HardSteps(const Picture &p, const std::vector<Int> &rows, Int hard) {
   return n;
 }
 
-TEST_F(TutorialViewsX11, AntiAliasingSmoothsTheSilhouetteAndBloomLightsTheSky) {
-  const std::string out = std::string(XNTest::OutputDir) + "/tutorial-views", run = out + "/run";
-  std::filesystem::remove_all(out);
-  std::filesystem::create_directories(run + "/Bin");
-  const std::string program = run + "/" + XN_TUTORIAL_VIEWS;
-  std::filesystem::copy_file(XNTest::ProgramBeside(XN_TUTORIAL_VIEWS), program);
-  std::filesystem::create_symlink(XNTest::EnginePak, run + "/Bin/Engine.pak");
-  std::filesystem::create_directory_symlink(XNTest::DataDir, run + "/Data");
-  ASSERT_EQ(XNTest::RunProgram(program, {program, "out=" + out}, XNTest::X11ProgramEnv, out), 0) << XNTest::FileText(out + "/program.err");
-  std::filesystem::remove_all(run);
+// The views program's pictures, in the order it saves them.
+const char *const TvNames[] = {"plain", "fxaa", "mlaa", "smaa", "no-bloom", "plain-again", "env-file", "env-hand"};
+struct TvRun {
+  std::string error;  // empty when every picture was loaded
+  std::vector<Picture> pictures;
+};
 
-  const char *const names[] = {"plain", "fxaa", "mlaa", "smaa", "no-bloom", "plain-again"};
-  std::vector<Picture> pictures(std::size(names));
-  for (size_t i = 0; i < std::size(names); i++) {
-    ASSERT_TRUE(XNTest::LoadPicture(out + "/tutorial-" + names[i] + ".png", pictures[i])) << names[i];
-    ASSERT_EQ(pictures[i].w, pictures[0].w) << names[i];
-    ASSERT_EQ(pictures[i].h, pictures[0].h) << names[i];
-  }
+// Runs the program once and loads its pictures; the output folder stays for the CI.
+const TvRun &TvPictures() {
+  static const TvRun run = [] {
+    TvRun r;
+    const std::string out = std::string(XNTest::OutputDir) + "/tutorial-views", folder = out + "/run";
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(folder + "/Bin");
+    const std::string program = folder + "/" + XN_TUTORIAL_VIEWS;
+    std::filesystem::copy_file(XNTest::ProgramBeside(XN_TUTORIAL_VIEWS), program);
+    std::filesystem::create_symlink(XNTest::EnginePak, folder + "/Bin/Engine.pak");
+    std::filesystem::create_directory_symlink(XNTest::DataDir, folder + "/Data");
+    if (XNTest::RunProgram(program, {program, "out=" + out}, XNTest::X11ProgramEnv, out) != 0) {
+      r.error = "the program failed: " + XNTest::FileText(out + "/program.err");
+      return r;
+    }
+    std::filesystem::remove_all(folder);
+    r.pictures.resize(std::size(TvNames));
+    for (size_t i = 0; i < std::size(TvNames); i++) {
+      Picture &p = r.pictures[i];
+      if (!XNTest::LoadPicture(out + "/tutorial-" + TvNames[i] + ".png", p)) r.error = std::string("not loaded: ") + TvNames[i];
+      else if (p.w != r.pictures[0].w || p.h != r.pictures[0].h) r.error = std::string("another size: ") + TvNames[i];
+      if (!r.error.empty()) break;
+    }
+    return r;
+  }();
+  return run;
+}
+
+TEST_F(TutorialViewsX11, AntiAliasingSmoothsTheSilhouetteAndBloomLightsTheSky) {
+  const TvRun &run = TvPictures();
+  ASSERT_TRUE(run.error.empty()) << run.error;
+  const std::vector<Picture> &pictures = run.pictures;
   const Picture &plain = pictures[0], &no_bloom = pictures[4];
   ASSERT_EQ(pictures[5].p, plain.p);  // the world stood still
   const std::vector<Int> rows = Silhouette(plain);
@@ -76,8 +101,8 @@ TEST_F(TutorialViewsX11, AntiAliasingSmoothsTheSilhouetteAndBloomLightsTheSky) {
   ASSERT_GT(plain_steps, plain.w / 20);
   for (Int i = 1; i <= 3; i++) {
     const Int steps = HardSteps(pictures[size_t(i)], rows, 40);
-    printf(", %s %d", names[i], steps);
-    EXPECT_LT(steps, plain_steps * 3 / 4) << names[i];
+    printf(", %s %d", TvNames[i], steps);
+    EXPECT_LT(steps, plain_steps * 3 / 4) << TvNames[i];
   }
   printf("\n");
 
@@ -96,5 +121,31 @@ TEST_F(TutorialViewsX11, AntiAliasingSmoothsTheSilhouetteAndBloomLightsTheSky) {
   ASSERT_GT(bright, plain.w);
   EXPECT_GT(differ, bright / 2);
   EXPECT_GT(gain / bright, 5);
+}
+
+// The environment file the program saved (its values, read back here) and loaded through the
+// cache gives the picture of the same settings set by hand, within 2 levels per channel; and the
+// look is not the plain picture's (the whole sky and the hazier terrain: about half the window).
+TEST_F(TutorialViewsX11, EnvironmentFileLooksLikeTheSettingsSetByHand) {
+  const TvRun &run = TvPictures();
+  ASSERT_TRUE(run.error.empty()) << run.error;
+  Environment saved;
+  ASSERT_TRUE(saved.load(XN::FromUTF8((std::string(XNTest::OutputDir) + "/tutorial-views/tutorial.env").c_str())));
+  EXPECT_TRUE(saved.fog.draw);
+  EXPECT_FLOAT_EQ(saved.sky.horizonColor.x, 0.9f);
+  EXPECT_FLOAT_EQ(saved.sun.lightColor.y, 0.35f);
+
+  const Picture &plain = run.pictures[0], &file = run.pictures[6], &hand = run.pictures[7];
+  Int most = 0;
+  size_t changed = 0;
+  for (size_t i = 0; i < file.p.size(); i++) {
+    const Color &a = file.p[i], &b = hand.p[i], &c = plain.p[i];
+    most = std::max({most, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    changed += std::abs(a.r - c.r) + std::abs(a.g - c.g) + std::abs(a.b - c.b) > 30;
+  }
+  printf("environment file against by hand: largest channel difference %d; %zu of %zu pixels changed from plain\n", most,
+         changed, file.p.size());
+  EXPECT_LE(most, 2);
+  EXPECT_GT(changed, file.p.size() / 3);
 }
 }  // namespace
