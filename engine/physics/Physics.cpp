@@ -136,7 +136,8 @@ void PhysicsClass::shapeOffset(Flt offset) {
 void PhysicsClass::wheelFriction(PhysWheelFriction fn) { wheel_friction = fn ? fn : DefaultWheelFriction; }
 
 void PhysicsClass::updateVehicles() {
-  // Vehicles of the vehicle library come later; Physx.sdk_vehicles is empty until then.
-  for (PhysicsVehicle *v : vehicles) v->update();
+  // Vehicles of the vehicle library come later (Physx.sdk_vehicles is empty until then); the
+  // simple vehicles from the last listed to the first.
+  for (Int i = vehicles.elms() - 1; i >= 0; i--) vehicles[i]->update();
 }
 }  // namespace XN
