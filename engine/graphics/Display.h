@@ -230,10 +230,14 @@ class Display : public ImageDisplay, public RenderStates, public DisplaySettings
   // view frustum from it; then the derived values above, "Coords" and the level-of-detail factors.
   void viewApply();
   // The applied view's shader values for one stereo eye (0 or 1), or for the whole view (any
-  // other value; what viewApply writes). An eye draws its half: "Viewport" takes the eye's
-  // projection offset (ProjMatrixEyeOffset), and "Coords" maps display coordinates about the
-  // eye's centre into the half, zoomed by 1 / stereoFovScale and moved by that offset.
+  // other value; what viewApply writes). An eye draws its half: "Viewport" describes that half
+  // with the eye's projection offset (ProjMatrixEyeOffset), and "Coords" maps display
+  // coordinates about the eye's centre into the half, zoomed by 1 / stereoFovScale and moved by
+  // that offset.
   void viewEyeWrite(Int eye);
+  // The pixels of eye (0 left, 1 right) in the applied view's rectangle: its half, split at the
+  // view's centre.
+  RectI viewEyePixels(Int eye) const;
   // Stereo rendering: two eyes, each drawing half the width. A change makes the view and the
   // applied view derive their fields of view again where they cover the whole target; with a
   // device the applied view's "Viewport", projection and frustum are written again (stereoRaw:
@@ -312,9 +316,9 @@ class Display : public ImageDisplay, public RenderStates, public DisplaySettings
   Flt viewPixelAspect() const { return squarePixels_ ? 1 : pixelAspect; }
   // "Viewport", the projection and the view frustum from viewApplied.
   void viewAppliedWrite();
-  // The applied view's "Viewport" with a stereo eye's projection offset (0: none), and its
+  // "Viewport" of v with a stereo eye's projection offset (0: none), and the applied view's
   // "Coords" for eye (0 or 1; any other value: the whole view).
-  void viewportWrite(Flt eye_offset);
+  void viewportWrite(const RenderViewport &v, Flt eye_offset);
   void coordsWrite(Int eye);
   Flt lodA_ = 1, lodB_ = 2, lodC_ = 2, lodSquares_[4] = {1, 4, 4, 16};
   Flt desktopAspect() const;

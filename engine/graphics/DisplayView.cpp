@@ -1,5 +1,6 @@
 // Screen units, the aspect, the scale, the conversions between screen units, pixels and
 // texture coordinates, and the application's 3-D view.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -236,20 +237,34 @@ void Display::coordsWrite(Int eye) {
 }
 
 void Display::viewEyeWrite(Int eye) {
-  viewportWrite(eye == 0 || eye == 1 ? ProjMatrixEyeOffset[eye] : 0);
+  if (eye != 0 && eye != 1) {
+    viewportWrite(viewApplied, 0);
+  } else {
+    // An eye's "Viewport" describes its half of the view's rectangle, where its pixels are.
+    RenderViewport half = viewApplied;
+    half.rect = viewEyePixels(eye);
+    viewportWrite(half, ProjMatrixEyeOffset[eye]);
+  }
   coordsWrite(eye);
 }
 
-void Display::viewportWrite(Flt eye_offset) {
+RectI Display::viewEyePixels(Int eye) const {
+  RectI r = viewApplied.rect;
+  Int middle = screenToPixelI(viewCenter).x;
+  (eye ? r.min.x : r.max.x) = std::clamp(middle, r.min.x, r.max.x);
+  return r;
+}
+
+void Display::viewportWrite(const RenderViewport &v, Flt eye_offset) {
   Flt floats[24];
-  viewApplied.shaderFloats(floats, resolution(), eye_offset);
+  v.shaderFloats(floats, resolution(), eye_offset);
   Vec4 rows[6];
   std::memcpy(rows, floats, sizeof(floats));
   if (ShaderParam *p = FindShaderParam("Viewport")) p->setArray(rows, 6);
 }
 
 void Display::viewAppliedWrite() {
-  viewportWrite(0);
+  viewportWrite(viewApplied, 0);
   ProjMatrix = viewApplied.projection(shadowMode());
   SetProjMatrix(nullptr);
   Frustum.set(viewApplied, CameraMatrix, grassRange(), Renderer.mode);

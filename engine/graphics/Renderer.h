@@ -368,10 +368,11 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // goes to the main colour through the VR front-end's distortion output; the colour slot is
   // released and the main colour and depth stay bound.
   void stereoOutput();
-  // The eye loops' steps. eyeSetup: eye = the eye; in stereo its half as viewport, and the
+  // The eye loops' steps. eyeSetup: eye = the eye; in stereo its half as viewport, the
   // projection and the view's "Viewport" and "Coords" moved by its ProjMatrixEyeOffset
-  // (graphics/VR.h). eyeEnd: in stereo, after the last eye, the whole view's viewport, projection
-  // and values again.
+  // (graphics/VR.h), and its camera (EyeMatrix, without a frustum update). eyeEnd: in stereo,
+  // after the last eye, the whole view's viewport, projection, values and the head's camera
+  // (CenterCameraMatrix) again. Object matrices set before eyeSetup stay in the head's view.
   void eyeSetup(Int eye);
   void eyeEnd();
 

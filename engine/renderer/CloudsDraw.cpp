@@ -93,13 +93,13 @@ void LayeredClouds::draw() const {
   ShaderTech *tech = ShaderLayeredClouds.clouds[layerCount_ - 1][depth && depthBlend_][mask];
   if (!tech) return;
   if (depth && depthBlend_) Sky.setFracParam();
-  Flt range = D.viewApplied.range;
-  SetDrawMatrix(Matrix().setScalePos(depth ? range * 0.9f : range, CameraMatrix.pos));
+  Flt range = D.viewApplied.range, radius = depth ? range * 0.9f : range;
   Renderer.set(Renderer.color.data(), mask ? Renderer.sunRaysMask.data() : nullptr, nullptr, nullptr, Renderer.depth.data(), true);
   D.alpha(ALPHA_BLEND_DEC);
   Bool depth_write = D.depthWrite(false), cull = D.cullOn;
   D.cull(true);
   CloudsPerEye([&] {
+    SetDrawMatrix(Matrix().setScalePos(radius, CameraMatrix.pos));  // about each eye's camera
     tech->begin();
     dome_.set();
     dome_.drawRaw();

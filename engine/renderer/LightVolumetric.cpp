@@ -56,14 +56,15 @@ void LightVolumetricDraw(const LightRecord &light) {
   D.depth(false);
   MainShader.setShadowMapImage();
   if (MainShader.shdOpacity) MainShader.shdOpacity->set(light.shadowOpacity);
-  light.setShader(ViewMatrix);
   Int eye_saved = r.eye;
   for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
     if (!LightEyeDrawn[eye]) continue;
-    r.eye = eye;
+    r.eyeSetup(eye);  // the eye's view rebuilds its positions
+    light.setShader(ViewMatrix);
     ShadowSetMatrices();
     tech->draw(nullptr, &LightEyeRect[eye]);
   }
+  r.eyeEnd();
   r.eye = eye_saved;
   r.set(color[0], color[1], color[2], color[3], depth, true);
   D.viewportSet(viewport);

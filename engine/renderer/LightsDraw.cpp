@@ -87,20 +87,23 @@ void LightDraw(const LightRecord &light) {
   if (shadow_buffer) LightImage(MainShader.det, r.shadow[0].data());
   LightConeImage(light);
   ShaderTech *tech = LightTech(light, shadow_buffer);
-  light.setShader(ViewMatrix);
   if (stencil_test) {
     D.stencil(ShadowStencilTest);
     D.stencilRef(ShadowStencilLit);
   }
+  // Each eye rebuilds its pixels' positions in its own view: its viewport, projection,
+  // "Viewport" and camera, with the light in that camera's space.
   for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
+    r.eyeSetup(eye);
     Rect rect;
     LightEyeDrawn[eye] = LightClipEye(light, eye, rect);
     if (!LightEyeDrawn[eye]) continue;
     LightEyeRect[eye] = rect;
-    r.eye = eye;
+    light.setShader(ViewMatrix);
     if (shadow_buffer) ShadowSetMatrices();
     if (tech) tech->draw(nullptr, &rect);
   }
+  r.eyeEnd();
   D.stencil(0);
   if (!r.mirror && !(shadow & SHADOW_STENCIL)) RendererParts.used().waterLightDraw(shadow_buffer);
   LightVolumetricDraw(light);
@@ -124,16 +127,18 @@ void LightDrawWater(const LightRecord &light, Bool shadowed) {
   r.set(r.water[3].data(), nullptr, nullptr, nullptr, r.depth.data(), true);
   LightImage(MainShader.nrm, r.water[1].data());
   LightConeImage(light);
-  light.setShader(ViewMatrix);
   D.stencil(6);
   D.stencilRef(32);
-  if (ShaderTech *tech = LightTech(light, shadow_buffer))
+  if (ShaderTech *tech = LightTech(light, shadow_buffer)) {
     for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
       if (!LightEyeDrawn[eye]) continue;
-      r.eye = eye;
+      r.eyeSetup(eye);
+      light.setShader(ViewMatrix);
       if (shadow_buffer) ShadowSetMatrices();
       tech->draw(nullptr, &LightEyeRect[eye]);
     }
+    r.eyeEnd();
+  }
   D.stencil(0);
   D.stencilRef(0);
   LightImage(MainShader.pos, scene_pos);

@@ -15,12 +15,16 @@
 namespace XN {
 namespace {
 // Binds target (with ds when given, else alone), fills it with 1 and draws tech from src per
-// eye (the eye's rectangle in stereo).
+// eye (in stereo the eye's rectangle, with the eye's view to rebuild positions in).
 void AoDraw(RendererClass &r, ImageRT &target, ImageRT *ds, ShaderTech *tech, const Image *src) {
   r.set(&target, nullptr, nullptr, nullptr, ds, false);
   D.clearCol(Color(255, 255, 255, 255));
   if (!D.stereo()) return tech->draw(src);
-  for (Int eye = 1; eye >= 0; eye--) tech->draw(src, &D.viewEyeRect[eye]);
+  for (Int eye = 1; eye >= 0; eye--) {
+    r.eyeSetup(eye);
+    tech->draw(src, &D.viewEyeRect[eye]);
+  }
+  r.eyeEnd();
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "services/ErrorExit.h"
 #include "services/Time.h"
 #include "math/Plane.h"
+#include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
@@ -121,6 +122,9 @@ void RendererClass::eyeSetup(Int i) {
   // values the shaders read, move sideways.
   SetProjMatrix(&ProjMatrixEyeOffset[i]);
   D.viewEyeWrite(i);
+  // Each eye sees from its own place, half the eye distance beside the head's centre; the view
+  // frustum stays the head's (it culls for both eyes).
+  SetCamera(EyeMatrix[i & 1], false);
 }
 
 void RendererClass::callbackPerEye(void (*list)(Bool clear), Bool list_first) {
@@ -138,6 +142,7 @@ void RendererClass::eyeEnd() {
   D.viewportSet(viewportFull ? RectI({0, 0}, resolution) : screenToPixel(D.viewRectScreen));
   SetProjMatrix(nullptr);
   D.viewEyeWrite(-1);
+  SetCamera(CenterCameraMatrix, false);
 }
 
 Int RendererClass::forwardFirstLight() const {

@@ -37,7 +37,11 @@ void RendererClass::motionBlur(ImageRT *src, Image *dst, Bool dither) {
   MainShader.col2->image = velocity.data();
   set(&a, nullptr, nullptr, nullptr, nullptr, false);
   if (D.stereo()) {
-    for (Int e = 0; e < 2; e++) convert->draw(nullptr, &D.viewEyeRect[e]);
+    for (Int e = 1; e >= 0; e--) {
+      eyeSetup(e);  // the eye's view rebuilds its positions
+      convert->draw(nullptr, &D.viewEyeRect[e]);
+    }
+    eyeEnd();
   } else {
     Vec2 wide = D.pixelToScreenSize(Vec2(80, 80));
     Rect r({-D.w - wide.x, -D.h - wide.y}, {D.w + wide.x, D.h + wide.y});

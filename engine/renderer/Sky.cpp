@@ -211,16 +211,17 @@ void SkyClass::draw() {
   if (MainShader.cub) MainShader.cub->image = boxes == 2 ? skybox_[1].get() : star ? stars_.get() : nullptr;
 
   if (MainShader.pos) MainShader.pos->image = Renderer.linearDepth.data();  // the light stage may have taken it
-  SetDrawMatrix(Matrix().setScalePos(radius, CameraMatrix.pos));
   Renderer.set(Renderer.color.data(), nullptr, nullptr, nullptr, Renderer.depth.data(), true);
   D.alpha(flat ? ALPHA_NONE : ALPHA_BLEND_DEC);
   D.depth(depth_test);
   Bool depth_write = D.depthWrite(false), cull = D.cullOn;
   D.cull(true);
   // The frame's linear-clamp samplers stay: the linear depth has no mip levels.
-  auto ball = [this](ShaderTech &t) {
+  // The ball is centred on each eye's camera.
+  auto ball = [this, radius](ShaderTech &t) {
     for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
       Renderer.eyeSetup(eye);
+      SetDrawMatrix(Matrix().setScalePos(radius, CameraMatrix.pos));
       t.begin();
       mesh_.set();
       mesh_.drawRaw();

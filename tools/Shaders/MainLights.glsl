@@ -1,7 +1,7 @@
 // The deferred light passes of "Main" (included at the end of Main.glsl): one light's term
 // (LightTerms.h) at every pixel of its rectangle, added into the light buffer. The surface comes
-// from the frame's buffers: the view-space position from the linear depth "Pos", the normal
-// from the normal buffer "Nrm". KIND is the light's type (1 directional, 2 point, 3 square,
+// from the frame's buffers: the view-space position from the linear depth "Pos" in the view or
+// stereo eye drawn (ShdViewPos), the normal from the normal buffer "Nrm". KIND is the light's type (1 directional, 2 point, 3 square,
 // 4 cone); SHADOW multiplies the screen-space shadow buffer "Det" (red: 1 lit, 0 shadowed) by
 // the light's shadow opacity "ShdOpacity"; IMAGE tints a cone
 // light by its image "Col" across the cone's opening, times "LightMapScale" plus
@@ -10,18 +10,8 @@
 #include "ShadowTerms.h"
 
 #ifdef PS_Light
-// The view-space position at texture coordinates t of the target (the 3-D view covering it):
-// the linear depth, then x and y through the projection's x, y and w columns.
-vec3 LightViewPos(vec2 t) {
-  float z = texture(Pos, t).r;
-  vec2 ndc = vec2(t.x * 2.0 - 1.0, 1.0 - t.y * 2.0);
-  float w = z * MatrixProj[3].z + MatrixProj[3].w;
-  return vec3((ndc.x * w - z * MatrixProj[0].z - MatrixProj[0].w) / MatrixProj[0].x,
-              (ndc.y * w - z * MatrixProj[1].z - MatrixProj[1].w) / MatrixProj[1].y, z);
-}
-
 void main() {
-  vec3 pos = LightViewPos(uv);
+  vec3 pos = ShdViewPos(uv);
   vec3 n = normalize(texture(Nrm, uv).xyz * 2.0 - 1.0);
 #if KIND == 1
   vec3 light = LightDirTerm(n);

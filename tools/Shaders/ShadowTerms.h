@@ -17,12 +17,15 @@
 #define SHADOW_TERMS
 #ifdef PS
 // The view-space position of the pixel at target coordinates t from the linear depth "Pos":
-// the viewport's centre and size ("Viewport" 1 and 2) give its clip position.
+// the viewport's centre and size ("Viewport" 1 and 2) give its clip position, which the
+// projection's x, y and w columns take back to the view, with the shift a stereo eye's lens
+// offset puts on x (the z row's x).
 vec3 ShdViewPos(vec2 t) {
   float z = texture(Pos, t).r;
   vec2 ndc = vec2((t.x - Viewport[1].z) * 2.0 / Viewport[2].x, (Viewport[1].w - t.y) * 2.0 / Viewport[2].y);
   float w = z * MatrixProj[3].z + MatrixProj[3].w;
-  return vec3(ndc.x * w / MatrixProj[0].x, ndc.y * w / MatrixProj[1].y, z);
+  return vec3((ndc.x * w - z * MatrixProj[0].z - MatrixProj[0].w) / MatrixProj[0].x,
+              (ndc.y * w - z * MatrixProj[1].z - MatrixProj[1].w) / MatrixProj[1].y, z);
 }
 
 // 1 when the cube's caster at direction d is not nearer than depth.

@@ -114,9 +114,12 @@ void main() {
   volRay = vec4(vtxPos, 1.0) * MatrixOC[0];
   gl_Position = vec4(volRay, 1.0) * MatrixProj;
 #else
+  // The quad's corners are in clip space of the viewport (the view, or a stereo eye's half):
+  // the view at z = 1 behind them, through the projection's columns with an eye's lens shift.
   gl_Position = vec4(vtxPos, 0.0, 1.0);
-  vec2 ndc = vec2(vtxTex.x * 2.0 - 1.0, 1.0 - vtxTex.y * 2.0);
-  volRay = vec3(ndc.x / MatrixProj[0].x, ndc.y / MatrixProj[1].y, 1.0);
+  float w = MatrixProj[3].z + MatrixProj[3].w;
+  volRay = vec3((vtxPos.x * w - MatrixProj[0].z - MatrixProj[0].w) / MatrixProj[0].x,
+                (vtxPos.y * w - MatrixProj[1].z - MatrixProj[1].w) / MatrixProj[1].y, 1.0);
 #endif
 #ifdef SHAPE
   shapeInv = inverse(transpose(mat3(MatrixOC[0][0].xyz, MatrixOC[0][1].xyz, MatrixOC[0][2].xyz)));

@@ -19,14 +19,20 @@
 #include "graphics/Camera.h"
 #include "renderer/Clouds.h"
 #include "graphics/Display.h"
+#include "renderer/Fog.h"
 #include "renderer/Light.h"
 #include "graphics/Renderer.h"
 #include "renderer/RendererParts.h"
+#include "renderer/Sun.h"
+#include "graphics/ShaderImage.h"
+#include "graphics/VR.h"
 #include "image/Image.h"
 #include "math/VecGeometry.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
+#include "shader/MainShader.h"
 #include "shader/ShaderSets.h"
+#include "support/RedSun.h"
 #include "support/RendererGlDisplay.h"
 #include "support/SavedView.h"
 #include "support/ShadowScene.h"
@@ -52,6 +58,7 @@ void LitShadowDraw() {
   switch (Renderer.modeGet()) {
     case RM_PREPARE:
       s.mesh->draw(identity);
+      if (Renderer.eye != 0) break;  // stereo: the lights once, with the last eye
       if (s.kind == LS_DIR) LightDir(s.dir, s.color, s.vol, 1, 0).add(s.shadow);
       if (s.kind == LS_POINT) LightPoint(s.power, s.pos, s.color, s.vol, s.volMax).add(s.shadow ? 1 : 0);
       if (s.kind == LS_CONE) LightCone(8, s.pos, Vec(0, -1, 0), s.color, s.vol, s.volMax).add(s.shadow ? 1 : 0);
@@ -68,6 +75,7 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
  protected:
   static constexpr Int S = 128;
   LitShadowGl() : RendererGlDisplay(S, S) {}
+  LitShadowGl(Int w, Int h) : RendererGlDisplay(w, h) {}
   void SetUp() override {
     RendererGlDisplay::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -118,7 +126,8 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
     }
     RendererGlDisplay::TearDown();
   }
-  // A frame in the pipeline with the shadow mode (0 none, 1 shadow maps, 2 stencil shadows).
+  // A frame in the pipeline with the shadow mode (0 none, 1 shadow maps, 2 stencil shadows):
+  // its pixels.
   std::vector<Color> frame(RENDER_PATH type, Int shadow_mode) {
     D.shadowMode(shadow_mode);
     Renderer.type(type);
@@ -126,7 +135,11 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
     mesh_.parts[1].setMaterial(MaterialPtr(&boxMaterial_));
     Renderer(LitShadowDraw);
     EXPECT_EQ(Renderer.typeUsed(), type);
-    return mainPixels();
+    if (!D.stereo()) return mainPixels();
+    // A stereo frame stays in the frame's colour for the stereo output, released here.
+    std::vector<Color> pixels = Renderer.color ? targetPixels(*Renderer.color) : std::vector<Color>();
+    Renderer.color.clear();
+    return pixels;
   }
   // Every plane pixel away from the shadow's edge: within 2/255 of the ambient frame where the
   // light's shadow falls, of the unshadowed frame elsewhere. The light: its direction of
@@ -148,6 +161,10 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
     });
     EXPECT_EQ(wrong, 0) << what;
   }
+
+  // The scene's light: directional, travelling along LitShadowDirection with colour; its
+  // direction.
+  static Vec directionalLight(const Vec &colour);
 
   // A dense cloud layer 15 to 18 units up (volume: its uniform volume) whose shadow is shadow.
   static Bool denseClouds(Image &volume, Flt shadow) {
@@ -172,13 +189,17 @@ Vec LitShadowDirection() {
   dir.normalize();
   return dir;
 }
+
+Vec LitShadowGl::directionalLight(const Vec &colour) {
+  LitShadowNow.kind = LS_DIR;
+  LitShadowNow.dir = LitShadowDirection();
+  LitShadowNow.color = colour;
+  return LitShadowNow.dir;
+}
 }  // namespace
 
 TEST_F(LitShadowGl, DirectionalShadowLeavesTheAmbientLightExactlyWhereTheBoxShadows) {
-  const Vec dir = LitShadowDirection(), colour(0.5f, 0.6f, 0.7f);
-  LitShadowNow.kind = LS_DIR;
-  LitShadowNow.dir = dir;
-  LitShadowNow.color = colour;
+  const Vec colour(0.5f, 0.6f, 0.7f), dir = directionalLight(colour);
   for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) {
     const char *what = type == RT_DEFERRED ? "deferred" : "forward";
     expectShadowOf(dir, false, type, what);
@@ -547,4 +568,185 @@ TEST_F(VolumetricLightGl, BlendedOntoTheSceneAtMostVolMax) {
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(brighter, 4000);
+}
+
+// The same scene in stereo at 256 x 128: each eye draws its 128 x 128 half from its own camera
+// (half the eye distance beside the head's, EyeMatrix) through its projection moved by its lens
+// offset (ProjMatrixEyeOffset: an offset t moves the eye's picture by t x 64 pixels). The box is
+// green, the plane keeps its albedo. Where each pixel of each eye sees the box or the plane, and
+// whether that plane point lies in the box's shadow, come from casting the eye's rays.
+namespace {
+class LitShadowStereoGl : public LitShadowGl {
+ protected:
+  LitShadowStereoGl() : LitShadowGl(2 * S, S) {}
+  void SetUp() override {
+    LitShadowGl::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    boxMaterial_.color = Vec4(StereoBoxAlbedo, 1);
+    boxMaterial_.validate();
+    D.renderRes = {2 * S, S};
+    D.windowW = 2 * S;
+    D.stereo(true);
+    look(Vec(0, 7, -7), Vec(0, 0, 0));
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      ProjMatrixEyeOffset[0] = ProjMatrixEyeOffset[1] = 0;
+      D.eyeDistance(0.064f);
+      D.stereo(false);
+      Sun = SunClass();
+      Fog = FogClass();
+      sun_image_.del();
+      if (MainShader.col) MainShader.col->image = nullptr;  // the sun's image stays bound otherwise
+    }
+    LitShadowGl::TearDown();
+  }
+  // The whole target as the view (vertical field of view 1, from 0.1 to 30), each eye square;
+  // the camera at from looking at at, its eyes EyeMatrix at the display's eye distance.
+  void look(const Vec &from, const Vec &at) {
+    const Vec2 fov(1.0f, 1.0f);
+    D.setView(RectI({0, 0}, {2 * S, S}), 0.1f, 30, &fov, FOV_Y);
+    Camera cam;
+    cam.setFromAt(from, at).set();
+  }
+  // The ray of eye e through the point (x, y) of its half (pixels, 0..S).
+  static Vec eyeRay(Int e, Flt x, Flt y) {
+    const Matrix &cam = EyeMatrix[e];
+    Flt nx = x / S * 2 - 1 - ProjMatrixEyeOffset[e], ny = 1 - y / S * 2;
+    return cam.z + cam.x * (nx * D.viewApplied.tanHalf.x) + cam.y * (ny * D.viewApplied.tanHalf.y);
+  }
+  // What eye e sees through its pixel (x, y): 1 the box, 2 the plane (p its point, away from
+  // its outer 0.2), 0 none of them or not the same at the pixel's corners (an outline).
+  static Int eyeSees(Int e, Int x, Int y, Vec &p) {
+    Int seen = -1;
+    for (Flt d : {0.0f, 0.45f, -0.45f})
+      for (Flt dy : {0.0f, 0.45f, -0.45f}) {
+        const Vec o = EyeMatrix[e].pos, dir = eyeRay(e, x + 0.5f + d, y + 0.5f + dy);
+        Flt plane = dir.y < 0 ? -o.y / dir.y : -1, box = XNTest::ShadowBoxHit(o, dir, XNTest::ShadowCasterBox);
+        Int what = 0;
+        if (box >= 0 && (plane < 0 || box < plane)) {
+          what = 1;
+        } else if (plane >= 0) {
+          Vec q = o + dir * plane;
+          if (std::abs(q.x) < XNTest::ShadowPlaneHalf - 0.2f && std::abs(q.z) < XNTest::ShadowPlaneHalf - 0.2f) what = 2;
+          if (d == 0 && dy == 0) p = q;
+        }
+        if (seen >= 0 && seen != what) return 0;
+        seen = what;
+      }
+    return seen;
+  }
+  static inline const Vec StereoBoxAlbedo{0.1f, 0.9f, 0.1f};
+  Image sun_image_;
+};
+}  // namespace
+
+// With the eyes 0.8 apart each half shows the scene from its own eye: the near box where that
+// eye's rays meet it (so it sits at different places in the two halves), and the plane lit or in
+// the box's shadow exactly where the eye's rays and the light say, in deferred frames (the shadow
+// buffer filled from each eye's depth) and forward ones (the maps read per eye), with the lenses
+// centred and moved (offsets 0.2 and -0.2).
+TEST_F(LitShadowStereoGl, EachEyeSeesTheBoxAndItsShadowFromItsOwnPlace) {
+  const Vec colour(0.5f, 0.6f, 0.7f), dir = directionalLight(colour);
+  D.eyeDistance(0.8f);
+  look(Vec(0, 7, -7), Vec(0, 0, 0));
+  const Vec lit = LitShadowAlbedo * (LitShadowAmbient + colour * -dir.y) * 255, dark = LitShadowAlbedo * LitShadowAmbient * 255;
+  for (Flt offset : {0.0f, 0.2f})
+    for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) {
+      ProjMatrixEyeOffset[0] = offset;
+      ProjMatrixEyeOffset[1] = -offset;
+      const std::string what = std::string(type == RT_DEFERRED ? "deferred" : "forward") + " offset " + std::to_string(offset);
+      const std::vector<Color> pixels = frame(type, 1);
+      ASSERT_EQ(pixels.size(), size_t(2 * S) * S);
+      Int wrong = 0, box[2] = {}, shadowed = 0, one_eye = 0;
+      Flt box_x[2] = {};
+      for (Int y = 0; y < S; y++)
+        for (Int x = 0; x < S; x++) {
+          Vec p[2];
+          const Int sees[2] = {eyeSees(0, x, y, p[0]), eyeSees(1, x, y, p[1])};
+          one_eye += sees[0] && sees[1] && (sees[0] == 1) != (sees[1] == 1);
+          for (Int e = 0; e < 2; e++) {
+            if (!sees[e]) continue;
+            const Color &got = pixels[size_t(y) * 2 * S + e * S + x];
+            Bool ok;
+            if (sees[e] == 1) {
+              ok = got.g > got.r + 10 && got.g > got.b + 10;
+              box[e]++, box_x[e] += x;
+            } else {
+              Int in = XNTest::ShadowExpected(p[e], dir, false, 0.2f);
+              if (in < 0) continue;
+              shadowed += in;
+              const Vec &want = in ? dark : lit;
+              ok = std::abs(got.r - want.x) <= 2.5f && std::abs(got.g - want.y) <= 2.5f && std::abs(got.b - want.z) <= 2.5f;
+            }
+            if (!ok && wrong++ < 5)
+              ADD_FAILURE() << what << " eye " << e << " pixel " << x << "," << y << " (" << Int(got.r) << "," << Int(got.g) << ","
+                            << Int(got.b) << ") sees " << sees[e];
+          }
+        }
+      EXPECT_EQ(wrong, 0) << what;
+      EXPECT_GT(shadowed, 300) << what;
+      // The box stands at different places in the two halves: many pixels see it with one eye
+      // only, and its mean column differs as its centre's place through the two eyes.
+      ASSERT_GT(box[0], 200) << what;
+      ASSERT_GT(box[1], 200) << what;
+      EXPECT_GT(one_eye, 100) << what;
+      Flt centre_x[2];
+      for (Int e = 0; e < 2; e++) {
+        const Matrix &cam = EyeMatrix[e];
+        const Vec c = (XNTest::ShadowCasterBox.min + XNTest::ShadowCasterBox.max) * 0.5f - cam.pos;
+        centre_x[e] = (Dot(c, cam.x) / (Dot(c, cam.z) * D.viewApplied.tanHalf.x) + ProjMatrixEyeOffset[e] + 1) * S / 2;
+      }
+      EXPECT_GT(centre_x[0] - centre_x[1], 8 + offset * S) << what;
+      EXPECT_NEAR(box_x[0] / box[0] - box_x[1] / box[1], centre_x[0] - centre_x[1], 1.5f) << what;
+    }
+}
+
+// A lens offset t moves everything an eye shows by t x 64 pixels: the lit and shadowed plane,
+// the box, the sky, the sun's image and the fog, in deferred and forward frames. Each half of a
+// frame with offsets 0.25 and -0.25 equals the same half with both offsets 0, moved 16 pixels
+// right (eye 0) and left (eye 1), except the 16 columns that come in at the side.
+TEST_F(LitShadowStereoGl, ALensOffsetMovesTheSkySunFogAndShadowsOfItsEye) {
+  ASSERT_TRUE(XNTest::RedSunSet(sun_image_));
+  Fog.draw = true;
+  Fog.density = 0.03f;
+  Fog.color = Vec(0.3f, 0.4f, 0.9f);
+  directionalLight(Vec(0.5f, 0.6f, 0.7f));
+  // Low over the plane, so the sky and the sun show above it.
+  look(Vec(0, 2.5f, -9), Vec(0, 1.6f, 0));
+  constexpr Flt t = 0.25f;
+  constexpr Int shift = 16;  // t x S / 2
+  for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) {
+    const char *what = type == RT_DEFERRED ? "deferred" : "forward";
+    ProjMatrixEyeOffset[0] = ProjMatrixEyeOffset[1] = 0;
+    const std::vector<Color> centred = frame(type, 1);
+    ProjMatrixEyeOffset[0] = t;
+    ProjMatrixEyeOffset[1] = -t;
+    const std::vector<Color> moved = frame(type, 1);
+    ASSERT_EQ(moved.size(), size_t(2 * S) * S);
+    Int wrong = 0, sun[2] = {};
+    Flt sun_x[2][2] = {};  // per eye: centred, moved
+    for (Int e = 0; e < 2; e++) {
+      const Int by = e ? -shift : shift;
+      for (Int y = 0; y < S; y++)
+        for (Int x = 0; x < S; x++) {
+          const Color &a = centred[size_t(y) * 2 * S + e * S + x];
+          if (a.r > 200 && a.g < 40 && a.b < 40) sun[e]++, sun_x[e][0] += x;
+          const Color &b = moved[size_t(y) * 2 * S + e * S + x];
+          if (b.r > 200 && b.g < 40 && b.b < 40) sun_x[e][1] += x;
+          if (x + by < 1 || x + by >= S - 1 || x < 1 || x >= S - 1) continue;
+          const Color &c = moved[size_t(y) * 2 * S + e * S + x + by];
+          if ((std::abs(c.r - a.r) > 2 || std::abs(c.g - a.g) > 2 || std::abs(c.b - a.b) > 2) && wrong++ < 5)
+            ADD_FAILURE() << what << " eye " << e << " pixel " << x << "," << y << " (" << Int(a.r) << "," << Int(a.g) << "," << Int(a.b)
+                          << ") moved to (" << Int(c.r) << "," << Int(c.g) << "," << Int(c.b) << ")";
+        }
+    }
+    EXPECT_EQ(wrong, 0) << what;
+    EXPECT_GT(centred[0].r + centred[0].g + centred[0].b, 60) << what << ": the sky";
+    // The sun's image shows in both halves and moves by the same 16 pixels.
+    for (Int e = 0; e < 2; e++) {
+      ASSERT_GT(sun[e], 20) << what << " eye " << e;
+      EXPECT_NEAR((sun_x[e][1] - sun_x[e][0]) / sun[e], e ? -shift : shift, 0.5f) << what << " eye " << e;
+    }
+  }
 }

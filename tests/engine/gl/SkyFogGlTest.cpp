@@ -23,6 +23,7 @@
 #include "image/Image.h"
 #include "image/ImageRT.h"
 #include "shader/MainShader.h"
+#include "support/RedSun.h"
 #include "support/RendererGlDisplay.h"
 #include "support/SavedView.h"
 
@@ -160,20 +161,7 @@ class SkyFogGl : public XNTest::RendererGlDisplay {
   }
   // The sun of the image tests: a red image towards (0.2, 0.25, 1), without rays, highlight or
   // light; false when its image cannot be made. sunPixel gives the pixel at its centre.
-  Bool redSun() {
-    Image &image = sun_image_;
-    if (!image.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1)) return false;
-    for (Int y = 0; y < 4; y++)
-      for (Int x = 0; x < 4; x++) image.setColor(x, y, Color(255, 0, 0, 255));
-    if (!image.copyTry(image, -1, -1, -1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1)) return false;
-    Sun.image = &image;
-    Sun.pos = Vec(0.2f, 0.25f, 1);
-    Sun.pos.normalize();
-    Sun.raysMode = 0;
-    Sun.highlightFront = Sun.highlightBack = 0;
-    Sun.lightColor = Vec(0, 0, 0);  // the scene unlit
-    return true;
-  }
+  Bool redSun() { return XNTest::RedSunSet(sun_image_); }
   static Bool sunPixel(Int &x, Int &y) {
     Vec2 screen;
     if (!WorldToScreen(CameraMatrix.pos + Sun.pos * SfgRange, screen)) return false;

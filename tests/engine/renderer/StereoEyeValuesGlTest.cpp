@@ -1,9 +1,9 @@
-// The view's values for each stereo eye of a frame's eye loop (seen in its depth pass) on llvmpipe at 64 x 32: "Coords" maps
-// display coordinates about the eye's centre into its half, zoomed by 1 / the stereo scale and
-// moved by the eye's lens offset (ProjMatrixEyeOffset); "Viewport" takes the offset in its eye
-// term (value 14). After the eyes the whole view's values are back. Every eye loop that runs the
-// callback (solid, the forward light loop, stencil shadow volumes, clouds) moves the projection
-// by the eye's offset.
+// The view's values for each stereo eye of a frame's eye loop (seen in its depth pass) on
+// llvmpipe at 64 x 32: "Coords" maps display coordinates about the eye's centre into its half,
+// zoomed by 1 / the stereo scale and moved by the eye's lens offset (ProjMatrixEyeOffset);
+// "Viewport" describes the eye's half and takes the offset in its eye term (value 14). After the
+// eyes the whole view's values are back. Every eye loop that runs the callback (solid, the
+// forward light loop, stencil shadow volumes, clouds) moves the projection by the eye's offset.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -29,14 +29,17 @@ Vec4 CoordsNow() {
   std::memcpy(&v, FindShaderParam("Coords")->data, sizeof(v));
   return v;
 }
-Flt ViewportValue14() {
-  Flt v;
-  std::memcpy(&v, FindShaderParam("Viewport")->data + 14 * 4, 4);
-  return v;
+struct ViewportFloats {
+  Flt v[24];
+};
+ViewportFloats ViewportNow() {
+  ViewportFloats f;
+  std::memcpy(f.v, FindShaderParam("Viewport")->data, sizeof(f.v));
+  return f;
 }
-std::vector<std::pair<Vec4, Flt>> EyeValuesSeen;  // per callback call of the frame's depth pass
+std::vector<std::pair<Vec4, ViewportFloats>> EyeValuesSeen;  // per callback call of the frame's depth pass
 void EyeValuesRecord() {
-  if (Renderer.modeGet() == RM_PREPARE) EyeValuesSeen.push_back({CoordsNow(), ViewportValue14()});
+  if (Renderer.modeGet() == RM_PREPARE) EyeValuesSeen.push_back({CoordsNow(), ViewportNow()});
 }
 
 class StereoEyeValuesGl : public XNTest::RendererGlDisplay {
@@ -58,8 +61,8 @@ TEST_F(StereoEyeValuesGl, EachEyeWritesItsCoordsAndViewportWithItsLensOffset) {
   D.stereoFovScale(0.8f);
   D.viewRect(nullptr);
   const Vec4 whole = CoordsNow();
-  const Flt whole14 = ViewportValue14(), tan_x = D.viewApplied.tanHalf.x;
-  const Flt su = Flt(D.viewApplied.rect.max.x - D.viewApplied.rect.min.x) / D.resolution().x;
+  const ViewportFloats whole_viewport = ViewportNow();
+  const Flt tan_x = D.viewApplied.tanHalf.x;
   ProjMatrixEyeOffset[0] = 0.25f;
   ProjMatrixEyeOffset[1] = -0.25f;
   EyeValuesSeen.clear();
@@ -68,20 +71,28 @@ TEST_F(StereoEyeValuesGl, EachEyeWritesItsCoordsAndViewportWithItsLensOffset) {
   EXPECT_FLOAT_EQ(whole.z, -1.0f / EyesW);
   ASSERT_GE(EyeValuesSeen.size(), 2u);
   for (size_t i = 0; i < EyeValuesSeen.size(); i++) {
-    auto [coords, v14] = EyeValuesSeen[i];
-    Flt offset = i % 2 ? 0.25f : -0.25f;  // eye 1 first
+    auto [coords, viewport] = EyeValuesSeen[i];
+    const Int eye = i % 2 ? 0 : 1;  // eye 1 first
+    const Flt offset = eye ? -0.25f : 0.25f, x0 = eye ? 0.5f : 0.0f;
     EXPECT_FLOAT_EQ(coords.x, 2 / (D.w * 0.8f)) << i;
     EXPECT_FLOAT_EQ(coords.y, 1 / (D.h * 0.8f)) << i;
     EXPECT_FLOAT_EQ(coords.z, offset - 2.0f / EyesW) << i;
     EXPECT_FLOAT_EQ(coords.w, 1.0f / EyesH) << i;
-    EXPECT_FLOAT_EQ(v14, whole14 - (2 * tan_x / su) * offset * 0.25f) << i;
+    // "Viewport" of the eye's half: its first and last pixel centres, its centre and size in
+    // texture units; the eye term moves the view rays by the offset x tan(fov.x / 2).
+    const Flt half_pixel_x = 0.5f / EyesW, half_pixel_y = 0.5f / EyesH;
+    const Flt want[] = {x0 + half_pixel_x, half_pixel_y, x0 + 0.5f - half_pixel_x, 1 - half_pixel_y, x0 + 0.25f, 0.5f, 0.5f, 1};
+    for (Int k = 0; k < 8; k++) EXPECT_FLOAT_EQ(viewport.v[2 + k], want[k]) << i << " value " << 2 + k;
+    EXPECT_FLOAT_EQ(viewport.v[14], -tan_x * (1 + offset)) << i;
+    EXPECT_NEAR(viewport.v[22], x0 + 0.25f + half_pixel_x, 1e-6f) << i;
   }
   const Vec4 after = CoordsNow();
   EXPECT_FLOAT_EQ(after.x, whole.x);
   EXPECT_FLOAT_EQ(after.y, whole.y);
   EXPECT_FLOAT_EQ(after.z, whole.z);
   EXPECT_FLOAT_EQ(after.w, whole.w);
-  EXPECT_FLOAT_EQ(ViewportValue14(), whole14);
+  const ViewportFloats after_viewport = ViewportNow();
+  for (Int k = 0; k < 24; k++) EXPECT_FLOAT_EQ(after_viewport.v[k], whole_viewport.v[k]) << k;
 }
 
 // Per callback call: its mode and eye, and what "MatrixProj" adds to the projection's x column
