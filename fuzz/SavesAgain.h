@@ -18,3 +18,16 @@ template <typename T> void SavesAgainUnchanged(const T &loaded) {
       std::memcmp(resaved.memData(), saved.memData(), size_t(saved.size())))
     std::abort();
 }
+
+// The same for records that save and load with their references relative to a path.
+template <typename T> void SavesAgainUnchangedAt(const T &loaded, XN::CChar *path) {
+  XN::File saved;
+  saved.writeMem();
+  if (!loaded.save(saved, path) || !saved.pos(0)) std::abort();
+  T again;
+  XN::File resaved;
+  resaved.writeMem();
+  if (!again.load(saved, path) || !again.save(resaved, path) || resaved.size() != saved.size() ||
+      std::memcmp(resaved.memData(), saved.memData(), size_t(saved.size())))
+    std::abort();
+}
