@@ -64,7 +64,8 @@ template <typename Key> Bool FindSpan(const Key *keys, Int n, const AnimParams &
   return true;
 }
 
-template <typename Key, typename Value> Bool Sample(const Mems<Key> &array, const AnimParams &p, Value &out) {
+// Flattened, as it runs for every animated bone of every frame (see updateBoneMatrix).
+template <typename Key, typename Value> [[gnu::flatten]] Bool Sample(const Mems<Key> &array, const AnimParams &p, Value &out) {
   const Key *keys = array.data();
   Int n = array.elms(), prev, next;
   Flt frac;

@@ -23,7 +23,7 @@ struct AnimBlend : AnimParams {
   }
 };
 
-void AnimateBone(PoseBone &b, const AnimKeys &keys, const AnimBlend &p) {
+[[gnu::flatten]] void AnimateBone(PoseBone &b, const AnimKeys &keys, const AnimBlend &p) {
   if (b.disabled) return;
   Orient orn;
   Vec v;

@@ -62,7 +62,9 @@ void AnimatedSkeleton::updateRootMatrix(const Matrix &body) {
   m.mul(body, r.matrix);
 }
 
-void AnimatedSkeleton::updateBoneMatrix(Int i) {
+// Flattened: run for every bone of every frame, its small vector and frame steps are inlined
+// whole, also where a unity batch has used up the compiler's inlining budget.
+[[gnu::flatten]] void AnimatedSkeleton::updateBoneMatrix(Int i) {
   const SkelBone &sb = skeleton->bones[i];
   const SkelBone *sp = sb.parent < skeleton->bones.elms() ? &skeleton->bones[sb.parent] : nullptr;
   PoseBone &b = bones[i];
@@ -74,7 +76,10 @@ void AnimatedSkeleton::updateBoneMatrix(Int i) {
   } else {
     // Record values are in the parent bone's space: PM takes them to the model's bind space.
     Matrix3 pm;
-    if (sp) pm = Matrix3(static_cast<const Orient &>(*sp));
+    if (sp)
+      pm = Matrix3(static_cast<const Orient &>(*sp));
+    else
+      pm.identity();  // unused then; set so no path reads it unset
     Vec pos = sp ? b.pos * pm : b.pos;
     Orient o = b.orn;
     Bool oriented = o.fix();

@@ -2,8 +2,6 @@
 
 #include <bit>
 
-#include "base/Variant.h"
-#include "geometry/PlanePoint.h"
 #include "math/Matrix.h"
 #include "math/Quaternion.h"
 
@@ -39,16 +37,6 @@ Orient &Orient::negate() {
   return *this;
 }
 
-Orient &Orient::operator*=(Flt scale) {
-  dir *= scale;
-  perp *= scale;
-  return *this;
-}
-Orient &Orient::operator+=(const Orient &o) {
-  dir += o.dir;
-  perp += o.perp;
-  return *this;
-}
 Orient &Orient::operator*=(const Vec &scale) {
   dir *= scale;
   perp *= scale;
@@ -56,15 +44,6 @@ Orient &Orient::operator*=(const Vec &scale) {
   return *this;
 }
 
-Orient &Orient::mul(const Matrix3 &m, Bool normalized) {
-  dir *= m;
-  perp *= m;
-  if (!normalized) {
-    dir.normalize();
-    perp.normalize();
-  }
-  return *this;
-}
 Orient &Orient::div(const Matrix3 &m) {
   dir.div(m, false);
   perp.div(m, false);
@@ -72,23 +51,7 @@ Orient &Orient::div(const Matrix3 &m) {
   perp.normalize();
   return *this;
 }
-Matrix3 &Orient::inverse(Matrix3 &dest) const {
-  Vec c = Cross(perp, dir);
-  dest = Matrix3(Vec(c.x, perp.x, dir.x), Vec(c.y, perp.y, dir.y), Vec(c.z, perp.z, dir.z));
-  return dest;
-}
 
-Bool Orient::fix() {
-  if (dir.normalize() == 0) return false;
-  fixPerp();
-  return true;
-}
-Orient &Orient::fixPerp() {
-  perp = PointOnPlane(perp, dir);
-  Flt left = perp.normalize();
-  if (left == 0 || (EditorBuild() && left <= 0.000035f)) perp = PerpN(dir);
-  return *this;
-}
 
 Orient &Orient::rotateX(Flt angle) {
   if (NoTurn(angle)) return *this;
@@ -210,8 +173,6 @@ OrientP &OrientP::changeHandedness() {
 Bool operator==(const Orient &a, const Orient &b) { return a.dir == b.dir && a.perp == b.perp; }
 Bool operator==(const OrientP &a, const OrientP &b) { return a.dir == b.dir && a.perp == b.perp && a.pos == b.pos; }
 
-Orient operator*(Orient o, Flt scale) { return o *= scale; }
-Orient operator*(Flt scale, Orient o) { return o *= scale; }
 OrientP operator*(OrientP o, Flt scale) { return o *= scale; }
 OrientP operator*(Flt scale, OrientP o) { return o *= scale; }
 Orient operator*(Orient o, const Matrix3 &m) { return o.mul(m, false); }

@@ -7,14 +7,6 @@
 #include "math/IndexSelect.h"
 
 namespace XN {
-void Lerp4Weights(Vec4 &w, Flt s) {
-  Flt s2 = s * s, s3 = s2 * s;
-  w.x = s2 - (s3 + s) * 0.5f;
-  w.y = s3 * 1.5f - s2 * 2.5f + 1;
-  w.w = (s3 - s2) * 0.5f;
-  w.z = 1 - w.x - w.y - w.w;
-}
-
 Flt Hermite(Flt p0, Flt p1, Flt s, Flt t0, Flt t1) {
   Flt s2 = s * s, s3 = s2 * s, d = p0 - p1;
   return (d * 2 + t0 + t1) * s3 - s2 * (d * 3 + t0 * 2 + t1) + s * t0 + p0;

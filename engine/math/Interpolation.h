@@ -18,8 +18,15 @@ inline Flt Lerp(Flt a, Flt b, Flt t) { return (b - a) * t + a; }
 
 // The four weights of Lerp4 at s into x, y, z, w: with s2 = s*s and s3 = s2*s,
 // w0 = s2 - (s3 + s)*0.5, w1 = s3*1.5 - s2*2.5 + 1, w3 = (s3 - s2)*0.5, w2 = 1 - w0 - w1 - w3.
-// A resampler computes them once per output column or row and applies them to every channel.
-void Lerp4Weights(Vec4 &w, Flt s);
+// A resampler computes them once per output column or row and applies them to every channel,
+// an animation once per key sample.
+inline void Lerp4Weights(Vec4 &w, Flt s) {
+  Flt s2 = s * s, s3 = s2 * s;
+  w.x = s2 - (s3 + s) * 0.5f;
+  w.y = s3 * 1.5f - s2 * 2.5f + 1;
+  w.w = (s3 - s2) * 0.5f;
+  w.z = 1 - w.x - w.y - w.w;
+}
 // Catmull-Rom interpolation between b (s = 0) and c (s = 1) with the neighbours a and d:
 // a*w0 + b*w1 + c*w2 + d*w3.
 template <FltValue T> T Lerp4(const T &a, const T &b, const T &c, const T &d, Flt s) {

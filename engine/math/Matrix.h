@@ -84,4 +84,20 @@ struct Matrix : FrameShaping<Matrix> {
 
 static_assert(RawValueLayout<Matrix3, 36>);
 static_assert(RawValueLayout<Matrix, 48>);
+
+// Orient's members that need Matrix3 whole.
+inline Matrix3 &Orient::inverse(Matrix3 &dest) const {
+  Vec c = Cross(perp, dir);
+  dest = Matrix3(Vec(c.x, perp.x, dir.x), Vec(c.y, perp.y, dir.y), Vec(c.z, perp.z, dir.z));
+  return dest;
+}
+inline Orient &Orient::mul(const Matrix3 &m, Bool normalized) {
+  dir *= m;
+  perp *= m;
+  if (!normalized) {
+    dir.normalize();
+    perp.normalize();
+  }
+  return *this;
+}
 }  // namespace XN

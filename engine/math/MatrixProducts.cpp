@@ -25,11 +25,6 @@ template <typename M3> Bool InvertByCofactors(const M3 &a, M3 &dest) {
 }
 }  // namespace
 
-template <typename M3> void Frame3Products<M3>::mul(const M3 &m, M3 &dest) const {
-  const M3 &a = self();
-  dest = M3(a.x * m, a.y * m, a.z * m);
-}
-
 template <typename M3> M3 &Frame3Products<M3>::operator+=(const M3 &m) {
   M3 &a = self();
   a.x += m.x;
@@ -93,18 +88,6 @@ template <typename M3> void Frame3Products<M3>::div(const M3 &m, M3 &dest, Bool 
   M3 i;
   m.inverse(i, normalized);
   a.mul(i, dest);
-}
-
-template <typename M> void FrameProducts<M>::mul(const M &m, M &dest) const {
-  Row pos = self().pos * m;
-  Frame3::mul(m, dest);
-  dest.pos = pos;
-}
-
-template <typename M> void FrameProducts<M>::mul(const Frame3 &m, M &dest) const {
-  Row pos = self().pos * m;
-  Frame3::mul(m, dest);
-  dest.pos = pos;
 }
 
 template <typename M> M &FrameProducts<M>::operator+=(const M &m) {

@@ -33,8 +33,12 @@ template <typename M3> struct Frame3Products {
   using Row = typename FrameTypes<M3>::Row;
 
  public:
-  // dest row r = r.x*m.x + r.y*m.y + r.z*m.z for each row r of this.
-  void mul(const M3 &m, M3 &dest) const;
+  // dest row r = r.x*m.x + r.y*m.y + r.z*m.z for each row r of this. Defined here: the per-bone
+  // and per-vertex loops call it in their inner steps.
+  void mul(const M3 &m, M3 &dest) const {
+    const M3 &a = self();
+    dest = M3(a.x * m, a.y * m, a.z * m);
+  }
   M3 &operator+=(const M3 &m);  // element-wise
   M3 &operator-=(const M3 &m);
   // Dot(x, Cross(y, z)), as (y.z*z.x - y.x*z.z)*x.y + (y.y*z.z - z.y*y.z)*x.x + (z.y*y.x - y.y*z.x)*x.z.
@@ -74,8 +78,16 @@ template <typename M> struct FrameProducts : FrameTypes<M>::Frame3 {
   constexpr FrameProducts(const Frame3 &m) : Frame3(m) {}
 
   // dest.pos = pos*m (with m.pos), then the axes as the 3x3 product.
-  void mul(const M &m, M &dest) const;
-  void mul(const Frame3 &m, M &dest) const;
+  void mul(const M &m, M &dest) const {
+    Row pos = self().pos * m;
+    Frame3::mul(m, dest);
+    dest.pos = pos;
+  }
+  void mul(const Frame3 &m, M &dest) const {
+    Row pos = self().pos * m;
+    Frame3::mul(m, dest);
+    dest.pos = pos;
+  }
   // The product written as a 4x4: rows (x', 0), (y', 0), (z', 0), (pos', 1).
   void mul(const M &m, Matrix4 &dest) const
     requires SingleFrame<M>;

@@ -13,8 +13,10 @@
 // the vector's text with precision -6. Drawing (OrientDraw.cpp of the graphics folder, main thread
 // only): five 3-D lines, a thin triangle of height size along perp and an arrow head 0.3 size along
 // dir.
+#include "base/Variant.h"
 #include "math/RawValue.h"
 #include "math/Vec.h"
+#include "math/VecGeometry.h"
 
 namespace XN {
 struct Color;
@@ -37,27 +39,47 @@ struct Orient {
   Orient &zero();    // every component 0, the start of a weighted sum
   Orient &negate();  // dir and perp negated
 
-  Orient &operator*=(Flt scale);  // every component
-  Orient &operator+=(const Orient &o);
+  // The small members are defined here: animation sampling and posing run them for every bone
+  // of every frame.
+  Orient &operator*=(Flt scale) {  // every component
+    dir *= scale;
+    perp *= scale;
+    return *this;
+  }
+  Orient &operator+=(const Orient &o) {
+    dir += o.dir;
+    perp += o.perp;
+    return *this;
+  }
   // Both vectors scaled per component, then dir normalised; fixPerp follows unless dir became
   // zero (then perp stays scaled and unnormalised).
   Orient &operator*=(const Vec &scale);
 
   // Both vectors times the matrix, then normalised unless normalized says the matrix keeps them
-  // unit.
-  Orient &mul(const Matrix3 &m, Bool normalized);
+  // unit (defined in Matrix.h, after Matrix3).
+  inline Orient &mul(const Matrix3 &m, Bool normalized);
   // Both vectors through Vec::div (the exact inverse of a matrix of orthogonal axes), then
   // normalised.
   Orient &div(const Matrix3 &m);
-  // dest = the transpose of this orientation's matrix (its inverse when orthonormal).
-  Matrix3 &inverse(Matrix3 &dest) const;
+  // dest = the transpose of this orientation's matrix (its inverse when orthonormal; defined in
+  // Matrix.h).
+  inline Matrix3 &inverse(Matrix3 &dest) const;
 
   // Normalises dir and makes perp a unit vector perpendicular to it (fixPerp). False, with perp
   // untouched, when dir has length 0.
-  Bool fix();
+  Bool fix() {
+    if (dir.normalize() == 0) return false;
+    fixPerp();
+    return true;
+  }
   // perp without its part along dir (taken as unit), normalised; PerpN(dir) when nothing was
   // left (in the editor program, when 0.000035 or less was left).
-  Orient &fixPerp();
+  Orient &fixPerp() {
+    perp -= dir * Dot(perp, dir);
+    Flt left = perp.normalize();
+    if (left == 0 || (EditorBuild() && left <= 0.000035f)) perp = PerpN(dir);
+    return *this;
+  }
 
   // Turns of dir and perp together about the right axis (X), of dir about perp (Y) and of perp
   // about dir (Z), by the angle in radians; an angle of +0 or -0 changes nothing.
@@ -114,8 +136,8 @@ Bool operator==(const OrientP &a, const OrientP &b);
 inline Bool operator!=(const Orient &a, const Orient &b) { return !(a == b); }
 inline Bool operator!=(const OrientP &a, const OrientP &b) { return !(a == b); }
 
-Orient operator*(Orient o, Flt scale);
-Orient operator*(Flt scale, Orient o);
+inline Orient operator*(Orient o, Flt scale) { return o *= scale; }
+inline Orient operator*(Flt scale, Orient o) { return o *= scale; }
 OrientP operator*(OrientP o, Flt scale);
 OrientP operator*(Flt scale, OrientP o);
 Orient operator*(Orient o, const Matrix3 &m);  // both vectors normalised

@@ -25,9 +25,4 @@ Matrix GetTransform(const Matrix &start, const Matrix &result) {
   GetTransform(transform, start, result);
   return transform;
 }
-
-void GetTransform(Matrix3 &transform, const Orient &start, const Orient &result) {
-  Matrix3(start).inverse(transform, true);
-  transform.mul(Matrix3(result), transform);
-}
 }  // namespace XN

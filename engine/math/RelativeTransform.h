@@ -12,6 +12,10 @@ void GetTransform(Matrix3 &transform, const Matrix3 &start, const Matrix3 &resul
 void GetTransform(Matrix &transform, const Matrix &start, const Matrix &result);
 Matrix3 GetTransform(const Matrix3 &start, const Matrix3 &result);
 Matrix GetTransform(const Matrix &start, const Matrix &result);
-// The transpose of start's frame times result's frame (start taken as orthonormal).
-void GetTransform(Matrix3 &transform, const Orient &start, const Orient &result);
+// The transpose of start's frame times result's frame (start taken as orthonormal); inline, as
+// posing a skeleton runs it for every bone.
+inline void GetTransform(Matrix3 &transform, const Orient &start, const Orient &result) {
+  start.inverse(transform);
+  transform.mul(Matrix3(result), transform);
+}
 }  // namespace XN
