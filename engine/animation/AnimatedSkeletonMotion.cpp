@@ -32,7 +32,8 @@ void Advance(PoseBone &b, const Vec &center, Flt rate, const FurStep &fur) {
 }
 }  // namespace
 
-void AnimatedSkeleton::updateVelocities(Bool physics_step, Bool body_parts_only) {
+// Flattened: the per-bone centre and velocity steps are inlined into the loop over the bones.
+[[gnu::flatten]] void AnimatedSkeleton::updateVelocities(Bool physics_step, Bool body_parts_only) {
   Int n = boneLimit();
   if (!velReady) {
     root.center = root.matrix.pos;

@@ -4,14 +4,16 @@
 #include "graphics/ObjectMatrices.h"
 
 namespace XN {
-void AnimatedSkeleton::setMatrix() const {
+// Flattened: the slot writes of every bone are inlined into its loop.
+[[gnu::flatten]] void AnimatedSkeleton::setMatrix() const {
   Int n = bones.elms() < 255 ? bones.elms() : 255;
+  ObjMatrixSlots slots;
   if (DrawsVelocities()) {
-    SetMatrixVel(0, root.matrix, root.vel);
-    for (Int i = n - 1; i >= 0; i--) SetMatrixVel(Byte(i + 1), bones[i].matrix, bones[i].vel);
+    slots.setVel(0, root.matrix, root.vel);
+    for (Int i = n - 1; i >= 0; i--) slots.setVel(Byte(i + 1), bones[i].matrix, bones[i].vel);
   } else {
-    SetMatrix(0, root.matrix);
-    for (Int i = n - 1; i >= 0; i--) SetMatrix(Byte(i + 1), bones[i].matrix);
+    slots.set(0, root.matrix);
+    for (Int i = n - 1; i >= 0; i--) slots.set(Byte(i + 1), bones[i].matrix);
   }
   SetMatrixCount(n + 1);
   ObjMatrix = root.matrix;

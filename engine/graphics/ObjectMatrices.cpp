@@ -32,23 +32,17 @@ void SkinningFlag(Bool on) {
   if (ShaderParam *p = ObjMatrixParamSkinning()) p->setConditional(on ? 1.0f : 0.0f);
 }
 Vec ViewVelocity(const Vec &vel) { return (vel - ActiveCamera.vel) * static_cast<const Matrix3 &>(ViewMatrix); }
-void StoreVelocity(Byte slot, const Vec &v) {
-  ObjVelocities[slot] = v;
-  if (ShaderParam *p = ObjMatrixParamVel()) p->set(v, slot);
-}
 }  // namespace
+
+ObjMatrixSlots::ObjMatrixSlots() : view_(ViewMatrix), cameraVel_(ActiveCamera.vel), oc_(ObjMatrixParamOC()), vel_(ObjMatrixParamVel()) {}
+void ObjMatrixSlots::upload(Byte slot) const { oc_->set(ObjMatrixes[slot], slot); }
+void ObjMatrixSlots::uploadVel(Byte slot) const { vel_->set(ObjVelocities[slot], slot); }
 
 Bool DrawsVelocities() { return Renderer.mode == RM_SOLID || Renderer.mode == RM_BLEND; }
 
-void SetMatrix(Byte slot, const Matrix &m) {
-  ObjMatrixes[slot].fromMul(m, ViewMatrix);
-  if (ShaderParam *p = ObjMatrixParamOC()) p->set(ObjMatrixes[slot], slot);
-}
+void SetMatrix(Byte slot, const Matrix &m) { ObjMatrixSlots().set(slot, m); }
 
-void SetMatrixVel(Byte slot, const Matrix &m, const Vec &vel) {
-  SetMatrix(slot, m);
-  StoreVelocity(slot, ViewVelocity(vel));
-}
+void SetMatrixVel(Byte slot, const Matrix &m, const Vec &vel) { ObjMatrixSlots().setVel(slot, m, vel); }
 
 void SetFurMatrixVel(Byte slot, const Matrix &m, const Vec &vel) {
   Vec v = vel * D.furVelScale + Vec(0, D.furGravity, 0);
@@ -58,8 +52,9 @@ void SetFurMatrixVel(Byte slot, const Matrix &m, const Vec &vel) {
 
 void SetFurVel(Byte slot, const Matrix &m, const Vec &fur) {
   Flt scale = m.x.length();
-  SetMatrix(slot, m);
-  StoreVelocity(slot, scale > 0 ? Vec(Dot(fur, m.x), Dot(fur, m.y), Dot(fur, m.z)) / scale : Vec(0, 0, 0));
+  ObjMatrixSlots slots;
+  slots.set(slot, m);
+  slots.storeVel(slot, scale > 0 ? Vec(Dot(fur, m.x), Dot(fur, m.y), Dot(fur, m.z)) / scale : Vec(0, 0, 0));
 }
 
 void SetOneMatrix(const Matrix &m) {

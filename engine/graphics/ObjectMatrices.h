@@ -30,6 +30,36 @@ extern Vec ObjVelocities[ObjMatrixCapacity];
 extern Matrix4 ProjMatrix;
 extern Vec2 ViewportPixelOffset;
 
+class ShaderParam;
+
+// Writes object-matrix slots as SetMatrix and SetMatrixVel do, with the view, the camera's
+// velocity and the shader parameters taken once when it is made: a run of slots (a skinned
+// skeleton's bones) costs no lookups per slot. Valid while they stay as they were.
+class ObjMatrixSlots {
+ public:
+  ObjMatrixSlots();
+  void set(Byte slot, const Matrix &m) {
+    ObjMatrixes[slot].fromMul(m, view_);
+    if (oc_) upload(slot);
+  }
+  // vel relative to the camera's, turned into view space.
+  void setVel(Byte slot, const Matrix &m, const Vec &vel) {
+    set(slot, m);
+    storeVel(slot, (vel - cameraVel_) * static_cast<const Matrix3 &>(view_));
+  }
+  void storeVel(Byte slot, const Vec &v) {
+    ObjVelocities[slot] = v;
+    if (vel_) uploadVel(slot);
+  }
+
+ private:
+  Matrix view_;
+  Vec cameraVel_;
+  ShaderParam *oc_, *vel_;
+  void upload(Byte slot) const;
+  void uploadVel(Byte slot) const;
+};
+
 // Single objects: ObjMatrix = m, no angular velocity, velocity 0 in slot 0, one matrix.
 void SetOneMatrix(const Matrix &m);
 // "MatrixOC[0]" = m times the view, one matrix; ObjMatrix and velocities untouched.

@@ -48,15 +48,4 @@ Matrix4 &Matrix4::inverse() {
   return *this;
 }
 
-GpuMatrix &GpuMatrix::fromMul(const Matrix &a, const Matrix &b) {
-  // Shader row r holds component r of every row of a*b.
-  auto shaderRow = [&a, &b](Flt Vec::*r) {
-    auto element = [&b, r](const Vec &v) { return v.x * (b.x.*r) + v.y * (b.y.*r) + v.z * (b.z.*r); };
-    return Vec4(element(a.x), element(a.y), element(a.z), element(a.pos) + b.pos.*r);
-  };
-  row[0] = shaderRow(&Vec::x);
-  row[1] = shaderRow(&Vec::y);
-  row[2] = shaderRow(&Vec::z);
-  return *this;
-}
 }  // namespace XN

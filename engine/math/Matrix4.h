@@ -45,7 +45,18 @@ struct GpuMatrix {
       : row{Vec4(m.x.x, m.y.x, m.z.x, m.pos.x), Vec4(m.x.y, m.y.y, m.z.y, m.pos.y), Vec4(m.x.z, m.y.z, m.z.z, m.pos.z)} {}
 
   // The layout of a*b, each element computed directly (equal to GpuMatrix of the product).
-  GpuMatrix &fromMul(const Matrix &a, const Matrix &b);
+  // Inline: skinned drawing runs it for every bone.
+  GpuMatrix &fromMul(const Matrix &a, const Matrix &b) {
+    // Shader row r holds component r of every row of a*b.
+    auto shaderRow = [&a, &b](Flt Vec::*r) {
+      auto element = [&b, r](const Vec &v) { return v.x * (b.x.*r) + v.y * (b.y.*r) + v.z * (b.z.*r); };
+      return Vec4(element(a.x), element(a.y), element(a.z), element(a.pos) + b.pos.*r);
+    };
+    row[0] = shaderRow(&Vec::x);
+    row[1] = shaderRow(&Vec::y);
+    row[2] = shaderRow(&Vec::z);
+    return *this;
+  }
 };
 
 static_assert(RawValueLayout<Matrix4, 64>);
