@@ -27,6 +27,7 @@ namespace {
 struct AppProcessCalls final : ProcessCalls {
   Int language() override { return App.language; }
   UInt mainThreadId() override { return App.thread_id; }
+  CallQueue *mainCalls() override { return &Application::calls; }
   Bool consoleShown() override { return ConsoleShown(); }
   Bool callStackOnError() override { return App.flagged(APP_CALLSTACK_ON_ERROR); }
   Bool breakpointOnError() override { return App.flagged(APP_BREAKPOINT_ON_ERROR); }

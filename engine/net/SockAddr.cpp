@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "memory/Memc.h"
+#include "net/IPLookup.h"
 #include "net/ResolveHost.h"
 #include "net/Socket.h"
 #include "net/SocketStart.h"
@@ -120,9 +121,19 @@ Bool SockAddr::setFrom(const Socket &socket) {
   return true;
 }
 
-Bool SockAddr::setPublic(Int) {
-  zero();
-  return false;
+Bool SockAddr::setPublic(Int port) {
+  if (!PublicAddressKnown()) {
+    IPLookup.start();
+    IPLookup.wait();
+  }
+  const SockAddr found = IPLookup.address();
+  if (!found.valid()) {
+    zero();
+    return false;
+  }
+  *this = found;
+  this->port(port);
+  return true;
 }
 
 Bool SockAddr::isLocal() const {

@@ -93,8 +93,9 @@ class SockAddr {
   SockAddr &setAny(Int port);
   // The local address of the socket (not zeroed first); false when the system call fails.
   Bool setFrom(const Socket &socket);
-  // The machine's address as the internet sees it. No public address lookup exists yet: the
-  // record is zeroed and the result is false.
+  // The machine's address as the internet sees it, with the port: when none is known yet, a
+  // lookup is started and waited for (IPLookup.h). False with the record all zero when none is
+  // found (also when no lookup service is set).
   Bool setPublic(Int port);
 
   // Whether the address is this computer: 127.0.0.1, ::1 and mapped 127.0.0.1 are; otherwise

@@ -6,6 +6,7 @@
 
 #include "base/Installed.h"
 #include "net/HostLookup.h"
+#include "net/IPLookup.h"
 #include "net/NetworkAdapter.h"
 #include "services/Log.h"
 #include "sql/SQLiteVFS.h"
@@ -37,7 +38,10 @@ void InitSocket() {
   ComputerName = FromUTF8(HostLookupUsed().hostName());
   SocketInstalled.used().init();
 }
-void ShutSocket() { SocketInstalled.used().shut(); }
+void ShutSocket() {
+  IPLookup.del();
+  SocketInstalled.used().shut();
+}
 void SQLiteVFSRegister() { SocketInstalled.used().sqliteRegister(); }
 
 Bool SocketDualStack() {

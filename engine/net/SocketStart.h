@@ -4,13 +4,13 @@
 //   writes "InitSocket" to the log when the log flag is set, records the network adapter's
 //   address (NetworkAdapter.h) and the computer's name (the system's host name), then starts
 //   the installed calls;
-// - ShutSocket (the application's shut-down): the installed calls' end;
+// - ShutSocket (the application's shut-down): stops the public address lookup (IPLookup.h),
+//   waiting for its downloads, then the installed calls' end;
 // - SQLiteVFSRegister (the application's pre-create, after the archive set is built; tutorial
 //   only, the editor has no SQL client): the registration of the engine's file system with
 //   SQLite.
 // The calls serving while none are installed register the database client's SQLite file system
 // (sql/SQLiteVFS.h) and remove it again at the end; a test may install others in their place.
-// The public address lookup is not built yet: nothing more is started or stopped.
 //
 // The facts are written by InitSocket on the main thread before other threads use them and
 // are read without locks afterwards. The dual-stack flag is probed once, on first use.

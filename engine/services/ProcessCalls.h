@@ -4,7 +4,7 @@
 // window's state. The application installs its answers in the process's first static
 // initialiser; before that, and in a process without the application, the base answers serve:
 // English, no main thread known, no flags, no callback, no console, no box, no display, no
-// sound and no window. Any thread may call them, but for the window's, which are the main
+// sound, no window and no main loop. Any thread may call them, but for the window's, which are the main
 // thread's.
 #include "base/Installed.h"
 #include "base/Types.h"
@@ -14,6 +14,7 @@
 struct SDL_Window;
 
 namespace XN {
+class CallQueue;
 class _Cache;
 class GuiObj;
 class Str;
@@ -26,6 +27,9 @@ struct ProcessCalls {
   virtual Int language() { return 9; }
   // The thread id of the main thread (the log tells it apart from the others); 0 unknown.
   virtual UInt mainThreadId() { return 0; }
+  // The queue of calls the main loop runs once a frame (with its lock: other threads queue with
+  // the Locked operations); null without the application's main loop.
+  virtual CallQueue *mainCalls() { return nullptr; }
   // The log also writes to the program's console while it is shown.
   virtual Bool consoleShown() { return false; }
 
