@@ -1,9 +1,10 @@
 #pragma once
-// A scripted HTTP peer for the download tests: listens on an IPv4 loopback address, port 80
-// (inside the tests' network namespace), and runs the test's script for every connection on a
-// thread of its own, so several clients can be served at once. The script reads the request and
-// writes exact bytes, in pieces, with pauses, or closes early, or never answers. Written with
-// the system's calls alone, apart from the engine's socket layer under test.
+// A scripted HTTP peer for the download tests: listens on a loopback address, port 80 by
+// default (inside the tests' network namespace), and runs the test's script for every connection
+// on a thread of its own, so several clients can be served at once. The script reads the request
+// and writes exact bytes, in pieces, with pauses, or closes early, or never answers. The mail
+// tests use it for SMTP on [::1]:25, reading line by line (until). Written with the system's
+// calls alone, apart from the engine's socket layer under test.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -19,6 +20,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/LoopbackAddress.h"
 
 namespace XNTest {
 // The requests a peer has read, in order; any thread.
@@ -49,6 +52,16 @@ class HttpPeerConnection {
   std::string request() {
     std::string text = read();
     record_.add(text);
+    return text;
+  }
+  // What the client sends up to and including the next end (a command line "\r\n", a mail
+  // message "\r\n.\r\n"), recorded as a request unless empty; what came before a close or the
+  // peer's stop when it ends early. The client sends nothing more before it has an answer.
+  std::string until(const std::string &end) {
+    std::string text;
+    while (text.size() < end.size() || text.compare(text.size() - end.size(), end.size(), end))
+      if (!receive(text)) break;
+    if (!text.empty()) record_.add(text);
     return text;
   }
   // Writes every byte (false when the client has gone).
@@ -117,16 +130,14 @@ class ScriptedHttpPeer {
  public:
   using Script = std::function<void(HttpPeerConnection &)>;
 
-  // Listens on ip:80; listening() tells whether that worked.
-  ScriptedHttpPeer(const char *ip, Script script) : script_(std::move(script)) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+  // Listens on ip:port (an IPv6 ip holds a ':'); listening() tells whether that worked.
+  ScriptedHttpPeer(const char *ip, Script script, int port = 80) : script_(std::move(script)) {
+    const LoopbackAddress at(ip, port);
+    fd_ = socket(at.family(), SOCK_STREAM, 0);
     const int on = 1;
     setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(80);
-    inet_pton(AF_INET, ip, &at.sin_addr);
-    if (bind(fd_, reinterpret_cast<sockaddr *>(&at), sizeof at) || listen(fd_, 64)) {
+    const bool bound = at.length && !bind(fd_, at.get(), at.length);
+    if (!bound || listen(fd_, 64)) {
       ::close(fd_);
       fd_ = -1;
       return;
