@@ -10,8 +10,9 @@ template <typename T> Int Find(const Memc<T> &list, const T &call) {
   return -1;
 }
 
-template <typename T> void RemoveAll(Memc<T> &list, const T &call) {
-  for (Int i = list.elms() - 1; i >= 0; i--)
+// Removes the equal entries from index from on.
+template <typename T> void RemoveAll(Memc<T> &list, const T &call, Int from = 0) {
+  for (Int i = list.elms() - 1; i >= from; i--)
     if (list[i] == call) list.remove(i, true);
 }
 }  // namespace
@@ -45,26 +46,37 @@ Int CallQueue::include(QueueUserFunc func, Ptr user) {
 void CallQueue::exclude(QueueFunc func) {
   if (!func) return;
   RemoveAll(pendingFuncs(), func);
+  if (running_ >= 0) RemoveAll(funcs_[running_], func, next_func_);
   counted();
 }
 
 void CallQueue::exclude(QueueUserFunc func, Ptr user) {
   if (!func) return;
-  RemoveAll(pendingCalls(), CallQueueCall{func, user});
+  const CallQueueCall call{func, user};
+  RemoveAll(pendingCalls(), call);
+  if (running_ >= 0) RemoveAll(calls_[running_], call, next_call_);
   counted();
 }
 
 void CallQueue::update() {
-  Int running = pending_;
+  running_ = pending_;
   pending_ ^= 1;
   counted();
-  // Indexed loops: a call may queue more, which goes to the other lists.
-  Memc<QueueFunc> &funcs = funcs_[running];
-  for (Int i = 0; i < funcs.elms(); i++) funcs[i]();
+  // Indexed loops over copies of the entries: a call may queue more, which goes to the other
+  // lists, and may exclude entries still to come in these.
+  Memc<QueueFunc> &funcs = funcs_[running_];
+  for (next_func_ = 0; next_func_ < funcs.elms();) {
+    const QueueFunc func = funcs[next_func_++];
+    func();
+  }
   funcs.clear();
-  Memc<CallQueueCall> &calls = calls_[running];
-  for (Int i = 0; i < calls.elms(); i++) calls[i].func(calls[i].user);
+  Memc<CallQueueCall> &calls = calls_[running_];
+  for (next_call_ = 0; next_call_ < calls.elms();) {
+    const CallQueueCall call = calls[next_call_++];
+    call.func(call.user);
+  }
   calls.clear();
+  running_ = -1;
 }
 
 void CallQueue::updateLocked() {

@@ -35,7 +35,9 @@ class CallQueue {
   Int include(QueueUserFunc func, Ptr user);
   void includeLocked(QueueFunc func);
   Int includeLocked(QueueUserFunc func, Ptr user);
-  // Remove every equal pending call, keeping the order of the others.
+  // Remove every equal call not yet run, keeping the order of the others: the pending ones and,
+  // during an update, those of the update still to come (so an object deleted by one call can
+  // take its own calls out of the same update).
   void exclude(QueueFunc func);
   void exclude(QueueUserFunc func, Ptr user);
   void excludeLocked(QueueFunc func);
@@ -58,6 +60,8 @@ class CallQueue {
   Memc<QueueFunc> funcs_[2];
   Memc<CallQueueCall> calls_[2];
   Int pending_ = 0;        // which of the two is pending
+  Int running_ = -1;       // which of the two an update is running, -1 outside updates
+  Int next_func_ = 0, next_call_ = 0;  // the running lists' next entries
   Int pending_count_ = 0;  // entries of both pending lists, atomic: updateLocked reads it unlocked
   SyncLock lock_;
 };

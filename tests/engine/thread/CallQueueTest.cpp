@@ -22,6 +22,15 @@ void RequeueSelf() {
   Requeuing->add(RequeueSelf);
 }
 
+// Takes the calls queued after it out of the update that runs it, as an object deleted by a
+// call takes out its own.
+char ExcludedUser[2] = "E";
+void ExcludeTheRest() {
+  CallLog += 'X';
+  Requeuing->exclude(Note, ExcludedUser);
+  Requeuing->exclude(C);
+}
+
 class CallQueueTest : public testing::Test {
  protected:
   void SetUp() override { CallLog.clear(); }
@@ -84,6 +93,22 @@ TEST_F(CallQueueTest, IncludeKeepsOneEntryAndExcludeRemovesEveryEqualCall) {
   queue.exclude(C);
   queue.update();
   EXPECT_EQ(CallLog, "AD");
+}
+
+TEST_F(CallQueueTest, ExcludeDuringAnUpdateTakesOutItsCallsStillToCome) {
+  Requeuing = &queue;
+  queue.add(A);
+  queue.add(ExcludeTheRest);
+  queue.add(C);
+  queue.add(Note, b);
+  queue.add(Note, ExcludedUser);
+  queue.add(Note, b);
+  queue.update();
+  EXPECT_EQ(CallLog, "AXBB");
+  queue.add(C);  // later updates are not affected
+  queue.add(Note, ExcludedUser);
+  queue.update();
+  EXPECT_EQ(CallLog, "AXBBCE");
 }
 
 TEST_F(CallQueueTest, DelForgetsPendingCalls) {
