@@ -4,6 +4,7 @@
 
 #include "calc/TextValue.h"
 #include "gui/ColorPicker.h"
+#include "gui/Gui.h"
 #include "gui/Window.h"
 #include "gui/WindowIO.h"
 #include "math/Vec4.h"
@@ -142,7 +143,10 @@ Property &Property::range(Dbl minimum, Dbl maximum) {
   return *this;
 }
 
+// The row's calls still queued (a held drag button's, a pressed "...") go with its controls, so
+// none runs on a deleted row.
 void Property::deleteControls() {
+  for (QueueUserFunc call : {Drag, Pressed}) GUI.calls.exclude(call, this);
   delete picker;
   picker = nullptr;
   delete dialog;

@@ -181,6 +181,35 @@ TEST_F(PropertyTest, ExponentialDragStartsFromTheSmallestStep) {
   EXPECT_NEAR(integer.drag_value.x, 0.66f, 1e-6);
 }
 
+// The row a queued call deletes, as a program closing a panel from a button's call would.
+Property *PropertyDoomedRow = nullptr;
+void PropertyDeleteDoomedRow() {
+  delete PropertyDoomedRow;
+  PropertyDoomedRow = nullptr;
+}
+
+// A row deleted while its button's call is queued (a held drag button, a pressed "..."), before
+// the queued-call step and by an earlier call of that step: the queued call does not run on it
+// (it would read freed memory).
+TEST_F(PropertyTest, DeletingARowTakesOutItsQueuedButtonCalls) {
+  for (const Bool file : {false, true}) {
+    for (const Bool during : {false, true}) {
+      auto *row = new Property;
+      row->create(u"r", PropertyMember(DATA_INT, &PropertyRecord::i32));
+      if (file) row->file(u"txt");
+      ASSERT_TRUE(row->button.func);
+      if (during) {
+        PropertyDoomedRow = row;
+        GUI.addFuncCall(PropertyDeleteDoomedRow);  // plain calls run first
+      }
+      GUI.addFuncCall(row->button.func, row->button.user);  // as the button queues it
+      if (!during) delete row;
+      GUI.calls.update();
+      EXPECT_EQ(PropertyDoomedRow, nullptr);
+    }
+  }
+}
+
 struct ModifierCase {
   const char *what;
   Bool shift, ctrl, right;
