@@ -38,11 +38,13 @@ Long PropertyRound(Dbl v) {
   if (v >= PropertyTwo63) return LLONG_MAX;
   return std::llround(v);
 }
-// A real + 0.5 truncated into a ULong, held inside 0 .. 2^64 - 1.
+// A real rounded half away from zero into a ULong, held inside 0 .. 2^64 - 1 (rounded before
+// converting: from 2^52 on, v + 0.5 itself would round to an even neighbour).
 ULong PropertyRoundUnsigned(Dbl v) {
   if (!(v > 0)) return 0;
-  if (v + 0.5 >= PropertyTwo64) return ULLONG_MAX;
-  return ULong(v + 0.5);
+  const Dbl rounded = std::round(v);
+  if (rounded >= PropertyTwo64) return ULLONG_MAX;
+  return ULong(rounded);
 }
 
 Str PropertyPair(Dbl x, Dbl y, Int precision) { return TextDbl(x, precision) + u", " + TextDbl(y, precision); }
@@ -309,8 +311,10 @@ Property &Property::set(Bool value, Bool quiet) {
   return *this;
 }
 
-Property &Property::set(const Vec2 &value, Bool quiet) {
-  const Dbl x = clamp(value.x), y = clamp(value.y);
+Property &Property::set(const Vec2 &value, Bool quiet) { return setPair(value.x, value.y, quiet); }
+
+Property &Property::setPair(Dbl x, Dbl y, Bool quiet) {
+  x = clamp(x), y = clamp(y);
   switch (kind) {
     case GO_CHECKBOX: check.set(x != 0 || y != 0, quiet); break;
     case GO_COMBOBOX: combo.set(Int(PropertyRound(x)), quiet); break;

@@ -72,7 +72,7 @@ class Property {
   ComboBox combo;
   Color swatch;
   Int kind = GO_NONE;             // GO_NONE, GO_CHECKBOX, GO_COMBOBOX, GO_CUSTOM or GO_TEXTLINE
-  Vec2 drag_value{0, 0};
+  VecD2 drag_value{0, 0};         // in doubles: 8-byte integers drag by single steps
   Ptr object = nullptr;           // written after each change when set
   Str file_ext, file_desc;
   ColorPicker *picker = nullptr;  // owned
@@ -145,6 +145,7 @@ class Property {
   Str numberText(const Str &text) const;
   Str scalarText(Dbl x) const;
   void showText(const Str &text, Bool quiet);
+  Property &setPair(Dbl x, Dbl y, Bool quiet);
   // The level of the window holding the control (0 outside any).
   static Int WindowLevel(const GuiObj &control);
   static void Changed(Ptr row);

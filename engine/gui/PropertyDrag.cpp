@@ -13,9 +13,25 @@ namespace XN {
 namespace {
 // The exponential drag's smallest step: 0.1 to the precision (automatic: 0 for integer
 // members, else the reals' 9 or 3 digits), 0.33 for precision 0.
-Flt PropertyExponentialStep(const Property &p) {
+Dbl PropertyExponentialStep(const Property &p) {
   const Int precision = p.precision != INT_MAX ? p.precision : p.integerMember() ? 0 : p.realPrecision();
-  return precision == 0 ? 0.33f : Flt(std::pow(0.1, std::abs(precision)));
+  return precision == 0 ? 0.33 : std::pow(0.1, std::abs(precision));
+}
+
+// The value a drag starts from: the bound member's, else the control's; a one-value row's in
+// both components.
+VecD2 PropertyDragStart(const Property &p, Bool two) {
+  const auto both = [](Dbl v) { return VecD2(v, v); };
+  if (p.object) return two ? VecD2(p.member.asVec2(p.object)) : both(p.member.asDbl(p.object));
+  switch (p.kind) {
+    case GO_CHECKBOX: return both(p.check.on);
+    case GO_COMBOBOX: return both(p.combo.sel);
+    case GO_TEXTLINE: {
+      CChar *text = static_cast<CChar *>(p.line.text);
+      return two ? VecD2(TextVec2(text)) : both(TextDbl(text));
+    }
+    default: return p.drag_value;
+  }
 }
 }  // namespace
 
@@ -35,36 +51,31 @@ void Property::Drag(Ptr row) {
     (Ms.bp(0) ? pushed : held)++;
   }
   const Bool dragged = DragType(p.member.type);
-  if (pushed && !held && dragged) {
-    if (p.object) p.drag_value = p.member.asVec2(p.object);
-    else if (p.kind == GO_CHECKBOX) p.drag_value = Vec2(p.check.on, p.check.on);
-    else if (p.kind == GO_COMBOBOX) p.drag_value = Vec2(Flt(p.combo.sel), Flt(p.combo.sel));
-    else if (p.kind == GO_TEXTLINE) p.drag_value = TextVec2(static_cast<CChar *>(p.line.text));
-  }
+  const Bool two = p.member.type == DATA_VEC2 || p.member.type == DATA_VECI2;
+  if (pushed && !held && dragged) p.drag_value = PropertyDragStart(p, two);
   if (d.x == 0 && d.y == 0) return;
 
-  const Flt x = p.drag_speed * d.x, y = p.drag_speed * d.y;
-  const Bool two = p.member.type == DATA_VEC2 || p.member.type == DATA_VECI2;
+  const Dbl x = Dbl(p.drag_speed) * d.x, y = Dbl(p.drag_speed) * d.y;
   const Bool right = Ms.b(1) && GUI.ms_over == &p.button;
-  Vec2 change(x, y);
-  if ((Kb.ctrl && Kb.shift) || right) change = Vec2(x + y, x + y);
-  else if (Kb.shift && two) change = Vec2(0, x + y);
-  else if (Kb.ctrl || !two) change = Vec2(x + y, 0);
+  VecD2 change(x, y);
+  if ((Kb.ctrl && Kb.shift) || right) change = VecD2(x + y, x + y);
+  else if (Kb.shift && two) change = VecD2(0, x + y);
+  else if (Kb.ctrl || !two) change = VecD2(x + y, 0);
   if (!dragged) return;
 
-  Vec2 v = p.drag_value;
+  VecD2 v = p.drag_value;
   if (p.drag_mode == 0) {
     v += change;
   } else if (p.drag_mode == 1) {
-    const Flt step = PropertyExponentialStep(p);
+    const Dbl step = PropertyExponentialStep(p);
     for (Int i = 0; i < 2; i++) {
-      Flt &c = i ? v.y : v.x;
-      const Flt by = i ? change.y : change.x;
+      Dbl &c = i ? v.y : v.x;
+      const Dbl by = i ? change.y : change.x;
       if (std::fabs(c) <= step) c = step;
       c = by >= 0 ? c * (1 + by) : c / (1 - by);
     }
   }
-  p.drag_value = Vec2(Flt(p.clamp(v.x)), Flt(p.clamp(v.y)));
-  p.set(p.drag_value);
+  p.drag_value = VecD2(p.clamp(v.x), p.clamp(v.y));
+  p.setPair(p.drag_value.x, p.drag_value.y, false);
 }
 }  // namespace XN

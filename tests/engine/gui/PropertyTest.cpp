@@ -181,6 +181,41 @@ TEST_F(PropertyTest, ExponentialDragStartsFromTheSmallestStep) {
   EXPECT_NEAR(integer.drag_value.x, 0.66f, 1e-6);
 }
 
+struct LargeDragCase {
+  const char *what;
+  MemberDesc member;
+  const char16_t *start;
+  const char *pushed, *held;  // after a push moving 0.05 (a change of 2), then a held 0.05 more
+};
+
+// 8-byte integers beyond a float's 24 bits drag by exact steps, bound to a record or not.
+TEST_F(PropertyTest, EightByteRowsDragByExactSteps) {
+  const LargeDragCase cases[] = {
+      {"signed 2^50 + 1", PropertyMember(DATA_INT, &PropertyRecord::i64), u"1125899906842625", "1125899906842627",
+       "1125899906842629"},
+      {"signed -(2^52 - 1)", PropertyMember(DATA_INT, &PropertyRecord::i64), u"-4503599627370495", "-4503599627370493",
+       "-4503599627370491"},
+      {"unsigned 2^52 + 1", PropertyMember(DATA_UINT, &PropertyRecord::u64), u"4503599627370497", "4503599627370499",
+       "4503599627370501"},
+  };
+  for (const LargeDragCase &c : cases) {
+    for (const Bool bound : {false, true}) {
+      Property row;
+      PropertyRecord record;
+      row.create(u"n", c.member);
+      row.set(Str(c.start), true);
+      if (bound) row.bind(&record).fromGui(&record);
+      drag(row, Vec2(0.05f, 0), true);
+      EXPECT_EQ(Narrow(row.line.text), c.pushed) << c.what << (bound ? " bound" : "");
+      drag(row, Vec2(0.05f, 0), false);
+      EXPECT_EQ(Narrow(row.line.text), c.held) << c.what << (bound ? " bound" : "");
+      if (bound) {
+        EXPECT_EQ(Narrow(c.member.asText(&record)), c.held) << c.what;
+      }
+    }
+  }
+}
+
 // The row a queued call deletes, as a program closing a panel from a button's call would.
 Property *PropertyDoomedRow = nullptr;
 void PropertyDeleteDoomedRow() {
