@@ -79,11 +79,8 @@ void BallScene() {
   LightDir(Vec(0.3f, -1, 0.4f), Vec(1, 1, 1)).add(false);
 }
 
-void DrawBall(Viewport &viewport) {
+void DrawBall(Viewport &) {
   Camera().setFromAt(Vec(0, 0, -2.6f), Vec(0, 0, 0)).set();
-  // A frame's passes cover the whole clip, not only the view: held to the viewport.
-  const Rect r = viewport.screenRect();
-  D.clip(&r);
   Renderer(BallScene);
 }
 }  // namespace

@@ -72,7 +72,11 @@ void Viewport::draw(const GuiPC &gpc) {
       const Camera camera = ActiveCamera;
       const RenderViewport view = D.view;
       setView(r);
-      D.clip(&gpc.clip);
+      // Held to the viewport: a frame's passes (bloom's composition among them) write the whole
+      // target wherever the clip lets them.
+      Rect inside = gpc.clip;
+      inside.intersect(r);
+      D.clip(&inside);
       func(*this);
       D.view = view;
       D.viewApply();

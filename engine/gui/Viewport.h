@@ -3,7 +3,7 @@
 // content into (typically a 3-D view) from within the GUI's draw. Drawing sets the display's
 // view over the viewport's screen rectangle with its own field of view and clip distances,
 // calls func (only when the rectangle, shrunk by a pixel on every side of the clip, is not
-// clipped away whole), then puts back the view and the active camera that were current; the
+// clipped away whole) with the clip held to the rectangle, then puts back the view and the active camera that were current; the
 // outline in rect_color (alpha 0: none) is drawn after it in any case. Pointing at it makes it
 // the GUI's wheel target.
 //

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/graphics/RecordingVtxInd.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
+#include "graphics/Renderer.h"
 #include "gui/Gui.h"
 #include "gui/GuiCustom.h"
 #include "gui/GuiSkin.h"
@@ -204,4 +206,40 @@ TEST_F(ViewportGl, FunctionDrawsInsideAndTheViewComesBack) {
     EXPECT_EQ(at(after, 2, p), Color(0, 0, 255, 255)) << p;
     EXPECT_EQ(at(after, p, 29), Color(0, 0, 255, 255)) << p;
   }
+}
+
+namespace {
+// A renderer frame of nothing but the sky, the camera looking level along +z.
+void ViewportSkyScene() {}
+void ViewportSkyFrame(Viewport &) {
+  Camera().setFromAt(Vec(0, 0, 0), Vec(0, 0, 1)).set();
+  Renderer(ViewportSkyScene);
+}
+}  // namespace
+
+// A whole frame drawn through a viewport in the middle of a larger parent (the clip the whole
+// target) stays inside the viewport in every pipeline, bloom allowed (its composition writes the
+// whole target): the sky fills the viewport, the parent's pixels around it keep their colour.
+TEST_F(ViewportGl, RendererFrameStaysInsideTheViewport) {
+  const std::unique_ptr<XNTest::SavedView> saved_view = XNTest::FrameView(ViewportTarget, ViewportTarget);
+  const PixelGrid grid(ViewportTarget);
+  D.setView(RectI({0, 0}, {ViewportTarget, ViewportTarget}), 0.1f, 50);
+  Viewport viewport;
+  viewport.create(ViewportSkyFrame);
+  viewport.rect_color = Color(0, 0, 0, 0);
+  viewport.rect = Rect(Vec2(-0.5f, -0.5f), Vec2(0.5f, 0.5f));
+  D.glowAllow = 1;
+  for (RENDER_PATH type : {RT_SIMPLE, RT_FORWARD, RT_DEFERRED}) {
+    Renderer.type(type);
+    const std::vector<Color> drawn = drawnAlone(viewport);
+    EXPECT_GT(at(drawn, 16, 16).b, 100) << type;
+    EXPECT_GT(at(drawn, 9, 22).b, 100) << type;
+    for (Int p : {0, 7, 24, 31}) {
+      EXPECT_EQ(at(drawn, p, p), Color(0, 0, 0, 0)) << type << " " << p;
+      EXPECT_EQ(at(drawn, p, 16), Color(0, 0, 0, 0)) << type << " " << p;
+      EXPECT_EQ(at(drawn, 16, p), Color(0, 0, 0, 0)) << type << " " << p;
+    }
+  }
+  Renderer.type(RT_DEFERRED);
+  D.clip(nullptr);
 }
