@@ -94,6 +94,7 @@ constexpr Int OverlayFrameFloats = 3 + 6 + 12;
 MeshOverlay &MeshOverlay::del() {
   lods_.del();
   material_ = nullptr;
+  technique_ = nullptr;
   lod_center_ = Vec(0, 0, 0);
   box_ = Box(Vec(0, 0, 0), Vec(0, 0, 0));
   matrix_.identity();
@@ -145,11 +146,13 @@ Bool MeshOverlay::create(const Mesh &mesh, const MaterialPtr &material, const Ma
   lod_center_ = (bounds.min + bounds.max) * 0.5f;
   matrix_ = cut_matrix;
   material_ = material;
+  chooseTechnique();
   return true;
 }
 
 MeshOverlay &MeshOverlay::material(const MaterialPtr &material) {
   material_ = material;
+  chooseTechnique();
   return *this;
 }
 
@@ -196,7 +199,10 @@ Bool MeshOverlay::load(File &f, CChar *path) {
       Bool ok = material_.load(f, path);
       lods_.setNum(Int(count));
       for (MeshOverlayLod &l : lods_) ok = ok && f.get(l.dist) && l.render.load(f);
-      if (ok && f.ok()) return true;
+      if (ok && f.ok()) {
+        chooseTechnique();
+        return true;
+      }
     }
   }
   del();

@@ -9,7 +9,10 @@
 // createWorld moves the mesh by its matrix first (the overlay is in world space). Parts read
 // their CPU geometry, or their buffers back from the device when they hold none.
 //
-// The overlay holds one counted reference on its material.
+// The overlay holds one counted reference on its material. It draws through the "Overlay"
+// shader's technique "T00", or "T01" when the material has a normal image; without levels or a
+// material with a colour image it has no technique and draws nothing. The technique is chosen
+// again whenever the material or the levels change.
 //
 // "Mesh Overlay" record, little-endian: version (variable-length unsigned, 0); u32 level count,
 // nothing more when 0; lod_center (3 f32), box (min, max: 6 f32), matrix (x, y, z, position: 12
@@ -17,7 +20,8 @@
 // buffer body (MeshRender). A load resets first and fails (reset again) on another version, a
 // level count larger than the bytes left can hold, a failing buffer body or a short record.
 //
-// Threads: creating and loading on any one thread at a time (buffers upload on first draw).
+// Threads: creating and loading on any one thread at a time (buffers upload on first draw);
+// drawing on the main thread.
 #include "geometry/Box.h"
 #include "math/Matrix.h"
 #include "memory/Mems.h"
@@ -25,8 +29,10 @@
 #include "mesh/MeshRender.h"
 
 namespace XN {
+struct AnimatedSkeleton;
 class File;
 struct Mesh;
+class ShaderTech;
 
 struct MeshOverlayLod {
   Flt dist = 0;  // the squared level-of-detail measure from which this level is drawn
@@ -45,6 +51,7 @@ class MeshOverlay {
   Int lods() const { return lods_.elms(); }
   const MeshOverlayLod &lod(Int i) const { return lods_[i]; }
   const MaterialPtr &material() const { return material_; }
+  ShaderTech *technique() const { return technique_; }
 
   // No levels, no material, zero lod_center and box, identity matrix.
   MeshOverlay &del();
@@ -63,16 +70,28 @@ class MeshOverlay {
   Int lodIndex(Flt measure) const;
   const MeshRender &lod(const Matrix &matrix) const;
 
+  // Draws the chosen level with the material over the surface, blended by alpha: under the
+  // skeleton's bone matrices (the level chosen for its root), under matrix as the single object
+  // matrix, or under the current object matrix (the level chosen as for the identity). Nothing
+  // without a technique.
+  void draw(const AnimatedSkeleton &skel, Flt alpha) const;
+  void draw(const Matrix &matrix, Flt alpha) const;
+  void draw(Flt alpha) const;
+
   Bool save(File &f, CChar *path) const;
   Bool load(File &f, CChar *path);
 
  private:
   Bool create(const Mesh &mesh, const MaterialPtr &material, const Matrix &cut_matrix, const Matrix *mesh_matrix);
+  void chooseTechnique();
+  // The shader parameters and states, then the level's draw (by bone splits when skinned).
+  void drawLevel(const MeshRender &render, Flt alpha, Bool skinned) const;
 
   Vec lod_center_;
   Box box_;
   Matrix matrix_;
   Mems<MeshOverlayLod> lods_;
   MaterialPtr material_;
+  ShaderTech *technique_ = nullptr;
 };
 }  // namespace XN

@@ -152,7 +152,9 @@ PARAM float4 ImgClamp;
 // Particles, decals, overlays, and the VR front-end's three.
 PARAM float2 ParticleFrames;
 PARAM float4 DecalParams;
-PARAM float4 OverlayParams;
+// The overlay: the depth from which it fades out towards its box's faces, its opacity, and its
+// box (the cube -1..1 under mtrx) in the space of the mesh it was cut from.
+PARAM struct {float fade; float alpha; float2 unused; float4x3 mtrx;} OverlayParams;  // 64 bytes
 PARAM float4 EyeToSource;
 PARAM float4x3 EyeRotationStart;
 PARAM float4x3 EyeRotationEnd;
