@@ -4,9 +4,12 @@
 
 #include "game/MeshOverlay.h"
 #include "graphics/ShaderChoice.h"
+#include "graphics/Display.h"
 #include "graphics/ObjectMatrices.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
+#include "image/LockMode.h"
+#include "shader/Shader.h"
 #include "shader/ShaderTech.h"
 #include "support/MainShaderTarget.h"
 
@@ -28,6 +31,13 @@ void OverlayGlPlane(Mesh &mesh) {
   mesh.lod(0).add(quad);
   mesh.setBox();
   mesh.setRender(false);
+}
+
+// The plane and an overlay cut from it by the box x, y in 0..1 around its depth.
+Bool OverlayGlCut(Mesh &plane, MeshOverlay &overlay, Material &material) {
+  OverlayGlPlane(plane);
+  const Matrix box(Vec(0.5f, 0, 0), Vec(0, 0.5f, 0), Vec(0, 0, 0.5f), Vec(0.5f, 0.5f, 1));
+  return overlay.createLocal(plane, MaterialPtr(&material), box, nullptr);
 }
 }  // namespace
 
@@ -51,11 +61,8 @@ TEST_F(MeshOverlayGl, MaterialShowsOnlyInsideTheCut) {
     material.color_map = ImagePtr(&red);
 
     Mesh plane;
-    OverlayGlPlane(plane);
     MeshOverlay overlay;
-    // The box x, y in 0..1 around the plane's depth.
-    const Matrix box(Vec(0.5f, 0, 0), Vec(0, 0.5f, 0), Vec(0, 0, 0.5f), Vec(0.5f, 0.5f, 1));
-    ASSERT_TRUE(overlay.createLocal(plane, MaterialPtr(&material), box, nullptr));
+    ASSERT_TRUE(OverlayGlCut(plane, overlay, material));
     ASSERT_NE(overlay.technique(), nullptr);
 
     // The camera at the origin looking along +z; the projection halves x and y.
@@ -84,6 +91,34 @@ TEST_F(MeshOverlayGl, MaterialShowsOnlyInsideTheCut) {
     EXPECT_EQ(inside_count, 30 * 30);
     overlay.del();
     material.color_map = nullptr;
+  }
+  ShaderChoice = ShaderChoiceHooks();
+  D.del();
+}
+
+TEST_F(MeshOverlayGl, TechniqueFollowsTheMaterialsImages) {
+  ASSERT_TRUE(D.create());
+  ShaderChoice.shaderHook = OverlayGlNoTechnique;
+  {
+    Image image;
+    ASSERT_TRUE(image.createTry(2, 2, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+    Material material;
+    Mesh plane;
+    MeshOverlay overlay;
+    // No colour image: no technique.
+    ASSERT_TRUE(OverlayGlCut(plane, overlay, material));
+    EXPECT_EQ(overlay.technique(), nullptr);
+    Shader &file = *Shaders.require(Str("Overlay"));
+    material.color_map = ImagePtr(&image);
+    overlay.material(MaterialPtr(&material));
+    EXPECT_EQ(overlay.technique(), file.findTech("T00"));
+    material.normal_map = ImagePtr(&image);
+    overlay.material(MaterialPtr(&material));
+    EXPECT_EQ(overlay.technique(), file.findTech("T01"));
+    EXPECT_NE(overlay.technique(), nullptr);
+    overlay.del();
+    EXPECT_EQ(overlay.technique(), nullptr);
+    material.color_map = material.normal_map = nullptr;
   }
   ShaderChoice = ShaderChoiceHooks();
   D.del();
