@@ -11,10 +11,14 @@
 
 namespace XN {
 namespace {
+// A button held since an earlier frame (button 0 also in the frame of its release), which keeps
+// the mouse's object. A button pushed in this frame does not count: its press belongs to the
+// object under the pointer now, also when a slow frame saw the pointer arrive, the push and the
+// release all at once.
 Bool AnyButtonHeld() {
-  if (Ms.b(0) || Ms.br(0)) return true;
+  if ((Ms.b(0) || Ms.br(0)) && !Ms.bp(0)) return true;
   for (Int i = 1; i <= 4; i++)
-    if (Ms.b(i)) return true;
+    if (Ms.b(i) && !Ms.bp(i)) return true;
   return false;
 }
 

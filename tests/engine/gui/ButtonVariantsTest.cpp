@@ -306,3 +306,28 @@ TEST(ButtonFile, SavedFormAndRefusals) {
   EXPECT_EQ(b.text.length(), 0);
   EXPECT_TRUE(b.sound) << "back to the defaults";
 }
+
+// A slow frame: the mouse moved from elsewhere onto the button, pushed and released before one
+// update (or Enter pushed and released on the focused button) still counts once in every mode.
+TEST_F(ButtonVariants, PushAndReleaseWithinOneFrameCountOnce) {
+  for (Byte mode : {BUTTON_CLICK, BUTTON_HOLD, BUTTON_TOGGLE, BUTTON_PRESS}) {
+    SCOPED_TRACE(int(mode));
+    place(mode);
+    moveTo(offButton());
+    frame();
+    ASSERT_NE(GUI.ms, &button);
+    Triggers = 0;
+    moveTo(onButton());
+    press(SDL_BUTTON_LEFT, true, onButton());
+    press(SDL_BUTTON_LEFT, false, onButton());
+    frames(2);
+    EXPECT_EQ(Triggers, 1) << "mouse";
+    button.activate();
+    ASSERT_EQ(GUI.kb, &button);
+    Triggers = 0;
+    key(SDL_SCANCODE_RETURN, true);
+    key(SDL_SCANCODE_RETURN, false);
+    frames(2);
+    EXPECT_EQ(Triggers, 1) << "Enter";
+  }
+}
