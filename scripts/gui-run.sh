@@ -6,7 +6,8 @@
 # the places the program prints, and ends with Escape: status 0, no "Can't load", no leak report.
 # Cases:
 #   play     the window "Buttons": clicks the Click button (exactly one line "button Click"),
-#            holds the Hold button down for 1.5 s (a line every frame: at least 5), clicks the
+#            holds the Hold button down for 1.5 s and until five frames have shown it held (a
+#            line every frame, none after the release), clicks the
 #            Toggle button ("button Toggle on"), saves the window as OUT/gui-run.png (printed) and
 #            checks that the toggle, now pushed, shows otherwise than the Click button beside it,
 #            which it matched before; then Tab steps the keyboard focus from the toggle to the
@@ -92,14 +93,44 @@ middle() { place "$1" | { read -r x0 y0 x1 y1 && echo "$(((x0 + x1) / 2)) $(((y0
 probe() { place "$1" | { read -r x0 y0 x1 y1 && echo "$((x0 + (x1 - x0) / 8)),$(((y0 + y1) / 2))"; }; }
 # lines TEXT: how many output lines are exactly TEXT.
 lines() { grep -cx "$1" "$run/stdout"; }
-# wait_line TEXT: waits up to 5 s for an output line that is exactly TEXT; fails without one.
+# wait_line TEXT: waits up to 10 s for an output line that is exactly TEXT; fails without one.
+# (Waits are for the program's frames, which take a good part of a second each in the sanitizer
+# build on a loaded machine.)
 wait_line() {
   local i
-  for i in $(seq 25); do
+  for i in $(seq 50); do
     grep -qx "$1" "$run/stdout" && return 0
     sleep 0.2
   done
   fail "no line \"$1\" (last lines: $(tail -n 5 "$run/stdout" | tr '\n' '|'))"
+}
+# wait_for TEST...: waits up to 10 s for the test to hold; false when it does not.
+wait_for() {
+  local i
+  for i in $(seq 50); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+# settled_lines TEXT: how many output lines are exactly TEXT once that has stopped changing (half
+# a second apart, for up to 10 s).
+settled_lines() {
+  local count=-1 previous i
+  for i in $(seq 20); do
+    previous=$count && sleep 0.5
+    count=$(lines "$1")
+    [ "$count" = "$previous" ] && break
+  done
+  echo "$count"
+}
+# expect_lines TEXT COUNT WHAT: waits for a line TEXT, then fails unless there are COUNT of them
+# once they have stopped coming.
+expect_lines() {
+  local count
+  wait_line "$1"
+  count=$(settled_lines "$1")
+  [ "$count" -eq "$2" ] || fail "$3 gave $count lines \"$1\", not $2 (lines: $(grep '^button ' "$run/stdout" | uniq -c | tr -s ' \n' ' '))"
 }
 # chord MODIFIER KEY: the key pushed while the modifier is held from a few frames before it to a
 # few after it, so that no frame, however slow, sees the key without the modifier.
@@ -110,11 +141,11 @@ whole_line() {
   chord shift End
   chord ctrl "$1"
 }
-# clipboard_is TEXT: waits up to 5 s for the X clipboard to hold TEXT (its owner answers from
+# clipboard_is TEXT: waits up to 10 s for the X clipboard to hold TEXT (its owner answers from
 # its next frame); false when it does not.
 clipboard_is() {
   local i
-  for i in $(seq 25); do
+  for i in $(seq 50); do
     [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0
     sleep 0.2
   done
@@ -167,13 +198,22 @@ play() {
   [ "$toggle_before" = "$click_before" ] || fail "the Toggle and Click buttons differ before any click ($before)"
 
   press Click
-  [ "$(lines 'button Click')" -eq 1 ] || fail "a click gave $(lines 'button Click') lines \"button Click\", not 1"
-  press Hold 1.5
-  held=$(lines 'button Hold')
-  [ "$held" -ge 5 ] || fail "holding the Hold button 1.5 s gave $held lines \"button Hold\", not a line every frame"
-  echo "gui-run: $held lines \"button Hold\" in 1.5 s"
+  expect_lines 'button Click' 1 "a click"
+  # The Hold button held for 1.5 s and at least until five frames have shown it held (a frame
+  # may take most of a second): a line every frame, none after the release.
+  to $(middle Hold)
+  xdotool mousedown 1 && sleep 1.5
+  held_five() { [ "$(lines 'button Hold')" -ge 5 ]; }
+  wait_for held_five
+  xdotool mouseup 1
+  held=$(settled_lines 'button Hold')
+  [ "$held" -ge 5 ] || fail "holding the Hold button gave $held lines \"button Hold\", not a line every frame"
+  sleep 0.5
+  [ "$(lines 'button Hold')" -eq "$held" ] || fail "lines \"button Hold\" came after the release ($held, then $(lines 'button Hold'))"
+  echo "gui-run: $held lines \"button Hold\" while held"
+  away
   press Toggle
-  [ "$(lines 'button Toggle on')" -eq 1 ] || fail "no line \"button Toggle on\""
+  expect_lines 'button Toggle on' 1 "a click on the Toggle button"
 
   after=$(shot "$png" "$(probe Toggle)" "$(probe Click)") || fail "the window was not captured"
   read -r toggle_after click_after <<<"$after"
@@ -183,7 +223,7 @@ play() {
 
   push Tab
   push Return
-  [ "$(lines 'button Press')" -eq 1 ] || fail "Tab then Return gave $(lines 'button Press') lines \"button Press\", not 1 (lines: $(grep '^button ' "$run/stdout" | uniq -c | tr -s ' \n' ' '))"
+  expect_lines 'button Press' 1 "Tab then Return"
   [ "$(grep -c '^button ' "$run/stdout")" -eq $((held + 3)) ] || fail "other lines: $(grep '^button ' "$run/stdout" | sort | uniq -c)"
 }
 
@@ -319,15 +359,6 @@ region() {
 
 # last WORD: the program's last line starting with WORD.
 last() { grep "^$1 " "$run/stdout" | tail -n 1; }
-# wait_for TEST...: waits up to 5 s for the test to hold; false when it does not.
-wait_for() {
-  local i
-  for i in $(seq 25); do
-    "$@" && return 0
-    sleep 0.2
-  done
-  return 1
-}
 # at NAME: a point inside the named place 20 pixels from its left, half-way down, "X Y".
 at() { place "$1" | { read -r x0 y0 x1 y1 && echo "$((x0 + 20)) $(((y0 + y1) / 2))"; }; }
 # click X Y [BUTTON]: the mouse there, then a click of the button (1 when not given).
