@@ -25,7 +25,8 @@
 #            the slider past its right end gives 1 and shows the progress bar full
 #            (OUT/gui-run-values.png)
 #   region   the window "Scroll": five wheel notches over the scrolled region glide its offset to
-#            five half pages (the program's last "region" line once it stops changing; the window
+#            five half pages (the program's last "region" line once it has got there and stops
+#            changing; the window
 #            saved as OUT/gui-run-region.png, later rows showing); then the region's vertical
 #            slider dragged past the bottom of its track gives the largest offset (the last row
 #            showing, saved as OUT/gui-run-region-end.png)
@@ -339,6 +340,9 @@ region() {
   first_shot "$run/before.png" >/dev/null
   to $(middle Region)
   for i in 1 2 3 4 5; do xdotool click 5 && sleep 0.03; done
+  # The glide's frames may come more than half a second apart: first wait for its end point.
+  glided() { last region | awk '{ exit !($2 > 2.5 * $4 - 0.01 && $2 < 2.5 * $4 + 0.01) }'; }
+  wait_for glided
   read -r _ offset largest page <<<"$(settled region)"
   [ -n "$offset" ] || fail "five wheel notches over the region printed no offset"
   awk -v o="$offset" -v p="$page" 'BEGIN { exit !(o > 2.5 * p - 0.01 && o < 2.5 * p + 0.01) }' ||
@@ -350,6 +354,8 @@ region() {
   read -r _ _ _ bottom <<<"$(place Track)"
   read -r x y <<<"$(middle Slider)"
   drag "$x" "$y" "$x" $((bottom + 40))
+  at_end() { last region | awk '{ exit !($2 == $3) }'; }
+  wait_for at_end
   read -r _ offset largest page <<<"$(settled region)"
   [ "$offset" = "$largest" ] ||
     fail "the slider dragged from $x $y past the track's end ($bottom) left the offset at $offset of $largest (slider now at $(place Slider))"
