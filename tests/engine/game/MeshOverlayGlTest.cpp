@@ -77,6 +77,10 @@ TEST_F(MeshOverlayGl, MaterialShowsOnlyInsideTheCut) {
     plane.parts[0].render.set();
     plane.parts[0].render.drawRaw();
     overlay.draw(identity, 1);
+    // The states the overlay set are put back for the tests after this one.
+    D.depth(false);
+    D.cull(false);
+    D.alpha(ALPHA_BLEND);
 
     // The cut covers clip 0..0.5 in x and y: columns 64..95, rows 32..63. Pixels on its edge
     // are skipped.
