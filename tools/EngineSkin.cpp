@@ -117,10 +117,14 @@ Bool EngineSkinStep(const Str &data) {
       ok = skin.save(data + DefaultSkinName);
     }
   }
+  ReleaseSkinCaches();
+  return ok;
+}
+
+void ReleaseSkinCaches() {
   Panels.del();
   PanelImages.del();
   ImageCache.del();
   TextStyles.del();
   Fonts.del();
-  return ok;
 }

@@ -18,3 +18,7 @@ extern const XN::CChar *const EngineSkinNames[7];
 
 // data: the data folder with a trailing separator. False when a file was not written whole.
 XN::Bool EngineSkinStep(const XN::Str &data);
+
+// Empties the caches a skin's files load into (panels, panel images, images, text styles, fonts),
+// so a step leaves none of its loads behind.
+void ReleaseSkinCaches();

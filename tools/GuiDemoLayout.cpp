@@ -1,14 +1,11 @@
 #include "GuiDemoLayout.h"
 
 #include "DefaultSkin.h"
+#include "EngineSkin.h"
 #include "file/FileChange.h"
-#include "gui/Font.h"
 #include "gui/Gui.h"
 #include "gui/GuiSkin.h"
-#include "gui/Panel.h"
-#include "gui/PanelImage.h"
 #include "gui/TextSplit.h"
-#include "gui/TextStyle.h"
 #include "image/Image.h"
 
 using namespace XN;
@@ -206,10 +203,6 @@ Bool GuiDemoLayoutStep(const Str &data) {
     GUI.skin = nullptr;
   }
   GuiSkins.del();
-  Panels.del();
-  PanelImages.del();
-  ImageCache.del();
-  TextStyles.del();
-  Fonts.del();
+  ReleaseSkinCaches();
   return ok;
 }
