@@ -9,6 +9,7 @@
 #include "platform/CPU.h"
 #include "services/Log.h"
 #include "services/Time.h"
+#include "sound/MusicManager.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundListener.h"
 #include "sound/SoundMixer.h"
@@ -131,6 +132,7 @@ void SoundCoreShut() {
   SoundAvailable = false;
   SoundInitialised = false;
   SoundThreadStop();
+  MusicShut();
   SoundRefillPool().del();
   SoundDeviceClose();
 }
@@ -176,6 +178,7 @@ Bool SoundPauseStep() {
 }
 
 void SoundUpdate() {
+  MusicUpdate();  // may start the next songs, which this pass then takes up
   SoundAudible.clear();
   Int capacity = SoundCapacity();
   Flt min_priority = SoundMinPriority();

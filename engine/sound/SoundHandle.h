@@ -34,6 +34,12 @@ class Sound {
   Sound &operator=(const Sound &src);
   // Marks the record released (when the sound system runs) and forgets it.
   Sound &del();
+  // Exchanges the records the two handles refer to (no record is made or released).
+  void swap(Sound &other) {
+    SoundVoice *const mine = voice_;
+    voice_ = other.voice_;
+    other.voice_ = mine;
+  }
 
   // Each lets go of the current record first. An empty name, a zero UID (no source) only lets
   // go; without the sound system a given source gets its del at once. The group is clamped to
