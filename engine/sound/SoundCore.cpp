@@ -15,6 +15,7 @@
 #include "sound/SoundMixer.h"
 #include "sound/SoundStream.h"
 #include "sound/SoundVoice.h"
+#include "sound/SystemMixer.h"
 #include "thread/SyncEvent.h"
 #include "thread/Thread.h"
 #include "thread/ThreadPool.h"
@@ -135,6 +136,8 @@ void SoundCoreShut() {
   MusicShut();
   SoundRefillPool().del();
   SoundDeviceClose();
+  SyncLocker lock(SoundLock);
+  MixerClose();
 }
 
 Bool SoundThreadRunning() { return SoundThread.active(); }
