@@ -13,6 +13,7 @@
 #include "sound/SoundDevice.h"
 #include "sound/SoundListener.h"
 #include "sound/SoundMixer.h"
+#include "sound/SoundRecord.h"
 #include "sound/SoundStream.h"
 #include "sound/SoundVoice.h"
 #include "sound/SystemMixer.h"
@@ -180,8 +181,9 @@ Bool SoundPauseStep() {
   return state & PauseWanted;
 }
 
-void SoundUpdate() {
-  MusicUpdate();  // may start the next songs, which this pass then takes up
+namespace {
+// A pass's voices: ageing, ranking, the refills and the listener.
+void UpdateVoices() {
   SoundAudible.clear();
   Int capacity = SoundCapacity();
   Flt min_priority = SoundMinPriority();
@@ -210,5 +212,12 @@ void SoundUpdate() {
     RefillAudible();
   }
   if (SoundAvailable) SoundMix().commitDeferred();
+}
+}  // namespace
+
+void SoundUpdate() {
+  MusicUpdate();  // may start the next songs, which this pass then takes up
+  UpdateVoices();
+  SoundRecordsPoll();
 }
 }  // namespace XN
