@@ -7,8 +7,7 @@
 namespace XN {
 MusicManager Music(SOUND_GROUP_MUSIC), Ambient(SOUND_GROUP_AMBIENT);
 
-// The players' operations hold MusicLock: the sound thread's update and the main thread's calls
-// never change a player's handles at the same time (the handles take the voice lock after it).
+// The handles take the voice lock inside MusicLock.
 
 void MusicManager::save(const Sound &sound, Int song) const { MusicSongSave(song, sound.raw()); }
 
@@ -89,6 +88,11 @@ void MusicManager::setPlaylist(Playlist *list, Int song) {
   else play(-1, 1);
 }
 
+void MusicManager::setPlaylistOnly(Playlist *list) {
+  SyncLocker lock(MusicLock);
+  playlist = list;
+}
+
 void MusicManager::update() {
   SyncLocker lock(MusicLock);
   if (songCur >= 0 && soundCur.length() - soundCur.time() <= fadeOutTime) next();
@@ -99,6 +103,26 @@ void MusicManager::release() {
   soundPrev.del();
   soundCur.del();
   songPrev = songCur = -1;
+}
+
+Str MusicManager::name() const {
+  SyncLocker lock(MusicLock);
+  return soundCur.name();
+}
+
+UID MusicManager::id() const {
+  SyncLocker lock(MusicLock);
+  return soundCur.id();
+}
+
+Flt MusicManager::length() const {
+  SyncLocker lock(MusicLock);
+  return soundCur.length();
+}
+
+Flt MusicManager::time() const {
+  SyncLocker lock(MusicLock);
+  return soundCur.time();
 }
 
 void MusicUpdate() {

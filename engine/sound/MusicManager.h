@@ -6,7 +6,9 @@
 // fading out (which stops itself when its fade reaches 0). A song played again continues where
 // it was left (Playlist.h), from its start when less than minRemaining seconds would be left.
 // The sound thread runs MusicUpdate at the start of every pass; the other operations are for the
-// main thread. The players themselves are not locked.
+// main thread. Every operation holds MusicLock (Playlist.h), so the thread's update never
+// changes a player while the main thread does; code that reads or changes the fields directly
+// holds it too while sound runs.
 #include "base/Types.h"
 #include "platform/UID.h"
 #include "sound/SoundHandle.h"
@@ -31,17 +33,17 @@ class MusicManager {
   // Nothing when list is the current playlist and song < 0; otherwise plays list's song (see
   // Playlist::song), or fades out for no playlist.
   void setPlaylist(Playlist *list, Int song = -1);
-  void setPlaylistOnly(Playlist *list) { playlist = list; }
+  void setPlaylistOnly(Playlist *list);
   // Starts the next song once the current one has at most fadeOutTime left.
   void update();
   // Releases both handles without saving.
   void release();
 
   // The current song.
-  Str name() const { return soundCur.name(); }
-  UID id() const { return soundCur.id(); }
-  Flt length() const { return soundCur.length(); }
-  Flt time() const { return soundCur.time(); }
+  Str name() const;
+  UID id() const;
+  Flt length() const;
+  Flt time() const;
 
   Bool shuffle = true;
   Flt fadeInTime = 0.5f, fadeOutTime = 3, minRemaining = 10;

@@ -28,10 +28,12 @@ class SoundRecord {
   SoundRecord();
   SoundRecord(const SoundRecord &) = delete;
   SoundRecord &operator=(const SoundRecord &) = delete;
-  virtual ~SoundRecord();
+  virtual ~SoundRecord();  // del
 
   // New recorded bytes in the buffer's format. Runs on the sound thread (or the caller of update)
-  // under SoundLock: it must not create or delete captures nor start or shut sound.
+  // under SoundLock: it must not create or delete captures nor start or shut sound. A derived
+  // class whose receive uses its own members calls del in its destructor, so that no pass hands
+  // data over while they are destroyed.
   virtual void receive(CPtr data, Int size);
 
   // The default device (id zero) and then every capture device of the back-end.

@@ -3,13 +3,12 @@
 // near the end, a deleted playlist and a song whose file does not open.
 #include <set>
 
-#include "support/StrText.h"
-
 #include "engine/sound/PlayingCoreFixture.h"
 #include "math/Random.h"
 #include "sound/MusicManager.h"
 #include "sound/Playlist.h"
 #include "string/TextCompare.h"
+#include "support/StrText.h"
 
 using namespace XN;
 

@@ -23,6 +23,7 @@ struct KeptRecord : SoundRecord {
   std::vector<Byte> bytes;
   std::vector<Int> calls;
   std::thread::id thread;
+  ~KeptRecord() override { del(); }  // before the members receive writes go
   void receive(CPtr data, Int size) override {
     const Byte *b = static_cast<const Byte *>(data);
     bytes.insert(bytes.end(), b, b + size);
