@@ -1,0 +1,130 @@
+#pragma once
+// BuildAreasWin: the editor's only top-level window, over the whole screen. It holds the noise
+// modules being edited (their list on the left), the height and colour gradients (two lists in
+// the middle with their previews), the terrain materials the world editor gives (a list of
+// picture tiles on the right, three slots Build paints with), the area range ("x0, y0, x1, y1",
+// inclusive) and the height range ("min,max"), the "Scale" row (the extent of one area in the
+// noise plane), and the buttons of the commands.
+//
+// create may run again (after a display-mode change): the controls are made anew, while the
+// modules, the gradient points and the materials stay; the default gradient points are added
+// only by the first creation. Every frame update keeps the area range ordered, follows the
+// "Scale" row, asks the world editor (when linked) for its open world and that world's area
+// resolution, shows the large previews and slot images while the pointer rests on the small
+// ones, and handles the list clicks: a push on the module list selects a module (and renders
+// the previews), Shift + right push or a right double click removes the module or gradient point
+// under it.
+//
+// Previews: the selected module sampled over the area range (31.5 samples per area) and coloured
+// by each gradient, kept as an F32 height texture and an R8G8B8A8 colour texture. A gradient of
+// fewer than two points has no preview (its views are emptied; the renderer is never called).
+// Main thread only.
+#include "MaterialWrap.h"
+#include "gui/Button.h"
+#include "gui/ComboBox.h"
+#include "gui/GuiImage.h"
+#include "gui/List.h"
+#include "gui/Property.h"
+#include "gui/Region.h"
+#include "gui/TextLine.h"
+#include "gui/Window.h"
+#include "image/Image.h"
+#include "math/Vec.h"
+#include "memory/Memb.h"
+#include "memory/Memc.h"
+#include "memory/Memx.h"
+#include "NoiseGradientRender.h"
+#include "NoiseModuleMap.h"
+#include "platform/UID.h"
+
+namespace Editor {
+// The status field's rows.
+enum BUILD_STATUS : XN::Int { STATUS_BUILD, STATUS_FAILED, STATUS_SUCCESS };
+
+class BuildAreasWin : public XN::Window {
+ public:
+  static constexpr XN::Flt ScaleStart = 0.125f, ScaleMin = 0.051f;
+  static constexpr XN::Flt SamplesPerArea = 0.5f * 63;
+
+  XN::UID world{};  // the world open in the world editor: the last non-zero answer
+  XN::Image height_preview, color_preview;
+  XN::GuiImage height_small, height_large, color_small, color_large;
+  noise::ModuleOverload *selected = nullptr;  // an entry of modules
+  XN::Bool colors = true;      // exports and Build also make colour images
+  XN::Int area_resolution = 0;  // of the open world
+  XN::Region module_region;
+  XN::Button module_new, module_save, module_load, about_button;
+  XN::List<noise::ModuleOverload> module_list;
+  XN::Memc<noise::ModuleOverload> module_rows;  // names and type names shown (no modules)
+  noise::ModuleMap modules;
+  XN::Region height_region, color_region, material_region;
+  XN::Button height_new, color_new;
+  XN::List<noise::Gradient> height_list, color_list;
+  XN::Memb<noise::Gradient> height_gradient{32}, color_gradient{32};
+  noise::Gradient *edited = nullptr;  // the point open in a gradient window
+  XN::List<MaterialWrap> material_list;
+  XN::Memb<MaterialWrap> materials{32};
+  XN::MaterialPtr slots[3];
+  XN::GuiImage slot_small[3], slot_large[3];
+  XN::Button refresh, export_2d, export_3d, build_button;
+  XN::ComboBox status;
+  XN::TextLine area_range, height_range;
+  XN::Memx<XN::Property> properties;
+  XN::Flt scale = ScaleStart;
+
+  BuildAreasWin();
+  ~BuildAreasWin() override;
+  BuildAreasWin(const BuildAreasWin &) = delete;
+  BuildAreasWin &operator=(const BuildAreasWin &) = delete;
+
+  // The window over rect with every control; tries the world editor once (Build enabled when it
+  // answers, and its materials loaded).
+  BuildAreasWin &create(const XN::Rect &rect, const XN::Str &title = XN::Str());
+  void update(const XN::GuiPC &gpc) override;
+
+  // The area range as "x0, y0, x1, y1" (text that does not parse reads as 0).
+  XN::VecI4 areaRange() const;
+  static XN::Str AreaText(const XN::VecI4 &range) {
+    XN::Str text;
+    return text = range;
+  }
+  // A preview was rendered into the image.
+  static XN::Bool Rendered(const XN::Image &preview) { return preview.type() != XN::IMAGE_NONE; }
+  // The previews of the selected module; nothing without one.
+  void refreshPreviews();
+  void renderHeightPreview();
+  void renderColorPreview();
+  // Takes the module list's rows from the map again (name and type name, in map order).
+  void listModules();
+  // Removes the module of that name (its module deleted); when it was the selected one, none is.
+  void removeModule(const XN::Str &name);
+
+  // The commands; those the editor does not have yet do nothing.
+  static void NewModule(XN::Ptr win);
+  static void SaveModules(XN::Ptr win);
+  static void LoadModules(XN::Ptr win);
+  static void About(XN::Ptr win);
+  static void NewHeightGradient(XN::Ptr win);
+  static void NewColorGradient(XN::Ptr win);
+  static void LoadMaterials(XN::Ptr win);
+  static void Export2D(XN::Ptr win);
+  static void Export3D(XN::Ptr win);
+  static void Build(XN::Ptr win);
+  static void RefreshPreviews(XN::Ptr win);
+
+ private:
+  XN::Bool created_ = false;  // the default gradient points were added
+
+  void createControls();
+  void addDefaultGradients();
+  void setLists();
+  void guardAreaRange();
+  void pollWorld();
+  void hoverViews();
+  void clicks();
+  // The gradient's preview into image from values (w x h); emptied with fewer than two points.
+  void renderPreview(const XN::Memb<noise::Gradient> &gradient, XN::Image &image, const XN::Dbl *values, XN::Int w, XN::Int h);
+  // The module sampled over the area range: the values' width and height, 0 without a module.
+  XN::VecI2 sample(XN::Memc<XN::Dbl> &values);
+};
+}  // namespace Editor

@@ -1,0 +1,5 @@
+#include "world/ObjTypeEnum.h"
+
+namespace XN {
+Enum ObjTypeEnum;
+}  // namespace XN
