@@ -1,8 +1,10 @@
 // xn_gui_demo: the GUI's widgets on the engine's entry point, for a person to try and for the
 // scripted run under Xvfb (scripts/gui-run.sh). A 1280 x 720 window titled "xn_gui_demo" shows one
-// desktop in the default skin with one window per group of widgets:
+// desktop in the default skin with one window per group of widgets, all of them loaded from the
+// layout file "Gui/Demo.gobj" (GuiDemoLayout.h), which the demo's sources give their calls,
+// menus, list data and drawing:
 //   Buttons  (left top) a heading Text with colour and shadow codes, and one button of each mode
-//            ("Click", "Hold", "Toggle", "Press") in a column below it, from the layout file;
+//            ("Click", "Hold", "Toggle", "Press") in a column below it;
 //   Main     (middle top) the main window of GuiDemoMain.cpp: a menu bar, a combo box of
 //            colours tinting a panel, and three tab pages;
 //   Values   (right top) the form of GuiDemoValues.cpp: check boxes, a slider and its progress
@@ -13,9 +15,8 @@
 //            and taller than itself, and a free-standing slide bar below it;
 //   Files    (middle, below Main) the list of GuiDemoFiles.cpp, 10,000 rows under a sorting
 //            header, with a right-click menu;
-//   Objects  (the right column) the window of the layout file "Gui/Demo.gobj" (GuiDemoObjects.cpp):
-//            an image object, a viewport drawing a lit, turning ball, a custom object and a text
-//            box.
+//   Objects  (the right column) the window of GuiDemoObjects.cpp: an image object, a viewport
+//            drawing a lit, turning ball, a custom object and a text box.
 // Each call a widget makes is one line on standard output:
 //   button Click          the CLICK button released over it (or Return while it has the focus)
 //   button Hold           every frame the HOLD button is held

@@ -10,7 +10,7 @@
 #include "input/KeyShortcut.h"
 
 namespace XN {
-class Window;
+class GuiCustom;
 
 // One output line, flushed at once (printf's format).
 void Say(const char *format, ...);
@@ -25,21 +25,18 @@ GuiObj &Laid(const Str &name, GUI_OBJ_TYPE type);
 void Track(const char *name, const GuiObj &obj, Rect (*part)(const GuiObj &obj) = nullptr);
 // Prints the places that changed since the last call (all of them the first time).
 void SayPlaces();
-// The shift from the coordinates of the part of the screen left of "Objects" (x 0 at its middle,
-// GuiDemoOthersHalfW either side) to the screen's.
-inline constexpr Flt OthersShift = GuiDemoOthersHalfW - GuiDemoHalfW;
-// A window at rect (in the coordinates of the part left of "Objects") titled title, with room for
-// its children.
-void MakeWindow(Window &window, const Str &title, const Rect &rect);
+// The layout's custom object name replaced by own, a program's class derived from GuiCustom: own
+// takes its fields and its place in its parent (the loaded one stays in the layout, unlinked).
+void Replace(GuiCustom &own, const Str &name);
 // The shortcut Ctrl with key, for menu rows.
 KeyShortcut CtrlKey(KEY_CODE key);
 // The strip of a list's (_List's) visible row vis, in the coordinates of the list's rect, for
 // Track's parts.
 Rect ListRow(const GuiObj &list, Int vis);
 
-// The group of windows: a movable, resizable window with its title-bar buttons and two
-// message-box buttons and a window of a higher level (both of the layout file), and a dialog
-// laid out by autoSize.
+// The group of windows of the layout file: a movable, resizable window with its title-bar
+// buttons and two message-box buttons, a window of a higher level, and a dialog laid out by
+// autoSize.
 void CreateWindowGroup();
 void DeleteWindowGroup();
 // The form of value widgets of the layout file: check boxes, a slider driving a progress bar and
@@ -48,13 +45,13 @@ void CreateValueForm();
 // The window "Scroll" of the layout file: a scrolled region of 40 rows of buttons and a
 // free-standing slide bar, both saying their offsets.
 void CreateScrollGroup();
-// The window "Files": a list of 10,000 rows that sorts, selects and searches as typed, with a
+// The window "Files" of the layout file: a list of 10,000 rows that sorts, selects and searches as typed, with a
 // right-click menu. UpdateFileGroup runs every frame before the GUI's update: a right click on
 // the list opens the menu, and a new first row is printed.
 void CreateFileGroup();
 void UpdateFileGroup();
 void DeleteFileGroup();
-// The window "Main": a menu bar File/Edit/View, a combo box of colours tinting a panel and three
+// The window "Main" of the layout file: a menu bar File/Edit/View, a combo box of colours tinting a panel and three
 // tab pages.
 void CreateMainWindow();
 void DeleteMainWindow();

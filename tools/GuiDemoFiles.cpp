@@ -1,5 +1,5 @@
-// The GUI demo's file list (GuiDemo.h): the window "Files" (middle, between the others) holds,
-// in a scrolled region filling its client area, a list of 10,000 generated rows (name, size,
+// The GUI demo's file list (GuiDemo.h), from the layout file (GuiDemoLayout.h): the window
+// "Files" (middle, between the others) holds, in a scrolled region filling its client area, a list of 10,000 generated rows (name, size,
 // date, a check column and a picture by the name's kind) under a header whose Name, Size and
 // Date buttons sort and whose Pic button switches between rows and a view of picture tiles;
 // clicks, Shift and Ctrl select, typing jumps to the first row whose name starts with what was
@@ -16,8 +16,6 @@
 #include "gui/Gui.h"
 #include "gui/List.h"
 #include "gui/Menu.h"
-#include "gui/Region.h"
-#include "gui/Window.h"
 #include "image/Image.h"
 #include "input/KeyCodes.h"
 #include "input/KeyShortcut.h"
@@ -37,17 +35,16 @@ struct FileRow {
 };
 Mems<FileRow> Rows;
 Image Pictures[3];  // one colour per kind of name: report, row, image
-Window Files;
-Region FileRegion;  // scrolls the list: the cursor moved by keys or a search comes into view
-List<FileRow> FileList;
+GuiObj *Files;
+_List *FileList;  // in the region "FileView", which scrolls the cursor moved by keys or a search into view
 Menu FileMenu;
 GuiObj MenuBarMark;  // makes the window one whose menus' shortcuts work while it has the keyboard
 const FileRow *FirstShown = nullptr;
 Int ShownView = LDM_LIST;
 
 void SaySelection(Ptr) {
-  const FileRow *cur = FileList.curData();
-  Say("selected %d %s", FileList.sel.elms(), cur ? static_cast<const char *>(UTF8(cur->name)) : "-");
+  const FileRow *cur = static_cast<const FileRow *>(FileList->curData());
+  Say("selected %d %s", FileList->sel.elms(), cur ? static_cast<const char *>(UTF8(cur->name)) : "-");
 }
 
 void SayPath(const Str &path, Ptr) { Say("menu %s", static_cast<const char *>(UTF8(path))); }
@@ -108,51 +105,47 @@ void CreateMenu() {
   edit.New().create(u"Undo");
   FileMenu.create().create(tree);
   FileMenu.funcSet(SayPath);
-  FileMenu.owner = &Files;
+  FileMenu.owner = Files;
   *GUI.desktop += FileMenu;
 }
 }  // namespace
 
 void CreateFileGroup() {
   CreateRows();
-  MakeWindow(Files, u"Files", Rect(Vec2(-0.38f, -0.52f), Vec2(0.3f, -0.04f)));
-  Files.flags = 0;
+  Files = &Laid(u"Files", GO_WINDOW);
   MenuBarMark.type = GO_MENU_BAR;
   MenuBarMark.visible = true;
-  Files += MenuBarMark;
+  *Files += MenuBarMark;
   const ListColumn columns[] = {ListColumn(&FileRow::name, 0.18f, u"Name"), ListColumn(&FileRow::size, 0.1f, u"Size"),
                                 ListColumn(&FileRow::date, 0.17f, u"Date"),
                                 ListColumn(MemberDesc().set(DATA_CHECK, MemberOffset(&FileRow::check), 1), 0.05f, u"On"),
                                 ListColumn(DATA_IMAGE_PTR, MemberOffset(&FileRow::picture), Int(sizeof(Image *)), 0.05f, u"Pic")};
-  FileList.create().setColumns(columns, 5).setData(Rows);
-  FileList.image_size = Vec2(0.07f, 0.07f);
-  FileList.flags |= LIST_MULTI_SEL;
-  FileList.textSizeSet(0.042f, 0);  // the cells' text a little smaller than the default, to fit
-  FileList.selChanged(SaySelection);
-  FileRegion.create();
-  FileRegion.rectSet(Files.localClientRect());
-  Files += FileRegion;
-  FileRegion += FileList;
+  FileList = static_cast<_List *>(&Laid(u"FileList", GO_LIST));
+  FileList->setColumns(columns, 5).setData(Rows);
+  FileList->image_size = Vec2(0.07f, 0.07f);
+  FileList->flags |= LIST_MULTI_SEL;
+  FileList->textSizeSet(0.042f, 0);  // the cells' text a little smaller than the default, to fit
+  FileList->selChanged(SaySelection);
   CreateMenu();
-  Track("Files", Files);
-  Track("FileView", FileRegion);
-  Track("Header", FileList, HeaderOf);
-  Track("PicHeader", FileList, PicHeaderOf);
-  Track("Row1", FileList, Row1Of);
-  Track("Row4", FileList, Row4Of);
+  Track("Files", *Files);
+  Track("FileView", Laid(u"FileView", GO_REGION));
+  Track("Header", *FileList, HeaderOf);
+  Track("PicHeader", *FileList, PicHeaderOf);
+  Track("Row1", *FileList, Row1Of);
+  Track("Row4", *FileList, Row4Of);
 }
 
 void UpdateFileGroup() {
-  if (Ms.bp(1) && FileList.contains(GUI.ms_over)) {
+  if (Ms.bp(1) && FileList->contains(GUI.ms_over)) {
     FileMenu.pos(Ms.pos);
     FileMenu.activate();
     Ms.eat(1);
   }
-  if (FileList.draw_mode != ShownView) {
-    ShownView = FileList.draw_mode;
+  if (FileList->draw_mode != ShownView) {
+    ShownView = FileList->draw_mode;
     Say("view %s", ShownView == LDM_IMAGES ? "tiles" : "rows");
   }
-  const FileRow *first = FileList.visToData(0);
+  const FileRow *first = static_cast<const FileRow *>(FileList->visToData(0));
   if (first != FirstShown) {
     FirstShown = first;
     Say("first %s", first ? static_cast<const char *>(UTF8(first->name)) : "-");
@@ -161,10 +154,7 @@ void UpdateFileGroup() {
 
 void DeleteFileGroup() {
   FileMenu.del();
-  Files -= MenuBarMark;
-  FileList.del();
-  FileRegion.del();
-  Files.del();
+  *Files -= MenuBarMark;
   Rows.del();
   for (Image &picture : Pictures) picture.del();
 }

@@ -3,10 +3,13 @@
 #include "DefaultSkin.h"
 #include "EngineSkin.h"
 #include "file/FileChange.h"
+#include "gui/Dialog.h"
 #include "gui/Gui.h"
 #include "gui/GuiSkin.h"
 #include "gui/TextSplit.h"
 #include "image/Image.h"
+#include "memory/Memp.h"
+#include "memory/Node.h"
 
 using namespace XN;
 
@@ -180,13 +183,98 @@ void GuiDemoObjects(GuiObjLists &lists) {
   notes.rect = Rect(Vec2(0.03f, 0.03f - client.y), Vec2(w - 0.03f, -1.41f));
   window += notes;
 }
+
+// The window "Main" (middle top): the menu bar "Bar" (the demo gives it its menus), the combo box
+// "Colour" (the demo gives it its rows) beside the custom object "Swatch" (the demo's panel), and
+// the Tabs "Pages" ("Text", "Checks", "Bar", the first selected, one always kept) whose pages
+// hold the wrapped Text "Page", the check boxes "Snap" (on) and "Hints" each after a Text of its
+// name, and the progress bar "Meter" at 75%, below where the other pages show anything.
+void GuiDemoMain(GuiObjLists &lists) {
+  constexpr Flt Shift = GuiDemoOthersHalfW - GuiDemoHalfW;
+  Window &window = DemoNamed(lists.windows, u"Main");
+  window.create(u"Main");
+  window.rectSet(Rect(Vec2(-0.42f + Shift, 0.02f), Vec2(0.22f + Shift, 0.97f)));
+  window.flags = 0;
+  const Flt w = window.clientSize().x;
+  MenuBar &bar = DemoNamed(lists.menubars, u"Bar").create(Node<MenuElm>());
+  window += bar;
+  Flt top = bar.rect.min.y - 0.04f;
+  ComboBox &colour = DemoNamed(lists.comboboxes, u"Colour").create();
+  colour.rectSet(Rect(Vec2(0.03f, top - 0.09f), Vec2(0.36f, top)));
+  window += colour;
+  GuiCustom &swatch = DemoNamed(lists.customs, u"Swatch").create();
+  swatch.rectSet(Rect(Vec2(0.39f, top - 0.09f), Vec2(w - 0.03f, top)));
+  window += swatch;
+
+  top -= 0.13f;
+  CChar *const tab_names[] = {u"Text", u"Checks", u"Bar"};
+  Tabs &pages = DemoNamed(lists.tabs, u"Pages").create(tab_names, 3).keepSelected(true);
+  pages.rectSet(Rect(Vec2(0.03f, top - 0.09f), Vec2(w - 0.03f, top)));
+  for (Int i = 0; i < pages.tabs(); i++) pages.tabAt(i).text_size = 0.8f;  // "Checks" fits the narrow window
+  window += pages;
+  top -= 0.13f;
+  Text &page = DemoNamed(lists.texts, u"Page").create(u"The first page: a text wrapped to its width, shown while its tab is selected.");
+  page.auto_line = WRAP_WORDS;
+  page.rect = Rect(Vec2(0.03f, top - 0.24f), Vec2(w - 0.03f, top));
+  pages.tabAt(0) += page;
+  Int i = 0;
+  for (const char16_t *name : {u"Snap", u"Hints"}) {
+    const Flt y = top - 0.12f * i;
+    CheckBox &check = DemoNamed(lists.checkboxes, name).create(i++ == 0);
+    check.rect = Rect(Vec2(0.03f, y - 0.08f), Vec2(0.11f, y));
+    Text &text = DemoNamed(lists.texts, name).create(name);
+    text.rect = Rect(Vec2(0.12f, y - 0.08f), Vec2(0.4f, y));
+    pages.tabAt(1) += check;
+    pages.tabAt(1) += text;
+  }
+  Progress &meter = DemoNamed(lists.progresses, u"Meter").create(1).set(0.75f);
+  meter.rect = Rect(Vec2(0.03f, top - 0.4f), Vec2(w - 0.03f, top - 0.32f));
+  pages.tabAt(2) += meter;
+  pages.set(0, 1);
+}
+
+// The window "Files" (middle, below "Main"): the region "FileView" filling its client area,
+// holding the list "FileList" (the demo gives it its columns and rows).
+void GuiDemoFiles(GuiObjLists &lists) {
+  constexpr Flt Shift = GuiDemoOthersHalfW - GuiDemoHalfW;
+  Window &window = DemoNamed(lists.windows, u"Files");
+  window.create(u"Files");
+  window.rectSet(Rect(Vec2(-0.38f + Shift, -0.52f), Vec2(0.3f + Shift, -0.04f)));
+  window.flags = 0;
+  Region &region = DemoNamed(lists.regions, u"FileView").create();
+  region.rectSet(window.localClientRect());
+  window += region;
+  region += DemoNamed(lists.lists, u"FileList").create();
+}
+
+// The window "Dialog" (left bottom corner) as a Dialog lays it out to its text (the Text
+// "Dialog") and its buttons "Yes" and "No", kept as a plain window with those children.
+void GuiDemoDialog(GuiObjLists &lists) {
+  Str names[] = {u"Yes", u"No"};
+  Dialog dialog;
+  dialog.create(u"Dialog", u"A dialog laid out to its text and its buttons by autoSize.", Memp<Str>(names, 2));
+  dialog.move(Vec2(-GuiDemoHalfW + 0.03f - dialog.rect.min.x, -1 + 0.03f - dialog.rect.min.y));
+  Window &window = DemoNamed(lists.windows, u"Dialog");
+  window = dialog;
+  Text &text = DemoNamed(lists.texts, u"Dialog");
+  text = dialog.text;
+  window += text;
+  for (Int i = 0; i < dialog.buttons.elms(); i++) {
+    Button &b = DemoNamed(lists.buttons, names[i]);
+    b = dialog.buttons[i];
+    window += b;
+  }
+}
 }  // namespace
 
 void GuiDemoLayout(GuiObjLists &lists) {
   GuiDemoButtons(lists);
+  GuiDemoMain(lists);
   GuiDemoValues(lists);
   GuiDemoScroll(lists);
   GuiDemoWindows(lists);
+  GuiDemoFiles(lists);
+  GuiDemoDialog(lists);
   GuiDemoObjects(lists);
 }
 

@@ -91,13 +91,8 @@ void CreateObjectsWindow() {
   MakeHalf(Halves[0], Orange, Vec4(0.95f, 0.55f, 0.2f, 1));
   MakeHalf(Halves[1], Blue, Vec4(0.25f, 0.45f, 0.95f, 1));
   static_cast<Viewport &>(Laid(u"Ball", GO_VIEWPORT)).func = DrawBall;
-  // The loaded custom object's place taken by the program's own class.
-  GuiObj &custom = Laid(u"Custom", GO_CUSTOM);
-  GuiObj &window = Laid(u"Objects", GO_WINDOW);
-  Spot = custom;
-  window -= custom;
-  window += Spot;
-  Track("Objects", window);
+  Replace(Spot, u"Custom");
+  Track("Objects", Laid(u"Objects", GO_WINDOW));
   Track("Picture", Laid(u"Picture", GO_IMAGE));
   Track("Ball", Laid(u"Ball", GO_VIEWPORT));
   Track("Custom", Spot);

@@ -5,7 +5,7 @@
 #include "GuiDemo.h"
 #include "graphics/Display.h"
 #include "gui/Button.h"
-#include "gui/Gui.h"
+#include "gui/GuiCustom.h"
 #include "gui/List.h"
 #include "gui/SlideBar.h"
 #include "gui/Window.h"
@@ -77,10 +77,12 @@ void SayPlaces() {
   }
 }
 
-void MakeWindow(Window &window, const Str &title, const Rect &rect) {
-  window.create(title);
-  window.rectSet(Rect(Vec2(rect.min.x + OthersShift, rect.min.y), Vec2(rect.max.x + OthersShift, rect.max.y)));
-  *GUI.desktop += window;
+void Replace(GuiCustom &own, const Str &name) {
+  GuiObj &loaded = Laid(name, GO_CUSTOM);
+  GuiObj &parent = *loaded.parent;
+  own = loaded;
+  parent -= loaded;
+  parent += own;
 }
 
 KeyShortcut CtrlKey(KEY_CODE key) {

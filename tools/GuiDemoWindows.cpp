@@ -1,16 +1,14 @@
-// The GUI demo's group of windows (GuiDemo.h), but for the dialog from the layout file
-// (GuiDemoLayout.h). The window "Windows" (left bottom) moves by its title bar, resizes by its
+// The GUI demo's group of windows (GuiDemo.h), from the layout file (GuiDemoLayout.h). The window "Windows" (left bottom) moves by its title bar, resizes by its
 // edges and shows its three title-bar buttons, the last of which hides it; it holds the buttons "Box", which asks for a message box on the GUI thread, and "Worker",
 // which asks for one from a worker thread. The window "Front" has a higher level than the
-// others, so it stays in front of them even when they hold the focus; "Dialog" is laid out by
-// autoSize with the buttons "Yes" and "No". Output lines besides GuiDemo.h's places:
+// others, so it stays in front of them even when they hold the focus; "Dialog" (left bottom corner) was laid out by
+// a Dialog's autoSize when the layout was built, with the buttons "Yes" and "No". Output lines besides GuiDemo.h's places:
 //   button Box | Worker | Yes | No   those buttons pushed
 //   box TITLE shown                  a message box appeared ("Message" asked by "Box", "Worker"
 //                                    by "Worker"), followed by its button's "place OK ..."
 //   box TITLE closed                 it ended
 #include "GuiDemo.h"
 #include "graphics/Display.h"
-#include "gui/Dialog.h"
 #include "gui/Gui.h"
 #include "gui/Window.h"
 #include "memory/Memc.h"
@@ -20,7 +18,6 @@
 
 namespace XN {
 namespace {
-Dialog DemoDialog;
 Thread Worker;
 struct SaidBox {
   const MsgBox *box;
@@ -69,18 +66,11 @@ void CreateWindowGroup() {
   Track("Close", windows.button[2]);
   WireButton("Box", AskHere);
   WireButton("Worker", AskWorker);
-
-  Str names[] = {u"Yes", u"No"};
-  DemoDialog.create(u"Dialog", u"A dialog laid out to its text and its buttons by autoSize.", Memp<Str>(names, 2));
-  for (Int i = 0; i < DemoDialog.buttons.elms(); i++) DemoDialog.buttons[i].funcSet(SayPushed, &DemoDialog.buttons[i]);
-  *GUI.desktop += DemoDialog;
-  DemoDialog.move(Vec2(-GuiDemoHalfW + 0.03f - DemoDialog.rect.min.x, -D.h + 0.03f - DemoDialog.rect.min.y));
+  WireButton("Yes", SayPushed);
+  WireButton("No", SayPushed);
 }
 
-void DeleteWindowGroup() {
-  Worker.del();
-  DemoDialog.del();
-}
+void DeleteWindowGroup() { Worker.del(); }
 
 void SayMessageBoxes() {
   for (Int i = BoxesSaid.elms() - 1; i >= 0; i--)

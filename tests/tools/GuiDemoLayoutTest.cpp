@@ -1,7 +1,8 @@
 // The GUI demo's layout file: the build's "Gui/Demo.gobj" (written by the data tool, whose steps
 // DataStepsTest runs in-process) equals the committed copy beside this test, so a change of the
 // file's or a widget's saved form shows here; the copy loads to the demo's tree (the windows
-// "Buttons", "Values", "Scroll", "Windows", "Front" and "Objects") with the fields the layout gave, and saves back to the same bytes.
+// "Buttons", "Main", "Values", "Scroll", "Windows", "Files", "Dialog", "Front" and "Objects")
+// with the fields the layout gave, and saves back to the same bytes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,7 +44,7 @@ TEST(GuiDemoLayout, CopyLoadsTheDemosTree) {
   } back{before};
   GuiObjs layout;
   ASSERT_TRUE(layout.load(XNTest::Name(DemoLayoutCopy)));
-  EXPECT_EQ(layout.objs.elms(), 76);
+  EXPECT_EQ(layout.objs.elms(), 94);
   GuiObj &buttons = layout.get(u"Buttons", GO_WINDOW);
   EXPECT_EQ(buttons.parent, nullptr);
   EXPECT_EQ(layout.get(u"Heading", GO_TEXT).parent, &buttons);
@@ -57,6 +58,52 @@ TEST(GuiDemoLayout, CopyLoadsTheDemosTree) {
     EXPECT_EQ(b.parent, &buttons);
     EXPECT_EQ(b.mode, m.mode);
     EXPECT_EQ(XNTest::Chars(b.text), m.name);
+  }
+  // "Main": the bar docked at the top of its client area, the combo box and the swatch below it,
+  // then the tabs, each page's objects linked into its Tab.
+  const Window &main = static_cast<Window &>(layout.get(u"Main", GO_WINDOW));
+  const MenuBar &menu_bar = static_cast<MenuBar &>(layout.get(u"Bar", GO_MENU_BAR));
+  EXPECT_EQ(menu_bar.parent, &main);
+  EXPECT_EQ(menu_bar.rect.max.y, 0) << "docked at the client area's top";
+  EXPECT_EQ(menu_bar.rect.max.x, main.clientSize().x);
+  const ComboBox &colour = static_cast<ComboBox &>(layout.get(u"Colour", GO_COMBOBOX));
+  EXPECT_EQ(colour.parent, &main);
+  EXPECT_LT(colour.rect.max.y, menu_bar.rect.min.y);
+  EXPECT_EQ(layout.get(u"Swatch", GO_CUSTOM).parent, &main);
+  const Tabs &pages = static_cast<Tabs &>(layout.get(u"Pages", GO_TABS));
+  EXPECT_EQ(pages.parent, &main);
+  ASSERT_EQ(pages.tabs(), 3);
+  EXPECT_EQ(XNTest::Chars(pages.tabAt(1).text), u"Checks");
+  EXPECT_EQ(pages.selected, 0);
+  EXPECT_TRUE(pages.keep_selected);
+  const struct {
+    const char16_t *name;
+    GUI_OBJ_TYPE type;
+    Int tab;
+  } paged[] = {{u"Page", GO_TEXT, 0}, {u"Snap", GO_CHECKBOX, 1}, {u"Hints", GO_CHECKBOX, 1},
+               {u"Snap", GO_TEXT, 1}, {u"Hints", GO_TEXT, 1}, {u"Meter", GO_PROGRESS, 2}};
+  for (const auto &p : paged) EXPECT_EQ(layout.get(p.name, p.type).parent, &pages.tabAt(p.tab)) << p.tab;
+  EXPECT_TRUE(static_cast<CheckBox &>(layout.get(u"Snap", GO_CHECKBOX)).on);
+  EXPECT_FALSE(static_cast<CheckBox &>(layout.get(u"Hints", GO_CHECKBOX)).on);
+  EXPECT_EQ(static_cast<Progress &>(layout.get(u"Meter", GO_PROGRESS)).progress, 0.75f);
+  // "Files": the region fills the client area and holds the list.
+  const Window &files = static_cast<Window &>(layout.get(u"Files", GO_WINDOW));
+  GuiObj &file_view = layout.get(u"FileView", GO_REGION);
+  EXPECT_EQ(file_view.parent, &files);
+  EXPECT_EQ(file_view.rect.max.x, files.clientSize().x);
+  EXPECT_EQ(layout.get(u"FileList", GO_LIST).parent, &file_view);
+  // "Dialog": laid out by autoSize in the screen's left bottom corner, the text above the buttons.
+  const Window &dialog = static_cast<Window &>(layout.get(u"Dialog", GO_WINDOW));
+  EXPECT_EQ(dialog.rect.min.x, -GuiDemoHalfW + 0.03f);
+  EXPECT_NEAR(dialog.rect.min.y, -0.97f, 1e-6f);
+  const GuiObj &said = layout.get(u"Dialog", GO_TEXT);
+  EXPECT_EQ(said.parent, &dialog);
+  for (const char16_t *name : {u"Yes", u"No"}) {
+    const GuiObj &b = layout.get(name, GO_BUTTON);
+    EXPECT_EQ(b.parent, &dialog);
+    EXPECT_LT(b.rect.max.y, said.rect.min.y);
+    EXPECT_GT(b.rect.min.x, 0);
+    EXPECT_LT(b.rect.max.x, dialog.clientSize().x);
   }
   GuiObj &values = layout.get(u"Values", GO_WINDOW);
   for (const char16_t *name : {u"Sound", u"Music", u"Mixed"}) EXPECT_EQ(layout.get(name, GO_CHECKBOX).parent, &values);
