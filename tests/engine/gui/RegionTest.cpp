@@ -7,6 +7,7 @@
 
 #include "gui/Desktop.h"
 #include "gui/Gui.h"
+#include "gui/List.h"
 #include "gui/ListColumn.h"
 #include "input/GuiTouch.h"
 #include "input/Mouse.h"
@@ -50,6 +51,33 @@ class RegionTest : public XNTest::MemoryDisplay {
   Button child[2];
 };
 }  // namespace
+
+// A list in the region: a column of width -2 takes the region's width less its vertical bar,
+// whether the bar shows or not (rows added later must not squeeze the column), and -3 the
+// larger of that and the column's data.
+namespace {
+struct RegionListRow {
+  Str name;
+};
+}  // namespace
+
+TEST_F(RegionTest, FillColumnOfAListLeavesTheSlideBar) {
+  RegionListRow rows[40];
+  List<RegionListRow> list;
+  list.create();
+  region += list;
+  const ListColumn column(&RegionListRow::name, -2, u"Name");
+  list.setColumns(&column, 1).setData(rows, 2);
+  EXPECT_FALSE(region.slidebar[1].visible);
+  EXPECT_NEAR(list.columnWidth(0), 0.4f - region.slidebar_size, 1e-6f);
+  list.setData(rows, 40);
+  EXPECT_TRUE(region.slidebar[1].visible) << "the rows are taller than the region";
+  EXPECT_NEAR(list.columnWidth(0), 0.35f, 1e-6f);
+  region.slidebar_size = 0.1f;
+  list.columnWidthSet(0, -3);
+  EXPECT_NEAR(list.columnWidth(0), 0.3f, 1e-6f) << "the data are narrower (no text style)";
+  list.del();
+}
 
 // A child taller than the region brings the vertical bar alone (a list in it sizes its columns
 // to the width less the bar); one wider and taller both bars and the corner button, the
