@@ -4,8 +4,8 @@
 // queueing every mesh without a test. Each iteration queues and empties the lists;
 // MeshGroupDrawPaired times both in each iteration, alternating which goes first, and reports
 // culled_vs_all, the culled draw's time over the whole draw's (queued_culled and queued_all count
-// the instances each queues). A box test under the matrix costs about as much as queueing a part,
-// so culling pays once meshes hold several parts.
+// the instances each queues). The meshes' boxes are tested four at a time; what is left of the
+// culled side's cost besides queueing is mostly reading each box from its mesh's record.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

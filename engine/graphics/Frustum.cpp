@@ -247,6 +247,53 @@ Bool FrustumClass::BoxesUnder::operator()(const Box &box) const {
   return frustum_.boxTest((box.min + box.max) * 0.5f * m_, [&](Int i) { return Dot(i < 0 ? extraAbs_ : abs_[i], e); }, nullptr);
 }
 
+UInt FrustumClass::BoxesUnder::four(const Box *const b[4]) const {
+  using Lanes = Flt __attribute__((vector_size(16)));
+  using Masks = Int __attribute__((vector_size(16)));
+  struct Lanes3 {
+    Lanes x, y, z;
+  };
+  const FrustumClass &f = frustum_;
+  const Matrix &m = m_;
+  const Lanes3 min{Lanes{b[0]->min.x, b[1]->min.x, b[2]->min.x, b[3]->min.x}, Lanes{b[0]->min.y, b[1]->min.y, b[2]->min.y, b[3]->min.y},
+                   Lanes{b[0]->min.z, b[1]->min.z, b[2]->min.z, b[3]->min.z}};
+  const Lanes3 max{Lanes{b[0]->max.x, b[1]->max.x, b[2]->max.x, b[3]->max.x}, Lanes{b[0]->max.y, b[1]->max.y, b[2]->max.y, b[3]->max.y},
+                   Lanes{b[0]->max.z, b[1]->max.z, b[2]->max.z, b[3]->max.z}};
+  const Lanes3 mid{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f};
+  const Lanes3 e{(max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f, (max.z - min.z) * 0.5f};
+  const auto dot = [](const Lanes3 &v, const Vec &w) { return v.x * w.x + v.y * w.y + v.z * w.z; };
+  const auto extent = [&](const Vec &abs) { return abs.x * e.x + abs.y * e.y + abs.z * e.z; };
+  // The centre under the matrix (v.x * m.x + v.y * m.y + v.z * m.z + m.pos, in that order).
+  const Lanes3 c{m.x.x * mid.x + m.y.x * mid.y + m.z.x * mid.z + m.pos.x, m.x.y * mid.x + m.y.y * mid.y + m.z.y * mid.z + m.pos.y,
+                 m.x.z * mid.x + m.y.z * mid.y + m.z.z * mid.z + m.pos.z};
+  const Lanes3 d{c.x - f.matrix.pos.x, c.y - f.matrix.pos.y, c.z - f.matrix.pos.z};
+  Masks out;
+  if (!f.perspective) {
+    // Each pair of faces: the distance along its axis beyond the half size plus the extent.
+    const auto beyond = [&](const Vec &axis, Flt size, const Vec &abs) {
+      const Lanes dist = Lanes(Masks(dot(d, axis)) & 0x7fffffff);  // fabs
+      return dist > size + extent(abs);
+    };
+    out = beyond(f.matrix.y, f.orthoSize.y, abs_[2]) | beyond(f.matrix.x, f.orthoSize.x, abs_[0]) |
+          beyond(f.matrix.z, f.orthoSize.z, abs_[4]);
+  } else {
+    const Lanes z = dot(d, f.matrix.z), ez = extent(abs_[4]);
+    const Lanes zc = Lanes(Masks(z) & ~Masks(z < 0.0f));  // max(z, 0)
+    const Lanes x = dot(d, f.matrix.x), ox = f.tanHalf.x * zc + f.eyeOffset;
+    const Lanes er = extent(abs_[0]) * f.invCosHalf_.x, el = extent(abs_[1]) * f.invCosHalf_.x;
+    const Lanes y = dot(d, f.matrix.y), oy = f.tanHalf.y * zc;
+    const Lanes et = extent(abs_[2]) * f.invCosHalf_.y, eb = extent(abs_[3]) * f.invCosHalf_.y;
+    out = (-z > ez) | (z - f.range > ez) | (x > er + ox) | (x < -ox - el) | (y > et + oy) | (y < -oy - eb);
+    if (f.extraPlane) {
+      const Lanes3 rel{c.x - f.extra.pos.x, c.y - f.extra.pos.y, c.z - f.extra.pos.z};
+      out |= dot(rel, f.extra.normal) > extent(extraAbs_);
+    }
+  }
+  UInt seen = 0;
+  for (Int i = 0; i < 4; i++) seen |= UInt(!out[i]) << i;
+  return seen;
+}
+
 Bool FrustumClass::operator()(const OBox &obox) const { return (*this)(obox.box, obox.matrix); }
 
 Bool FrustumClass::operator()(const Capsule &capsule) const {

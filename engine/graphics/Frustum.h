@@ -67,6 +67,9 @@ struct FrustumClass {
   struct BoxesUnder {
     BoxesUnder(const FrustumClass &frustum, const Matrix &m);
     Bool operator()(const Box &box) const;
+    // Four boxes at once, side by side in the processor's lanes: bit i set when boxes[i] may be
+    // seen. Each lane does operator()'s sums in its order, so the answers are the same.
+    UInt four(const Box *const boxes[4]) const;
 
    private:
     const FrustumClass &frustum_;

@@ -306,8 +306,9 @@ TEST(Frustum, DrawsItsEdges) {
 }
 
 // Boxes tested under one matrix with the planes brought into its space answer as the box test
-// under the matrix: random boxes under turned, scaled and moved matrices, for a perspective view
-// (with and without the water plane) and an orthographic one.
+// under the matrix, one by one and four at a time (each lane its own box's answer): random
+// boxes under turned, scaled and moved matrices, for a perspective view (with and without the
+// water plane) and an orthographic one.
 TEST(Frustum, BoxesUnderOneMatrixAnswerAsEachBoxUnderIt) {
   Random random(ULong(7), ULong(11));
   const auto value = [&](Flt lo, Flt hi) { return random.range(lo, hi); };
@@ -322,12 +323,20 @@ TEST(Frustum, BoxesUnderOneMatrixAnswerAsEachBoxUnderIt) {
       Matrix m(Vec(value(-1, 1), value(-1, 1), value(-1, 1)), Vec(value(-1, 1), value(-1, 1), value(-1, 1)),
                Vec(value(-1, 1), value(-1, 1), value(-1, 1)), Vec(value(-10, 10), value(-5, 5), value(-5, 45)));
       const FrustumClass::BoxesUnder under(f, m);
-      for (Int i = 0; i < 50; i++) {
+      Box boxes[4];
+      UInt expected_four = 0;
+      for (Int i = 0; i < 52; i++) {
         const Vec a(value(-8, 8), value(-8, 8), value(-8, 8)), size(value(0, 3), value(0, 3), value(0, 3));
         const Box box(a, a + size);
         const Bool expected = f(box, m);
         ASSERT_EQ(under(box), expected) << view << " " << round << " " << i;
         (expected ? seen : hidden)++;
+        boxes[i % 4] = box;
+        expected_four |= UInt(expected) << (i % 4);
+        if (i % 4 < 3) continue;
+        const Box *const four[4] = {&boxes[0], &boxes[1], &boxes[2], &boxes[3]};
+        ASSERT_EQ(under.four(four), expected_four) << view << " " << round << " " << i;
+        expected_four = 0;
       }
     }
   }
