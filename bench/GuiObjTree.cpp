@@ -1,8 +1,10 @@
 // The GUI object tree's two walks that run every frame, each next to its yardstick:
-//  - Hit: the object under the mouse among 1,000 siblings on the current desktop (Desktop::test:
-//    each child's virtual test from the top-most down, stopping at the first hit), next to a
-//    plain loop over the same rectangles in the same order doing the same sums (offset, clip,
-//    edges included). The mouse visits 64 fixed points over the screen in turn.
+//  - Hit (GuiObjHitPaired, both sides in every iteration, alternating which goes first): the
+//    object under the mouse among 1,000 siblings on the current desktop (Desktop::test: each
+//    child's test from the top-most down, stopping at the first hit; the siblings of a program's
+//    class, Arg 0, or buttons, Arg 1), next to a plain loop over the same rectangles in the same
+//    order doing the same sums (offset, clip, edges included). The mouse visits 64 fixed points
+//    over the screen. Counters ms_engine, ms_plain and engine_vs_plain (the goal: below 1.5).
 //  - Update: one update pass over a tree of 1,000 objects (a desktop, 20 containers of 49
 //    leaves; GuiObjChildren::update with its per-pass marks and restart check), next to plain
 //    loops making the same virtual update calls in the same order.
@@ -12,6 +14,8 @@
 #include <random>
 #include <vector>
 
+#include "SideBySide.h"
+#include "gui/Button.h"
 #include "gui/Desktop.h"
 
 using namespace XN;
@@ -25,6 +29,7 @@ struct GtLeaf : GuiObj {
     type = GO_CUSTOM, visible = true, rect = r;
     return *this;
   }
+  GtLeaf &create(const Str &) { return create(Rect()); }
   void update(const GuiPC &) override { updates++; }
 };
 
@@ -61,25 +66,6 @@ std::vector<Vec2> GtMousePoints() {
   return points;
 }
 
-void GuiObjHitEngine(benchmark::State &state) {
-  Desktop desktop;
-  desktop.activate();
-  std::vector<GtLeaf> leaves(GtSiblings);
-  for (Int i = 0; i < GtSiblings; i++) desktop += leaves[size_t(i)].create(GtCell(i));
-  const std::vector<Vec2> points = GtMousePoints();
-  Int hits = 0, at = 0;
-  for (auto _ : state) {
-    GuiObj *wheel = nullptr;
-    GuiObj *hit = desktop.test(GuiPC(), points[size_t(at)], wheel);
-    benchmark::DoNotOptimize(hit);
-    hits += hit != &desktop;
-    at = (at + 1) % GtPoints;
-  }
-  state.counters["hit_share"] = Flt(hits) / Flt(state.iterations());
-  desktop.del();
-}
-BENCHMARK(GuiObjHitEngine);
-
 // The same rectangles, offset and clip as the desktop hands its children; the index hit or -1.
 [[gnu::noinline]] Int GtPlainHit(const std::vector<Rect> &rects, const Vec2 &offset, const Rect &clip, const Vec2 &pos) {
   for (Int i = Int(rects.size()) - 1; i >= 0; i--) {
@@ -90,21 +76,55 @@ BENCHMARK(GuiObjHitEngine);
   return -1;
 }
 
-void GuiObjHitPlainLoop(benchmark::State &state) {
+// The 1,000 siblings on the desktop: Arg 0 of a program's own class (GtLeaf, tested through its
+// virtual test), Arg 1 the engine's buttons. Each side visits the 64 points in each iteration.
+template <typename Sibling> void GuiObjHitSides(benchmark::State &state, std::vector<Sibling> &siblings) {
+  Desktop desktop;
+  desktop.activate();
   std::vector<Rect> rects;
-  for (Int i = 0; i < GtSiblings; i++) rects.push_back(GtCell(i));
+  for (Int i = 0; i < GtSiblings; i++) {
+    Sibling &s = siblings[size_t(i)];
+    s.create(Str());
+    s.rectSet(GtCell(i));
+    desktop += s;
+    rects.push_back(GtCell(i));
+  }
   const Rect screen(Vec2(-1, -1), Vec2(1, 1));
   const std::vector<Vec2> points = GtMousePoints();
-  Int hits = 0, at = 0;
-  for (auto _ : state) {
-    Int hit = GtPlainHit(rects, Vec2(0, 0), screen, points[size_t(at)]);
-    benchmark::DoNotOptimize(hit);
-    hits += hit >= 0;
-    at = (at + 1) % GtPoints;
-  }
-  state.counters["hit_share"] = Flt(hits) / Flt(state.iterations());
+  Int hits[2] = {};
+  XNBench::SideBySide(
+      state,
+      [&] {
+        for (const Vec2 &p : points) {
+          GuiObj *wheel = nullptr;
+          GuiObj *hit = desktop.test(GuiPC(), p, wheel);
+          benchmark::DoNotOptimize(hit);
+          hits[0] += hit != &desktop;
+        }
+      },
+      [&] {
+        for (const Vec2 &p : points) {
+          Int hit = GtPlainHit(rects, Vec2(0, 0), screen, p);
+          benchmark::DoNotOptimize(hit);
+          hits[1] += hit >= 0;
+        }
+      },
+      "ms_engine", "ms_plain", "engine_vs_plain");
+  if (hits[0] != hits[1]) state.SkipWithError("the two sides hit differently");
+  state.counters["hit_share"] = Flt(hits[0]) / Flt(GtPoints * state.iterations());
+  desktop.del();
 }
-BENCHMARK(GuiObjHitPlainLoop);
+
+void GuiObjHitPaired(benchmark::State &state) {
+  if (state.range(0) == 0) {
+    std::vector<GtLeaf> leaves(GtSiblings);
+    GuiObjHitSides(state, leaves);
+  } else {
+    std::vector<Button> buttons(GtSiblings);
+    GuiObjHitSides(state, buttons);
+  }
+}
+BENCHMARK(GuiObjHitPaired)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The tree of both update benchmarks: 20 containers of 49 leaves on a current desktop.
 struct GtTree {

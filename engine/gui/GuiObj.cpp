@@ -4,12 +4,19 @@
 #include "gui/CheckBox.h"
 #include "gui/GuiCustom.h"
 #include "gui/Gui.h"
+#include "gui/GuiImage.h"
 #include "gui/GuiObjBlock.h"
 #include "gui/Menu.h"
+#include "gui/Progress.h"
 #include "gui/SlideBar.h"
 #include "gui/Slider.h"
+#include "gui/Tabs.h"
+#include "gui/Text.h"
+#include "gui/TextBox.h"
 #include "gui/TextLine.h"
 #include "input/Keyboard.h"
+
+#include <typeinfo>
 
 namespace XN {
 GuiPC::GuiPC(const GuiPC &parent, Bool visible, Bool enabled) : GuiPC(parent) {
@@ -68,10 +75,35 @@ void GuiObjChildren::draw(const GuiPC &gpc) {
   for (Int i = 0; i < children.elms(); i++) children[i]->draw(gpc);
 }
 
+namespace {
+// GuiObj's own hit test: pos inside the rectangle cut to the clip (edges included) of a shown
+// object of a kind. The position decides first: most objects a walk tests lie away from the mouse.
+inline Bool GuiObjHolds(const GuiObj &obj, const GuiPC &gpc, const Vec2 &pos) {
+  Rect r(obj.rect.min + gpc.offset, obj.rect.max + gpc.offset);
+  r.intersect(gpc.clip);
+  Bool inside = pos.x >= r.min.x && pos.x <= r.max.x && pos.y >= r.min.y && pos.y <= r.max.y;
+  return inside && obj.visible && gpc.visible && obj.type;
+}
+
+// Per kind, the class of that kind whose hit test is GuiObj's own (null: none). A child of
+// exactly that class is tested without the virtual call; one of a class derived from it (a
+// program's, which may test otherwise) is asked through its own test.
+const std::type_info *const GuiObjPlainHitClass[GO_NUM] = {
+    nullptr, &typeid(Button), &typeid(CheckBox), nullptr, nullptr, &typeid(GuiCustom), nullptr, &typeid(GuiImage),
+    nullptr, nullptr, &typeid(Progress), nullptr, nullptr, nullptr, nullptr, &typeid(Text),
+    &typeid(TextBox), nullptr, nullptr, nullptr, &typeid(Tab)};
+}  // namespace
+
 GuiObj *GuiObjChildren::test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&mouse_wheel) {
   // Read as plain pointers (no element-size multiply), each step anew in case a test changes the list.
-  for (Int i = children.elms() - 1; i >= 0; i--)
-    if (GuiObj *hit = children.data()[i]->test(gpc, pos, mouse_wheel)) return hit;
+  for (Int i = children.elms() - 1; i >= 0; i--) {
+    GuiObj *c = children.data()[i];
+    const std::type_info *plain = c->type < GO_NUM ? GuiObjPlainHitClass[c->type] : nullptr;
+    if (plain && plain == &typeid(*c)) {
+      if (GuiObjHolds(*c, gpc, pos)) return c;
+    } else if (GuiObj *hit = c->test(gpc, pos, mouse_wheel))
+      return hit;
+  }
   return nullptr;
 }
 
@@ -207,13 +239,7 @@ void GuiObj::resize(const Vec2 &delta) {
   rectSet(Rect(Vec2(rect.min.x, min_y < rect.max.y ? min_y : rect.max.y), Vec2(max_x > rect.min.x ? max_x : rect.min.x, rect.max.y)));
 }
 
-GuiObj *GuiObj::test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&) {
-  // The position decides first: most objects a walk tests lie away from the mouse.
-  Rect r(rect.min + gpc.offset, rect.max + gpc.offset);
-  r.intersect(gpc.clip);
-  Bool inside = pos.x >= r.min.x && pos.x <= r.max.x && pos.y >= r.min.y && pos.y <= r.max.y;
-  return inside && visible && gpc.visible && type ? this : nullptr;
-}
+GuiObj *GuiObj::test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&) { return GuiObjHolds(*this, gpc, pos) ? this : nullptr; }
 
 Bool GuiObj::save(File &f, const Str &) const { return SaveGuiObjBlock(f, visible, disabled, rect, desc); }
 Bool GuiObj::load(File &f, const Str &) { return LoadGuiObjBlock(f, {visible, disabled, rect, desc}); }

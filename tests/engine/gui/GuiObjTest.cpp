@@ -6,8 +6,15 @@
 #include <vector>
 
 #include "graphics/Display.h"
+#include "gui/Button.h"
+#include "gui/CheckBox.h"
 #include "gui/Desktop.h"
 #include "gui/Gui.h"
+#include "gui/GuiCustom.h"
+#include "gui/GuiImage.h"
+#include "gui/Progress.h"
+#include "gui/Text.h"
+#include "gui/TextBox.h"
 #include "support/MemoryDisplay.h"
 #include "support/SavedView.h"
 #include "support/StrText.h"
@@ -308,6 +315,73 @@ TEST_F(GuiObjTest, ListTestFindsTheTopMostChildUnderThePoint) {
     EXPECT_EQ(hit, objects[c.want]) << c.pos.x << ", " << c.pos.y;
     EXPECT_EQ(wheel, c.want == G ? &g : nullptr) << c.pos.x << ", " << c.pos.y;  // the base test leaves the wheel alone
   }
+}
+
+// A button whose own test reaches half a unit beyond its rect, as TestGrabber's.
+struct TestButtonGrabber : Button {
+  GuiObj *test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&mouse_wheel) override {
+    Rect r(rect.min + gpc.offset, rect.max + gpc.offset);
+    r.extend(0.5f);
+    if (!visible || !gpc.visible || pos.x < r.min.x || pos.x > r.max.x || pos.y < r.min.y || pos.y > r.max.y) return nullptr;
+    mouse_wheel = this;
+    return this;
+  }
+};
+
+// The engine's widgets whose hit test is GuiObj's own are tested by the list in place: the list
+// answers as each one's own test does (edges, offset, clip, a hidden object, a hidden parent);
+// a class derived from one of them with a test of its own is still asked through it.
+TEST_F(GuiObjTest, ListTestsPlainWidgetsInPlaceAndAsksDerivedOnes) {
+  Button button;
+  Text text;
+  CheckBox check;
+  Progress progress;
+  GuiImage image;
+  GuiCustom custom;
+  TextBox box_text;
+  button.create(Str()), text.create(Str()), check.create(), progress.create(), image.create(), custom.create(), box_text.create();
+  GuiObj *const widgets[] = {&button, &text, &check, &progress, &image, &custom, &box_text};
+  const Rect wide(Vec2(-10, -10), Vec2(10, 10)), small(Vec2(0, 0), Vec2(1.2f, 1.2f));
+  const struct {
+    Vec2 pos, offset;
+    Rect clip;
+    Bool visible, hidden;
+  } cases[] = {{{1, 1}, {0, 0}, wide, true, false},         {{0, 0}, {0, 0}, wide, true, false},
+               {{2, 2}, {0, 0}, wide, true, false},         {{2.01f, 1}, {0, 0}, wide, true, false},
+               {{2.5f, 2.5f}, {1, 1}, wide, true, false},   {{0.5f, 0.5f}, {1, 1}, wide, true, false},
+               {{1.1f, 1.1f}, {0, 0}, small, true, false},  {{1.5f, 1.5f}, {0, 0}, small, true, false},
+               {{1, 1}, {0, 0}, wide, false, false},        {{1, 1}, {0, 0}, wide, true, true}};
+  Int hits = 0;
+  for (GuiObj *w : widgets) {
+    TestBox box;
+    box.create(GO_REGION);
+    w->rectSet(Rect(Vec2(0, 0), Vec2(2, 2)));
+    box += *w;
+    for (const auto &c : cases) {
+      GuiPC gpc;
+      gpc.visible = c.visible, gpc.enabled = true, gpc.offset = c.offset, gpc.clip = gpc.client_rect = c.clip;
+      if (c.hidden) w->hide();
+      GuiObj *own_wheel = nullptr, *wheel = nullptr;
+      GuiObj *own = w->test(gpc, c.pos, own_wheel);
+      EXPECT_EQ(box.list.test(gpc, c.pos, wheel), own) << Int(w->type) << ": " << c.pos.x << ", " << c.pos.y;
+      EXPECT_EQ(wheel, own_wheel);
+      hits += own != nullptr;
+      w->show();
+    }
+    box -= *w;
+  }
+  EXPECT_EQ(hits, 7 * 5);
+  TestBox box;
+  box.create(GO_REGION);
+  TestButtonGrabber grabber;
+  grabber.create(Str());
+  grabber.rectSet(Rect(Vec2(5, 5), Vec2(6, 6)));
+  box += grabber;
+  GuiPC gpc;
+  gpc.visible = gpc.enabled = true, gpc.clip = gpc.client_rect = wide;
+  GuiObj *wheel = nullptr;
+  EXPECT_EQ(box.list.test(gpc, Vec2(4.6f, 4.6f), wheel), &grabber) << "outside its rect, its own test decides";
+  EXPECT_EQ(wheel, &grabber);
 }
 
 TEST_F(GuiObjTest, OnlyTheCurrentDesktopIsDrawnUpdatedAndHit) {
