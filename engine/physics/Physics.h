@@ -8,8 +8,8 @@
 // a frame; a frame that falls further behind runs 16 longer steps covering all the time. The
 // first step starts in startSimulation, the rest run in simulateSteps and stopSimulation,
 // which dispatch each step's contact and trigger reports on the calling thread and then
-// update the vehicles (after every step in the editor's build, once after the stop in the
-// tutorial's). A dt that is negative or not finite adds nothing.
+// update the vehicles (after every step in the editor's build, each update seeing that step's
+// length as last_step_time; once after the stop in the tutorial's, over the frame's time). A dt that is negative or not finite adds nothing.
 //
 // Collision groups are 0..31: masks tell which groups collide (29 and 31 never do after
 // create), the report table which pairs report contacts; changes act at the next step.

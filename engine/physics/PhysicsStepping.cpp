@@ -18,7 +18,13 @@ void PhysicsClass::runStep() { Physx.scene->simulate(step_dt); }
 
 void PhysicsClass::fetch() {
   Physx.scene->fetchResults();
-  if (EditorBuild()) updateVehicles();
+  if (!EditorBuild()) return;
+  // Each of these updates covers the one step just fetched, so the vehicles see its length as
+  // the frame's simulated time (their forces become that step's impulses).
+  const Flt frame = last_step_time;
+  last_step_time = step_dt;
+  updateVehicles();
+  last_step_time = frame;
 }
 
 void PhysicsClass::startSimulation(Flt dt) {

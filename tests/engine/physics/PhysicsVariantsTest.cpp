@@ -11,12 +11,13 @@ using XNTest::PhysicsWorld;
 namespace {
 struct CountingVehicle : PhysicsVehicle {
   int updates = 0;
-  void update() override { updates++; }
+  float time = 0;  // the simulated time the updates saw, summed
+  void update() override { updates++, time += Physics.last_step_time; }
 };
 }  // namespace
 
 // The editor's build updates the vehicles after every fetch of results, the tutorial's once
-// after the stop.
+// after the stop; either way the updates cover the frame's simulated time once.
 TEST(PhysicsVariants, StopWithThreePendingStepsUpdatesVehicles) {
   PhysicsWorld world;
   CountingVehicle vehicle;
@@ -28,6 +29,8 @@ TEST(PhysicsVariants, StopWithThreePendingStepsUpdatesVehicles) {
   Physics.stopSimulation();
   EXPECT_EQ(Physics.steps_left, 0);
   EXPECT_EQ(vehicle.updates, EditorBuild() ? 4 : 1);
+  EXPECT_NEAR(vehicle.time, 4.0f / 60, 1e-6f);
+  EXPECT_NEAR(Physics.last_step_time, 4.0f / 60, 1e-6f);
   EXPECT_NEAR(ball->pose().pos.y, 10 - 9.8f * (1 + 2 + 3 + 4) / (60.0f * 60), 0.01f);  // four steps ran
   Physics.vehicles.del();
 }
