@@ -30,18 +30,20 @@ PhysBody &PhysBody::del() {
   return *this;
 }
 
-Bool PhysBody::setBox() {
+Bool PhysBody::partsBox(Box &out) const {
   Bool any = false;
   for (const PhysPart &part : parts) {
     Box part_box;
     if (!part.getBox(part_box)) continue;
-    if (any) box.include(part_box);
-    else box = part_box;
+    if (any) out.include(part_box);
+    else out = part_box;
     any = true;
   }
-  if (!any) box = Box(Vec(0, 0, 0), Vec(0, 0, 0));
+  if (!any) out = Box(Vec(0, 0, 0), Vec(0, 0, 0));
   return any;
 }
+
+Bool PhysBody::setBox() { return partsBox(box); }
 
 Flt PhysBody::density() const { return material ? density_value * material->density() : density_value; }
 Flt PhysBody::mass() const { return PhysShapeSum(*this, [](const PhysPart &p) { return p.density * p.volume(); }) * density(); }

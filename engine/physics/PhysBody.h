@@ -40,6 +40,8 @@ struct PhysBody {
   PhysBody &del();
   // box = union of the parts' boxes (parts without one skipped); the zero box and false for none.
   Bool setBox();
+  // The same union into out, the body unchanged.
+  Bool partsBox(Box &out) const;
   // Shape parts only: the sum of part density x volume, times density().
   Flt mass() const;
   Flt volume() const;

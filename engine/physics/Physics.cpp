@@ -136,8 +136,9 @@ void PhysicsClass::shapeOffset(Flt offset) {
 void PhysicsClass::wheelFriction(PhysWheelFriction fn) { wheel_friction = fn ? fn : DefaultWheelFriction; }
 
 void PhysicsClass::updateVehicles() {
-  // Vehicles of the vehicle library come later (Physx.sdk_vehicles is empty until then); the
-  // simple vehicles from the last listed to the first.
+  // The vehicles on Bullet's raycast vehicle, then the simple ones, each list from the last to
+  // the first.
+  for (Int i = Physx.sdk_vehicles.elms() - 1; i >= 0; i--) Physx.sdk_vehicles[i]->update();
   for (Int i = vehicles.elms() - 1; i >= 0; i--) vehicles[i]->update();
 }
 }  // namespace XN

@@ -13,6 +13,7 @@
 
 namespace XN {
 class Str;
+struct PhysicsVehicle;
 namespace Backend {
 class BatchQuery;
 class Scene;
@@ -31,7 +32,9 @@ class PhysxClass {
   PhysPart wheel;  // the unit wheel hull: the 8-sided tube of radius 1 and height 1 along x
   Backend::RayHit wheel_hits[4];  // the wheel raycast batch's results
   Backend::BatchQuery *wheel_query = nullptr;  // 4 rays through WheelPreFilter
-  Memc<Ptr> sdk_vehicles;  // vehicles of the vehicle library (none yet)
+  // The vehicles on Bullet's raycast vehicle (Vehicle), sorted by address, updated before the
+  // simple vehicles.
+  Memc<PhysicsVehicle *> sdk_vehicles;
 
   // Live Bullet blocks.
   Int allocations() const;

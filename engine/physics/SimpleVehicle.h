@@ -43,16 +43,11 @@
 #include "math/Matrix.h"
 #include "physics/Actor.h"
 #include "physics/Physics.h"
+#include "physics/VehicleParams.h"
 
 namespace XN {
 class File;
 struct PhysBody;
-
-// A wheel given at creation, in the body's units before scaling.
-struct VehicleWheel {
-  Flt radius = 0, width = 0;
-  Vec pos{0, 0, 0};
-};
 
 class SimpleVehicle : public PhysicsVehicle {
  public:

@@ -37,7 +37,7 @@ Int BatchQuery::execute() {
     Filtered(const btVector3 &a, const btVector3 &b, const FilterData &query, QueryPreFilter pre_filter) : ClosestRayResultCallback(a, b), query(query), pre_filter(pre_filter) {}
     bool needsCollision(btBroadphaseProxy *proxy) const override {
       RigidActor *actor = RigidActor::Of(static_cast<const btCollisionObject *>(proxy->m_clientObject));
-      return actor && (!pre_filter || pre_filter(query, actor->shape().filter) != QUERY_IGNORE);
+      return actor && (!pre_filter || pre_filter(query, actor->queryFilter()) != QUERY_IGNORE);
     }
   };
   Int hits = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Backend::BatchQuery: a batch of raycasts against a scene, queued and then run together (the
 // vehicles' wheel rays). Each queued ray carries the query's filter words; before a shape is
-// tested the pre-filter sees those and the shape's words and answers QUERY_IGNORE (skip the
+// tested the pre-filter sees those and the shape's query words (RigidActor::queryFilter) and answers QUERY_IGNORE (skip the
 // shape) or QUERY_BLOCK (the shape can be hit). execute gives every ray its closest hit.
 //
 // Ownership: Create makes it over a scene that outlives it; release frees it. Threads: every

@@ -88,6 +88,9 @@ class RigidActor {
   // the actor's pose and the velocity of every point of the body; the shapes stay where they are
   // on the actor, and joints hold the same points of it.
   void massCenter(const Vec &c);
+  // The same for the whole mass frame: the centre of mass and the principal axes (the inertia
+  // is then taken along the new axes).
+  void massFrame(const Pose &frame);
   Flt linearDamping() const;
   Flt angularDamping() const;
   // The largest angular speed, enforced after every step (7 when made).
@@ -127,6 +130,7 @@ class RigidActor {
  private:
   friend class Scene;
   friend class Constraint;
+  friend class RaycastVehicle;
   RigidActor() = default;
   ~RigidActor();
   // Puts the body into the scene's world (again), with the group its kind asks.

@@ -81,11 +81,21 @@ void RigidActor::inertia(const Vec &i) {
 }
 
 void RigidActor::massCenter(const Vec &c) {
-  if (!dynamic_ || !Finite(c, "RigidActor::setCMassLocalPose: position is not valid")) return;
+  Pose frame = mass_frame_;
+  frame.pos = c;
+  massFrame(frame);
+}
+
+void RigidActor::massFrame(const Pose &f) {
+  const Flt q[4] = {f.qx, f.qy, f.qz, f.qw};
+  if (!dynamic_ || !Finite(f.pos, "RigidActor::setCMassLocalPose: position is not valid") ||
+      !CheckFinite(q, 4, "RigidActor::setCMassLocalPose: rotation is not valid", __FILE__, __LINE__))
+    return;
   SyncLocker lock(Lock());
   btTransform old_frame = ToBullet(mass_frame_), pose = body_->getWorldTransform() * old_frame.inverse();
-  btTransform frame = old_frame;
-  frame.setOrigin(ToBullet(c));
+  btTransform frame = ToBullet(f);
+  if (frame.getRotation().length2() < 1e-12f) frame.setRotation(btQuaternion::getIdentity());
+  frame.setRotation(frame.getRotation().normalized());
   // The shapes are rebuilt around the new centre; the old ones go after, so shared meshes stay.
   auto *objects = new ShapeObjects;
   btCollisionShape *shape = BuildBodyShape(shapes_.data(), shapes(), frame, *objects);

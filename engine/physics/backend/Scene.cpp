@@ -6,6 +6,7 @@
 #include "physics/backend/Constraint.h"
 #include "physics/backend/CookedMeshes.h"
 #include "physics/backend/Material.h"
+#include "physics/backend/RaycastVehicle.h"
 #include "physics/backend/RigidActor.h"
 #include "physics/backend/SceneWorld.h"
 #include "physics/backend/ShapeBuild.h"
@@ -42,6 +43,7 @@ Scene::World::World(const SceneDesc &desc)
 }
 
 Scene::World::~World() {
+  while (!vehicles.empty()) vehicles.back()->release();
   for (Constraint *c : constraints) {
     if (c->joint_) dynamics.removeConstraint(c->joint_);
     delete c;
@@ -211,6 +213,8 @@ void Scene::releaseActor(RigidActor *actor) {
       break;
     }
   world_->forget(actor);
+  for (RaycastVehicle *vehicle : world_->vehicles)
+    if (vehicle->chassis() == actor) vehicle->detach();
   // Its joints break: their Bullet constraints go with the body.
   for (Constraint *c : world_->constraints)
     if (c->actor(0) == actor || c->actor(1) == actor) c->detach(*actor);

@@ -72,7 +72,8 @@ class Scene {
 
   // Null on invalid values (reported): non-finite pose, degenerate shape, dynamic mass <= 0.
   RigidActor *createActor(const ActorDesc &desc);
-  // Null does nothing. Its joints break: their Bullet constraints are freed with it.
+  // Null does nothing. Its joints break: their Bullet constraints are freed with it; a raycast
+  // vehicle on it stays without a chassis.
   void releaseActor(RigidActor *actor);
   // Re-evaluates every pair at the next step (after filter tables changed).
   void refilter();
@@ -105,6 +106,7 @@ class Scene {
 
  private:
   friend class BatchQuery;
+  friend class RaycastVehicle;
 
  private:
   friend class RigidActor;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "physics/backend/RaycastVehicle.h"
 #include "physics/backend/Scene.h"
 
 namespace XN::Backend {
@@ -59,6 +60,7 @@ struct Scene::World {
   btDiscreteDynamicsWorld dynamics;
   std::vector<RigidActor *> actors;
   std::vector<Constraint *> constraints;
+  std::vector<RaycastVehicle *> vehicles;
   // The world side of joints: a body of mass 0 outside the world (Bullet's shared one would
   // keep its list of joints allocated for the program's life).
   btRigidBody fixed_body{0, nullptr, nullptr};

@@ -363,7 +363,7 @@ TEST(PhysPart, ConversionsAndOlderCookedData) {
 }
 
 // Physics.create makes the 8-sided wheel hull and the 4-ray batch, whose pre-filter skips the
-// shapes of the querying actor's ignore id.
+// shapes whose query word 1 is the query's.
 TEST(PhysPart, WheelHullAndRayBatch) {
   PhysicsWorld world;
   ASSERT_EQ(Physx.wheel.type, PHYS_CONVEX);
@@ -378,9 +378,9 @@ TEST(PhysPart, WheelHullAndRayBatch) {
   EXPECT_GE(box.max.y, 0.92f);
 
   Backend::RigidActor *floor = PhysicsWorld::Floor(Vec(5, 0.5f, 5), Vec(0, -0.5f, 0));
-  Backend::FilterData words = floor->filter();
+  Backend::FilterData words = floor->queryFilter();
   words.word1 = 7;
-  floor->filter(words);
+  floor->queryFilter(words);
   Backend::FilterData own, other;
   own.word1 = 7;
   other.word1 = 3;

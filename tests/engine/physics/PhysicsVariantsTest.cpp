@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "base/Variant.h"
+#include "geometry/Box.h"
+#include "math/VecGeometry.h"
+#include "math/Plane.h"
+#include "physics/PhysBody.h"
+#include "physics/PhysPart.h"
+#include "physics/Vehicle.h"
 #include "physics/PhysicsErrors.h"
 #include "support/ExactText.h"
 #include "support/PhysicsWorld.h"
@@ -33,6 +39,48 @@ TEST(PhysicsVariants, StopWithThreePendingStepsUpdatesVehicles) {
   EXPECT_NEAR(Physics.last_step_time, 4.0f / 60, 1e-6f);
   EXPECT_NEAR(ball->pose().pos.y, 10 - 9.8f * (1 + 2 + 3 + 4) / (60.0f * 60), 0.01f);  // four steps ran
   Physics.vehicles.del();
+}
+
+// The car in frames of four steps, updated four times a frame in the editor's build (each update
+// over its step) and once in the tutorial's (over the frame): it comes to rest on its springs
+// and speeds up straight ahead under full throttle.
+TEST(PhysicsVariants, VehiclesInFramesOfFourSteps) {
+  PhysicsWorld world;
+  Actor floor;
+  floor.create(Plane(Vec(0, 0, 0), Vec(0, 1, 0)));
+  PhysBody body;
+  body.parts.setNum(1);
+  body.parts[0] = PhysPart(Box(Vec(-0.8f, -0.3f, -2), Vec(0.8f, 0.3f, 2)));
+  VehicleParams params;
+  params.mass = 1500;
+  params.wheel_mass = 20;
+  const Vec pos[4] = {Vec(-0.9f, -0.35f, 1.4f), Vec(0.9f, -0.35f, 1.4f), Vec(-0.9f, -0.35f, -1.4f), Vec(0.9f, -0.35f, -1.4f)};
+  for (Int i = 0; i < 4; i++) params.wheel[i] = VehicleWheel{0.4f, 0.3f, pos[i]};
+  Vehicle car;
+  ASSERT_TRUE(car.tryCreate(body, params));
+  car.actor.pos(Vec(0, 0.75f, 0));
+  const auto frames = [](Int count) {
+    for (Int i = 0; i < count; i++) {
+      Physics.startSimulation(4.0f / 60);
+      Physics.stopSimulation();
+    }
+  };
+  frames(45);  // three seconds
+  // Updated after every step the springs hold the weight; updated once a frame, after the
+  // frame's fall, the dampers share the load (and the springs compress less).
+  const Flt rest = 1500 * 9.8f / (4 * 35000);
+  for (Int i = 0; i < 4; i++) {
+    EXPECT_TRUE(car.onGround(i));
+    if (EditorBuild()) EXPECT_NEAR(car.jounce(i), rest, rest * 0.1f) << i;
+    else EXPECT_NEAR(car.jounce(i), rest * 0.7f, rest * 0.1f) << i;
+  }
+  const Vec settled = car.actor.pos();
+  frames(8);
+  EXPECT_LT(Dist(car.actor.pos(), settled), 0.005f);  // at rest
+  car.accel(1);
+  frames(30);
+  EXPECT_GT(car.speed(), 5);
+  EXPECT_NEAR(car.actor.pos().x, 0, 0.2f);
 }
 
 TEST(PhysicsVariants, ErrorFilter) {
