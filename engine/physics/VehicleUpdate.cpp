@@ -9,6 +9,7 @@
 #include "physics/backend/Material.h"
 #include "physics/backend/RaycastVehicle.h"
 #include "physics/backend/RigidActor.h"
+#include "thread/ReadWriteLock.h"
 
 namespace XN {
 namespace {
@@ -82,7 +83,9 @@ void Vehicle::update() {
 }
 
 void Vehicle::placeWheels() {
-  for (Int i = 0; i < Wheels; i++) wheel_[i].shape.matrix(PoseToMatrix(vehicle_->wheel(i).pose));
+  WriteLocker lock(Physics.lock);
+  for (Int i = 0; i < Wheels; i++)
+    if (wheel_[i].shape.actor) wheel_[i].shape.actor->pose(vehicle_->wheel(i).pose);
 }
 
 Bool Vehicle::onGround(Int i) const { return valid(i) && is() && vehicle_->wheel(i).contact; }
