@@ -30,7 +30,7 @@
 #include "sound/SoundLibraries.h"
 #include "string/PathFolders.h"
 #include "string/Str8.h"
-#include "world/World.h"
+#include "world/WorldShell.h"
 
 namespace XN {
 namespace {
@@ -113,7 +113,7 @@ void Application::del() {
     activation_armed = false;
     setActive(false);
   }
-  World.del(false);
+  WorldShell.del(false);
   DeleteCache(CACHE_OBJECT);
   Physics.del();
   D.del();

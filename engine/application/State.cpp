@@ -14,7 +14,7 @@
 #include "sound/Sound.h"
 #include "thread/SyncEvent.h"
 #include "thread/Thread.h"
-#include "world/World.h"
+#include "world/WorldShell.h"
 
 namespace XN {
 State *StateNext = nullptr;
@@ -157,7 +157,7 @@ void FrameSyncThreadStart() {
 }
 
 void CachesDelayRemoveNow() {
-  World.delayRemoveNow();
+  WorldShell.delayRemoveNow();
   DelayedCachesRemoveNow();
 }
 }  // namespace XN

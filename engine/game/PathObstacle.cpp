@@ -3,6 +3,8 @@
 #include "game/PathWorld.h"
 
 namespace XN {
+constinit Installed<ManagedPathWorldCalls> ManagedPathWorld;
+
 namespace {
 Bool ObstacleKind(SHAPE_TYPE type) {
   switch (type) {
@@ -33,6 +35,7 @@ void PathObstacle::del() {
 Bool PathObstacle::set(const Shape &shape, PathWorld *world) {
   del();
   if (shape.type == SHAPE_NONE) return true;
+  if (!world) world = ManagedPathWorld.used().pathWorld();
   if (!world || !ObstacleKind(shape.type)) return false;
   world_ = world;
   entry_ = &world->obstacles().New();

@@ -6,10 +6,19 @@
 // The handle refers to its entry in the world's list; the world must outlive the handle's use
 // (the world's del empties the list, and the handle then holds nothing). Not copyable. The
 // world's thread only.
+#include "base/Installed.h"
 #include "geometry/Shape.h"
 
 namespace XN {
 class PathWorld;
+
+// The world manager's path world, installed by the world layer (world/World.cpp); none while no
+// world is loaded (and by the base, before any world layer).
+struct ManagedPathWorldCalls {
+  virtual ~ManagedPathWorldCalls() = default;
+  virtual PathWorld *pathWorld() { return nullptr; }
+};
+extern Installed<ManagedPathWorldCalls> ManagedPathWorld;
 
 class PathObstacle {
  public:
@@ -21,7 +30,7 @@ class PathObstacle {
   // Removes the current entry, then places shape in world: none leaves the obstacle empty and
   // gives true; points, edges, boxes, oriented boxes, balls, capsules, tubes and pyramids are
   // placed (true); other kinds leave it empty (false). A null world means the world manager's
-  // path world, which does not exist yet: false.
+  // path world (ManagedPathWorld): false while no world is loaded.
   Bool set(const Shape &shape, PathWorld *world);
   // The placed shape, or none when not placed or when the world no longer holds the entry.
   Shape shape() const;

@@ -20,7 +20,7 @@
 #include "net/SocketStart.h"
 #include "physics/Physics.h"
 #include "sound/Sound.h"
-#include "world/World.h"
+#include "world/WorldShell.h"
 
 namespace XNTest {
 class RecordingServices {
@@ -30,7 +30,7 @@ class RecordingServices {
     XN::D.use(&display_);
     XN::Renderer.use(&renderer_);
     XN::Physics.use(&physics_);
-    XN::World.use(&world_);
+    XN::WorldShell.use(&world_);
     XN::SoundCallsSet(&sound_);
     XN::SocketCallsSet(&sockets_);
     XN::ArchiveSetCallsSet(&archives_);
@@ -40,7 +40,7 @@ class RecordingServices {
     XN::D.use(nullptr);
     XN::Renderer.use(nullptr);
     XN::Physics.use(nullptr);
-    XN::World.use(nullptr);
+    XN::WorldShell.use(nullptr);
     XN::SoundCallsSet(nullptr);
     XN::SocketCallsSet(nullptr);
     XN::ArchiveSetCallsSet(nullptr);
@@ -158,7 +158,7 @@ class RecordingServices {
   struct World : XN::WorldCalls {
     RecordingServices &r;
     explicit World(RecordingServices &r) : r(r) {}
-    void del(bool keep) override { r.record(keep ? "world del keep" : "world del"); }
+    void del(bool release_held) override { r.record(release_held ? "world del release" : "world del"); }
     void delayRemoveNow() override { r.record("world remove now"); }
   } world_{*this};
 

@@ -1,0 +1,74 @@
+#pragma once
+// A world folder written by a test: "Settings" (area size 32) and an "Area/x, y" file for every
+// cell of a square around (0, 0): a 2 x 2 height image at 0 with a material map and no
+// materials, a box body of the cell's ground (y -1 to 0), one placement of access 3, the path
+// mesh of a flat ground and a 32 x 32 area path grid.
+#include <filesystem>
+#include <string>
+
+#include "engine/file/FileTestSupport.h"
+#include "file/ChunkWriter.h"
+#include "file/File.h"
+#include "game/AreaPath.h"
+#include "game/Object.h"
+#include "game/PathMesh.h"
+#include "game/PathSettings.h"
+#include "game/WorldSettings.h"
+#include "geometry/Shape.h"
+#include "image/Image.h"
+#include "physics/PhysBody.h"
+#include "support/PathAreas.h"
+
+namespace XNTest {
+// The bytes of the area file of cell.
+inline void WorldAreaFile(XN::File &f, const XN::VecI2 &cell, XN::Flt size = 32) {
+  using namespace XN;
+  ChunkWriter w(f);
+  File &hm = *w.beginChunk(u"Heightmap", 0);
+  Image height, materials;
+  height.create(2, 2, 1, IMAGE_F32, IMAGE_MODE_MEMORY);
+  materials.create(2, 2, 1, IMAGE_I8, IMAGE_MODE_MEMORY);
+  for (Int y = 0; y < 2; y++)
+    for (Int x = 0; x < 2; x++) height.setPixelF(x, y, 0), materials.setPixel(x, y, 0);
+  height.save(hm);
+  materials.save(hm);
+  hm.putUInt(0);
+  PhysBody body;
+  body.parts.New().create(Shape(Box(Vec(cell.x * size, -1, cell.y * size), Vec((cell.x + 1) * size, 0, (cell.y + 1) * size))));
+  body.setBox();
+  body.saveData(*w.beginChunk(u"Phys", 0));
+  File &objects = *w.beginChunk(u"Object", 1);
+  Object placement;
+  placement.access(true, 3);
+  placement.matrix.pos = Vec((cell.x + 0.5f) * size, 0, (cell.y + 0.5f) * size);
+  UID id;
+  objects.putVarUInt(0);
+  objects.put(id.randomize());
+  placement.saveData(objects);
+  MeshBase ground;
+  PathArea(ground, cell, size);
+  PathMesh path;
+  path.create(ground, cell, PathSettings());
+  path.save(*w.beginChunk(u"PathMesh", 0));
+  AreaPath grid;
+  grid.create(32);
+  grid.save(*w.beginChunk(u"AreaPath", 0));
+  w.end();
+}
+
+// Writes the world into folder (made when missing): settings and the areas of the cells from
+// -half to half on both axes.
+inline void WriteWorldFolder(const std::string &folder, XN::Int half) {
+  using namespace XN;
+  std::filesystem::create_directories(folder + "/Area");
+  WorldSettings settings;
+  EXPECT_TRUE(settings.save(Name(folder) + "/Settings"));
+  for (Int y = -half; y <= half; y++)
+    for (Int x = -half; x <= half; x++) {
+      File f;
+      ASSERT_TRUE(f.write(Name(folder) + "/Area/" + x + ", " + y));
+      WorldAreaFile(f, VecI2(x, y));
+      ASSERT_TRUE(f.flushOK() && f.ok());
+    }
+}
+}  // namespace XNTest
