@@ -290,3 +290,4 @@ TEST_F(GameAreaFile, HeightAndMaterialAtWorldPositions) {
   EXPECT_FLOAT_EQ(area.height(Vec2(64 + 24, -32 + 8), true), 6.5f);
   EXPECT_EQ(area.material(Vec2(70, -20)), nullptr);
 }
+
