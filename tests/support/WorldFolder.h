@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/file/FileTestSupport.h"
 #include "file/ChunkWriter.h"
 #include "file/File.h"
 #include "game/AreaPath.h"
@@ -17,6 +16,7 @@
 #include "geometry/Shape.h"
 #include "image/Image.h"
 #include "physics/PhysBody.h"
+#include "string/Utf8.h"
 #include "support/PathAreas.h"
 
 namespace XNTest {
@@ -57,18 +57,19 @@ inline void WorldAreaFile(XN::File &f, const XN::VecI2 &cell, XN::Flt size = 32)
 }
 
 // Writes the world into folder (made when missing): settings and the areas of the cells from
-// -half to half on both axes.
-inline void WriteWorldFolder(const std::string &folder, XN::Int half) {
+// -half to half on both axes. False when a file cannot be written.
+inline bool WriteWorldFolder(const std::string &folder, XN::Int half) {
   using namespace XN;
   std::filesystem::create_directories(folder + "/Area");
-  WorldSettings settings;
-  EXPECT_TRUE(settings.save(Name(folder) + "/Settings"));
+  const Str name = FromUTF8(folder.c_str());
+  if (!WorldSettings().save(name + "/Settings")) return false;
   for (Int y = -half; y <= half; y++)
     for (Int x = -half; x <= half; x++) {
       File f;
-      ASSERT_TRUE(f.write(Name(folder) + "/Area/" + x + ", " + y));
+      if (!f.write(name + "/Area/" + x + ", " + y)) return false;
       WorldAreaFile(f, VecI2(x, y));
-      ASSERT_TRUE(f.flushOK() && f.ok());
+      if (!f.flushOK() || !f.ok()) return false;
     }
+  return true;
 }
 }  // namespace XNTest

@@ -24,7 +24,7 @@ struct WorldFolderTest : testing::Test {
   static XNTest::TempFolder *folder;
   static void SetUpTestSuite() {
     folder = new XNTest::TempFolder;
-    XNTest::WriteWorldFolder(folder->path + "/World", 3);
+    ASSERT_TRUE(XNTest::WriteWorldFolder(folder->path + "/World", 3));
   }
   static void TearDownTestSuite() {
     delete folder;

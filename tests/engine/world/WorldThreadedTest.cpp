@@ -13,7 +13,7 @@ using namespace XN;
 
 TEST(WorldStreamingThreaded, LoaderFillsDataOnlyAreasWhileTheCentreMoves) {
   XNTest::TempFolder folder;
-  XNTest::WriteWorldFolder(folder.path + "/World", 3);
+  ASSERT_TRUE(XNTest::WriteWorldFolder(folder.path + "/World", 3));
   XNTest::PhysicsWorld physics;
   WorldClass world;
   world.range(40);  // three areas: thresholds 12, 24, 34
