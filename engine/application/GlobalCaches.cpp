@@ -3,6 +3,7 @@
 #include <array>
 
 #include "animation/AnimationCache.h"
+#include "animation/ParticlesCache.h"
 #include "animation/SkeletonCache.h"
 #include "cache/Enum.h"
 #include "game/Object.h"
@@ -48,6 +49,7 @@ constexpr ExistingCache Existing[] = {
     {CACHE_MESH, &Meshes},
     {CACHE_PHYS_MATERIAL, &PhysMtrls},
     {CACHE_PHYS_BODY, &PhysBodies},
+    {CACHE_PARTICLES, &ParticlesCache},
     {CACHE_OBJECT, &ObjectCache},
 };
 

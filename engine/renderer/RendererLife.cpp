@@ -3,6 +3,7 @@
 // immediate drawing ask of the shaders and materials (ShadingCalls.h) and to what the display's
 // device asks of the engine (DisplayDeviceCalls.h), installed here because the display's
 // creation links this unit into every program that has a display.
+#include "animation/ParticlesCache.h"
 #include "services/Log.h"
 #include "services/ProcessCalls.h"
 #include "services/Time.h"
@@ -105,6 +106,7 @@ void RendererClass::del() {
   smaaSearch.clear();
   VolumeMeshesDel();
   VR.deleteMeshes();
+  ParticlesCacheDel();
   // Their shader files go with the "Shader" cache.
   earlyZTech = shadowTech = defaultShadowTech = nullptr;
 }
