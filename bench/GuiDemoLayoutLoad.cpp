@@ -1,6 +1,6 @@
-// The GUI demo's layout (tools/GuiDemoLayout.h: a window with an image object, a viewport, a
-// custom object and a text box): loaded from its "GOBJ" bytes in memory (GuiObjs::load: the
-// objects made, read and linked) next to the same objects built in code through the widgets'
+// The GUI demo's layout (tools/GuiDemoLayout.h: the demo's nine windows, 94 objects of 17
+// kinds): loaded from its "GOBJ" bytes in memory (GuiObjs::load: the objects made, read and
+// linked) next to the same objects built in code through the widgets'
 // own calls (GuiDemoLayout), each side's objects deleted again within its time. Both run in
 // every iteration, alternating which goes first, so a change of the machine's load favours
 // neither. Counters: us_load and us_code (microseconds a layout), load_vs_code (load / code;
