@@ -231,12 +231,14 @@ play() {
 # message_box BUTTON TITLE [PNG]: BUTTON asks for the box TITLE; it shows (saved as PNG when
 # given) and its OK ends it.
 message_box() {
-  press "$1"
+  # Held a second: with the sanitizer build on a busy machine one frame can see the push, the
+  # release and the pointer moved away together, and the click would then miss the button.
+  press "$1" 1
   wait_line "button $1"
   wait_line "box $2 shown"
   sleep 0.3
   [ -z "${3:-}" ] || shot "$3" >/dev/null || fail "the window was not captured"
-  press OK
+  press OK 1
   wait_line "box $2 closed"
   echo "gui-run: the message box \"$2\" asked by \"$1\" showed and OK ended it"
 }
