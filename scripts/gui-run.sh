@@ -79,7 +79,7 @@ if [ "${1:-}" = values ]; then
   done
 fi
 xvfb_start_run "play|windows|values|region|lists|main|objects|no-pak" "$0" "$@"
-limit=120
+limit=180  # the sanitizer build on a busy machine took up to 110 s for a case (ctest allows 240)
 xvfb_start_program "$limit"
 # The places are printed once the first frame is drawn, all in one go; "Track" is the last of them.
 while alive && ! grep -q '^place Track ' "$run/stdout"; do sleep 0.2; done
@@ -156,10 +156,13 @@ clipboard_is() {
 to() { xdotool mousemove --window "$window" "$1" "$2" && sleep 0.3; }
 # away: the mouse off every widget, so hover highlights fade.
 away() { to 330 420 && sleep 0.2; }
-# press NAME [SECONDS]: button 1 down over the named object's middle that long, then up.
+# press NAME [SECONDS]: button 1 down over the named object's middle that long (a second when not
+# given), then up, and the pointer left there a second more: a frame of the sanitizer build on a
+# busy machine can take most of a second, and one that saw the push, the release and the pointer
+# gone together would miss the object.
 press() {
   to $(middle "$1")
-  xdotool mousedown 1 && sleep "${2:-0.3}" && xdotool mouseup 1 && sleep 0.3
+  xdotool mousedown 1 && sleep "${2:-1}" && xdotool mouseup 1 && sleep 1
   away
 }
 # drag X0 Y0 X1 Y1: button 1 down at the first point, moved to the second in steps, then up. The
@@ -231,14 +234,12 @@ play() {
 # message_box BUTTON TITLE [PNG]: BUTTON asks for the box TITLE; it shows (saved as PNG when
 # given) and its OK ends it.
 message_box() {
-  # Held a second: with the sanitizer build on a busy machine one frame can see the push, the
-  # release and the pointer moved away together, and the click would then miss the button.
-  press "$1" 1
+  press "$1"
   wait_line "button $1"
   wait_line "box $2 shown"
   sleep 0.3
   [ -z "${3:-}" ] || shot "$3" >/dev/null || fail "the window was not captured"
-  press OK 1
+  press OK
   wait_line "box $2 closed"
   echo "gui-run: the message box \"$2\" asked by \"$1\" showed and OK ended it"
 }
