@@ -25,6 +25,7 @@ class btRaycastVehicle;
 
 namespace XN::Backend {
 class BatchQuery;
+class Scene;
 
 struct RaycastWheel {
   // Settings.
