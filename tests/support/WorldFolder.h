@@ -2,7 +2,7 @@
 // A world folder written by a test: "Settings" (area size 32) and an "Area/x, y" file for every
 // cell of a square around (0, 0): a 2 x 2 height image at 0 with a material map and no
 // materials, a box body of the cell's ground (y -1 to 0), one placement of access 3, the path
-// mesh of a flat ground and a 32 x 32 area path grid.
+// mesh of a flat ground (1-unit cells) and a 32 x 32 area path grid.
 #include <filesystem>
 #include <string>
 
@@ -48,7 +48,7 @@ inline void WorldAreaFile(XN::File &f, const XN::VecI2 &cell, XN::Flt size = 32)
   MeshBase ground;
   PathArea(ground, cell, size);
   PathMesh path;
-  path.create(ground, cell, PathSettings());
+  path.create(ground, cell, PathSettings().cellSize(1));  // coarse cells: quick to build
   path.save(*w.beginChunk(u"PathMesh", 0));
   AreaPath grid;
   grid.create(32);

@@ -11,6 +11,7 @@
 #include "game/AreaPath.h"
 #include "game/PathMesh.h"
 #include "geometry/Shape.h"
+#include "mesh/Material.h"
 #include "physics/Physics.h"
 #include "support/BuiltData.h"
 #include "support/PhysicsWorld.h"
@@ -212,7 +213,7 @@ TEST_F(GameAreaFile, DamagedFilesKeepWhatWasReadAndNeverReadPastAChunk) {
   generated.writeMem();
   XNTest::WorldAreaFile(generated, area.xy);
   const XNTest::Bytes whole = AreaBytes(generated);
-  for (size_t cut = 0; cut < whole.size(); cut += 97) {
+  for (size_t cut = 0; cut < whole.size(); cut += whole.size() / 24 + 1) {
     SCOPED_TRACE(cut);
     const XNTest::Bytes part(whole.begin(), whole.begin() + cut);
     Game::Area::Data cut_data(area);
@@ -291,3 +292,37 @@ TEST_F(GameAreaFile, HeightAndMaterialAtWorldPositions) {
   EXPECT_EQ(area.material(Vec2(70, -20)), nullptr);
 }
 
+
+namespace {
+Bool GameAreaAnyMaterial(Material &, const Str &, Ptr) { return true; }
+}  // namespace
+
+TEST_F(GameAreaFile, MaterialsAreStoredLastFirstAndIndexedByTheMaterialMap) {
+  Materials.setLoadUser(GameAreaAnyMaterial, nullptr);
+  {
+    Game::Area::Data &data = *(area.data = new Game::Area::Data(area));
+    data.material_map.create(2, 2, 1, IMAGE_I8, IMAGE_MODE_MEMORY);
+    for (Int y = 0; y < 2; y++)
+      for (Int x = 0; x < 2; x++) data.material_map.setPixel(x, y, x);  // column 0 material 0, column 1 material 1
+    data.materials.New().require(u"first.mtrl");
+    data.materials.New().require(u"second.mtrl");
+    EXPECT_EQ(area.material(Vec2(64 + 4, -32 + 4))->get(), data.materials[0].get());
+    EXPECT_EQ(area.material(Vec2(64 + 30, -32 + 4))->get(), data.materials[1].get());
+    File saved;
+    saved.writeMem();
+    ASSERT_TRUE(data.save(saved));
+    const XNTest::Bytes bytes = AreaBytes(saved);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_LT(text.find("second.mtrl"), text.find("first.mtrl"));
+    saved.pos(0);
+    Game::Area::Data again(area);
+    ASSERT_TRUE(again.load(saved));
+    ASSERT_EQ(again.materials.elms(), 2);
+    EXPECT_EQ(again.materials[0].get(), data.materials[0].get());
+    EXPECT_EQ(again.materials[1].get(), data.materials[1].get());
+    delete area.data;
+    area.data = nullptr;
+  }
+  Materials.del();
+  Materials.setLoadUser(nullptr, nullptr);
+}

@@ -19,24 +19,20 @@ using namespace XN;
 using XNTest::WorldAreaState;
 
 namespace {
-// One generated world of 7 x 7 areas (-3 .. 3) for the whole suite.
+// One generated world of 7 x 7 areas (-3 .. 3), written once for the whole program.
 struct WorldFolderTest : testing::Test {
-  static XNTest::TempFolder *folder;
-  static void SetUpTestSuite() {
-    folder = new XNTest::TempFolder;
-    ASSERT_TRUE(XNTest::WriteWorldFolder(folder->path + "/World", 3));
+  static const XNTest::TempFolder &Folder() {
+    static XNTest::TempFolder folder;
+    static const bool written = XNTest::WriteWorldFolder(folder.path + "/World", 3);
+    EXPECT_TRUE(written);
+    return folder;
   }
-  static void TearDownTestSuite() {
-    delete folder;
-    folder = nullptr;
-  }
-  static Str WorldName() { return XNTest::Name(folder->path + "/World"); }
-  static std::string AreaPath(const VecI2 &cell) { return folder->path + "/World/Area/" + std::to_string(cell.x) + ", " + std::to_string(cell.y); }
+  static Str WorldName() { return XNTest::Name(Folder().path + "/World"); }
+  static std::string AreaPath(const VecI2 &cell) { return Folder().path + "/World/Area/" + std::to_string(cell.x) + ", " + std::to_string(cell.y); }
 
   XNTest::PhysicsWorld physics;
   WorldClass world;
 };
-XNTest::TempFolder *WorldFolderTest::folder = nullptr;
 
 // Data that records its hooks and answers changed as the test says.
 struct WorldHookData : Game::Area::Data {
@@ -195,7 +191,7 @@ TEST_F(WorldFolderTest, LoadsByNameOrNot) {
 
 TEST_F(WorldFolderTest, ModeOneActivatesEveryAreaFileAndSkipsOtherNames) {
   XNTest::TempFolder copy;
-  std::filesystem::copy(folder->path + "/World", copy.path + "/W", std::filesystem::copy_options::recursive);
+  std::filesystem::copy(Folder().path + "/World", copy.path + "/W", std::filesystem::copy_options::recursive);
   XNTest::WriteBytes(copy.path + "/W/Area/not an area", {1, 2, 3});
   XNTest::WriteBytes(copy.path + "/W/Area/1,2", {1, 2, 3});
   world.mode(1);
@@ -210,7 +206,7 @@ struct WorldTransitions : WorldFolderTest {
   XNTest::TempFolder copy;
   std::string area_file;
   WorldTransitions() {
-    std::filesystem::copy(folder->path + "/World", copy.path + "/W", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(Folder().path + "/World", copy.path + "/W", std::filesystem::copy_options::recursive);
     area_file = copy.path + "/W/Area/0, 0";
     WorldHookLog.clear();
     WorldErrors.clear();
