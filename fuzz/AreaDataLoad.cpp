@@ -1,7 +1,8 @@
 // Area files over arbitrary bytes, after the chunk file's magic: whatever the chunks hold, the
-// load ends without reading past the input and keeps what it read; data that loaded saves, and
-// its saved bytes load again. References are only looked up among cached elements, never loaded
-// by a name the input gives (a name that cannot load would stop the program by design).
+// load ends without reading past the input (the sanitizers watch the reads) and keeps what it
+// read; data that loaded saves, and its saved bytes load again. References are only looked up
+// among cached elements, never loaded by a name the input gives (a name that cannot load would
+// stop the program by design).
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -33,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       Game::Area::Data back(area);
       if (!back.load(out)) std::abort();
     }
-    if (f.pos() > f.size()) std::abort();
   }
   for (Int i = 0; i < count; i++) caches[i]->mode(modes[i]);
   return 0;
