@@ -26,6 +26,7 @@ Connection &Connection::del() {
   state_ = STATE_NONE;
   size_index_ = 0;
   remaining_ = 0;
+  buffered_at_ = buffered_end_ = 0;
   socket_.del();
   data.del();
   out_.del();
@@ -63,8 +64,6 @@ Bool Connection::greet() {
 
 Bool Connection::flush(Int timeout_ms) {
   while (out_.pos() < out_.size()) {
-    if (!socket_.waitWrite(timeout_ms < 0 ? FLUSH_WAIT_MS : timeout_ms)) return false;
-    if (timeout_ms > 0) timeout_ms = 0;  // later waits of this call poll
     const Long at = out_.pos();
     Byte *buffer = send_buffer_.get();
     const Int n = out_.getBytes(buffer, Int(std::min(out_.left(), Long(SEND_BLOCK))));
@@ -81,12 +80,14 @@ Bool Connection::flush(Int timeout_ms) {
     // The bytes not sent are enciphered again at their real position on the next try.
     out_.pos(at + done);
     if (done > 0) continue;
-    if (would_block) {
-      if (timeout_ms < 0) continue;
+    if (!would_block) {
+      fail();
       return false;
     }
-    fail();
-    return false;
+    // The socket's buffer is full: wait until it takes bytes again. A time-out of 0 gives up at
+    // once; a positive one is spent on this first wait and later waits of the call poll.
+    if (timeout_ms == 0 || !socket_.waitWrite(timeout_ms < 0 ? FLUSH_WAIT_MS : timeout_ms)) return false;
+    if (timeout_ms > 0) timeout_ms = 0;
   }
   out_.reset(std::min(out_.size(), kept_out_));
   return true;
@@ -170,8 +171,9 @@ Bool Connection::receiveCore(Int timeout_ms, Bool wait) {
     case STATE_REFUSED: return false;
     case STATE_CONNECTED:
       if (wait) break;
-      // Readable with nothing to read means the peer has closed (or reset) the connection.
-      if (!socket_.waitRead(0) || socket_.available() > 0) return true;
+      // Bytes already taken from the socket show the peer was there; readable with nothing to
+      // read means it has closed (or reset) the connection.
+      if (buffered_at_ < buffered_end_ || !socket_.waitRead(0) || socket_.available() > 0) return true;
       fail();
       return false;
     case STATE_CONNECTING:
@@ -183,38 +185,39 @@ Bool Connection::receiveCore(Int timeout_ms, Bool wait) {
       break;
     default: break;
   }
-  // The first wait of the call takes the whole time-out, later ones what is left of it.
-  const auto readable = [&] {
+  // Bytes waiting in the buffer are taken first. Only with none left does the call wait (its
+  // first wait takes the whole time-out, later ones what is left of it) and then take all the
+  // socket holds, up to the buffer's size, in one receive.
+  const auto buffered = [&] {
+    if (buffered_at_ < buffered_end_) return true;
     Int ms = 0;
     if (timeout_ms > 0) ms = first_wait ? timeout_ms : std::max(0, timeout_ms - Int(Time.curTimeMs() - start));
     first_wait = false;
-    return socket_.waitRead(ms);
+    if (!socket_.waitRead(ms)) return false;
+    const Int got = socket_.receive(receive_buffer_.get(), RECEIVE_BLOCK);
+    if (got <= 0 || got > RECEIVE_BLOCK) {
+      fail();
+      return false;
+    }
+    buffered_at_ = 0;
+    buffered_end_ = got;
+    return true;
   };
   for (;;) {
     while (size_index_ != BODY) {
-      if (!readable()) return false;
-      Byte b;
-      if (socket_.receive(&b, 1) != 1) {
-        fail();
-        return false;
-      }
-      if (!sizeByte(b)) return false;
+      if (!buffered() || !sizeByte(receive_buffer_[buffered_at_++])) return false;
     }
-    Byte *buffer = receive_buffer_.get();
     while (remaining_) {
-      if (!readable()) return false;
-      const Int want = Int(std::min(remaining_, UInt(RECEIVE_BLOCK)));
-      const Int got = socket_.receive(buffer, want);
-      if (got <= 0 || got > want) {
-        fail();
-        return false;
-      }
+      if (!buffered()) return false;
+      Byte *at = receive_buffer_.get() + buffered_at_;
+      const Int n = Int(std::min(remaining_, UInt(buffered_end_ - buffered_at_)));
       if (state_ == STATE_CONNECTED) {
-        cipher_.decrypt(buffer, buffer, got, CipherOffset(received_));
-        received_ += ULong(got);
+        cipher_.decrypt(at, at, n, CipherOffset(received_));
+        received_ += ULong(n);
       }
-      data.put(buffer, got);
-      remaining_ -= UInt(got);
+      data.put(at, n);
+      buffered_at_ += n;
+      remaining_ -= UInt(n);
     }
     size_index_ = 0;
     data.pos(0);

@@ -20,8 +20,10 @@
 // size read so far and the body bytes received stay), so the next call continues where this one
 // stopped. Failures show as a false result and the state; they never stop the program.
 //
-// Sends go to the socket in blocks of at most SEND_BLOCK bytes and receives take at most
-// RECEIVE_BLOCK bytes at a time, each through one fixed buffer made at the greeting: no
+// Sends go to the socket in blocks of at most SEND_BLOCK bytes, waiting only when the socket is
+// full. A receive takes all the socket holds, up to RECEIVE_BLOCK bytes, in one call: bytes
+// beyond the current message stay in that buffer for the next message (which then needs no wait,
+// and updateState counts them as the peer's presence). Both buffers are made at the greeting: no
 // allocation per block. The memory of the messages is kept from one message to the next, so a
 // stream of large messages allocates once: data keeps the blocks the next received message
 // fills and gives back the rest when its size is known; the waiting-bytes file keeps up to
@@ -120,6 +122,7 @@ class Connection {
   Byte state_ = STATE_NONE;
   Byte size_index_ = 0;  // size bytes read so far; BODY while the body is read
   UInt remaining_ = 0;   // the size being assembled, then the body bytes still to come
+  Int buffered_at_ = 0, buffered_end_ = 0;  // received bytes not taken yet, still enciphered
   ULong received_ = 0;
   ULong sent_ = 0;
   File out_;

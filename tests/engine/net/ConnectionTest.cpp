@@ -188,6 +188,49 @@ TEST_F(ConnectionLinked, SizePrefixSplitOverCallsIsAssembled) {
   EXPECT_EQ(Received(client), body);
 }
 
+// Bytes that arrive together are taken in one receive and kept: the second message of a segment
+// is read without the socket, and a third cut across segments is finished by the next one.
+TEST_F(ConnectionLinked, MessagesSharingASegmentAreAllRead) {
+  const WireBytes first = TextBytes("first"), second(300, 0x5C), third = TextBytes("third message");
+  WireBytes segment = peer.encipherFrame(first);
+  const WireBytes frame2 = peer.encipherFrame(second), frame3 = peer.encipherFrame(third);
+  segment.insert(segment.end(), frame2.begin(), frame2.end());
+  segment.insert(segment.end(), frame3.begin(), frame3.begin() + 4);
+  ASSERT_TRUE(peer.sendRaw(segment));
+  ASSERT_TRUE(client.receive(PEER_WAIT_MS));
+  EXPECT_EQ(Received(client), first);
+  EXPECT_TRUE(client.updateState(0));
+  ASSERT_TRUE(client.receive(0));
+  EXPECT_EQ(Received(client), second);
+  EXPECT_FALSE(client.receive(0));  // the third is cut short
+  EXPECT_EQ(client.state(), Connection::STATE_CONNECTED);
+  ASSERT_TRUE(peer.sendRaw(WireBytes(frame3.begin() + 4, frame3.end())));
+  ASSERT_TRUE(client.receive(PEER_WAIT_MS));
+  EXPECT_EQ(Received(client), third);
+  EXPECT_EQ(client.received(), segment.size() + frame3.size() - 4);
+}
+
+// The peer's greeting (in clear) and its first message (enciphered) in one segment.
+TEST(Connection, MessageBehindTheGreetingInOneSegment) {
+  PeerListener listener;
+  ASSERT_NE(listener.port, 0);
+  Connection client;
+  client.connect(listener.address());
+  ASSERT_EQ(Greeted(client), Connection::STATE_GREETED);
+  LinkEnd peer(listener.accept());
+  ASSERT_GE(peer.fd(), 0);
+  const Byte own[32] = {9, 8, 7};
+  ASSERT_TRUE(peer.takePeerGreeting(own, PEER_WAIT_MS));
+  WireBytes segment = LinkEnd::Greeting(own, 32);
+  const WireBytes frame = peer.encipherFrame(TextBytes("hello"));
+  segment.insert(segment.end(), frame.begin(), frame.end());
+  ASSERT_TRUE(peer.sendRaw(segment));
+  ASSERT_TRUE(client.receive(PEER_WAIT_MS));
+  EXPECT_EQ(client.state(), Connection::STATE_CONNECTED);
+  EXPECT_EQ(Received(client), TextBytes("hello"));
+  EXPECT_EQ(client.received(), frame.size());
+}
+
 TEST_F(ConnectionLinked, ZeroLengthMessageIsSkipped) {
   ASSERT_TRUE(peer.sendFrame({}));
   ASSERT_TRUE(peer.sendFrame(TextBytes("next")));
