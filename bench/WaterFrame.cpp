@@ -3,14 +3,16 @@
 // the camera 2 units above the water looking a little down, so the water covers the screen below
 // the horizon. Next to it a hand-written GL loop doing the same work: its colour and depth
 // target cleared, a reflection target of the engine's reflection size cleared (the mirrored view
-// of an empty scene), the colour copied into a refraction texture, and the same grid (the plane's
-// own vertex buffer) drawn with one program that puts each vertex on the plane as the engine
-// does and shades each pixel with the engine's formula, sampling the reflection and the
-// refraction texture. The engine's surface also reads the scene's linear depth for the water's
-// thickness (over the empty scene: the far distance, so the water shows its own colour): with
-// the argument 1 the hand loop does that too, clearing a depth texture of its own to the far
+// of an empty scene), the colour copied into a refraction texture, and the plane's grid (its own
+// vertex buffer, 80 x 130 vertices) drawn with one program that puts each vertex on the plane as
+// the engine does and shades each pixel with the engine's formula, sampling the reflection and
+// the refraction texture. The engine's surface also reads the scene's linear depth for the
+// water's thickness (over the empty scene: the far distance, so the water shows its own colour):
+// with the argument 1 the hand loop does that too, clearing a depth texture of its own to the far
 // distance each frame and reading it, and both draw the same picture; with 0 it keeps to the two
-// textures and a fixed thickness of 1 (a paler water).
+// textures and a fixed thickness of 1 (a paler water). The engine draws a plane without waves
+// (this material has no bump map) as two triangles (Water.flat) instead of the grid; with the
+// argument 2 the hand loop draws those two triangles too (two textures, as with 0).
 //
 // WaterFramePaired draws one frame of each in every iteration, alternating which goes first, so a
 // change of the machine's load favours neither: ms_ours and ms_hand are their mean wall times per
@@ -75,7 +77,7 @@ constexpr CChar8 *WfPixel =
 
 struct WaterScene {
   XNBench::GlDisplayBench display;
-  XNBench::HandMeshes grid;  // a vertex array over the plane's own grid buffers
+  XNBench::HandMeshes grid;  // vertex arrays over the plane's own grid buffers and its two triangles
   GlProgram programs[2];  // without and with the depth read
   GlBuffer transform;
   ImageHw *color = nullptr, *depth = nullptr, *refraction = nullptr, *reflection = nullptr, *linearDepth = nullptr;
@@ -93,7 +95,7 @@ struct WaterScene {
     Sky.hide();
     Sun.on = false;
     D.glowAllow = 0;
-    if (!Water.grid.triCount) return;
+    if (!Water.grid.triCount || !Water.flat.triCount) return;
     for (Int d : {0, 1}) {
       const std::string pixel = std::string("#version 330 core\n") + (d ? "#define DEPTH\n" : "") + WfPixel;
       GlProgram &program = programs[d];
@@ -101,6 +103,7 @@ struct WaterScene {
       Gl->UniformBlockBinding(program.glName(), Gl->GetUniformBlockIndex(program.glName(), "Transform"), 2);
     }
     grid.addRender(Water.grid, Vec(0, 0, 0));
+    grid.addRender(Water.flat, Vec(0, 0, 0));
     color = display.images->create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(FrameW, FrameH, 1), 1, 1);
     depth = display.images->create(IMAGE_MODE_DEPTH_TEXTURE, IMAGE_INTZ, VecI(FrameW, FrameH, 1), 1, 1);
     refraction = display.images->create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(FrameW, FrameH, 1), 1, 1);
@@ -171,8 +174,9 @@ struct WaterScene {
     Gl->UseProgram(0);
     return true;
   }
-  // One hand-written frame into the framebuffer of into, with the depth read or without.
-  void handFrame(const GlAttachments &into, Bool with_depth) {
+  // One hand-written frame into the framebuffer of into, with the depth read or without, drawing
+  // the grid or (flat) the two triangles.
+  void handFrame(const GlAttachments &into, Bool with_depth, Bool flat) {
     XNBench::HandMeshes::BeginFrame(reflectionSet, reflectionSize.x, reflectionSize.y);
     if (with_depth) {
       const GLfloat far[4] = {1e6f, 1e6f, 1e6f, 1e6f};
@@ -199,8 +203,9 @@ struct WaterScene {
     Gl->BindTexture(GL_TEXTURE_2D, display.images->texture(*refraction));
     Gl->BindSampler(1, sampler);
     Gl->ActiveTexture(GL_TEXTURE0);
-    Gl->BindVertexArray(grid.vao[0]);
-    Gl->DrawElements(GL_TRIANGLES, grid.indexCount[0], grid.indexType[0], nullptr);
+    const size_t mesh = flat ? 1 : 0;
+    Gl->BindVertexArray(grid.vao[mesh]);
+    Gl->DrawElements(GL_TRIANGLES, grid.indexCount[mesh], grid.indexType[mesh], nullptr);
     Gl->BindVertexArray(0);
     for (UInt unit : {0u, 1u, 2u}) Gl->BindSampler(unit, 0);
   }
@@ -213,7 +218,7 @@ WaterScene &Scene() {
 void WaterFramePaired(benchmark::State &state) {
   WaterScene &s = Scene();
   if (!s.ready) return state.SkipWithError("no GL context, display, water grid or hand program");
-  const Bool with_depth = state.range(0) != 0;
+  const Bool with_depth = state.range(0) == 1, flat = state.range(0) == 2;
   WaterScene::OurFrame(true);
   Gl->Finish();
   if (!s.copyEngineFrame()) return state.SkipWithError("the engine's frame made no reflection");
@@ -229,7 +234,7 @@ void WaterFramePaired(benchmark::State &state) {
     Gl->Finish();
     no_water += std::chrono::duration<Dbl, std::milli>(Clock::now() - t0).count();
   };
-  XNBench::PairedRun(state, *s.display.images, [] { WaterScene::OurFrame(true); }, [&] { s.handFrame(s.set, with_depth); }, prepare);
+  XNBench::PairedRun(state, *s.display.images, [] { WaterScene::OurFrame(true); }, [&] { s.handFrame(s.set, with_depth, flat); }, prepare);
   // prepare runs before both sides of an iteration.
   state.counters["ms_no_water"] = no_water / (2 * Dbl(state.iterations()));
   WaterScene::OurFrame(true);
@@ -241,12 +246,12 @@ void WaterFramePaired(benchmark::State &state) {
   if (target.createEx(FrameW, FrameH, 1, IMAGE_R8G8B8A8, IMAGE_RT, 1, 1, 0)) {
     GlAttachments one = s.set;
     one.color[0] = s.display.images->attachment(*target.hw());
-    s.handFrame(one, with_depth);
+    s.handFrame(one, with_depth, flat);
     state.counters["covered_hand"] = XNBench::Covered(target);
     state.counters["red_hand"] = XNBench::MeanRed(target);
   }
   D.resetStates();
   XNBench::RebindRendererTargets(*s.display.images);
 }
-BENCHMARK(WaterFramePaired)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(WaterFramePaired)->Arg(0)->Arg(1)->Arg(2)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -57,20 +57,32 @@ void WaterClass::setUnder(const Plane &p, const WaterMtrl *material) {
   underPlane = {p.pos + p.normal * (near + 0.1f), p.normal};
 }
 
-void WaterClass::create() {
+namespace {
+// A grid of cols x rows vertices over the unit square at (x, 1 - y, 0); with push_border its
+// border ring is pushed out six times as far from the centre.
+void WaterPlaneMesh(MeshRender &mesh, Int cols, Int rows, Bool push_border) {
   MeshBase m;
-  m.createGrid(80, 130, VERTEX_UV0);
+  m.createGrid(cols, rows, VERTEX_UV0);
   for (Int i = 0; i < m.vertexCount; i++) {
     Vec2 t(m.position[i].x, m.position[i].y);
     Bool border = t.x <= Tilt || t.x >= 1 - Tilt || t.y <= Tilt || t.y >= 1 - Tilt;
-    if (border) t = (t - Vec2(0.5f, 0.5f)) * 6 + Vec2(0.5f, 0.5f);
+    if (border && push_border) t = (t - Vec2(0.5f, 0.5f)) * 6 + Vec2(0.5f, 0.5f);
     m.position[i] = Vec(t.x, 1 - t.y, 0);
     m.uv0[i] = Vec2(t.x, 1 - t.y);
   }
-  grid.create(m);
+  mesh.create(m);
+}
+}  // namespace
+
+void WaterClass::create() {
+  WaterPlaneMesh(grid, 80, 130, true);
+  WaterPlaneMesh(flat, 2, 2, false);
 }
 
-void WaterClass::del() { grid.del(); }
+void WaterClass::del() {
+  grid.del();
+  flat.del();
+}
 
 // Step 4 of prepare: where the plane crosses the screen's left and right edges (points at the
 // view range on the rays through the ends of the middle row, moved onto the plane and projected

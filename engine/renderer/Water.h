@@ -77,6 +77,10 @@ class WaterClass : public WaterMtrl {
   Vec2 yMulAdd{0, 1};                    // "WaterYMulAdd"
   Quad quad;                             // the plane's visible square
   MeshRender grid;                       // the plane's grid (create)
+  // The plane without waves: two triangles over the water's rows of the screen. The plane is
+  // flat, so the perspective-correct interpolation between its corners gives the same points,
+  // depths and texture coordinates as the grid, for a fraction of the triangles.
+  MeshRender flat;
 
   // 0..2, 2 by default. m <= 0 is refused while the device exists and writes fewer than 4
   // targets at once, else becomes 0; above 2 becomes 2. A change to 0 with a device of shader
@@ -95,7 +99,8 @@ class WaterClass : public WaterMtrl {
   static Vec NearPoint();
 
   // The renderer's create step: the grid of 80 x 130 vertices over the unit square, (x, 1 - y,
-  // 0), the border ring pushed out six times as far from the centre; del deletes it.
+  // 0), the border ring pushed out six times as far from the centre, and the flat quad over the
+  // unit square; del deletes them.
   void create();
   void del();
   void prepare();

@@ -109,9 +109,10 @@ void WaterClass::drawSurfaces() {
   Bool dir_shadow = parts.lightCount() > 0 && parts.lightInfo(0).directional && parts.lightInfo(0).castsShadow && D.shadowMode() == 1;
   shadowMaps = Byte(dir_shadow ? std::clamp(parts.shadowMapCount(), 0, 6) : 0);
   depthTarget = Bool(Renderer.linearDepth);
-  if (planeVisible && grid.triCount) {
+  const MeshRender &plane_mesh = waves() ? grid : flat;
+  if (planeVisible && plane_mesh.triCount) {
     YMulAddParam.set(yMulAdd);
-    drawMesh(grid, 0, *this);
+    drawMesh(plane_mesh, 0, *this);
   }
   if (!(fullyUnder() && underMaterial != this)) RunPass(WATER_PASS_DRAW);
   if (!Frame.begun) return;

@@ -2,6 +2,8 @@
 // plane looks level along +z (the horizon on the middle rows) at a white wall standing in the water.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "geometry/Rect.h"
@@ -133,6 +135,45 @@ TEST_F(WaterGl, ReflectionMirrorsTheWallBelowTheHorizon) {
     EXPECT_LT(At(pixels, S / 2, 104).g, At(pixels, S / 2, 104).b) << type;
     EXPECT_LT(At(pixels, S / 2, 117).r, At(pixels, S / 2, 117).b) << type;
   }
+}
+
+// Without waves the plane is drawn as two triangles instead of the grid, in the direct and the
+// separate-targets drawing, with the camera level and tilted down: every pixel the grid's water
+// covers the flat plane covers too, with the same colour within rounding (but for the row at the
+// horizon, where the grid's last cells end); the flat plane also fills the water's top row and
+// the screen's side columns, where the grid's outermost cells collapse and the sky showed.
+TEST_F(WaterGl, FlatPlaneDrawsTheSamePictureAsTheGrid) {
+  EXPECT_EQ(Water.flat.triCount, 2);
+  ASSERT_GT(Water.grid.triCount, 2);
+  ASSERT_FALSE(Water.waves());
+  auto differ = [](const Color &a, const Color &b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); };
+  for (Bool direct : {true, false})
+    for (Flt look_down : {0.0f, 0.4f}) {
+      Water.drawDirect = direct;
+      Camera cam;
+      cam.setFromAt(Vec(0, 2, 0), Vec(0.3f, 2 - look_down, 1)).set();
+      Water.draw = false;
+      Renderer(WgTwoColourWall);
+      std::vector<Color> none = mainPixels();
+      Water.draw = true;
+      Renderer(WgTwoColourWall);
+      std::vector<Color> flat = mainPixels();
+      Water.flat.create(Water.grid);
+      Renderer(WgTwoColourWall);
+      std::vector<Color> grid = mainPixels();
+      Water.create();
+      Int flat_water = 0, grid_only = 0, both_differ = 0, largest = 0;
+      for (size_t i = 0; i < flat.size(); i++) {
+        Bool in_flat = differ(flat[i], none[i]) > 2, in_grid = differ(grid[i], none[i]) > 2;
+        flat_water += in_flat;
+        grid_only += in_grid && !in_flat;
+        if (in_flat && in_grid && differ(flat[i], grid[i]) > 2) both_differ++, largest = std::max(largest, differ(flat[i], grid[i]));
+      }
+      EXPECT_GT(flat_water, S * S / 4) << direct << " " << look_down;
+      EXPECT_EQ(grid_only, 0) << direct << " " << look_down;
+      EXPECT_LE(both_differ, S) << direct << " " << look_down;
+      EXPECT_LE(largest, 8) << direct << " " << look_down;
+    }
 }
 
 // A camera deep under the plane: the scene takes the water's underwater colour, from colorUnder0
