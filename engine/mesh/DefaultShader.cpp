@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Variant.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShaderChoice.h"
@@ -111,10 +112,16 @@ Int MaterialBumpLevel(const Material &m, UInt vtx_flags, Bool e, const MaterialS
   if (!Has(vtx_flags, VERTEX_NORMAL)) return 0;
   if (!Has(vtx_flags, VERTEX_TANGENT | VERTEX_UV0) || s.bumpMode < 1 || !m.color_map || !m.normal_map) return 1;
   if (s.bumpMode > 1 && m.bump > Eps && e) {
-    if (s.bumpMode == 3 && s.shaderModel != SM_2) return 5;
+    // Relief needs a shader model above 2; the editor also keeps it from shader model 3.
+    Bool relief = s.shaderModel != SM_2 && !(EditorBuild() && s.shaderModel == SM_3);
+    if (s.bumpMode == 3 && relief) return 5;
     return m.bump > 0.03f ? 4 : 3;
   }
   return m.normal > Eps ? 2 : 1;
+}
+
+Int BumpMode(const Material &material, UInt vertex_flags, Bool parallax_allowed) {
+  return MaterialBumpLevel(material, vertex_flags, parallax_allowed, MaterialShaderSettings::Current());
 }
 
 Bool MaterialDetailUsable(const Material &m, UInt vtx_flags, Bool e) {

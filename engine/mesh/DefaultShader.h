@@ -47,9 +47,12 @@ struct MaterialShaderSettings {
 Int MaterialTexLevel(const Material &m, UInt vtx_flags);
 // 0 without normals; 1 without tangents and first texture coordinates, with bumpMode below 1
 // or either base image missing; with bumpMode above 1, a bump height above 0.0002 and e: 5 for
-// bumpMode 3 when the shader model is not SM_2, else 4 for a height above 0.03, else 3;
-// otherwise 2 with a normal strength above 0.0002, else 1. The one place the rule lives.
+// bumpMode 3 when the shader model is not SM_2 (in the editor neither SM_2 nor SM_3), else 4
+// for a height above 0.03, else 3; otherwise 2 with a normal strength above 0.0002, else 1. The
+// one place the rule lives.
 Int MaterialBumpLevel(const Material &m, UInt vtx_flags, Bool e, const MaterialShaderSettings &s);
+// MaterialBumpLevel with the current settings, parallax_allowed as e.
+Int BumpMode(const Material &material, UInt vertex_flags, Bool parallax_allowed);
 Bool MaterialDetailUsable(const Material &m, UInt vtx_flags, Bool e);
 Bool MaterialMacroUsable(const Material &m, UInt vtx_flags, Int lod_index);
 Bool MaterialReflectUsable(const Material &m, UInt vtx_flags);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/Variant.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShaderChoice.h"
@@ -217,4 +218,36 @@ TEST(DefaultShaderDeathTest, AMissingCombinationStopsWithItsName) {
   EXPECT_EXIT(GetShader(10, &m, DsPos | DsUv, 0, true), testing::ExitedWithCode(255),
               "^" + XNTest::ExactText("Error accessing ShaderTech \"T01000\" in Shader \"Position\".") + "\n");
   Shaders.del();
+}
+
+// The relief level (5) needs a shader model above 2; the editor also keeps it from shader model 3.
+// The rest of the rule is the same in both programs: no normals 0, no tangents 1, bump setting 0
+// gives 1, without parallax the normal strength decides between 2 and 1.
+TEST(DefaultShaderVariants, BumpModeTable) {
+  DsMaterials t;
+  const UInt full = DsPos | DsNrm | DsTan | DsUv;
+  struct Case {
+    Int mode;
+    Byte model;
+    Flt bump, normal;
+    UInt vtx;
+    Bool parallax;
+    Int tutorial, editor;
+  };
+  const Case cases[] = {
+      {3, SM_GL, 0.02f, 1, DsPos | DsUv, true, 0, 0},         {3, SM_GL, 0.02f, 1, DsPos | DsNrm | DsUv, true, 1, 1},
+      {0, SM_GL, 0.02f, 1, full, true, 1, 1},                 {3, SM_3, 0.02f, 1, full, true, 5, 3},
+      {3, SM_GL_ES_3, 0.02f, 1, full, true, 5, 5},            {3, SM_2, 0.02f, 1, full, true, 3, 3},
+      {3, SM_3, 0.05f, 1, full, true, 5, 4},                  {2, SM_GL, 0.05f, 1, full, true, 4, 4},
+      {2, SM_GL, 0.05f, 0.001f, full, false, 2, 2},           {2, SM_GL, 0.05f, 0.0001f, full, false, 1, 1},
+  };
+  for (const Case &c : cases) {
+    MaterialShaderSettings s;
+    s.bumpMode = c.mode;
+    s.shaderModel = c.model;
+    t.a.bump = c.bump;
+    t.a.normal = c.normal;
+    EXPECT_EQ(MaterialBumpLevel(t.a, c.vtx, c.parallax, s), EditorBuild() ? c.editor : c.tutorial)
+        << c.mode << " " << Int(c.model) << " " << c.bump << " " << c.normal;
+  }
 }
