@@ -1,5 +1,6 @@
 #include "renderer/Environment.h"
 
+#include "base/Variant.h"
 #include "graphics/Display.h"
 #include "math/Color.h"
 #include "math/VecCompare.h"
@@ -13,6 +14,11 @@ Environment::Clouds::Clouds() {
   static constexpr Flt scales[Layers] = {0.35714287f, 0.41666666f, 0.5f, 0.625f};
   static constexpr Flt speeds[Layers] = {0.01f, 0.008f, 0.006f, 0.004f};
   for (Int i = 0; i < Layers; i++) layers[i].scale = scales[i], layers[i].velocity = Vec2(speeds[i], speeds[i]);
+}
+
+// The editor starts bloom with one blur and scale 0.5.
+Environment::Environment() {
+  if (EditorBuild()) bloom.blurs = 1, bloom.scale = 0.5f;
 }
 
 Environment &Environment::reset() { return *this = Environment(); }

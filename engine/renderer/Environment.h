@@ -92,6 +92,7 @@ struct Environment {
   Sky sky;
   Sun sun;
 
+  Environment();  // the defaults above; the editor's bloom blurs once at scale 0.5
   Environment &reset();  // every field to its default, images released
 
   // From the engine's current state: the display's ambient colour (on when any component is not

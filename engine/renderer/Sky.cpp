@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/Variant.h"
 #include "geometry/Ball.h"
 #include "graphics/Camera.h"
 #include "renderer/Clouds.h"
@@ -40,6 +41,15 @@ template <typename T> void SkyWrite(ShaderParam *p, const T &v) {
 }  // namespace
 
 SkySettings SkyDefaults() {
+  if (EditorBuild())
+    return {.visible = true,
+            .altTechnique = true,
+            .frac = 0.8f,
+            .densityExp = 1,
+            .horizonExp = 3.5f,
+            .boxBlend = 0.5f,
+            .horizonColor = Vec4(0.32f, 0.46f, 0.58f, 1.0f),
+            .skyColor = Vec4(0.16f, 0.36f, 0.54f, 0.9f)};
   return {.visible = true,
           .altTechnique = true,
           .frac = 0.8f,

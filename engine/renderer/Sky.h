@@ -7,7 +7,7 @@
 //
 // "clear" is the default mode: the atmospheric sky, visible; hide turns the sky off (the frame
 // then clears its colour). The defaults of a new sky are SkyDefaults() (one place for both
-// programs).
+// programs; the editor's horizon exponent and colours differ).
 //
 // Setters clamp as their comments say, store the value and write its shader parameter only when
 // the value changed and the main shader has that parameter. Images are counted references into

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
+#include "base/Variant.h"
 #include "cache/CacheMode.h"
 #include "engine/file/FileTestSupport.h"
 #include "file/File.h"
@@ -269,3 +271,22 @@ TEST_F(EnvironmentState, GetAfterSetGivesTheSameRecord) {
   EXPECT_EQ(Clouds.layered.layerCount(), 0);
 }
 }  // namespace
+
+// A new record's ambient and bloom: the editor blurs once at scale 0.5, the tutorial twice at 0.6;
+// the rest of both sub-records, and a reset record, alike.
+TEST(EnvironmentVariants, NewRecordStartsFromTheProgramsBloom) {
+  Environment env;
+  const Bool editor = EditorBuild();
+  EXPECT_TRUE(env.ambient.on);
+  EXPECT_EQ(env.ambient.color.x, 0.4f);
+  const Environment::Bloom &b = env.bloom;
+  EXPECT_EQ((std::vector<Int>{b.on, b.half, b.maximum, b.blurs}), (std::vector<Int>{1, 1, 0, editor ? 1 : 2}));
+  EXPECT_EQ(b.originalWeight, 1.0f);
+  EXPECT_EQ(b.scale, editor ? 0.5f : 0.6f);
+  EXPECT_EQ(b.cut, 0.3f);
+  env.bloom.scale = 2;
+  env.bloom.blurs = 4;
+  env.reset();
+  EXPECT_EQ(env.bloom.scale, editor ? 0.5f : 0.6f);
+  EXPECT_EQ(env.bloom.blurs, editor ? 1 : 2);
+}

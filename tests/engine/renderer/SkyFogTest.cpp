@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/Variant.h"
 #include "geometry/Box.h"
 #include "graphics/Display.h"
 #include "renderer/Fog.h"
@@ -285,3 +286,19 @@ TEST(SunValues, AstrosAddTheirLightsWithAnImageOnly) {
   Renderer.phase = RT_DEFERRED;
 }
 }  // namespace
+
+// A new sky starts from the program's defaults: the editor's horizon exponent 3.5 and its own
+// colours, the tutorial's 4; the rest is shared.
+TEST(SkyVariants, NewSkyStartsFromTheProgramsDefaults) {
+  SkyClass sky;
+  const Bool editor = EditorBuild();
+  EXPECT_EQ(sky.horizonExpGet(), editor ? 3.5f : 4.0f);
+  const Vec4 horizon = editor ? Vec4(0.32f, 0.46f, 0.58f, 1.0f) : Vec4(0.4f, 0.48f, 0.64f, 1.0f);
+  const Vec4 zenith = editor ? Vec4(0.16f, 0.36f, 0.54f, 0.9f) : Vec4(0.27f, 0.34f, 0.49f, 0.9f);
+  auto same = [](const Vec4 &a, const Vec4 &b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; };
+  EXPECT_TRUE(same(sky.horizonColorGet(), horizon));
+  EXPECT_TRUE(same(sky.skyColorGet(), zenith));
+  EXPECT_EQ(sky.fracGet(), 0.8f);
+  EXPECT_EQ(sky.densityExpGet(), 1.0f);
+  EXPECT_EQ(sky.boxBlendGet(), 0.5f);
+}
