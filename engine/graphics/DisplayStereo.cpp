@@ -7,9 +7,9 @@ namespace XN {
 Bool Display::stereoRaw(Bool on, Bool apply) {
   if (on == stereo_) return false;
   stereo_ = on;
-  if (view.full) view.fovUpdate(viewPixelAspect(), on);
+  if (view.full) view.fovFollow(viewPixelAspect(), on);
   if (viewApplied.full) {
-    viewApplied.fovUpdate(viewPixelAspect(), on);
+    viewApplied.fovFollow(viewPixelAspect(), on);
     if (apply && created_) viewAppliedWrite();
   }
   return true;

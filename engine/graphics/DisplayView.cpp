@@ -167,7 +167,7 @@ void DisplayDriver::viewRect(const RectI *rect) {
   const RectI &now = d.view.rect;
   if (r.min.x == now.min.x && r.min.y == now.min.y && r.max.x == now.max.x && r.max.y == now.max.y) return;
   d.view.setRect(r, d.resolution());
-  d.view.fovUpdate(d.viewPixelAspect(), d.stereo());
+  d.view.fovFollow(d.viewPixelAspect(), d.stereo());
   d.viewApply();
 }
 void Display::viewRect(const Rect &screen_rect) {
@@ -189,20 +189,20 @@ void Display::viewFov(Flt fov, Int fov_mode) {
   if (Equal(fov, viewFovValue) && fov_mode == view.fovMode) return;
   view.fov = Vec2(fov, fov);
   view.fovMode = fov_mode;
-  view.fovUpdate(viewPixelAspect(), stereo_);
+  view.fovFollow(viewPixelAspect(), stereo_);
   viewApply();
 }
 void Display::viewFovXY(const Vec2 &fov) {
   if (Equal(fov.x, view.fov.x) && Equal(fov.y, view.fov.y) && view.fovMode == FOV_XY) return;
   view.fov = fov;
   view.fovMode = FOV_XY;
-  view.fovUpdate(viewPixelAspect(), stereo_);
+  view.fovFollow(viewPixelAspect(), stereo_);
   viewApply();
 }
 void Display::squarePixels(Bool on) {
   if (on == squarePixels_) return;
   squarePixels_ = on;
-  view.fovUpdate(viewPixelAspect(), stereo_);
+  view.fovFollow(viewPixelAspect(), stereo_);
   viewApply();
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Variant.h"
+#include "graphics/Display.h"
 #include "math/Matrix4.h"
 
 namespace XN {
@@ -56,6 +58,13 @@ void RenderViewport::fovUpdate(Flt pixel_aspect, Bool stereo) {
   sinHalf = Vec2(std::sin(fov.x / 2), std::sin(fov.y / 2));
   cosHalf = Vec2(std::cos(fov.x / 2), std::cos(fov.y / 2));
   tanHalf = Vec2(std::tan(fov.x / 2), std::tan(fov.y / 2));
+}
+
+void RenderViewport::updateFov() { fovUpdate(D.squarePixels() ? 1 : D.pixelAspect, false); }
+
+void RenderViewport::fovFollow(Flt pixel_aspect, Bool stereo) {
+  if (EditorBuild()) return updateFov();
+  fovUpdate(pixel_aspect, stereo);
 }
 
 void RenderViewport::copyProjection(const RenderViewport &src) {

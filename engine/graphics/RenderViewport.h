@@ -36,6 +36,11 @@ struct RenderViewport {
   // for a full stereo view, each eye gets half the width), clamps the given angles to
   // 0.000035..3.1415577 and fills the half-angle values (orthographic: tanHalf = the sizes).
   void fovUpdate(Flt pixel_aspect = 1, Bool stereo = false);
+  // The editor's form: fovUpdate with the display's pixel aspect (1 with squarePixels) and
+  // no stereo adjustment.
+  void updateFov();
+  // What the display runs when the view changes: updateFov in the editor, else fovUpdate.
+  void fovFollow(Flt pixel_aspect, Bool stereo);
   // Everything but full and rect.
   void copyProjection(const RenderViewport &src);
   // The left-handed projection: far = range (times 16 with stencil shadows, shadow_mode 2).

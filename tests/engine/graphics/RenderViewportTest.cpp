@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "base/Variant.h"
 #include "math/Matrix4.h"
 
 using namespace XN;
@@ -94,4 +96,48 @@ TEST(RenderViewport, ShaderFloatsOfARectangle) {
   v.shaderFloats(f, VecI2(200, 100), 0.5f);  // the eye term (4 * 0.5 * 0.25) on 14 and 18
   EXPECT_FLOAT_EQ(f[14], -1.5f);
   EXPECT_FLOAT_EQ(f[18], expected[18] - 0.5f);
+}
+
+// updateFov over a 16:9 rectangle: the given angle clamped to 0.000035..3.1415577 and the other
+// derived from the aspect (modes 0 and 1), both kept (2), the orthographic sizes (3, 4), and the
+// tangents (the sizes themselves when orthographic).
+TEST(RenderViewportVariants, UpdateFovFollowsTheModeAtSixteenToNine) {
+  const Flt a = 16.0f / 9;
+  struct Case {
+    Int mode;
+    Vec2 in, out;
+  } cases[] = {
+      {FOV_Y, {0, 1.0f}, {2 * std::atan(std::tan(0.5f) * a), 1.0f}},
+      {FOV_Y, {0, 4.0f}, {2 * std::atan(std::tan(3.1415577f / 2) * a), 3.1415577f}},
+      {FOV_Y, {0, 0.0f}, {2 * std::atan(std::tan(0.000035f / 2) * a), 0.000035f}},
+      {FOV_X, {1.5f, 0}, {1.5f, 2 * std::atan(std::tan(0.75f) / a)}},
+      {FOV_X, {-1.0f, 0}, {0.000035f, 2 * std::atan(std::tan(0.000035f / 2) / a)}},
+      {FOV_XY, {5.0f, 0.5f}, {3.1415577f, 0.5f}},
+      {FOV_ORTHO_Y, {0, 9.0f}, {16.0f, 9.0f}},
+      {FOV_ORTHO_X, {32.0f, 0}, {32.0f, 18.0f}},
+  };
+  for (const Case &c : cases) {
+    RenderViewport v;
+    v.setRect(RectI(VecI2(0, 0), VecI2(1600, 900)), VecI2(1600, 900));
+    v.fov = c.in;
+    v.fovMode = c.mode;
+    v.updateFov();
+    EXPECT_NEAR(v.fov.x, c.out.x, 1e-5f) << c.mode << " " << c.in.x << " " << c.in.y;
+    EXPECT_NEAR(v.fov.y, c.out.y, 1e-5f) << c.mode << " " << c.in.x << " " << c.in.y;
+    const Vec2 t = v.orthographic() ? c.out : Vec2(std::tan(c.out.x / 2), std::tan(c.out.y / 2));
+    EXPECT_NEAR(v.tanHalf.x, t.x, 1e-3f * std::max(1.0f, t.x)) << c.mode;
+    EXPECT_NEAR(v.tanHalf.y, t.y, 1e-3f * std::max(1.0f, t.y)) << c.mode;
+  }
+}
+
+// What the display runs for a full stereo view: the tutorial gives each eye half the width, the
+// editor's view follows no stereo setting.
+TEST(RenderViewportVariants, StereoHalvesTheAspectOnlyInTheTutorial) {
+  RenderViewport v;
+  v.setRect(RectI(VecI2(0, 0), VecI2(1600, 900)), VecI2(1600, 900));
+  v.fov = Vec2(0, 1.0f);
+  v.fovMode = FOV_Y;
+  v.fovFollow(1, true);
+  const Flt aspect = EditorBuild() ? 16.0f / 9 : 8.0f / 9;
+  EXPECT_NEAR(v.fov.x, 2 * std::atan(std::tan(0.5f) * aspect), 1e-5f);
 }
