@@ -8,6 +8,7 @@
 #include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShadingCalls.h"
+#include "graphics/VR.h"
 #include "graphics/VtxInd.h"
 #include "image/ImageDevice.h"
 
@@ -67,12 +68,15 @@ Bool Display::create() {
   Renderer.create();
   view.rect = RectI({0, 0}, {-1, -1});  // the next viewRect applies the view to the device
   DisplayUsers.used().created();
+  // An installed headset interface starts now; one that fails is dropped, the display stays.
+  VR.init();
   return true;
 }
 
 void Display::del() {
   if (!created_) return;
   DisplayUsers.used().deleting();
+  VR.release();
   Renderer.del();
   colorPalette(nullptr);
   colorPalette1(nullptr);

@@ -104,6 +104,11 @@ void VrClass::endFrame() {
 }
 
 void VrClass::shut() {
+  if (api != &DefaultVirtualRealityApi()) {
+    api->shut();
+    api = &DefaultVirtualRealityApi();
+    counters[0] = counters[1] = 0;
+  }
   if (!calls_) return;
   disconnect();
   calls_->shutdown();

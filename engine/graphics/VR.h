@@ -14,9 +14,17 @@
 // the frame is drawn undistorted. A headset whose values could not be drawn with (a
 // non-finite or non-positive tangent, an empty display, a distortion mesh indexing past its
 // vertices) is treated as not connected. Main thread only; endFrame takes the display lock.
+//
+// The editor build reaches a headset only through an installed interface (api, see
+// graphics/VirtualRealityApi.h): VR forwards the engine's questions and frame events to it and
+// keeps a few view settings; with the default interface active is false and nothing changes. A
+// failing init or createResources of an installed interface drops it (shut) and the engine goes
+// on without VR.
 #include "base/Types.h"
+#include "geometry/Rect.h"
 #include "graphics/IndexBuffer.h"
 #include "graphics/VertexBuffer.h"
+#include "graphics/VirtualRealityApi.h"
 #include "graphics/VtxDecl.h"
 #include "graphics/VrHeadset.h"
 #include "math/Matrix.h"
@@ -50,9 +58,38 @@ class VrClass {
   // With a headset, timewarp and stereo on: under the display lock, the device finishes its
   // work and the headset's frame ends.
   void endFrame();
-  // Destroys the headset and stops the interface (the input hub's delete); nothing before
-  // InitOculus.
+  // Drops an installed interface (its shut, then the default and both counters 0); then destroys
+  // the headset and stops the headset interface (the input hub's delete), nothing of which runs
+  // before InitOculus.
   void shut();
+
+  // The installed interface, never null.
+  VirtualRealityApi *api = &DefaultVirtualRealityApi();
+  Bool drawMirror = true;  // draw draws the interface's mirror image onto the window
+  Bool guiDrawn = false;   // the GUI went into the interface's GUI image; cleared by init and release
+  Flt scale[4] = {1, 60, 1, 1};  // the fourth, halved, sizes the view while VR renders
+  Flt guiAspect = 0;             // of the GUI image drawn onto the window
+  VecI2 guiSize{1024, 1024};     // the GUI image's resolution, fitted by createResources
+  Rect guiTexRect{};             // the part of the GUI image drawn onto the window
+  // The first is the default head matrix.
+  Matrix matrices[3] = {Matrix(Matrix3(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1))),
+                        Matrix(Matrix3(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1))),
+                        Matrix(Matrix3(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1)))};
+  Int counters[2] = {0, 0};  // the interface's, reset when it is dropped
+
+  Bool active() const { return api->active(); }
+  void frame() { api->frame(); }
+  // The view's render target while active (null: the renderer's own).
+  Image *image() const { return api->image(); }
+  // With the display created and the interface active: the GUI size fitted, the interface's
+  // createResources (false: shut, false). True without an active interface, which is not
+  // called.
+  Bool createResources();
+  // The end of the display's creation: an active interface's init (false: shut, false), the
+  // GUI-drawn flag cleared; then createResources.
+  Bool init();
+  // The display's delete: the GUI-drawn flag cleared, the interface's release.
+  void release();
 
   Bool initialised() const { return calls_ != nullptr; }
   Bool connected() const { return hmd_ != 0; }

@@ -1,0 +1,52 @@
+// The editor build's installable head-mounted display interface: its default, the GUI size fit
+// and VR's calls into the installed interface.
+#include <algorithm>
+
+#include "graphics/Display.h"
+#include "graphics/VR.h"
+#include "graphics/VirtualRealityApi.h"
+
+namespace XN {
+Matrix VirtualRealityApi::headMatrix() { return VR.matrices[0]; }
+
+VirtualRealityApi &DefaultVirtualRealityApi() {
+  static VirtualRealityApi none;
+  return none;
+}
+
+void FitGuiSize(Int &w, Int &h) {
+  if (Int m = D.maxTexSize) {
+    if (w > m) h = Int(Dbl(m) / w * h + 0.5), w = m;
+    if (h > m) w = Int(Dbl(m) / h * w + 0.5), h = m;
+  }
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+}
+
+Bool VrClass::createResources() {
+  if (D.created() && active()) {
+    FitGuiSize(guiSize.x, guiSize.y);
+    if (!api->createResources()) {
+      shut();
+      return false;
+    }
+  }
+  return true;
+}
+
+Bool VrClass::init() {
+  if (D.created() && active()) {
+    if (!api->init()) {
+      shut();
+      return false;
+    }
+    guiDrawn = false;
+  }
+  return createResources();
+}
+
+void VrClass::release() {
+  guiDrawn = false;
+  api->release();
+}
+}  // namespace XN
