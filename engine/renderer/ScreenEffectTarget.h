@@ -12,6 +12,10 @@
 // (RippleFx::draw, or with its own alpha). A target that cannot be created stops the program
 // (ImageRTPtr::get).
 //
+// TempTargetBegin and TempTargetEnd are the editor's names of the same pair: End moves the held
+// colour target into result (passed empty). A second Begin before End keeps drawing into the
+// held target; the Begin after an End takes fresh ones.
+//
 // FadeDraw draws src mixed towards image2 by step over the whole bound target: "Col1" shows
 // image2 (null: none), the material slots are forgotten (MaterialClear, as "Col1" is one of
 // them), "Step" = step, technique "Fade". No screen copy is made.
@@ -24,5 +28,7 @@ class Image;
 
 void ScreenEffectBegin();
 ImageRTPtr ScreenEffectEnd();
+inline void TempTargetBegin() { ScreenEffectBegin(); }
+inline void TempTargetEnd(ImageRTPtr &result) { result = ScreenEffectEnd(); }
 void FadeDraw(const Image &src, Flt step, const Image *image2);
 }  // namespace XN

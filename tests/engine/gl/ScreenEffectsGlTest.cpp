@@ -283,4 +283,34 @@ TEST_F(ScreenEffectsGl, ScreenEffectBeginAndEndHandOverTheTarget) {
   Renderer.mainColorRef.clear();
   Renderer.mainDepthRef.clear();
 }
+
+// The editor's pair: a second begin keeps the held target with what was drawn into it and draws
+// there, the end hands it over with the main targets bound again, and the next begin takes a
+// fresh target.
+TEST_F(ScreenEffectsGl, TempTargetBeginTwiceDrawsIntoTheHeldTarget) {
+  D.clear(RED);
+  TempTargetBegin();
+  D.clear(GREEN);
+  ImageRT *held = Renderer.effect[0].data();
+  TempTargetBegin();
+  EXPECT_EQ(Renderer.effect[0].data(), held);
+  EXPECT_EQ(Renderer.curColor[0], held);
+  EXPECT_EQ(Rgba(Pixel(targetPixels(*held), 5, 5)), Rgba(GREEN));
+  Renderer.set(held, nullptr, nullptr, nullptr, Renderer.effect[1].data(), false);
+  D.clear(BLUE);
+  ImageRTPtr out;
+  TempTargetEnd(out);
+  ASSERT_EQ(out.data(), held);
+  EXPECT_EQ(Renderer.curColor[0], &Renderer.mainColor);
+  EXPECT_EQ(Renderer.curDepth, &Renderer.mainDepth);
+  for (const Color &c : targetPixels(*out)) ASSERT_EQ(Rgba(c), Rgba(BLUE));
+  for (const Color &c : mainPixels()) ASSERT_EQ(Rgba(c), Rgba(RED));
+
+  TempTargetBegin();
+  EXPECT_NE(Renderer.effect[0].data(), held);  // the handed-over target is still held by out
+  ImageRTPtr second;
+  TempTargetEnd(second);
+  Renderer.mainColorRef.clear();
+  Renderer.mainDepthRef.clear();
+}
 }  // namespace
