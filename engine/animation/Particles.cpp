@@ -6,7 +6,6 @@
 #include "animation/AnimatedSkeleton.h"
 #include "animation/Skeleton.h"
 #include "geometry/Ball.h"
-#include "graphics/Display.h"
 #include "math/Constants.h"
 #include "math/ScalarMath.h"
 
@@ -115,8 +114,6 @@ Particles &Particles::paletteIndex(Byte index) {
   deriveRenderMode();
   return *this;
 }
-
-Int Particles::renderMode() const { return D.colorPaletteAllow ? render_mode_ : PARTICLE_STAGE_BLEND; }
 
 void Particles::setSource(Byte kind, const void *object, Int count) {
   source_kind = kind;

@@ -31,19 +31,22 @@
 // its defaults. Saving by name writes "name@new" and renames it over name, so a failed save keeps
 // the previous file.
 //
-// Drawing (Particles::draw, graphics/ParticlesDraw.cpp) happens in the renderer stage of
+// Drawing (Particles::draw, renderer/ParticlesDraw.cpp) happens in the renderer stage of
 // renderMode(): the blend stage, or palette stage 0 or 1 for palette systems.
 #include "geometry/Shape.h"
 #include "image/ImagePtr.h"
 #include "math/Color.h"
 #include "math/Matrix.h"
 #include "memory/Mems.h"
-#include "mesh/MeshPtr.h"
 
 namespace XN {
 class File;
 class Str;
 struct AnimatedSkeleton;
+// The counted mesh reference of mesh/MeshPtr.h, named here without the meshes' headers.
+struct Mesh;
+extern Cache<Mesh> Meshes;
+using MeshPtr = CachePtr<Mesh, Meshes>;
 
 // Life at or below which a particle is dead.
 constexpr Flt ParticleDeadLife = 3.5e-5f;
@@ -111,7 +114,7 @@ class Particles {
   Particles &palette(Bool on);
   Particles &paletteIndex(Byte index);  // any non-zero index stores 1
   // The stage this object draws in: render_mode (9, or 14/15 for palette stages 0/1) when the
-  // renderer takes palette stages, else 9.
+  // renderer takes palette stages, else 9 (renderer/ParticlesDraw.cpp).
   Int renderMode() const;
   Int renderModeStored() const { return render_mode_; }
 
@@ -143,7 +146,7 @@ class Particles {
   Flt particleOpacity(const Particle &p) const;
 
   // Draws in the current renderer stage when it is this object's, times opacity and fade
-  // (graphics/ParticlesDraw.cpp). Main thread.
+  // (renderer/ParticlesDraw.cpp). Main thread.
   void draw(Flt opacity = 1) const;
 
   // The file: path is the folder the image names are also looked up in; stored: the particles

@@ -12,7 +12,6 @@
 #include "math/Random.h"
 #include "math/RelativeTransform.h"
 #include "math/Saturate.h"
-#include "mesh/Mesh.h"
 
 namespace XN {
 namespace {
@@ -76,10 +75,10 @@ Vec Particles::emissionPosition() const {
       }
       break;
     case 6:
-      if (source_mesh_) return GlobalRandom.point(*source_mesh_) * matrix;
+      if (source_mesh_) return GlobalRandom.point(*source_mesh_.get()) * matrix;
       break;
     case 7:
-      if (source_mesh_) return GlobalRandom.point(*source_mesh_, static_cast<const AnimatedSkeleton *>(source_));
+      if (source_mesh_) return GlobalRandom.point(*source_mesh_.get(), static_cast<const AnimatedSkeleton *>(source_));
       break;
   }
   return matrix.pos;

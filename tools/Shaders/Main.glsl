@@ -264,6 +264,7 @@ void main() {
 }
 #endif
 
+#include "Particles.glsl"
 #include "MainLights.glsl"
 #include "MainEdges.glsl"
 #include "MainShadows.glsl"
