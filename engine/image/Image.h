@@ -513,7 +513,8 @@ class Image {
   // The file front-end (ImageImport.cpp). Export picks the writer by the path's extension,
   // without regard to case: "gfx" (save), "bmp", "png" (compression_level), "jpg" (rgb_quality,
   // sub_sample), "webp" (rgb_quality, alpha_quality), "tga", "tif" and "tiff" (compression_level),
-  // "ico", "icns"; any other extension ("dds" and "jpeg" included) answers false. ImportTry reads
+  // "ico", "icns"; "dds" goes to ExportDDS, which answers false; any other extension ("jpeg"
+  // included) answers false too. ImportTry reads
   // an engine image file at the File's position, else tries the BMP, PNG, JPEG, WebP, TIFF, DDS,
   // PSD and ICO readers in that order (the position restored before each), then converts the
   // picture in place with copyTry (type, mode and mip_maps as there, -1 keeping what was read);
@@ -601,6 +602,10 @@ class Image {
   Bool ImportDDS(File &f, Int type, Int mode, Int mip_maps);
   Bool ImportDDS(const Str &name, Int type, Int mode, Int mip_maps);
   Bool ImportDDS(const Str &name);
+  // The File form keeping what the file holds (type, mode and mip_maps -1).
+  Bool ImportDDS(File &f);
+  // DDS files are read only: always false, nothing written (Export's "dds" answer).
+  Bool ExportDDS(const Str &name) const;
 
   // Pixel access. Every function here works on the locked level and face and takes no lock;
   // it decodes and encodes by hwType. A pixel is inside when data is not null and

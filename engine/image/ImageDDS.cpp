@@ -175,4 +175,6 @@ Bool Image::ImportDDS(const Str &name, Int type, Int mode, Int mip_maps) {
 }
 
 Bool Image::ImportDDS(const Str &name) { return ImportDDS(name, -1, -1, -1); }
+Bool Image::ImportDDS(File &f) { return ImportDDS(f, -1, -1, -1); }
+Bool Image::ExportDDS(const Str &) const { return false; }
 }  // namespace XN

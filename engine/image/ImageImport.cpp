@@ -34,7 +34,8 @@ Bool Image::Export(const Str &path, Flt rgb_quality, Flt alpha_quality, Flt comp
   if (IsExtension(ext, "tif") || IsExtension(ext, "tiff")) return ExportTIF(path, compression_level);
   if (IsExtension(ext, "ico")) return ExportICO(path);
   if (IsExtension(ext, "icns")) return ExportICNS(path);
-  return false;  // "dds" (read only), "jpeg" and unknown extensions
+  if (IsExtension(ext, "dds")) return ExportDDS(path);
+  return false;  // "jpeg" and unknown extensions
 }
 
 Bool Image::ImportTry(File &f, Int type, Int mode, Int mip_maps) {

@@ -19,6 +19,8 @@
 #include "math/Color.h"
 #include "math/Vec.h"
 #include "math/Vec2.h"
+#include "memory/Memc.h"
+#include "memory/Mems.h"
 #include "mesh/MeshRender.h"
 
 namespace XN {
@@ -27,7 +29,7 @@ class Str;
 struct CloudLayer {
   Color color{255, 255, 255, 255};
   Flt scale = 0.5f;
-  Vec2 position{0, 0}, velocity{0, 0};  // velocities are kept for the settings; nothing moves layers here
+  Vec2 position{0, 0}, velocity{0, 0};  // CloudLayersMove moves position by velocity
   ImagePtr image;
 };
 
@@ -76,8 +78,20 @@ class LayeredClouds {
   void reset();
 };
 
+// The densities a volumetric cloud image is made of: byte channels of one value per voxel of a
+// size.x x size.y x size.z grid (x fastest), the one the image takes, and whether its blur
+// clamps along x and z (else wraps).
+struct CloudVolumeSource {
+  Byte channel = 0;
+  Bool clamp = false;
+  VecI size{0, 0, 0};
+  Int voxels = 0;
+  Memc<Mems<Byte>> channels;
+};
+
 class VolumetricClouds {
  public:
+  CloudVolumeSource source;
   Byte resolution = 1;  // 0 full, 1 half, 2 quarter of the render size (larger acts as 2)
   ImagePtr volume, detail;
   Flt shape0 = 3, shadow = 0.5f, shape2 = 0.25f, density = 0.03f, height = 0.77f;
@@ -131,4 +145,16 @@ struct CloudEllipsoid {
 Bool CloudsCreate(Image &dest, const Image *detail, Int w, Int h, Int d, Int blur, Bool centred, Int ellipsoids,
                   const CloudEllipsoid *list);
 Bool CloudsCreate(Image &dest, Int w, Int h, Int d);
+
+// Per frame: every layer in use of Clouds.layered moves by its velocity x the frame time.
+void CloudLayersMove();
+// Per frame: the volumetric clouds' offset moves by wind x the frame time / the view range x 0.25.
+void CloudsVolumeMove(const Vec2 &wind);
+// The volumetric clouds' source as a software A8 volume of its grid without mip maps, each voxel
+// the two's-complement negation of the chosen channel's byte (256 - v, 0 staying 0); false with
+// image empty when the grid is empty, its voxel count is not x y z, the channel is missing or
+// short, or the image cannot be made. The blurred form then blurs along x (the source's clamp),
+// y (clamped) and z (the source's clamp) by range.
+Bool CloudVolumeImage(Image &image);
+Bool CloudVolumeImageBlurred(Image &image, Int range);
 }  // namespace XN
