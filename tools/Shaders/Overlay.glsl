@@ -30,9 +30,9 @@ void main() {
 #endif
 
 #ifdef PS_Overlay
-#ifdef NORMAL
+// The deferred normal target is bound in the overlay stage: without NORMAL it is left as it is
+// (alpha 0).
 layout(location = 1) out vec4 outNormal;
-#endif
 
 void main() {
   vec4 c = texture(Col, uv) * Material.color;
@@ -43,6 +43,8 @@ void main() {
   vec3 t = texture(Nrm, uv).xyz * 2.0 - 1.0;
   vec3 n = normalize(tng * t.x + cross(nrm, tng) * t.y + nrm * t.z);
   outNormal = vec4(EncodeNormal(n), c.a);
+#else
+  outNormal = vec4(0.0);
 #endif
 }
 #endif

@@ -1,7 +1,9 @@
 // A mesh overlay on Mesa's llvmpipe at 128 x 128: cut from a plane facing the camera and drawn
-// over it with the "Overlay" shader, its material shows exactly inside the cut.
+// over it with the "Overlay" shader, its material shows exactly inside the cut, drawn under a
+// matrix or a posed skeleton.
 #include <gtest/gtest.h>
 
+#include "animation/AnimatedSkeleton.h"
 #include "game/MeshOverlay.h"
 #include "graphics/ShaderChoice.h"
 #include "graphics/Display.h"
@@ -45,58 +47,78 @@ class MeshOverlayGl : public XNTest::MainShaderTargetTest {
  protected:
   static constexpr Int W = 128, H = 128;
   MeshOverlayGl() : MainShaderTargetTest(W, H) {}
+
+  // The plane drawn flat green under plane_matrix, then the overlay cut from it by draw_overlay
+  // (a red image): red exactly inside the cut moved by (move, move) in x and y, green elsewhere.
+  // The camera sits at the origin looking along +z and the projection halves x and y, so the
+  // unmoved cut covers clip 0..0.5 (columns 64..95, rows 32..63) and a move of 1 shifts it 32
+  // pixels right and up. Pixels on its edge are skipped.
+  template <typename DrawOverlay> void expectMaterialOnlyInsideTheCut(const Matrix &plane_matrix, Int move, DrawOverlay draw_overlay) {
+    ShaderChoice.shaderHook = OverlayGlNoTechnique;
+    {
+      Image red;
+      ASSERT_TRUE(red.createTry(2, 2, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+      ASSERT_TRUE(red.lock(LOCK_WRITE));
+      for (Int y = 0; y < 2; y++)
+        for (Int x = 0; x < 2; x++) red.setColor(x, y, Color(255, 0, 0, 255));
+      red.unlock();
+      Material material;
+      material.color_map = ImagePtr(&red);
+
+      Mesh plane;
+      MeshOverlay overlay;
+      ASSERT_TRUE(OverlayGlCut(plane, overlay, material));
+      ASSERT_NE(overlay.technique(), nullptr);
+
+      const Flt cam[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+      MainShader.matrixCam->setStruct(cam);
+      const Flt proj[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+      MainShader.matrixProj->setStruct(proj);
+      SetOneMatrix(plane_matrix);
+      MainShader.color[0]->set(Color(0, 255, 0, 255));
+      MainShader.draw3DFlat->begin();
+      plane.parts[0].render.set();
+      plane.parts[0].render.drawRaw();
+      draw_overlay(overlay);
+      // The states the overlay set are put back for the tests after this one.
+      D.depth(false);
+      D.cull(false);
+      D.alpha(ALPHA_BLEND);
+
+      const Int x0 = 64 + 32 * move, x1 = 95 + 32 * move, y0 = 32 - 32 * move, y1 = 63 - 32 * move;
+      Int inside_count = 0;
+      for (Int y = 0; y < H; y++)
+        for (Int x = 0; x < W; x++) {
+          if (x == x0 - 1 || x == x0 || x == x1 || x == x1 + 1 || y == y0 - 1 || y == y0 || y == y1 || y == y1 + 1) continue;
+          const Bool inside = x > x0 && x < x1 && y > y0 && y < y1;
+          inside_count += inside;
+          EXPECT_EQ(pixel(x, y), inside ? std::vector<Byte>({255, 0, 0, 255}) : std::vector<Byte>({0, 255, 0, 255})) << x << "," << y;
+        }
+      EXPECT_EQ(inside_count, 30 * 30);
+      overlay.del();
+      material.color_map = nullptr;
+    }
+    ShaderChoice = ShaderChoiceHooks();
+  }
 };
 
 TEST_F(MeshOverlayGl, MaterialShowsOnlyInsideTheCut) {
   ASSERT_TRUE(D.create());
-  ShaderChoice.shaderHook = OverlayGlNoTechnique;
-  {
-    Image red;
-    ASSERT_TRUE(red.createTry(2, 2, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
-    ASSERT_TRUE(red.lock(LOCK_WRITE));
-    for (Int y = 0; y < 2; y++)
-      for (Int x = 0; x < 2; x++) red.setColor(x, y, Color(255, 0, 0, 255));
-    red.unlock();
-    Material material;
-    material.color_map = ImagePtr(&red);
+  const Matrix identity(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
+  expectMaterialOnlyInsideTheCut(identity, 0, [&](const MeshOverlay &overlay) { overlay.draw(identity, 1); });
+  D.del();
+}
 
-    Mesh plane;
-    MeshOverlay overlay;
-    ASSERT_TRUE(OverlayGlCut(plane, overlay, material));
-    ASSERT_NE(overlay.technique(), nullptr);
-
-    // The camera at the origin looking along +z; the projection halves x and y.
-    const Flt cam[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-    MainShader.matrixCam->setStruct(cam);
-    const Flt proj[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    MainShader.matrixProj->setStruct(proj);
-    const Matrix identity(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
-    SetOneMatrix(identity);
-    MainShader.color[0]->set(Color(0, 255, 0, 255));
-    MainShader.draw3DFlat->begin();
-    plane.parts[0].render.set();
-    plane.parts[0].render.drawRaw();
-    overlay.draw(identity, 1);
-    // The states the overlay set are put back for the tests after this one.
-    D.depth(false);
-    D.cull(false);
-    D.alpha(ALPHA_BLEND);
-
-    // The cut covers clip 0..0.5 in x and y: columns 64..95, rows 32..63. Pixels on its edge
-    // are skipped.
-    Int inside_count = 0;
-    for (Int y = 0; y < H; y++)
-      for (Int x = 0; x < W; x++) {
-        if (x == 63 || x == 64 || x == 95 || x == 96 || y == 31 || y == 32 || y == 63 || y == 64) continue;
-        const Bool inside = x > 64 && x < 95 && y > 32 && y < 63;
-        inside_count += inside;
-        EXPECT_EQ(pixel(x, y), inside ? std::vector<Byte>({255, 0, 0, 255}) : std::vector<Byte>({0, 255, 0, 255})) << x << "," << y;
-      }
-    EXPECT_EQ(inside_count, 30 * 30);
-    overlay.del();
-    material.color_map = nullptr;
-  }
-  ShaderChoice = ShaderChoiceHooks();
+// The skeleton form: the cut's geometry has no bones of its own and follows the skeleton's root
+// (moved by -1 in x and y here), not its bones (one bone placed far off).
+TEST_F(MeshOverlayGl, SkeletonFormFollowsTheRoot) {
+  ASSERT_TRUE(D.create());
+  AnimatedSkeleton skel;
+  skel.root.matrix = Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(-1, -1, 0));
+  skel.bones.setNum(1);
+  skel.bones[0].matrix = Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(5, 5, 0));
+  expectMaterialOnlyInsideTheCut(skel.root.matrix, -1, [&](const MeshOverlay &overlay) { overlay.draw(skel, 1); });
+  SetOneMatrix(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)));  // skinning off again
   D.del();
 }
 
