@@ -9,6 +9,7 @@ constexpr Int DecalFloats = 4 + 12;  // colour, matrix
 
 Decal &Decal::material(const MaterialPtr &material) {
   material_ = material;
+  chooseTechniques();
   return *this;
 }
 
@@ -21,6 +22,7 @@ Decal &Decal::reset() {
 
 Decal &Decal::del() {
   material_ = nullptr;
+  chooseTechniques();
   return reset();
 }
 
@@ -49,6 +51,7 @@ Bool Decal::load(File &f, CChar *path) {
         color = Vec4(v[0], v[1], v[2], v[3]);
         matrix = Matrix(Vec(v[4], v[5], v[6]), Vec(v[7], v[8], v[9]), Vec(v[10], v[11], v[12]), Vec(v[13], v[14], v[15]));
         material_ = m;
+        chooseTechniques();
         return true;
       }
     }

@@ -233,6 +233,9 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   Bool glow = false;
   // Whether the view being drawn is the mirrored one of a water reflection.
   Bool mirror = false;
+  // Whether decals are drawn (game/Decal.h); those of the palette stages (paletteMode) take
+  // their palette techniques.
+  Bool decals = true;
 
   void update() { used().update(); }
   void setTargets(Bool stereo) { used().setTargets(stereo); }

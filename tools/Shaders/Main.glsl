@@ -276,3 +276,4 @@ void main() {
 #include "Bloom.glsl"
 #include "PostProcess.glsl"
 #include "AntiAlias.glsl"
+#include "Decal.glsl"

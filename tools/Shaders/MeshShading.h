@@ -9,10 +9,11 @@
 // 3 material weights, 4 normal, 5 tangent, 6 view position, 7 view velocity. Heightmap parts
 // ("VtxHeightmap" not 0) take their texture coordinates from x and z times that value.
 //
-// The deferred encodings live here and nowhere else: EncodeNormal (a view-space unit normal
-// into 0..1 per channel) and EncodeVelocity (a view-space velocity in units per second, scaled
+// The deferred encodings: EncodeNormal (NormalEncoding.h, shared with the main shader's decals)
+// and EncodeVelocity (a view-space velocity in units per second, scaled
 // by VelocityScale, into 0..1, 0.5 standing still).
 #include "Params.h"
+#include "NormalEncoding.h"
 
 VARY(0) vec2 uv;
 VARY(1) vec2 uv1;
@@ -144,7 +145,6 @@ vec3 reflected(vec3 c, vec3 n) {
 #endif
 }
 
-vec3 EncodeNormal(vec3 n) { return n * 0.5 + 0.5; }
 const float VelocityScale = 1.0 / 64.0;
 vec3 EncodeVelocity(vec3 v) { return clamp(v * VelocityScale * 0.5 + 0.5, 0.0, 1.0); }
 #endif

@@ -22,12 +22,12 @@ VARY(8) vec4 skyVtxCol;
 
 #if defined(PS) && (defined(SKY) || defined(VOL_PASS))
 // The scene's view-space depth at this pixel: the linear depth "Pos", which the full-target
-// passes (ShaderTech::draw) receive as their source "Col"; per sample that of the sample
-// (SkyFogSamples.glsl).
+// passes (ShaderTech::draw) receive as their source "Col" (but decals, whose source is their
+// image); per sample that of the sample (SkyFogSamples.glsl).
 float sceneDepth() {
 #ifdef PER_SAMPLE
   return sampleViewDepth();
-#elif defined(VOL_PASS) && !defined(VOL_MESH)
+#elif defined(VOL_PASS) && !defined(VOL_MESH) && !defined(DECAL)
   return texelFetch(Col, ivec2(gl_FragCoord.xy), 0).r;
 #else
   return texelFetch(Pos, ivec2(gl_FragCoord.xy), 0).r;
