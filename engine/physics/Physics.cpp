@@ -5,6 +5,7 @@
 #include "base/InitOrder.h"
 #include "physics/PhysBody.h"
 #include "physics/Physx.h"
+#include "physics/backend/BackendLock.h"
 #include "physics/backend/Scene.h"
 
 namespace XN {
@@ -24,7 +25,10 @@ struct PhysicsStepAnswers : PhysicsStepCalls {
 } PhysicsStepAnswered;
 }  // namespace
 
-PhysicsClass::PhysicsClass() : wheel_friction(DefaultWheelFriction) { PhysicsStep.use(&PhysicsStepAnswered); }
+PhysicsClass::PhysicsClass() : wheel_friction(DefaultWheelFriction) {
+  PhysicsStep.use(&PhysicsStepAnswered);
+  Backend::CoverLock(&lock);
+}
 
 Bool PhysicsClass::created() const { return Physx.scene != nullptr; }
 
@@ -97,12 +101,14 @@ void PhysicsClass::timestepMode(Int m) {
 
 void PhysicsClass::gravity(const Vec &g) {
   if (!created() || (g.x == gravity_value.x && g.y == gravity_value.y && g.z == gravity_value.z)) return;
+  WriteLocker locked(lock);
   gravity_value = g;
   Physx.scene->gravity(g);
 }
 
 void PhysicsClass::ignore(Int a, Int b, Bool on) {
   if (!created() || UInt(a) >= 32 || UInt(b) >= 32) return;
+  WriteLocker locked(lock);
   if (on) {
     collision_masks[a] &= ~(1u << b);
     collision_masks[b] &= ~(1u << a);
@@ -124,6 +130,7 @@ void PhysicsClass::reportContact(Int a, Int b, Bool on) {
 }
 
 void PhysicsClass::dominance(Int a, Int b, Flt da, Flt db) {
+  WriteLocker locked(lock);
   if (created()) Physx.scene->dominance(a, b, da, db);
 }
 

@@ -61,7 +61,14 @@ void ReadWriteLock::enterWrite() {
 }
 
 void ReadWriteLock::leaveWrite() {
-  if (--write_depth_ == 0) writer_.store(0);
+  // A reader that still sees the old id steps back and waits on write_lock_, so a release
+  // store is enough here (no fence).
+  if (--write_depth_ == 0) writer_.store(0, std::memory_order_release);
   write_lock_.off();
 }
+
+// Only the writer itself stores its id, and it is back from enterWrite (every other reader
+// gone) before it can ask.
+Bool ReadWriteLock::writing() const { return writer_.load(std::memory_order_relaxed) == GetThreadId(); }
+Bool ReadWriteLock::owned() const { return Find(this) >= 0 || writing(); }
 }  // namespace XN

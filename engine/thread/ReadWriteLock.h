@@ -19,6 +19,9 @@ class ReadWriteLock {
   void leaveRead();
   void enterWrite();
   void leaveWrite();
+  // The calling thread holds the lock for writing; for reading or writing.
+  Bool writing() const;
+  Bool owned() const;
 
  private:
   std::atomic<Int> readers_{0};   // threads holding read locks, each counted once

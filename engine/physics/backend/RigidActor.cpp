@@ -22,10 +22,24 @@ void RigidActor::enterWorld() {
   world.addRigidBody(body_);
 }
 
+void RigidActor::keepMassFrame(const Pose &frame) {
+  mass_frame_ = frame;
+  mass_frame_inverse_ = FromBullet(ToBullet(frame).inverse());
+  mass_frame_moved_ = frame.qx != 0 || frame.qy != 0 || frame.qz != 0 || frame.qw != 1 || frame.pos.x != 0 || frame.pos.y != 0 || frame.pos.z != 0;
+}
+
+namespace {
+// The actor's transform: the body's times the inverse of the mass frame, which is the body's
+// own when the mass frame is the identity.
+btTransform ActorTransform(const btRigidBody &body, Bool moved, const Pose &inverse) {
+  return moved ? body.getWorldTransform() * ToBullet(inverse) : body.getWorldTransform();
+}
+}  // namespace
+
 const CookedData *RigidActor::geometry(Int i) const { return i >= 0 && i < shapes() ? geometry_[size_t(i)] : nullptr; }
 
 void RigidActor::bounds(Vec &min, Vec &max) const {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::READ);
   btVector3 lo, hi;
   body_->getCollisionShape()->getAabb(body_->getWorldTransform(), lo, hi);
   min = FromBullet(lo);
@@ -33,12 +47,12 @@ void RigidActor::bounds(Vec &min, Vec &max) const {
 }
 
 Bool RigidActor::kinematic() const {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::READ);
   return body_->isKinematicObject();
 }
 
 void RigidActor::kinematic(Bool on) {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   if (!dynamic_ || on == body_->isKinematicObject()) return;
   int flags = body_->getCollisionFlags();
   if (on) {
@@ -58,18 +72,18 @@ void RigidActor::kinematic(Bool on) {
 }
 
 Bool RigidActor::sleeping() const {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::READ);
   return body_->getActivationState() == ISLAND_SLEEPING;
 }
 
 Pose RigidActor::pose() const {
-  SyncLocker lock(Lock());
-  return FromBullet(body_->getWorldTransform() * ToBullet(mass_frame_).inverse());
+  BodyLocker lock(BodyLocker::READ);
+  return FromBullet(ActorTransform(*body_, mass_frame_moved_, mass_frame_inverse_));
 }
 
 void RigidActor::frame(Vec &x, Vec &y, Vec &z, Vec &pos) const {
-  SyncLocker lock(Lock());
-  btTransform t = body_->getWorldTransform() * ToBullet(mass_frame_).inverse();
+  BodyLocker lock(BodyLocker::READ);
+  btTransform t = ActorTransform(*body_, mass_frame_moved_, mass_frame_inverse_);
   const btMatrix3x3 &b = t.getBasis();
   x = FromBullet(b.getColumn(0));
   y = FromBullet(b.getColumn(1));
@@ -80,21 +94,21 @@ void RigidActor::frame(Vec &x, Vec &y, Vec &z, Vec &pos) const {
 void RigidActor::pose(const Pose &p) {
   const Flt values[] = {p.qx, p.qy, p.qz, p.qw, p.pos.x, p.pos.y, p.pos.z};
   if (!CheckFinite(values, 7, "RigidActor::setGlobalPose: pose is not valid", __FILE__, __LINE__)) return;
-  SyncLocker lock(Lock());
-  body_->setWorldTransform(ToBullet(p) * ToBullet(mass_frame_));
+  BodyLocker lock(BodyLocker::CHANGE);
+  body_->setWorldTransform(mass_frame_moved_ ? ToBullet(p) * ToBullet(mass_frame_) : ToBullet(p));
   if (!dynamic_ && body_->isInWorld()) scene_->world_->dynamics.updateSingleAabb(body_);
   body_->activate(true);
 }
 
 Vec RigidActor::linearVelocity() const {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::READ);
   return FromBullet(body_->getLinearVelocity());
 }
 
 void RigidActor::linearVelocity(const Vec &v) {
   const Flt values[] = {v.x, v.y, v.z};
   if (!dynamic_ || !CheckFinite(values, 3, "RigidActor::setLinearVelocity: velocity is not valid", __FILE__, __LINE__)) return;
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   body_->setLinearVelocity(ToBullet(v));
   body_->activate(true);
 }
@@ -106,28 +120,28 @@ Pose RigidActor::massFrame() const { return mass_frame_; }
 void RigidActor::damping(Flt linear, Flt angular) {
   const Flt values[] = {linear, angular};
   if (!dynamic_ || !CheckFinite(values, 2, "RigidActor::setDamping: damping is not valid", __FILE__, __LINE__)) return;
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   body_->setDamping(linear, angular);
 }
 
 FilterData RigidActor::filter() const {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::READ);
   return shapes_[0].filter;
 }
 
 void RigidActor::filter(const FilterData &data) {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   for (ShapeDesc &shape : shapes_) shape.filter = data;
   if (body_->getBroadphaseHandle()) scene_->world_->dynamics.refreshBroadphaseProxy(body_);
 }
 
 Material *RigidActor::material() const {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::READ);
   return shapes_[0].material;
 }
 
 void RigidActor::material(Material *material) {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   for (ShapeDesc &shape : shapes_) shape.material = material;
 }
 }  // namespace XN::Backend

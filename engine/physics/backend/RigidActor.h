@@ -135,6 +135,8 @@ class RigidActor {
   ~RigidActor();
   // Puts the body into the scene's world (again), with the group its kind asks.
   void enterWorld();
+  // Sets the mass frame and the inverse kept beside it.
+  void keepMassFrame(const Pose &frame);
   // The scene's step: kinematic targets before it, the angular speed limit after it.
   void beforeStep();
   void afterStep();
@@ -146,6 +148,8 @@ class RigidActor {
   std::vector<ShapeDesc> shapes_;
   std::vector<const CookedData *> geometry_;  // per shape
   Pose mass_frame_;
+  Pose mass_frame_inverse_;          // kept for the pose reads of every frame
+  Bool mass_frame_moved_ = false;    // the mass frame is not the identity
   Flt mass_ = 0;
   Vec inertia_{0, 0, 0};
   Bool dynamic_ = false;

@@ -19,20 +19,20 @@ Bool Finite(const Vec &v, const char *what) { return CheckFinite(&v.x, 3, what, 
 }  // namespace
 
 Vec RigidActor::angularVelocity() const {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::READ);
   return FromBullet(body_->getAngularVelocity());
 }
 
 void RigidActor::angularVelocity(const Vec &w) {
   if (!dynamic_ || !Finite(w, "RigidActor::setAngularVelocity: velocity is not valid")) return;
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   body_->setAngularVelocity(ToBullet(w));
   body_->activate(true);
 }
 
 void RigidActor::addImpulse(const Vec &impulse, const Vec *point) {
   if (!dynamic_ || !Finite(impulse, "RigidActor::addForce: force is not valid") || (point && !Finite(*point, "RigidActor::addForce: position is not valid"))) return;
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   if (body_->isKinematicObject()) return;
   if (point) body_->applyImpulse(ToBullet(impulse), ToBullet(*point) - body_->getWorldTransform().getOrigin());
   else body_->applyCentralImpulse(ToBullet(impulse));
@@ -41,7 +41,7 @@ void RigidActor::addImpulse(const Vec &impulse, const Vec *point) {
 
 void RigidActor::addAngularImpulse(const Vec &impulse) {
   if (!dynamic_ || !Finite(impulse, "RigidActor::addTorque: torque is not valid")) return;
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   if (body_->isKinematicObject()) return;
   body_->applyTorqueImpulse(ToBullet(impulse));
   body_->activate(true);
@@ -50,7 +50,7 @@ void RigidActor::addAngularImpulse(const Vec &impulse) {
 void RigidActor::addVelocityChange(const Vec &dv, const Vec *point) {
   if (point) return addImpulse(dv * mass_, point);
   if (!dynamic_ || !Finite(dv, "RigidActor::addForce: velocity change is not valid")) return;
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   if (body_->isKinematicObject()) return;
   body_->setLinearVelocity(body_->getLinearVelocity() + ToBullet(dv));
   body_->activate(true);
@@ -58,7 +58,7 @@ void RigidActor::addVelocityChange(const Vec &dv, const Vec *point) {
 
 void RigidActor::addAngularVelocityChange(const Vec &dw) {
   if (!dynamic_ || !Finite(dw, "RigidActor::addTorque: velocity change is not valid")) return;
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   if (body_->isKinematicObject()) return;
   body_->setAngularVelocity(body_->getAngularVelocity() + ToBullet(dw));
   body_->activate(true);
@@ -66,7 +66,7 @@ void RigidActor::addAngularVelocityChange(const Vec &dw) {
 
 void RigidActor::mass(Flt m) {
   if (!dynamic_ || !CheckFinite(&m, 1, "RigidActor::setMass: mass is not valid", __FILE__, __LINE__)) return;
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   mass_ = std::max(m, MassLeast);
   if (!body_->isKinematicObject()) body_->setMassProps(mass_, ToBullet(inertia_));
   body_->updateInertiaTensor();
@@ -74,7 +74,7 @@ void RigidActor::mass(Flt m) {
 
 void RigidActor::inertia(const Vec &i) {
   if (!dynamic_ || !Finite(i, "RigidActor::setMassSpaceInertiaTensor: inertia is not valid")) return;
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   inertia_ = Vec(std::max(i.x, MassLeast), std::max(i.y, MassLeast), std::max(i.z, MassLeast));
   if (!body_->isKinematicObject()) body_->setMassProps(mass_, ToBullet(inertia_));
   body_->updateInertiaTensor();
@@ -91,7 +91,7 @@ void RigidActor::massFrame(const Pose &f) {
   if (!dynamic_ || !Finite(f.pos, "RigidActor::setCMassLocalPose: position is not valid") ||
       !CheckFinite(q, 4, "RigidActor::setCMassLocalPose: rotation is not valid", __FILE__, __LINE__))
     return;
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   btTransform old_frame = ToBullet(mass_frame_), pose = body_->getWorldTransform() * old_frame.inverse();
   btTransform frame = ToBullet(f);
   if (frame.getRotation().length2() < 1e-12f) frame.setRotation(btQuaternion::getIdentity());
@@ -107,7 +107,7 @@ void RigidActor::massFrame(const Pose &f) {
   body_->setLinearVelocity(body_->getLinearVelocity() + w.cross(moved));
   body_->setWorldTransform(pose * frame);
   body_->setInterpolationWorldTransform(pose * frame);
-  mass_frame_ = FromBullet(frame);
+  keepMassFrame(FromBullet(frame));
   // Joints hold their frames in actor space: the same actor points in the new body frame.
   for (Constraint *joint : scene_->world_->constraints) joint->bodyMoved(*this);
   if (body_->isInWorld()) enterWorld();
@@ -115,24 +115,24 @@ void RigidActor::massFrame(const Pose &f) {
 }
 
 Flt RigidActor::linearDamping() const {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::READ);
   return body_->getLinearDamping();
 }
 
 Flt RigidActor::angularDamping() const {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::READ);
   return body_->getAngularDamping();
 }
 
 void RigidActor::maxAngularVelocity(Flt w) {
   if (!CheckFinite(&w, 1, "RigidActor::setMaxAngularVelocity: value is not valid", __FILE__, __LINE__)) return;
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   max_ang_vel_ = std::max(w, Flt(0));
 }
 
 void RigidActor::sleepEnergy(Flt e) {
   if (!CheckFinite(&e, 1, "RigidActor::setSleepThreshold: value is not valid", __FILE__, __LINE__)) return;
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   sleep_energy_ = std::max(e, Flt(0));
   Flt speed = std::sqrt(2 * sleep_energy_);
   body_->setSleepingThresholds(speed, speed);
@@ -140,7 +140,7 @@ void RigidActor::sleepEnergy(Flt e) {
 
 void RigidActor::sleep(Bool on) {
   if (!dynamic_) return;
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   if (body_->isKinematicObject()) return;
   if (on) {
     body_->setLinearVelocity(btVector3(0, 0, 0));
@@ -152,7 +152,7 @@ void RigidActor::sleep(Bool on) {
 }
 
 void RigidActor::gravity(Bool on) {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   if (on == gravity_) return;
   gravity_ = on;
   if (on) {
@@ -166,13 +166,13 @@ void RigidActor::gravity(Bool on) {
 }
 
 Bool RigidActor::ccd() const {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::READ);
   return body_->getCcdMotionThreshold() > 0;
 }
 
 void RigidActor::ccd(Bool on) {
   if (!dynamic_) return;
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   btVector3 center;
   btScalar radius = 0;
   body_->getCollisionShape()->getBoundingSphere(center, radius);
@@ -182,13 +182,13 @@ void RigidActor::ccd(Bool on) {
 }
 
 void RigidActor::shapeFlags(Byte flags) {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   for (ShapeDesc &shape : shapes_) shape.flags = flags;
   if (body_->getBroadphaseHandle()) scene_->world_->dynamics.refreshBroadphaseProxy(body_);
 }
 
 void RigidActor::trigger(Bool on) {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   for (ShapeDesc &shape : shapes_) shape.trigger = on;
   int flags = body_->getCollisionFlags();
   body_->setCollisionFlags(on ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -196,7 +196,7 @@ void RigidActor::trigger(Bool on) {
 }
 
 Bool RigidActor::pendingTarget(Pose &pose) const {
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::READ);
   if (has_target_) pose = target_;
   return has_target_;
 }
@@ -204,7 +204,7 @@ Bool RigidActor::pendingTarget(Pose &pose) const {
 void RigidActor::kinematicTarget(const Pose &p) {
   const Flt values[] = {p.qx, p.qy, p.qz, p.qw, p.pos.x, p.pos.y, p.pos.z};
   if (!dynamic_ || !CheckFinite(values, 7, "RigidActor::setKinematicTarget: pose is not valid", __FILE__, __LINE__)) return;
-  SyncLocker lock(Lock());
+  BodyLocker lock(BodyLocker::CHANGE);
   if (!body_->isKinematicObject()) return;
   target_ = p;
   has_target_ = true;

@@ -183,7 +183,7 @@ RigidActor *Scene::createActor(const ActorDesc &desc) {
   if (estimate) frame.setOrigin(ToBullet(desc.mass_center));
   actor->collision_shape_ = BuildBodyShape(shapes, count, frame, *actor->objects_);
   if (estimate) actor->collision_shape_->calculateLocalInertia(desc.mass, inertia);
-  actor->mass_frame_ = FromBullet(frame);
+  actor->keepMassFrame(FromBullet(frame));
   actor->mass_ = desc.dynamic ? desc.mass : 0;
   actor->inertia_ = FromBullet(inertia);
   Bool moving = desc.dynamic && !desc.kinematic;
