@@ -2,6 +2,7 @@
 // shapes draw, placed in the world (the layer's 3-D vertices are world positions, the draw
 // matrix the identity), and which actors are skipped.
 #include <gtest/gtest.h>
+#include <sanitizer/asan_interface.h>
 
 #include <cmath>
 #include <string>
@@ -15,7 +16,9 @@
 #include "math/MathConstants.h"
 #include "mesh/MeshBase.h"
 #include "physics/Actor.h"
+#include "physics/CookedStream.h"
 #include "physics/PhysBody.h"
+#include "physics/backend/RigidActor.h"
 #include "support/HeightGrids.h"
 #include "support/PhysicsWorld.h"
 
@@ -142,6 +145,48 @@ TEST_F(PhysicsDraw, ActorsLastFirstAndOutsideTheViewSkipped) {
   RecordingVtxInd again;
   Physics.drawDebug();
   EXPECT_EQ(again.lines.size(), size_t(12 + 12 + 24));
+}
+
+// An actor outside the view is skipped on its world bounds alone: its shape record and the
+// cooked points it was made of are poisoned while the scene and the actor are drawn, so with
+// AddressSanitizer any read of them stops the test (without it the poisoning does nothing). In
+// the view the same draw reads them and stops, which shows the poisoning covers what is read.
+TEST_F(PhysicsDraw, ActorOutsideTheViewReadsNoShape) {
+  PhysicsWorld world;
+  MeshBase grid;
+  XNTest::HeightGrid(grid, 4, DrawSlope);
+  Actor ground;
+  ground.create(PhysPart().createMesh(grid, false), 1, Vec(1, 1, 1), false).pos(Vec(200, 0, 0));
+  ASSERT_TRUE(ground.actor);
+  const Backend::ShapeDesc &shape = ground.actor->shape(0);
+  const CookedData *cooked = ground.actor->geometry(0);
+  ASSERT_TRUE(cooked && cooked->positions.elms() > 0);
+  auto poison = [&](Bool on) {
+    const void *regions[2] = {&shape, cooked->positions.data()};
+    const size_t sizes[2] = {sizeof shape, sizeof(Vec) * size_t(cooked->positions.elms())};
+    for (Int i = 0; i < 2; i++) {
+      if (on)
+        ASAN_POISON_MEMORY_REGION(regions[i], sizes[i]);
+      else
+        ASAN_UNPOISON_MEMORY_REGION(regions[i], sizes[i]);
+    }
+  };
+  RecordingVtxInd device;
+  poison(true);
+  Physics.drawDebug();
+  ground.draw(WHITE, false);
+  poison(false);
+  EXPECT_TRUE(device.batches.empty());
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ground.pos(Vec(0, 0, 0));
+  EXPECT_DEATH(
+      {
+        poison(true);
+        Physics.drawDebug();
+      },
+      "use-after-poison");
+#endif
 }
 
 // Balls, capsules, boxes and planes draw as their geometry does where the actor holds them,
