@@ -2,6 +2,7 @@
 // spline interpolations.
 #include <cfloat>
 
+#include "animation/AnimKeyBlend.h"
 #include "animation/AnimKeys.h"
 #include "animation/AnimParams.h"
 #include "math/Interpolation.h"
@@ -9,20 +10,6 @@
 
 namespace XN {
 namespace {
-const Orient &KeyValue(const AnimKeys::Orn &k) { return k.orn; }
-const Vec &KeyValue(const AnimKeys::Pos &k) { return k.pos; }
-const Vec &KeyValue(const AnimKeys::Scale &k) { return k.scale; }
-
-Vec Linear(const Vec &a, const Vec &b, Flt frac) { return a + (b - a) * frac; }
-Orient Linear(const Orient &a, const Orient &b, Flt frac) { return Orient(Linear(a.dir, b.dir, frac), Linear(a.perp, b.perp, frac)); }
-// Catmull-Rom with the weights of Lerp4 (computed once for both vectors of an orientation).
-Vec Spline(const Vec &a, const Vec &b, const Vec &c, const Vec &d, const Vec4 &w) { return a * w.x + b * w.y + c * w.z + d * w.w; }
-Orient Spline(const Orient &a, const Orient &b, const Orient &c, const Orient &d, const Vec4 &w) {
-  return Orient(Spline(a.dir, b.dir, c.dir, d.dir, w), Spline(a.perp, b.perp, c.perp, d.perp, w));
-}
-void Repair(Orient &o) { o.fix(); }
-void Repair(Vec &) {}
-
 // The keys around p.time, n >= 1: true with prev, next and frac when the value lies between two
 // keys; false when it is key prev as it is.
 // The keys are read through the array's data: every index below is inside it.
@@ -75,7 +62,7 @@ template <typename Key, typename Value> [[gnu::flatten]] Bool Sample(const Mems<
     return true;
   }
   if (p.linear) {
-    out = Linear(KeyValue(keys[prev]), KeyValue(keys[next]), frac);
+    out = KeyLinear(KeyValue(keys[prev]), KeyValue(keys[next]), frac);
   } else {
     Int pp, nn;
     if (p.loop) {
@@ -90,9 +77,9 @@ template <typename Key, typename Value> [[gnu::flatten]] Bool Sample(const Mems<
     }
     Vec4 w;
     Lerp4Weights(w, frac);
-    out = Spline(KeyValue(keys[pp]), KeyValue(keys[prev]), KeyValue(keys[next]), KeyValue(keys[nn]), w);
+    out = KeySpline(KeyValue(keys[pp]), KeyValue(keys[prev]), KeyValue(keys[next]), KeyValue(keys[nn]), w);
   }
-  Repair(out);
+  KeyRepair(out);
   return true;
 }
 

@@ -14,5 +14,8 @@ struct AnimParams {
   Flt length, time;
 
   AnimParams(const Animation &anim, Flt time);
+  // The values as given (the time not wrapped; a time past the length of a looping clip lies
+  // across the seam).
+  AnimParams(Bool loop, Bool linear, Flt length, Flt time) : loop(loop), linear(linear), length(length), time(time) {}
 };
 }  // namespace XN

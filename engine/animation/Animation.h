@@ -20,7 +20,9 @@
 
 namespace XN {
 class File;
+struct Skeleton;
 class Str;
+struct Matrix3;
 struct SkelBone;
 struct TextNode;
 
@@ -94,6 +96,51 @@ struct Animation {
   // Where time lies from the from-event (0) to the to-event (1), a to-event before the from-event
   // counting a loop later when looping; 0 when either is missing or both are at the same time.
   Flt eventProgress(CChar8 *from, CChar8 *to, Flt time) const;
+
+  // Editing (AnimationEdit.cpp), on the root's keys and every bone's (AnimKeys.h).
+  // setLength: a negative t reverses the clip first and takes -t; then, unless t is the length,
+  // with scale_keys every key and event time is scaled by t / length (by 0 when the length is
+  // 3.5e-5 or less), and the length becomes t. extendLength: the length grows to the latest key
+  // or event time. reverse: the keys run backwards over the length (events stay). clip: nothing
+  // for [0, length]; else every key set clipped to [start, end] (swapped when start > end; events
+  // stay), the bones left without keys removed when remove_unused, and the length end - start.
+  // clipToKeys: clip to timeRange, removing unused bones. scale: positions x s.
+  void setLength(Flt t, Bool scale_keys);
+  void extendLength();
+  void reverse();
+  void clip(Flt start, Flt end, Bool remove_unused);
+  void clipToKeys();
+  void scale(Flt s);
+  void mirrorX();
+  // The motion transformed by m: root positions x m; with root orientations, those turned by m
+  // normalised and every bone's positions x m's average scale; else the bones that are roots of
+  // the skeleton (found by name, then classification) turned and moved by m, every other bone,
+  // and each the skeleton lacks, only its positions x the average scale. Scales never change.
+  void transform(const Matrix3 &m, const Skeleton &skeleton);
+  // From a z-up frame of the other handedness: transform by -pi/2 about x, then mirrorX.
+  void convertAxes(const Skeleton &skeleton);
+  void sortKeys();
+  // Removes the bones without keys; the bones whose name (without regard to case) an earlier
+  // bone has. Both keep the order of the rest.
+  void removeUnusedBones();
+  void removeDuplicateBones();
+  // Each bone takes the name (as written there) and classification of the skeleton's bone of its
+  // name; the others keep theirs, or get classification 0 with clear_unmatched.
+  void setBoneTypes(const Skeleton &skeleton, Bool clear_unmatched);
+  // Key reduction (AnimKeys::optimize) of the root's keys and every bone's with the clip's loop,
+  // linear and length; then removeUnusedBones when remove_unused.
+  void optimize(Flt angle_eps, Flt pos_eps, Flt scale_eps, Bool remove_unused);
+
+  // Moving between skeletons (AnimationRetarget.cpp). retarget: the animation, made for source,
+  // is rebuilt for target (root keys, events, flags and length kept): a target bone whose source
+  // namesake sits on a parent of the same name at the same offset (AnimationRetarget.h) gets that
+  // bone's keys converted between the two rest poses; any other target bone with a namesake gets
+  // keys rebuilt by posing both skeletons at the key times of both chains, reduced with
+  // tolerances 2e-4; bones without a namesake get none. adjustForSkeleton: after old_skeleton's
+  // rest pose became new_skeleton's, adds the orientation keys (at time 0) and position offsets
+  // that keep the animation looking as before; nothing when both are one object.
+  void retarget(const Skeleton &source, const Skeleton &target);
+  void adjustForSkeleton(const Skeleton &old_skeleton, const Skeleton &new_skeleton);
 
   // The "ANIM" form with its magic.
   Bool load(File &f);
