@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "animation/AnimatedSkeleton.h"
@@ -10,6 +11,7 @@
 #include "animation/AnimationRetarget.h"
 #include "animation/SkelAnim.h"
 #include "engine/animation/SkeletonSupport.h"
+#include "engine/file/FileTestSupport.h"
 #include "math/MathConstants.h"
 
 using namespace XN;
@@ -139,4 +141,33 @@ TEST(AnimationRetarget, AdjustForMovedBone) {
   ASSERT_EQ(hand->keys.poss.elms(), 1);
   EXPECT_EQ(hand->keys.poss[0].time, 0);
   EXPECT_NEAR((hand->keys.poss[0].pos - Vec(-1, 0, 0)).length(), 0, 1e-5f);
+}
+
+// The whole use: the animation and its skeleton read from their files, the animation retargeted
+// to a re-proportioned copy of the skeleton saved under another name, saved, read back, and
+// posing the copy as the source poses the original.
+TEST(AnimationRetarget, FromFilesToACopyAndBack) {
+  XNTest::TempFolder folder;
+  const std::string skel_file = folder / "arm.skel", copy_file = folder / "long_arm.skel", anim_file = folder / "wave.anim",
+                    moved_file = folder / "long_wave.anim";
+  ASSERT_TRUE(RetargetArm(1, 1).save(XNTest::Name(skel_file)));
+  ASSERT_TRUE(RetargetMotion().save(XNTest::Name(anim_file)));
+  Skeleton source, copy;
+  Animation anim;
+  ASSERT_TRUE(source.load(XNTest::Name(skel_file)));
+  ASSERT_TRUE(anim.load(XNTest::Name(anim_file)));
+  copy = source;
+  for (Int b = 1; b < copy.bones.elms(); b++) copy.bones[b].pos.z *= 1.5f;
+  ASSERT_TRUE(copy.save(XNTest::Name(copy_file)));
+  ASSERT_TRUE(copy.load(XNTest::Name(copy_file)));
+  const Animation original = anim;
+  anim.retarget(source, copy);
+  ASSERT_TRUE(anim.save(XNTest::Name(moved_file)));
+  Animation loaded;
+  ASSERT_TRUE(loaded.load(XNTest::Name(moved_file)));
+  for (Int s = 0; s < 20; s++) {
+    Flt t = 2 * Flt(s) / 19;
+    std::vector<Vec> want = RetargetWorld(source, original, t), got = RetargetWorld(copy, loaded, t);
+    for (Int b = 0; b < 3; b++) EXPECT_NEAR((got[size_t(b)] - want[size_t(b)]).length(), 0, 1e-3f) << "bone " << b << " at " << t;
+  }
 }
