@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "animation/AnimParams.h"
 #include "animation/AnimatedSkeleton.h"
 #include "animation/Animation.h"
 #include "animation/AnimationRetarget.h"
