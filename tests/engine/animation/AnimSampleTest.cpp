@@ -9,22 +9,15 @@
 #include "animation/AnimParams.h"
 #include "animation/AnimationCache.h"
 #include "animation/SkelAnim.h"
+#include "engine/animation/AnimTrackSupport.h"
 #include "engine/animation/SkeletonSupport.h"
 #include "support/BuiltData.h"
 #include "support/SafeSave.h"
 
 using namespace XN;
+using XNTest::PosTrack;
 
 namespace {
-// An animation whose root has position keys (time, x) along the x axis.
-Animation PosTrack(const std::vector<std::pair<Flt, Flt>> &keys, Byte flags, Flt length) {
-  Animation a;
-  a.flags = flags;
-  a.length = length;
-  a.keys.poss.setNum(Int(keys.size()));
-  for (Int i = 0; i < Int(keys.size()); i++) a.keys.poss[i] = {keys[size_t(i)].first, Vec(keys[size_t(i)].second, 0, 0)};
-  return a;
-}
 }  // namespace
 
 TEST(AnimSample, PositionsAtTimes) {

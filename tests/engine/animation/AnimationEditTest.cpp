@@ -8,21 +8,13 @@
 #include <vector>
 
 #include "animation/Animation.h"
+#include "engine/animation/AnimTrackSupport.h"
 #include "engine/animation/SkeletonSupport.h"
 
 using namespace XN;
+using XNTest::PosTrack;
 
 namespace {
-// A clip whose root has position keys (time, x).
-Animation EditPosTrack(const std::vector<std::pair<Flt, Flt>> &keys, Byte flags, Flt length) {
-  Animation a;
-  a.flags = flags;
-  a.length = length;
-  a.keys.poss.setNum(Int(keys.size()));
-  for (Int i = 0; i < Int(keys.size()); i++) a.keys.poss[i] = {keys[size_t(i)].first, Vec(keys[size_t(i)].second, 0, 0)};
-  return a;
-}
-
 std::vector<std::pair<Flt, Flt>> EditKeys(const AnimKeys &k) {
   std::vector<std::pair<Flt, Flt>> out;
   for (const AnimKeys::Pos &p : k.poss) out.emplace_back(p.time, p.pos.x);
@@ -41,7 +33,7 @@ void ExpectNearKeys(const std::vector<std::pair<Flt, Flt>> &got, const std::vect
 // setLength: a negative length reverses and keeps the length; a longer one with scale_keys
 // scales key and event times, and from a length of 0 puts them at 0.
 TEST(AnimationEdit, LengthReversesAndScales) {
-  Animation a = EditPosTrack({{0, 0}, {0.5f, 5}, {2, 20}}, ANIM_LINEAR, 2);
+  Animation a = PosTrack({{0, 0}, {0.5f, 5}, {2, 20}}, ANIM_LINEAR, 2);
   a.events.New().set("step", 0.5f);
   Animation reversed = a;
   reversed.setLength(-2, false);
@@ -81,23 +73,23 @@ TEST(AnimationEdit, ClipTable) {
       {"a single key keeps its time", {{1.8f, 7}}, 0.5f, 1.5f, {{1.8f, 7}}, 1},
   };
   for (const Case &c : cases) {
-    Animation a = EditPosTrack(c.keys, ANIM_LINEAR, 2);
+    Animation a = PosTrack(c.keys, ANIM_LINEAR, 2);
     a.clip(c.start, c.end, false);
     ExpectNearKeys(EditKeys(a.keys), c.want, c.what);
     EXPECT_EQ(a.length, c.length) << c.what;
   }
-  Animation zero = EditPosTrack({{1.8f, 0}}, ANIM_LINEAR, 2);  // a single zero key is reduced away
+  Animation zero = PosTrack({{1.8f, 0}}, ANIM_LINEAR, 2);  // a single zero key is reduced away
   zero.clip(0.5f, 1.5f, false);
   EXPECT_EQ(zero.keys.poss.elms(), 0);
 }
 
 // offsetTime wraps and sorts; mirrorX twice restores every key exactly.
 TEST(AnimationEdit, OffsetTimeAndMirror) {
-  AnimKeys k = EditPosTrack({{0, 1}, {0.75f, 2}}, 0, 1).keys;
+  AnimKeys k = PosTrack({{0, 1}, {0.75f, 2}}, 0, 1).keys;
   k.offsetTime(0.5f, 1);
   ExpectNearKeys(EditKeys(k), {{0.25f, 2}, {0.5f, 1}}, "offset");
 
-  Animation a = EditPosTrack({{0, 1.25f}, {0.3f, -7.5f}}, 0, 1);
+  Animation a = PosTrack({{0, 1.25f}, {0.3f, -7.5f}}, 0, 1);
   a.keys.orns.setNum(1);
   a.keys.orns[0] = {0.1f, Orient(Vec(0.6f, 0, 0.8f), Vec(0, 1, 0))};
   a.bones.New().set("Spine");
