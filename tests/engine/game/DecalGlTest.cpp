@@ -26,6 +26,7 @@
 #include "shader/ShaderSets.h"
 #include "support/RendererGlDisplay.h"
 #include "support/SavedView.h"
+#include "support/UpPlane.h"
 
 using namespace XN;
 
@@ -130,13 +131,7 @@ class DecalGl : public XNTest::RendererGlDisplay {
     planeMaterial_.validate();
     const Flt h = DecalGlPlaneHalf;
     MeshPart &plane = plane_.New();
-    plane.base.create(4, 0, 0, 1, VERTEX_POSITION | VERTEX_NORMAL);
-    const Vec corners[4] = {Vec(-h, 0, h), Vec(h, 0, h), Vec(h, 0, -h), Vec(-h, 0, -h)};
-    for (Int i = 0; i < 4; i++) {
-      plane.base.position[i] = corners[i];
-      plane.base.normal[i] = Vec(0, 1, 0);
-    }
-    plane.base.quadVertices[0] = VecI4(0, 1, 2, 3);
+    XNTest::UpPlane(plane, h);
     plane.setRender();
     plane.setMaterial(MaterialPtr(&planeMaterial_));
     ASSERT_TRUE(red_.createTry(2, 2, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));

@@ -36,6 +36,7 @@
 #include "support/RendererGlDisplay.h"
 #include "support/SavedView.h"
 #include "support/ShadowScene.h"
+#include "support/UpPlane.h"
 
 using namespace XN;
 
@@ -89,13 +90,7 @@ class LitShadowGl : public XNTest::RendererGlDisplay {
     // The plane (normal +y) and the box.
     const Flt h = XNTest::ShadowPlaneHalf;
     MeshPart &plane = mesh_.New();
-    plane.base.create(4, 0, 0, 1, VERTEX_POSITION | VERTEX_NORMAL);
-    const Vec corners[4] = {Vec(-h, 0, h), Vec(h, 0, h), Vec(h, 0, -h), Vec(-h, 0, -h)};
-    for (Int i = 0; i < 4; i++) {
-      plane.base.position[i] = corners[i];
-      plane.base.normal[i] = Vec(0, 1, 0);
-    }
-    plane.base.quadVertices[0] = VecI4(0, 1, 2, 3);
+    XNTest::UpPlane(plane, h);
     MeshPart &box = mesh_.New();
     box.base.create(Box(XNTest::ShadowCasterBox.min, XNTest::ShadowCasterBox.max), VERTEX_NORMAL, -1);
     for (MeshPart &p : mesh_.parts) p.setRender();
