@@ -49,7 +49,7 @@ void SetOnEveryVoice(Int bits) {
 // playing one-shot advances and ends after its length; a looping one keeps its time.
 void RunSilently(SoundVoice &v, Flt dt) {
   if (v.finished) return;
-  Flt time = v.time;
+  Flt time = v.loadTime();
   if (v.started) {
     Dbl rate = Dbl(v.buffer.block()) * v.buffer.frequency();
     if (!(AtomicGet(v.changes) & (SOUND_CHANGE_TIME | SOUND_CHANGE_TIME_SETTING)) && rate)
@@ -60,7 +60,7 @@ void RunSilently(SoundVoice &v, Flt dt) {
   } else if (v.playing && !v.loop) {
     if (AtomicClearBits(v.changes, SOUND_CHANGE_SPEED) & SOUND_CHANGE_SPEED) v.actualSpeed = v.computeSpeed();
     AtomicCAS(v.time, time, time + v.actualSpeed * dt);
-    if (v.time >= v.getStream().info().length()) v.stop();
+    if (v.loadTime() >= v.getStream().info().length()) v.stop();
   }
 }
 

@@ -15,8 +15,8 @@ constexpr Flt FadeMin = 0.0002f;  // shorter fades happen at once
 Bool Finite(const Vec &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Stores value and raises bit when it differs.
-template <typename T> void Store(SoundVoice &v, T &field, const T &value, Int bit) {
-  if (field == value) return;
+template <typename Field, typename T> void Store(SoundVoice &v, Field &field, const T &value, Int bit) {
+  if (T(field) == value) return;
   field = value;
   AtomicSetBits(v.changes, bit);
 }
@@ -100,17 +100,17 @@ Bool Sound::playing() const { return live() && voice_->playing; }
 void Sound::volume(Flt v) {
   if (live() && std::isfinite(v)) Store(*voice_, voice_->volume, std::clamp(v, 0.0f, 1.0f), SOUND_CHANGE_VOLUME);
 }
-Flt Sound::volume() const { return live() ? voice_->volume : 0; }
+Flt Sound::volume() const { return live() ? voice_->volume.load() : 0; }
 
 void Sound::speed(Flt s) {
   if (live() && std::isfinite(s)) Store(*voice_, voice_->speed, std::max(s, 0.0f), SOUND_CHANGE_SPEED);
 }
-Flt Sound::speed() const { return live() ? voice_->speed : 0; }
+Flt Sound::speed() const { return live() ? voice_->speed.load() : 0; }
 
 void Sound::range(Flt r) {
   if (live() && std::isfinite(r)) Store(*voice_, voice_->range, std::max(r, 0.0f), SOUND_CHANGE_RANGE);
 }
-Flt Sound::range() const { return live() ? voice_->range : 0; }
+Flt Sound::range() const { return live() ? voice_->range.load() : 0; }
 
 void Sound::pos(const Vec &p) {
   if (live() && Finite(p)) Store(*voice_, voice_->pos, p, SOUND_CHANGE_POS);
@@ -155,12 +155,12 @@ Long Sound::raw() const {
   return r >= 0 ? Long(r + 0.5) : Long(r - 0.5);
 }
 
-Flt Sound::length() const { return live() ? voice_->getStream().info().length() : 0; }
-Long Sound::size() const { return live() ? voice_->getStream().info().size : 0; }
-Int Sound::frequency() const { return live() ? voice_->getStream().info().frequency : 0; }
-Int Sound::bitRate() const { return live() ? voice_->getStream().info().bitRate : 0; }
-Int Sound::channels() const { return live() ? voice_->getStream().info().channels : 0; }
-Int Sound::codec() const { return live() ? voice_->getStream().kind() : 0; }
+Flt Sound::length() const { return live() ? voice_->format().info.length() : 0; }
+Long Sound::size() const { return live() ? voice_->format().info.size : 0; }
+Int Sound::frequency() const { return live() ? voice_->format().info.frequency : 0; }
+Int Sound::bitRate() const { return live() ? voice_->format().info.bitRate : 0; }
+Int Sound::channels() const { return live() ? voice_->format().info.channels : 0; }
+Int Sound::codec() const { return live() ? voice_->format().kind : 0; }
 CChar8 *Sound::codecName() const { return SoundCodecName(codec()); }
 
 Str Sound::name() const { return is() ? voice_->name : Str(); }

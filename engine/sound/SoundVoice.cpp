@@ -20,29 +20,31 @@ SoundVoice::SoundVoice() : stream(std::make_unique<SoundStream>()) {}
 SoundVoice::~SoundVoice() { stop(); }
 
 void SoundVoice::reset() {
-  playing = started = loop = is3D = false;
+  playing = false;
+  started = false;
+  loop = false;
   lastHalf = 255;
   endCountdown = 0;
-  group = SOUND_GROUP_FX;
   rawPos = 0;
-  volume = speed = actualSpeed = range = fade = 1;
-  time = fadeSpeed = 0;
+  volume = speed = range = fade = 1;
+  actualSpeed = 1;
+  storeTime(0);
+  fadeSpeed = 0;
   priority = -1;
   pos = vel = Vec(0, 0, 0);
-  name.clear();
 }
 
 void SoundVoice::stop() {
-  __atomic_store_n(&finished, true, __ATOMIC_SEQ_CST);
+  finished = true;
   buffer.del();
-  if (streamOpened) {
-    stream->del();
-  } else {
+  {
+    // A handle's format getter may be copying the stream's info on another thread.
     SyncLocker lock(SoundStreamLock);
+    const Bool opened = streamOpened;
     stream->del();
-    if (source) source->del();
+    if (!opened && source) source->del();
+    source = nullptr;
   }
-  source = nullptr;
   reset();
   if (AtomicGet(changes) & SOUND_CHANGE_AUTO_DELETE) AtomicSetBits(changes, SOUND_CHANGE_DELETE);
 }
@@ -50,10 +52,10 @@ void SoundVoice::stop() {
 SoundStream &SoundVoice::getStream() {
   // The flags are read and set atomically: a handle's getter on the main thread and the
   // refill may open at once.
-  if (__atomic_load_n(&streamOpened, __ATOMIC_SEQ_CST) || __atomic_load_n(&finished, __ATOMIC_SEQ_CST)) return *stream;
+  if (__atomic_load_n(&streamOpened, __ATOMIC_SEQ_CST) || finished) return *stream;
   if (!name.length()) {
     SyncLocker lock(SoundStreamLock);
-    if (!streamOpened) {
+    if (!streamOpened && !finished) {
       if (source) stream->openDynamic(*source);
       source = nullptr;  // the stream holds it now, or gave it its del
       __atomic_store_n(&streamOpened, true, __ATOMIC_SEQ_CST);
@@ -64,12 +66,18 @@ SoundStream &SoundVoice::getStream() {
   opened->open(name);
   {
     SyncLocker lock(SoundStreamLock);
-    if (!streamOpened) {
+    if (!streamOpened && !finished) {
       stream.swap(opened);
       __atomic_store_n(&streamOpened, true, __ATOMIC_SEQ_CST);
     }
   }
   return *stream;  // opened now holds the empty stream, or the one that lost the race
+}
+
+SoundFormat SoundVoice::format() {
+  SoundStream &s = getStream();
+  SyncLocker lock(SoundStreamLock);
+  return {s.info(), s.kind()};
 }
 
 Flt SoundVoice::loadTime() const {
@@ -86,17 +94,17 @@ void SoundVoice::storeTime(Flt t) {
 }
 
 Flt SoundVoice::computeSpeed() const {
-  return group == SOUND_GROUP_MUSIC || group == SOUND_GROUP_AMBIENT ? speed : speed * Time.speed();
+  return group == SOUND_GROUP_MUSIC || group == SOUND_GROUP_AMBIENT ? speed.load() : speed * Time.speed();
 }
 
 Bool SoundVoice::update(Flt dt) {
-  if (fadeSpeed) {
-    Flt old = fade, f = old + dt * fadeSpeed;
+  if (Flt rate = fadeSpeed) {
+    Flt old = fade, f = old + dt * rate;
     if (f > 1) {
       f = 1;
-      fadeSpeed = 0;
+      fadeSpeed.compare_exchange_strong(rate, 0);  // a fade set meanwhile wins
     }
-    AtomicCAS(fade, old, f);  // a fade set meanwhile wins
+    fade.compare_exchange_strong(old, f);
     if (f < 0) stop();
     AtomicSetBits(changes, SOUND_CHANGE_VOLUME);
   }
@@ -110,7 +118,7 @@ Bool SoundVoice::update(Flt dt) {
   }
   priority = volume;
   if (is3D) {
-    Flt d = (pos - SoundListener.pos()).length();
+    Flt d = (Vec(pos) - SoundListener.pos()).length();
     if (d > range) priority = range / d * volume;
   }
   priority += SoundGroupBonus[group & 3];
@@ -124,22 +132,23 @@ void SoundVoice::copySettings(const SoundVoice &src) {
   source = src.source;
   is3D = src.is3D;
   group = src.group;
-  fade = src.fade;
-  fadeSpeed = src.fadeSpeed;
-  loop = src.loop;
-  if (src.time != time) bits |= SOUND_CHANGE_TIME_SETTING | SOUND_CHANGE_TIME;
+  fade = src.fade.load();
+  fadeSpeed = src.fadeSpeed.load();
+  loop = src.loop.load();
+  const Flt srcTime = src.loadTime();
+  if (srcTime != loadTime()) bits |= SOUND_CHANGE_TIME_SETTING | SOUND_CHANGE_TIME;
   if (src.volume != volume) bits |= SOUND_CHANGE_VOLUME;
   if (src.speed != speed) bits |= SOUND_CHANGE_SPEED;
   if (src.range != range) bits |= SOUND_CHANGE_RANGE;
-  if (src.pos != pos) bits |= SOUND_CHANGE_POS;
-  if (src.vel != vel) bits |= SOUND_CHANGE_VEL;
-  time = src.time;
-  volume = src.volume;
-  speed = src.speed;
-  range = src.range;
+  if (Vec(src.pos) != Vec(pos)) bits |= SOUND_CHANGE_POS;
+  if (Vec(src.vel) != Vec(vel)) bits |= SOUND_CHANGE_VEL;
+  storeTime(srcTime);
+  volume = src.volume.load();
+  speed = src.speed.load();
+  range = src.range.load();
   pos = src.pos;
   vel = src.vel;
-  playing = src.playing;
+  playing = src.playing.load();
   AtomicSetBits(changes, bits);  // after the values, as every setter does
 }
 }  // namespace XN

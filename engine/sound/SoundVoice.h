@@ -5,15 +5,18 @@
 // A record holds the settings a handle gives a sound, the flags a handle reads, its stream and,
 // while it is audible, its output buffer. The main thread creates, copies and releases records
 // under SoundVoiceLock; the sound thread (SoundCore.h) ages, ranks and removes them under the
-// same lock, and refills the audible ones' buffers without it. `changes`, `time` and `fade` are
-// shared with the sound thread and only changed atomically: a value is stored before its bit is
-// set.
+// same lock, and refills the audible ones' buffers without it, stopping those whose end has
+// played. Everything a handle reads or writes while the thread runs (the flags and values it sets,
+// `finished`, `time`, `changes`) is read and written atomically: a value is stored before its bit
+// is set. What a record was made with (name, source, group, 3D flag) stays until it is removed.
+#include <atomic>
 #include <memory>
 
 #include "base/Types.h"
 #include "math/Vec.h"
 #include "memory/Memx.h"
 #include "sound/SoundBuffer.h"
+#include "sound/SoundStreamInfo.h"
 #include "sound/SoundVolume.h"
 #include "string/Str.h"
 #include "base/Atomic.h"
@@ -36,27 +39,49 @@ enum SOUND_CHANGE : Int {
 class SoundStream;
 struct SoundDataSource;
 
+// A position or velocity shared with the sound thread, each coordinate read and written
+// atomically. A reader racing a store may see coordinates of both vectors; the change bit raised
+// after the store makes the thread read it again.
+struct SoundSharedVec {
+  std::atomic<Flt> x{0}, y{0}, z{0};
+
+  SoundSharedVec &operator=(const Vec &v) {
+    x = v.x;
+    y = v.y;
+    z = v.z;
+    return *this;
+  }
+  SoundSharedVec &operator=(const SoundSharedVec &v) { return *this = Vec(v); }
+  operator Vec() const { return Vec(x, y, z); }
+};
+
+// A stream's kind and format, copied together.
+struct SoundFormat {
+  SoundStreamInfo info;
+  Byte kind = 0;  // SOUND_CODEC
+};
+
 struct SoundVoice {
-  Bool playing = false;       // should be heard and advance
-  Bool started = false;       // its buffer was filled and plays
-  Bool loop = false;          // wraps at the end of the stream
-  Bool is3D = false;          // positioned in 3D
-  Bool streamOpened = false;  // the stream was opened, or its opening tried
-  Bool finished = false;      // ended or stopped; never plays again
+  std::atomic<Bool> playing{false};   // should be heard and advance
+  Bool started = false;               // its buffer was filled and plays
+  std::atomic<Bool> loop{false};      // wraps at the end of the stream
+  Bool is3D = false;                  // positioned in 3D
+  Bool streamOpened = false;          // the stream was opened, or its opening tried
+  std::atomic<Bool> finished{false};  // ended or stopped; never plays again
   Byte lastHalf = 255;        // the buffer half written last; 255: none
   Byte endCountdown = 0;      // halves of silence still to play after the stream's end
   Byte group = SOUND_GROUP_FX;
   Long rawPos = 0;            // byte of the stream written next; negative: leading silence
   Int changes = 0;            // SOUND_CHANGE bits, atomic
-  Flt volume = 1;             // 0..1
-  Flt speed = 1;              // >= 0, 1 = normal
-  Flt actualSpeed = 1;        // speed, times the time speed for the effect and user groups
-  Flt range = 1;              // 3D distance within which the sound is at full volume
-  Flt time = 0;               // playback position in seconds
-  Flt fade = 1;               // 0..1
-  Flt fadeSpeed = 0;          // fade change per second
-  Flt priority = -1;          // audibility, computed by each pass
-  Vec pos{0, 0, 0}, vel{0, 0, 0};
+  std::atomic<Flt> volume{1};     // 0..1
+  std::atomic<Flt> speed{1};      // >= 0, 1 = normal
+  Flt actualSpeed = 1;            // speed, times the time speed for the effect and user groups
+  std::atomic<Flt> range{1};      // 3D distance within which the sound is at full volume
+  Flt time = 0;                   // playback position in seconds, through loadTime and storeTime
+  std::atomic<Flt> fade{1};       // 0..1
+  std::atomic<Flt> fadeSpeed{0};  // fade change per second
+  Flt priority = -1;              // audibility, computed by each pass
+  SoundSharedVec pos, vel;
   Str name;                   // the sound's file name
   SoundDataSource *source = nullptr;    // the program's samples when there is no name
   std::unique_ptr<SoundStream> stream;  // the decoder, opened on first use
@@ -75,14 +100,19 @@ struct SoundVoice {
   Flt loadTime() const;
   void storeTime(Flt t);
 
-  // The values of a new record, keeping streamOpened, finished and changes.
+  // The values of a new record, keeping streamOpened, finished, changes and what the record was
+  // made with (name, group, 3D flag), which handles may still read.
   void reset();
-  // Ends the sound: finished, buffer released, stream closed (a source the stream never took
-  // gets its del), fields reset; an auto-delete record is marked for removal.
+  // Ends the sound: finished, buffer released, stream closed under SoundStreamLock (a source the
+  // stream never took gets its del), fields reset; an auto-delete record is marked for removal.
   void stop();
   // Opens the stream on first use: by name outside any lock (the first opener of two racing
-  // threads wins), else from the source; an empty stream when that fails.
+  // threads wins; a record stopped meanwhile keeps its closed stream), else from the source; an
+  // empty stream when that fails.
   SoundStream &getStream();
+  // The stream's kind and format, opening it on first use; copied under SoundStreamLock, so a
+  // thread's stop cannot close the stream halfway through (a stopped record gives zeros).
+  SoundFormat format();
   // speed, times the time speed for the effect and user groups.
   Flt computeSpeed() const;
 

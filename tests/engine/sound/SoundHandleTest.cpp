@@ -59,8 +59,8 @@ TEST(SoundVoice, CopySettingsRaisesBitsOfChangedValues) {
   EXPECT_EQ(copy.time, 1.5f);
   EXPECT_EQ(copy.fade, 0.25f);
   EXPECT_EQ(copy.fadeSpeed, -0.5f);
-  EXPECT_EQ(copy.pos, Vec(1, 2, 3));
-  EXPECT_EQ(copy.vel, Vec(-1, 0, 1));
+  EXPECT_EQ(Vec(copy.pos), Vec(1, 2, 3));
+  EXPECT_EQ(Vec(copy.vel), Vec(-1, 0, 1));
   EXPECT_EQ(std::u16string(copy.name), u"Sound/shot.wav");
   EXPECT_EQ(copy.changes, SOUND_CHANGE_POS | SOUND_CHANGE_VEL | SOUND_CHANGE_RANGE | SOUND_CHANGE_VOLUME |
                               SOUND_CHANGE_SPEED | SOUND_CHANGE_TIME | SOUND_CHANGE_TIME_SETTING);

@@ -1,6 +1,7 @@
 // The voices' streaming refill on the null device with the clock moved by hand: buffer sizes
 // and silence, a short sound's end, looping, negative times, seeking back after the end,
 // streams that cannot play, and the race of two openers.
+#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -178,5 +179,39 @@ TEST_F(SoundHandleThreaded, GetterAndRefillOpenOneStream) {
     play(2000);
     EXPECT_TRUE(s.is());
     EXPECT_FALSE(silent(0, heard.size() / 2));
+  }
+}
+
+// The handle's setters and getters on this thread while passes on another play short sounds to
+// their end, where the sound thread stops them (closing the stream and resetting the record):
+// nothing the handle reads or writes is torn or freed under it, and every sound still ends.
+TEST_F(SoundHandleThreaded, SettersAndGettersWhileSoundsEnd) {
+  const Str name = file(16, 1, 44100, 0.02);
+  for (int round = 0; round < 20; round++) {
+    Sound s;
+    s.create(name, Vec(1, 0, 0), 2);
+    s.play();
+    std::atomic<bool> done{false};
+    std::thread passes([&] {
+      play(44100 * 3 / 10, 500);  // 0.3 s: the sound and its buffer's silence end on the way
+      done = true;
+    });
+    Flt seen = 0;
+    for (int i = 0; !done; i++) {
+      switch (i % 3) {
+        case 0: s.fadeOut(0.5f); break;
+        case 1: s.fadeIn(0.5f); break;
+        default: s.fadeInFromSilence(0.5f); break;
+      }
+      s.volume(0.5f + (i % 2) * 0.25f);
+      s.pos(Vec(Flt(i % 5), 0, 0));
+      s.speed(1);
+      seen += s.volume() + s.pos().x + s.length() + Flt(s.frequency() + s.channels()) + Flt(s.name().length());
+      seen += s.playing() + s.loop();
+    }
+    passes.join();
+    EXPECT_GE(seen, 0);
+    EXPECT_FALSE(s.is());
+    EXPECT_EQ(s.length(), 0);  // the stopped record's stream is closed
   }
 }

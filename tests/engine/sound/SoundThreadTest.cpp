@@ -80,7 +80,7 @@ TEST_F(SdlOutput, WithoutADeviceRecordsAgeSilently) {
   advance(0.3);
   EXPECT_TRUE(PassesUntil([&] { return once->time >= 0.29f; }));
   advance(0.3);
-  EXPECT_TRUE(PassesUntil([&] { return once->finished; }));
+  EXPECT_TRUE(PassesUntil([&] { return once->finished.load(); }));
   SyncLocker lock(SoundVoiceLock);
   EXPECT_FLOAT_EQ(looping->time, 0.1f);
   EXPECT_FALSE(looping->finished);
