@@ -24,6 +24,25 @@ GuiPC::GuiPC(const GuiPC &parent, Bool visible, Bool enabled) : GuiPC(parent) {
   this->enabled = parent.enabled && enabled;
 }
 
+namespace {
+// GuiObj's own hit test: pos inside the rectangle cut to the clip (edges included) of a shown
+// object of a kind. The position decides first: most objects a walk tests lie away from the mouse.
+inline Bool GuiObjHolds(const GuiObj &obj, const GuiPC &gpc, const Vec2 &pos) {
+  Rect r(obj.rect.min + gpc.offset, obj.rect.max + gpc.offset);
+  r.intersect(gpc.clip);
+  Bool inside = pos.x >= r.min.x && pos.x <= r.max.x && pos.y >= r.min.y && pos.y <= r.max.y;
+  return inside && obj.visible && gpc.visible && obj.type;
+}
+
+// Per kind, the class of that kind whose hit test is GuiObj's own (null: none). A child of
+// exactly that class is tested without the virtual call; one of a class derived from it (a
+// program's, which may test otherwise) is asked through its own test.
+const std::type_info *const GuiObjPlainHitClass[GO_NUM] = {
+    nullptr, &typeid(Button), &typeid(CheckBox), nullptr, nullptr, &typeid(GuiCustom), nullptr, &typeid(GuiImage),
+    nullptr, nullptr, &typeid(Progress), nullptr, nullptr, nullptr, nullptr, &typeid(Text),
+    &typeid(TextBox), nullptr, nullptr, nullptr, &typeid(Tab)};
+}  // namespace
+
 // Children.
 GuiObj &GuiObjChildren::add(GuiObj &child, GuiObj &owner) {
   if (child.parent == &owner) return child;
@@ -41,6 +60,8 @@ GuiObj &GuiObjChildren::add(GuiObj &child, GuiObj &owner) {
   }
   children.NewAt(at) = &child;
   child.parent = &owner;
+  const std::type_info *plain = child.type < GO_NUM ? GuiObjPlainHitClass[child.type] : nullptr;
+  child.hit_in_place = plain && *plain == typeid(child);
   Rect new_client = owner.localClientRect();
   child.parentClientRectChanged(old ? &old_client : nullptr, &new_client);
   if (!kb && child.kbCatch()) kb = &child;
@@ -75,31 +96,11 @@ void GuiObjChildren::draw(const GuiPC &gpc) {
   for (Int i = 0; i < children.elms(); i++) children[i]->draw(gpc);
 }
 
-namespace {
-// GuiObj's own hit test: pos inside the rectangle cut to the clip (edges included) of a shown
-// object of a kind. The position decides first: most objects a walk tests lie away from the mouse.
-inline Bool GuiObjHolds(const GuiObj &obj, const GuiPC &gpc, const Vec2 &pos) {
-  Rect r(obj.rect.min + gpc.offset, obj.rect.max + gpc.offset);
-  r.intersect(gpc.clip);
-  Bool inside = pos.x >= r.min.x && pos.x <= r.max.x && pos.y >= r.min.y && pos.y <= r.max.y;
-  return inside && obj.visible && gpc.visible && obj.type;
-}
-
-// Per kind, the class of that kind whose hit test is GuiObj's own (null: none). A child of
-// exactly that class is tested without the virtual call; one of a class derived from it (a
-// program's, which may test otherwise) is asked through its own test.
-const std::type_info *const GuiObjPlainHitClass[GO_NUM] = {
-    nullptr, &typeid(Button), &typeid(CheckBox), nullptr, nullptr, &typeid(GuiCustom), nullptr, &typeid(GuiImage),
-    nullptr, nullptr, &typeid(Progress), nullptr, nullptr, nullptr, nullptr, &typeid(Text),
-    &typeid(TextBox), nullptr, nullptr, nullptr, &typeid(Tab)};
-}  // namespace
-
 GuiObj *GuiObjChildren::test(const GuiPC &gpc, const Vec2 &pos, GuiObj *&mouse_wheel) {
   // Read as plain pointers (no element-size multiply), each step anew in case a test changes the list.
   for (Int i = children.elms() - 1; i >= 0; i--) {
     GuiObj *c = children.data()[i];
-    const std::type_info *plain = c->type < GO_NUM ? GuiObjPlainHitClass[c->type] : nullptr;
-    if (plain && plain == &typeid(*c)) {
+    if (c->hit_in_place) {
       if (GuiObjHolds(*c, gpc, pos)) return c;
     } else if (GuiObj *hit = c->test(gpc, pos, mouse_wheel))
       return hit;

@@ -66,6 +66,9 @@ class GuiObj {
   Bool visible = false;
   Bool disabled = false;
   Bool updated = false;  // per-pass mark of GuiObjChildren::update
+  // Tested by its parent's list without the virtual call: set when it joins a list, for an
+  // object of exactly one of the engine's classes whose hit test is GuiObj's own.
+  Bool hit_in_place = false;
   Byte base_level = 0;   // first sibling ordering key
   GUI_OBJ_TYPE type = GO_NONE;
   GuiObj *parent = nullptr;
