@@ -10,6 +10,7 @@
 
 namespace XN {
 void SQL::del() {
+  odbcDel();
   if (database_) sqlite3_close(database_);
   database_ = nullptr;
   dialect_ = DialectNone;
@@ -39,9 +40,9 @@ Bool SQL::connectSQLite(const Str &file) {
 Bool SQL::command(const Str &sql, Str *messages, Int *error) {
   if (SQLHoldsNul(sql)) return SQLReportFail(messages, error, SQLNulMessage);
   if (recorded_) recorded_->add(sql);
-  if (!database_) return SQLReportFail(messages, error, "SQL not connected");
+  if (!statement_ && !database_) return SQLReportFail(messages, error, "SQL not connected");
   SQLReportClear(messages, error);
-  return sqliteCommand(sql, messages, error);
+  return statement_ ? odbcCommand(sql, messages, error) : sqliteCommand(sql, messages, error);
 }
 
 Bool SQL::sqliteCommand(const Str &sql, Str *messages, Int *error) {
@@ -97,19 +98,30 @@ Bool SQL::sqliteCommand(const Str &sql, Str *messages, Int *error) {
   return ok;
 }
 
-Bool SQL::commandPrepare(const Str &, Str *messages, Int *error) {
-  return SQLReportFail(messages, error,
-                       database_ ? "'commandPrepare' is currently not supported on SQLite" : "SQL not connected");
+Bool SQL::commandPrepare(const Str &sql, Str *messages, Int *error) {
+  if (!statement_)
+    return SQLReportFail(messages, error,
+                         database_ ? "'commandPrepare' is currently not supported on SQLite" : "SQL not connected");
+  if (SQLHoldsNul(sql)) return SQLReportFail(messages, error, SQLNulMessage);
+  SQLReportClear(messages, error);
+  return odbcPrepare(sql, messages, error);
 }
 
 Bool SQL::commandExecute(Str *messages, Int *error) {
-  return SQLReportFail(messages, error,
-                       database_ ? "'commandExecute' is currently not supported on SQLite" : "SQL not connected");
+  if (!statement_)
+    return SQLReportFail(messages, error,
+                         database_ ? "'commandExecute' is currently not supported on SQLite" : "SQL not connected");
+  SQLReportClear(messages, error);
+  return odbcExecute(messages, error);
 }
 
-Int SQL::getCols() const { return database_ ? columns_.elms() : 0; }
+Int SQL::getCols() const {
+  if (statement_) return odbcCols();
+  return database_ ? columns_.elms() : 0;
+}
 
 Bool SQL::getColDesc(Int col, Str &name, Int &type, Int &size) const {
+  if (statement_) return odbcColDesc(col, name, type, size);
   if (!database_ || col < 0 || col >= columns_.elms()) {
     name.clear();
     type = size = 0;
@@ -123,6 +135,7 @@ Bool SQL::getColDesc(Int col, Str &name, Int &type, Int &size) const {
 }
 
 Bool SQL::getNextRow() {
+  if (statement_) return odbcNextRow();
   if (!database_ || row_ + 1 >= rows_) return false;
   row_++;
   return true;
@@ -134,19 +147,45 @@ const SQLCell *SQL::cell(Int col) const {
   return c.type == ColNone ? nullptr : &c;
 }
 
+namespace {
+// A text into a character buffer of size characters: cut to fit, always zero-terminated.
+template <typename C, typename S> Bool TextInto(Bool ok, const S &text, C *out, Int size) {
+  if (size <= 0) return ok;
+  const Int n = ok ? (text.length() < size - 1 ? text.length() : size - 1) : 0;
+  for (Int i = 0; i < n; i++) out[i] = text[i];
+  out[n] = 0;
+  return ok;
+}
+}  // namespace
+
 Bool SQL::getCol(Int col, Char8 *out, Int size) const {
+  if (statement_) {
+    Str8 text;
+    return TextInto(odbcText(col, text), text, out, size);
+  }
   const SQLCell *c = cell(col);
   if (c) return CellTo(*c, out, size);
   if (size > 0) out[0] = 0;
   return false;
 }
 Bool SQL::getCol(Int col, Char *out, Int size) const {
+  if (statement_) {
+    Str text;
+    return TextInto(odbcText(col, text), text, out, size);
+  }
   const SQLCell *c = cell(col);
   if (c) return CellTo(*c, out, size);
   if (size > 0) out[0] = 0;
   return false;
 }
 Bool SQL::getCol(Int col, Ptr data, Int &size) const {
+  if (statement_) {
+    Mems<Byte> bytes;
+    const Bool ok = odbcCol(col, bytes);
+    size = ok && size > 0 ? (bytes.elms() < size ? bytes.elms() : size) : 0;
+    if (size > 0) Copy(data, bytes.data(), size);
+    return ok;
+  }
   const SQLCell *c = cell(col);
   if (c) return CellTo(*c, data, size);
   size = 0;
