@@ -12,8 +12,13 @@ static_assert(sizeof(SQLWCHAR) == sizeof(Char), "ODBC's wide characters are the 
 
 SQLWCHAR *Wide(const Str &text) { return reinterpret_cast<SQLWCHAR *>(const_cast<Char *>(static_cast<CChar *>(text))); }
 
-// A connection string value in braces, "}" doubled, so ';', '{' and '}' inside stay one value.
+// A connection string value; one holding ';', '{' or '}' goes in braces with "}" doubled, so it
+// stays one value (drivers such as psqlODBC take the braces of other values as part of them).
 Str Braced(const Str &value) {
+  Bool plain = true;
+  for (Int i = 0; i < value.length(); i++)
+    if (value[i] == ';' || value[i] == '{' || value[i] == '}') plain = false;
+  if (plain) return value;
   Str out = "{";
   for (Int i = 0; i < value.length(); i++) {
     out += value[i];
