@@ -3,7 +3,8 @@
 # the machine's clusters.
 #  start: a new cluster made by initdb (Debian's server, the newest version installed) with
 #         scram-sha-256 logins and a random password for the user "postgres", listening on
-#         127.0.0.1 at a free port with its socket in the cluster's folder; FOLDER receives the
+#         127.0.0.1 at a free port with its socket in the cluster's folder, without waiting for the
+#         disk (fsync off: a throwaway cluster); FOLDER receives the
 #         files "port" and "password". Run as root, the cluster belongs to the postgres system
 #         user (PostgreSQL refuses to run as root) and lies in FOLDER when that user can reach
 #         it, else in a temporary folder whose path FOLDER's file "cluster" names. Where no server
@@ -77,7 +78,7 @@ case $action in
       >"$folder/initdb.log" 2>&1 || unavailable "initdb failed (see $folder/initdb.log)"
     port=$(free_port) || unavailable "no free port in 25432-25531"
     as_owner "$bin/pg_ctl" -D "$data" -l "$data/server.log" -w -t 60 \
-      -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$data" start \
+      -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$data -c fsync=off -c synchronous_commit=off" start \
       >"$folder/pg_ctl.log" 2>&1 || unavailable "the server did not start (see $data/server.log)"
     echo "$port" >"$folder/port"
     echo "PostgreSQL test server on 127.0.0.1:$port ($data)"

@@ -169,6 +169,22 @@ TEST_F(PostgresOdbc, StatementBuildersOverEveryColumnType) {
     EXPECT_EQ(c12.elms(), 3);
   }
   EXPECT_EQ(keys_seen, 2 | 4 | 8);
+  // The columns as psqlODBC describes them (a boolean as text of 5 characters, as its default
+  // settings give it; byte and short columns are both smallint; text and bytea without a size).
+  const struct {
+    Int type, size;
+  } described[13] = {{XN::ColInt, 4},    {XN::ColText8, 5},      {XN::ColShort, 2},  {XN::ColShort, 2}, {XN::ColInt, 4},
+                     {XN::ColLong, 8},   {XN::ColFloat, 4},      {XN::ColDouble, 8}, {XN::ColText, -1}, {XN::ColText, -1},
+                     {XN::ColId, 16},    {XN::ColDateTime, 12}, {XN::ColBinary, -1}};
+  for (Int c = 0; c < 13; c++) {
+    SCOPED_TRACE(c);
+    Str name;
+    Int type = -1, size = -1;
+    EXPECT_TRUE(sql.getColDesc(c, name, type, size));
+    EXPECT_EQ(PgText(name), c ? "c" + std::to_string(c) : "id");
+    EXPECT_EQ(type, described[c].type);
+    EXPECT_EQ(size, described[c].size);
+  }
   EXPECT_FALSE(sql.getNextRow());
   // The catalogue: the table is listed and exists, a missing one does not.
   EXPECT_TRUE(sql.tableExists("every", &messages, &error)) << PgText(messages);
