@@ -94,6 +94,10 @@ struct RendererPartCalls {
 
   // The world's visible areas refreshed from the current frustum.
   virtual void visibleAreasUpdate() {}
+  // The world's visible-area list exchanged with the one the water reflection draws from: the
+  // reflection swaps them before it refreshes the list for the mirrored view and draws, and
+  // swaps them back after it, so the frame's own list is kept.
+  virtual void visibleAreasSwap() {}
 
   // Fur: the light buffer fur reads in the blend stage (null: none).
   virtual void furSetLight(const Image *light) { (void)light; }

@@ -42,22 +42,27 @@ void RendererClass::reflect() {
     D.density = density;
     D.renderResUpdate();
   }
-  // 2: the mirrored camera, clipped at the plane.
+  // 2: the mirrored camera, clipped at the plane, and the world's areas it sees in the
+  // reflection's own list.
+  RendererPartCalls &parts = RendererParts.used();
   Matrix camera = CameraMatrix;
   Plane plane{reflectionPos, reflectionNrm};
   mirror = reflectionPass = true;
   SetCamera(Matrix(camera).mirror(plane), true);
   D.clipPlane(plane);
   ReflectionBackFlip(1);
+  parts.visibleAreasSwap();
+  parts.visibleAreasUpdate();
   // 3: the geometry and its light, then the sky without astros and clouds.
   prepare();
   solid();
   if (phase == RT_DEFERRED) lights();
   sky();
-  // 4: the result kept in the reflection slot, the rest released.
+  // 4: the result kept in the reflection slot, the rest released, the frame's areas back.
   ImageRTPtr result = color;
   cleanup();
   reflection = result;
+  parts.visibleAreasSwap();
   // 5.
   phase = phase_saved;
   combine = combine_saved;

@@ -3,7 +3,9 @@
 // frame's fog and shadow values, early stops and the end-of-frame checks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -375,6 +377,51 @@ TEST_F(RendererFrame, ReflectionDrawsTheMirroredGeometryFirst) {
   RendererParts.use(nullptr);
   SetCamera(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)), true);
   D.windowW = window_w, D.windowH = window_h, D.density = density;
+}
+
+// The world's visible areas as the frame asks for them: refreshed for the camera, and around a
+// reflection exchanged with the reflection's list, refreshed for the mirrored view and exchanged
+// back before the frame's own stages draw from it.
+std::vector<std::string> RfAreaEvents;
+struct RfWaterAreas : RfWater {
+  // The camera's height tells the frame's view (3) from the mirrored one (-1).
+  void visibleAreasUpdate() override { RfAreaEvents.push_back("update at " + std::to_string(std::lround(CameraMatrix.pos.y))); }
+  void visibleAreasSwap() override { RfAreaEvents.push_back("swap"); }
+};
+void RfRecordAreaEvents() { RfAreaEvents.push_back(std::to_string(Renderer.modeGet()) + (Renderer.mirror ? " mirrored" : "")); }
+
+TEST_F(RendererFrame, ReflectionDrawsFromItsOwnListOfVisibleAreas) {
+  targets();
+  Int window_w = D.windowW, window_h = D.windowH;
+  D.windowW = W, D.windowH = H;
+  RfWaterAreas water;
+  RendererParts.use(&water);
+  SetCamera(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 3, -5)), true);
+  Renderer.type(RT_DEFERRED);
+  Renderer.waterReflectionType = RT_FORWARD;
+  RfAreaEvents.clear();
+  Renderer(RfRecordAreaEvents);
+  const std::vector<std::string> reflected = {"update at 3", "swap", "update at -1", "16 mirrored", "2 mirrored", "swap",
+                                              "16", "2", "5", "4", "9", "14", "15", "7"};
+  EXPECT_EQ(RfAreaEvents, reflected);
+  // Shown instead of the frame, the reflection still puts the frame's list back.
+  Renderer.showBuffer = SHOW_REFLECTION;
+  RfAreaEvents.clear();
+  Renderer(RfRecordAreaEvents);
+  EXPECT_EQ(RfAreaEvents, std::vector<std::string>({"update at 3", "swap", "update at -1", "16 mirrored", "2 mirrored", "swap"}));
+  Renderer.showBuffer = SHOW_NONE;
+  // Without a reflection request the list is only refreshed.
+  struct RfNoWaterAreas : RendererPartCalls {
+    void visibleAreasUpdate() override { RfAreaEvents.push_back("update"); }
+    void visibleAreasSwap() override { RfAreaEvents.push_back("swap"); }
+  } plain;
+  RendererParts.use(&plain);
+  RfAreaEvents.clear();
+  Renderer(RfRecordAreaEvents);
+  EXPECT_EQ(RfAreaEvents, std::vector<std::string>({"update", "16", "2", "5", "4", "9", "14", "15", "7"}));
+  RendererParts.use(nullptr);
+  SetCamera(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)), true);
+  D.windowW = window_w, D.windowH = window_h;
 }
 
 using RendererFrameDeathTest = RendererFrame;
