@@ -98,6 +98,13 @@ Bool DrawFrame(void (*draw)()) {
   if (D.fullScreen && !App.active) return true;
   if (!D.ready) return true;
   if (!draw) return false;
+  // The editor's VR interface takes its step once a frame; while it is active the renderer
+  // draws the 3-D view into its image and its output reaches the window after the state's draw.
+  Bool vr = false;
+  if (EditorBuild()) {
+    VR.frame();
+    vr = VR.active();
+  }
   // The editor's state draws into the targets the renderer has current. A stereo frame draws
   // into targets of its own, which reach the screen through the stereo output; the screen fade
   // then covers the finished picture instead of one eye's source.
@@ -110,6 +117,7 @@ Bool DrawFrame(void (*draw)()) {
   if (stereo) Renderer.bindTargets();
   D.viewRect(nullptr);
   draw();
+  if (vr) VR.draw();
   if (D.stereo()) Renderer.used().stereoOutput();
   D.viewRect(nullptr);
   Physics.simulateSteps();

@@ -195,7 +195,7 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   SHOW_BUFFER showBuffer = SHOW_NONE;
   Bool combine = false, wire = false, depthAfterBlend = true;
   Color clearColor{0, 0, 0, 0};  // alpha unused: the frame clears with alpha 0
-  ImageRT *target = nullptr;     // the destination (null: the main colour)
+  ImageRT *target = nullptr;     // the destination (null: an active VR interface's image, else the main colour)
   Bool paletteMode = false, getMode = false, volumetricRequested = false, blendNeedsLight = false, depthRebuild = false;
   CULL_MODE cullTable[2] = {CULL_NONE, CULL_CCW};  // for culling off and on
   Int eye = 0;

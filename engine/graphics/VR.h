@@ -33,6 +33,7 @@
 
 namespace XN {
 class Image;
+struct ImageRT;
 
 // The per-eye projection x offsets of stereo rendering (eye 0, eye 1): 0 unless a headset is
 // connected. The view's "Coords" and "Viewport", the renderer's eye projections, light clipping
@@ -80,7 +81,10 @@ class VrClass {
   Bool active() const { return api->active(); }
   void frame() { api->frame(); }
   // The view's render target while active (null: the renderer's own).
-  Image *image() const { return api->image(); }
+  ImageRT *image() const { return api->image(); }
+  // The render target of the frame: the interface's image while it is active, else null (the
+  // renderer's own).
+  ImageRT *frameImage() const { return active() ? image() : nullptr; }
   // With the display created and the interface active: the GUI size fitted, the interface's
   // createResources (false: shut, false). True without an active interface, which is not
   // called.
@@ -90,6 +94,13 @@ class VrClass {
   Bool init();
   // The display's delete: the GUI-drawn flag cleared, the interface's release.
   void release();
+  // The end of a frame rendered into the interface's image, onto the window: the GUI image's
+  // texture rectangle stretched over the whole window at guiAspect (the shorter side fits, the
+  // longer overflows) when the GUI went into it, else the normal GUI (guiDraw); then, with
+  // drawMirror, the mirror image fitted inside the window at its own aspect.
+  void draw();
+  // The GUI's normal draw, installed by the GUI (null: none).
+  void (*guiDraw)() = nullptr;
 
   Bool initialised() const { return calls_ != nullptr; }
   Bool connected() const { return hmd_ != 0; }

@@ -2,9 +2,11 @@
 // and VR's calls into the installed interface.
 #include <algorithm>
 
+#include "geometry/RectCuts.h"
 #include "graphics/Display.h"
 #include "graphics/VR.h"
 #include "graphics/VirtualRealityApi.h"
+#include "image/Image.h"
 
 namespace XN {
 Matrix VirtualRealityApi::headMatrix() { return VR.matrices[0]; }
@@ -48,5 +50,18 @@ Bool VrClass::init() {
 void VrClass::release() {
   guiDrawn = false;
   api->release();
+}
+
+void VrClass::draw() {
+  const Rect window(Vec2(-D.w, -D.h), Vec2(D.w, D.h));
+  const Image *gui = guiDrawn ? api->guiImage() : nullptr;
+  if (gui) {
+    Rect rect;
+    gui->drawPart(FitRect(rect, guiAspect > 0 ? guiAspect : D.w / D.h, window, 1), guiTexRect);
+  } else if (guiDraw) {
+    guiDraw();
+  }
+  if (const Image *mirror = drawMirror ? api->mirrorImage() : nullptr)
+    if (mirror->size().x > 0 && mirror->size().y > 0) mirror->drawFs(0, 0);
 }
 }  // namespace XN

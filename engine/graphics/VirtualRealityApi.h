@@ -10,6 +10,7 @@
 
 namespace XN {
 class Image;
+struct ImageRT;
 
 class VirtualRealityApi {
  public:
@@ -21,7 +22,7 @@ class VirtualRealityApi {
   virtual void release() {}                  // release the device resources (the display's delete)
   virtual Bool createResources() { return false; }
   virtual Bool init() { return false; }      // the display device has been created
-  virtual Image *image() { return nullptr; }        // the render target of the view
+  virtual ImageRT *image() { return nullptr; }      // the render target of the view
   virtual Image *guiImage() { return nullptr; }     // the image the GUI was drawn into
   virtual Image *mirrorImage() { return nullptr; }  // the image to mirror on the window
 };

@@ -2,6 +2,7 @@
 
 #include "graphics/Display.h"
 #include "graphics/DisplayUsers.h"
+#include "graphics/VR.h"
 #include "services/Log.h"
 #include "gui/FontPtr.h"
 #include "gui/GuiOverlay.h"
@@ -110,10 +111,12 @@ void GuiClass::create() {
   image_resize_rb = image_resize_lt;
   image_resize_column.get(u"Gui/resize_column.gfx");
   GuiShadowImage = image_shadow.get();
+  VR.guiDraw = [] { GUI.draw(); };  // the normal GUI of a VR frame without a GUI image
   desktops.New().activate();
 }
 
 void GuiClass::del() {
+  VR.guiDraw = nullptr;
   ended_boxes_.del();
   msg_boxes_.del();
   desktops.del();

@@ -183,7 +183,8 @@ RendererClass &RendererClass::operator()(Callback render) {
   // the visible areas and the water's preparation, which the reflection and solid stages use.
   glow = volumetricRequested = blendNeedsLight = reflectionRequested = waterDrawn = false;
   outlineEyes = 0;
-  destination = target ? target : &mainColor;
+  ImageRT *vr = VR.frameImage();
+  destination = target ? target : vr ? vr : &mainColor;
   parts.visibleAreasUpdate();
   parts.waterPrepare();
   phase = typeRequested;

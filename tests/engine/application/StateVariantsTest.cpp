@@ -9,6 +9,8 @@
 #include "services/Time.h"
 #include "base/Variant.h"
 #include "graphics/Display.h"
+#include "graphics/VR.h"
+#include "graphics/VirtualRealityApi.h"
 #include "support/RecordingServices.h"
 
 using namespace XN;
@@ -141,6 +143,37 @@ TEST_F(StateVariants, StereoDrawStepsInOrder) {
   EXPECT_TRUE(DrawFrame(Draw));
   EXPECT_FALSE(D.lock.owned());
   EXPECT_EQ(services.take(), expected);
+}
+
+// The editor's frame steps an installed VR interface first; an active one gets its output drawn
+// after the state's draw (here a mirror image it does not have). The tutorial's frame leaves the
+// interface alone.
+struct StateVrApi : VirtualRealityApi {
+  Bool on = true;
+  void frame() override { Record("vr frame"); }
+  Bool active() override { return Record("vr active"), on; }
+  Image *mirrorImage() override { return Record("vr mirror image"), nullptr; }
+};
+
+TEST_F(StateVariants, VrInterfaceStepsEachFrameAndDrawsWhenActive) {
+  StateVrApi api;
+  VR.api = &api;
+  void (*gui_draw)() = VR.guiDraw;
+  VR.guiDraw = nullptr;
+  for (Bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    api.on = on;
+    Calls expected = EditorBuild() ? Calls{"vr frame", "vr active", "view rect all", "draw"} : Calls{"renderer targets", "view rect all", "draw"};
+    if (EditorBuild() && on) expected.push_back("vr mirror image");
+    const Calls rest = EditorBuild() ? Calls{"view rect all", "physics steps", "fade draw", "gui overlay", "flip", "physics steps"}
+                                     : Calls{"view rect all", "physics steps", "fade draw", "gui overlay", "renderer end frame",
+                                             "renderer release", "flip", "physics steps"};
+    expected.insert(expected.end(), rest.begin(), rest.end());
+    EXPECT_TRUE(DrawFrame(Draw));
+    EXPECT_EQ(services.take(), expected);
+  }
+  VR.guiDraw = gui_draw;
+  VR.api = &DefaultVirtualRealityApi();
 }
 
 TEST_F(StateVariants, NothingDrawnWhileItCannotBeSeen) {
