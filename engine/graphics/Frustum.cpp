@@ -8,9 +8,12 @@
 #include "geometry/Capsule.h"
 #include "geometry/Shape.h"
 #include "geometry/ShapeCuts.h"
+#include "base/Variant.h"
 #include "graphics/Camera.h"
+#include "graphics/Display.h"
 #include "graphics/RenderViewport.h"
 #include "graphics/ShadowLight.h"
+#include "graphics/VR.h"
 
 namespace XN {
 FrustumClass Frustum, FrustumFull, FrustumGrass;
@@ -159,11 +162,25 @@ void FrustumClass::setLight(const Matrix &light, Flt fov, Flt far) {
 
 void FrustumClass::set(const RenderViewport &viewport, const Matrix &camera, Flt grass_range, Int render_mode,
                        const Plane *mirror, Flt eye_offset) {
-  setFrom(viewport, camera, viewport.range, mirror, eye_offset);
+  // The editor's VR frames cull once for both eyes: the side planes moved out by half the eye
+  // distance and the horizontal tangent widened to the VR projection's, (c + 1) t with c the
+  // first eye's projection centre offset.
+  RenderViewport vr;
+  const RenderViewport *view = &viewport;
+  if (EditorBuild() && !viewport.orthographic() && VR.frameImage()) {
+    vr = viewport;
+    const Flt t = (ProjMatrixEyeOffset[0] + 1) * viewport.tanHalf.x;
+    vr.tanHalf.x = t;
+    vr.cosHalf.x = 1 / std::sqrt(1 + t * t);
+    vr.sinHalf.x = t * vr.cosHalf.x;
+    eye_offset = D.eyeDistance() / 2;
+    view = &vr;
+  }
+  setFrom(*view, camera, view->range, mirror, eye_offset);
   if (render_mode == 10) return;  // shadow-map views keep the full view's frustum
   FrustumFull = *this;
   FrustumGrass = *this;
-  FrustumGrass.setFrom(viewport, camera, std::min(grass_range, viewport.range), mirror, eye_offset);
+  FrustumGrass.setFrom(*view, camera, std::min(grass_range, view->range), mirror, eye_offset);
 }
 
 Bool FrustumClass::operator()(const Vec &point) const { return (*this)(Ball(0, point)); }

@@ -44,7 +44,11 @@ struct FrustumClass {
   void setFrom(const RenderViewport &viewport, const Matrix &camera, Flt range, const Plane *mirror = nullptr,
                Flt eye_offset = 0);
   // setFrom with the viewport's own range; then, unless render_mode is 10 (shadow maps), copies
-  // the result to FrustumFull and builds FrustumGrass limited to min(grass_range, range).
+  // the result to FrustumFull and builds FrustumGrass limited to min(grass_range, range). In the
+  // editor, while a VR interface is active with an image to render into, a perspective view is
+  // widened to hold both eyes: eye_offset becomes half the display's eye distance and the
+  // horizontal tangent (c + 1) t, c the first eye's projection centre offset
+  // (ProjMatrixEyeOffset[0]).
   void set(const RenderViewport &viewport, const Matrix &camera, Flt grass_range, Int render_mode,
            const Plane *mirror = nullptr, Flt eye_offset = 0);
 

@@ -8,9 +8,14 @@
 #include "geometry/Box.h"
 #include "geometry/Capsule.h"
 #include "geometry/Shape.h"
+#include "base/Variant.h"
 #include "graphics/Camera.h"
+#include "graphics/Display.h"
 #include "graphics/RenderViewport.h"
 #include "graphics/ShadowLight.h"
+#include "graphics/VR.h"
+#include "graphics/VirtualRealityApi.h"
+#include "image/ImageRT.h"
 #include "math/ColorConstants.h"
 #include "math/Random.h"
 
@@ -342,4 +347,55 @@ TEST(Frustum, BoxesUnderOneMatrixAnswerAsEachBoxUnderIt) {
   }
   EXPECT_GT(seen, 100);
   EXPECT_GT(hidden, 100);
+}
+
+namespace {
+// A VR interface with an image to render into, active as set.
+struct FrustumVrApi : VirtualRealityApi {
+  Bool on = true;
+  ImageRT view;
+  Bool active() override { return on; }
+  ImageRT *image() override { return &view; }
+};
+}  // namespace
+
+// In the editor an active VR interface widens the culling frustum to hold both eyes: the side
+// planes moved out by half the eye distance (0.032) and the tangent 1 widened by the first eye's
+// centre offset 0.25 to 1.25, so a point at depth 10 and 12.4 to the side, outside the plain
+// view's edge at 10, is inside. The default interface, an inactive one, the tutorial and
+// orthographic views keep the plain frustum.
+TEST(FrustumVariants, AnActiveVrInterfaceWidensTheViewInTheEditor) {
+  FrustumVrApi api;
+  const Flt eye_offset_was = ProjMatrixEyeOffset[0];
+  ProjMatrixEyeOffset[0] = 0.25f;
+  struct Case {
+    const char *name;
+    VirtualRealityApi *api;
+    Bool on;
+    Int fov_mode;
+    Bool widened;
+  };
+  const Case cases[] = {
+      {"default interface", &DefaultVirtualRealityApi(), true, FOV_XY, false},
+      {"active interface", &api, true, FOV_XY, EditorBuild()},
+      {"inactive interface", &api, false, FOV_XY, false},
+      {"orthographic", &api, true, FOV_ORTHO_Y, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    VR.api = c.api;
+    api.on = c.on;
+    FrustumClass f;
+    f.set(FrustumTestView(c.fov_mode, c.fov_mode == FOV_XY ? Vec2(1.5707964f, 1.5707964f) : Vec2(20, 20)), FrustumTestCamera, 50, 0);
+    EXPECT_FLOAT_EQ(f.eyeOffset, c.widened ? D.eyeDistance() / 2 : 0);
+    if (c.fov_mode != FOV_XY) continue;
+    EXPECT_EQ(f(Vec(9.9f, 0, 10)), true);
+    EXPECT_EQ(f(Vec(12.4f, 0, 10)), c.widened);
+    EXPECT_EQ(f(Vec(-12.4f, 0, 10)), c.widened);
+    EXPECT_EQ(f(Vec(13.2f, 0, 10)), false);
+    EXPECT_EQ(f(Vec(0, 10.5f, 10)), false);  // the vertical extent stays
+    EXPECT_EQ(FrustumGrass(Vec(12.4f, 0, 10)), c.widened);
+  }
+  VR.api = &DefaultVirtualRealityApi();
+  ProjMatrixEyeOffset[0] = eye_offset_was;
 }
