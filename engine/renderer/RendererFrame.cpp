@@ -57,10 +57,15 @@ void RendererClass::setMode(RENDER_MODE m) {
 }
 
 void RendererClass::type(RENDER_PATH t) {
+  const RENDER_PATH before = typeRequested;
   typeRequested = RENDER_PATH(std::clamp(Int(t), Int(RT_DEFERRED), Int(RT_SIMPLE)));
   phase = typeRequested;
   // Shader models up to 4 (GL's among them) read no single samples of the deferred buffers.
   if (typeRequested == RT_DEFERRED && D.shaderModel >= SM_GL_ES_2 && D.shaderModel <= SM_4) D.samples = 1;
+  // The meshes' techniques are chosen for the requested pipeline (forward sets only for forward,
+  // the simple forms for simple): a part chosen under another one would find no technique of
+  // this pipeline and be drawn as a blended object, after the overlays and the sky.
+  if (typeRequested != before) D.refreshShaders();
 }
 
 void RendererClass::requestReflection(const Plane &plane, Int priority, Bool keep_shadows, Int resolution_shift) {

@@ -24,6 +24,7 @@
 #include "mesh/Fur.h"
 #include "mesh/DefaultShader.h"
 #include "mesh/Material.h"
+#include "mesh/MeshPtr.h"
 #include "shader/MainShader.h"
 #include "shader/ShaderTech.h"
 
@@ -86,6 +87,8 @@ void RendererClass::create() {
     smaaSearch = AntiAliasTableLoad(SmaaSearchTable);
   }
   Material::loadUserEnums();
+  // The display's technique refresh reaches the "Mesh" cache.
+  D.refreshMeshes = [] { RefreshMeshShaders(nullptr); };
   VolumeMeshesCreate();
   Sky.create();
   Clouds.layered.create();
@@ -109,5 +112,6 @@ void RendererClass::del() {
   ParticlesCacheDel();
   // Their shader files go with the "Shader" cache.
   earlyZTech = shadowTech = defaultShadowTech = nullptr;
+  D.refreshMeshes = nullptr;
 }
 }  // namespace XN

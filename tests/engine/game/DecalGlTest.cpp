@@ -1,13 +1,15 @@
 // Decals on Mesa's llvmpipe at 128 x 128: a lit plane drawn through the material shader files in
-// whole frames, a decal of a red image drawn in the overlay stage. The decal changes exactly the
-// pixels whose plane point lies inside its box (pixels whose corners disagree skipped), through
-// its box from outside and over the whole target with the camera inside the box; under its
-// stencil switch only where the stencil marks 128, with stencil mode 2 then 0. Its techniques
-// are the main shader's by name.
+// whole deferred and forward frames, a decal of a red image drawn in the overlay stage. The decal
+// changes exactly the pixels whose plane point lies inside its box (pixels whose corners disagree
+// skipped), through its box from outside and over the whole target with the camera inside the
+// box; drawn in the palette stage (the palette forms) it gives those pixels the palette's colour;
+// under its stencil switch only where the stencil marks 128, with stencil mode 2 then 0. Its
+// techniques are the main shader's by name.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/Decal.h"
@@ -19,6 +21,7 @@
 #include "math/VecGeometry.h"
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
+#include "mesh/MeshPtr.h"
 #include "renderer/Light.h"
 #include "renderer/RendererParts.h"
 #include "shader/MainShader.h"
@@ -49,11 +52,13 @@ class DecalGlStencilRecorder : public GlRenderStates {
   std::vector<Int> modes;
 };
 
-// What the frame's callback draws: the plane and its light, then in the overlay stage the
-// stencil mark over the left half (when asked) and the decal (when given).
+// What the frame's callback draws: the plane and its light, then in the decal's stage (the
+// overlay or the first palette stage) the stencil mark over the left half (when asked) and the
+// decal (when given).
 struct DecalGlScene {
   Mesh *plane = nullptr;
   const Decal *decal = nullptr;
+  RENDER_MODE stage = RM_OVERLAY;
   Bool markLeftHalf = false;
   DecalGlStencilRecorder *recorder = nullptr;
 };
@@ -70,7 +75,7 @@ void DecalGlDraw() {
       LightDir(dir, Vec(0.7f, 0.7f, 0.7f), 0, 1, 0).add(false);
     }
   }
-  if (Renderer.modeGet() != RM_OVERLAY || !s.decal) return;
+  if (Renderer.modeGet() != s.stage || !s.decal) return;
   if (s.markLeftHalf) {
     // Stencil 128 (the stage's reference) over the left half, colours untouched.
     D.stencil(1);
@@ -130,7 +135,12 @@ class DecalGl : public XNTest::RendererGlDisplay {
     planeMaterial_.color = Vec4(0.8f, 0.6f, 0.4f, 1);
     planeMaterial_.validate();
     const Flt h = DecalGlPlaneHalf;
-    MeshPart &plane = plane_.New();
+    // The plane is a mesh of the "Mesh" cache, whose techniques the renderer's pipeline switch
+    // chooses again.
+    Meshes.setLoadUser([](Mesh &, const Str &, Ptr) { return true; }, nullptr);
+    plane_ = Meshes.get(u"decal gl plane");
+    ASSERT_TRUE(plane_);
+    MeshPart &plane = plane_->New();
     XNTest::UpPlane(plane, h);
     plane.setRender();
     plane.setMaterial(MaterialPtr(&planeMaterial_));
@@ -140,14 +150,17 @@ class DecalGl : public XNTest::RendererGlDisplay {
       for (Int x = 0; x < 2; x++) red_.setColor(x, y, Color(255, 0, 0, 255));
     red_.unlock();
     decalMaterial_.color_map = ImagePtr(&red_);
-    DecalGlNow.plane = &plane_;
+    DecalGlNow.plane = plane_.get();
   }
   void TearDown() override {
     if (!IsSkipped()) {
       DecalGlNow = DecalGlScene();
+      D.colorPalette(nullptr);
       decal_.del();
       decalMaterial_.color_map = decalMaterial_.normal_map = nullptr;
-      plane_.del();
+      plane_.clear();
+      Meshes.del();
+      Meshes.setLoadUser(nullptr, nullptr);
       red_.del();
       ForwardShaders.del();
       BlendLightShaders.del();
@@ -169,8 +182,9 @@ class DecalGl : public XNTest::RendererGlDisplay {
     return mainPixels();
   }
   // The decal's pixels against the frame without it: inside its box (and, when left_only, in
-  // the left half) red, elsewhere unchanged.
-  void expectDecalPixels(RENDER_PATH type, Bool left_only, const char *what) {
+  // the left half) red (green, the palette's colour, when drawn in the palette stage), elsewhere
+  // unchanged.
+  void expectDecalPixels(RENDER_PATH type, Bool left_only, const std::string &what) {
     const std::vector<Color> plain = frame(type, false), with = frame(type, true);
     ASSERT_EQ(with.size(), size_t(DecalGlSize) * DecalGlSize) << what;
     Int inside = 0, outside = 0, wrong = 0;
@@ -181,8 +195,11 @@ class DecalGl : public XNTest::RendererGlDisplay {
         const Bool changed = in && (!left_only || x < 64);
         const size_t i = size_t(y) * DecalGlSize + x;
         const Color &got = with[i], &was = plain[i];
-        // The decal goes into the albedo, which the light then lights.
-        const Bool ok = !changed ? got == was : got.g <= 2 && got.b <= 2 && got.r > 40 && was.g > 40;
+        // The decal goes into the albedo, which the light then lights (deferred), or over the
+        // lit colour (forward); the palette's colour replaces the pixel.
+        const Bool ok = !changed                            ? got == was
+                        : DecalGlNow.stage == RM_OVERLAY ? got.g <= 2 && got.b <= 2 && got.r > 40 && was.g > 40
+                                                          : got.r <= 2 && got.b <= 2 && got.g >= 250 && was.r > 40;
         (changed ? inside : outside)++;
         if (!ok && wrong++ < 5)
           ADD_FAILURE() << what << " pixel " << x << "," << y << " (" << Int(got.r) << "," << Int(got.g) << "," << Int(got.b) << ") was ("
@@ -193,34 +210,57 @@ class DecalGl : public XNTest::RendererGlDisplay {
     EXPECT_GT(outside, 3000) << what;
   }
 
+  // Both boxes (seen from outside, and holding the camera: the full-target form) in both
+  // pipelines.
+  void expectBothBoxes() {
+    const Flt c = std::cos(0.5f), s = std::sin(0.5f);
+    struct Case {
+      const char *what;
+      Matrix matrix;
+    };
+    const Case cases[] = {
+        // Turned about the plane's normal, projecting down into it, seen from outside.
+        {"outside", Matrix(Vec(c, 0, s) * 1.5f, Vec(-s, 0, c), Vec(0, -0.5f, 0), Vec(0.5f, 0, -0.5f))},
+        // A box reaching up past the camera at (0, 7, -7): drawn over the whole target.
+        {"camera inside", Matrix(Vec(2, 0, 0), Vec(0, 0, 8), Vec(0, -8, 0), Vec(0, 0, 0))},
+    };
+    decal_.material(MaterialPtr(&decalMaterial_));
+    for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD})
+      for (const Case &k : cases) {
+        const std::string what = std::string(type == RT_DEFERRED ? "deferred, " : "forward, ") + k.what;
+        decal_.matrix = k.matrix;
+        ASSERT_EQ(DecalGlInBox(k.matrix, CameraMatrix.pos), k.what[0] == 'c') << what;
+        expectDecalPixels(type, false, what);
+      }
+  }
+
   Material planeMaterial_, decalMaterial_;
-  Mesh plane_;
+  MeshPtr plane_;
   Image red_;
   Decal decal_;
   std::unique_ptr<XNTest::SavedView> view_;
 };
 
 TEST_F(DecalGl, ChangesExactlyThePixelsInsideItsBox) {
-  const Flt c = std::cos(0.5f), s = std::sin(0.5f);
-  struct Case {
-    const char *what;
-    Matrix matrix;
-  };
-  const Case cases[] = {
-      // Turned about the plane's normal, projecting down into it, seen from outside.
-      {"outside", Matrix(Vec(c, 0, s) * 1.5f, Vec(-s, 0, c), Vec(0, -0.5f, 0), Vec(0.5f, 0, -0.5f))},
-      // A box reaching up past the camera at (0, 7, -7): drawn over the whole target.
-      {"camera inside", Matrix(Vec(2, 0, 0), Vec(0, 0, 8), Vec(0, -8, 0), Vec(0, 0, 0))},
-  };
-  decal_.material(MaterialPtr(&decalMaterial_));
-  for (const Case &k : cases) {
-    decal_.matrix = k.matrix;
-    ASSERT_EQ(DecalGlInBox(k.matrix, CameraMatrix.pos), k.what[0] == 'c') << k.what;
-    expectDecalPixels(RT_DEFERRED, false, k.what);
-  }
+  expectBothBoxes();
   // Switched off in the renderer: nothing changes.
   Renderer.decals = false;
   EXPECT_EQ(frame(RT_DEFERRED, true), frame(RT_DEFERRED, false));
+  EXPECT_EQ(frame(RT_FORWARD, true), frame(RT_FORWARD, false));
+}
+
+// Drawn in the palette stage ("DecalP" through the box, "DecalFP" over the whole target): the red
+// image's intensity looked up in an all-green palette.
+TEST_F(DecalGl, PaletteFormsGiveThePaletteColourInsideTheBox) {
+  Image green;
+  ASSERT_TRUE(green.createTry(4, 1, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+  ASSERT_TRUE(green.lock(LOCK_WRITE));
+  for (Int x = 0; x < 4; x++) green.setColor(x, 0, Color(0, 255, 0, 255));
+  green.unlock();
+  D.colorPalette(ImagePtr(&green));
+  DecalGlNow.stage = RM_PALETTE;
+  expectBothBoxes();
+  D.colorPalette(nullptr);
 }
 
 TEST_F(DecalGl, StencilKeepsItToTheMarkedPixelsThenGoesOff) {
