@@ -9,19 +9,22 @@
 #include "base/Types.h"
 
 namespace XNBench {
+// Wall time in milliseconds (the default clock of SideBySide).
+inline XN::Dbl WallMs() { return std::chrono::duration<XN::Dbl, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// now_ms: the clock the sides are timed by (ThreadMs for processor time).
 template <typename A, typename B>
-void SideBySide(benchmark::State &state, A a, B b, const char *a_name, const char *b_name, const char *ratio_name) {
-  using Clock = std::chrono::steady_clock;
+void SideBySide(benchmark::State &state, A a, B b, const char *a_name, const char *b_name, const char *ratio_name, XN::Dbl (*now_ms)() = WallMs) {
   XN::Dbl ms[2] = {};
   XN::Int i = 0;
   for (auto _ : state) {
     for (XN::Int side : {i & 1, 1 - (i & 1)}) {
-      const Clock::time_point t0 = Clock::now();
+      const XN::Dbl t0 = now_ms();
       if (side)
         b();
       else
         a();
-      ms[side] += std::chrono::duration<XN::Dbl, std::milli>(Clock::now() - t0).count();
+      ms[side] += now_ms() - t0;
     }
     i++;
   }

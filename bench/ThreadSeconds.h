@@ -11,4 +11,5 @@ inline XN::Dbl ThreadSeconds() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return XN::Dbl(t.tv_sec) + XN::Dbl(t.tv_nsec) * 1e-9;
 }
+inline XN::Dbl ThreadMs() { return ThreadSeconds() * 1000; }
 }  // namespace XNBench

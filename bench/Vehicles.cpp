@@ -1,5 +1,5 @@
-// The two vehicles against Bullet called directly, both sides timed in every iteration
-// (SideBySide.h):
+// The two vehicles against Bullet called directly, both sides timed in every iteration by the
+// thread's processor time (SideBySide.h, ThreadSeconds.h; a busy machine stretches wall time):
 // - VehicleFrames: 50 four-wheel-drive cars on a plane under full throttle, a frame of one
 //   1/60 s step through the physics object (step, wheel rays through the wheel batch, drivetrain,
 //   Bullet's vehicle update, wheel actors placed) next to the same 50 btRaycastVehicles in a
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "SideBySide.h"
+#include "ThreadSeconds.h"
 #include "geometry/Box.h"
 #include "math/Plane.h"
 #include "physics/PhysBody.h"
@@ -115,7 +116,7 @@ void VehicleFrames(benchmark::State &state) {
         Physics.startSimulation(VehicleStep);
         Physics.stopSimulation();
       },
-      [&] { bullet.world.stepSimulation(VehicleStep, 0); }, "ms_ours", "ms_bullet", "ratio_vehicle");
+      [&] { bullet.world.stepSimulation(VehicleStep, 0); }, "ms_ours", "ms_bullet", "ratio_vehicle", XNBench::ThreadMs);
   for (auto &v : theirs) bullet.world.removeVehicle(v.get());
   ours.clear();
   floor.del();
@@ -166,7 +167,7 @@ void SimpleVehicleUpdate(benchmark::State &state) {
     ours.actor.vel(Vec(0, 0, 0));
     for (int round = 0; round < SimpleRounds; round++) ours.update();
   };
-  XNBench::SideBySide(state, engine, hand, "ms_ours", "ms_bullet", "ratio_simple");
+  XNBench::SideBySide(state, engine, hand, "ms_ours", "ms_bullet", "ratio_simple", XNBench::ThreadMs);
   benchmark::DoNotOptimize(sum);
   ours.del();
   floor.del();
