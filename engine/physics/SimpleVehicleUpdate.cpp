@@ -6,25 +6,26 @@
 #include "geometry/PlanePoint.h"
 #include "math/ScalarMath.h"
 #include "physics/Physx.h"
+#include "physics/QueryReport.h"
 #include "physics/SimpleVehicle.h"
+#include "physics/SolidShape.h"
+#include "physics/backend/RigidActor.h"
+#include "physics/backend/Scene.h"
+#include "thread/ReadWriteLock.h"
 
 namespace XN {
 namespace {
-// The nearest ground along a wheel's ray: hits on shapes that collide, facing the chassis' up
-// axis (normal . up at least 0.1), of actors the chassis does not ignore (nor the chassis
-// itself). Runs under the physics lock for reading.
-struct SimpleVehicleCallback : PhysHitCallback {
-  const Actor *chassis = nullptr;
-  Bool held = false;
-  Flt dist = 0;
-  Vec pos{0, 0, 0}, normal{0, 0, 0}, up{0, 1, 0};
+// Ground for a wheel's ray: a colliding shape facing the chassis' up axis (normal . up at least
+// 0.1) of an actor the chassis does not ignore (nor the chassis itself). The ray ends on the
+// nearest such hit.
+struct SimpleVehicleGround : Backend::RayFilter {
+  const Backend::RigidActor *chassis = nullptr;
+  Vec up{0, 1, 0};
 
-  Bool hit(PhysHit &hit) override {
-    if (!hit.collision || (held && dist <= hit.dist) || Dot(hit.normal, up) < 0.1f) return true;
-    if (hit.actor == chassis->actor || (hit.actor && ActorsIgnored(chassis->actor, hit.actor))) return true;
-    held = true;
-    dist = hit.dist, pos = hit.pos, normal = hit.normal;
-    return true;
+  Bool accept(const Backend::RayHit &hit) const override {
+    const Backend::RigidActor *a = hit.actor;
+    if (!a || a->shape().trigger || !(a->shape().flags & Backend::SHAPE_SIMULATION)) return false;
+    return Dot(hit.normal, up) >= 0.1f && !ActorsIgnored(chassis, a);
   }
 };
 
@@ -36,16 +37,24 @@ Bool SimpleVehicleDrives(Byte drive, Int wheel) {
 }  // namespace
 
 void SimpleVehicle::update() {
-  if (!actor.dynamic) return;
+  // One hold of the physics lock for the whole update: the chassis' reads and pushes go to its
+  // backend actor directly (under the write hold they skip the backend's own lock).
+  WriteLocker lock(Physics.lock);
+  if (!actor.dynamic || !Physx.scene) return;
   const Flt t = Physics.last_step_time;
   if (!(t > 0)) return;
-  const Matrix M = actor.matrix();
-  const Vec C = actor.massCenterW();
-  const Flt m = actor.mass();
+  Backend::RigidActor &body = *actor.dynamic;
+  Matrix M;
+  body.frame(M.x, M.y, M.z, M.pos);
+  const Vec C = body.massFrame().pos * M;
+  const Flt m = body.mass();
   const Flt drive_force =
       accel_ == 0 ? 0 : (drive_ == 0 ? 0.25f : 0.5f) * (accel_ > 0 ? accelForward_ : accelBackward_) * m * accel_;
   const Flt brake_value = brake_ == 0 ? 0 : brakeDecel_ * t * 0.5f * brake_;
-  const UInt groups = Physics.collisionMask(actor.group());
+  const UInt groups = Physics.collisionMask(Int(body.filter().word0));
+  SimpleVehicleGround ground;
+  ground.chassis = ground.skip = &body;
+  ground.up = M.y;
   Vec mount[Wheels];
   Matrix3 steered[Wheels];
 
@@ -54,16 +63,18 @@ void SimpleVehicle::update() {
     Wheel &w = wheel_[i];
     const Flt r = w.radius, h = r * 0.5f;
     mount[i] = w.pos * M;
-    SimpleVehicleCallback ground;
-    ground.chassis = &actor;
-    ground.up = M.y;
-    Physics.ray(mount[i] + M.y * h, -M.y * (r + h), ground, groups);
+    const Vec from = mount[i] + M.y * h;
+    Vec dir;
+    Flt length;
+    Backend::RayHit hit;
+    const Bool held = groups && FiniteVec(from) && QueryDirection(-M.y * (r + h), dir, length) &&
+                      Physx.scene->raycast(from, dir, length, groups, ground, hit);
     steered[i] = Matrix3(M);
     Flt c = 0;
-    const Flt x = ground.dist - h - r;
-    if (ground.held && x < 0) {
-      w.contactPos = ground.pos;
-      w.contactNormal = ground.normal;
+    const Flt x = hit.dist - h - r;
+    if (held && x < 0) {
+      w.contactPos = hit.pos;
+      w.contactNormal = hit.normal;
       c = std::min(-x / (suspCompression_ * r), 1.0f);
       const Flt a = maxAngle_ * angle_;
       if (i < 2 && a != 0) {
@@ -74,17 +85,17 @@ void SimpleVehicle::update() {
       if (drive_force != 0 && SimpleVehicleDrives(drive_, i)) {
         Vec f = PointOnPlane(steered[i].z, w.contactNormal);
         f.setLength(drive_force);
-        actor.addForce(f);
+        body.addImpulse(f * t);
       }
     }
     const Flt spring = ((c - w.compression) * suspDamping_ / t + suspSpring_ * c) * m;
-    actor.addForce(w.contactNormal * spring, mount[i]);
+    body.addImpulse(w.contactNormal * spring * t, &mount[i]);
     w.compression = c;
   }
 
   // Sideways grip: at the corners of a square about the centre of mass when slow, on the centre
   // of mass when fast.
-  const Vec v = actor.vel(), av = actor.angVel();
+  const Vec v = body.linearVelocity(), av = body.angularVelocity();
   const Flt s = Dot(M.z, v);
   const Flt k = std::clamp(1 - v.length() * 0.125f, -1.0f, 0.0f), q1 = k * 0.25f, q2 = (k + 1) * 0.25f;
   Flt e = 1 - sideDamping_;
@@ -103,8 +114,8 @@ void SimpleVehicle::update() {
       const Vec l = n * Dot(n, u);
       Vec b = l * e;
       b.clampLength(limit);
-      actor.addVel(b * q1);
-      actor.addImpulse((l * (e - 1) - b * q2) * m, p);
+      body.addVelocityChange(b * q1);
+      body.addImpulse((l * (e - 1) - b * q2) * m, &p);
     }
     w.angle += w.spin * t;
   }
@@ -116,7 +127,7 @@ void SimpleVehicle::update() {
     if (w.compression <= 0) continue;
     Vec g = PointOnPlane(v + Cross(av, mount[i] - C), w.contactNormal);
     g.clampLength(brake_value * (i < 2 ? brakeRatio_ : 1 - brakeRatio_));
-    actor.addImpulse(-g * m, mount[i]);
+    body.addImpulse(-g * m, &mount[i]);
   }
 }
 }  // namespace XN

@@ -33,6 +33,9 @@ Flt Vehicle::steerAngle(Int i) const {
 }
 
 void Vehicle::update() {
+  // One hold of the physics lock for the whole update (rays, Bullet's step, the wheel actors):
+  // the chassis' own calls under it skip the backend's lock.
+  WriteLocker lock(Physics.lock);
   if (!is() || !actor.dynamic || !Physx.wheel_query) return;
   const Flt t = Physics.last_step_time;
   if (!(t > 0)) return;
@@ -68,6 +71,11 @@ void Vehicle::update() {
   }
   vehicle_->update(t);
 
+  // The chassis' motion after the step, read once for the four slips.
+  const Backend::RigidActor &body = *actor.dynamic;
+  Matrix M;
+  body.frame(M.x, M.y, M.z, M.pos);
+  const Vec C = body.massFrame().pos * M, vel = body.linearVelocity(), ang_vel = body.angularVelocity();
   for (Int i = 0; i < Wheels; i++) {
     const Backend::RaycastWheel &r = vehicle_->wheel(i);
     Wheel &w = wheel_[i];
@@ -75,7 +83,7 @@ void Vehicle::update() {
     if (!r.contact) continue;
     w.forward_slip = std::max(1 - r.skid, cut[i]);
     const Matrix pose = PoseToMatrix(r.pose);
-    const Vec v = actor.pointVelW(r.contact_pos);
+    const Vec v = vel + Cross(ang_vel, r.contact_pos - C);
     const Flt f = Dot(pose.z, v), s = Dot(pose.x, v);
     w.side_slip = f == 0 && s == 0 ? 0 : std::atan2(s, std::abs(f));
   }

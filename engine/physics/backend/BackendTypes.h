@@ -107,4 +107,13 @@ struct RayHit {
   Vec pos{0, 0, 0}, normal{0, 0, 0};
   Flt dist = 0;
 };
+
+// Which hits a closest-hit ray may end on: asked of each hit nearer than the one kept, under the
+// backend lock (so it reads only what it is given and calls nothing of the backend). The skip
+// actor's shapes are not even tested.
+struct RayFilter {
+  virtual ~RayFilter() = default;
+  virtual Bool accept(const RayHit &hit) const = 0;
+  const RigidActor *skip = nullptr;
+};
 }  // namespace XN::Backend

@@ -81,6 +81,8 @@ class Scene {
   // The closest shape hit along dir (unit length) within length whose group (word 0) bit is in
   // group_mask.
   Bool raycast(const Vec &from, const Vec &dir, Flt length, UInt group_mask, RayHit &hit) const;
+  // The same, the closest of the hits filter accepts (the others do not shorten the ray).
+  Bool raycast(const Vec &from, const Vec &dir, Flt length, UInt group_mask, const RayFilter &filter, RayHit &hit) const;
 
   // Queries (SceneQueries.cpp). Each considers the shapes that rays hit (SHAPE_QUERY) whose
   // group bit is in group_mask, never those of skip; non-finite values are reported (code 4)

@@ -66,13 +66,15 @@ struct Gather {
 
 struct RayGather : btCollisionWorld::RayResultCallback, Gather {
   btVector3 from, to;
+  const RayFilter *filter = nullptr;  // hits it refuses leave the ray as it is
   RayGather(const Gather &g, const btVector3 &from, const btVector3 &to) : Gather(g), from(from), to(to) {}
   bool needsCollision(btBroadphaseProxy *proxy) const override { return Queryable(proxy, mask, skip); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult &r, bool normal_in_world) override {
     btVector3 normal = normal_in_world ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const RayHit hit = HitOn(r.m_collisionObject, r.m_localShapeInfo, r.m_hitFraction, length, from.lerp(to, r.m_hitFraction), normal);
+    if (filter && !filter->accept(hit)) return m_closestHitFraction;
     m_collisionObject = r.m_collisionObject;
-    m_closestHitFraction = add(HitOn(r.m_collisionObject, r.m_localShapeInfo, r.m_hitFraction, length, from.lerp(to, r.m_hitFraction), normal),
-                               r.m_hitFraction, m_closestHitFraction);
+    m_closestHitFraction = add(hit, r.m_hitFraction, m_closestHitFraction);
     return m_closestHitFraction;
   }
 };
@@ -131,16 +133,28 @@ template <typename Each> void ConvexShapes(const btCollisionObject &body, Each e
     if (child->isConvex() && !each(static_cast<const btConvexShape *>(child), t * compound->getChildTransform(i))) return;
   }
 }
+
+// The closest hit along the ray that filter (when not null) accepts.
+Bool ClosestRay(const btCollisionWorld &world, const Vec &from, const Vec &dir, Flt length, UInt group_mask, const RayFilter *filter, RayHit &hit) {
+  if (!FiniteQuery(from, dir, length)) return false;
+  btVector3 a = ToBullet(from), b = ToBullet(from + dir * length);
+  RayGather ray({group_mask, filter ? filter->skip : nullptr, length, nullptr, false, RayHit()}, a, b);
+  ray.filter = filter;
+  // The broadphase's walk keeps its stack in the broadphase: the ray needs the scene to itself,
+  // which the engine's write hold already gives.
+  BodyLocker lock(BodyLocker::CHANGE);
+  world.rayTest(a, b, ray);
+  if (ray.found) hit = ray.closest;
+  return ray.found;
+}
 }  // namespace
 
 Bool Scene::raycast(const Vec &from, const Vec &dir, Flt length, UInt group_mask, RayHit &hit) const {
-  if (!FiniteQuery(from, dir, length)) return false;
-  btVector3 a = ToBullet(from), b = ToBullet(from + dir * length);
-  RayGather ray({group_mask, nullptr, length, nullptr, false, RayHit()}, a, b);
-  SyncLocker lock(Lock());
-  world_->dynamics.rayTest(a, b, ray);
-  if (ray.found) hit = ray.closest;
-  return ray.found;
+  return ClosestRay(world_->dynamics, from, dir, length, group_mask, nullptr, hit);
+}
+
+Bool Scene::raycast(const Vec &from, const Vec &dir, Flt length, UInt group_mask, const RayFilter &filter, RayHit &hit) const {
+  return ClosestRay(world_->dynamics, from, dir, length, group_mask, &filter, hit);
 }
 
 Bool Scene::raycastAll(const Vec &from, const Vec &dir, Flt length, UInt group_mask, std::vector<RayHit> &hits) const {
