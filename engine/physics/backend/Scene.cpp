@@ -10,6 +10,7 @@
 #include "physics/backend/RigidActor.h"
 #include "physics/backend/SceneWorld.h"
 #include "physics/backend/ShapeBuild.h"
+#include "physics/backend/SoftCloth.h"
 
 namespace XN::Backend {
 namespace {
@@ -40,9 +41,11 @@ Scene::World::World(const SceneDesc &desc)
       dynamics(&dispatcher, &broadphase, &solver, &config) {
   dynamics.getPairCache()->setOverlapFilterCallback(&pair_filter);
   dynamics.setGravity(ToBullet(desc.gravity));
+  dynamics.getWorldInfo().m_gravity = ToBullet(desc.gravity);
 }
 
 Scene::World::~World() {
+  for (SoftCloth *cloth : cloths) delete cloth;
   while (!vehicles.empty()) vehicles.back()->release();
   for (Constraint *c : constraints) {
     if (c->joint_) dynamics.removeConstraint(c->joint_);
@@ -83,6 +86,7 @@ void Scene::simulate(Flt dt) {
   world_->reporting_pairs = 0;
   for (RigidActor *actor : world_->actors) actor->beforeStep();
   for (Constraint *joint : world_->constraints) joint->beforeStep();
+  for (SoftCloth *cloth : world_->cloths) cloth->beforeStep(dt);
   world_->dynamics.stepSimulation(dt, 0);
   for (RigidActor *actor : world_->actors) actor->afterStep();
   world_->collectEvents();
@@ -122,6 +126,7 @@ void Scene::gravity(const Vec &g) {
   if (!CheckFinite(values, 3, "Scene::setGravity: gravity is not valid", __FILE__, __LINE__)) return;
   SyncLocker lock(Lock());
   world_->dynamics.setGravity(ToBullet(g));
+  world_->dynamics.getWorldInfo().m_gravity = ToBullet(g);
 }
 
 Int Scene::actors() const {

@@ -22,6 +22,7 @@
 namespace XN::Backend {
 class Constraint;
 class JobPool;
+class SoftCloth;
 
 struct SceneEvents {
   virtual ~SceneEvents() = default;
@@ -113,6 +114,7 @@ class Scene {
  private:
   friend class RigidActor;
   friend class Constraint;
+  friend class SoftCloth;
   Scene() = default;
   ~Scene();
   SceneDesc desc_;

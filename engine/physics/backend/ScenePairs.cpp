@@ -2,10 +2,14 @@
 #include "physics/backend/BulletForms.h"
 #include "physics/backend/RigidActor.h"
 #include "physics/backend/SceneWorld.h"
+#include "physics/backend/SoftCloth.h"
 
 namespace XN::Backend {
 Bool PairAllowed(const Scene::World &world, const btCollisionObject *a, const btCollisionObject *b, UInt &pair_flags) {
   pair_flags = 0;
+  // A cloth meets only its own helpers, and its helpers only it.
+  SoftCloth *ca = SoftCloth::Of(a), *cb = SoftCloth::Of(b);
+  if (ca || cb) return ca == cb && !btSoftBody::upcast(a) != !btSoftBody::upcast(b);
   RigidActor *ra = RigidActor::Of(a), *rb = RigidActor::Of(b);
   if (!ra || !rb) return true;
   const ShapeDesc &sa = ra->shape(), &sb = rb->shape();

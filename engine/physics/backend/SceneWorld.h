@@ -1,6 +1,8 @@
 #pragma once
 // The Bullet objects of a Scene and the pair tracking of its reports; the backend's own units
 // only.
+#include <BulletSoftBody/btSoftBodyRigidBodyCollisionConfiguration.h>
+#include <BulletSoftBody/btSoftRigidDynamicsWorld.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <unordered_map>
@@ -12,6 +14,9 @@
 namespace XN::Backend {
 // The tag in a Bullet object's second user index that marks it as a RigidActor's body.
 constexpr int BackendBodyTag = 0x58424B44;
+// The tag of a SoftCloth's soft body and of its helper balls and capsules (user pointer: the
+// cloth).
+constexpr int BackendClothTag = 0x58424B43;
 
 // Asks the scene's filter rule about two bodies; false when it suppresses the pair.
 Bool PairAllowed(const Scene::World &world, const btCollisionObject *a, const btCollisionObject *b, UInt &pair_flags);
@@ -52,13 +57,15 @@ struct Scene::World {
   void forget(const RigidActor *actor);
 
   FilterRule filter;
-  btDefaultCollisionConfiguration config;
+  btSoftBodyRigidBodyCollisionConfiguration config;
   Dispatcher dispatcher;
   btDbvtBroadphase broadphase;
   PairFilter pair_filter;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics;
+  // The soft-rigid world: one step moves the rigid bodies and then the cloths.
+  btSoftRigidDynamicsWorld dynamics;
   std::vector<RigidActor *> actors;
+  std::vector<SoftCloth *> cloths;
   std::vector<Constraint *> constraints;
   std::vector<RaycastVehicle *> vehicles;
   // The world side of joints: a body of mass 0 outside the world (Bullet's shared one would
