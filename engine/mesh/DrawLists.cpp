@@ -1,6 +1,7 @@
 #include "mesh/DrawLists.h"
 
 #include "graphics/Renderer.h"
+#include "mesh/DrawListCloth.h"
 #include "mesh/DrawListPools.h"
 #include "mesh/DrawListsSkinned.h"
 #include "mesh/Material.h"
@@ -62,6 +63,7 @@ void DrawListsClear() {
   for (BlendRecord &r : BlendList)
     if (r.material) Writable(*r.material).draw_uses--;
   DrawListsSkinnedClear();
+  DrawListClothClear();
   SolidList.clear();
   AmbientList.clear();
   PlainList.clear();

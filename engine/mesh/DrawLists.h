@@ -25,7 +25,7 @@
 //
 // The skinned lists (DrawListsSkinned.h) are drawn by the same stages, after the unskinned solid,
 // ambient and shadow lists and in the blend walk. Fur records draw their shells through FurDraw
-// (mesh/Fur.h). Not here yet: cloth lists.
+// (mesh/Fur.h). Cloths (mesh/DrawListCloth.h) are drawn after the skinned solid list.
 //
 // Main thread only (drawing); the records point at parts, buffers and materials that must stay
 // alive until the lists are cleared.

@@ -9,6 +9,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/ShaderImage.h"
 #include "graphics/ShaderParamChanges.h"
+#include "mesh/DrawListCloth.h"
 #include "mesh/DrawListPools.h"
 #include "mesh/DrawLists.h"
 #include "mesh/DrawListsSkinned.h"
@@ -187,6 +188,7 @@ void DrawListSolid(Bool clear) {
   SetVtxHeightmapParam(0);
   D.stencilRef(0);
   DrawListSkinned(DRAW_LIST_SOLID, DRAW_PASS_SOLID, clear);
+  DrawListCloth(clear);
   SetFirstMatrix(IdentityMatrix);
   SetMatrixCount(1);
 
