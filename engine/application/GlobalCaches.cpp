@@ -18,6 +18,7 @@
 #include "image/ImagePtr.h"
 #include "mesh/MaterialPtr.h"
 #include "mesh/MeshPtr.h"
+#include "physics/ClothMesh.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysicsMaterial.h"
 #include "shader/Shader.h"
@@ -49,6 +50,7 @@ constexpr ExistingCache Existing[] = {
     {CACHE_MESH, &Meshes},
     {CACHE_PHYS_MATERIAL, &PhysMtrls},
     {CACHE_PHYS_BODY, &PhysBodies},
+    {CACHE_CLOTH_MESH, &ClothMeshes},
     {CACHE_PARTICLES, &ParticlesCache},
     {CACHE_OBJECT, &ObjectCache},
 };

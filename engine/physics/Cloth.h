@@ -107,6 +107,7 @@ class Cloth : public DrawCloth {
   Bool updateBuffer();
   Int refills() const { return refills_; }
   const VertexBuffer &buffer() const { return vb_; }
+  const Backend::SoftCloth *backend() const { return soft_; }
 
   void drawClothBuffers() const override;
   void draw(const Vec &vel = Vec(0, 0, 0));

@@ -89,6 +89,7 @@ void Scene::simulate(Flt dt) {
   for (SoftCloth *cloth : world_->cloths) cloth->beforeStep(dt);
   world_->dynamics.stepSimulation(dt, 0);
   for (RigidActor *actor : world_->actors) actor->afterStep();
+  for (SoftCloth *cloth : world_->cloths) cloth->afterStep();
   world_->collectEvents();
 }
 

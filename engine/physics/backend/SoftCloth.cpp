@@ -65,6 +65,8 @@ SoftCloth *SoftCloth::Create(Scene &scene, const ClothFabric &fabric, const Clot
   body->m_cfg.kDP = 0;
   body->m_cfg.kMT = 0;
   body->m_cfg.collisions = btSoftBody::fCollision::SDF_RS;
+  // The helpers are kinematic: full hardness, so a contact puts the node back on the surface.
+  body->m_cfg.kKHR = 1;
   body->setPose(false, true);
   world.dynamics.addSoftBody(body);
   world.cloths.push_back(cloth);
@@ -110,8 +112,11 @@ void SoftCloth::write(const ClothParticle *src) {
 
 void SoftCloth::bounds(Vec &min, Vec &max) const {
   SyncLocker lock(Lock());
-  btVector3 lo, hi;
-  body_->getAabb(lo, hi);
+  btVector3 lo = body_->m_nodes[0].m_x, hi = lo;
+  for (int i = 1; i < body_->m_nodes.size(); i++) {
+    lo.setMin(body_->m_nodes[i].m_x);
+    hi.setMax(body_->m_nodes[i].m_x);
+  }
   min = FromBullet(lo);
   max = FromBullet(hi);
 }
@@ -234,6 +239,34 @@ Int SoftCloth::iterations(Flt dt) const {
 
 SoftCloth *SoftCloth::Of(const btCollisionObject *object) {
   return object && object->getUserIndex2() == BackendClothTag ? static_cast<SoftCloth *>(object->getUserPointer()) : nullptr;
+}
+
+void SoftCloth::afterStep() {
+  if (centres_.empty() || !body_->isActive()) return;
+  // Bullet's contacts are soft and the links solved after them may pull a node back in: every
+  // free node is put back on the surface of a helper it ended inside, losing its inward speed.
+  auto push_out = [](btSoftBody::Node &n, const btVector3 &centre, btScalar r) {
+    btVector3 d = n.m_x - centre;
+    btScalar len2 = d.length2();
+    if (len2 >= r * r) return;
+    btVector3 out = len2 > SIMD_EPSILON ? d / btSqrt(len2) : btVector3(0, 1, 0);
+    n.m_x = centre + out * r;
+    btScalar inward = n.m_v.dot(out);
+    if (inward < 0) n.m_v -= out * inward;
+  };
+  for (int i = 0; i < body_->m_nodes.size(); i++) {
+    btSoftBody::Node &n = body_->m_nodes[i];
+    if (n.m_im <= 0) continue;
+    for (size_t b = 0; b < centres_.size(); b++) push_out(n, ToBullet(centres_[b]), radii_[b] + SoftClothMargin * 0.5f);
+    for (const std::array<UInt, 2> &p : pairs_) {
+      if (p[0] >= centres_.size() || p[1] >= centres_.size()) continue;
+      // The closest point of the axis, with the radius there.
+      btVector3 a = ToBullet(centres_[p[0]]), ab = ToBullet(centres_[p[1]]) - a;
+      btScalar len2 = ab.length2(), t = len2 > SIMD_EPSILON ? btClamped((n.m_x - a).dot(ab) / len2, btScalar(0), btScalar(1)) : 0;
+      push_out(n, a + ab * t, radii_[p[0]] + (radii_[p[1]] - radii_[p[0]]) * t + SoftClothMargin * 0.5f);
+    }
+  }
+  body_->updateBounds();
 }
 
 void SoftCloth::beforeStep(Flt dt) {

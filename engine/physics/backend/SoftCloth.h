@@ -7,7 +7,8 @@
 // Collision: the cloth meets only its own helpers, kinematic bodies it owns: up to
 // SoftClothBallsMax balls (spheres) and capsules between two of them (the hull of the two
 // balls). It meets no actor of the scene, nor another cloth; queries never see it or its
-// helpers.
+// helpers. After each step a free particle left inside a ball or capsule is put back on its
+// surface, so none stays inside.
 //
 // Settings: the solver frequency gives the position iterations of each step (frequency x the
 // step's length, at least 1); the acceleration is added to every free particle's velocity at
@@ -79,8 +80,9 @@ class SoftCloth {
 
   // The cloth of a Bullet object (its soft body or a helper), else null.
   static SoftCloth *Of(const btCollisionObject *object);
-  // Before each step of dt seconds (the scene's own call).
+  // Before and after each step of dt seconds (the scene's own calls).
   void beforeStep(Flt dt);
+  void afterStep();
 
  private:
   friend class Scene;

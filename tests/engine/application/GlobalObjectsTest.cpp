@@ -15,6 +15,7 @@
 #include "math/HalfConvert.h"
 #include "math/MathConstants.h"
 #include "mesh/MaterialPtr.h"
+#include "physics/ClothMesh.h"
 #include "platform/CPU.h"
 #include "sound/SoundCache.h"
 #include "thread/ThreadId.h"
@@ -129,6 +130,7 @@ TEST(GlobalCaches, ExistingCaches) {
   EXPECT_EQ(GlobalCacheObject(CACHE_ENVIRONMENT), &Environments);
   EXPECT_EQ(GlobalCacheObject(CACHE_GUI_SKIN), &GuiSkins);
   EXPECT_EQ(GlobalCacheObject(CACHE_SOUND), &SoundCache);
+  EXPECT_EQ(GlobalCacheObject(CACHE_CLOTH_MESH), &ClothMeshes);
 }
 
 namespace {

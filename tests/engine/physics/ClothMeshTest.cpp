@@ -6,6 +6,7 @@
 
 #include "file/File.h"
 #include "image/LockMode.h"
+#include "engine/physics/ClothGrids.h"
 #include "physics/Cloth.h"
 #include "support/Bytes.h"
 #include "support/MemoryDisplay.h"
@@ -35,17 +36,6 @@ void ClothRow(MeshBase &m, Int tris, Int cloth, Bool skinned) {
       }
     }
   for (Int t = 0; t < tris; t++) m.triVertices[t] = VecI(t * 3, t * 3 + 1, t * 3 + 2);
-}
-
-// An n x n grid of quads in the xz plane, unit cells, all cloth (no bone data).
-void ClothGrid(MeshBase &m, Int n) {
-  m.create(n * n, 0, 0, (n - 1) * (n - 1), VERTEX_UV0);
-  for (Int i = 0; i < n * n; i++) {
-    m.position[i] = Vec(Flt(i % n), 0, Flt(i / n));
-    m.uv0[i] = Vec2(Flt(i % n) / n, Flt(i / n) / n);
-  }
-  for (Int y = 0; y + 1 < n; y++)
-    for (Int x = 0; x + 1 < n; x++) m.quadVertices[y * (n - 1) + x] = VecI4(y * n + x, (y + 1) * n + x, (y + 1) * n + x + 1, y * n + x + 1);
 }
 
 Bytes ClothWritten(const std::function<Bool(File &)> &write) {
@@ -159,7 +149,7 @@ TEST_F(ClothMeshTest, IndexWidthFollowsTheVertexCount) {
 TEST_F(ClothMeshTest, FabricsOnePerScale) {
   XNTest::PhysicsWorld physics;
   MeshBase src;
-  ClothGrid(src, 4);
+  XNTest::ClothGrid(src, 4);
   ClothMesh m;
   m.create(src, MaterialPtr(), nullptr);
   Backend::ClothFabric *one = m.fabric(1.0f), *near_one = m.fabric(1.00001f), *two = m.fabric(2.0f);
@@ -182,7 +172,7 @@ TEST_F(ClothMeshTest, FabricsOnePerScale) {
 
 TEST_F(ClothMeshTest, NoFabricWithoutPhysics) {
   MeshBase src;
-  ClothGrid(src, 3);
+  XNTest::ClothGrid(src, 3);
   ClothMesh m;
   m.create(src, MaterialPtr(), nullptr);
   EXPECT_EQ(m.fabric(1.0f), nullptr);
@@ -281,7 +271,7 @@ TEST_F(ClothMeshTest, BadFilesLoadNothing) {
 
 TEST_F(ClothMeshTest, SaveByNameKeepsTheOldFileOnFailure) {
   MeshBase src;
-  ClothGrid(src, 3);
+  XNTest::ClothGrid(src, 3);
   ClothMesh m;
   m.create(src, MaterialPtr(), nullptr);
   XNTest::ExpectSafeSave("ClothMesh::save", [&](const Str &name) { return m.save(name); });
