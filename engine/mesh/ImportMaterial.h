@@ -17,14 +17,22 @@
 
 namespace XN {
 class File;
+struct Material;
 
 enum ImportMaterialText : Int {
   IMPORT_COLOR_MAP = 0,
-  IMPORT_LIGHT_MAP = 4,  // luminance (emissive)
+  IMPORT_ALPHA_MAP = 1,    // opacity
+  IMPORT_SPARE_MAP0 = 2,   // carried; the 3DS importer keeps its bump map here
+  IMPORT_SPARE_TEXT = 3,   // carried as it is, never taken for a file name
+  IMPORT_LIGHT_MAP = 4,    // luminance (emissive)
   IMPORT_NORMAL_MAP = 5,
+  IMPORT_SPECULAR_MAP = 6,
   IMPORT_REFLECTION_MAP = 7,
   IMPORT_DETAIL_MAP = 8,
-  IMPORT_NAME = 12,  // the material's name; the importers use the other texts for further maps
+  IMPORT_SPARE_MAP1 = 9,   // carried
+  IMPORT_SPARE_MAP2 = 10,
+  IMPORT_SPARE_MAP3 = 11,
+  IMPORT_NAME = 12,  // the material's name
   IMPORT_TEXTS = 13,
 };
 
@@ -45,6 +53,20 @@ struct ImportMaterial {
   ImportMaterial &operator=(ImportMaterial &&src) noexcept;  // the transfer
 
   void reset();  // all defaults, texts empty
+
+  // From an engine Material (mesh/ImportMaterialConvert.cpp): cull, technique, colour, ambient
+  // and the eight parameters copied, all three specular components the Material's specular;
+  // the colour, normal, detail, reflection and light maps become the "Image" cache names of the
+  // Material's images (empty for an empty slot or an image outside the cache). Other texts stay.
+  void create(const Material &material);
+  // Into an engine Material, parameters only: cull, technique, colour, ambient and the eight
+  // parameters copied, the specular the largest component; no texture is touched; then the
+  // Material's derived values are computed again (Material::validate).
+  void copyTo(Material &material) const;
+  // Every text but the name and the spare text resolved as a texture file against folder, the
+  // imported file's folder (ResolveTexturePath, file/TexturePath.h); a separator is added to
+  // the folder when it has none at its end.
+  void fixPaths(Str folder);
 
   Bool load(File &f);
   Bool save(File &f) const;

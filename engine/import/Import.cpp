@@ -1,0 +1,61 @@
+#include "import/Import.h"
+
+#include "animation/Skeleton.h"
+#include "import/ImportOBJ.h"
+#include "import/ImportRows.h"
+#include "mesh/Mesh.h"
+#include "platform/PathSplit.h"
+#include "string/TextCompare.h"
+
+namespace XN {
+static Bool ImportOBJRow(const ImportRequest &r) { return ImportOBJ(r.name, r.mesh, r.materials, r.part_materials); }
+
+// Matched from the first row down; the first row naming the extension decides.
+static ImportRow ImportTable[] = {
+    {"mesh", ImportEngineMesh, false},
+    {"mshb", ImportEngineMesh, false},
+    {"mshr", ImportEngineMesh, false},
+    {"mshg", ImportEngineMesh, false},
+    {"skel", ImportEngineSkeleton, false},
+    {"anim", ImportEngineAnimation, false},
+    {"mtrl", ImportEngineMaterial, false},
+    {"dae", nullptr, true},   // COLLADA
+    {"b3d", nullptr, true},   // Blitz3D
+    {"ms3d", nullptr, true},  // MilkShape 3D
+    {"bvh", nullptr, true},   // Biovision motion capture
+    {"fbx", nullptr, false},
+    {"ase", nullptr, false},  // 3ds Max ASCII export
+    {"obj", ImportOBJRow, false},
+    {"3ds", nullptr, false},
+    {"psk", nullptr, false},  // Unreal skeletal mesh
+    {"psa", nullptr, false},  // Unreal skeletal animations
+};
+
+ImportRow *ImportRowFind(const Str &extension) {
+  if (!extension.length()) return nullptr;
+  for (ImportRow &row : ImportTable)
+    if (!Compare(extension, row.extension)) return &row;
+  return nullptr;
+}
+
+// An animation with nothing in it: no bone tracks, no events, no root keys.
+static Bool ImportAnimationEmpty(const ImportAnimation &a) {
+  return !a.animation.bones.elms() && !a.animation.events.elms() && a.animation.keys.empty();
+}
+
+Bool Import(const Str &name, Mesh *mesh, Skeleton *skeleton, Memp<ImportAnimation> animations, Memp<ImportMaterial> materials,
+            Memp<Int> part_materials) {
+  if (mesh) mesh->del();
+  if (skeleton) skeleton->del();
+  animations.clear();
+  materials.clear();
+  part_materials.clear();
+
+  const ImportRow *row = ImportRowFind(PathExtension(name));
+  if (!row || !row->reader) return false;
+  ImportAnimation *slot = row->animationSlot && ImportWanted(animations) ? &animations.New() : nullptr;
+  if (!row->reader(ImportRequest{name, mesh, skeleton, slot, animations, materials, part_materials})) return false;
+  if (row->animationSlot && animations.elms() && ImportAnimationEmpty(*animations[0])) animations.clear();
+  return true;
+}
+}  // namespace XN

@@ -1,0 +1,271 @@
+#include "import/ImportOBJ.h"
+
+#include <charconv>
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "file/TextFile.h"
+#include "import/Import.h"
+#include "import/ObjFaces.h"
+#include "mesh/ImportMaterial.h"
+#include "mesh/Mesh.h"
+#include "platform/PathSplit.h"
+#include "string/CharHelpers.h"
+#include "string/Concat.h"
+#include "string/TextCompare.h"
+#include "string/Utf8.h"
+
+namespace XN {
+namespace {
+// The file's text as bytes: 8-bit text as it is, UTF-8 as it is, UTF-16 turned into UTF-8.
+struct ObjText {
+  std::vector<char> bytes;
+  Bool utf8 = false;  // how names decode: UTF-8, or the 8-bit character table
+};
+
+// What is read so far.
+struct ObjState {
+  std::vector<Vec> positions, normals;
+  std::vector<Vec2> uvs;
+  std::vector<ObjGroup> groups;
+  std::vector<ObjCorner> corners;  // of the face being read
+  Int material = -1;
+  Bool modo = false;
+};
+}  // namespace
+
+static Bool ObjReadText(const Str &name, ObjText &text) {
+  TextFile f;
+  if (!f.read(name)) return false;
+  if (f.encoding == TEXT_UTF16) {
+    Str all;
+    while (!f.end()) all += f.getChar();
+    Str8 bytes = UTF8(all);
+    text.bytes.assign(static_cast<CChar8 *>(bytes), static_cast<CChar8 *>(bytes) + bytes.length());
+    text.utf8 = true;
+    return true;
+  }
+  text.utf8 = f.encoding != TEXT_8BIT;
+  text.bytes.resize(size_t(f.file.left()));
+  for (size_t done = 0; done < text.bytes.size();) {
+    Int n = Int(std::min<size_t>(text.bytes.size() - done, size_t(1) << 30));
+    if (!f.file.get(text.bytes.data() + done, n)) {
+      text.bytes.resize(done);  // a read error ends the text where it stopped
+      break;
+    }
+    done += size_t(n);
+  }
+  return true;
+}
+
+static Bool ObjBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+static void ObjSkipBlanks(const char *&s, const char *e) {
+  while (s < e && ObjBlank(*s)) s++;
+}
+
+// The next number of the line; 0 for a word that is not one (which is stepped over).
+static Flt ObjFloat(const char *&s, const char *e) {
+  ObjSkipBlanks(s, e);
+  if (s < e && *s == '+') s++;
+  Flt value = 0;
+  auto [end, error] = std::from_chars(s, e, value);
+  if (error == std::errc::invalid_argument) {
+    while (s < e && !ObjBlank(*s)) s++;
+    return 0;
+  }
+  s = end;
+  return error == std::errc() ? value : 0;
+}
+
+// The next whole number of the line: false (nothing read) when there is none. A number too
+// large for a Long comes back as LLONG_MAX or LLONG_MIN, beyond every list.
+static Bool ObjNumber(const char *&s, const char *e, Long &n) {
+  const char *at = s;
+  ObjSkipBlanks(at, e);
+  Bool negative = at < e && *at == '-';
+  if (at < e && (*at == '+' || *at == '-')) at++;
+  unsigned long long magnitude = 0;
+  auto [end, error] = std::from_chars(at, e, magnitude);
+  if (error == std::errc::invalid_argument) return false;
+  s = end;
+  if (error != std::errc() || magnitude > (unsigned long long)(LLONG_MAX))
+    n = negative ? LLONG_MIN : LLONG_MAX;
+  else
+    n = negative ? -Long(magnitude) : Long(magnitude);
+  return true;
+}
+
+// A 1-based reference made 0-based; -1 for anything that cannot be an index.
+static Int ObjIndex(Long n) { return n >= 1 && n <= INT_MAX ? Int(n - 1) : -1; }
+
+// The text from s to e, blanks before it skipped and control characters left out.
+static Str ObjName(const char *s, const char *e, Bool utf8) {
+  ObjSkipBlanks(s, e);
+  std::vector<char> kept;
+  for (; s < e; s++)
+    if (Byte(*s) >= 32 || *s == '\t') kept.push_back(*s);
+  kept.push_back(0);
+  if (utf8) return FromUTF8(kept.data());
+  Str out;
+  for (const char *c = kept.data(); *c; c++) out += Char8To16(*c);
+  return out;
+}
+
+static char ObjLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
+// Whether the line holds the words, ignoring the letter case of ASCII letters.
+static Bool ObjContainsCI(const char *s, const char *e, const char *words) {
+  Int n = Int(std::strlen(words));
+  for (; e - s >= n; s++) {
+    Int i = 0;
+    while (i < n && ObjLower(s[i]) == ObjLower(words[i])) i++;
+    if (i == n) return true;
+  }
+  return false;
+}
+
+// Whether the line begins with the command and a blank.
+static Bool ObjCommand(const char *s, const char *e, const char *command) {
+  Int n = Int(std::strlen(command));
+  return e - s > n && !std::memcmp(s, command, size_t(n)) && (s[n] == ' ' || s[n] == '\t');
+}
+
+static void ObjNewGroup(ObjState &st) { st.groups.push_back(ObjGroup{{}, {}, st.material}); }
+
+static void ObjFace(ObjState &st, const char *s, const char *e) {
+  if (st.groups.empty()) ObjNewGroup(st);
+  st.corners.clear();
+  Long n = 0;
+  while (ObjNumber(s, e, n)) {
+    ObjCorner c;
+    if (n < 1 || n > Long(st.positions.size())) return;  // the whole face is dropped
+    c.pos = Int(n - 1);
+    if (e - s >= 2 && s[0] == '/' && !ObjBlank(s[1])) {
+      s++;
+      if (ObjNumber(s, e, n)) c.tex = ObjIndex(n);
+      if (e - s >= 2 && s[0] == '/' && !ObjBlank(s[1])) {
+        s++;
+        if (ObjNumber(s, e, n)) c.nrm = ObjIndex(n);
+      }
+    }
+    st.corners.push_back(c);
+  }
+  ObjAddFace(st.groups.back(), st.corners.data(), Int(st.corners.size()), st.positions);
+}
+
+static void ObjUseMaterial(ObjState &st, const Str &name, const Memp<ImportMaterial> &materials) {
+  st.material = -1;
+  for (Int i = materials.elms() - 1; i >= 0; i--)
+    if (!Compare(materials[i]->texts[IMPORT_NAME], name)) {
+      st.material = i;
+      break;
+    }
+  if (st.groups.empty()) return;
+  if (st.groups.back().hasFaces())
+    ObjNewGroup(st);
+  else
+    st.groups.back().material = st.material;
+}
+
+static void ObjLine(ObjState &st, const char *s, const char *e, const Str &folder, Bool utf8, Memp<ImportMaterial> materials) {
+  if (s == e) return;
+  switch (*s) {
+    case '#':
+      if (ObjContainsCI(s, e, "Luxology modo")) st.modo = true;
+      return;
+    case 'v': {
+      if (ObjCommand(s, e, "v")) {
+        s += 2;
+        Flt x = ObjFloat(s, e), y = ObjFloat(s, e), z = ObjFloat(s, e);
+        st.positions.push_back(Vec(x, y, z));
+      } else if (ObjCommand(s, e, "vn")) {
+        s += 3;
+        Flt x = ObjFloat(s, e), y = ObjFloat(s, e), z = ObjFloat(s, e);
+        Vec n(x, y, z);
+        n.normalize();
+        st.normals.push_back(n);
+      } else if (ObjCommand(s, e, "vt")) {
+        s += 3;
+        Flt u = ObjFloat(s, e), v = ObjFloat(s, e);
+        st.uvs.push_back(Vec2(u, 1 - v));
+      }
+      return;
+    }
+    case 'f':
+      if (ObjCommand(s, e, "f")) ObjFace(st, s + 2, e);
+      return;
+    case 'g':
+      if (ObjCommand(s, e, "g") && !st.groups.empty() && st.groups.back().hasFaces()) ObjNewGroup(st);
+      return;
+    case 'u':
+      if (ObjCommand(s, e, "usemtl") && ImportWanted(materials)) ObjUseMaterial(st, ObjName(s + 7, e, utf8), materials);
+      return;
+    case 'm':
+      if (ObjCommand(s, e, "mtllib") && ImportWanted(materials)) ImportMTL(folder + ObjName(s + 7, e, utf8), materials);
+      return;
+    default: return;
+  }
+}
+
+// The vertex value at a face corner's index; zero for an index outside the list.
+template <typename V> static V ObjAt(const std::vector<V> &list, Int i) { return UInt(i) < UInt(list.size()) ? list[size_t(i)] : V(); }
+
+static void ObjBuildPart(MeshBase &base, const ObjGroup &g, const ObjState &st) {
+  UInt flag = VERTEX_POSITION | (st.normals.empty() ? 0u : UInt(VERTEX_NORMAL)) | (st.uvs.empty() ? 0u : UInt(VERTEX_UV0));
+  Int tris = Int(g.tris.size()), quads = Int(g.quads.size());
+  base.create(tris * 3 + quads * 4, 0, tris, quads, flag);
+  Int v = 0;
+  auto corner = [&](const ObjCorner &c) {
+    base.position[v] = st.positions[size_t(c.pos)];
+    if (base.normal) base.normal[v] = ObjAt(st.normals, c.nrm);
+    if (base.uv0) base.uv0[v] = ObjAt(st.uvs, c.tex);
+    v++;
+  };
+  for (Int t = 0; t < tris; t++) {
+    for (const ObjCorner &c : g.tris[size_t(t)].c) corner(c);
+    base.triVertices[t] = VecI(v - 3, v - 2, v - 1);
+  }
+  for (Int q = 0; q < quads; q++) {
+    for (const ObjCorner &c : g.quads[size_t(q)].c) corner(c);
+    base.quadVertices[q] = VecI4(v - 4, v - 3, v - 2, v - 1);
+  }
+  base.weldVtx(VERTEX_ALL, 3.5e-5f, 0.999f, true);
+}
+
+Bool ImportOBJ(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp<Int> part_materials) {
+  if (mesh) mesh->del();
+  materials.clear();
+  part_materials.clear();
+  ObjText text;
+  if (!ObjReadText(name, text)) return false;
+
+  // The libraries lie beside the OBJ file; a name without a folder gives the bare library name,
+  // found beside the working directory.
+  Str folder = PathParent(name, 1);
+  ObjState st;
+  const char *s = text.bytes.data(), *end = s + text.bytes.size();
+  while (s < end) {
+    const char *line_end = static_cast<const char *>(std::memchr(s, '\n', size_t(end - s)));
+    if (!line_end) line_end = end;
+    ObjLine(st, s, line_end, folder, text.utf8, materials);
+    s = line_end + 1;
+  }
+
+  if (st.modo)
+    for (Int i = 0; i < materials.elms(); i++) materials[i]->flags = 1;
+  if (mesh) {
+    mesh->create(Int(st.groups.size()));
+    for (size_t g = 0; g < st.groups.size(); g++) ObjBuildPart(mesh->parts[g].base, st.groups[g], st);
+    mesh->mirrorX();
+    mesh->setBox();
+    for (MeshPart &part : mesh->parts)
+      if (!part.base.normal) part.base.setNormals();
+    mesh->excludeWhiteVtxColor();
+  }
+  if (ImportWanted(part_materials))
+    for (const ObjGroup &g : st.groups) part_materials.New() = g.material;
+  return true;
+}
+}  // namespace XN
