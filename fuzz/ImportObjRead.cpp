@@ -1,0 +1,83 @@
+// OBJ models with an MTL library over arbitrary bytes. With the low bit of the first byte clear,
+// the rest is the text as it stands; with it set, each further byte picks a piece of OBJ or MTL
+// text (commands, numbers, slashes, blanks, line ends), so random inputs make files that reach
+// faces, groups and materials. The text up to the first 0 byte is the model, which names the
+// library "lib.mtl" first; the text after it is the library (the model's own text when there is
+// no 0). Both are written into a folder of the process's own and imported. The import is true,
+// gives one part-material index per part within the materials, and every face index lies
+// within its part's vertices.
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Require.h"
+#include "import/ImportOBJ.h"
+#include "memory/Memc.h"
+#include "mesh/ImportMaterial.h"
+#include "mesh/Mesh.h"
+#include "string/Str8.h"
+
+namespace {
+constexpr const char *ObjFuzzPieces[] = {
+    "v ",  "vt ", "vn ", "f ",   "g x\n", "usemtl A\n", "usemtl b\n", "mtllib lib.mtl\n", "# Luxology MODO\n", "newmtl A\n", "newmtl B\n",
+    "Kd ", "Ks ", "Ke ", "map_Kd ", "map_bump -bm ", "map_bump ", " ",   "\t",        "\n",        "\r\n",        "/",
+    "//",  "0",   "1",   "2",   "3",    "4",         "-1",        "0.5",             "-2.25",             "1e30",      "nan",
+    "99999999999999999999", "2147483648", "wood.png", "C:\\Art\\x.png", "..\\y.png", "\0",
+};
+
+std::string ObjFuzzText(const uint8_t *data, size_t size) {
+  if (!size) return std::string();
+  if (!(data[0] & 1)) return std::string(reinterpret_cast<const char *>(data + 1), size - 1);
+  std::string text;
+  for (size_t i = 1; i < size; i++) {
+    const char *piece = ObjFuzzPieces[data[i] % std::size(ObjFuzzPieces)];
+    text += *piece ? std::string(piece) : std::string(1, '\0');
+  }
+  return text;
+}
+
+// The process's folder, removed when the process ends.
+struct ObjFuzzFolderOwner {
+  std::filesystem::path path = std::filesystem::temp_directory_path() / ("xn_fuzz_obj_" + std::to_string(getpid()));
+  ObjFuzzFolderOwner() { std::filesystem::create_directories(path); }
+  ~ObjFuzzFolderOwner() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+const std::filesystem::path &ObjFuzzFolder() {
+  static ObjFuzzFolderOwner folder;
+  return folder.path;
+}
+
+void ObjFuzzWrite(const std::filesystem::path &path, const std::string &text) { std::ofstream(path, std::ios::binary).write(text.data(), std::streamsize(text.size())); }
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  using namespace XN;
+  std::string text = ObjFuzzText(data, size);
+  size_t zero = text.find('\0');
+  std::string obj = text.substr(0, zero), mtl = zero == std::string::npos ? text : text.substr(zero + 1);
+  const std::filesystem::path &folder = ObjFuzzFolder();
+  ObjFuzzWrite(folder / "lib.mtl", mtl);
+  ObjFuzzWrite(folder / "model.obj", "mtllib lib.mtl\n" + obj);
+
+  Mesh mesh;
+  Memc<ImportMaterial> materials;
+  Memc<Int> parts;
+  Str8 name = (folder / "model.obj").c_str();
+  Require(ImportOBJ(Str(name), &mesh, materials, parts));
+  Require(parts.elms() == mesh.partCount());
+  for (Int i = 0; i < parts.elms(); i++) Require(parts[i] >= -1 && parts[i] < materials.elms());
+  for (const MeshPart &part : mesh.parts) {
+    const MeshBase &b = part.base;
+    auto inside = [&](Int v) { return UInt(v) < UInt(b.vertexCount); };
+    for (Int t = 0; t < b.triCount; t++) Require(inside(b.triVertices[t].x) && inside(b.triVertices[t].y) && inside(b.triVertices[t].z));
+    for (Int q = 0; q < b.quadCount; q++)
+      Require(inside(b.quadVertices[q].x) && inside(b.quadVertices[q].y) && inside(b.quadVertices[q].z) && inside(b.quadVertices[q].w));
+  }
+  return 0;
+}
