@@ -29,6 +29,7 @@ struct ObjText {
 struct ObjState {
   std::vector<Vec> positions, normals;
   std::vector<Vec2> uvs;
+  ObjFaces faces;
   std::vector<ObjGroup> groups;
   std::vector<ObjCorner> corners;  // of the face being read
   Int material = -1;
@@ -132,7 +133,12 @@ static Bool ObjCommand(const char *s, const char *e, const char *command) {
   return e - s > n && !std::memcmp(s, command, size_t(n)) && (s[n] == ' ' || s[n] == '\t');
 }
 
-static void ObjNewGroup(ObjState &st) { st.groups.push_back(ObjGroup{{}, {}, st.material}); }
+static void ObjNewGroup(ObjState &st) { st.groups.push_back(ObjGroup{st.faces.tris.size(), st.faces.quads.size(), st.material}); }
+
+// Whether the last group holds a face.
+static Bool ObjLastHasFaces(const ObjState &st) {
+  return !st.groups.empty() && (st.faces.tris.size() > st.groups.back().tri_start || st.faces.quads.size() > st.groups.back().quad_start);
+}
 
 static void ObjFace(ObjState &st, const char *s, const char *e) {
   if (st.groups.empty()) ObjNewGroup(st);
@@ -152,7 +158,7 @@ static void ObjFace(ObjState &st, const char *s, const char *e) {
     }
     st.corners.push_back(c);
   }
-  ObjAddFace(st.groups.back(), st.corners.data(), Int(st.corners.size()), st.positions);
+  ObjAddFace(st.faces, st.corners.data(), Int(st.corners.size()), st.positions);
 }
 
 static void ObjUseMaterial(ObjState &st, const Str &name, const Memp<ImportMaterial> &materials) {
@@ -163,7 +169,7 @@ static void ObjUseMaterial(ObjState &st, const Str &name, const Memp<ImportMater
       break;
     }
   if (st.groups.empty()) return;
-  if (st.groups.back().hasFaces())
+  if (ObjLastHasFaces(st))
     ObjNewGroup(st);
   else
     st.groups.back().material = st.material;
@@ -197,7 +203,7 @@ static void ObjLine(ObjState &st, const char *s, const char *e, const Str &folde
       if (ObjCommand(s, e, "f")) ObjFace(st, s + 2, e);
       return;
     case 'g':
-      if (ObjCommand(s, e, "g") && !st.groups.empty() && st.groups.back().hasFaces()) ObjNewGroup(st);
+      if (ObjCommand(s, e, "g") && ObjLastHasFaces(st)) ObjNewGroup(st);
       return;
     case 'u':
       if (ObjCommand(s, e, "usemtl") && ImportWanted(materials)) ObjUseMaterial(st, ObjName(s + 7, e, utf8), materials);
@@ -212,26 +218,64 @@ static void ObjLine(ObjState &st, const char *s, const char *e, const Str &folde
 // The vertex value at a face corner's index; zero for an index outside the list.
 template <typename V> static V ObjAt(const std::vector<V> &list, Int i) { return UInt(i) < UInt(list.size()) ? list[size_t(i)] : V(); }
 
-static void ObjBuildPart(MeshBase &base, const ObjGroup &g, const ObjState &st) {
+// Part g's geometry. Corners naming the same position, normal and texture coordinate as the
+// first vertex made for their position share that vertex (they would weld anyway), so the weld
+// that follows only meets vertices that differ in their indexes. first holds -1 for every
+// position on entry and on return.
+static void ObjBuildPart(MeshBase &base, size_t g, const ObjState &st, std::vector<Int> &first) {
+  const ObjGroup &group = st.groups[g];
+  Bool last = g + 1 == st.groups.size();
+  size_t tri_end = last ? st.faces.tris.size() : st.groups[g + 1].tri_start, quad_end = last ? st.faces.quads.size() : st.groups[g + 1].quad_start;
+  Int tris = Int(tri_end - group.tri_start), quads = Int(quad_end - group.quad_start);
+
+  std::vector<ObjCorner> vertices;  // the corner each vertex is made from
+  std::vector<Int> indexes;         // per face corner, its vertex: triangles, then quads
+  indexes.reserve(size_t(tris) * 3 + size_t(quads) * 4);
+  auto vertex = [&](const ObjCorner &c) {
+    Int &at = first[size_t(c.pos)];
+    if (at >= 0 && vertices[size_t(at)].nrm == c.nrm && vertices[size_t(at)].tex == c.tex) return indexes.push_back(at);
+    if (at < 0) at = Int(vertices.size());
+    indexes.push_back(Int(vertices.size()));
+    vertices.push_back(c);
+  };
+  for (size_t t = group.tri_start; t < tri_end; t++)
+    for (const ObjCorner &c : st.faces.tris[t].c) vertex(c);
+  for (size_t q = group.quad_start; q < quad_end; q++)
+    for (const ObjCorner &c : st.faces.quads[q].c) vertex(c);
+
   UInt flag = VERTEX_POSITION | (st.normals.empty() ? 0u : UInt(VERTEX_NORMAL)) | (st.uvs.empty() ? 0u : UInt(VERTEX_UV0));
-  Int tris = Int(g.tris.size()), quads = Int(g.quads.size());
-  base.create(tris * 3 + quads * 4, 0, tris, quads, flag);
-  Int v = 0;
-  auto corner = [&](const ObjCorner &c) {
+  base.create(Int(vertices.size()), 0, tris, quads, flag);
+  for (Int v = 0; v < base.vertexCount; v++) {
+    const ObjCorner &c = vertices[size_t(v)];
     base.position[v] = st.positions[size_t(c.pos)];
     if (base.normal) base.normal[v] = ObjAt(st.normals, c.nrm);
     if (base.uv0) base.uv0[v] = ObjAt(st.uvs, c.tex);
-    v++;
-  };
-  for (Int t = 0; t < tris; t++) {
-    for (const ObjCorner &c : g.tris[size_t(t)].c) corner(c);
-    base.triVertices[t] = VecI(v - 3, v - 2, v - 1);
+    first[size_t(c.pos)] = -1;
   }
-  for (Int q = 0; q < quads; q++) {
-    for (const ObjCorner &c : g.quads[size_t(q)].c) corner(c);
-    base.quadVertices[q] = VecI4(v - 4, v - 3, v - 2, v - 1);
-  }
+  const Int *i = indexes.data();
+  for (Int t = 0; t < tris; t++, i += 3) base.triVertices[t] = VecI(i[0], i[1], i[2]);
+  for (Int q = 0; q < quads; q++, i += 4) base.quadVertices[q] = VecI4(i[0], i[1], i[2], i[3]);
   base.weldVtx(VERTEX_ALL, 3.5e-5f, 0.999f, true);
+}
+
+// Room for the lists, from the number of lines of each kind, so that reading them moves nothing.
+static void ObjReserve(ObjState &st, const char *s, const char *end) {
+  size_t v = 0, vt = 0, vn = 0, f = 0;
+  for (; s < end; s++) {
+    if (end - s > 2 && s[0] == 'v') {
+      v += s[1] == ' ';
+      vt += s[1] == 't';
+      vn += s[1] == 'n';
+    } else if (end - s > 2 && s[0] == 'f') {
+      f++;
+    }
+    s = static_cast<const char *>(std::memchr(s, '\n', size_t(end - s)));
+    if (!s) break;
+  }
+  st.positions.reserve(v);
+  st.uvs.reserve(vt);
+  st.normals.reserve(vn);
+  st.faces.tris.reserve(f);
 }
 
 Bool ImportOBJ(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp<Int> part_materials) {
@@ -246,6 +290,7 @@ Bool ImportOBJ(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp
   Str folder = PathParent(name, 1);
   ObjState st;
   const char *s = text.bytes.data(), *end = s + text.bytes.size();
+  ObjReserve(st, s, end);
   while (s < end) {
     const char *line_end = static_cast<const char *>(std::memchr(s, '\n', size_t(end - s)));
     if (!line_end) line_end = end;
@@ -257,7 +302,8 @@ Bool ImportOBJ(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp
     for (Int i = 0; i < materials.elms(); i++) materials[i]->flags = 1;
   if (mesh) {
     mesh->create(Int(st.groups.size()));
-    for (size_t g = 0; g < st.groups.size(); g++) ObjBuildPart(mesh->parts[g].base, st.groups[g], st);
+    std::vector<Int> first(st.positions.size(), -1);
+    for (size_t g = 0; g < st.groups.size(); g++) ObjBuildPart(mesh->parts[g].base, g, st, first);
     mesh->mirrorX();
     mesh->setBox();
     for (MeshPart &part : mesh->parts)

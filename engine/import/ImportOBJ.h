@@ -8,8 +8,8 @@
 // group of faces becomes one part of the mesh's first level; groups open at "g" or at "usemtl"
 // once the current group holds faces, so material switches with no face between them give one
 // part with the last material. Convex four-corner faces stay quads, other polygons are cut
-// into triangles by ear clipping. Every corner first gets its own vertex; each part's vertices
-// are then welded, and the finished mesh is mirrored in X (x negated, windings reversed) into
+// into triangles by ear clipping. Corners get vertices (corners naming the same position, normal
+// and texture coordinate share one), each part's vertices are then welded, and the finished mesh is mirrored in X (x negated, windings reversed) into
 // the engine's axes. Parts without "vn" normals get smooth normals.
 //
 // Bad data reads nothing out of bounds: a face with a position index outside the positions read

@@ -4,7 +4,7 @@
 #include "geometry/Tri.h"
 
 namespace XN {
-static void ObjAddTri(ObjGroup &group, const ObjCorner &a, const ObjCorner &b, const ObjCorner &c) { group.tris.push_back(ObjTri{{a, b, c}}); }
+static void ObjAddTri(ObjFaces &faces, const ObjCorner &a, const ObjCorner &b, const ObjCorner &c) { faces.tris.push_back(ObjTri{{a, b, c}}); }
 
 // Whether point lies inside the triangle or on its border: on the inner side of none of the
 // three edge planes' outer sides.
@@ -13,7 +13,7 @@ static Bool ObjInsideTri(const Tri &t, const Vec &point) {
          Dot(point - t.p[2], Cross(t.n, t.p[2] - t.p[0])) <= 0;
 }
 
-static void ObjCutPolygon(ObjGroup &group, const ObjCorner *corners, Int n, const std::vector<Vec> &positions) {
+static void ObjCutPolygon(ObjFaces &faces, const ObjCorner *corners, Int n, const std::vector<Vec> &positions) {
   std::vector<Int> left(size_t(n), 0);
   for (Int i = 0; i < n; i++) left[size_t(i)] = i;
   auto at = [&](Int i) -> const Vec & { return positions[size_t(corners[left[size_t(i)]].pos)]; };
@@ -33,13 +33,13 @@ static void ObjCutPolygon(ObjGroup &group, const ObjCorner *corners, Int n, cons
       for (Int i = 0; i < Int(left.size()) && ear; i++)
         if (i < s || i > s + 2) ear = !ObjInsideTri(t, at(i));
       if (!ear) continue;
-      ObjAddTri(group, corners[left[size_t(s)]], corners[left[size_t(s + 1)]], corners[left[size_t(s + 2)]]);
+      ObjAddTri(faces, corners[left[size_t(s)]], corners[left[size_t(s + 1)]], corners[left[size_t(s + 2)]]);
       left.erase(left.begin() + s + 1);
       cut = true;  // the next lower start still fits the shorter list
     }
     if (!cut) {
       for (Int s = Int(left.size()) - 3; s >= 0; s--) {
-        ObjAddTri(group, corners[left[size_t(s)]], corners[left[size_t(s + 1)]], corners[left[size_t(s + 2)]]);
+        ObjAddTri(faces, corners[left[size_t(s)]], corners[left[size_t(s + 1)]], corners[left[size_t(s + 2)]]);
         left.erase(left.begin() + s + 1);
       }
       break;
@@ -47,9 +47,9 @@ static void ObjCutPolygon(ObjGroup &group, const ObjCorner *corners, Int n, cons
   }
 }
 
-void ObjAddFace(ObjGroup &group, const ObjCorner *corners, Int n, const std::vector<Vec> &positions) {
+void ObjAddFace(ObjFaces &faces, const ObjCorner *corners, Int n, const std::vector<Vec> &positions) {
   if (n < 3) return;
-  if (n == 3) return ObjAddTri(group, corners[0], corners[1], corners[2]);
+  if (n == 3) return ObjAddTri(faces, corners[0], corners[1], corners[2]);
   if (n == 4) {
     const Vec &p0 = positions[size_t(corners[0].pos)], &p1 = positions[size_t(corners[1].pos)], &p2 = positions[size_t(corners[2].pos)],
               &p3 = positions[size_t(corners[3].pos)];
@@ -57,10 +57,10 @@ void ObjAddFace(ObjGroup &group, const ObjCorner *corners, Int n, const std::vec
     Quad q;
     q.set(p0, p1, p2, p3, &normal);
     if (q.convex()) {
-      group.quads.push_back(ObjQuad{{corners[0], corners[1], corners[2], corners[3]}});
+      faces.quads.push_back(ObjQuad{{corners[0], corners[1], corners[2], corners[3]}});
       return;
     }
   }
-  ObjCutPolygon(group, corners, n, positions);
+  ObjCutPolygon(faces, corners, n, positions);
 }
 }  // namespace XN

@@ -16,20 +16,23 @@ struct ObjTri {
 struct ObjQuad {
   ObjCorner c[4];
 };
-struct ObjGroup {
+// The faces read so far. Faces always go to the last group, so each group's faces are one run
+// of each list: a group holds the faces from its starts to the next group's.
+struct ObjFaces {
   std::vector<ObjTri> tris;
   std::vector<ObjQuad> quads;
+};
+struct ObjGroup {
+  size_t tri_start = 0, quad_start = 0;
   Int material = -1;  // index in the materials list, -1 for none
-
-  Bool hasFaces() const { return !tris.empty() || !quads.empty(); }
 };
 
-// Stores a face of n corners (position indexes valid in positions) in the group: fewer than 3
+// Stores a face of n corners (position indexes valid in positions): fewer than 3
 // corners nothing, 3 a triangle, 4 a quad when it is convex, otherwise triangles by ear
 // clipping against the polygon's normal (its vector area): passes
 // over the remaining corners from the end cut every corner whose triangle faces along that
 // normal and holds no other remaining corner (on its border counts as inside); a pass that
 // cuts nothing ends the polygon as a plain strip of the corners left. Every triangle keeps the
 // polygon's corner order.
-void ObjAddFace(ObjGroup &group, const ObjCorner *corners, Int n, const std::vector<Vec> &positions);
+void ObjAddFace(ObjFaces &faces, const ObjCorner *corners, Int n, const std::vector<Vec> &positions);
 }  // namespace XN
