@@ -101,9 +101,16 @@ TEST(ImportRowsDeathTest, APlainArrayWithElementsStopsTheProgram) {
 }
 
 namespace {
-// Engine files saved by the engine into a folder of the test's own.
+Bool ImportTestMaterialFile(Material &material, const Str &file, Ptr) { return material.load(file); }
+
+// Engine files saved by the engine into a folder of the test's own. Materials load from their
+// files, whatever loader an earlier suite left in the cache.
 class ImportEngineFiles : public XNTest::MemoryDisplay {
  protected:
+  void SetUp() override {
+    XNTest::MemoryDisplay::SetUp();
+    Materials.setLoadUser(ImportTestMaterialFile, nullptr);
+  }
   XNTest::TempFolder dir;
   Str path(const std::string &name) const { return Name(dir / name); }
 };
