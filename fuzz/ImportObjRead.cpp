@@ -6,18 +6,15 @@
 // no 0). Both are written into a folder of the process's own and imported. The import is true,
 // gives one part-material index per part within the materials, and every face index lies
 // within its part's vertices.
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "ProcessFolder.h"
+#include "ImportedMesh.h"
 #include "Require.h"
 #include "import/ImportOBJ.h"
-#include "memory/Memc.h"
-#include "mesh/ImportMaterial.h"
-#include "mesh/Mesh.h"
 #include "string/Str8.h"
 
 namespace {
@@ -39,17 +36,8 @@ std::string ObjFuzzText(const uint8_t *data, size_t size) {
   return text;
 }
 
-// The process's folder, removed when the process ends.
-struct ObjFuzzFolderOwner {
-  std::filesystem::path path = std::filesystem::temp_directory_path() / ("xn_fuzz_obj_" + std::to_string(getpid()));
-  ObjFuzzFolderOwner() { std::filesystem::create_directories(path); }
-  ~ObjFuzzFolderOwner() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
 const std::filesystem::path &ObjFuzzFolder() {
-  static ObjFuzzFolderOwner folder;
+  static FuzzProcessFolder folder("xn_fuzz_obj_");
   return folder.path;
 }
 
@@ -70,14 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Memc<Int> parts;
   Str8 name = (folder / "model.obj").c_str();
   Require(ImportOBJ(Str(name), &mesh, materials, parts));
-  Require(parts.elms() == mesh.partCount());
-  for (Int i = 0; i < parts.elms(); i++) Require(parts[i] >= -1 && parts[i] < materials.elms());
-  for (const MeshPart &part : mesh.parts) {
-    const MeshBase &b = part.base;
-    auto inside = [&](Int v) { return UInt(v) < UInt(b.vertexCount); };
-    for (Int t = 0; t < b.triCount; t++) Require(inside(b.triVertices[t].x) && inside(b.triVertices[t].y) && inside(b.triVertices[t].z));
-    for (Int q = 0; q < b.quadCount; q++)
-      Require(inside(b.quadVertices[q].x) && inside(b.quadVertices[q].y) && inside(b.quadVertices[q].z) && inside(b.quadVertices[q].w));
-  }
+  RequireImportedMesh(mesh, materials, parts);
   return 0;
 }
