@@ -1,6 +1,7 @@
 #include "import/Import.h"
 
 #include "animation/Skeleton.h"
+#include "import/Import3DS.h"
 #include "import/ImportOBJ.h"
 #include "import/ImportRows.h"
 #include "mesh/Mesh.h"
@@ -9,6 +10,7 @@
 
 namespace XN {
 static Bool ImportOBJRow(const ImportRequest &r) { return ImportOBJ(r.name, r.mesh, r.materials, r.part_materials); }
+static Bool Import3DSRow(const ImportRequest &r) { return Import3DS(r.name, r.mesh, r.materials, r.part_materials); }
 
 // Matched from the first row down; the first row naming the extension decides.
 static ImportRow ImportTable[] = {
@@ -26,7 +28,7 @@ static ImportRow ImportTable[] = {
     {"fbx", nullptr, false},
     {"ase", nullptr, false},  // 3ds Max ASCII export
     {"obj", ImportOBJRow, false},
-    {"3ds", nullptr, false},
+    {"3ds", Import3DSRow, false},
     {"psk", nullptr, false},  // Unreal skeletal mesh
     {"psa", nullptr, false},  // Unreal skeletal animations
 };
