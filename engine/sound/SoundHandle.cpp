@@ -9,7 +9,6 @@
 
 namespace XN {
 namespace {
-constexpr Flt TimeLimit = 1e7f;
 constexpr Flt FadeMin = 0.0002f;  // shorter fades happen at once
 
 Bool Finite(const Vec &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -129,7 +128,7 @@ Bool Sound::loop() const { return live() && voice_->loop; }
 
 void Sound::time(Flt seconds) {
   if (!live() || !std::isfinite(seconds)) return;
-  seconds = std::clamp(seconds, -TimeLimit, TimeLimit);
+  seconds = std::clamp(seconds, -SoundVoice::TimeLimit, SoundVoice::TimeLimit);
   if (seconds == voice_->loadTime()) return;
   // The sound thread leaves a time alone while either bit is up.
   AtomicSetBits(voice_->changes, SOUND_CHANGE_TIME_SETTING);

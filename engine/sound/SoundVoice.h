@@ -125,7 +125,9 @@ struct SoundVoice {
   // Byte position in the stream of the sample being heard (rawPos before the first fill),
   // wrapped into the stream for a looping voice.
   Long playPos();
-  // Moves rawPos to the sample frame at t seconds (clamped to +-1e7 s; NaN counts as 0) and
+  // Times are clamped to +-TimeLimit seconds: every byte position stays far inside 64 bits.
+  static constexpr Flt TimeLimit = 1e7f;
+  // Moves rawPos to the sample frame at t seconds (clamped to +-TimeLimit; NaN counts as 0) and
   // returns it; a seek back before the end revives a voice whose end was being played out.
   // Without a buffer nothing is stored and the result is 0.
   Long rawFromTime(Flt t);

@@ -14,7 +14,6 @@
 namespace XN {
 namespace {
 constexpr Int BufferMs = 208;
-constexpr Flt TimeLimit = 1e7f;  // seconds: keeps every byte position far inside 64 bits
 
 constexpr Int TutorialOrder[] = {SOUND_CHANGE_POS, SOUND_CHANGE_VEL, SOUND_CHANGE_RANGE, SOUND_CHANGE_VOLUME,
                                  SOUND_CHANGE_SPEED, SOUND_CHANGE_TIME, 0};
