@@ -1,0 +1,41 @@
+#include "sound/MkvReader.h"
+
+#include <algorithm>
+
+#include "file/File.h"
+
+namespace XN {
+Int MkvReader::Read(Long position, Int length, Ptr buffer) {
+  if (!length) return 0;
+  if (length < 0 || position < 0 || position > file_.size() - length || !file_.pos(position)) return -1;
+  return file_.getRaw(buffer, length) ? 0 : -1;
+}
+
+Int MkvReader::Length(Long *total, Long *available) const {
+  if (total) *total = file_.size();
+  if (available) *available = file_.size();
+  return 0;
+}
+
+webm::Status MkvReader::Read(std::size_t num_to_read, std::uint8_t *buffer, std::uint64_t *num_actually_read) {
+  *num_actually_read = 0;
+  Long n = std::min<Long>(Long(std::min<std::size_t>(num_to_read, 0x40000000)), file_.left());
+  if (n <= 0) return webm::Status(webm::Status::kEndOfFile);
+  Int got = file_.getBytes(buffer, Int(n));
+  if (got <= 0) return webm::Status(webm::Status::kEndOfFile);
+  *num_actually_read = std::uint64_t(got);
+  return webm::Status(std::uint64_t(got) == num_to_read ? webm::Status::kOkCompleted : webm::Status::kOkPartial);
+}
+
+webm::Status MkvReader::Skip(std::uint64_t num_to_skip, std::uint64_t *num_actually_skipped) {
+  *num_actually_skipped = 0;
+  Long left = file_.left();
+  if (left <= 0) return webm::Status(webm::Status::kEndOfFile);
+  Long n = num_to_skip < std::uint64_t(left) ? Long(num_to_skip) : left;
+  if (!file_.pos(file_.pos() + n)) return webm::Status(webm::Status::kEndOfFile);
+  *num_actually_skipped = std::uint64_t(n);
+  return webm::Status(std::uint64_t(n) == num_to_skip ? webm::Status::kOkCompleted : webm::Status::kOkPartial);
+}
+
+std::uint64_t MkvReader::Position() const { return std::uint64_t(file_.pos()); }
+}  // namespace XN
