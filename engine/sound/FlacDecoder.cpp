@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/Variant.h"
 #include "file/File.h"
 #include "memory/Memc.h"
 #include "memory/Memory.h"
@@ -23,6 +24,9 @@ struct FlacDecoder final : SoundDecoder {
   Int leftover_pos = 0;
   Byte *target = nullptr;  // the current read's room: wanted bytes still free, delivered written
   Int wanted = 0, delivered = 0;
+  // The editor build's seek only records its target sample (-1: none); the next read seeks and
+  // takes the frame found there as its own output.
+  Long seek_target = -1;
 
   explicit FlacDecoder(File &f) : file(f) {}
   ~FlacDecoder() override {
@@ -45,6 +49,15 @@ struct FlacDecoder final : SoundDecoder {
 
   Int read(Ptr data, Int size) override {
     Byte *out = static_cast<Byte *>(data);
+    if (seek_target >= 0) {
+      target = out;
+      wanted = size;
+      delivered = 0;
+      Bool sought = seekTo(seek_target);
+      seek_target = -1;
+      wanted = 0;
+      if (!sought || delivered) return delivered;
+    }
     Int done = takeLeftover(out, size);
     if (done < size) {
       target = out + done;
@@ -66,6 +79,13 @@ struct FlacDecoder final : SoundDecoder {
     leftover.clear();
     leftover_pos = 0;
     wanted = 0;
+    if (EditorBuild()) {
+      seek_target = sample;
+      return true;
+    }
+    return seekTo(sample);
+  }
+  Bool seekTo(Long sample) {
     if (FLAC__stream_decoder_seek_absolute(decoder, FLAC__uint64(sample))) return true;
     FLAC__stream_decoder_flush(decoder);  // out of the seek error, for a later seek
     return false;

@@ -27,6 +27,12 @@ std::unique_ptr<SoundDecoder> FlacDecoderOpen(File &f, SoundStreamInfo &info);
 std::unique_ptr<SoundDecoder> VorbisDecoderOpen(File &f, SoundStreamInfo &info);
 std::unique_ptr<SoundDecoder> OpusDecoderOpen(File &f, SoundStreamInfo &info);
 std::unique_ptr<SoundDecoder> Mp3DecoderOpen(File &f, SoundStreamInfo &info);
+// The editor build's WAV: PCM (kind SOUND_WAV) or MP3 data, format 0x55, read by the MP3 decoder
+// from the data chunk on (kind SOUND_EDITOR_MP3).
+std::unique_ptr<SoundDecoder> WavOrMp3DecoderOpen(File &f, SoundStreamInfo &info, Byte &kind);
+// A Vorbis stream's bit rate from its header's: the nominal one, else the average of the upper
+// and lower (rounded half up in the editor build, down in the tutorial's), else 0.
+Int VorbisBitRate(long nominal, long upper, long lower);
 // A program's source, its format checked (SoundStream::openDynamic); the decoder calls the
 // source's del when it is deleted. Null, with del called, for a format a voice cannot play.
 std::unique_ptr<SoundDecoder> DynamicDecoderOpen(SoundDataSource &src, SoundStreamInfo &info);

@@ -1,5 +1,6 @@
 #include "sound/SoundStream.h"
 
+#include "base/Variant.h"
 #include "platform/UID.h"
 #include "sound/SoundCache.h"
 #include "sound/SoundDecoder.h"
@@ -37,6 +38,11 @@ Bool SoundStream::openMem(CPtr data, Int size) {
 }
 
 Bool SoundStream::openDecoders() {
+  if (EditorBuild()) {
+    if (file_.pos(0) && (codec_ = SoundOpenByMagic(file_, info_, kind_))) return true;
+    del();
+    return false;
+  }
   for (Int i = 0; i < SoundKindCount; i++) {
     const SoundKind &k = SoundKinds[i];
     if (!k.open || !file_.pos(0)) continue;
@@ -56,7 +62,7 @@ Bool SoundStream::openDynamic(SoundDataSource &src) {
     info_.clear();
     return false;
   }
-  kind_ = SOUND_DYNAMIC;
+  kind_ = SoundKindDynamic();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/Variant.h"
 #include "file/File.h"
 #include "sound/SoundDecoder.h"
 #include "sound/SoundStreamInfo.h"
@@ -42,6 +43,12 @@ struct VorbisDecoder final : SoundDecoder {
 };
 }  // namespace
 
+Int VorbisBitRate(long nominal, long upper, long lower) {
+  if (nominal >= 1) return Int(std::min<Long>(nominal, 0x7FFFFFFF));
+  if (upper < 1 || lower < 1) return 0;
+  return Int(std::min<Long>((Long(upper) + lower + (EditorBuild() ? 1 : 0)) / 2, 0x7FFFFFFF));
+}
+
 std::unique_ptr<SoundDecoder> VorbisDecoderOpen(File &f, SoundStreamInfo &info) {
   auto d = std::make_unique<VorbisDecoder>(f);
   const ov_callbacks callbacks = {VorbisDecoder::Read, VorbisDecoder::Seek, VorbisDecoder::Close, VorbisDecoder::Tell};
@@ -52,9 +59,7 @@ std::unique_ptr<SoundDecoder> VorbisDecoderOpen(File &f, SoundStreamInfo &info) 
   if (!vi || vi->channels < 1 || vi->channels > 127 || vi->rate < 1 || vi->rate > 0x7FFFFFFF || samples < 0) return nullptr;
   info.frequency = Int(vi->rate);
   info.channels = Byte(vi->channels);
-  info.bitRate = vi->bitrate_nominal >= 1                                ? Int(vi->bitrate_nominal)
-                 : vi->bitrate_upper >= 1 && vi->bitrate_lower >= 1 ? Int((Long(vi->bitrate_upper) + vi->bitrate_lower) / 2)
-                                                                      : 0;
+  info.bitRate = VorbisBitRate(vi->bitrate_nominal, vi->bitrate_upper, vi->bitrate_lower);
   info.bytes = 2;
   info.block = Byte(2 * vi->channels);
   info.size = samples * info.block;

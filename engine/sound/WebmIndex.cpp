@@ -199,6 +199,20 @@ Int WebmIndex::nextBlock(WebmCursor &c, Int track) {
   }
 }
 
+Bool WebmIndex::previousBlock(WebmCursor &c, Int track) const {
+  for (WebmCursor p = c; p.cluster >= 0 && p.cluster < complete_;) {
+    const std::vector<WebmBlock> &blocks = clusters_[size_t(p.cluster)].blocks;
+    if (p.block < 0 || p.block > Int(blocks.size())) p.block = Int(blocks.size());
+    while (--p.block >= 0)
+      if (blocks[size_t(p.block)].track == track) {
+        c = WebmCursor{p.cluster, p.block, 0};
+        return true;
+      }
+    p.cluster--;
+  }
+  return false;
+}
+
 Int WebmIndex::findBlock(WebmCursor &c, Int track, Long t) {
   // The last cluster starting at or before t.
   Int i = 0;

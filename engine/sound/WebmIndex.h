@@ -80,6 +80,8 @@ class WebmIndex {
   // Moves c to the next block of track: 1 found, 0 at the end (c left after the last block),
   // -1 for a damaged file. c's frame becomes 0.
   Int nextBlock(WebmCursor &c, Int track);
+  // Moves c to the block of track before it (c's frame becomes 0): false when there is none.
+  Bool previousBlock(WebmCursor &c, Int track) const;
   // Puts c on the block of track a player starts at for time t (nanoseconds): in the last cluster
   // starting at or before t, the last block of track at or before t, else the first block of
   // track after it. 1 found, 0 none, -1 damaged.
