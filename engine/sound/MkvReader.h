@@ -1,8 +1,10 @@
 #pragma once
 // MkvReader: the engine File as the byte source of libwebm's WebM parser. The parser reads on
-// from the File's position and skips over what it does not need (frame data), so opening a file
-// reads its headers and the element headers of the clusters the caller walks, never the frames.
-// Read and Length are the random-access form the stream decoders use to fetch a frame.
+// from its own position (0 at first, kept by the reader, through a small read-ahead buffer: the
+// parser reads element headers a byte at a time) and skips over what it does not need (frame
+// data), so opening a file reads its headers and the element headers of the clusters the caller
+// walks, never the frames. Read and Length are the random-access form the decoders use to fetch
+// a frame; they move the File's position, not the parser's.
 //
 // Sizes are checked against the File: a skip or read past its end is the parser's end of file,
 // never a read out of bounds. The File is borrowed and must outlive the reader; one thread.
@@ -31,6 +33,12 @@ class MkvReader : public webm::Reader {
   File &file() const { return file_; }
 
  private:
+  static constexpr Int BufferSize = 4096;
+
   File &file_;
+  Long pos_ = 0;         // the parser's position
+  Long buffer_pos_ = 0;  // file position of buffer_[0]
+  Int buffer_len_ = 0;
+  Byte buffer_[BufferSize];
 };
 }  // namespace XN

@@ -77,6 +77,10 @@ struct WebmIndex::Builder final : webm::Callback {
     ULong timecode = cluster.timecode.value();
     failed |= timecode > 0x7FFFFFFFFFFFFFFFull || !WebmTime(Long(timecode), index.scale_, c.time);
     index.clusters_.resize(size_t(index.complete_));  // a cluster a failed parse left half done
+    if (!index.clusters_.empty()) {  // clusters tend to be alike
+      c.blocks.reserve(index.clusters_.back().blocks.size());
+      c.frames.reserve(index.clusters_.back().frames.size());
+    }
     index.clusters_.push_back(std::move(c));
     in_cluster = true;
     return ok();
@@ -151,11 +155,8 @@ WebmIndex::~WebmIndex() = default;
 
 Int WebmIndex::feed() {
   if (state_ <= 0) return state_;
-  File &f = reader_->file();
-  if (!f.pos(parse_pos_)) return state_ = -1;
   Int before = complete_;
   webm::Status s = builder_->parser.Feed(builder_.get(), reader_.get());
-  parse_pos_ = f.pos();
   if (s.code == webm::Status::kWouldBlock && complete_ > before) return 1;
   state_ = s.completed_ok() && builder_->header ? 0 : -1;
   return state_;

@@ -100,7 +100,6 @@ class WebmIndex {
   Int complete_ = 0;         // clusters fully indexed
   Long duration_ = -1;
   Long scale_ = 1000000;     // nanoseconds per timecode unit
-  Long parse_pos_ = 0;       // where the parser goes on in the File
   Int state_ = 1;            // 1 more to parse, 0 parsed to the end, -1 damaged
 };
 }  // namespace XN
