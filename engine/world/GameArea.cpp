@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "file/ChunkWriter.h"
 #include "game/AreaPath.h"
 #include "game/PathMesh.h"
 #include "math/Rounding.h"
@@ -11,8 +12,31 @@ namespace XN::Game {
 Area::Area(const VecI2 &cell, Ptr owner) : xy(cell), world(static_cast<WorldClass *>(owner)) { obj_stream.writeMem(1024); }
 
 Area::~Area() {
+  for (Obj *o : objs) o->area = nullptr;
   delete data;
   data = nullptr;
+}
+
+void Area::clearStream() {
+  obj_stream.del();
+  obj_stream.writeMem(1024);
+}
+
+Bool Area::saveObj(Obj &obj) {
+  const UID &type = ObjType.elmID(obj.typeIndex());
+  if (!type.valid()) return false;
+  const Long end = obj_stream.size();
+  Bool saved = false;
+  if (obj_stream.pos(end)) {
+    ChunkWriter w;
+    w.init(obj_stream);
+    File *chunk = w.beginChunk(type.asHex(), 1);
+    saved = chunk && obj.save(*chunk) && w.endChunk() && obj_stream.ok();
+  }
+  if (saved) return true;
+  obj_stream.pos(end);  // the stream keeps the chunks before this one
+  obj_stream.truncate();
+  return false;
 }
 
 Flt Area::areaSize() const { return world ? world->areaSize() : 32; }

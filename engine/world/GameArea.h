@@ -27,6 +27,9 @@
 // never reads past its own end; a count is checked against the chunk's bytes left before
 // anything is allocated. Materials named by a file are required from the "Material" cache.
 //
+// The area's live objects (objs) are kept and removed by the world; an area deleted with objects
+// still in its list leaves them without an area.
+//
 // Threads: the world loads data on its loader thread and everything else on the main thread,
 // always under the world lock; the classes have no lock of their own.
 #include "file/File.h"
@@ -50,6 +53,8 @@ class PathMesh;
 class WorldClass;
 
 namespace Game {
+class Obj;
+
 class Area {
  public:
   class Data;
@@ -59,6 +64,7 @@ class Area {
   Bool unsaved = false;      // a save of its changed data failed: the next unload saves again
   VecI2 xy;
   Int state = 0;
+  Memc<Obj *> objs;           // the live objects in the area (world/GameObj.h)
   File obj_stream;            // the objects' saved state while the area is not loaded
   Data *data = nullptr;       // owned
   WorldClass *world = nullptr;  // the grid's owner, for the area size
@@ -78,6 +84,12 @@ class Area {
   const MaterialPtr *material(const Vec2 &pos) const;
   // When the area has data: refreshes the meshes' render data and calls the data's hook.
   void refreshDisplay();
+  // Appends obj to the object stream as a chunk named by its type's UID (hexadecimal), version
+  // 1, holding what its save writes. False when its type has no UID in ObjType or the save
+  // fails (the chunk is then taken back out of the stream).
+  Bool saveObj(Obj &obj);
+  // Empties the object stream.
+  void clearStream();
 
  private:
   Flt areaSize() const;

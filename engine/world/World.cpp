@@ -127,11 +127,14 @@ void WorldClass::del(Bool release_held) {
     if (record) recordReleases(true);
   }
   load_queue_.clear();
+  removeStrayObjects();
   grid_.func(
       [](_Cell &cell, Ptr user) {
         if (Game::Area *a = Grid<Game::Area>::data(&cell)) static_cast<WorldClass *>(user)->areaUnload(*a);
       },
       this);
+  for (const ObjContainer &c : obj_types_) c.clear();
+  link_requests_ = 0;
   // A changed area whose save failed is still loaded as data: report that it is dropped now.
   for (Game::Area *a : data_only_) {
     const Str text = Str("World: the changes of area \"") + areaFile(a->xy) + "\" are lost";

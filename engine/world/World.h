@@ -29,6 +29,21 @@
 //
 // The loaded areas may cover less than 16384 cells a side: a wider or higher loaded rectangle
 // stops the program with the coverage message.
+//
+// Game objects (world/GameObj.h) live in the game's containers, one per object type (an index
+// into ObjType, registered with setObjType). The world creates them from an area's placements
+// of access 0 when the area loads (every one the first time, afterwards only the constant ones,
+// which are never stored), replays the area's object stream, stores the saveable objects back
+// into the stream when the area drops below state 2, moves them between areas as they move,
+// updates the objects of active areas once per frame and answers range queries. Object stream:
+// chunks (file/ChunkWriter.h) named by the type's UID in hexadecimal, version 1 (version 0, by
+// the type's name, is read too), each holding what the object's save wrote.
+//
+// Saved game (save, load; WorldSave.cpp): var-uint version 0, the world name as a string, then
+// per area that was ever loaded or holds stored objects: the cell (two Int32), loaded_once (a
+// byte), the stream's size (var-uint) and its bytes; then the end mark, two Int32 0x80000000.
+// A saved game names its world: only a relative name without ".." parts is accepted, so a
+// saved game never decides that area files are written outside the data folder.
 #include "base/Types.h"
 #include "game/MiniMap.h"
 #include "game/PathGrid.h"
@@ -41,9 +56,14 @@
 #include "thread/SyncLock.h"
 #include "thread/Thread.h"
 #include "world/GameArea.h"
+#include "world/GameObj.h"
+#include "world/ObjContainer.h"
 
 namespace XN {
+struct Ball;
+struct Capsule;
 struct Cipher;
+struct OBox;
 
 // A state request of areaSetState: target 0 unload, 1 data only, 2 inactive, 3 active, 4 read
 // the data (in the background when the loader can).
@@ -58,6 +78,7 @@ class WorldClass {
   Bool background_loading = true;  // data-only areas are read on the loader thread
   Cipher *cipher = nullptr;        // for every read and write of area files
   void (*physics_done)() = nullptr;  // after each physics stop in update
+  void (*objects_linked)() = nullptr;  // after linkReferences
   // Makes an area's data (default: a Game::Area::Data); the area owns it.
   Game::Area::Data *(*data_create)(Game::Area &owner) = nullptr;
   // Told every failed save of a changed area, with the text also written to the log.
@@ -134,6 +155,75 @@ class WorldClass {
   SyncLock &lock() { return lock_; }
   // The area file of a cell: path + "Area/x, y".
   Str areaFile(const VecI2 &xy) const;
+  // The cell's area, created when missing.
+  Game::Area &areaGet(const VecI2 &xy);
+  // The cell under a world position: (floor(x / area size), floor(z / area size)).
+  VecI2 cell(const Vec &pos) const;
+
+  // Object types: the container of type index type (an index into ObjType); a negative index
+  // does nothing. Under the world lock.
+  template <typename T> void setObjType(Map<UID, T> &container, Int type) { setObjType(ObjContainerOf(container), type); }
+  void setObjType(const ObjContainer &container, Int type);
+  ObjContainer *objContainer(Int type);  // null when type has none
+  // The index of obj's type (kept in obj when it was not valid); -1 when no container makes it.
+  Int objType(Game::Obj &obj);
+
+  // Objects (main thread). Each answers false or null and leaves no object behind when the type
+  // has no container, the key is taken, the run-time types differ or a read fails.
+  // An object of the placement's type under its UID, placed in area (its state given by active).
+  Bool objCreate(Game::Area &area, Bool active, const Game::AreaPlacement &placement, Bool constant);
+  // An object of type read from f (its base record first), placed in area.
+  Bool objLoad(Game::Area &area, Bool active, Int type, File &f);
+  // An object of type read from f, placed by its position: kept when its cell's area is loaded
+  // (else stored into that area's stream); loadedWith(arg) when arg is not 0.
+  Bool objLoad(Int type, File &f, Int arg);
+  // An object made from obj at matrix under *id (a new random UID without one), placed by its
+  // position; true whenever it was made, also when it went into an unloaded area's stream.
+  Bool objCreate(const Object &obj, const Matrix &matrix, const UID *id = nullptr);
+  // The same only into a loaded cell (state 2 or 3); null, with nothing made, elsewhere.
+  Game::Obj *objCreateLoaded(const Object &obj, const Matrix &matrix, const UID *id = nullptr);
+  // The object of that UID; null for the zero UID. A negative type searches every container.
+  Game::Obj *findObj(const UID &id, Int type = -1) const;
+  // Takes obj from a game container into the world's container of its type (moved by its move
+  // constructor, from's slot freed) and places it by its position; movedInWith(arg) when arg is
+  // not 0. obj must be exactly a T, the type's container must make T.
+  template <typename T> Bool objMoveIn(T &obj, Memx<T> &from, Int arg) {
+    return typeid(obj) == typeid(T) && from.validIndex(&obj) >= 0 && objMoveIn(obj, from, typeid(T), arg);
+  }
+  // The reverse: an object of an area moved into a new element of to, which is returned.
+  template <typename T> T *objMoveOut(T &obj, Memx<T> &to) {
+    if (typeid(obj) != typeid(T)) return nullptr;
+    return static_cast<T *>(objMoveOut(obj, to, typeid(T)));
+  }
+  // Appends every object of type (any when negative) of the loaded cells whose position lies
+  // in the shape; cells outside loaded_rect are not visited. out may not be a plain array.
+  void objQuery(const Ball &ball, const Memp<Game::Obj *> &out, Int type = -1) const;
+  void objQuery(const Box &box, const Memp<Game::Obj *> &out, Int type = -1) const;
+  void objQuery(const Capsule &capsule, const Memp<Game::Obj *> &out, Int type = -1) const;
+  void objQuery(const OBox &obox, const Memp<Game::Obj *> &out, Int type = -1) const;
+  // An object whose position left its area's cell arrives in to: an unloaded area (state 0 or
+  // 1) stores it into its stream in modes 0 and 2 (false: the caller removes it; in mode 1 the
+  // area is loaded first); otherwise it joins to, told when the area's state differs.
+  Bool objMoved(Game::Area &to, Game::Obj &obj, Int old_state);
+  // linkReferences of every object of the active, then the inactive areas; then objects_linked.
+  void linkReferences();
+  // Every object runs its area update; those that answer false are removed.
+  void removeStrayObjects();
+  // The objects of the active areas, each at most once per frame, after what it relies on.
+  void updateObjects();
+  Flt objectsTime() const { return objects_time_; }
+
+  // Saved game (see above). save removes stray objects and stores the loaded areas' objects
+  // first; the file's ok state.
+  Bool save(File &f);
+  // Through "name@new" renamed over name: a failed save keeps the previous file.
+  Bool save(const Str &name, Bool (*save)(File &f) = nullptr, Cipher *cipher = nullptr);
+  // Loads the named world and restores its areas' streams and loaded_once flags (the areas stay
+  // in state 0 until the mode asks for them). False, with the world unloaded, for another
+  // version, a name that is absolute or holds "..", a world that does not load, a stream longer
+  // than the bytes left or a short file.
+  Bool load(File &f);
+  Bool load(const Str &name, Bool (*load)(File &f), Cipher *cipher = nullptr);
 
   // Applying a target (under the lock; nothing while states are held): 0 unloads states 1-3;
   // 1 takes 2-3 to data; 2 loads 0-1 inactive or deactivates 3; 3 loads 0-1 active or
@@ -160,6 +250,18 @@ class WorldClass {
   void leaveList(Game::Area &area);
   void areaSwitch(Game::Area &area, Bool active);  // 2 -> 3 or 3 -> 2
   void addProgress(Bool progress);
+  Bool objMoveIn(Game::Obj &obj, _Memx &from, const std::type_info &type, Int arg);
+  Ptr objMoveOut(Game::Obj &obj, _Memx &to, const std::type_info &type);
+  Game::Obj *objMake(Int type, const UID &id);  // null when there is no container or id is taken
+  Game::Obj *objRead(Int type, File &f);        // made under the UID it reads; null on failure
+  Game::Obj *objMakeAt(const Object &obj, const Matrix &matrix, const UID *id);  // created at matrix
+  void objPlace(Game::Obj &obj, Game::Area &area, Bool active);
+  void objRemove(Game::Obj &obj);
+  void updateObj(Game::Obj &obj);
+  void areaCreateObjects(Game::Area &area, Bool active);  // placements and stream
+  void areaStoreObjects(Game::Area &area);
+  void areaRemoveObjects(Game::Area &area);
+  template <typename Shape> void objQueryShape(const Shape &shape, const Memp<Game::Obj *> &out, Int type) const;
 
   Int mode_ = 0;
   Bool started_ = false, hold_states_ = false, recording_ = false;
@@ -179,10 +281,31 @@ class WorldClass {
   PathGrid path_grid_;
   MiniMap mini_map_;
   WorldSettings settings_;
+  Memc<ObjContainer> obj_types_;
+  Int link_requests_ = 0;
+  Flt objects_time_ = 0;
   Memc<Ptr> held_[6];  // "Material", "Water Material", "PhysBody", "Mesh", "Object", "Environment"
   SyncLock lock_;
   Thread loader_;
   SyncEvent loader_event_;
 };
 extern WorldClass World;
+
+// Makes the folders folder + "/Area" and saves settings to folder + "/Settings"; whether the
+// settings were saved.
+Bool CreateWorld(const Str &folder, const WorldSettings &settings);
+
+// Moves obj from one plain container to another of the same element type (by its move
+// constructor; from's slot freed) and returns it there; obj itself when the two are one, null
+// when obj is not exactly a T of from.
+template <typename T> T *MoveObj(T &obj, Memx<T> &from, Memx<T> &to) {
+  if (&from == &to) return &obj;
+  if (typeid(obj) != typeid(T) || from.validIndex(&obj) < 0) return nullptr;
+  T &moved = to.New();
+  moved.~T();
+  new (&moved) T(std::move(obj));
+  from.removeData(&obj);
+  moved.resolveLinks();
+  return &moved;
+}
 }  // namespace XN

@@ -66,7 +66,8 @@ void WorldClass::areaLoad(Game::Area &area, Bool active, File &file) {
   SyncLocker locker(lock_);
   if (area.state > 1) return;
   if (area.state == 0) readArea(area, file);
-  else leaveList(area);
+  areaCreateObjects(area, active);
+  if (area.state == 1) leaveList(area);
   (active ? active_ : inactive_).add(&area);
   area.state = active ? 3 : 2;
   if (Game::Area::Data *data = area.data) {
@@ -86,6 +87,8 @@ void WorldClass::areaDeactivate(Game::Area &area) { areaSwitch(area, false); }
 void WorldClass::areaSwitch(Game::Area &area, Bool active) {
   SyncLocker locker(lock_);
   if (area.state != (active ? 2 : 3)) return;
+  for (Int i = area.objs.elms() - 1; i >= 0; i--)
+    if (i < area.objs.elms()) active ? area.objs[i]->areaActivated() : area.objs[i]->areaDeactivated();
   leaveList(area);
   (active ? active_ : inactive_).add(&area);
   area.state = active ? 3 : 2;
@@ -98,8 +101,10 @@ void WorldClass::areaUnloadToData(Game::Area &area) {
   if (Game::Area::Data *data = area.data) {
     data->unload();
     data->deleteActors();
-    if (data->path_mesh) path_world_.clearTile(area.xy);
   }
+  areaStoreObjects(area);
+  if (area.data && area.data->path_mesh) path_world_.clearTile(area.xy);
+  areaRemoveObjects(area);
   leaveList(area);
   data_only_.add(&area);
   area.state = 1;
@@ -123,9 +128,13 @@ void WorldClass::areaUnload(Game::Area &area) {
   SyncLocker locker(lock_);
   if (area.state < 1) return;
   Game::Area::Data *data = area.data;
-  if (area.state > 1 && data) {
-    data->deleteActors();
-    if (data->path_mesh) path_world_.clearTile(area.xy);
+  if (area.state > 1) {
+    areaStoreObjects(area);
+    if (data) {
+      data->deleteActors();
+      if (data->path_mesh) path_world_.clearTile(area.xy);
+    }
+    areaRemoveObjects(area);
   }
   leaveList(area);
   if (data && (area.unsaved || data->changed())) {

@@ -199,11 +199,14 @@ void WorldClass::update(const Vec2 &pos) {
       started_ = true;
     }
   }
+  if (link_requests_) linkReferences();
   if (Physics.created()) {
     Physics.stopSimulation();
     if (physics_done) physics_done();
     Physics.startSimulation(Flt(Time.delta));
   }
+  removeStrayObjects();
+  updateObjects();
 }
 
 Bool WorldClass::LoaderBody(Thread &thread) {
