@@ -70,6 +70,7 @@ void Obj::removeFromArea() {
 Bool Obj::updateArea() {
   const VecI2 xy = world_->cell(pos());
   if (area && area->xy.x == xy.x && area->xy.y == xy.y) return true;
-  return world_->objMoved(world_->areaGet(xy), *this, area ? area->state : 0);
+  Area *to = world_->areaGet(xy);
+  return to && world_->objMoved(*to, *this, area ? area->state : 0);  // beyond the grid: dropped
 }
 }  // namespace XN::Game

@@ -85,7 +85,8 @@ class Obj {
   // Out of its area's list (the last entry takes its place); area null in any case.
   void removeFromArea();
   // Follows its position: true when it stays in its area's cell or the world keeps it in the
-  // cell it moved to; false when the world stored it away (the caller removes it).
+  // cell it moved to; false when the world stored it away or its cell lies beyond the world
+  // grid's reach (the caller removes it).
   Bool updateArea();
 
  private:

@@ -155,8 +155,8 @@ class WorldClass {
   SyncLock &lock() { return lock_; }
   // The area file of a cell: path + "Area/x, y".
   Str areaFile(const VecI2 &xy) const;
-  // The cell's area, created when missing.
-  Game::Area &areaGet(const VecI2 &xy);
+  // The cell's area, created when missing; null for a cell beyond the grid's reach.
+  Game::Area *areaGet(const VecI2 &xy);
   // The cell under a world position: (floor(x / area size), floor(z / area size)).
   VecI2 cell(const Vec &pos) const;
 

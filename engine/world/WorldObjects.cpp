@@ -16,7 +16,7 @@ Box WorldQueryBounds(const Box &box) { return box; }
 template <typename Shape> Box WorldQueryBounds(const Shape &shape) { return Box().from(shape); }
 }  // namespace
 
-Game::Area &WorldClass::areaGet(const VecI2 &xy) { return *Grid<Game::Area>::data(grid_.get(xy)); }
+Game::Area *WorldClass::areaGet(const VecI2 &xy) { return Grid<Game::Area>::data(grid_.get(xy)); }
 
 VecI2 WorldClass::cell(const Vec &pos) const {
   const Flt size = areaSize();

@@ -75,10 +75,11 @@ Bool WorldClass::load(File &f) {
     const Byte loaded_once = f.getByte();
     const UInt size = f.getVarUInt();
     if (!f.ok() || size > f.left()) break;  // a stream longer than the file is refused before copying
-    Game::Area &a = areaGet(xy);
-    a.loaded_once = loaded_once != 0;
-    a.clearStream();
-    if (!f.copyTo(a.obj_stream, size)) break;
+    Game::Area *a = areaGet(xy);
+    if (!a) break;  // a cell beyond the grid's reach
+    a->loaded_once = loaded_once != 0;
+    a->clearStream();
+    if (!f.copyTo(a->obj_stream, size)) break;
   }
   del(false);
   return false;
@@ -92,6 +93,7 @@ Bool WorldClass::load(const Str &name, Bool (*load)(File &f), Cipher *cipher) {
 }
 
 Bool CreateWorld(const Str &folder, const WorldSettings &settings) {
-  return CreateFolders(folder + "/Area") && settings.save(folder + "/Settings");
+  CreateFolders(folder + "/Area");  // false also when the folders exist: the save tells
+  return settings.save(folder + "/Settings");
 }
 }  // namespace XN
