@@ -144,6 +144,9 @@ void WorldClass::del(Bool release_held) {
   active_rect_ = loaded_rect_ = RectI({0, 0}, {-1, -1});
   active_.del();
   inactive_.del();
+  visible_.del();
+  visible_unsorted_.del();
+  draw_rows_.del();
   data_only_.del();
   load_queue_.del();
   path_world_.del();

@@ -64,6 +64,7 @@ struct Ball;
 struct Capsule;
 struct Cipher;
 struct OBox;
+class WaterMtrl;
 
 // A state request of areaSetState: target 0 unload, 1 data only, 2 inactive, 3 active, 4 read
 // the data (in the background when the loader can).
@@ -213,6 +214,29 @@ class WorldClass {
   void updateObjects();
   Flt objectsTime() const { return objects_time_; }
 
+  // Visible areas (main thread, no lock): the active areas the current frustum (Frustum) covers.
+  // Nothing, the list kept, while no world is loaded or before the first streaming pass.
+  // drawPrepare fills visible() front to back from the camera (CameraMatrix), taking cells
+  // within the view range (D.view.range); drawPrepareUnsorted fills visibleUnsorted() row by
+  // row from the lowest row, columns left to right. The renderer swaps its own lists around
+  // its reflection and shadow passes.
+  void drawPrepare();
+  void drawPrepareUnsorted();
+  const Memc<Game::Area *> &visible() const { return visible_; }
+  const Memc<Game::Area *> &visibleUnsorted() const { return visible_unsorted_; }
+  Int activeAreas() const { return active_.elms(); }
+  Game::Area *activeArea(Int i) const { return UInt(i) < UInt(active_.elms()) ? active_[i] : nullptr; }
+  // The area of a cell inside loaded_rect: active (state 3), or loaded (any state but 0).
+  Game::Area *areaActive(const VecI2 &xy) const;
+  Game::Area *areaLoaded(const VecI2 &xy) const;
+  // Position queries at (x, z) through the loaded area of the cell: 0, null elsewhere.
+  Flt height(const Vec2 &pos, Bool smooth) const;
+  const MaterialPtr *material(const Vec2 &pos) const;
+  // The water at pos: the global plane (Water) when it is drawn and pos is on or below it (depth
+  // the distance below), else the first of the loaded area's water bodies holding pos, last to
+  // first (its material, or Water's own without one); null when there is none.
+  const WaterMtrl *water(const Vec &pos, Flt *depth = nullptr) const;
+
   // Saved game (see above). save removes stray objects and stores the loaded areas' objects
   // first; the file's ok state.
   Bool save(File &f);
@@ -261,6 +285,9 @@ class WorldClass {
   void areaCreateObjects(Game::Area &area, Bool active);  // placements and stream
   void areaStoreObjects(Game::Area &area);
   void areaRemoveObjects(Game::Area &area);
+  // The row spans of the frustum over active_rect; false when no row has one.
+  Bool visibleSpans(RectI &bounds);
+  Bool visibleCell(const VecI2 &xy) const;  // inside its row's span, loaded_rect, and active
   template <typename Shape> void objQueryShape(const Shape &shape, const Memp<Game::Obj *> &out, Int type) const;
 
   Int mode_ = 0;
@@ -275,7 +302,8 @@ class WorldClass {
   UID id_;
   Str name_, path_;
   RectI active_rect_{{0, 0}, {-1, -1}}, loaded_rect_{{0, 0}, {-1, -1}};
-  Memc<Game::Area *> active_, inactive_, data_only_, load_queue_;
+  Memc<Game::Area *> active_, inactive_, data_only_, load_queue_, visible_, visible_unsorted_;
+  Memc<VecI2> draw_rows_;  // per row from active_rect's lowest row - 1: the columns min (x), max (y)
   Grid<Game::Area> grid_;
   PathWorld path_world_;
   PathGrid path_grid_;

@@ -162,6 +162,7 @@ void WorldClass::updateRects() {
     ErrorExit(Str("Loaded 'Game.Area' coverage exceeds allowed memory limits!\nLoaded Area coordinates:\nMin: ") + loaded_rect_.min +
               ", Max: " + loaded_rect_.max + "\nWidth: " + width + ", Height: " + height + "\nTotal Areas: " + width * height);
   grid_.fastAccess(&loaded_rect_);
+  draw_rows_.setNum(std::max(0, active_rect_.max.y - active_rect_.min.y + 3));
 }
 
 void WorldClass::listAreaFiles() {

@@ -20,19 +20,25 @@
 #include "support/PathAreas.h"
 
 namespace XNTest {
-// The bytes of the area file of cell.
-inline void WorldAreaFile(XN::File &f, const XN::VecI2 &cell, XN::Flt size = 32) {
+// The "Heightmap" chunk: a 2 x 2 height image at level with a material map and no materials.
+inline void WorldAreaHeightmap(XN::ChunkWriter &w, XN::Flt level) {
   using namespace XN;
-  ChunkWriter w(f);
   File &hm = *w.beginChunk(u"Heightmap", 0);
   Image height, materials;
   height.create(2, 2, 1, IMAGE_F32, IMAGE_MODE_MEMORY);
   materials.create(2, 2, 1, IMAGE_I8, IMAGE_MODE_MEMORY);
   for (Int y = 0; y < 2; y++)
-    for (Int x = 0; x < 2; x++) height.setPixelF(x, y, 0), materials.setPixel(x, y, 0);
+    for (Int x = 0; x < 2; x++) height.setPixelF(x, y, level), materials.setPixel(x, y, 0);
   height.save(hm);
   materials.save(hm);
   hm.putUInt(0);
+}
+
+// The bytes of the area file of cell.
+inline void WorldAreaFile(XN::File &f, const XN::VecI2 &cell, XN::Flt size = 32) {
+  using namespace XN;
+  ChunkWriter w(f);
+  WorldAreaHeightmap(w, 0);
   PhysBody body;
   body.parts.New().create(Shape(Box(Vec(cell.x * size, -1, cell.y * size), Vec((cell.x + 1) * size, 0, (cell.y + 1) * size))));
   body.setBox();
