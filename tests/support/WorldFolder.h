@@ -5,6 +5,8 @@
 // mesh of a flat ground (1-unit cells) and a 32 x 32 area path grid.
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "file/ChunkWriter.h"
 #include "file/File.h"
@@ -34,8 +36,8 @@ inline void WorldAreaHeightmap(XN::ChunkWriter &w, XN::Flt level) {
   hm.putUInt(0);
 }
 
-// The bytes of the area file of cell.
-inline void WorldAreaFile(XN::File &f, const XN::VecI2 &cell, XN::Flt size = 32) {
+// The bytes of the area file of cell, with extra placements after its own.
+inline void WorldAreaFile(XN::File &f, const XN::VecI2 &cell, XN::Flt size = 32, const std::vector<std::pair<XN::Object, XN::UID>> &extra = {}) {
   using namespace XN;
   ChunkWriter w(f);
   WorldAreaHeightmap(w, 0);
@@ -51,6 +53,11 @@ inline void WorldAreaFile(XN::File &f, const XN::VecI2 &cell, XN::Flt size = 32)
   objects.putVarUInt(0);
   objects.put(id.randomize());
   placement.saveData(objects);
+  for (const auto &p : extra) {
+    objects.putVarUInt(0);
+    objects.put(p.second);
+    p.first.saveData(objects);
+  }
   MeshBase ground;
   PathArea(ground, cell, size);
   PathMesh path;
@@ -63,8 +70,10 @@ inline void WorldAreaFile(XN::File &f, const XN::VecI2 &cell, XN::Flt size = 32)
 }
 
 // Writes the world into folder (made when missing): settings and the areas of the cells from
-// -half to half on both axes. False when a file cannot be written.
-inline bool WriteWorldFolder(const std::string &folder, XN::Int half) {
+// -half to half on both axes, each with the extra placements placed gives it. False when a file
+// cannot be written.
+inline bool WriteWorldFolder(const std::string &folder, XN::Int half,
+                             std::vector<std::pair<XN::Object, XN::UID>> (*placed)(const XN::VecI2 &cell) = nullptr) {
   using namespace XN;
   std::filesystem::create_directories(folder + "/Area");
   const Str name = FromUTF8(folder.c_str());
@@ -73,7 +82,7 @@ inline bool WriteWorldFolder(const std::string &folder, XN::Int half) {
     for (Int x = -half; x <= half; x++) {
       File f;
       if (!f.write(name + "/Area/" + x + ", " + y)) return false;
-      WorldAreaFile(f, VecI2(x, y));
+      WorldAreaFile(f, VecI2(x, y), 32, placed ? placed(VecI2(x, y)) : std::vector<std::pair<Object, UID>>());
       if (!f.flushOK() || !f.ok()) return false;
     }
   return true;

@@ -1,7 +1,10 @@
 #pragma once
-// Game objects for world tests: two test types ("ITEM" and "MARK") registered in ObjType, a
+// Game objects for world tests: a relative temporary folder, two test types ("ITEM" and "MARK") registered in ObjType, a
 // game class whose state is a position and a value, the containers the world keeps them in, and
 // the writing of an area file holding placements.
+#include <stdlib.h>
+
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +16,19 @@
 #include "world/World.h"
 
 namespace XNTest {
+// A temporary folder under the working folder, named relatively: a saved game accepts only
+// relative world names.
+struct RelativeFolder {
+  std::string path;
+  RelativeFolder() {
+    char pattern[] = "xn_world_XXXXXX";
+    path = mkdtemp(pattern) ? pattern : "";
+  }
+  ~RelativeFolder() { std::filesystem::remove_all(path); }
+  RelativeFolder(const RelativeFolder &) = delete;
+  RelativeFolder &operator=(const RelativeFolder &) = delete;
+};
+
 // The ids of the two types: word 0 1 or 2, the rest 0x51.
 inline XN::UID WorldTestTypeID(XN::Int n) {
   XN::UID id;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -15,21 +14,10 @@ using XNTest::WorldTestObj;
 using XNTest::WorldTestPlacement;
 
 namespace {
-// A folder under the working folder, named relatively: a saved game accepts only relative
-// world names.
-struct WorldSaveFolder {
-  std::string path;
-  WorldSaveFolder() {
-    char pattern[] = "xn_world_XXXXXX";
-    path = mkdtemp(pattern) ? pattern : "";
-  }
-  ~WorldSaveFolder() { std::filesystem::remove_all(path); }
-};
-
 // A world of mode 2 in a temporary folder with the test object types; area (0, 0) holds one
 // placement of each kind.
 struct WorldSaveTest : testing::Test {
-  WorldSaveFolder folder;
+  XNTest::RelativeFolder folder;
   XNTest::PhysicsWorld physics;
   WorldClass world;
   XNTest::WorldTestTypes types{world};
