@@ -3,10 +3,14 @@
 #include "BuildAreasWin.h"
 
 #include "EditorProgram.h"
+#include "ModulePanel.h"
 #include "application/SystemMessageBox.h"
-#include "gui/Gui.h"
+#include "cache/CacheMode.h"
+#include "graphics/Display.h"
 #include "graphics/RenderStates.h"
+#include "gui/Gui.h"
 #include "math/Vec4.h"
+#include "string/TextCompare.h"
 
 using namespace XN;
 
@@ -47,9 +51,12 @@ void PlaceView(GuiObj &parent, GuiImage &view, const Rect &r) {
 }
 
 CChar8 *const StatusTexts[] = {"Build", "Failed", "Success"};
+
+// No module may be called "None" (in any letter case): the map gives no entry for it.
+Bool ModuleNameAllowed(noise::ModuleOverload &, const Str &name, Ptr) { return Compare(static_cast<CChar *>(name), u"None", false) != 0; }
 }  // namespace
 
-BuildAreasWin::BuildAreasWin() = default;
+BuildAreasWin::BuildAreasWin() : modules(64, ModuleNameAllowed) { modules.mode(CACHE_NULL_ON_FAIL); }
 BuildAreasWin::~BuildAreasWin() { del(); }
 
 BuildAreasWin &BuildAreasWin::create(const Rect &rect, const Str &title) {
@@ -195,7 +202,6 @@ void BuildAreasWin::removeModule(const Str &name) {
 
 // The commands of the module panel, the gradient windows, the module files, the exports, Build
 // and the materials come with those parts of the editor.
-void BuildAreasWin::NewModule(Ptr) {}
 void BuildAreasWin::SaveModules(Ptr) {}
 void BuildAreasWin::LoadModules(Ptr) {}
 void BuildAreasWin::NewHeightGradient(Ptr) {}
@@ -204,6 +210,18 @@ void BuildAreasWin::LoadMaterials(Ptr) {}
 void BuildAreasWin::Export2D(Ptr) {}
 void BuildAreasWin::Export3D(Ptr) {}
 void BuildAreasWin::Build(Ptr) {}
+
+void BuildAreasWin::NewModule(Ptr) {
+  *GUI.desktop += ModulePanelWin.nameInput(Rect(Vec2(-D.w, -D.h), Vec2(D.w, D.h)), u"Module", false);
+}
+
+void BuildAreasWin::editModule(const noise::ModuleOverload &entry) {
+  *GUI.desktop += ModulePanelWin.nameInput(Rect(Vec2(-D.w, -D.h), Vec2(D.w, D.h)), u"Module", true);
+  // The opening's type change is replaced by the module's own: its rows are built once.
+  GUI.calls.exclude(ModulePanel::TypeChanged, &ModulePanelWin);
+  if (entry.module) ModulePanelWin.type.set(entry.module->getType() - 1);
+  ModulePanelWin.name.set(entry.name);
+}
 
 void BuildAreasWin::About(Ptr) {
   SystemMessageBox(u"About", u"Kelvor editor: noise modules and gradients into terrain for the world editor.", false);

@@ -12,7 +12,8 @@
 // "Scale" row, asks the world editor (when linked) for its open world and that world's area
 // resolution, shows the large previews and slot images while the pointer rests on the small
 // ones, and handles the list clicks: a push on the module list selects a module (and renders
-// the previews), Shift + right push or a right double click removes the module or gradient point
+// the previews), Shift + left push or a left double click opens it in the module panel, Shift +
+// right push or a right double click removes the module or gradient point
 // under it.
 //
 // Previews: the selected module sampled over the area range (31.5 samples per area) and coloured
@@ -56,7 +57,7 @@ class BuildAreasWin : public XN::Window {
   XN::Button module_new, module_save, module_load, about_button;
   XN::List<noise::ModuleOverload> module_list;
   XN::Memc<noise::ModuleOverload> module_rows;  // names and type names shown (no modules)
-  noise::ModuleMap modules;
+  noise::ModuleMap modules;  // names ignoring case; "None" gets no entry (tryGet gives null)
   XN::Region height_region, color_region, material_region;
   XN::Button height_new, color_new;
   XN::List<noise::Gradient> height_list, color_list;
@@ -96,6 +97,8 @@ class BuildAreasWin : public XN::Window {
   void renderColorPreview();
   // Takes the module list's rows from the map again (name and type name, in map order).
   void listModules();
+  // Opens the module panel on the entry's module.
+  void editModule(const noise::ModuleOverload &entry);
   // Removes the module of that name (its module deleted); when it was the selected one, none is.
   void removeModule(const XN::Str &name);
 

@@ -89,6 +89,8 @@ void BuildAreasWin::clicks() {
     if (selected) refreshPreviews();
   }
   if ((Ms.bp(0) && shift) || Ms.bd(0)) {
+    if (over == &module_list)
+      if (const noise::ModuleOverload *entry = current_module()) editModule(*entry);
     if (over == &height_list && height_list.curData()) edited = static_cast<noise::Gradient *>(height_list.curData());
     if (over == &color_list && color_list.curData()) edited = static_cast<noise::Gradient *>(color_list.curData());
   }
