@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "graphics/Display.h"
-#include "file/PakSet.h"
 #include "gui/Button.h"
 #include "gui/Gui.h"
 #include "gui/GuiSkinPtr.h"
@@ -16,8 +15,8 @@
 #include "gui/PanelImage.h"
 #include "gui/PanelImageParams.h"
 #include "math/ColorConstants.h"
+#include "support/EngineSkinScope.h"
 #include "support/GuiObjGl.h"
-#include "support/TestPaths.h"
 
 using namespace XN;
 
@@ -97,10 +96,10 @@ TEST_F(ButtonGl, StatesAndKeyboardHighlight) {
 // its record's normal picture in the normal colour, and pushed its pushed picture in the pushed
 // colour; the two pictures differ over much of the button.
 TEST_F(ButtonGl, StatesShowTheEngineSkinsPictures) {
-  ASSERT_TRUE(Paks.addTry(XNTest::Name(XNTest::EnginePak)));
+  const XNTest::EngineSkinScope engine_skin;
+  ASSERT_TRUE(engine_skin.ok());
   {
-    const GuiSkinPtr skin(GuiClass::DefaultSkinID());
-    ASSERT_NE(skin.get(), nullptr);
+    const GuiSkinPtr &skin = engine_skin.skin();
     const GuiSkin::Button &record = skin->button;
     ASSERT_TRUE(record.normal && record.pushed);
     ASSERT_NE(record.normal.get(), record.pushed.get());
@@ -124,9 +123,4 @@ TEST_F(ButtonGl, StatesShowTheEngineSkinsPictures) {
     EXPECT_GT(differing, Target * Target / 16) << "over half the button's 160 x 80 pixels";
     button_.del();
   }
-  GuiSkins.delayRemoveNow();
-  Panels.delayRemoveNow();
-  PanelImages.delayRemoveNow();
-  ImageCache.delayRemoveNow();
-  EXPECT_TRUE(Paks.remove(XNTest::Name(XNTest::EnginePak)));
 }

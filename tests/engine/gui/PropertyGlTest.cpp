@@ -6,16 +6,11 @@
 
 #include <vector>
 
-#include "file/PakSet.h"
 #include "gui/ColorPicker.h"
-#include "gui/Gui.h"
-#include "gui/GuiSkinPtr.h"
-#include "gui/PanelImagePtr.h"
-#include "gui/PanelPtr.h"
 #include "gui/Property.h"
 #include "image/ImagePtr.h"
+#include "support/EngineSkinScope.h"
 #include "support/GuiObjGl.h"
-#include "support/TestPaths.h"
 
 using namespace XN;
 
@@ -27,10 +22,8 @@ class PropertyGl : public XNTest::GuiObjGl {
   PropertyGl() : GuiObjGl(PropertyTarget) {}
   // Pixels of the picture inside the screen rectangle r that are not transparent.
   Int covered(const std::vector<Color> &pixels, const Rect &r) const {
-    const RectI p = D.screenToPixelI(r);
     Int n = 0;
-    for (Int y = std::max(p.min.y, 0); y < std::min(p.max.y, PropertyTarget); y++)
-      for (Int x = std::max(p.min.x, 0); x < std::min(p.max.x, PropertyTarget); x++) n += at(pixels, x, y).a > 0;
+    for (const Color &c : inside(pixels, r)) n += c.a > 0;
     return n;
   }
 };
@@ -41,12 +34,9 @@ struct PropertyGlRecord {
 };
 
 TEST_F(PropertyGl, RowsShowTheirControlsTheAdjustPictureAndTheSwatchColour) {
-  ASSERT_TRUE(Paks.addTry(XNTest::Name(XNTest::EnginePak)));
+  const XNTest::EngineSkinScope engine_skin;
+  ASSERT_TRUE(engine_skin.ok());
   {
-    const GuiSkinPtr skin(GuiClass::DefaultSkinID());
-    ASSERT_NE(skin.get(), nullptr);
-    const GuiSkinPtr before = GUI.skin;
-    GUI.skin = skin;
     Memx<Property> rows;
     Property &check = rows.New(), &text = rows.New(), &choice = rows.New(), &colour = rows.New();
     check.create(u"On", MemberDesc().set(DATA_BOOL, MemberOffset(&PropertyGlRecord::on), 1));
@@ -93,13 +83,6 @@ TEST_F(PropertyGl, RowsShowTheirControlsTheAdjustPictureAndTheSwatchColour) {
 
     rows.del();
     panel.del();
-    GUI.skin = before;
   }
-  D.clip(nullptr);
-  GuiSkins.delayRemoveNow();
-  Panels.delayRemoveNow();
-  PanelImages.delayRemoveNow();
-  ImageCache.delayRemoveNow();
-  EXPECT_TRUE(Paks.remove(XNTest::Name(XNTest::EnginePak)));
 }
 }  // namespace
