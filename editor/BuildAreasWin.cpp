@@ -3,6 +3,7 @@
 #include "BuildAreasWin.h"
 
 #include "EditorProgram.h"
+#include "GradientWindows.h"
 #include "ModulePanel.h"
 #include "application/SystemMessageBox.h"
 #include "cache/CacheMode.h"
@@ -41,13 +42,6 @@ void PlaceButton(GuiObj &parent, Button &b, const Str &caption, const Rect &r, c
   b.desc = tip;
   b.funcSet(func, win);
   parent += b;
-}
-
-void PlaceView(GuiObj &parent, GuiImage &view, const Rect &r) {
-  view.create();
-  view.rectSet(r);
-  view.alpha_mode = ALPHA_NONE;
-  parent += view;
 }
 
 CChar8 *const StatusTexts[] = {"Build", "Failed", "Success"};
@@ -204,12 +198,17 @@ void BuildAreasWin::removeModule(const Str &name) {
 // and the materials come with those parts of the editor.
 void BuildAreasWin::SaveModules(Ptr) {}
 void BuildAreasWin::LoadModules(Ptr) {}
-void BuildAreasWin::NewHeightGradient(Ptr) {}
-void BuildAreasWin::NewColorGradient(Ptr) {}
 void BuildAreasWin::LoadMaterials(Ptr) {}
 void BuildAreasWin::Export2D(Ptr) {}
 void BuildAreasWin::Export3D(Ptr) {}
 void BuildAreasWin::Build(Ptr) {}
+
+void BuildAreasWin::PlaceView(GuiObj &parent, GuiImage &view, const Rect &r) {
+  view.create();
+  view.rectSet(r);
+  view.alpha_mode = ALPHA_NONE;
+  parent += view;
+}
 
 void BuildAreasWin::NewModule(Ptr) {
   *GUI.desktop += ModulePanelWin.nameInput(Rect(Vec2(-D.w, -D.h), Vec2(D.w, D.h)), u"Module", false);
@@ -221,6 +220,17 @@ void BuildAreasWin::editModule(const noise::ModuleOverload &entry) {
   GUI.calls.exclude(ModulePanel::TypeChanged, &ModulePanelWin);
   if (entry.module) ModulePanelWin.type.set(entry.module->getType() - 1);
   ModulePanelWin.name.set(entry.name);
+}
+
+void BuildAreasWin::NewHeightGradient(Ptr) { *GUI.desktop += HeightGradientWin.create(GradientWindowRect, false, Str()); }
+void BuildAreasWin::NewColorGradient(Ptr) { *GUI.desktop += ColorGradientWin.create(GradientWindowRect, false, Str()); }
+
+void BuildAreasWin::editPoint(noise::Gradient &point, GradientWindow &window) {
+  edited = &point;
+  *GUI.desktop += window;
+  window.fill(point);
+  window.levelSet(1);
+  window.show();
 }
 
 void BuildAreasWin::About(Ptr) {

@@ -12,7 +12,8 @@
 // "Scale" row, asks the world editor (when linked) for its open world and that world's area
 // resolution, shows the large previews and slot images while the pointer rests on the small
 // ones, and handles the list clicks: a push on the module list selects a module (and renders
-// the previews), Shift + left push or a left double click opens it in the module panel, Shift +
+// the previews), Shift + left push or a left double click opens it in the module panel (a
+// gradient point in its gradient window), Shift +
 // right push or a right double click removes the module or gradient point
 // under it.
 //
@@ -21,6 +22,7 @@
 // fewer than two points has no preview (its views are emptied; the renderer is never called).
 // Main thread only.
 #include "MaterialWrap.h"
+#include "geometry/Rect.h"
 #include "gui/Button.h"
 #include "gui/ComboBox.h"
 #include "gui/GuiImage.h"
@@ -39,6 +41,8 @@
 #include "platform/UID.h"
 
 namespace Editor {
+class GradientWindow;
+
 // The status field's rows.
 enum BUILD_STATUS : XN::Int { STATUS_BUILD, STATUS_FAILED, STATUS_SUCCESS };
 
@@ -93,10 +97,24 @@ class BuildAreasWin : public XN::Window {
   static XN::Bool Rendered(const XN::Image &preview) { return preview.type() != XN::IMAGE_NONE; }
   // The previews of the selected module; nothing without one.
   void refreshPreviews();
+  // The module sampled over the area range (SamplesPerArea values per area and one more each
+  // way): the values' width and height, 0 without a module or for a range that is not ordered.
+  XN::VecI2 sample(noise::Module *module, XN::Memc<XN::Dbl> &values) const;
+  // The gradient's picture of values (w x h) into image; emptied with fewer than two points.
+  static void RenderPreview(const XN::Memb<noise::Gradient> &gradient, XN::Image &image, const XN::Dbl *values, XN::Int w, XN::Int h);
+  // A rendered preview turned into a texture of type (kept size and levels) and shown in the
+  // views; an empty one empties them.
+  static void ShowPreview(XN::Image &preview, XN::Int type, XN::GuiImage &view, XN::GuiImage *second = nullptr);
+  // A preview view at r in parent, drawn without blending (gradient colours may be transparent).
+  static void PlaceView(XN::GuiObj &parent, XN::GuiImage &view, const XN::Rect &r);
   void renderHeightPreview();
   void renderColorPreview();
   // Takes the module list's rows from the map again (name and type name, in map order).
   void listModules();
+  // Where the gradient windows open.
+  static inline const XN::Rect GradientWindowRect{XN::Vec2(0.8f, 0), XN::Vec2(1.6f, 0.8f)};
+  // The point becomes the edited one, open in the window (created for editing).
+  void editPoint(noise::Gradient &point, GradientWindow &window);
   // Opens the module panel on the entry's module.
   void editModule(const noise::ModuleOverload &entry);
   // Removes the module of that name (its module deleted); when it was the selected one, none is.
@@ -125,9 +143,5 @@ class BuildAreasWin : public XN::Window {
   void pollWorld();
   void hoverViews();
   void clicks();
-  // The gradient's preview into image from values (w x h); emptied with fewer than two points.
-  void renderPreview(const XN::Memb<noise::Gradient> &gradient, XN::Image &image, const XN::Dbl *values, XN::Int w, XN::Int h);
-  // The module sampled over the area range: the values' width and height, 0 without a module.
-  XN::VecI2 sample(XN::Memc<XN::Dbl> &values);
 };
 }  // namespace Editor

@@ -10,8 +10,8 @@
 using namespace XN;
 
 namespace Editor {
-VecI2 BuildAreasWin::sample(Memc<Dbl> &values) {
-  if (!selected || !selected->module) return VecI2(0, 0);
+VecI2 BuildAreasWin::sample(noise::Module *module, Memc<Dbl> &values) const {
+  if (!module) return VecI2(0, 0);
   const VecI4 r = areaRange();
   const Dbl s = scale;
   const Int w = Int(std::trunc(Flt(r.z - r.x + 1) * SamplesPerArea)) + 1;
@@ -21,14 +21,14 @@ VecI2 BuildAreasWin::sample(Memc<Dbl> &values) {
   noise::PlaneBuilder2D builder;
   builder.mDest = values.data();
   builder.mSize = VecI(w, h, 1);
-  builder.mModule = selected->module;
+  builder.mModule = module;
   builder.mLowerBound = Vec2(Flt(r.x * s), Flt(-(r.w + 1) * s));
   builder.mUpperBound = Vec2(Flt((r.z + 1) * s), Flt(-r.y * s));
   builder.build();
   return VecI2(w, h);
 }
 
-void BuildAreasWin::renderPreview(const Memb<noise::Gradient> &gradient, Image &image, const Dbl *values, Int w, Int h) {
+void BuildAreasWin::RenderPreview(const Memb<noise::Gradient> &gradient, Image &image, const Dbl *values, Int w, Int h) {
   if (gradient.elms() < 2) {  // the renderer needs two points: no preview
     image.del();
     return;
@@ -41,27 +41,28 @@ void BuildAreasWin::renderPreview(const Memb<noise::Gradient> &gradient, Image &
 
 void BuildAreasWin::renderHeightPreview() {
   Memc<Dbl> values;
-  const VecI2 size = sample(values);
-  if (size.x) renderPreview(height_gradient, height_preview, values.data(), size.x, size.y);
+  const VecI2 size = sample(selected ? selected->module : nullptr, values);
+  if (size.x) RenderPreview(height_gradient, height_preview, values.data(), size.x, size.y);
 }
 
 void BuildAreasWin::renderColorPreview() {
   Memc<Dbl> values;
-  const VecI2 size = sample(values);
-  if (size.x) renderPreview(color_gradient, color_preview, values.data(), size.x, size.y);
+  const VecI2 size = sample(selected ? selected->module : nullptr, values);
+  if (size.x) RenderPreview(color_gradient, color_preview, values.data(), size.x, size.y);
+}
+
+void BuildAreasWin::ShowPreview(Image &preview, Int type, GuiImage &view, GuiImage *second) {
+  if (Rendered(preview)) preview.copy(preview, -1, -1, -1, type, IMAGE_MODE_TEXTURE, -1);
+  const ImagePtr picture = Rendered(preview) ? ImagePtr(&preview) : ImagePtr();
+  view.set(picture);
+  if (second) second->set(picture);
 }
 
 void BuildAreasWin::refreshPreviews() {
   if (!selected) return;
   renderHeightPreview();
   renderColorPreview();
-  const auto show = [](Image &preview, Int type, GuiImage &small, GuiImage &large) {
-    if (Rendered(preview)) preview.copy(preview, -1, -1, -1, type, IMAGE_MODE_TEXTURE, -1);
-    const ImagePtr picture = Rendered(preview) ? ImagePtr(&preview) : ImagePtr();
-    small.set(picture);
-    large.set(picture);
-  };
-  show(height_preview, IMAGE_F32, height_small, height_large);
-  show(color_preview, IMAGE_R8G8B8A8, color_small, color_large);
+  ShowPreview(height_preview, IMAGE_F32, height_small, &height_large);
+  ShowPreview(color_preview, IMAGE_R8G8B8A8, color_small, &color_large);
 }
 }  // namespace Editor

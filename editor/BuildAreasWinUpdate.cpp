@@ -2,6 +2,7 @@
 // hover views and the list clicks.
 #include "BuildAreasWin.h"
 #include "EditorProgram.h"
+#include "GradientWindows.h"
 #include "calc/TextValue.h"
 #include "gui/Gui.h"
 #include "gui/GuiKeys.h"
@@ -91,8 +92,10 @@ void BuildAreasWin::clicks() {
   if ((Ms.bp(0) && shift) || Ms.bd(0)) {
     if (over == &module_list)
       if (const noise::ModuleOverload *entry = current_module()) editModule(*entry);
-    if (over == &height_list && height_list.curData()) edited = static_cast<noise::Gradient *>(height_list.curData());
-    if (over == &color_list && color_list.curData()) edited = static_cast<noise::Gradient *>(color_list.curData());
+    if (over == &height_list && height_list.curData())
+      editPoint(*static_cast<noise::Gradient *>(height_list.curData()), HeightGradientWin.create(GradientWindowRect, true, Str()));
+    if (over == &color_list && color_list.curData())
+      editPoint(*static_cast<noise::Gradient *>(color_list.curData()), ColorGradientWin.create(GradientWindowRect, true, Str()));
   }
   if ((Ms.bp(1) && shift) || Ms.bd(1)) {
     if (over == &module_list) {

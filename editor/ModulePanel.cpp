@@ -117,6 +117,7 @@ void ModulePanel::TypeChanged(Ptr user) {
     else if (entry->module && entry->module->getType() == panel.typeId()) panel.fillRows(*entry->module);
   }
   RefreshCandidates(&panel);
+  panel.createPreviewViews();
   for (Int i = 0; i < panel.rows.elms(); i++) {
     Property &row = panel.rows[i];
     if (row.kind == GO_TEXTLINE) row.line.funcSet(Refresh, &panel);
@@ -132,7 +133,7 @@ void ModulePanel::rowsToSlots() {
 void ModulePanel::Refresh(Ptr user) {
   ModulePanel &panel = *static_cast<ModulePanel *>(user);
   RefreshCandidates(&panel);
-  BuildPreviewModule(panel);
+  if (BuildPreviewModule(panel) && panel.preview->module) panel.showPreviews();
 }
 
 Bool ModulePanel::BuildPreviewModule(ModulePanel &panel) {

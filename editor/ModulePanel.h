@@ -8,8 +8,11 @@
 // Opened by nameInput in create or edit mode (the type and the name then stay fixed). Choosing a
 // type makes its rows with their defaults; in edit mode they are filled from the module. Every
 // change of a text or choice row runs the preview cycle: a throw-away module built from the rows
-// (never in the map; its sources are modules of the map it does not own). A check box change
-// reaches the preview with the next cycle. A right click on the "Seed" row's field draws a new
+// (never in the map; its sources are modules of the map it does not own), sampled over the main
+// window's area range and scale as the main window's previews are and shown through its height
+// and colour gradients (an empty picture for a gradient of fewer than two points); a build that
+// fails leaves the pictures as they were. A check box change reaches the preview with the next
+// cycle. A right click on the "Seed" row's field draws a new
 // seed.
 //
 // "Apply" of a new module checks the name (3 characters or more, not in the map ignoring case,
@@ -88,6 +91,10 @@ class ModulePanel : public XN::Window {
   static XN::Bool BuildPreviewModule(ModulePanel &panel);
   // Links the named modules into slots 0 (and 1) of module; the saved source names become the
   // pieces. Loud (not quiet) failures show their message. True when it failed.
+  // The preview module over the main window's area range through its height (colour) gradient
+  // into the height (colour) preview; nothing without a preview module.
+  static void RenderHeightPreview(ModulePanel &panel);
+  static void RenderColorPreview(ModulePanel &panel);
   static XN::Bool LinkSources(XN::Memc<XN::Str> pieces, noise::Module &module, ModulePanel &panel, XN::Int required,
                               XN::Bool quiet);
 
@@ -97,6 +104,10 @@ class ModulePanel : public XN::Window {
   const noise::Module *self_ = nullptr;
 
   void clearSlots();
+  // The two 0.5 x 0.5 views along the rows region's bottom edge.
+  void createPreviewViews();
+  // Both previews rendered, made textures and shown.
+  void showPreviews();
   void dropPreview();
   // The rows of the selector's type with their defaults, limits and tool-tips, laid out.
   void createRows(XN::Int index);

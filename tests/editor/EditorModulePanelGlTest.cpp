@@ -65,6 +65,8 @@ TEST_F(EditorModulePanelGl, ANewModulesPerlinRowsAreDrawn) {
     Editor::ModulePanel::Cancel(&panel);
     panel.rows.del();
     panel.del();
+    panel.height_preview.del();  // textures of this display
+    panel.color_preview.del();
   }
 }
 }  // namespace

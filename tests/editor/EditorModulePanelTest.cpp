@@ -8,6 +8,7 @@
 
 #include "BuildAreasWin.h"
 #include "EditorProgram.h"
+#include "GradientWindows.h"
 #include "ModulePanel.h"
 #include "NoiseBuilders.h"
 #include "NoiseClamp.h"
@@ -15,6 +16,7 @@
 #include "NoiseCreate.h"
 #include "NoiseCurve.h"
 #include "NoiseExponent.h"
+#include "NoiseGradientRender.h"
 #include "NoisePerlin.h"
 #include "NoiseRidgedMulti.h"
 #include "NoiseScaleBias.h"
@@ -27,6 +29,7 @@
 #include "engine/image/MemoryDeviceScope.h"
 #include "file/File.h"
 #include "gui/Gui.h"
+#include "image/ImageMode.h"
 #include "image/ImageType.h"
 #include "memory/Memory.h"
 #include "support/GuiFrames.h"
@@ -109,12 +112,22 @@ class EditorModulePanel : public XNTest::GuiFrames {
     Editor::Link.connection.del();
     main.create(Rect(Vec2(-D.w, -D.h), Vec2(D.w, D.h)));
     *GUI.desktop += main;
+    for (Int i = 0; i < main.height_gradient.elms(); i++) height_points_.push_back(main.height_gradient[i]);
+    for (Int i = 0; i < main.color_gradient.elms(); i++) color_points_.push_back(main.color_gradient[i]);
   }
   void TearDown() override {
     ModulePanel::Cancel(&panel);
     panel.rows.del();
     panel.del();
+    Editor::HeightGradientWin.del();
+    Editor::ColorGradientWin.del();
     main.selected = nullptr;
+    main.edited = nullptr;
+    // The program's main window outlives the test: its gradients are given back.
+    main.height_gradient.clear();
+    main.color_gradient.clear();
+    for (const noise::Gradient &p : height_points_) main.height_gradient.New() = p;
+    for (const noise::Gradient &p : color_points_) main.color_gradient.New() = p;
     main.modules.deleteModules();
     main.del();
     for (Image *image : {&main.height_preview, &main.color_preview, &panel.height_preview, &panel.color_preview}) image->del();
@@ -168,6 +181,19 @@ class EditorModulePanel : public XNTest::GuiFrames {
     frames(2);
   }
   void apply() { click(panel.apply_button); }
+  // Shift held and the button clicked on row vis of a list.
+  void shiftClick(const _List &list, Int vis, Uint8 b) {
+    const Rect r = list.screenRect();
+    const Vec2 at(r.min.x + 0.05f, r.max.y - list.headerHeight() - list.elm_height * (Flt(vis) + 0.5f));
+    moveTo(at);
+    frame();
+    key(SDL_SCANCODE_LSHIFT, true);
+    press(b, true, at);
+    frame();
+    press(b, false, at);
+    key(SDL_SCANCODE_LSHIFT, false);
+    frames(2);
+  }
   // The source rows of any type pointed at the three Perlin modules "SrcA", "SrcB", "SrcC".
   void pointSources() {
     for (Int i = 0; i < panel.rows.elms(); i++) {
@@ -181,6 +207,7 @@ class EditorModulePanel : public XNTest::GuiFrames {
     for (const char *name : {"SrcA", "SrcB", "SrcC"}) addModule(name);
   }
 
+  std::vector<noise::Gradient> height_points_, color_points_;
   XNTest::MemoryDeviceScope images;  // the previews' textures in memory
   Editor::BuildAreasWin &main = Editor::MainWindow;
   ModulePanel &panel = Editor::ModulePanelWin;
@@ -582,20 +609,210 @@ TEST_F(EditorModulePanel, TheMainWindowOpensThePanel) {
   EXPECT_EQ(main.selected, main.modules.find(Str(u"Dunes")));
   EXPECT_EQ(main.height_preview.type(), IMAGE_F32);
 
-  const Rect list = main.module_list.screenRect();
-  const Vec2 first_row(list.min.x + 0.05f, list.max.y - main.module_list.headerHeight() - main.module_list.elm_height * 0.5f);
-  moveTo(first_row);
-  frame();
-  key(SDL_SCANCODE_LSHIFT, true);
-  press(SDL_BUTTON_LEFT, true, first_row);
-  frame();
-  press(SDL_BUTTON_LEFT, false, first_row);
-  key(SDL_SCANCODE_LSHIFT, false);
-  frames(2);
+  shiftClick(main.module_list, 0, SDL_BUTTON_LEFT);
   ASSERT_TRUE(panel.visible);
   EXPECT_TRUE(panel.editing);
   EXPECT_EQ(panel.typeId(), UInt(noise::MODULE_BILLOW));
   EXPECT_EQ(Narrow(panel.name.text), "Dunes");
   EXPECT_EQ(Narrow(row("Octaves").asText()), "14");
+}
+
+// The candidate list: the modules of the map except the one being defined (as its name is
+// typed), the modules named in its source rows, and the modules using one of those directly.
+TEST_F(EditorModulePanel, CandidatesLeaveOutTheModuleItsSourcesAndTheirUsers) {
+  addSources();
+  addModule("Other");
+  noise::ModuleOverload &user = addModule("UserOfA", noise::MODULE_ABSOLUTE);
+  user.module->mSourceNames.add(Str(u"SrcA"));
+  user.module->setSourceModule(0, main.modules.find(Str(u"SrcA"))->module);
+  const auto candidates = [this] {
+    std::vector<std::string> names;
+    for (Int i = 0; i < panel.candidates.elms(); i++) names.push_back(Narrow(panel.candidates[i].name));
+    EXPECT_EQ(panel.candidate_list.visible_elms, panel.candidates.elms());
+    return names;
+  };
+  openNew();
+  chooseType(noise::MODULE_ADDITION);
+  EXPECT_EQ(candidates(), (std::vector<std::string>{"Other", "SrcA", "SrcB", "SrcC", "UserOfA"}));
+  typeRow("2x module", "SrcA,srcb");
+  EXPECT_EQ(candidates(), (std::vector<std::string>{"Other", "SrcC"}));
+  typeName("other");
+  EXPECT_EQ(candidates(), (std::vector<std::string>{"SrcC"}));
+  ModulePanel::Cancel(&panel);
+
+  main.editModule(user);
+  frame();
+  EXPECT_EQ(candidates(), (std::vector<std::string>{"Other", "SrcB", "SrcC"}));
+}
+
+// The panel's previews: 31.5 samples per area of the main window's range at its scale, through
+// the height and the colour gradient, equal pixel for pixel to the plane builder and the
+// gradient renderer called directly; a failing build shows no box and leaves the pictures; a
+// gradient of fewer than two points gives an empty picture.
+TEST_F(EditorModulePanel, PreviewsSampleTheAreaRange) {
+  XNTest::RecordedBoxes boxes;
+  main.properties[0].line.set(u"1", true);
+  main.area_range.set(u"0, 0, 0, 0", true);
+  frame();
+  ASSERT_EQ(main.scale, 1.0f);
+  openNew();
+  ASSERT_NE(panel.preview, nullptr);
+  for (const Image *image : {&panel.height_preview, &panel.color_preview}) {
+    EXPECT_EQ(image->size().x, 32);
+    EXPECT_EQ(image->size().y, 32);
+    EXPECT_EQ(image->mode(), IMAGE_MODE_TEXTURE);
+  }
+  EXPECT_EQ(panel.height_preview.type(), IMAGE_F32);
+  EXPECT_EQ(panel.color_view.image.get(), &panel.color_preview);
+  EXPECT_EQ(panel.height_view.image.get(), &panel.height_preview);
+
+  // The same square, (0, -1) to (1, 0), sampled and coloured directly.
+  Dbl values[32 * 32];
+  noise::PlaneBuilder2D builder;
+  builder.mDest = values;
+  builder.mSize = VecI(32, 32, 1);
+  builder.mModule = panel.preview->module;
+  builder.mLowerBound = Vec2(0, -1);
+  builder.mUpperBound = Vec2(1, 0);
+  builder.build();
+  noise::GradientRenderer renderer;
+  for (Int i = 0; i < main.color_gradient.elms(); i++) renderer.addGradientPoint(main.color_gradient[i].position, main.color_gradient[i].color);
+  Image direct;
+  direct.create(32, 32, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1);
+  renderer.render(direct, values);
+  ASSERT_TRUE(panel.color_preview.lockRead());
+  Int differing = 0;
+  for (Int y = 0; y < 32; y++)
+    for (Int x = 0; x < 32; x++) differing += panel.color_preview.color(x, y) != direct.color(x, y);
+  panel.color_preview.unlockRead();
+  EXPECT_EQ(differing, 0);
+  direct.del();
+
+  struct RangeCase {
+    const char *range, *seed;
+    Int w, h;
+  };
+  for (const RangeCase &c : {RangeCase{"0, 0, 1, 1", "3", 64, 64}, RangeCase{"0, 0, 2, 0", "4", 95, 32}}) {
+    main.area_range.set(Str(c.range), true);
+    typeRow("Seed", c.seed);  // a change: a preview cycle
+    EXPECT_EQ(panel.color_preview.size().x, c.w) << c.range;
+    EXPECT_EQ(panel.color_preview.size().y, c.h) << c.range;
+  }
+
+  // A failing build (a link that would close a loop) tells nothing and renders nothing.
+  ModulePanel::Cancel(&panel);
+  addModule("SrcA");
+  noise::ModuleOverload &inner = addModule("Inner", noise::MODULE_ABSOLUTE);
+  inner.module->mSourceNames.add(Str(u"SrcA"));
+  inner.module->setSourceModule(0, main.modules.find(Str(u"SrcA"))->module);
+  noise::ModuleOverload &outer = addModule("Outer", noise::MODULE_ABSOLUTE);
+  outer.module->mSourceNames.add(Str(u"Inner"));
+  outer.module->setSourceModule(0, inner.module);
+  main.editModule(inner);
+  frame();
+  EXPECT_EQ(panel.color_preview.size().x, 95);
+  main.area_range.set(u"0, 0, 0, 0", true);
+  typeRow("1x module", "Outer");
+  EXPECT_TRUE(boxes.shown().empty());
+  EXPECT_EQ(panel.color_preview.size().x, 95) << "the earlier picture stays";
+
+  // A height gradient of one point: no height picture, the colour one rendered.
+  while (main.height_gradient.elms() > 1) main.height_gradient.removeLast();
+  typeRow("1x module", "SrcA");
+  EXPECT_EQ(panel.height_preview.type(), IMAGE_NONE);
+  EXPECT_EQ(panel.height_view.image.get(), nullptr);
+  EXPECT_EQ(panel.color_preview.size().x, 32);
+  EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The gradient windows: "New" adds the point of its fields to its gradient (colours rounded and
+// kept to 8 bits, missing numbers 0) and closes; a Shift click on a point opens it for editing,
+// and "Apply" writes it and renders the previews; an edit of a point removed meanwhile changes
+// nothing.
+TEST_F(EditorModulePanel, GradientWindowsAddAndEditPoints) {
+  struct PointCase {
+    bool height;
+    const char *position, *color;
+    Dbl expected_position;
+    Byte r, g, b, a;
+  };
+  const PointCase cases[] = {
+      {true, "", "255, 0, 0, 255", 0, 255, 0, 0, 255},
+      {false, "0.25", "0", 0.25, 0, 0, 0, 0},
+      {false, "-0.5", "1.5, 300", -0.5, 2, 44, 0, 0},
+      {true, "abc", "-1, 2.5, x", 0, 255, 3, 0, 0},
+  };
+  for (const PointCase &c : cases) {
+    SCOPED_TRACE(c.color);
+    Memb<noise::Gradient> &gradient = c.height ? main.height_gradient : main.color_gradient;
+    Editor::GradientWindow &window = c.height ? static_cast<Editor::GradientWindow &>(Editor::HeightGradientWin)
+                                              : static_cast<Editor::GradientWindow &>(Editor::ColorGradientWin);
+    const Int before = gradient.elms();
+    click(c.height ? main.height_new : main.color_new);
+    ASSERT_EQ(window.parent, GUI.desktop);
+    EXPECT_EQ(Narrow(window.position.text), c.height ? "" : "0");
+    EXPECT_EQ(Narrow(window.color.text), "0");
+    window.position.set(Str(c.position));
+    window.color.set(Str(c.color));
+    click(window.apply_button);
+    EXPECT_EQ(window.parent, nullptr);
+    ASSERT_EQ(gradient.elms(), before + 1);
+    const noise::Gradient &p = gradient[before];
+    EXPECT_EQ(p.position, c.expected_position);
+    EXPECT_EQ(int(p.color.r), c.r);
+    EXPECT_EQ(int(p.color.g), c.g);
+    EXPECT_EQ(int(p.color.b), c.b);
+    EXPECT_EQ(int(p.color.a), c.a);
+  }
+
+  // Editing the height gradient's first point.
+  addModule("Hills");
+  main.selected = main.modules.find(Str(u"Hills"));
+  main.height_preview.del();
+  shiftClick(main.height_list, 0, SDL_BUTTON_LEFT);
+  Editor::GradientWindow &height = Editor::HeightGradientWin;
+  ASSERT_EQ(height.parent, GUI.desktop);
+  EXPECT_EQ(main.edited, &main.height_gradient[0]);
+  EXPECT_EQ(Narrow(height.position.text), "-1.000000000");
+  EXPECT_EQ(Narrow(height.color.text), "0, 0, 0, 0");
+  EXPECT_EQ(height.level, 1);
+  height.position.set(u"0.5");
+  height.color.set(u"1, 2, 3, 4");
+  click(height.apply_button);
+  EXPECT_EQ(height.parent, nullptr);
+  EXPECT_EQ(main.height_gradient[0].position, 0.5);
+  EXPECT_EQ(main.height_gradient[0].color, Color(1, 2, 3, 4));
+  EXPECT_EQ(main.height_preview.type(), IMAGE_F32) << "the previews rendered again";
+
+  // The point moved past the others renders as the sorted list does.
+  Memb<noise::Gradient> sorted;
+  for (Int i = 1; i < main.height_gradient.elms(); i++) sorted.New() = main.height_gradient[i];
+  sorted.New() = main.height_gradient[0];
+  sorted[sorted.elms() - 1].position = 2;
+  main.height_gradient[0].position = 2;
+  Memc<Dbl> values;
+  const VecI2 size = main.sample(main.selected->module, values);
+  Image in_order, moved;
+  Editor::BuildAreasWin::RenderPreview(sorted, in_order, values.data(), size.x, size.y);
+  Editor::BuildAreasWin::RenderPreview(main.height_gradient, moved, values.data(), size.x, size.y);
+  Int differing = 0;
+  for (Int y = 0; y < size.y; y++)
+    for (Int x = 0; x < size.x; x++) differing += in_order.color(x, y) != moved.color(x, y);
+  EXPECT_EQ(differing, 0);
+  in_order.del();
+  moved.del();
+
+  // The point open in the window removed in the main window: "Apply" changes no point.
+  shiftClick(main.height_list, 1, SDL_BUTTON_LEFT);
+  ASSERT_EQ(height.parent, GUI.desktop);
+  shiftClick(main.height_list, 1, SDL_BUTTON_RIGHT);
+  EXPECT_EQ(main.edited, nullptr);
+  std::vector<Dbl> positions;
+  for (Int i = 0; i < main.height_gradient.elms(); i++) positions.push_back(main.height_gradient[i].position);
+  height.position.set(u"0.125");
+  click(height.apply_button);
+  std::vector<Dbl> after;
+  for (Int i = 0; i < main.height_gradient.elms(); i++) after.push_back(main.height_gradient[i].position);
+  EXPECT_EQ(after, positions);
 }
 }  // namespace
