@@ -508,6 +508,11 @@ class Image {
   Bool load(File &f);
   Bool load(const Str &path);
   Bool loadData(File &f, Bool type_fallback = true, ImageHeader *header_only = nullptr);
+  // The level reading of loadData for a version-4 header the caller decoded: the header is
+  // checked (ImageHeaderInRange) and its body against the bytes left before anything is made,
+  // then the Image is created and the levels read as loadData reads them (top levels dropped
+  // for the shrink hook and the device's largest texture). Failure leaves the Image empty.
+  Bool loadLevels(File &f, const ImageHeader &header, Bool type_fallback = true);
   Image &loadOrExit(const Str &path);
 
   // The file front-end (ImageImport.cpp). Export picks the writer by the path's extension,

@@ -12,15 +12,15 @@ namespace XN {
 namespace {
 // Versions 0 to 2: the stored byte, the current type.
 constexpr Byte ImageTypeMapV2[27] = {0, 1, 1, 3, 0, 0, 0, 6, 6, 7, 13, 0, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+}  // namespace
 
-Bool HeaderInRange(const ImageHeader &h) {
+Bool ImageHeaderInRange(const ImageHeader &h) {
   if (!h.width && !h.height && !h.depth) return !h.mipMaps && h.mode >= 0 && h.mode <= IMAGE_MODE_MEMORY;
   if (h.width < 1 || h.height < 1 || h.depth < 1 || h.width > ImageFileMaxSide || h.height > ImageFileMaxSide || h.depth > ImageFileMaxSide) return false;
   if (h.mode < 0 || h.mode > IMAGE_MODE_MEMORY) return false;
   if (h.type <= IMAGE_NONE || h.type >= IMAGE_ALL_TYPES || !ImageTypeRow(h.type).name) return false;
   return h.mipMaps >= 1 && h.mipMaps <= TotalMipMaps(h.width, h.height, h.depth, h.type);
 }
-}  // namespace
 
 Int ImageFileType(Int version, Int stored) {
   if (version >= 4) return stored;
@@ -62,7 +62,7 @@ Bool ReadImageFileHeader(File &f, ImageFileHeader &out) {
   h.type = ImageFileType(out.version, type);
   h.mode = mode;
   h.mipMaps = mips;
-  if (!f.ok() || !HeaderInRange(h)) {
+  if (!f.ok() || !ImageHeaderInRange(h)) {
     out = {};
     return false;
   }

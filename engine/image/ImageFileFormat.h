@@ -32,13 +32,16 @@ struct ImageFileHeader {
   Int version = 0;
 };
 
+// Whether the header describes a picture the engine makes: sizes 1 to ImageFileMaxSide (all
+// three 0 only with no levels), a type with a format, a mode of 0 to 3 and 1 to a full chain of
+// mip levels.
+Bool ImageHeaderInRange(const ImageHeader &header);
+
 // The current type of a stored type byte of version (0 for none).
 Int ImageFileType(Int version, Int stored);
 
 // Reads the version and the header of that version at the File's position, renumbering the
-// type. False for a version above 4, a short read, or a header that describes no picture the
-// engine makes: sizes negative or above ImageFileMaxSide (all three 0 only with no levels), a
-// type with no format, a mode above 3, or a mip count of 0 or above a full chain.
+// type. False for a version above 4, a short read, or a header out of range (above).
 Bool ReadImageFileHeader(File &f, ImageFileHeader &out);
 
 // The stored row length and row count of one face and slice of level l under the version's

@@ -111,6 +111,13 @@ Bool Image::loadData(File &f, Bool type_fallback, ImageHeader *header_only) {
   return false;
 }
 
+Bool Image::loadLevels(File &f, const ImageHeader &header, Bool type_fallback) {
+  const ImageFileHeader file{header, ImageFileVersion};
+  if (ImageHeaderInRange(header) && ImageFileBodyBytes(header, ImageFileVersion) <= f.left() && readLevels(f, file, type_fallback) && f.ok()) return true;
+  del();
+  return false;
+}
+
 Bool Image::readLevels(File &f, const ImageFileHeader &file, Bool type_fallback) {
   if (!f.ok()) return false;
   const ImageHeader &h = file.header;
