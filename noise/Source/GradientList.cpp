@@ -14,7 +14,7 @@ Bool GradientList::save(const Memb<Gradient> &points, File &f) {
   return f.ok();
 }
 
-Bool GradientList::load(Memb<Gradient> &points, File &f) {
+Bool GradientList::load(Memb<Gradient> &points, File &f, Bool strict) {
   points.clear();
   const ULong count = f.getVarUInt();
   if (!f.ok() || Long(count) * PointBytes > f.left()) {
@@ -25,8 +25,12 @@ Bool GradientList::load(Memb<Gradient> &points, File &f) {
     return false;
   }
   points.setNumZero(Int(count));
-  for (Int i = 0; i < Int(count); i++) {
-    if (f.getInt() != 0) continue;
+  Int i = 0;
+  for (; i < Int(count); i++) {
+    if (f.getInt() != 0) {
+      if (strict) break;
+      continue;
+    }
     Gradient &p = points[i];
     f.get(p.position);
     f.get(p.color.r);
@@ -34,7 +38,7 @@ Bool GradientList::load(Memb<Gradient> &points, File &f) {
     f.get(p.color.b);
     f.get(p.color.a);
   }
-  if (f.ok()) return true;
+  if (f.ok() && i == Int(count)) return true;
   points.clear();
   return false;
 }

@@ -8,7 +8,10 @@
 // further (the next point's version follows at once) and stays as the list made it: position 0,
 // colour (0, 0, 0, 0). A count of more points than the file can hold at 13 bytes a point is
 // refused before anything is allocated; that, and any read past the end, leaves the list empty
-// and gives false, with the file's ok flag clear (so the reads after it give zeros).
+// and gives false, with the file's ok flag clear (so the reads after it give zeros). With
+// strict set, a point whose version is not 0 fails the reading as well (the list emptied, the
+// file left behind that version): a reader that must not take a misaligned file, the editor's,
+// asks for it.
 //
 // Plain functions over the caller's list and File; one thread per list and File.
 #include "NoiseGradientRender.h"
@@ -24,6 +27,6 @@ struct GradientList {
 
   // Writes the list; the File's ok flag.
   static XN::Bool save(const XN::Memb<Gradient> &points, XN::File &f);
-  static XN::Bool load(XN::Memb<Gradient> &points, XN::File &f);
+  static XN::Bool load(XN::Memb<Gradient> &points, XN::File &f, XN::Bool strict = false);
 };
 }  // namespace noise

@@ -87,6 +87,12 @@ TEST(GradientListTest, PointOfAnotherVersionIsSkippedByItsVersionOnly) {
   EXPECT_EQ(points[2].position, 4.0);
   EXPECT_EQ(points[2].color, Color(0, 0, 0, 0));
   EXPECT_EQ(f.left(), 12);
+
+  // A strict reading refuses the list at that version: emptied, false.
+  File strict(bytes.data(), Int(bytes.size()));
+  points.New();
+  EXPECT_FALSE(GradientList::load(points, strict, true));
+  EXPECT_EQ(points.elms(), 0);
 }
 
 TEST(GradientListTest, ShortOrOversizedListsEmptyTheListAndLeaveZerosBehind) {
