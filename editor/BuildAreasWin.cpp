@@ -194,13 +194,8 @@ void BuildAreasWin::removeModule(const Str &name) {
   listModules();
 }
 
-// The commands of the module panel, the gradient windows, the module files, the exports, Build
-// and the materials come with those parts of the editor.
-void BuildAreasWin::SaveModules(Ptr) {}
-void BuildAreasWin::LoadModules(Ptr) {}
+// The commands of Build and the materials come with those parts of the editor.
 void BuildAreasWin::LoadMaterials(Ptr) {}
-void BuildAreasWin::Export2D(Ptr) {}
-void BuildAreasWin::Export3D(Ptr) {}
 void BuildAreasWin::Build(Ptr) {}
 
 void BuildAreasWin::PlaceView(GuiObj &parent, GuiImage &view, const Rect &r) {

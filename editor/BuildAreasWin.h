@@ -31,6 +31,7 @@
 #include "gui/Region.h"
 #include "gui/TextLine.h"
 #include "gui/Window.h"
+#include "gui/WindowIO.h"
 #include "image/Image.h"
 #include "math/Vec.h"
 #include "memory/Memb.h"
@@ -76,6 +77,7 @@ class BuildAreasWin : public XN::Window {
   XN::TextLine area_range, height_range;
   XN::Memx<XN::Property> properties;
   XN::Flt scale = ScaleStart;
+  XN::WindowIO file_dialog;  // of "Save" and "Load"
 
   BuildAreasWin();
   ~BuildAreasWin() override;
@@ -120,6 +122,34 @@ class BuildAreasWin : public XN::Window {
   // Removes the module of that name (its module deleted); when it was the selected one, none is.
   void removeModule(const XN::Str &name);
 
+  // Module files (BuildAreasWinModules.cpp): "Save" and "Load" open the file dialog on
+  // "Data/Modules/" (".modules"), whose choice, in either of its modes, saves or loads. A save
+  // writes the modules (each named after its entry), the colour and height gradients and the
+  // scale through a sibling renamed over the file; an empty module map is not saved. A load
+  // reads the whole file first and only then replaces the modules (none selected), the points
+  // and the scale (shown by its row). Every failure shows a message naming the file and leaves
+  // the window's work and the file on the disk as they were; the result tells.
+  void saveModules();
+  void loadModules();
+  XN::Bool saveModulesTo(const XN::Str &name);
+  XN::Bool loadModulesFrom(const XN::Str &name);
+  static void SaveModulesTo(const XN::Str &name, XN::Ptr win);
+  static void LoadModulesFrom(const XN::Str &name, XN::Ptr win);
+
+  // Exports (BuildAreasWinExport.cpp) of the selected module, one file per area of the area
+  // range (ExportFiles.h names the folders) named by the area's coordinates: "2D" writes the
+  // height map "Data/Export/Height/x, z.png" ((4n - 3) squared grey heights of the height
+  // gradient's colours, n the area resolution, 64 while it is below 32) and, with colours, the
+  // colour map "Data/Export/Color/x, z.jpg"; "3D" the n x n x n volume "Data/Export/3D/x, 0, z.gfx".
+  // Each first clears only the folders it writes. Without a selected module, with a gradient it
+  // renders through of fewer than two points, or when a file could not be written, a message and
+  // the status "Failed"; else "Success". The areas run on every thread the process may use.
+  void export2D();
+  void export3D();
+  // The areas (x, 0, z) for x from x0 to x1 - 1 and z from y0 to y1 - 1 of the area range; an
+  // empty range gives its first area (x0, 0, y0).
+  XN::Memc<XN::VecI> exportAreas() const;
+
   // The commands; those the editor does not have yet do nothing.
   static void NewModule(XN::Ptr win);
   static void SaveModules(XN::Ptr win);
@@ -137,6 +167,13 @@ class BuildAreasWin : public XN::Window {
   XN::Bool created_ = false;  // the default gradient points were added
 
   void createControls();
+  void openModuleDialog(XN::WindowIO::Callback chosen);
+  // The common start of the exports: the resolution's fall-back, the rows read, the areas; false
+  // after the message when no module is selected.
+  XN::Bool exportStart(XN::Memc<XN::VecI> &areas);
+  // False after the message when a gradient the export renders through is too short.
+  XN::Bool exportGradientsUsable(XN::Bool with_colors);
+  void exportFinish(const XN::Memc<XN::Str> &failed);
   void addDefaultGradients();
   void setLists();
   void guardAreaRange();

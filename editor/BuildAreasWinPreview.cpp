@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "BuildAreasWin.h"
-#include "NoiseBuilders.h"
+#include "PlaneRender.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
 
@@ -18,25 +18,12 @@ VecI2 BuildAreasWin::sample(noise::Module *module, Memc<Dbl> &values) const {
   const Int h = Int(std::trunc(Flt(r.w - r.y + 1) * SamplesPerArea)) + 1;
   if (w < 1 || h < 1) return VecI2(0, 0);
   values.setNum(w * h);
-  noise::PlaneBuilder2D builder;
-  builder.mDest = values.data();
-  builder.mSize = VecI(w, h, 1);
-  builder.mModule = module;
-  builder.mLowerBound = Vec2(Flt(r.x * s), Flt(-(r.w + 1) * s));
-  builder.mUpperBound = Vec2(Flt((r.z + 1) * s), Flt(-r.y * s));
-  builder.build();
+  SamplePlane(*module, values.data(), VecI2(w, h), Vec2(Flt(r.x * s), Flt(-(r.w + 1) * s)), Vec2(Flt((r.z + 1) * s), Flt(-r.y * s)), 0);
   return VecI2(w, h);
 }
 
 void BuildAreasWin::RenderPreview(const Memb<noise::Gradient> &gradient, Image &image, const Dbl *values, Int w, Int h) {
-  if (gradient.elms() < 2) {  // the renderer needs two points: no preview
-    image.del();
-    return;
-  }
-  noise::GradientRenderer renderer;
-  for (Int i = 0; i < gradient.elms(); i++) renderer.addGradientPoint(gradient[i].position, gradient[i].color);
-  image.create(w, h, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1);
-  renderer.render(image, values);
+  RenderGradient(gradient, image, values, VecI2(w, h), 0);  // fewer than two points: no preview
 }
 
 void BuildAreasWin::renderHeightPreview() {

@@ -1,0 +1,190 @@
+// The main window's "2D" and "3D" exports: per area of the area range a height map (PNG) and a
+// colour map (JPEG), or a volume image, computed on as many threads as the process may use.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "BuildAreasWin.h"
+#include "ExportFiles.h"
+#include "NoisePipeline.h"
+#include "PlaneRender.h"
+#include "application/SystemMessageBox.h"
+#include "file/FileChange.h"
+#include "image/ImageMode.h"
+#include "image/ImageType.h"
+#include "platform/CPU.h"
+#include "thread/ParallelCall.h"
+#include "thread/SyncLock.h"
+
+using namespace XN;
+
+namespace Editor {
+namespace {
+constexpr Color VolumeGreen(0, 255, 0, 255), VolumeRed(255, 0, 0, 255), VolumeBlue(0, 0, 255, 255), VolumeWhite(255, 255, 255, 255);
+
+// One export under way: what its jobs read, and the files they could not write.
+struct ExportRun {
+  BuildAreasWin &win;
+  Int threads_per_area;  // the builder's and renderer's own workers
+  Memc<Str> failed;
+  SyncLock lock;
+
+  ExportRun(BuildAreasWin &w, Int areas) : win(w), threads_per_area(std::max(1, Int(Cpu.threads) / std::max(1, std::min(areas, Int(Cpu.threads))))) {}
+  void fail(const Str &name) {
+    SyncLocker locked(lock);
+    failed.New() = name;
+  }
+  // Runs job over the areas on every thread the process may use.
+  void run(Memc<VecI> &areas, ElmFunc job) { ParallelCall(areas.data(), areas.elms(), Int(sizeof(VecI)), job, this, Int(Cpu.threads)); }
+};
+
+Str AreaFile(const char16_t *folder, const VecI &area, CChar8 *ext, Bool with_y) {
+  Str coordinates;
+  if (with_y)
+    coordinates = area;
+  else
+    coordinates = VecI2(area.x, area.z);
+  return Str(folder) + coordinates + ext;
+}
+
+// The grey height of every pixel of the rendered colours: 0.114 of the first channel, 0.587 of
+// the second, 0.299 of the third and of alpha (the renderer stores blue first).
+void HeightsFromColors(const Image &colors, Image &heights) {
+  for (Int y = 0; y < colors.size().y; y++) {
+    const Byte *c = colors.data() + Long(y) * colors.pitch();
+    Flt *h = reinterpret_cast<Flt *>(heights.data() + Long(y) * heights.pitch());
+    for (Int x = 0; x < colors.size().x; x++, c += 4) {
+      const Vec4 v = Color(c[0], c[1], c[2], c[3]).asVec4();
+      h[x] = 0.114f * v.x + 0.587f * v.y + 0.299f * v.z + 0.299f * v.w;
+    }
+  }
+}
+
+// The height map of the plane's values through the height gradient (colors: the rendered
+// colours, left for the colour map to reuse).
+Bool WriteHeightMap(const BuildAreasWin &win, Image &colors, const Dbl *values, Int d, Int threads, const Str &name) {
+  Image heights;
+  if (!RenderGradient(win.height_gradient, colors, values, VecI2(d, d), threads) || !heights.createEx(d, d, 1, IMAGE_F32, IMAGE_MODE_MEMORY, 1, 1, IMAGE_NONE))
+    return false;
+  HeightsFromColors(colors, heights);
+  return heights.ExportPNG(name, -1);
+}
+
+// "2D" of one area: the plane sampled once, then the height map and, with colours, the colour map.
+void Export2DArea(Ptr elm, Ptr user, Int) {
+  const VecI &area = *static_cast<const VecI *>(elm);
+  ExportRun &run = *static_cast<ExportRun *>(user);
+  BuildAreasWin &win = run.win;
+  const Int d = 4 * win.area_resolution - 3;
+  const Dbl s = win.scale;
+  Memc<Dbl> values;
+  values.setNum(d * d);
+  SamplePlane(*win.selected->module, values.data(), VecI2(d, d), Vec2(Flt(area.x * s), Flt(-(area.z + 1) * s)), Vec2(Flt((area.x + 1) * s), Flt(-area.z * s)),
+              run.threads_per_area);
+
+  Image colors;
+  const Str height_name = AreaFile(ExportHeightFolder, area, ".png", false);
+  if (!WriteHeightMap(win, colors, values.data(), d, run.threads_per_area, height_name)) run.fail(height_name);
+  if (!win.colors) return;
+  const Str color_name = AreaFile(ExportColorFolder, area, ".jpg", false);
+  if (!RenderGradient(win.color_gradient, colors, values.data(), VecI2(d, d), run.threads_per_area) || !colors.ExportJPG(color_name, -1)) run.fail(color_name);
+}
+
+// "3D" of one area: an n x n x n volume sampled in area units: per column its surface, the top
+// five voxels green over three blue over red, then white wherever the noise is above 0.8.
+void Export3DArea(Ptr elm, Ptr user, Int) {
+  const VecI &area = *static_cast<const VecI *>(elm);
+  ExportRun &run = *static_cast<ExportRun *>(user);
+  const Int n = run.win.area_resolution;
+  const Str name = AreaFile(ExportVolumeFolder, area, ".gfx", true);
+  Image volume;
+  if (!volume.createEx(n, n, n, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1, 1, IMAGE_NONE)) return run.fail(name);
+  volume.clear();  // voxels no step sets are transparent black, not what the memory held
+  const std::unique_ptr<noise::Pipeline3D> pipe = noise::Pipeline3D::create();
+  const ULong id = run.win.selected->module->createElement3D(*pipe);
+  const noise::PipelineElement3D *element = pipe->getElement(id);
+  const noise::CacheHolder cache(pipe->createCache());
+  const Dbl q = n / 12, r = Flt(n * 0.8333333333333334);
+  const Dbl surface_y = area.y + Dbl(n - 1) / n + 1;
+  for (Int i = 0; i < n; i++) {
+    const Dbl x = area.x + Dbl(i) / n;
+    for (Int k = 0; k < n; k++) {
+      const Dbl z = area.z + Dbl(k) / n;
+      const Dbl surface[3] = {x, surface_y, z};
+      const Dbl c = std::trunc(q * noise::getElementValue3D(element, id, surface, cache.get()) + r);
+      for (Int j = 0; j < std::min(c, Dbl(n)); j++) volume.setColor3D(i, j, k, j > c - 6 ? VolumeGreen : j < c - 8 ? VolumeRed : VolumeBlue);
+      for (Int j = 0; j < n; j++) {
+        const Dbl p[3] = {x, area.y + Dbl(j) / n, z};
+        if (noise::getElementValue3D(element, id, p, cache.get()) > 0.8 && volume.color3D(i, j, k) != VolumeWhite) volume.setColor3D(i, j, k, VolumeWhite);
+      }
+    }
+  }
+  if (!volume.save(name)) run.fail(name);
+}
+}  // namespace
+
+Memc<VecI> BuildAreasWin::exportAreas() const {
+  const VecI4 r = areaRange();
+  Memc<VecI> areas;
+  for (Int x = r.x; x < r.z; x++)
+    for (Int z = r.y; z < r.w; z++) areas.New() = VecI(x, 0, z);
+  if (!areas.elms()) areas.New() = VecI(r.x, 0, r.y);  // the range's first area, not (0, 0, 0)
+  return areas;
+}
+
+Bool BuildAreasWin::exportStart(Memc<VecI> &areas) {
+  if (area_resolution < 32) area_resolution = 64;
+  for (Int i = properties.elms() - 1; i >= 0; i--) properties[i].fromGui(this);
+  areas = exportAreas();
+  if (selected && selected->module) return true;
+  SystemMessageBox(u"Select module!", u"Select a module from the list to build!", false);
+  status.set(STATUS_FAILED);
+  return false;
+}
+
+Bool BuildAreasWin::exportGradientsUsable(Bool with_colors) {
+  const Bool height_short = height_gradient.elms() < 2, color_short = with_colors && color_gradient.elms() < 2;
+  if (!height_short && !color_short) return true;
+  SystemMessageBox(u"Export failed", Str(height_short ? u"The height gradient" : u"The colour gradient") + u" needs at least two points. Nothing was exported.", true);
+  status.set(STATUS_FAILED);
+  return false;
+}
+
+void BuildAreasWin::exportFinish(const Memc<Str> &failed) {
+  if (!failed.elms()) {
+    status.set(STATUS_SUCCESS);
+    return;
+  }
+  Str text(u"These files could not be written:");
+  for (Int i = 0; i < failed.elms(); i++) text += Str(u"\n") + failed[i];
+  SystemMessageBox(u"Export failed", text, true);
+  status.set(STATUS_FAILED);
+}
+
+void BuildAreasWin::export2D() {
+  Memc<VecI> areas;
+  if (!exportStart(areas) || !exportGradientsUsable(colors)) return;
+  ClearExportSubfolder(ExportHeightFolder);
+  CreateFolders(ExportHeightFolder);
+  if (colors) {
+    ClearExportSubfolder(ExportColorFolder);
+    CreateFolders(ExportColorFolder);
+  }
+  ExportRun run(*this, areas.elms());
+  run.run(areas, Export2DArea);
+  exportFinish(run.failed);
+}
+
+void BuildAreasWin::export3D() {
+  Memc<VecI> areas;
+  if (!exportStart(areas)) return;
+  ClearExportSubfolder(ExportVolumeFolder);
+  CreateFolders(ExportVolumeFolder);
+  ExportRun run(*this, areas.elms());
+  run.run(areas, Export3DArea);
+  exportFinish(run.failed);
+}
+
+void BuildAreasWin::Export2D(Ptr win) { static_cast<BuildAreasWin *>(win)->export2D(); }
+void BuildAreasWin::Export3D(Ptr win) { static_cast<BuildAreasWin *>(win)->export3D(); }
+}  // namespace Editor
