@@ -9,6 +9,7 @@
 #include "NoisePipeline.h"
 #include "PlaneRender.h"
 #include "application/SystemMessageBox.h"
+#include "file/File.h"
 #include "file/FileChange.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
@@ -37,6 +38,19 @@ struct ExportRun {
   // Runs job over the areas on every thread the process may use.
   void run(Memc<VecI> &areas, ElmFunc job) { ParallelCall(areas.data(), areas.elms(), Int(sizeof(VecI)), job, this, Int(Cpu.threads)); }
 };
+
+// Writes an export file in place. Its folder was cleared of earlier exports just before, so
+// there is no previous file to keep through a sibling and a flush to the disk (which would cost
+// more than computing the area); a link of that name is replaced, never written through, and a
+// write that fails deletes what it left.
+template <typename Write> Bool WriteExportFile(const Str &name, Write &&write) {
+  FileDelete(name);
+  File f;
+  if (f.write(name) && write(f) && f.flushOK()) return true;
+  f.del();
+  FileDelete(name);
+  return false;
+}
 
 Str AreaFile(const char16_t *folder, const VecI &area, CChar8 *ext, Bool with_y) {
   Str coordinates;
@@ -67,7 +81,7 @@ Bool WriteHeightMap(const BuildAreasWin &win, Image &colors, const Dbl *values, 
   if (!RenderGradient(win.height_gradient, colors, values, VecI2(d, d), threads) || !heights.createEx(d, d, 1, IMAGE_F32, IMAGE_MODE_MEMORY, 1, 1, IMAGE_NONE))
     return false;
   HeightsFromColors(colors, heights);
-  return heights.ExportPNG(name, -1);
+  return WriteExportFile(name, [&](File &f) { return heights.ExportPNG(f, -1); });
 }
 
 // "2D" of one area: the plane sampled once, then the height map and, with colours, the colour map.
@@ -87,7 +101,9 @@ void Export2DArea(Ptr elm, Ptr user, Int) {
   if (!WriteHeightMap(win, colors, values.data(), d, run.threads_per_area, height_name)) run.fail(height_name);
   if (!win.colors) return;
   const Str color_name = AreaFile(ExportColorFolder, area, ".jpg", false);
-  if (!RenderGradient(win.color_gradient, colors, values.data(), VecI2(d, d), run.threads_per_area) || !colors.ExportJPG(color_name, -1)) run.fail(color_name);
+  if (!RenderGradient(win.color_gradient, colors, values.data(), VecI2(d, d), run.threads_per_area) ||
+      !WriteExportFile(color_name, [&](File &f) { return colors.ExportJPG(f, -1); }))
+    run.fail(color_name);
 }
 
 // "3D" of one area: an n x n x n volume sampled in area units: per column its surface, the top
@@ -119,7 +135,7 @@ void Export3DArea(Ptr elm, Ptr user, Int) {
       }
     }
   }
-  if (!volume.save(name)) run.fail(name);
+  if (!WriteExportFile(name, [&](File &f) { return volume.save(f); })) run.fail(name);
 }
 }  // namespace
 

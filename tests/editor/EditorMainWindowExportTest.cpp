@@ -182,10 +182,12 @@ TEST_F(EditorExports, OnlyTheRewrittenFoldersAreCleared) {
   const fs::path outside = run_.outside();
   const fs::path stale_height = exports() / "Height/9, 9.png", stale_deep = exports() / "Height/old/deep.PNG", text = exports() / "Height/notes.txt",
                  stale_color = exports() / "Color/9, 9.jpg", volume = exports() / "3D/9, 0, 9.gfx", top = exports() / "top.png",
-                 linked = outside / "Linked/a.png", linked_file = outside / "target.png", sibling = outside / "Brenmoor/Data/Export/Height/b.png";
-  for (const fs::path &file : {stale_height, stale_deep, text, stale_color, volume, top, linked, linked_file, sibling}) touch(file);
+                 linked = outside / "Linked/a.png", linked_file = outside / "target.png", linked_output = outside / "output.png",
+                 sibling = outside / "Brenmoor/Data/Export/Height/b.png";
+  for (const fs::path &file : {stale_height, stale_deep, text, stale_color, volume, top, linked, linked_file, linked_output, sibling}) touch(file);
   fs::create_directory_symlink(outside / "Linked", exports() / "Height/Linked");
   fs::create_symlink(linked_file, exports() / "Height/link.png");
+  fs::create_symlink(linked_output, exports() / "Height/0, 0.png");  // an export's own name: replaced, not written through
   ASSERT_TRUE(fs::exists(run_.run() / "../Brenmoor/Data/Export/Height/b.png"));
   choose<noise::ConstantModule>("Flat");
   win.area_range.set(u"0, 0, 1, 1", true);
@@ -195,7 +197,8 @@ TEST_F(EditorExports, OnlyTheRewrittenFoldersAreCleared) {
   for (const fs::path &gone : {stale_height, stale_deep, stale_color}) EXPECT_FALSE(fs::exists(gone)) << gone;
   for (const fs::path &kept : {text, volume, top, linked, linked_file, sibling}) EXPECT_TRUE(fs::exists(kept)) << kept;
   EXPECT_TRUE(fs::is_symlink(exports() / "Height/link.png"));
-  EXPECT_TRUE(fs::exists(exports() / "Height/0, 0.png"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(exports() / "Height/0, 0.png")));
+  EXPECT_EQ(XNTest::ReadBytes(linked_output.string()), Bytes({1, 2, 3}));
 
   win.export3D();
   EXPECT_FALSE(fs::exists(volume));
