@@ -12,11 +12,12 @@
 #         with it) and the script still succeeds.
 #  stop:  stops the server, also one left by a failed run, and removes the cluster and FOLDER.
 set -u
-action=$1 folder=$2
+action=$1
+folder=$(realpath -m "$2")
 
 bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
 if [ "$(id -u)" = 0 ]; then
-  as_owner() { runuser -u postgres -- "$@"; }
+  as_owner() { (cd / && runuser -u postgres -- "$@"); }
 else
   as_owner() { "$@"; }
 fi
