@@ -32,7 +32,7 @@ stop() {
   if [ -n "$bin" ] && [ -f "$data/postmaster.pid" ]; then
     as_owner "$bin/pg_ctl" -D "$data" -m immediate -w stop >/dev/null 2>&1
   fi
-  [ "$data" = "$folder/cluster" ] || rm -rf "$data"
+  [ "$data" = "$folder/cluster" ] || rm -rf "$(dirname "$data")"
   rm -rf "$folder"
 }
 
@@ -62,21 +62,26 @@ case $action in
     stop
     mkdir -p "$folder"
     [ -n "$bin" ] && [ -x "$bin/initdb" ] || unavailable "no PostgreSQL server is installed (/usr/lib/postgresql/*/bin/initdb)"
-    data="$folder/cluster"
+    base=$folder  # the folder holding the cluster and, while initdb reads it, a copy of the password
     if [ "$(id -u)" = 0 ]; then
       id postgres >/dev/null 2>&1 || unavailable "the postgres system user does not exist"
       chown postgres "$folder"
       if ! as_owner test -w "$folder"; then  # a parent folder the postgres user cannot enter
-        data=$(mktemp -d /tmp/xn-postgres.XXXXXX)
-        chown postgres "$data"
-        echo "$data" >"$folder/cluster"
+        base=$(mktemp -d /tmp/xn-postgres.XXXXXX)
+        chown postgres "$base"
+        echo "$base/cluster" >"$folder/cluster"
       fi
     fi
+    data="$base/cluster"
     head -c 18 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$folder/password"
     chmod 600 "$folder/password"
-    [ "$(id -u)" = 0 ] && chown postgres "$folder/password"
-    as_owner "$bin/initdb" -D "$data" -U postgres -E UTF8 --auth=scram-sha-256 --pwfile="$folder/password" \
-      >"$folder/initdb.log" 2>&1 || unavailable "initdb failed (see $folder/initdb.log)"
+    install -m 600 "$folder/password" "$base/initdb-password"
+    [ "$(id -u)" = 0 ] && chown postgres "$base/initdb-password"
+    as_owner "$bin/initdb" -D "$data" -U postgres -E UTF8 --auth=scram-sha-256 --pwfile="$base/initdb-password" \
+      >"$folder/initdb.log" 2>&1
+    initialised=$?
+    rm -f "$base/initdb-password"
+    [ $initialised = 0 ] || unavailable "initdb failed (see $folder/initdb.log)"
     port=$(free_port) || unavailable "no free port in 25432-25531"
     as_owner "$bin/pg_ctl" -D "$data" -l "$data/server.log" -w -t 60 \
       -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$data -c fsync=off -c synchronous_commit=off" start \
