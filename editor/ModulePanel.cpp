@@ -180,6 +180,10 @@ void ModulePanel::CreateModule(Ptr user) {
 Bool ModulePanel::MakeModule(ModulePanel &panel, noise::ModuleOverload &entry, Bool is_new) {
   BuildAreasWin &main = MainWindow;
   if (is_new) {
+    if (!panel.typeId()) {  // no type chosen: nothing to make
+      main.modules.removeData(&entry);
+      return false;
+    }
     entry.name = panel.name.text;
     entry.typeName = noise::TypeNames[panel.typeId() - 1];
     entry.module = panel.newModule();
