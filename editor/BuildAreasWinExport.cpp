@@ -61,27 +61,26 @@ Str AreaFile(const char16_t *folder, const VecI &area, CChar8 *ext, Bool with_y)
   return Str(folder) + coordinates + ext;
 }
 
-// The grey height of every pixel of the rendered colours: 0.114 of the first channel, 0.587 of
-// the second, 0.299 of the third and of alpha (the renderer stores blue first).
-void HeightsFromColors(const Image &colors, Image &heights) {
+// The grey height of every pixel of the rendered colours, 0.114 of the first channel, 0.587 of
+// the second, 0.299 of the third and of alpha (the renderer stores blue first), turned in place
+// into the pixel the height map's PNG holds: the PNG writer stores a floating-point height as
+// the 8-bit colour of its value (the height in red, opaque), made here in the same pass.
+void HeightsFromColors(Image &colors) {
   for (Int y = 0; y < colors.size().y; y++) {
-    const Byte *c = colors.data() + Long(y) * colors.pitch();
-    Flt *h = reinterpret_cast<Flt *>(heights.data() + Long(y) * heights.pitch());
+    Byte *c = colors.data() + Long(y) * colors.pitch();
     for (Int x = 0; x < colors.size().x; x++, c += 4) {
       const Vec4 v = Color(c[0], c[1], c[2], c[3]).asVec4();
-      h[x] = 0.114f * v.x + 0.587f * v.y + 0.299f * v.z + 0.299f * v.w;
+      const Color height(Vec4(0.114f * v.x + 0.587f * v.y + 0.299f * v.z + 0.299f * v.w, 0, 0, 1));
+      c[0] = height.r, c[1] = height.g, c[2] = height.b, c[3] = height.a;
     }
   }
 }
 
-// The height map of the plane's values through the height gradient (colors: the rendered
-// colours, left for the colour map to reuse).
+// The height map of the plane's values through the height gradient (colors: scratch).
 Bool WriteHeightMap(const BuildAreasWin &win, Image &colors, const Dbl *values, Int d, Int threads, const Str &name) {
-  Image heights;
-  if (!RenderGradient(win.height_gradient, colors, values, VecI2(d, d), threads) || !heights.createEx(d, d, 1, IMAGE_F32, IMAGE_MODE_MEMORY, 1, 1, IMAGE_NONE))
-    return false;
-  HeightsFromColors(colors, heights);
-  return WriteExportFile(name, [&](File &f) { return heights.ExportPNG(f, -1); });
+  if (!RenderGradient(win.height_gradient, colors, values, VecI2(d, d), threads)) return false;
+  HeightsFromColors(colors);
+  return WriteExportFile(name, [&](File &f) { return colors.ExportPNG(f, -1); });
 }
 
 // "2D" of one area: the plane sampled once, then the height map and, with colours, the colour map.

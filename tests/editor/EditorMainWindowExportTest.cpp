@@ -106,11 +106,9 @@ TEST_F(EditorExports, TwoDOfTheDefaultRange) {
       EXPECT_EQ(height.type(), IMAGE_R8G8B8A8);
       EXPECT_EQ(color.size().x, 253);
       EXPECT_EQ(color.size().y, 253);
-      if ((x == 1 && z == 2) || (x == 3 && z == 0)) {
-        Image reference;
-        ExportReferenceHeights(win, x, z, reference);
-        EXPECT_EQ(ExportPixels(height), ExportPixels(reference)) << name;
-      }
+      Image reference;
+      ExportReferenceHeights(win, x, z, reference);
+      EXPECT_EQ(ExportPixels(height), ExportPixels(reference)) << name;
     }
 }
 
