@@ -6,7 +6,6 @@
 #include "application/SystemMessageBox.h"
 #include "file/File.h"
 #include "file/FileReplace.h"
-#include "gui/Gui.h"
 
 using namespace XN;
 
@@ -17,8 +16,7 @@ void ModuleFileMessage(const Str &title, const Str &text) { SystemMessageBox(tit
 
 void BuildAreasWin::openModuleDialog(WindowIO::Callback chosen) {
   file_dialog.create(u"modules", u"Data/Modules/", Str(), nullptr, nullptr, nullptr);
-  file_dialog.io(chosen, chosen, this);
-  *GUI.desktop += file_dialog;
+  file_dialog.io(chosen, chosen, this);  // the dialog is on the current desktop since its creation
   file_dialog.activate();
 }
 

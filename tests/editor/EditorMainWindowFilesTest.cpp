@@ -95,6 +95,24 @@ TEST_F(EditorModuleFiles, ASavedFileLoadsBackTheSameWork) {
   EXPECT_EQ(XNTest::ReadBytes(path("c.modules")), XNTest::ReadBytes(path("b.modules")));
 }
 
+TEST_F(EditorModuleFiles, SaveAndLoadOpenTheFileDialog) {
+  struct DialogCase {
+    Button *button;
+    WindowIO::Callback chosen;
+  } cases[] = {{&win.module_save, Editor::BuildAreasWin::SaveModulesTo}, {&win.module_load, Editor::BuildAreasWin::LoadModulesFrom}};
+  for (const DialogCase &c : cases) {
+    win.file_dialog.hide();
+    c.button->func(c.button->user);
+    EXPECT_TRUE(win.file_dialog.visible);
+    EXPECT_EQ(win.file_dialog.parent, GUI.desktop);
+    EXPECT_EQ(win.file_dialog.save_func, c.chosen);
+    EXPECT_EQ(win.file_dialog.load_func, c.chosen) << "either mode of the dialog does the button's work";
+    EXPECT_EQ(win.file_dialog.user, &win);
+    ASSERT_EQ(win.file_dialog.exts.elms(), 1);
+    EXPECT_EQ(Narrow(win.file_dialog.exts[0]), ".modules");
+  }
+}
+
 TEST_F(EditorModuleFiles, TheTutorialReadsTheEditorsFile) {
   win.scale = 0.25f;
   ASSERT_TRUE(win.saveModulesTo(XNTest::Name(path("t.modules"))));
