@@ -1,18 +1,22 @@
 // The simple four-ray-wheel car: its settings' limits, the wheels' compression and what counts as
 // ground, the drive of each wheel set, a wheel's spin in the air, its state record, and whole
-// drives on a flat floor (accelerating, steering left, braking to a stop); a vehicle destroyed
-// without del leaves the physics object's list.
+// drives on a flat floor (accelerating, steering left, braking to a stop), also while other
+// threads query the scene; a vehicle destroyed without del leaves the physics object's list.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "engine/file/FileTestSupport.h"
 #include "file/File.h"
 #include "geometry/Box.h"
 #include "math/Constants.h"
 #include "math/Plane.h"
+#include "physics/PhysHit.h"
 #include "physics/PhysBody.h"
 #include "physics/PhysPart.h"
 #include "physics/SimpleVehicle.h"
@@ -271,4 +275,34 @@ TEST(SimpleVehicle, CreateStopsWhenTheChassisCannotBeMade) {
   EXPECT_FALSE(v.is());
   EXPECT_EQ(Physics.vehicles.elms(), 0);
   EXPECT_EXIT(v.create(PhysBody(), SvWheels), testing::ExitedWithCode(255), ExactLine("Can't create SimpleVehicle"));
+}
+
+// The update holds the physics lock for writing across its rays and pushes while other threads
+// query the scene: the car still drives on its four wheels and every query finds the floor.
+TEST(SimpleVehicleThreaded, DrivesWhileOtherThreadsQuery) {
+  PhysicsWorld world;
+  Physics.gravity(Vec(0, -9.8f, 0));
+  Actor floor;
+  floor.create(Box(Vec(-100, -1, -100), Vec(100, 0, 100)), 0);
+  SimpleVehicle v;
+  ASSERT_TRUE(v.tryCreate(SvBody(), SvWheels));
+  v.actor.pos(Vec(0, 0.6f, 0));
+  v.accel(1);
+  std::atomic<Bool> driving{true};
+  std::atomic<Int> misses{0};
+  std::vector<std::thread> threads;
+  for (Int t = 0; t < 3; t++)
+    threads.emplace_back([&, t] {
+      while (driving.load()) {
+        PhysHit hit;
+        if (!Physics.ray(Vec(Flt(t) * 5 - 5, 10, -5), Vec(0, -20, 0), &hit) || hit.actor != floor.actor) misses++;
+        if (v.actor.pos().y < 0) misses++;
+      }
+    });
+  PhysicsWorld::Run(120);
+  driving = false;
+  for (std::thread &t : threads) t.join();
+  EXPECT_EQ(misses.load(), 0);
+  EXPECT_EQ(v.onGroundCount(), 4);
+  EXPECT_GT(v.speed(), 4);
 }
