@@ -91,7 +91,7 @@ TEST(WorldRealUse, WalkSaveLoadAndWalkAgain) {
   }
   ASSERT_TRUE(changed && moved);
   changed->value = 7;
-  const UID moved_id = moved->id;
+  const UID changed_id = changed->id, moved_id = moved->id;
   moved->position = Vec(900, 0, 20);  // cell (28, 0): stored into its stream at the next update
   world.update(Vec2(16, 16));
   EXPECT_EQ(world.findObj(moved_id), nullptr);
@@ -113,7 +113,9 @@ TEST(WorldRealUse, WalkSaveLoadAndWalkAgain) {
     EXPECT_EQ(WorldRealUseLive(types), live) << round;
     WorldRealUseWalk(world);
     EXPECT_EQ(WorldRealUseLive(types), live) << round;
-    EXPECT_EQ(static_cast<WorldTestObj *>(world.findObj(changed->id))->value, 7);
+    const WorldTestObj *back = static_cast<WorldTestObj *>(world.findObj(changed_id, 0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->value, 7);
     // The far objects wait in their areas' streams.
     EXPECT_GT(world.area(VecI2(20, 0))->obj_stream.size(), 0);
     EXPECT_GT(world.area(VecI2(28, 0))->obj_stream.size(), 0);
