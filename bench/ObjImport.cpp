@@ -2,17 +2,13 @@
 // coordinates and normals; 999,698 triangle faces, every corner "p/t/n"; about 64 MB) through
 // ImportOBJ into a mesh, next to a plain reader written here: the file read whole, split into
 // lines, numbers parsed with std::from_chars and faces fan-triangulated into flat index arrays,
-// the floor any OBJ reader pays. ImportOBJ does more: it gives each corner its own vertex, welds
-// them, mirrors the mesh and computes its box. Both run in every iteration, alternating which
-// goes first, so a change of the machine's load favours neither. Counters: ms_import and
-// ms_plain (milliseconds a file), tris_per_s_vs_plain (the importer's triangles per second over
-// the plain reader's; the goal is at least 0.5) and the peak memory each side adds
-// (peak_mib_import, peak_mib_plain).
+// the floor any OBJ reader pays. ImportOBJ does more: it makes the vertices, welds them, mirrors
+// the mesh and computes its box. Counters as BenchImportPair.h gives them (the goal is
+// tris_per_s_vs_plain at least 0.5), and the peak memory each side adds (peak_mib_import,
+// peak_mib_plain).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchImportPair.h"
 #include "BenchPeakMemory.h"
 #include "import/ImportOBJ.h"
 #include "mesh/Mesh.h"
@@ -114,42 +111,17 @@ ObjPlainResult ObjPlainRead(const std::string &path) {
 }
 
 void BM_ObjImportVsPlainReader(benchmark::State &state) {
-  std::string file = "xn_bench_grid_";
-  file += std::to_string(getpid());
-  file += ".obj";
-  const std::string path = (std::filesystem::temp_directory_path() / file).string();
-  {
-    std::string text = ObjGridText();
-    std::ofstream(path, std::ios::binary).write(text.data(), std::streamsize(text.size()));
-  }
-  const Str name = Str(Str8(path.c_str()));
-  using Clock = std::chrono::steady_clock;
-  Dbl ms[2] = {};
-  Long tris[2] = {};
-  Int i = 0;
-  for (auto _ : state) {
-    for (Int side : {i & 1, 1 - (i & 1)}) {
-      const Clock::time_point t0 = Clock::now();
-      if (side) {
-        ObjPlainResult r = ObjPlainRead(path);
-        tris[1] += Long(r.triangles());
-      } else {
-        Mesh mesh;
-        ImportOBJ(name, &mesh, {}, {});
-        tris[0] += mesh.parts.empty() ? 0 : mesh.parts[0].base.triCount;
-      }
-      ms[side] += std::chrono::duration<Dbl, std::milli>(Clock::now() - t0).count();
-    }
-    i++;
-  }
-  if (tris[0] != tris[1] || !tris[0]) state.SkipWithError("the readers made different triangle counts");
-  state.counters["ms_import"] = ms[0] / Dbl(state.iterations());
-  state.counters["ms_plain"] = ms[1] / Dbl(state.iterations());
-  state.counters["tris_per_s_vs_plain"] = ms[0] > 0 ? ms[1] / ms[0] : 0;
-  state.counters["peak_mib_import"] = BenchPeakMiB([&] {
+  const std::string text = ObjGridText();
+  auto import = [](const Str &name) {
     Mesh mesh;
     ImportOBJ(name, &mesh, {}, {});
-  });
+    return mesh.parts.empty() ? 0 : Long(mesh.parts[0].base.triCount);
+  };
+  BenchImportPair(state, ".obj", text.data(), text.size(), import, [](const std::string &path) { return Long(ObjPlainRead(path).triangles()); });
+  const std::string path = (std::filesystem::temp_directory_path() / "xn_bench_obj_peak.obj").string();
+  std::ofstream(path, std::ios::binary).write(text.data(), std::streamsize(text.size()));
+  const Str name = Str(Str8(path.c_str()));
+  state.counters["peak_mib_import"] = BenchPeakMiB([&] { benchmark::DoNotOptimize(import(name)); });
   state.counters["peak_mib_plain"] = BenchPeakMiB([&] { benchmark::DoNotOptimize(ObjPlainRead(path).triangles()); });
   std::filesystem::remove(path);
 }

@@ -1,0 +1,45 @@
+#pragma once
+// Side-by-side timing of a model importer and a plain reader of the same file, for the import
+// benchmarks: the file is written under the system's temporary folder, both readers run in every
+// iteration (alternating which goes first, so a change of the machine's load favours neither),
+// each giving the triangles it read, and the file is removed at the end. Counters: ms_import and
+// ms_plain (milliseconds a file) and tris_per_s_vs_plain (the importer's triangles per second
+// over the plain reader's).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "string/Str.h"
+#include "string/Str8.h"
+
+// import(name) and plain(path) each return the triangle count they read.
+template <typename Import, typename Plain>
+void BenchImportPair(benchmark::State &state, const char *extension, const char *bytes, size_t size, Import import, Plain plain) {
+  std::string file = "xn_bench_import_";
+  file += std::to_string(getpid());
+  file += extension;
+  const std::string path = (std::filesystem::temp_directory_path() / file).string();
+  std::ofstream(path, std::ios::binary).write(bytes, std::streamsize(size));
+  const XN::Str name = XN::Str(XN::Str8(path.c_str()));
+  using Clock = std::chrono::steady_clock;
+  double ms[2] = {};
+  long long tris[2] = {};
+  long long i = 0;
+  for (auto _ : state) {
+    for (int side : {int(i & 1), int(1 - (i & 1))}) {
+      const Clock::time_point t0 = Clock::now();
+      tris[side] += side ? plain(path) : import(name);
+      ms[side] += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
+    i++;
+  }
+  if (tris[0] != tris[1] || !tris[0]) state.SkipWithError("the readers made different triangle counts");
+  state.counters["ms_import"] = ms[0] / double(state.iterations());
+  state.counters["ms_plain"] = ms[1] / double(state.iterations());
+  state.counters["tris_per_s_vs_plain"] = ms[0] > 0 ? ms[1] / ms[0] : 0;
+  std::filesystem::remove(path);
+}
