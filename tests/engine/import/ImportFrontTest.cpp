@@ -7,6 +7,7 @@
 #include "animation/Animation.h"
 #include "animation/Skeleton.h"
 #include "animation/SkeletonCache.h"
+#include "base/Variant.h"
 #include "engine/animation/SkeletonSupport.h"
 #include "import/Import.h"
 #include "import/ImportRows.h"
@@ -97,7 +98,9 @@ TEST(ImportRows, OneAnimationFormatsGetASlotThatGoesWhenLeftEmpty) {
 
 TEST(ImportRowsDeathTest, APlainArrayWithElementsStopsTheProgram) {
   Int kept[2] = {};
-  EXPECT_DEATH(Import(u"m.obj", nullptr, nullptr, {}, {}, Memp<Int>(kept, 2)), "'Memp.clear' does not support PTR mode");
+  // The editor's engine spells the class MemPtr in its stops.
+  EXPECT_DEATH(Import(u"m.obj", nullptr, nullptr, {}, {}, Memp<Int>(kept, 2)),
+               EditorBuild() ? "'MemPtr.clear' does not support PTR mode" : "'Memp.clear' does not support PTR mode");
 }
 
 namespace {
