@@ -315,40 +315,44 @@ Bool Import3DS(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp
   for (Int i = Int(w.objects.size()) - 1; i >= 0; i--) Finish3DS(*w.objects[size_t(i)]);
 
   if (mesh) {
+    // Each node's object, the last of the node's name; nodes naming none make nothing.
+    std::vector<std::pair<const Node3DS *, const Object3DS *>> used;
+    for (const Node3DS &node : w.nodes)
+      for (Int i = Int(w.objects.size()) - 1; i >= 0; i--)
+        if (!std::strcmp(w.objects[size_t(i)]->name, node.name)) {
+          used.emplace_back(&node, w.objects[size_t(i)].get());
+          break;
+        }
+    // One part per object without material groups, else one per material present (-1 first).
+    Int count = 0;
+    for (const auto &[node, o] : used) {
+      Int top = o->base.maxId();
+      if (!o->base.triId) count++;
+      for (Int id = -1; id <= top && o->base.triId; id++) count += o->base.hasId(id);
+    }
+    mesh->create(count);
     Bool want_parts = ImportWanted(part_materials);
-    std::vector<std::unique_ptr<MeshBase>> parts;
-    std::vector<const Str8 *> names;
-    for (const Node3DS &node : w.nodes) {
-      const Object3DS *o = nullptr;
-      for (Int i = Int(w.objects.size()) - 1; i >= 0 && !o; i--)
-        if (!std::strcmp(w.objects[size_t(i)]->name, node.name)) o = w.objects[size_t(i)].get();
-      if (!o) continue;
+    Int p = 0;
+    for (const auto &entry : used) {
+      const auto &node = entry.first;
+      const auto &o = entry.second;  // a plain name: the lambda below captures it
       Matrix inverse = Matrix().identity(), moved;
       o->matrix.inverseNonOrthogonal(inverse);
-      inverse.pos -= node.pivot;
+      inverse.pos -= node->pivot;
       inverse.mul(o->matrix, moved);
-      auto add = [&](Int id, Bool whole) {
-        parts.push_back(std::make_unique<MeshBase>());
-        if (whole)
-          parts.back()->create(o->base, 0xFFFFFFFF);
+      auto add = [&](Int id) {
+        MeshPart &part = mesh->parts[size_t(p++)];
+        if (o->base.triId)
+          o->base.copyId(part.base, id, 0xFFFFFFFF);
         else
-          o->base.copyId(*parts.back(), id, 0xFFFFFFFF);
-        parts.back()->transform(moved);
-        names.push_back(&o->name);
+          part.base.create(o->base, 0xFFFFFFFF);
+        part.base.transform(moved);
+        part.setName(o->name);
         if (want_parts) part_materials.New() = id;
       };
-      Int top = o->base.maxId();
-      if (top < 0 && !o->base.triId) {
-        add(-1, true);
-      } else {
-        for (Int id = -1; id <= top; id++)
-          if (o->base.hasId(id)) add(id, false);
-      }
-    }
-    mesh->create(Int(parts.size()));
-    for (size_t p = 0; p < parts.size(); p++) {
-      mesh->parts[p].base.create(*parts[p], 0xFFFFFFFF);
-      mesh->parts[p].setName(*names[p]);
+      if (!o->base.triId) add(-1);
+      for (Int id = -1, top = o->base.maxId(); id <= top && o->base.triId; id++)
+        if (o->base.hasId(id)) add(id);
     }
     mesh->exclude(TRI_ID | QUAD_ID);
     mesh->mirrorXSwapYZ();
