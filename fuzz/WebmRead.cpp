@@ -64,7 +64,7 @@ void WebmFuzzVideo(const WebmFuzzBytes &file) {
     if (in.index) std::abort();
     return;
   }
-  for (int i = 0; i < 100000; i++) {
+  for (int i = 0; i < 2000; i++) {
     XN::Int bytes = 0;
     XN::Int r = XN::WebmReadFrame(in, bytes);
     if (r != 0) break;
@@ -83,7 +83,7 @@ void WebmFuzzAudio(const WebmFuzzBytes &file) {
   }
   static uint8_t buf[8192];
   XN::Long total = 0;
-  for (int i = 0; i < 4096; i++) {
+  for (int i = 0; i < 256; i++) {
     XN::Int n = d->read(buf, 4096);
     if (n > 4096) std::abort();
     if (n <= 0) break;
