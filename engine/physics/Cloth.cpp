@@ -8,7 +8,10 @@
 #include "graphics/Display.h"
 #include "graphics/Frustum.h"
 #include "graphics/GpuDraw.h"
+#include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
+#include "graphics/ShaderImage.h"
+#include "graphics/ShaderParam.h"
 #include "graphics/VtxDecl.h"
 #include "graphics/VtxInd.h"
 #include "image/LockMode.h"
@@ -18,7 +21,9 @@
 #include "physics/ClothMesh.h"
 #include "physics/Physics.h"
 #include "physics/Physx.h"
+#include "shader/MainShader.h"
 #include "shader/ShaderSets.h"
+#include "shader/ShaderTech.h"
 
 namespace XN {
 namespace {
@@ -31,6 +36,29 @@ const Material &ClothMaterial(const ClothMesh &mesh) { return mesh.material() ? 
 // The forward set a cloth part queues under (none when the forward lights leave out its unlit
 // set).
 const ForwardSet *ClothForward(const ForwardSet *set) { return set && !(Renderer.forwardSwitch && set->unlit) ? set : nullptr; }
+
+const Matrix ClothIdentityMatrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
+
+void ClothSetOutline(const Material &m, const Color &color) {
+  Renderer.setOutline(color);
+  D.depth(true);
+  D.cull(m.cull);
+  m.setOutline();
+}
+
+void ClothSetBehind(const Material &m, const Color &visible, const Color &behind) {
+  D.cull(m.cull);
+  m.setBehind();
+  MainShader.color[0]->set(visible);
+  MainShader.color[1]->set(behind);
+}
+
+void ClothSkinWith(ShaderTech &tech, const MeshRender &skin) {
+  tech.begin();
+  skin.set();
+  skin.draw();
+  RestoreSamplerStates();
+}
 }  // namespace
 
 Bool Cloth::create(ClothMesh &mesh, const Matrix &matrix) {
@@ -245,5 +273,49 @@ void Cloth::drawSkin(const AnimatedSkeleton &skel) const {
       if (ShaderTech *tech = mesh_->skin_shader[0]) DrawListAddSkin(skel, DRAW_LIST_SOLID, m, tech).render = &mesh_->skin;
       break;
   }
+}
+}  // namespace XN
+
+namespace XN {
+ShaderTech *Cloth::visibleTech(Int mode) {
+  if (!soft_ || !mesh_->cloth_shader[mode] || !Frustum(box())) return nullptr;
+  updateBuffer();
+  return mesh_->cloth_shader[mode];
+}
+
+void Cloth::drawOutline(const Color &color) {
+  ShaderTech *tech = visibleTech(6);
+  if (!tech) return;
+  ClothSetOutline(ClothMaterial(*mesh_), color);
+  SetOneMatrix(ClothIdentityMatrix);
+  tech->begin();
+  drawClothBuffers();
+  RestoreSamplerStates();
+}
+
+void Cloth::drawBehind(const Color &visible, const Color &behind) {
+  ShaderTech *tech = visibleTech(7);
+  if (!tech) return;
+  ClothSetBehind(ClothMaterial(*mesh_), visible, behind);
+  SetOneMatrix(ClothIdentityMatrix);
+  tech->begin();
+  drawClothBuffers();
+  RestoreSamplerStates();
+}
+
+void Cloth::drawSkinOutline(const AnimatedSkeleton &skel, const Color &color) const {
+  ShaderTech *tech = mesh_ && mesh_->skin.triCount ? mesh_->skin_shader[6] : nullptr;
+  if (!tech) return;
+  skel.setMatrix();
+  ClothSetOutline(ClothMaterial(*mesh_), color);
+  ClothSkinWith(*tech, mesh_->skin);
+}
+
+void Cloth::drawSkinBehind(const AnimatedSkeleton &skel, const Color &visible, const Color &behind) const {
+  ShaderTech *tech = mesh_ && mesh_->skin.triCount ? mesh_->skin_shader[7] : nullptr;
+  if (!tech) return;
+  skel.setMatrix();
+  ClothSetBehind(ClothMaterial(*mesh_), visible, behind);
+  ClothSkinWith(*tech, mesh_->skin);
 }
 }  // namespace XN

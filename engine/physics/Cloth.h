@@ -19,7 +19,7 @@
 //
 // Drawing: draw queues the cloth part on the renderer's cloth list (DrawListCloth.h) when its
 // bounds are in the view; drawSkin queues the cloth mesh's skinned part with the skeleton's
-// matrices like a skinned mesh.
+// matrices like a skinned mesh; the outline and behind forms draw at once.
 //
 // Threads: creation and release hold the physics lock for writing; the rest runs on the thread
 // that draws (particles are read after the step completed). The cloth mesh must outlive the
@@ -35,7 +35,10 @@
 
 namespace XN {
 class ClothMesh;
+class ShaderTech;
 struct AnimatedSkeleton;
+struct Color;
+struct Material;
 
 using ClothParticle = Backend::ClothParticle;
 
@@ -112,8 +115,17 @@ class Cloth : public DrawCloth {
   void drawClothBuffers() const override;
   void draw(const Vec &vel = Vec(0, 0, 0));
   void drawSkin(const AnimatedSkeleton &skel) const;
+  // At once, as meshes draw them: the outline (technique of render mode 6, in the renderer's
+  // outline colour) and the behind style (mode 7, visible and behind colours) of a cloth in view
+  // (refilled first), and of the skinned part with the skeleton's matrices.
+  void drawOutline(const Color &color);
+  void drawBehind(const Color &visible, const Color &behind);
+  void drawSkinOutline(const AnimatedSkeleton &skel, const Color &color) const;
+  void drawSkinBehind(const AnimatedSkeleton &skel, const Color &visible, const Color &behind) const;
 
  private:
+  // The cloth part's technique of mode when the cloth is in view, after a refill; else null.
+  ShaderTech *visibleTech(Int mode);
   void coefficient(Int i, Flt v);
   Flt coefficient(Int i) const;
 

@@ -61,6 +61,7 @@ void ClothSplit(MeshBase &work, MeshBase &cloth) {
 }  // namespace
 
 ClothMesh &ClothMesh::create(const MeshBase &src, const MaterialPtr &material, Skeleton *skel) {
+  MaterialPtr kept = material;  // material may be this mesh's own, which del releases
   del();
   if (src.vertexFlag && src.bones && src.weights) {
     MeshBase work(src, ClothSplitKeep);
@@ -72,14 +73,10 @@ ClothMesh &ClothMesh::create(const MeshBase &src, const MaterialPtr &material, S
     cloth.create(src, ClothPartKeepUnskinned);
     cloth.quadToTri(2);
   }
-  holdMaterial(material);
+  material_ = kept;
   buildIndices();
   setShader();
   return *this;
-}
-
-void ClothMesh::holdMaterial(const MaterialPtr &material) {
-  if (material != material_) material_ = material;
 }
 
 Bool ClothMesh::buildIndices() {

@@ -87,7 +87,6 @@ class ClothMesh {
 
  private:
   Bool buildIndices();
-  void holdMaterial(const MaterialPtr &material);
 
   Memc<Fabric> fabrics_;
   MaterialPtr material_;

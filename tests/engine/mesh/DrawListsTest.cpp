@@ -13,6 +13,7 @@
 #include "graphics/Renderer.h"
 #include "graphics/ShaderParam.h"
 #include "graphics/ShaderParamChanges.h"
+#include "mesh/DrawListCloth.h"
 #include "mesh/DrawLists.h"
 #include "mesh/DrawListsSkinned.h"
 #include "mesh/Material.h"
@@ -373,4 +374,38 @@ TEST_F(DrawListsFixture, SkinnedBlendRecordDrawsItsSubRecordsAndGivesBackMateria
   for (const Material &m : materials) EXPECT_EQ(m.draw_uses, 0);
   EXPECT_EQ(DrawSkinBlendItems.elms(), 0);
   EXPECT_EQ(a.drawBlend, -1);
+}
+
+// Cloths queue on the cloth list and are drawn in the solid stage after the unskinned groups:
+// each with its material and technique (in the forward pipeline its set's entry of the current
+// light, none skipping it), one more user of its material until the lists are cleared.
+TEST_F(DrawListsFixture, ClothListDrawsEachClothWithItsMaterialAndTechnique) {
+  struct RecordedCloth : DrawCloth {
+    RecordedCloth(DlRecorder &rec, Int id) : rec(rec), id(id) {}
+    void drawClothBuffers() const override { rec.calls.push_back("cloth " + std::to_string(id)); }
+    DlRecorder &rec;
+    Int id;
+  } first(rec, 1), second(rec, 2);
+  solid(0, 0, 1);
+  DrawListAddCloth(first, materials[1], DlTech(5), Vec(0, 0, 0));
+  DrawListAddCloth(second, materials[2], DlTech(6), Vec(1, 0, 0));
+  EXPECT_EQ(materials[1].draw_uses, 1);
+  DrawListSolid(false);
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"material 0", "begin 1", "commit", "draw 1", "material 1", "begin 5", "cloth 1", "material 2",
+                                                  "begin 6", "cloth 2"}));
+  DrawListsClear();
+  EXPECT_EQ(materials[1].draw_uses, 0);
+  EXPECT_EQ(DrawClothList.elms(), 0);
+
+  ForwardSet set{};
+  set.techs[1] = DlTech(7);
+  DrawListAddCloth(first, materials[0], &set, Vec(0, 0, 0));
+  Renderer.phase = RT_FORWARD;
+  Renderer.forwardLight = 1;
+  DrawListSolid(false);
+  EXPECT_EQ(rec.take(), (std::vector<std::string>{"material 0", "begin 7", "cloth 1"}));
+  Renderer.forwardLight = 8;  // no technique for this light: the cloth is skipped
+  DrawListSolid(true);
+  EXPECT_EQ(rec.take(), std::vector<std::string>{});
+  EXPECT_EQ(materials[0].draw_uses, 0);
 }

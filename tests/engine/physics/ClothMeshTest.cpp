@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <new>
 
 #include "file/File.h"
 #include "image/LockMode.h"
@@ -283,4 +285,24 @@ TEST_F(ClothMeshTest, SaveByNameKeepsTheOldFileOnFailure) {
   EXPECT_EQ(back.cloth.triCount, 8);
   EXPECT_FALSE(back.load(XNTest::Name(dir / "missing.clms")));
   ExpectClothEmpty(back);
+}
+
+// Both programs' builds construct a cloth mesh with every field cleared, whatever the memory held.
+TEST(ClothMeshVariants, ConstructedRecordIsCleared) {
+  alignas(ClothMesh) Byte memory[sizeof(ClothMesh)];
+  std::memset(memory, 0xCD, sizeof(memory));
+  ClothMesh *m = new (memory) ClothMesh;
+  ExpectClothEmpty(*m);
+  EXPECT_EQ(m->cloth.position, nullptr);
+  EXPECT_EQ(m->skin.format, 0u);
+  EXPECT_EQ(m->fabrics(), 0);
+  EXPECT_EQ(m->material().get(), nullptr);
+  EXPECT_EQ(m->skeleton(), nullptr);
+  for (Int i = 0; i < ClothRenderModes; i++) {
+    EXPECT_EQ(m->skin_shader[i], nullptr);
+    EXPECT_EQ(m->cloth_shader[i], nullptr);
+  }
+  EXPECT_EQ(m->skin_forward, nullptr);
+  EXPECT_EQ(m->cloth_forward, nullptr);
+  m->~ClothMesh();
 }
