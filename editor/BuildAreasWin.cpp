@@ -46,11 +46,12 @@ void PlaceButton(GuiObj &parent, Button &b, const Str &caption, const Rect &r, c
 
 CChar8 *const StatusTexts[] = {"Build", "Failed", "Success"};
 
-// No module may be called "None" (in any letter case): the map gives no entry for it.
-Bool ModuleNameAllowed(noise::ModuleOverload &, const Str &name, Ptr) { return Compare(static_cast<CChar *>(name), u"None", false) != 0; }
+Bool ModuleEntryAllowed(noise::ModuleOverload &, const Str &name, Ptr) { return BuildAreasWin::ModuleNameAllowed(name); }
 }  // namespace
 
-BuildAreasWin::BuildAreasWin() : modules(64, ModuleNameAllowed) { modules.mode(CACHE_NULL_ON_FAIL); }
+Bool BuildAreasWin::ModuleNameAllowed(const Str &name) { return Compare(static_cast<CChar *>(name), u"None", false) != 0; }
+
+BuildAreasWin::BuildAreasWin() : modules(64, ModuleEntryAllowed) { modules.mode(CACHE_NULL_ON_FAIL); }
 BuildAreasWin::~BuildAreasWin() { del(); }
 
 BuildAreasWin &BuildAreasWin::create(const Rect &rect, const Str &title) {

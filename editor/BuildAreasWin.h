@@ -95,6 +95,9 @@ class BuildAreasWin : public XN::Window {
     XN::Str text;
     return text = range;
   }
+  // False for "None" in any letter case, the name that stands for no module: modules has no
+  // entry for it.
+  static XN::Bool ModuleNameAllowed(const XN::Str &name);
   // A preview was rendered into the image.
   static XN::Bool Rendered(const XN::Image &preview) { return preview.type() != XN::IMAGE_NONE; }
   // The previews of the selected module; nothing without one.

@@ -45,6 +45,9 @@ Bool BuildAreasWin::loadModulesFrom(const Str &name) {
     reason = u"The file can't be opened";
   else if (!ReadModuleFile(f, read, reason) && !reason.length())
     reason = u"The file is damaged";
+  else
+    for (Int i = 0; i < read.modules.elms() && !reason.length(); i++)
+      if (!ModuleNameAllowed(read.modules[i]->name)) reason = Str(u"It holds a module named \"") + read.modules[i]->name + u"\", the name that stands for no module";
   if (reason.length()) {
     ModuleFileMessage(u"Load failed", Str(u"Can't load \"") + name + u"\": " + reason + u". The modules, gradients and scale are kept as they were.");
     return false;

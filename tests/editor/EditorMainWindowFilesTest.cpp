@@ -169,6 +169,34 @@ TEST_F(EditorModuleFiles, DamagedFilesKeepTheWork) {
   EXPECT_NE(Narrow(boxes.shown()[0].text.c_str()).find("missing.modules"), std::string::npos);
 }
 
+TEST_F(EditorModuleFiles, AModuleNamedNoneIsRefused) {
+  // "None" stands for no module in the window, whose map has no entry for it in any letter case;
+  // a file holding such a module is refused whole, with a message, and the work stays.
+  const std::string work = WindowWork(win);
+  XNTest::RecordedBoxes boxes;
+  for (const char16_t *name : {u"None", u"nONE"}) {
+    SCOPED_TRACE(Narrow(name));
+    noise::ModuleMap modules;
+    for (const char16_t *entry_name : {u"Flat", name}) {
+      noise::ModuleOverload &entry = *modules.get(Str(entry_name));
+      entry.module = new noise::ConstantModule;
+      entry.name = entry_name;
+      entry.typeName = noise::TypeNames[entry.module->getType() - 1];
+    }
+    File f;
+    f.writeMem();
+    ASSERT_TRUE(Editor::WriteModuleFile(f, modules, win.color_gradient, win.height_gradient, 0.5f));
+    XNTest::WriteBytes(path("none.modules"), Bytes(f.memData(), f.memData() + f.size()));
+    boxes.clear();
+    EXPECT_FALSE(win.loadModulesFrom(XNTest::Name(path("none.modules"))));
+    EXPECT_EQ(WindowWork(win), work);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string text = Narrow(boxes.shown()[0].text.c_str());
+    EXPECT_NE(text.find("none.modules"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"" + Narrow(name) + "\""), std::string::npos) << text;
+  }
+}
+
 TEST_F(EditorModuleFiles, FailedSavesKeepThePreviousFile) {
   XNTest::RecordedBoxes boxes;
   XNTest::ExpectSafeSave("the module file", [&](const Str &name) { return bool(win.saveModulesTo(name)); });
