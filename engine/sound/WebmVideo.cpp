@@ -8,13 +8,13 @@
 namespace XN {
 namespace {
 constexpr Int WebmVideoType = 1;
+}  // namespace
 
 UInt WebmFourcc(const char *text) {
   UInt v;
   std::memcpy(&v, text, 4);
   return v;
 }
-}  // namespace
 
 void WebmFree(WebmVideoInput &in) { in = WebmVideoInput(); }
 

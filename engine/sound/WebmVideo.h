@@ -28,6 +28,8 @@ struct WebmVideoInfo {
   Int width = 0, height = 0;
 };
 
+// The four ASCII bytes of text in memory order, as WebmVideoInfo::fourcc holds them.
+UInt WebmFourcc(const char *text);
 // Opens f's first video track: true for VP8 ("V_VP8...") and VP9 ("V_VP9..."), with the rate
 // 0/0 until WebmGuessFrameRate. Any other file or codec gives false.
 Bool WebmOpen(WebmVideoInput &in, File &f, WebmVideoInfo &info);

@@ -15,8 +15,10 @@
 #include "support/WebmWriter.h"
 
 namespace XNTest {
-// count frames of w x h moving colour bars, each its own packet (no look-ahead).
-inline std::vector<Bytes> VpxFrames(bool vp9, int count, int w = 64, int h = 48) {
+// count frames of w x h pictures that fill(img, i) draws into an I420 picture, each its own
+// packet (no look-ahead).
+template <typename Fill>
+inline std::vector<Bytes> VpxEncode(bool vp9, int count, int w, int h, Fill fill) {
   std::vector<Bytes> frames;
   vpx_codec_iface_t *iface = vp9 ? vpx_codec_vp9_cx() : vpx_codec_vp8_cx();
   vpx_codec_enc_cfg_t cfg;
@@ -40,11 +42,7 @@ inline std::vector<Bytes> VpxFrames(bool vp9, int count, int w = 64, int h = 48)
       }
   };
   for (int i = 0; i < count; i++) {
-    for (int y = 0; y < h; y++)
-      for (int x = 0; x < w; x++) img.planes[0][y * img.stride[0] + x] = XN::Byte(((x + i * 2) / 8) * 32);
-    for (int p = 1; p < 3; p++)
-      for (int y = 0; y < h / 2; y++)
-        for (int x = 0; x < w / 2; x++) img.planes[p][y * img.stride[p] + x] = XN::Byte(p * 60 + x);
+    fill(img, i);
     vpx_codec_encode(&codec, &img, i, 1, 0, VPX_DL_REALTIME);
     drain();
   }
@@ -53,6 +51,17 @@ inline std::vector<Bytes> VpxFrames(bool vp9, int count, int w = 64, int h = 48)
   vpx_img_free(&img);
   vpx_codec_destroy(&codec);
   return frames;
+}
+
+// count frames of w x h moving grey bars.
+inline std::vector<Bytes> VpxFrames(bool vp9, int count, int w = 64, int h = 48) {
+  return VpxEncode(vp9, count, w, h, [w, h](vpx_image_t &img, int i) {
+    for (int y = 0; y < h; y++)
+      for (int x = 0; x < w; x++) img.planes[0][y * img.stride[0] + x] = XN::Byte(((x + i * 2) / 8) * 32);
+    for (int p = 1; p < 3; p++)
+      for (int y = 0; y < h / 2; y++)
+        for (int x = 0; x < w / 2; x++) img.planes[p][y * img.stride[p] + x] = XN::Byte(p * 60 + x);
+  });
 }
 
 // 48000 Hz samples as 20 ms Opus packets (the tail padded with silence).

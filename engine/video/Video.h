@@ -1,0 +1,96 @@
+#pragma once
+// Video: a video file played frame by frame in step with a time the program gives. VP9 in WebM
+// (VideoVP.h) and Theora in Ogg (VideoTheora.h) decode into three one-channel images, Y at the
+// picture's size and U and V at the chroma planes' size; sound tracks are not played.
+//
+// States: empty (nothing open), playing (a decoder exists) and ended (the end without loop, or a
+// damaged frame: the decoder is gone, the last picture stays in the images). create restarts from
+// the beginning, del empties. Frame times are the moments frames end: update(t) decodes until
+// the frame showing at t, and a looping video's times go on rising from one play-through to the
+// next. The images are device textures: the display must exist. Main thread only (libvpx runs up
+// to two threads of its own inside a decode).
+#include <memory>
+
+#include "base/Types.h"
+#include "file/File.h"
+#include "image/Image.h"
+
+namespace XN {
+class Str;
+struct UID;
+class VideoCodec;
+
+// What create found: the codec (VIDEO_CODEC), the picture's size, the stream's bit rate (0 for
+// VP9, which does not say) and its frames per second.
+struct VideoFormat {
+  Byte codec = 0;
+  Int width = 0, height = 0;
+  Int bitRate = 0;
+  Flt fps = 0;
+};
+
+class Video {
+ public:
+  Video();
+  ~Video();
+  Video(const Video &) = delete;
+  Video &operator=(const Video &) = delete;
+
+  // Deletes the current video and opens name: VP9 in WebM first, then Theora in Ogg. An empty
+  // name is true with nothing open; a missing file, or one neither decoder takes (a WebM without
+  // a VP9 track, an Ogg without a Theora stream), is false with the video empty. loop restarts
+  // at the end; texture keeps the wish for an RGB copy of each frame.
+  Bool create(const Str &name, Bool loop = false, Bool texture = false);
+  // create of the identifier's file; the zero identifier acts as an empty name.
+  Bool create(const UID &id, Bool loop = false, Bool texture = false);
+  // Closes everything and empties the images; the fields become zero.
+  Video &del();
+
+  // Decodes the frames due by time (seconds): true with the current picture in the images (also
+  // when nothing was due), false without a decoder, once the video ended or for a time that is
+  // not finite (nothing decoded then).
+  Bool update(Flt time);
+
+  Byte codec() const { return format_.codec; }
+  const char *codecName() const;
+  Int width() const { return format_.width; }
+  Int height() const { return format_.height; }
+  Int bitRate() const { return format_.bitRate; }
+  Flt fps() const { return format_.fps; }
+  Bool loop() const { return loop_; }
+  Bool texture() const { return texture_; }
+  Flt nextTime() const { return nextTime_; }
+  Flt timeBase() const { return timeBase_; }
+  Bool playing() const { return decoder_ != nullptr; }
+  // Frames decoded since create, across loops.
+  Long decodedFrames() const { return decodedFrames_; }
+
+  const Image &imageY() const { return imageY_; }
+  const Image &imageU() const { return imageU_; }
+  const Image &imageV() const { return imageV_; }
+
+  // The decoders' side: the file they read, the format they fill in create and the planes
+  // VideoFrameToImages writes.
+  File &file() { return file_; }
+  VideoFormat &format() { return format_; }
+  Image &imageY() { return imageY_; }
+  Image &imageU() { return imageU_; }
+  Image &imageV() { return imageV_; }
+
+ private:
+  // The first decoder that takes the file read (read: whether it was); else the video is emptied.
+  Bool start(Bool read, Bool loop, Bool texture);
+  Bool open(std::unique_ptr<VideoCodec> decoder);
+  // The next frame (the first of the next play-through at the end of a looping video); false at
+  // the end or on a damaged frame, which ends the video.
+  Bool nextFrame();
+
+  VideoFormat format_;
+  Bool loop_ = false, texture_ = false;
+  Flt nextTime_ = 0, timeBase_ = 0;
+  Long decodedFrames_ = 0;
+  File file_;
+  Image imageY_, imageU_, imageV_;
+  std::unique_ptr<VideoCodec> decoder_;
+};
+}  // namespace XN

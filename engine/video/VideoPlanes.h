@@ -1,0 +1,18 @@
+#pragma once
+// The three planes of a decoded picture copied into a video's Y, U and V images (one-channel L8
+// textures of one level each), re-created only when their size changes.
+#include "base/Types.h"
+
+namespace XN {
+class Video;
+
+struct VideoPlane {
+  const Byte *data = nullptr;
+  Int stride = 0;  // bytes from row to row
+};
+
+// w x h luma rows from y, uvW x uvH chroma rows from u and v. False (the images unchanged or
+// emptied) when an image cannot be made, such as a size beyond the device's limit: the frame is
+// skipped.
+Bool VideoFrameToImages(Video &video, Int w, Int h, Int uvW, Int uvH, VideoPlane y, VideoPlane u, VideoPlane v);
+}  // namespace XN
