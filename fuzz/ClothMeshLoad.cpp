@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SavesAgain.h"
+#include "SeedEdits.h"
 #include "animation/SkeletonCache.h"
 #include "file/File.h"
 #include "gl/GlUploads.h"
@@ -99,11 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     file.assign(data + 1, data + size);
   } else {
     file = ClothMeshLoadSeeds->files[data[0] >> 1 & 1];
-    size_t last = file.size();
-    for (size_t i = 1; i + 2 < size; i += 3) {
-      last = (size_t(data[i]) | size_t(data[i + 1]) << 8) % file.size();
-      file[last] = data[i + 2];
-    }
+    const size_t last = EditSeed(file, data, size);
     if (data[0] & 4) file.resize(last);
   }
   {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SavesAgain.h"
+#include "SeedEdits.h"
 #include "cache/CacheMode.h"
 #include "file/File.h"
 #include "gl/GlUploads.h"
@@ -53,11 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     body.assign(data + 1, data + size);
   } else {
     body = WaterMeshLoadSeed->body;
-    size_t last = body.size();
-    for (size_t i = 1; i + 2 < size; i += 3) {
-      last = (size_t(data[i]) | size_t(data[i + 1]) << 8) % body.size();
-      body[last] = data[i + 2];
-    }
+    const size_t last = EditSeed(body, data, size);
     if (data[0] & 2) body.resize(last);
   }
   {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "support/SoundSignals.h"
+#include "support/VorbisEncode.h"
 
 namespace XNTest {
 // FLAC of 16-bit samples stored with `bits` bits per sample (8: the high bytes; 24: shifted up).
@@ -63,51 +64,20 @@ inline void OggPages(ogg_stream_state &os, Bytes &out, bool flush) {
 // Ogg Vorbis at quality 0.4 (about 128 kbit/s for CD stereo).
 inline Bytes VorbisFile(const Samples &s, int channels, int frequency) {
   Bytes out;
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, channels, frequency, 0.4f) == 0) {
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 1234);
-    ogg_packet head, comments, code;
-    vorbis_analysis_headerout(&vd, &vc, &head, &comments, &code);
-    ogg_stream_packetin(&os, &head);
-    ogg_stream_packetin(&os, &comments);
-    ogg_stream_packetin(&os, &code);
-    OggPages(os, out, true);
-    const size_t frames = s.size() / size_t(channels);
-    for (size_t done = 0;;) {
-      size_t n = std::min<size_t>(4096, frames - done);
-      if (n) {
-        float **buf = vorbis_analysis_buffer(&vd, int(n));
-        for (size_t i = 0; i < n; i++)
-          for (int c = 0; c < channels; c++) buf[c][i] = float(s[(done + i) * size_t(channels) + size_t(c)]) / 32768.0f;
-      }
-      vorbis_analysis_wrote(&vd, int(n));  // 0: the end
-      done += n;
-      ogg_packet op;
-      while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-        vorbis_analysis(&vb, nullptr);
-        vorbis_bitrate_addblock(&vb);
-        while (vorbis_bitrate_flushpacket(&vd, &op)) {
-          ogg_stream_packetin(&os, &op);
-          OggPages(os, out, false);
-        }
-      }
-      if (!n) break;
-    }
-    OggPages(os, out, true);
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-  }
-  vorbis_info_clear(&vi);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 1234);
+  VorbisEncode(
+      s, channels, frequency,
+      [&](ogg_packet *head) {
+        for (int i = 0; i < 3; i++) ogg_stream_packetin(&os, &head[i]);
+        OggPages(os, out, true);
+      },
+      [&](ogg_packet &op) {
+        ogg_stream_packetin(&os, &op);
+        OggPages(os, out, false);
+      });
+  OggPages(os, out, true);
+  ogg_stream_clear(&os);
   return out;
 }
 

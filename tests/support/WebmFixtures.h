@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/SoundSignals.h"
+#include "support/VorbisEncode.h"
 #include "support/WebmWriter.h"
 
 namespace XNTest {
@@ -92,52 +93,23 @@ struct VorbisPacketsOf {
 // packet's granule position), which WebM gives as the block's time.
 inline VorbisPacketsOf VorbisPackets(const Samples &s, int channels, int frequency) {
   VorbisPacketsOf out;
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, channels, frequency, 0.4f) == 0) {
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_block vb;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block_init(&vd, &vb);
-    ogg_packet head[3];
-    vorbis_analysis_headerout(&vd, &vc, &head[0], &head[1], &head[2]);
-    out.codecPrivate.push_back(2);
-    for (int i = 0; i < 2; i++) {
-      long n = head[i].bytes;
-      for (; n >= 255; n -= 255) out.codecPrivate.push_back(255);
-      out.codecPrivate.push_back(XN::Byte(n));
-    }
-    for (ogg_packet &p : head) out.codecPrivate.insert(out.codecPrivate.end(), p.packet, p.packet + p.bytes);
-    const size_t frames = s.size() / size_t(channels);
-    int64_t granule = 0;
-    for (size_t done = 0;;) {
-      size_t n = std::min<size_t>(4096, frames - done);
-      if (n) {
-        float **buf = vorbis_analysis_buffer(&vd, int(n));
-        for (size_t i = 0; i < n; i++)
-          for (int c = 0; c < channels; c++) buf[c][i] = float(s[(done + i) * size_t(channels) + size_t(c)]) / 32768.0f;
-      }
-      vorbis_analysis_wrote(&vd, int(n));
-      done += n;
-      ogg_packet op;
-      while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-        vorbis_analysis(&vb, nullptr);
-        vorbis_bitrate_addblock(&vb);
-        while (vorbis_bitrate_flushpacket(&vd, &op)) {
-          out.packets.emplace_back(op.packet, op.packet + op.bytes);
-          out.firstSample.push_back(granule);
-          if (op.granulepos >= 0) granule = op.granulepos;
+  int64_t granule = 0;
+  VorbisEncode(
+      s, channels, frequency,
+      [&](ogg_packet *head) {
+        out.codecPrivate.push_back(2);
+        for (int i = 0; i < 2; i++) {
+          long n = head[i].bytes;
+          for (; n >= 255; n -= 255) out.codecPrivate.push_back(255);
+          out.codecPrivate.push_back(XN::Byte(n));
         }
-      }
-      if (!n) break;
-    }
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-  }
-  vorbis_info_clear(&vi);
+        for (int i = 0; i < 3; i++) out.codecPrivate.insert(out.codecPrivate.end(), head[i].packet, head[i].packet + head[i].bytes);
+      },
+      [&](ogg_packet &op) {
+        out.packets.emplace_back(op.packet, op.packet + op.bytes);
+        out.firstSample.push_back(granule);
+        if (op.granulepos >= 0) granule = op.granulepos;
+      });
   return out;
 }
 
