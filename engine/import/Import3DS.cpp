@@ -319,7 +319,7 @@ Bool Import3DS(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp
     std::vector<std::pair<const Node3DS *, const Object3DS *>> used;
     for (const Node3DS &node : w.nodes)
       for (Int i = Int(w.objects.size()) - 1; i >= 0; i--)
-        if (!std::strcmp(w.objects[size_t(i)]->name, node.name)) {
+        if (!Compare(w.objects[size_t(i)]->name, node.name, true)) {  // an empty name has no text at all
           used.emplace_back(&node, w.objects[size_t(i)].get());
           break;
         }

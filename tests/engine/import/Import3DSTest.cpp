@@ -67,6 +67,11 @@ TEST(Import3DS, NodesMakePartsAndMaterialsComeWithoutThem) {
   for (Int v = 0; v < 3; v++) found |= a.position[v] == Vec(-1, 3, -2);  // (x, y, z) becomes (-x, z, -y)
   EXPECT_TRUE(found);
   for (Int v = 0; v < 3; v++) EXPECT_TRUE(b.position[v] == a.position[v] + Vec(1, 0, 0)) << v;  // x - 1, negated
+
+  // An object and a node without names (texts without storage) still pair up.
+  Import3DSRun unnamed(XNTest::File3DS({Square3DS("")}, {XNTest::Node3DS("")}));
+  ASSERT_TRUE(unnamed.ok);
+  EXPECT_EQ(unnamed.mesh.partCount(), 1);
 }
 
 TEST(Import3DS, MaterialGroupsSplitInAscendingOrder) {
