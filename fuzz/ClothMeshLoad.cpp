@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "GridTriangles.h"
 #include "SavesAgain.h"
 #include "SeedEdits.h"
 #include "animation/SkeletonCache.h"
@@ -45,13 +46,7 @@ void ClothSeedGrid(MeshBase &m, Int n, Bool skinned) {
       m.vertexFlag[i] = i / n < 2 ? 1 : 0;
     }
   }
-  Int t = 0;
-  for (Int y = 0; y + 1 < n; y++)
-    for (Int x = 0; x + 1 < n; x++) {
-      Int a = y * n + x;
-      m.triVertices[t++] = VecI(a, a + 1, a + n);
-      m.triVertices[t++] = VecI(a + 1, a + n + 1, a + n);
-    }
+  GridTriangles(m, n);
 }
 
 struct ClothSeeds {

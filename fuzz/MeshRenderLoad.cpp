@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "GridTriangles.h"
 #include "SavesAgain.h"
 #include "SeedEdits.h"
 #include "file/File.h"
@@ -43,13 +44,7 @@ void SeedGrid(MeshBase &m, Int n) {
     m.bones[i] = VecB4(Byte(i & 3), Byte((i + 1) & 3), 0, 0);
     m.weights[i] = VecB4(200, 55, 0, 0);
   }
-  Int t = 0;
-  for (Int y = 0; y + 1 < n; y++)
-    for (Int x = 0; x + 1 < n; x++) {
-      Int a = y * n + x;
-      m.triVertices[t++] = VecI(a, a + 1, a + n);
-      m.triVertices[t++] = VecI(a + 1, a + n + 1, a + n);
-    }
+  GridTriangles(m, n);
 }
 
 struct Seeds {
