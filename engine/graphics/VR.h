@@ -86,8 +86,9 @@ class VrClass {
   // renderer's own).
   ImageRT *frameImage() const { return active() ? image() : nullptr; }
   // With the display created and the interface active: the GUI size fitted, the interface's
-  // createResources (false: shut, false). True without an active interface, which is not
-  // called.
+  // createResources (false: shut, false), then under the display lock the window's sizes
+  // renewed and the display's users told (the mouse cursor's clip). True without an active
+  // interface, which is not called.
   Bool createResources();
   // The end of the display's creation: an active interface's init (false: shut, false), the
   // GUI-drawn flag cleared; then createResources.

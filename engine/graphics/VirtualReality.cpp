@@ -4,6 +4,7 @@
 
 #include "geometry/RectCuts.h"
 #include "graphics/Display.h"
+#include "graphics/DisplayUsers.h"
 #include "graphics/VR.h"
 #include "graphics/VirtualRealityApi.h"
 #include "image/Image.h"
@@ -26,13 +27,18 @@ void FitGuiSize(Int &w, Int &h) {
 }
 
 Bool VrClass::createResources() {
-  if (D.created() && active()) {
-    FitGuiSize(guiSize.x, guiSize.y);
-    if (!api->createResources()) {
-      shut();
-      return false;
-    }
+  if (!D.created() || !active()) return true;
+  FitGuiSize(guiSize.x, guiSize.y);
+  if (!api->createResources()) {
+    shut();
+    return false;
   }
+  // The renderer takes its frame's target from frameImage each frame, so the interface's image
+  // serves from the next frame on; the sizes that follow the window and the cursor's clip are
+  // renewed for it. Without an active interface nothing changed, so nothing is renewed.
+  SyncLocker locker(D.lock);
+  D.aspectUpdate();
+  DisplayUsers.used().windowRefreshed();
   return true;
 }
 

@@ -29,7 +29,7 @@ void (*GuiClass::ClickSoundPlayer)(const UID &sound, Flt volume) = [](const UID 
 
 namespace {
 // The display's device brings the GUI's objects and takes them; after its stereo switch the
-// mouse cursor is applied again.
+// mouse cursor is applied again, after a refresh of its window sizes the cursor's clip.
 struct GuiDisplayUsers final : DisplayUserCalls {
   void created() override { GUI.create(); }
   void deleting() override {
@@ -46,6 +46,7 @@ struct GuiDisplayUsers final : DisplayUserCalls {
   }
   void stereoChanged() override { Mouse.updateCursor(); }
   void sizeChanged(Flt old_w, Flt old_h) override { GUI.resizeToScreen(old_w, old_h); }
+  void windowRefreshed() override { Mouse.clipApply(); }
 };
 constinit GuiDisplayUsers Users;
 

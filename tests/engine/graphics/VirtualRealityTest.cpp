@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/Display.h"
+#include "graphics/DisplayUsers.h"
 #include "graphics/VR.h"
 #include "graphics/VirtualRealityApi.h"
 #include "support/MemoryDisplay.h"
@@ -19,6 +20,12 @@ struct VrtFakeApi : VirtualRealityApi {
   Bool createResources() override { return resources++, resourcesOk; }
   void release() override { releases++; }
   void shut() override { shuts++; }
+};
+
+// Counts the display's refreshes of its window sizes.
+struct VrtDisplayUsers : DisplayUserCalls {
+  Int refreshes = 0;
+  void windowRefreshed() override { refreshes++; }
 };
 
 class VirtualRealityTest : public XNTest::MemoryDisplay {
@@ -120,4 +127,35 @@ TEST_F(VirtualRealityTest, FailingInterfaceIsDropped) {
     D.del();
     EXPECT_EQ(fake.releases, 0) << init_fails;
   }
+}
+
+// Creating an active interface's resources renews the sizes that follow the window and tells the
+// display's users (the GUI applies the mouse cursor's clip again); without a display or an
+// active interface nothing is refreshed.
+TEST_F(VirtualRealityTest, CreatingResourcesRefreshesTheWindowSizes) {
+  DisplayUserCalls &users_were = DisplayUsers.used();
+  VrtDisplayUsers users;
+  DisplayUsers.use(&users);
+  EXPECT_TRUE(VR.createResources());
+  EXPECT_EQ(users.refreshes, 0);
+  VrtFakeApi fake;
+  VR.api = &fake;
+  if (!D.create()) {
+    VR.shut();
+    DisplayUsers.use(&users_were);
+    FAIL();
+  }
+  EXPECT_EQ(users.refreshes, 1);
+  const Flt w = D.w, h = D.h;
+  D.w = 123, D.h = 45;
+  EXPECT_TRUE(VR.createResources());
+  EXPECT_EQ(fake.resources, 2);
+  EXPECT_EQ(users.refreshes, 2);
+  EXPECT_FLOAT_EQ(D.w, w);
+  EXPECT_FLOAT_EQ(D.h, h);
+  VR.shut();
+  EXPECT_TRUE(VR.createResources());
+  EXPECT_EQ(users.refreshes, 2);
+  D.del();
+  DisplayUsers.use(&users_were);
 }
