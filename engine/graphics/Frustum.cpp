@@ -1,7 +1,10 @@
 #include "graphics/Frustum.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
@@ -257,6 +260,15 @@ FrustumClass::BoxesUnder::BoxesUnder(const FrustumClass &frustum, const Matrix &
   const auto local = [&](const Vec &n) { return FrustumAbs(Vec(Dot(n, m.x), Dot(n, m.y), Dot(n, m.z))); };
   for (Int i = 0; i < 6; i++) abs_[i] = local(frustum.planes[i].normal);
   extraAbs_ = local(frustum.extra.normal);
+  const Matrix &f = frustum.matrix;
+  mx_ = Spread(m.x), my_ = Spread(m.y), mz_ = Spread(m.z), mpos_ = Spread(m.pos);
+  fx_ = Spread(f.x), fy_ = Spread(f.y), fz_ = Spread(f.z), fpos_ = Spread(f.pos);
+  for (Int i = 0; i < 6; i++) abs4_[i] = Spread(abs_[i]);
+  extraAbs4_ = Spread(extraAbs_), extraPos_ = Spread(frustum.extra.pos), extraNormal_ = Spread(frustum.extra.normal);
+  ortho_ = Spread(frustum.orthoSize);
+  range_ = Lanes{} + frustum.range, eyeOffset_ = Lanes{} + frustum.eyeOffset;
+  tanX_ = Lanes{} + frustum.tanHalf.x, tanY_ = Lanes{} + frustum.tanHalf.y;
+  invCosX_ = Lanes{} + frustum.invCosHalf_.x, invCosY_ = Lanes{} + frustum.invCosHalf_.y;
 }
 
 Bool FrustumClass::BoxesUnder::operator()(const Box &box) const {
@@ -265,50 +277,46 @@ Bool FrustumClass::BoxesUnder::operator()(const Box &box) const {
 }
 
 UInt FrustumClass::BoxesUnder::four(const Box *const b[4]) const {
-  using Lanes = Flt __attribute__((vector_size(16)));
   using Masks = Int __attribute__((vector_size(16)));
-  struct Lanes3 {
-    Lanes x, y, z;
-  };
-  const FrustumClass &f = frustum_;
-  const Matrix &m = m_;
-  const Lanes3 min{Lanes{b[0]->min.x, b[1]->min.x, b[2]->min.x, b[3]->min.x}, Lanes{b[0]->min.y, b[1]->min.y, b[2]->min.y, b[3]->min.y},
-                   Lanes{b[0]->min.z, b[1]->min.z, b[2]->min.z, b[3]->min.z}};
-  const Lanes3 max{Lanes{b[0]->max.x, b[1]->max.x, b[2]->max.x, b[3]->max.x}, Lanes{b[0]->max.y, b[1]->max.y, b[2]->max.y, b[3]->max.y},
-                   Lanes{b[0]->max.z, b[1]->max.z, b[2]->max.z, b[3]->max.z}};
+  // The boxes' six floats lie side by side (min, then max): four rows of min.x, min.y, min.z,
+  // max.x transposed into lanes, and the max.y, max.z halves of four rows from min.z on.
+  static_assert(sizeof(Box) == 6 * sizeof(Flt) && offsetof(Box, max) == 3 * sizeof(Flt));
+  __m128 r0 = _mm_loadu_ps(&b[0]->min.x), r1 = _mm_loadu_ps(&b[1]->min.x), r2 = _mm_loadu_ps(&b[2]->min.x), r3 = _mm_loadu_ps(&b[3]->min.x);
+  _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+  const __m128 high01 = _mm_unpackhi_ps(_mm_loadu_ps(&b[0]->min.z), _mm_loadu_ps(&b[1]->min.z));
+  const __m128 high23 = _mm_unpackhi_ps(_mm_loadu_ps(&b[2]->min.z), _mm_loadu_ps(&b[3]->min.z));
+  const Lanes3 min{Lanes(r0), Lanes(r1), Lanes(r2)};
+  const Lanes3 max{Lanes(r3), Lanes(_mm_movelh_ps(high01, high23)), Lanes(_mm_movehl_ps(high23, high01))};
   const Lanes3 mid{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f, (min.z + max.z) * 0.5f};
   const Lanes3 e{(max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f, (max.z - min.z) * 0.5f};
-  const auto dot = [](const Lanes3 &v, const Vec &w) { return v.x * w.x + v.y * w.y + v.z * w.z; };
-  const auto extent = [&](const Vec &abs) { return abs.x * e.x + abs.y * e.y + abs.z * e.z; };
+  const auto dot = [](const Lanes3 &v, const Lanes3 &w) { return v.x * w.x + v.y * w.y + v.z * w.z; };
+  const auto extent = [&](const Lanes3 &abs) { return abs.x * e.x + abs.y * e.y + abs.z * e.z; };
   // The centre under the matrix (v.x * m.x + v.y * m.y + v.z * m.z + m.pos, in that order).
-  const Lanes3 c{m.x.x * mid.x + m.y.x * mid.y + m.z.x * mid.z + m.pos.x, m.x.y * mid.x + m.y.y * mid.y + m.z.y * mid.z + m.pos.y,
-                 m.x.z * mid.x + m.y.z * mid.y + m.z.z * mid.z + m.pos.z};
-  const Lanes3 d{c.x - f.matrix.pos.x, c.y - f.matrix.pos.y, c.z - f.matrix.pos.z};
+  const Lanes3 c{mx_.x * mid.x + my_.x * mid.y + mz_.x * mid.z + mpos_.x, mx_.y * mid.x + my_.y * mid.y + mz_.y * mid.z + mpos_.y,
+                 mx_.z * mid.x + my_.z * mid.y + mz_.z * mid.z + mpos_.z};
+  const Lanes3 d{c.x - fpos_.x, c.y - fpos_.y, c.z - fpos_.z};
   Masks out;
-  if (!f.perspective) {
+  if (!frustum_.perspective) {
     // Each pair of faces: the distance along its axis beyond the half size plus the extent.
-    const auto beyond = [&](const Vec &axis, Flt size, const Vec &abs) {
+    const auto beyond = [&](const Lanes3 &axis, const Lanes &size, const Lanes3 &abs) {
       const Lanes dist = Lanes(Masks(dot(d, axis)) & 0x7fffffff);  // fabs
       return dist > size + extent(abs);
     };
-    out = beyond(f.matrix.y, f.orthoSize.y, abs_[2]) | beyond(f.matrix.x, f.orthoSize.x, abs_[0]) |
-          beyond(f.matrix.z, f.orthoSize.z, abs_[4]);
+    out = beyond(fy_, ortho_.y, abs4_[2]) | beyond(fx_, ortho_.x, abs4_[0]) | beyond(fz_, ortho_.z, abs4_[4]);
   } else {
-    const Lanes z = dot(d, f.matrix.z), ez = extent(abs_[4]);
+    const Lanes z = dot(d, fz_), ez = extent(abs4_[4]);
     const Lanes zc = Lanes(Masks(z) & ~Masks(z < 0.0f));  // max(z, 0)
-    const Lanes x = dot(d, f.matrix.x), ox = f.tanHalf.x * zc + f.eyeOffset;
-    const Lanes er = extent(abs_[0]) * f.invCosHalf_.x, el = extent(abs_[1]) * f.invCosHalf_.x;
-    const Lanes y = dot(d, f.matrix.y), oy = f.tanHalf.y * zc;
-    const Lanes et = extent(abs_[2]) * f.invCosHalf_.y, eb = extent(abs_[3]) * f.invCosHalf_.y;
-    out = (-z > ez) | (z - f.range > ez) | (x > er + ox) | (x < -ox - el) | (y > et + oy) | (y < -oy - eb);
-    if (f.extraPlane) {
-      const Lanes3 rel{c.x - f.extra.pos.x, c.y - f.extra.pos.y, c.z - f.extra.pos.z};
-      out |= dot(rel, f.extra.normal) > extent(extraAbs_);
+    const Lanes x = dot(d, fx_), ox = tanX_ * zc + eyeOffset_;
+    const Lanes er = extent(abs4_[0]) * invCosX_, el = extent(abs4_[1]) * invCosX_;
+    const Lanes y = dot(d, fy_), oy = tanY_ * zc;
+    const Lanes et = extent(abs4_[2]) * invCosY_, eb = extent(abs4_[3]) * invCosY_;
+    out = (-z > ez) | (z - range_ > ez) | (x > er + ox) | (x < -ox - el) | (y > et + oy) | (y < -oy - eb);
+    if (frustum_.extraPlane) {
+      const Lanes3 rel{c.x - extraPos_.x, c.y - extraPos_.y, c.z - extraPos_.z};
+      out |= dot(rel, extraNormal_) > extent(extraAbs4_);
     }
   }
-  UInt seen = 0;
-  for (Int i = 0; i < 4; i++) seen |= UInt(!out[i]) << i;
-  return seen;
+  return ~UInt(_mm_movemask_ps(__m128(out))) & 15;
 }
 
 Bool FrustumClass::operator()(const OBox &obox) const { return (*this)(obox.box, obox.matrix); }

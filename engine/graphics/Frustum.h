@@ -76,9 +76,20 @@ struct FrustumClass {
     UInt four(const Box *const boxes[4]) const;
 
    private:
+    using Lanes = Flt __attribute__((vector_size(16)));
+    struct Lanes3 {
+      Lanes x, y, z;
+    };
+    // A vector's components, each in all four lanes.
+    static Lanes3 Spread(const Vec &v) { return {Lanes{} + v.x, Lanes{} + v.y, Lanes{} + v.z}; }
+
     const FrustumClass &frustum_;
     const Matrix &m_;
     Vec abs_[6], extraAbs_;
+    // What four reads, spread over the lanes once: the matrix, the frustum's axes and position,
+    // the planes' local normals' absolutes and the frustum's sizes.
+    Lanes3 mx_, my_, mz_, mpos_, fx_, fy_, fz_, fpos_, abs4_[6], extraAbs4_, extraPos_, extraNormal_, ortho_;
+    Lanes range_, tanX_, tanY_, eyeOffset_, invCosX_, invCosY_;
   };
   Bool operator()(const OBox &obox) const;
   Bool operator()(const Capsule &capsule) const;
