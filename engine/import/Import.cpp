@@ -2,6 +2,7 @@
 
 #include "animation/Skeleton.h"
 #include "import/Import3DS.h"
+#include "import/ImportFBX.h"
 #include "import/ImportOBJ.h"
 #include "import/ImportRows.h"
 #include "mesh/Mesh.h"
@@ -11,6 +12,7 @@
 namespace XN {
 static Bool ImportOBJRow(const ImportRequest &r) { return ImportOBJ(r.name, r.mesh, r.materials, r.part_materials); }
 static Bool Import3DSRow(const ImportRequest &r) { return Import3DS(r.name, r.mesh, r.materials, r.part_materials); }
+static Bool ImportFBXRow(const ImportRequest &r) { return ImportFBX(r.name, r.mesh, r.skeleton, r.animations, r.materials, r.part_materials); }
 
 // Matched from the first row down; the first row naming the extension decides.
 static ImportRow ImportTable[] = {
@@ -25,7 +27,7 @@ static ImportRow ImportTable[] = {
     {"b3d", nullptr, true},   // Blitz3D
     {"ms3d", nullptr, true},  // MilkShape 3D
     {"bvh", nullptr, true},   // Biovision motion capture
-    {"fbx", nullptr, false},
+    {"fbx", ImportFBXRow, false},
     {"ase", nullptr, false},  // 3ds Max ASCII export
     {"obj", ImportOBJRow, false},
     {"3ds", Import3DSRow, false},
@@ -45,14 +47,17 @@ static Bool ImportAnimationEmpty(const ImportAnimation &a) {
   return !a.animation.bones.elms() && !a.animation.events.elms() && a.animation.keys.empty();
 }
 
-Bool Import(const Str &name, Mesh *mesh, Skeleton *skeleton, Memp<ImportAnimation> animations, Memp<ImportMaterial> materials,
-            Memp<Int> part_materials) {
+void ImportClear(Mesh *mesh, Skeleton *skeleton, Memp<ImportAnimation> animations, Memp<ImportMaterial> materials, Memp<Int> part_materials) {
   if (mesh) mesh->del();
   if (skeleton) skeleton->del();
   animations.clear();
   materials.clear();
   part_materials.clear();
+}
 
+Bool Import(const Str &name, Mesh *mesh, Skeleton *skeleton, Memp<ImportAnimation> animations, Memp<ImportMaterial> materials,
+            Memp<Int> part_materials) {
+  ImportClear(mesh, skeleton, animations, materials, part_materials);
   const ImportRow *row = ImportRowFind(PathExtension(name));
   if (!row || !row->reader) return false;
   ImportAnimation *slot = row->animationSlot && ImportWanted(animations) ? &animations.New() : nullptr;

@@ -28,6 +28,9 @@ struct Skeleton;
 Bool Import(const Str &name, Mesh *mesh, Skeleton *skeleton, Memp<ImportAnimation> animations, Memp<ImportMaterial> materials,
             Memp<Int> part_materials);
 
+// Empties every output given (Mesh::del, Skeleton::del, Memp::clear), as Import does first.
+void ImportClear(Mesh *mesh, Skeleton *skeleton, Memp<ImportAnimation> animations, Memp<ImportMaterial> materials, Memp<Int> part_materials);
+
 // Whether a list output is wanted: anything but a plain array holding no elements.
 template <typename T> Bool ImportWanted(const Memp<T> &list) { return list.mode() != MempMode::PTR || list.elms(); }
 }  // namespace XN
