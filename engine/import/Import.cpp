@@ -2,6 +2,7 @@
 
 #include "animation/Skeleton.h"
 #include "import/Import3DS.h"
+#include "import/ImportASE.h"
 #include "import/ImportFBX.h"
 #include "import/ImportOBJ.h"
 #include "import/ImportRows.h"
@@ -11,6 +12,7 @@
 
 namespace XN {
 static Bool ImportOBJRow(const ImportRequest &r) { return ImportOBJ(r.name, r.mesh, r.materials, r.part_materials); }
+static Bool ImportASERow(const ImportRequest &r) { return ImportASE(r.name, r.mesh, r.materials, r.part_materials); }
 static Bool Import3DSRow(const ImportRequest &r) { return Import3DS(r.name, r.mesh, r.materials, r.part_materials); }
 static Bool ImportFBXRow(const ImportRequest &r) { return ImportFBX(r.name, r.mesh, r.skeleton, r.animations, r.materials, r.part_materials); }
 
@@ -28,7 +30,7 @@ static ImportRow ImportTable[] = {
     {"ms3d", nullptr, true},  // MilkShape 3D
     {"bvh", nullptr, true},   // Biovision motion capture
     {"fbx", ImportFBXRow, false},
-    {"ase", nullptr, false},  // 3ds Max ASCII export
+    {"ase", ImportASERow, false},  // 3ds Max ASCII export
     {"obj", ImportOBJRow, false},
     {"3ds", Import3DSRow, false},
     {"psk", nullptr, false},  // Unreal skeletal mesh

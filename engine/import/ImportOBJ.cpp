@@ -6,25 +6,17 @@
 #include <cstring>
 #include <vector>
 
-#include "file/TextFile.h"
 #include "import/Import.h"
+#include "import/ImportText.h"
 #include "import/ObjFaces.h"
 #include "mesh/ImportMaterial.h"
 #include "mesh/Mesh.h"
 #include "platform/PathSplit.h"
-#include "string/CharHelpers.h"
 #include "string/Concat.h"
 #include "string/TextCompare.h"
-#include "string/Utf8.h"
 
 namespace XN {
 namespace {
-// The file's text as bytes: 8-bit text as it is, UTF-8 as it is, UTF-16 turned into UTF-8.
-struct ObjText {
-  std::vector<char> bytes;
-  Bool utf8 = false;  // how names decode: UTF-8, or the 8-bit character table
-};
-
 // What is read so far.
 struct ObjState {
   std::vector<Vec> positions, normals;
@@ -36,30 +28,6 @@ struct ObjState {
   Bool modo = false;
 };
 }  // namespace
-
-static Bool ObjReadText(const Str &name, ObjText &text) {
-  TextFile f;
-  if (!f.read(name)) return false;
-  if (f.encoding == TEXT_UTF16) {
-    Str all;
-    while (!f.end()) all += f.getChar();
-    Str8 bytes = UTF8(all);
-    text.bytes.assign(static_cast<CChar8 *>(bytes), static_cast<CChar8 *>(bytes) + bytes.length());
-    text.utf8 = true;
-    return true;
-  }
-  text.utf8 = f.encoding != TEXT_8BIT;
-  text.bytes.resize(size_t(f.file.left()));
-  for (size_t done = 0; done < text.bytes.size();) {
-    Int n = Int(std::min<size_t>(text.bytes.size() - done, size_t(1) << 30));
-    if (!f.file.get(text.bytes.data() + done, n)) {
-      text.bytes.resize(done);  // a read error ends the text where it stopped
-      break;
-    }
-    done += size_t(n);
-  }
-  return true;
-}
 
 static Bool ObjBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 static void ObjSkipBlanks(const char *&s, const char *e) {
@@ -104,14 +72,7 @@ static Int ObjIndex(Long n) { return n >= 1 && n <= INT_MAX ? Int(n - 1) : -1; }
 // The text from s to e, blanks before it skipped and control characters left out.
 static Str ObjName(const char *s, const char *e, Bool utf8) {
   ObjSkipBlanks(s, e);
-  std::vector<char> kept;
-  for (; s < e; s++)
-    if (Byte(*s) >= 32 || *s == '\t') kept.push_back(*s);
-  kept.push_back(0);
-  if (utf8) return FromUTF8(kept.data());
-  Str out;
-  for (const char *c = kept.data(); *c; c++) out += Char8To16(*c);
-  return out;
+  return ImportTextName(s, e, utf8);
 }
 
 static char ObjLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
@@ -282,8 +243,8 @@ Bool ImportOBJ(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp
   if (mesh) mesh->del();
   materials.clear();
   part_materials.clear();
-  ObjText text;
-  if (!ObjReadText(name, text)) return false;
+  ImportText text;
+  if (!ImportReadText(name, text)) return false;
 
   // The libraries lie beside the OBJ file; a name without a folder gives the bare library name,
   // found beside the working directory.
