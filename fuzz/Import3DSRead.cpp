@@ -10,9 +10,7 @@
 
 #include "ProcessFolder.h"
 #include "ImportedMesh.h"
-#include "Require.h"
 #include "import/Import3DS.h"
-#include "string/Str8.h"
 #include "support/Chunks3DS.h"
 
 namespace {
@@ -43,10 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::filesystem::path path = folder.path / "model.3ds";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(file.data()), std::streamsize(file.size()));
 
-  Mesh mesh;
-  Memc<ImportMaterial> materials;
-  Memc<Int> parts;
-  Require(Import3DS(Str(Str8(path.c_str())), &mesh, materials, parts));
-  RequireImportedMesh(mesh, materials, parts);
+  RequireImported(Import3DS, path);
   return 0;
 }

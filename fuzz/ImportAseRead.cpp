@@ -12,9 +12,7 @@
 
 #include "ImportedMesh.h"
 #include "ProcessFolder.h"
-#include "Require.h"
 #include "import/ImportASE.h"
-#include "string/Str8.h"
 
 namespace {
 constexpr const char *AseFuzzPieces[] = {
@@ -43,10 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::filesystem::path path = folder.path / "model.ase";
   std::ofstream(path, std::ios::binary).write(text.data(), std::streamsize(text.size()));
 
-  Mesh mesh;
-  Memc<ImportMaterial> materials;
-  Memc<Int> parts;
-  Require(ImportASE(Str(Str8(path.c_str())), &mesh, materials, parts));
-  RequireImportedMesh(mesh, materials, parts);
+  RequireImported(ImportASE, path);
   return 0;
 }

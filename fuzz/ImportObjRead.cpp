@@ -13,9 +13,7 @@
 
 #include "ProcessFolder.h"
 #include "ImportedMesh.h"
-#include "Require.h"
 #include "import/ImportOBJ.h"
-#include "string/Str8.h"
 
 namespace {
 constexpr const char *ObjFuzzPieces[] = {
@@ -53,11 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   ObjFuzzWrite(folder / "lib.mtl", mtl);
   ObjFuzzWrite(folder / "model.obj", "mtllib lib.mtl\n" + obj);
 
-  Mesh mesh;
-  Memc<ImportMaterial> materials;
-  Memc<Int> parts;
-  Str8 name = (folder / "model.obj").c_str();
-  Require(ImportOBJ(Str(name), &mesh, materials, parts));
-  RequireImportedMesh(mesh, materials, parts);
+  RequireImported(ImportOBJ, folder / "model.obj");
   return 0;
 }
