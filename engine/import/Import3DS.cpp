@@ -1,5 +1,7 @@
 #include "import/Import3DS.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -15,19 +17,24 @@
 #include "string/TextCompare.h"
 
 namespace XN {
+static UInt Get3DS16(const Byte *b) { return UInt(b[0]) | UInt(b[1]) << 8; }
+
 namespace {
-// One triangle object as read; the geometry is made from it when the walk is done.
+// One triangle object as read straight into its geometry: positions, triangles (the faces
+// that name vertices), mapping and material ids.
 struct Object3DS {
   Str8 name;
   Matrix matrix = Matrix().identity();
-  std::vector<Vec> positions;
-  std::vector<Vec2> uvs;
-  std::vector<VecI> tris;
-  std::vector<Int> tri_of_face;  // per face of the file, its triangle, -1 for a dropped face
-  std::vector<Int> ids;          // per triangle its material, empty while no face has a group
-  std::vector<UInt> smooth;      // per face of the file its smoothing bits
-  Bool faces_read = false;
   MeshBase base;
+  Int faces = -1;                // faces of the file, -1 before the face list
+  std::vector<Int> tri_of_face;  // per face its triangle, -1 for a dropped face; empty when none was dropped
+  std::vector<UInt> smooth;      // per face of the file its smoothing bits
+  Int users = 0;                 // nodes naming it
+
+  Int triOfFace(UInt face) const {
+    if (faces < 0 || face >= UInt(faces)) return -1;
+    return tri_of_face.empty() ? Int(face) : tri_of_face[face];
+  }
 };
 struct Node3DS {
   Str8 name;
@@ -36,7 +43,8 @@ struct Node3DS {
 
 // The whole file and the walk over it.
 struct Walk3DS {
-  std::vector<Byte> bytes;
+  std::unique_ptr<Byte[]> bytes;
+  Long size = 0;
   Long pos = 0;
   Bool stop = false;  // a short read: nothing more is read
   std::vector<std::unique_ptr<Object3DS>> objects;
@@ -52,7 +60,7 @@ struct Walk3DS {
     return !stop;
   }
   UInt u16() {
-    UInt v = UInt(bytes[size_t(pos)]) | UInt(bytes[size_t(pos + 1)]) << 8;
+    UInt v = Get3DS16(&bytes[size_t(pos)]);
     pos += 2;
     return v;
   }
@@ -60,15 +68,23 @@ struct Walk3DS {
     UInt v = u16();
     return v | u16() << 16;
   }
-  Flt f32() {
-    UInt u = u32();
-    Flt f;
-    std::memcpy(&f, &u, 4);
-    return f;
-  }
   Vec vec() {
-    Flt x = f32(), y = f32();
-    return Vec(x, y, f32());
+    Vec v;
+    floats(&v.x, 3);
+    return v;
+  }
+  // n little-endian 32-bit floats (the caller made sure they fit).
+  void floats(Flt *out, Long n) {
+    const Byte *b = &bytes[size_t(pos)];
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(out, b, size_t(n) * 4);
+    } else {
+      for (Long i = 0; i < n; i++, b += 4) {
+        UInt u = Get3DS16(b) | Get3DS16(b + 2) << 16;
+        std::memcpy(&out[i], &u, 4);
+      }
+    }
+    pos += n * 4;
   }
   // A 0-terminated text ending before end (cut there when it has no terminator).
   Str8 text(Long end) {
@@ -82,6 +98,7 @@ struct Walk3DS {
 
   void walk(Long end, Int depth);
   void chunk(UInt id, Long end, Int depth);
+  void faces(Object3DS &o, UInt count);
 };
 }  // namespace
 
@@ -100,6 +117,26 @@ static Int Find3DSMaterial(const Memp<ImportMaterial> &materials, const Str &nam
 
 // Deeper chunks than this are passed over: every level costs stack, and real files nest a few.
 constexpr Int Depth3DS = 32;
+
+// The face list's triangles: those naming vertices, in file order (the data fits).
+void Walk3DS::faces(Object3DS &o, UInt count) {
+  const Byte *data = &bytes[size_t(pos)];
+  UInt vertices = UInt(o.base.vertexCount);
+  auto kept = [&](const Byte *f) { return Get3DS16(f) < vertices && Get3DS16(f + 2) < vertices && Get3DS16(f + 4) < vertices; };
+  Int tris = 0;
+  for (UInt f = 0; f < count; f++) tris += kept(data + f * 8);
+  o.faces = Int(count);
+  if (tris < Int(count)) o.tri_of_face.assign(count, -1);
+  MeshBase &b = o.base;
+  b.triCount = tris;
+  b.include(TRI_VERTICES);
+  for (Int f = 0, t = 0; f < Int(count); f++, data += 8) {  // the fourth word holds edge flags
+    if (!kept(data)) continue;
+    if (!o.tri_of_face.empty()) o.tri_of_face[size_t(f)] = t;
+    b.triVertices[t++] = VecI(Int(Get3DS16(data)), Int(Get3DS16(data + 2)), Int(Get3DS16(data + 4)));
+  }
+  pos += Long(count) * 8;
+}
 
 void Walk3DS::walk(Long end, Int depth) {
   while (!stop && pos + 6 <= end) {
@@ -129,31 +166,22 @@ void Walk3DS::chunk(UInt id, Long end, Int depth) {
       objects.back()->name = object_name;
       return walk(end, depth);
     case 0x4110: {
-      if (!o || !o->positions.empty() || !fits(2, end)) return;
+      if (!o || o->base.vertexCount || !fits(2, end)) return;
       UInt count = u16();
       if (!fits(Long(count) * 12, end)) return;
-      o->positions.resize(count);
-      for (Vec &p : o->positions) p = vec();
+      o->base.vertexCount = Int(count);
+      o->base.include(VERTEX_POSITION);
+      floats(&o->base.position[0].x, Long(count) * 3);
       return;
     }
     case 0x4120: {
       if (!o || !fits(2, end)) return;
       UInt count = u16();
       if (!fits(Long(count) * 8, end)) return;
-      if (o->faces_read) {
+      if (o->faces >= 0) {
         pos += Long(count) * 8;
       } else {
-        o->faces_read = true;
-        o->tri_of_face.assign(count, -1);
-        UInt vertices = UInt(o->positions.size());
-        for (UInt f = 0; f < count; f++) {
-          UInt a = u16(), b = u16(), c = u16();
-          u16();  // the edge flags
-          if (a < vertices && b < vertices && c < vertices) {
-            o->tri_of_face[f] = Int(o->tris.size());
-            o->tris.push_back(VecI(Int(a), Int(b), Int(c)));
-          }
-        }
+        faces(*o, count);
       }
       return walk(end, depth);  // the groups, smoothing and mapping follow inside
     }
@@ -171,28 +199,29 @@ void Walk3DS::chunk(UInt id, Long end, Int depth) {
       if (!fits(2, end)) return;
       UInt count = u16();
       if (!fits(Long(count) * 2, end)) return;
+      MeshBase &b = o->base;
       for (UInt i = 0; i < count; i++) {
-        UInt face = u16();
-        if (face >= o->tri_of_face.size() || o->tri_of_face[face] < 0) continue;
-        if (o->ids.empty()) o->ids.assign(o->tris.size(), -1);
-        o->ids[size_t(o->tri_of_face[face])] = index;
+        Int t = o->triOfFace(u16());
+        if (t < 0) continue;
+        if (!b.triId) {
+          b.include(TRI_ID);
+          std::fill(b.triId, b.triId + b.triCount, -1);
+        }
+        b.triId[t] = index;
       }
       return;
     }
     case 0x4140: {
-      if (!o || !o->uvs.empty() || !fits(2, end)) return;
+      if (!o || o->base.uv0 || !fits(2, end)) return;
       UInt count = u16();
-      if (count != o->positions.size() || !fits(Long(count) * 8, end)) return;
-      o->uvs.resize(count);
-      for (Vec2 &uv : o->uvs) {
-        Flt u = f32();
-        uv = Vec2(u, f32());
-      }
+      if (!count || Int(count) != o->base.vertexCount || !fits(Long(count) * 8, end)) return;
+      o->base.include(VERTEX_UV0);
+      floats(&o->base.uv0[0].x, Long(count) * 2);
       return;
     }
     case 0x4150: {
-      if (!o || !o->smooth.empty() || !fits(Long(o->tri_of_face.size()) * 4, end)) return;
-      o->smooth.resize(o->tri_of_face.size());
+      if (!o || o->faces < 0 || !o->smooth.empty() || !fits(Long(o->faces) * 4, end)) return;
+      o->smooth.resize(size_t(o->faces));
       for (UInt &s : o->smooth) s = u32();
       return;
     }
@@ -248,20 +277,15 @@ void Walk3DS::chunk(UInt id, Long end, Int depth) {
   }
 }
 
+// Whether the matrix changes nothing (an object's own matrix undone with a zero pivot).
+static Bool Identity3DS(const Matrix &m) {
+  return m.x == Vec(1, 0, 0) && m.y == Vec(0, 1, 0) && m.z == Vec(0, 0, 1) && m.pos == Vec(0, 0, 0);
+}
+
 // The object's geometry with its normals: smooth across corners that share a position and a
 // smoothing bit, flat elsewhere.
 static void Finish3DS(Object3DS &o) {
   MeshBase &b = o.base;
-  UInt flag = VERTEX_POSITION | (o.uvs.empty() ? 0u : UInt(VERTEX_UV0)) | (o.ids.empty() ? 0u : UInt(TRI_ID));
-  b.create(Int(o.positions.size()), 0, Int(o.tris.size()), 0, flag);
-  for (Int v = 0; v < b.vertexCount; v++) {
-    b.position[v] = o.positions[size_t(v)];
-    if (b.uv0) b.uv0[v] = o.uvs[size_t(v)];
-  }
-  for (Int t = 0; t < b.triCount; t++) {
-    b.triVertices[t] = o.tris[size_t(t)];
-    if (b.triId) b.triId[t] = o.ids[size_t(t)];
-  }
   if (o.matrix.det() < 0) {  // mirrored: brought back so the faces keep pointing out
     Matrix mirrored = o.matrix, inverse = Matrix().identity(), undo;
     mirrored.x = -mirrored.x;
@@ -276,8 +300,8 @@ static void Finish3DS(Object3DS &o) {
     if (b.triCount) {
       // The smoothing bits ride in the material words, which setDuplicates can require to share a bit.
       b.include(VERTEX_MATERIAL);
-      for (Int f = 0; f < Int(o.tri_of_face.size()); f++)
-        if (Int t = o.tri_of_face[size_t(f)]; t >= 0) {
+      for (Int f = 0; f < o.faces; f++)
+        if (Int t = o.triOfFace(UInt(f)); t >= 0) {
           UInt bits = o.smooth[size_t(f)];
           for (Int c = 0; c < 3; c++) std::memcpy(&b.material[t * 3 + c], &bits, 4);
         }
@@ -299,28 +323,30 @@ Bool Import3DS(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp
   File f;
   if (!f.read(name)) return false;
   Walk3DS w;
-  w.bytes.resize(size_t(f.left()));
-  for (size_t done = 0; done < w.bytes.size();) {
-    Int n = f.getBytes(w.bytes.data() + done, Int(std::min<size_t>(w.bytes.size() - done, size_t(1) << 30)));
+  w.size = f.left();
+  w.bytes = std::make_unique_for_overwrite<Byte[]>(size_t(w.size));
+  for (Long done = 0; done < w.size;) {
+    Int n = f.getBytes(&w.bytes[size_t(done)], Int(std::min<Long>(w.size - done, Long(1) << 30)));
     if (n <= 0) {
-      w.bytes.resize(done);
+      w.size = done;
       break;
     }
-    done += size_t(n);
+    done += n;
   }
   w.materials = materials;
   w.want_materials = ImportWanted(materials);
-  w.walk(Long(w.bytes.size()), 0);
+  w.walk(w.size, 0);
 
   for (Int i = Int(w.objects.size()) - 1; i >= 0; i--) Finish3DS(*w.objects[size_t(i)]);
 
   if (mesh) {
     // Each node's object, the last of the node's name; nodes naming none make nothing.
-    std::vector<std::pair<const Node3DS *, const Object3DS *>> used;
+    std::vector<std::pair<const Node3DS *, Object3DS *>> used;
     for (const Node3DS &node : w.nodes)
       for (Int i = Int(w.objects.size()) - 1; i >= 0; i--)
         if (!Compare(w.objects[size_t(i)]->name, node.name, true)) {  // an empty name has no text at all
           used.emplace_back(&node, w.objects[size_t(i)].get());
+          used.back().second->users++;
           break;
         }
     // One part per object without material groups, else one per material present (-1 first).
@@ -334,25 +360,28 @@ Bool Import3DS(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp
     Bool want_parts = ImportWanted(part_materials);
     Int p = 0;
     for (const auto &entry : used) {
-      const auto &node = entry.first;
-      const auto &o = entry.second;  // a plain name: the lambda below captures it
+      const Node3DS &node = *entry.first;
+      Object3DS &o = *entry.second;
       Matrix inverse = Matrix().identity(), moved;
-      o->matrix.inverseNonOrthogonal(inverse);
-      inverse.pos -= node->pivot;
-      inverse.mul(o->matrix, moved);
+      o.matrix.inverseNonOrthogonal(inverse);
+      inverse.pos -= node.pivot;
+      inverse.mul(o.matrix, moved);
+      Bool last_user = !--o.users;
       auto add = [&](Int id) {
         MeshPart &part = mesh->parts[size_t(p++)];
-        if (o->base.triId)
-          o->base.copyId(part.base, id, 0xFFFFFFFF);
+        if (o.base.triId)
+          o.base.copyId(part.base, id, 0xFFFFFFFF);
+        else if (last_user)
+          Swap(part.base, o.base);  // nothing reads the object after its last node
         else
-          part.base.create(o->base, 0xFFFFFFFF);
-        part.base.transform(moved);
-        part.setName(o->name);
+          part.base.create(o.base, 0xFFFFFFFF);
+        if (!Identity3DS(moved)) part.base.transform(moved);
+        part.setName(o.name);
         if (want_parts) part_materials.New() = id;
       };
-      if (!o->base.triId) add(-1);
-      for (Int id = -1, top = o->base.maxId(); id <= top && o->base.triId; id++)
-        if (o->base.hasId(id)) add(id);
+      if (!o.base.triId) add(-1);
+      for (Int id = -1, top = o.base.maxId(); id <= top && o.base.triId; id++)
+        if (o.base.hasId(id)) add(id);
     }
     mesh->exclude(TRI_ID | QUAD_ID);
     mesh->mirrorXSwapYZ();

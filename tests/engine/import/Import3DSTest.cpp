@@ -159,6 +159,12 @@ TEST(Import3DS, BadChunksReadNothingOutside) {
                                        {XNTest::Node3DS("o")}));
   EXPECT_EQ(XNTest::MeshTris(missing.mesh), 1);
   EXPECT_EQ(missing.partMaterials(), (std::vector<Int>{0}));
+  // Groups and smoothing before the object's face list have no faces to go to: passed over.
+  Import3DSRun early(XNTest::File3DS({XNTest::Object3DS("o", {XNTest::Vertices3DS({Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0)}), XNTest::Group3DS("x", {0, 1}),
+                                                              XNTest::Smoothing3DS({1}), XNTest::Faces3DS({{0, 1, 2}})})},
+                                     {XNTest::Node3DS("o")}));
+  EXPECT_EQ(XNTest::MeshTris(early.mesh), 1);
+  EXPECT_EQ(early.partMaterials(), (std::vector<Int>{-1}));
   // Through Import; a file that cannot be opened is false.
   XNTest::TempFolder dir;
   Mesh mesh;
