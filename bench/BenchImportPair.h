@@ -2,17 +2,18 @@
 // Side-by-side timing of a model importer and a plain reader of the same file, for the import
 // benchmarks: the file is written under the system's temporary folder, both readers run in every
 // iteration (alternating which goes first, so a change of the machine's load favours neither),
-// each giving the triangles it read, and the file is removed at the end. Counters: ms_import and
-// ms_plain (milliseconds a file) and tris_per_s_vs_plain (the importer's triangles per second
-// over the plain reader's).
+// each giving the triangles it read, and the file is removed at the end. Both sides are timed by
+// the thread's processor time (ThreadSeconds.h), which a busy shared machine does not stretch.
+// Counters: ms_import and ms_plain (milliseconds a file) and tris_per_s_vs_plain (the importer's
+// triangles per second over the plain reader's).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "ThreadSeconds.h"
 #include "string/Str.h"
 #include "string/Str8.h"
 
@@ -25,15 +26,14 @@ void BenchImportPair(benchmark::State &state, const char *extension, const char 
   const std::string path = (std::filesystem::temp_directory_path() / file).string();
   std::ofstream(path, std::ios::binary).write(bytes, std::streamsize(size));
   const XN::Str name = XN::Str(XN::Str8(path.c_str()));
-  using Clock = std::chrono::steady_clock;
   double ms[2] = {};
   long long tris[2] = {};
   long long i = 0;
   for (auto _ : state) {
     for (int side : {int(i & 1), int(1 - (i & 1))}) {
-      const Clock::time_point t0 = Clock::now();
+      const double t0 = XNBench::ThreadMs();
       tris[side] += side ? plain(path) : import(name);
-      ms[side] += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      ms[side] += XNBench::ThreadMs() - t0;
     }
     i++;
   }

@@ -107,5 +107,5 @@ void BM_Import3DSVsPlainWalker(benchmark::State &state) {
       },
       [](const std::string &path) { return Long(Plain3DSRead(path).faces.size() / 4); });
 }
-BENCHMARK(BM_Import3DSVsPlainWalker)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Import3DSVsPlainWalker)->Unit(benchmark::kMillisecond)->Iterations(20);
 }  // namespace

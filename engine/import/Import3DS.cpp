@@ -41,12 +41,14 @@ struct Node3DS {
   Vec pivot = Vec(0, 0, 0);
 };
 
-// The whole file and the walk over it.
+// The walk over the file. Fields are read where the walk needs them, big arrays straight into
+// the geometry, so the file is never held whole.
 struct Walk3DS {
-  std::unique_ptr<Byte[]> bytes;
+  File &file;
   Long size = 0;
-  Long pos = 0;
+  Long pos = 0;       // the walk's position; the File's follows it when read
   Bool stop = false;  // a short read: nothing more is read
+  std::vector<Byte> scratch;
   std::vector<std::unique_ptr<Object3DS>> objects;
   std::vector<Node3DS> nodes;
   Str8 object_name;
@@ -54,19 +56,33 @@ struct Walk3DS {
   Memp<ImportMaterial> materials;
   Bool want_materials = false;
 
-  // Little-endian fields; a field that does not fit before end is a short read.
+  explicit Walk3DS(File &f) : file(f), size(f.left()) {}
+
+  // Whether n more bytes lie before end; a field that does not is a short read.
   Bool fits(Long n, Long end) {
     if (n < 0 || pos + n > end) stop = true;
     return !stop;
   }
-  UInt u16() {
-    UInt v = Get3DS16(&bytes[size_t(pos)]);
-    pos += 2;
-    return v;
+  // n bytes from the position into out (the caller made sure they fit); a failing read ends
+  // the walk, the rest of out zeroed.
+  void read(Ptr out, Long n) {
+    if (file.pos() != pos && !file.pos(pos)) stop = true;
+    Long got = 0;
+    for (Int piece; !stop && got < n; got += piece)
+      if ((piece = file.getBytes(static_cast<Byte *>(out) + got, Int(std::min<Long>(n - got, Long(1) << 30)))) <= 0) stop = true;
+    if (got < n) std::memset(static_cast<Byte *>(out) + got, 0, size_t(n - got));
+    pos += n;
   }
+  // n bytes from the position, valid until the next take.
+  const Byte *take(Long n) {
+    scratch.resize(size_t(n));
+    read(scratch.data(), n);
+    return scratch.data();
+  }
+  UInt u16() { return Get3DS16(take(2)); }
   UInt u32() {
-    UInt v = u16();
-    return v | u16() << 16;
+    const Byte *b = take(4);
+    return Get3DS16(b) | Get3DS16(b + 2) << 16;
   }
   Vec vec() {
     Vec v;
@@ -75,22 +91,24 @@ struct Walk3DS {
   }
   // n little-endian 32-bit floats (the caller made sure they fit).
   void floats(Flt *out, Long n) {
-    const Byte *b = &bytes[size_t(pos)];
     if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(out, b, size_t(n) * 4);
+      read(out, n * 4);
     } else {
+      const Byte *b = take(n * 4);
       for (Long i = 0; i < n; i++, b += 4) {
         UInt u = Get3DS16(b) | Get3DS16(b + 2) << 16;
         std::memcpy(&out[i], &u, 4);
       }
     }
-    pos += n * 4;
   }
   // A 0-terminated text ending before end (cut there when it has no terminator).
   Str8 text(Long end) {
     Str8 s;
-    while (pos < end && bytes[size_t(pos)]) s += Char8(bytes[size_t(pos++)]);
-    if (pos < end) pos++;
+    while (!stop && pos < end) {
+      Byte c = *take(1);
+      if (!c) break;
+      s += Char8(c);
+    }
     return s;
   }
   Object3DS *last() { return objects.empty() ? nullptr : objects.back().get(); }
@@ -120,7 +138,7 @@ constexpr Int Depth3DS = 32;
 
 // The face list's triangles: those naming vertices, in file order (the data fits).
 void Walk3DS::faces(Object3DS &o, UInt count) {
-  const Byte *data = &bytes[size_t(pos)];
+  const Byte *data = take(Long(count) * 8);
   UInt vertices = UInt(o.base.vertexCount);
   auto kept = [&](const Byte *f) { return Get3DS16(f) < vertices && Get3DS16(f + 2) < vertices && Get3DS16(f + 4) < vertices; };
   Int tris = 0;
@@ -135,7 +153,6 @@ void Walk3DS::faces(Object3DS &o, UInt count) {
     if (!o.tri_of_face.empty()) o.tri_of_face[size_t(f)] = t;
     b.triVertices[t++] = VecI(Int(Get3DS16(data)), Int(Get3DS16(data + 2)), Int(Get3DS16(data + 4)));
   }
-  pos += Long(count) * 8;
 }
 
 void Walk3DS::walk(Long end, Int depth) {
@@ -200,8 +217,9 @@ void Walk3DS::chunk(UInt id, Long end, Int depth) {
       UInt count = u16();
       if (!fits(Long(count) * 2, end)) return;
       MeshBase &b = o->base;
+      const Byte *faces = take(Long(count) * 2);
       for (UInt i = 0; i < count; i++) {
-        Int t = o->triOfFace(u16());
+        Int t = o->triOfFace(Get3DS16(faces + i * 2));
         if (t < 0) continue;
         if (!b.triId) {
           b.include(TRI_ID);
@@ -222,7 +240,8 @@ void Walk3DS::chunk(UInt id, Long end, Int depth) {
     case 0x4150: {
       if (!o || o->faces < 0 || !o->smooth.empty() || !fits(Long(o->faces) * 4, end)) return;
       o->smooth.resize(size_t(o->faces));
-      for (UInt &s : o->smooth) s = u32();
+      const Byte *bits = take(Long(o->faces) * 4);
+      for (UInt &s : o->smooth) s = Get3DS16(bits) | Get3DS16(bits + 2) << 16, bits += 4;
       return;
     }
     case 0x4160: {
@@ -241,8 +260,8 @@ void Walk3DS::chunk(UInt id, Long end, Int depth) {
     }
     case 0x0011: {
       if (!fits(3, end)) return;
-      Byte r = bytes[size_t(pos)], g = bytes[size_t(pos + 1)], b = bytes[size_t(pos + 2)];
-      pos += 3;
+      const Byte *rgb = take(3);
+      Byte r = rgb[0], g = rgb[1], b = rgb[2];
       if (ImportMaterial *m = lastMaterial()) m->color = Vec4(r / 255.0f, g / 255.0f, b / 255.0f, 1);
       return;
     }
@@ -322,17 +341,7 @@ Bool Import3DS(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp
   part_materials.clear();
   File f;
   if (!f.read(name)) return false;
-  Walk3DS w;
-  w.size = f.left();
-  w.bytes = std::make_unique_for_overwrite<Byte[]>(size_t(w.size));
-  for (Long done = 0; done < w.size;) {
-    Int n = f.getBytes(&w.bytes[size_t(done)], Int(std::min<Long>(w.size - done, Long(1) << 30)));
-    if (n <= 0) {
-      w.size = done;
-      break;
-    }
-    done += n;
-  }
+  Walk3DS w(f);
   w.materials = materials;
   w.want_materials = ImportWanted(materials);
   w.walk(w.size, 0);

@@ -77,15 +77,24 @@ MeshBase &MeshBase::setNormals() {
   if (!normal) return *this;
   for (Int i = 0; i < vertexCount; i++) normal[i] = Vec(0, 0, 0);
   if (!position) return *this;
-  for (Int f = triCount - 1; f >= 0 && triVertices; f--) {
-    const VecI &v = triVertices[f];
-    Int c0 = mappedCorner(v.x), c1 = mappedCorner(v.y), c2 = mappedCorner(v.z);
-    if (c0 < 0 || c1 < 0 || c2 < 0) continue;
-    Vec n = GetNormalU(position[c0], position[c1], position[c2]);
-    normal[c0] += n;
-    normal[c1] += n;
-    normal[c2] += n;
-  }
+  // The triangles' loop made once with the duplicate map's lookups and once without them (the
+  // common case), each with GetNormalU written out so the loop keeps it inline.
+  auto triangles = [&](auto corner) {
+    for (Int f = triCount - 1; f >= 0 && triVertices; f--) {
+      const VecI &v = triVertices[f];
+      Int c0 = corner(v.x), c1 = corner(v.y), c2 = corner(v.z);
+      if (c0 < 0 || c1 < 0 || c2 < 0) continue;
+      const Vec &p0 = position[c0], &p1 = position[c1], &p2 = position[c2];
+      Vec n = Cross(p0 - p2, p1 - p0);
+      normal[c0] += n;
+      normal[c1] += n;
+      normal[c2] += n;
+    }
+  };
+  if (duplicate)
+    triangles([this](Int c) { return mappedCorner(c); });
+  else
+    triangles([n = UInt(vertexCount)](Int c) { return UInt(c) < n ? c : -1; });
   for (Int f = quadCount - 1; f >= 0 && quadVertices; f--) {
     const VecI4 &v = quadVertices[f];
     Int c0 = mappedCorner(v.x), c1 = mappedCorner(v.y), c2 = mappedCorner(v.z), c3 = mappedCorner(v.w);
