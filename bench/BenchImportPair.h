@@ -1,7 +1,8 @@
 #pragma once
 // Side-by-side timing of a model importer and a plain reader of the same file, for the import
-// benchmarks: the file is written under the system's temporary folder, both readers run in every
-// iteration (alternating which goes first, so a change of the machine's load favours neither),
+// benchmarks: the file is written under the system's temporary folder, each reader runs once
+// untimed (the first touches of the process's fresh memory fall outside the figures), then both
+// run in every iteration (alternating which goes first, so a change of the machine's load favours neither),
 // each giving the triangles it read, and the file is removed at the end. Both sides are timed by
 // the thread's processor time (ThreadSeconds.h), which a busy shared machine does not stretch.
 // Counters: ms_import and ms_plain (milliseconds a file) and tris_per_s_vs_plain (the importer's
@@ -14,8 +15,28 @@
 #include <string>
 
 #include "ThreadSeconds.h"
+#include "mesh/Mesh.h"
 #include "string/Str.h"
 #include "string/Str8.h"
+
+// The whole file, as the plain readers take it.
+inline std::string BenchFileText(const std::string &path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::string text(size_t(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(text.data(), std::streamsize(text.size()));
+  return text;
+}
+
+// The triangles an importer (name, mesh, materials, part_materials) leaves in the mesh's parts:
+// the import side of a pair.
+template <typename Importer> long long BenchImportedTris(Importer importer, const XN::Str &name) {
+  XN::Mesh mesh;
+  importer(name, &mesh, {}, {});
+  long long tris = 0;
+  for (const XN::MeshPart &p : mesh.parts) tris += p.base.triCount;
+  return tris;
+}
 
 // import(name) and plain(path) each return the triangle count they read.
 template <typename Import, typename Plain>
@@ -26,6 +47,8 @@ void BenchImportPair(benchmark::State &state, const char *extension, const char 
   const std::string path = (std::filesystem::temp_directory_path() / file).string();
   std::ofstream(path, std::ios::binary).write(bytes, std::streamsize(size));
   const XN::Str name = XN::Str(XN::Str8(path.c_str()));
+  import(name);
+  plain(path);
   double ms[2] = {};
   long long tris[2] = {};
   long long i = 0;

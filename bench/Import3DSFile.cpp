@@ -98,13 +98,7 @@ void BM_Import3DSVsPlainWalker(benchmark::State &state) {
   const XNTest::Bytes file = Grid3DSFile();
   BenchImportPair(
       state, ".3ds", reinterpret_cast<const char *>(file.data()), file.size(),
-      [](const Str &name) {
-        Mesh mesh;
-        Import3DS(name, &mesh, {}, {});
-        Long tris = 0;
-        for (const MeshPart &p : mesh.parts) tris += p.base.triCount;
-        return tris;
-      },
+      [](const Str &name) { return BenchImportedTris(Import3DS, name); },
       [](const std::string &path) { return Long(Plain3DSRead(path).faces.size() / 4); });
 }
 BENCHMARK(BM_Import3DSVsPlainWalker)->Unit(benchmark::kMillisecond)->Iterations(20);

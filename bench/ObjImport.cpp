@@ -71,10 +71,7 @@ const char *ObjPlainFloats(const char *s, const char *e, float *out, int n) {
 }
 
 ObjPlainResult ObjPlainRead(const std::string &path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::string text(size_t(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(text.data(), std::streamsize(text.size()));
+  const std::string text = BenchFileText(path);
   ObjPlainResult r;
   std::vector<int> face;
   for (const char *s = text.data(), *end = s + text.size(); s < end;) {

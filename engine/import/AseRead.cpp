@@ -299,7 +299,7 @@ void AseNumber(AseMaterial &m, Int &next) {
 }  // namespace
 
 void ReadASE(const ImportText &text, AseScene &scene) {
-  AseCursor c{text.bytes.data(), text.bytes.data() + text.bytes.size(), text.utf8};
+  AseCursor c{text.begin(), text.end(), text.utf8};
   AseReadLevel(c, scene, 0);
 }
 

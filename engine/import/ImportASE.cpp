@@ -18,46 +18,62 @@ static void AseAddMaterial(const AseMaterial &m, Memp<ImportMaterial> materials,
   for (const AseMaterial &sub : m.subs) AseAddMaterial(sub, materials, folder);
 }
 
-// The object's faces whose corners name vertices, a vertex per corner, with the file's normals
-// turned by the node's axes, the texture faces' coordinates and, with ids, the faces' material
-// ids; then welded.
+namespace {
+// What a face corner's vertex is made from: a position, a texture vertex (-1: none) and a normal.
+struct AseCorner {
+  Int vtx, tvert;
+  Vec normal;
+  Bool operator==(const AseCorner &c) const { return vtx == c.vtx && tvert == c.tvert && normal == c.normal; }
+};
+}  // namespace
+
+// The object's faces whose corners name vertices, with the file's normals turned by the node's
+// axes, the texture faces' coordinates and, with ids, the faces' material ids; then welded.
+// Corners equal in position, texture vertex and normal to the first vertex made for their
+// position share that vertex (they would weld anyway), so the weld only meets vertices that
+// differ.
 static void AseObjectBase(const AseObject &o, Bool ids, MeshBase &b) {
-  std::vector<Int> tri_of_face(o.faces.size(), -1);
-  Int tris = 0;
+  std::vector<Int> first(o.vtxs.size(), -1);  // per position, the first vertex made for it
+  std::vector<AseCorner> vertices;
+  std::vector<VecI> tris;
+  std::vector<Int> tri_ids;
+  Bool normals = !o.face_nrms.empty(), uvs = !o.tfaces.empty();
   for (size_t f = 0; f < o.faces.size(); f++) {
-    const Int *c = o.faces[f].corner;
-    if (UInt(c[0]) < o.vtxs.size() && UInt(c[1]) < o.vtxs.size() && UInt(c[2]) < o.vtxs.size()) tri_of_face[f] = tris++;
-  }
-  UInt flag = VERTEX_POSITION | (o.face_nrms.empty() ? 0u : UInt(VERTEX_NORMAL)) | (o.tfaces.empty() ? 0u : UInt(VERTEX_UV0)) |
-              (ids ? UInt(TRI_ID) : 0u);
-  b.create(tris * 3, 0, tris, 0, flag);
-  if (!tris) return;
-  for (size_t f = 0; f < o.faces.size(); f++) {
-    Int t = tri_of_face[f];
-    if (t < 0) continue;
     const AseFace &face = o.faces[f];
+    if (UInt(face.corner[0]) >= o.vtxs.size() || UInt(face.corner[1]) >= o.vtxs.size() || UInt(face.corner[2]) >= o.vtxs.size()) continue;
+    const VecI *tface = f < o.tfaces.size() ? &o.tfaces[f] : nullptr;
+    if (tface && (UInt(tface->x) >= o.tverts.size() || UInt(tface->y) >= o.tverts.size() || UInt(tface->z) >= o.tverts.size())) tface = nullptr;
+    VecI tri;
     for (Int k = 0; k < 3; k++) {
-      size_t v = size_t(t) * 3 + size_t(k), corner = f * 3 + size_t(k);
-      b.position[v] = o.vtxs[size_t(face.corner[k])];
-      if (b.normal) b.normal[v] = corner < o.face_nrms.size() ? o.face_nrms[corner] : Vec(0, 0, 0);
+      size_t corner = f * 3 + size_t(k);
+      AseCorner c{face.corner[k], tface ? (&tface->x)[k] : -1, normals && corner < o.face_nrms.size() ? o.face_nrms[corner] : Vec(0, 0, 0)};
+      Int &at = first[size_t(c.vtx)];
+      if (at >= 0 && vertices[size_t(at)] == c) {
+        (&tri.x)[k] = at;
+        continue;
+      }
+      if (at < 0) at = Int(vertices.size());
+      (&tri.x)[k] = Int(vertices.size());
+      vertices.push_back(c);
     }
-    b.triVertices[t] = VecI(t * 3, t * 3 + 1, t * 3 + 2);
-    if (b.triId) b.triId[t] = face.mtl_id;
+    tris.push_back(tri);
+    tri_ids.push_back(face.mtl_id);
+  }
+  UInt flag = VERTEX_POSITION | (normals ? UInt(VERTEX_NORMAL) : 0u) | (uvs ? UInt(VERTEX_UV0) : 0u) | (ids ? UInt(TRI_ID) : 0u);
+  b.create(Int(vertices.size()), 0, Int(tris.size()), 0, flag);
+  for (Int v = 0; v < b.vertexCount; v++) {
+    const AseCorner &c = vertices[size_t(v)];
+    b.position[v] = o.vtxs[size_t(c.vtx)];
+    if (b.normal) b.normal[v] = c.normal;
+    if (b.uv0) b.uv0[v] = c.tvert >= 0 ? o.tverts[size_t(c.tvert)] : Vec2(0, 0);
+  }
+  for (Int t = 0; t < b.triCount; t++) {
+    b.triVertices[t] = tris[size_t(t)];
+    if (b.triId) b.triId[t] = tri_ids[size_t(t)];
   }
   if (b.normal) {
     Transform(b.normal, Matrix3(o.matrix.x, o.matrix.y, o.matrix.z), b.vertexCount);
     Normalize(b.normal, b.vertexCount);
-  }
-  if (b.uv0) {
-    std::fill(b.uv0, b.uv0 + b.vertexCount, Vec2(0, 0));
-    for (size_t h = 0; h < o.tfaces.size() && h < o.faces.size(); h++) {
-      const VecI &tf = o.tfaces[h];
-      Int t = tri_of_face[h];
-      if (t < 0 || UInt(tf.x) >= o.tverts.size() || UInt(tf.y) >= o.tverts.size() || UInt(tf.z) >= o.tverts.size()) continue;
-      b.uv0[t * 3] = o.tverts[size_t(tf.x)];
-      b.uv0[t * 3 + 1] = o.tverts[size_t(tf.y)];
-      b.uv0[t * 3 + 2] = o.tverts[size_t(tf.z)];
-    }
   }
   b.weldVtx(VERTEX_ALL, 3.5e-5f, 0.999f, true);
 }

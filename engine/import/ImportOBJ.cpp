@@ -250,7 +250,7 @@ Bool ImportOBJ(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp
   // found beside the working directory.
   Str folder = PathParent(name, 1);
   ObjState st;
-  const char *s = text.bytes.data(), *end = s + text.bytes.size();
+  const char *s = text.begin(), *end = text.end();
   ObjReserve(st, s, end);
   while (s < end) {
     const char *line_end = static_cast<const char *>(std::memchr(s, '\n', size_t(end - s)));

@@ -1,6 +1,7 @@
 #include "import/ImportText.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "file/TextFile.h"
 #include "string/CharHelpers.h"
@@ -14,16 +15,19 @@ Bool ImportReadText(const Str &name, ImportText &text) {
     Str all;
     while (!f.end()) all += f.getChar();
     Str8 bytes = UTF8(all);
-    text.bytes.assign(static_cast<CChar8 *>(bytes), static_cast<CChar8 *>(bytes) + bytes.length());
+    text.size = size_t(bytes.length());
+    text.bytes = std::make_unique_for_overwrite<char[]>(text.size);
+    std::copy(static_cast<CChar8 *>(bytes), static_cast<CChar8 *>(bytes) + bytes.length(), text.bytes.get());
     text.utf8 = true;
     return true;
   }
   text.utf8 = f.encoding != TEXT_8BIT;
-  text.bytes.resize(size_t(f.file.left()));
-  for (size_t done = 0; done < text.bytes.size();) {
-    Int n = Int(std::min<size_t>(text.bytes.size() - done, size_t(1) << 30));
-    if (!f.file.get(text.bytes.data() + done, n)) {
-      text.bytes.resize(done);
+  text.size = size_t(f.file.left());
+  text.bytes = std::make_unique_for_overwrite<char[]>(text.size);
+  for (size_t done = 0; done < text.size;) {
+    Int n = f.file.getBytes(text.bytes.get() + done, Int(std::min<size_t>(text.size - done, size_t(1) << 30)));
+    if (n <= 0) {  // a read error ends the text where it stopped
+      text.size = done;
       break;
     }
     done += size_t(n);
