@@ -3,6 +3,7 @@
 #include "animation/Skeleton.h"
 #include "import/Import3DS.h"
 #include "import/ImportASE.h"
+#include "import/ImportCOLLADA.h"
 #include "import/ImportFBX.h"
 #include "import/ImportOBJ.h"
 #include "import/ImportRows.h"
@@ -15,6 +16,9 @@ static Bool ImportOBJRow(const ImportRequest &r) { return ImportOBJ(r.name, r.me
 static Bool ImportASERow(const ImportRequest &r) { return ImportASE(r.name, r.mesh, r.materials, r.part_materials); }
 static Bool Import3DSRow(const ImportRequest &r) { return Import3DS(r.name, r.mesh, r.materials, r.part_materials); }
 static Bool ImportFBXRow(const ImportRequest &r) { return ImportFBX(r.name, r.mesh, r.skeleton, r.animations, r.materials, r.part_materials); }
+static Bool ImportCOLLADARow(const ImportRequest &r) {
+  return ImportCOLLADA(r.name, r.mesh, r.skeleton, r.animation, r.materials, r.part_materials);
+}
 
 // Matched from the first row down; the first row naming the extension decides.
 static ImportRow ImportTable[] = {
@@ -25,7 +29,7 @@ static ImportRow ImportTable[] = {
     {"skel", ImportEngineSkeleton, false},
     {"anim", ImportEngineAnimation, false},
     {"mtrl", ImportEngineMaterial, false},
-    {"dae", nullptr, true},   // COLLADA
+    {"dae", ImportCOLLADARow, true},
     {"b3d", nullptr, true},   // Blitz3D
     {"ms3d", nullptr, true},  // MilkShape 3D
     {"bvh", nullptr, true},   // Biovision motion capture
