@@ -191,7 +191,7 @@ static void ColladaBuildPart(const ColladaDocument &document, const ColladaGeome
 
   b.removeUnusedVtxs(true);
   b.weldVtx(0xA00000F2, 3.5e-5f, 0.999f, true);
-  if (skinning.matrices.elms())
+  if (skinning.influences && skinning.matrices.elms())  // the bone bytes name joint names + 1, as the matrices do
     b.animate(skinning.matrices);
   else
     b.transform(node.world);
