@@ -1,5 +1,6 @@
 // The mesh parts of a COLLADA document's instances: one part per primitive element.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "animation/Skeleton.h"
@@ -127,7 +128,8 @@ static ColladaSkinning ColladaSkinningOf(const ColladaDocument &document, const 
         Long joint = skin->influences[size_t(at_joint)];
         if (joint < -1 || joint >= names) continue;  // -1 is the bind shape itself (bone 0)
         const ColladaSource *w = skin->weight_input->source;
-        list.New() = BoneWeight{Int(joint + 1), w ? w->value(skin->influences[size_t(at_weight)]) : 0};
+        Flt weight = w ? w->value(skin->influences[size_t(at_weight)]) : 0;
+        list.New() = BoneWeight{Int(joint + 1), std::isfinite(weight) ? weight : 0};  // a weight that is no number counts for nothing
       }
       PackBoneWeights(list, s.bones[i], s.weights[i], &skeleton);
     }

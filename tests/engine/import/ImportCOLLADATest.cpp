@@ -293,3 +293,40 @@ TEST(ImportCOLLADA, BadIndexesReadNothingOutside) {
   EXPECT_EQ(mesh.partCount(), 3);
   EXPECT_EQ(animations.elms(), 0);  // nothing animated: the slot goes
 }
+
+TEST(ImportCOLLADA, SharedOffsetsYUpAndSkinsWithoutWeights) {
+  // VERTEX and TEXCOORD share offset 0: one index per corner.
+  DaeLibraries l;
+  l.asset = DaeUpAxis("Y_UP");
+  l.geometries = DaeGeometry("shape", "Shape", DaeShapeSources,
+                             DaeTriangles("", DaeInput("VERTEX", "shape-vertices", 0) + DaeInput("TEXCOORD", "shape-uv", 0, 0), {0, 1, 2}));
+  l.scene = DaeNode("id=\"n\"", DaeValues("translate", {0, 0, 1}) + DaeInstanceGeometry("shape"));
+  DaeImport r(DaeDocument(l));
+  ASSERT_EQ(r.mesh.partCount(), 1);
+  const MeshBase &b = r.mesh.parts[0].base;
+  ASSERT_EQ(b.triCount, 1);
+  ASSERT_NE(b.uv0, nullptr);
+  // Y_UP mirrors x: (1, 0, 0) placed at (1, 0, 1) becomes (-1, 0, 1), with its texture
+  // coordinate (1, 0).
+  Int v = -1;
+  for (Int k = 0; k < b.vertexCount; k++)
+    if (Dist(b.position[k], Vec(-1, 0, 1)) < 1e-5f) v = k;
+  ASSERT_GE(v, 0);
+  EXPECT_TRUE(b.uv0[v] == Vec2(1, 0));
+  ExpectOutward(b);
+
+  // A skin without vertex weights inside a joint: bound whole to the joint, placed by its node.
+  DaeLibraries s = DaeXUp();
+  s.geometries = l.geometries;
+  s.controllers = DaeElement("controller", "id=\"skin\"",
+                             DaeElement("skin", "source=\"#shape\"",
+                                        DaeNames("names", {"j"}) + DaeSource("binds", {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 16) +
+                                            DaeElement("joints", "", DaeInput("JOINT", "names") + DaeInput("INV_BIND_MATRIX", "binds"))));
+  s.scene = DaeNode("id=\"j\" sid=\"j\"", DaeValues("translate", {0, 0, 2}) + DaeInstanceController("skin"));
+  DaeImport rigid(DaeDocument(s));
+  ASSERT_EQ(rigid.mesh.partCount(), 1);
+  const MeshBase &w = rigid.mesh.parts[0].base;
+  EXPECT_TRUE(rigid.hasPosition(0, Vec(1, 0, 2)));
+  ASSERT_NE(w.bones, nullptr);
+  for (Int k = 0; k < w.vertexCount; k++) EXPECT_EQ(ToInts(w.bones[k]), (Ints{1, 0, 0, 0})) << k;
+}
