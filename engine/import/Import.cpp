@@ -3,6 +3,7 @@
 #include "animation/Skeleton.h"
 #include "import/Import3DS.h"
 #include "import/ImportASE.h"
+#include "import/ImportB3D.h"
 #include "import/ImportCOLLADA.h"
 #include "import/ImportFBX.h"
 #include "import/ImportOBJ.h"
@@ -19,6 +20,7 @@ static Bool ImportFBXRow(const ImportRequest &r) { return ImportFBX(r.name, r.me
 static Bool ImportCOLLADARow(const ImportRequest &r) {
   return ImportCOLLADA(r.name, r.mesh, r.skeleton, r.animation, r.materials, r.part_materials);
 }
+static Bool ImportB3DRow(const ImportRequest &r) { return ImportB3D(r.name, r.mesh, r.skeleton, r.animation, r.materials, r.part_materials); }
 
 // Matched from the first row down; the first row naming the extension decides.
 static ImportRow ImportTable[] = {
@@ -30,7 +32,7 @@ static ImportRow ImportTable[] = {
     {"anim", ImportEngineAnimation, false},
     {"mtrl", ImportEngineMaterial, false},
     {"dae", ImportCOLLADARow, true},
-    {"b3d", nullptr, true},   // Blitz3D
+    {"b3d", ImportB3DRow, true},  // Blitz3D
     {"ms3d", nullptr, true},  // MilkShape 3D
     {"bvh", nullptr, true},   // Biovision motion capture
     {"fbx", ImportFBXRow, false},

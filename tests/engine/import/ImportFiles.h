@@ -2,8 +2,13 @@
 // What the import tests share: text fixtures written into a folder of the test's own, and the
 // numbers of an imported mesh.
 #include <string>
+#include <vector>
 
+#include "animation/Skeleton.h"
 #include "engine/file/FileTestSupport.h"
+#include "memory/Memc.h"
+#include "mesh/ImportAnimation.h"
+#include "mesh/ImportMaterial.h"
 #include "mesh/Mesh.h"
 
 namespace XNTest {
@@ -23,4 +28,32 @@ inline XN::Int MeshQuads(const XN::Mesh &m) {
   for (const XN::MeshPart &p : m.parts) n += p.base.quadCount;
   return n;
 }
+
+// A file of a skinned format written into a folder of its own as "model." + extension and read
+// by reader with every output, each filled beforehand so that a failure shows it emptied.
+using SkinnedReader = XN::Bool (*)(const XN::Str &name, XN::Mesh *mesh, XN::Skeleton *skeleton, XN::ImportAnimation *animation,
+                                   XN::Memp<XN::ImportMaterial> materials, XN::Memp<XN::Int> part_materials);
+struct ImportSkinnedRun {
+  TempFolder dir;
+  XN::Mesh mesh;
+  XN::Skeleton skeleton;
+  XN::ImportAnimation animation;
+  XN::Memc<XN::ImportMaterial> materials;
+  XN::Memc<XN::Int> parts;
+  XN::Bool ok = false;
+
+  ImportSkinnedRun(SkinnedReader reader, const std::string &extension, const Bytes &file) {
+    materials.New();
+    parts.New() = 7;
+    skeleton.bones.New();
+    animation.fps = 5;
+    ok = reader(dir.file("model." + extension, file), &mesh, &skeleton, &animation, materials, parts);
+  }
+  XN::Bool empty() const { return !mesh.partCount() && !skeleton.bones.elms() && !materials.elms() && !parts.elms() && animation.fps == 0; }
+  std::vector<XN::Int> partMaterials() const {
+    std::vector<XN::Int> out;
+    for (XN::Int i = 0; i < parts.elms(); i++) out.push_back(parts[i]);
+    return out;
+  }
+};
 }  // namespace XNTest

@@ -1,0 +1,23 @@
+#pragma once
+// Steps the importers of skinned formats (B3D, MS3D) share once their skeleton is built.
+#include "memory/Memp.h"
+
+namespace XN {
+struct Animation;
+struct ImportAnimation;
+struct ImportMaterial;
+struct Mesh;
+struct Skeleton;
+
+// Empties every output given (Mesh::del, Skeleton::del, ImportAnimation::del, Memp::clear).
+void ImportSkinnedClear(Mesh *mesh, Skeleton *skeleton, ImportAnimation *animation, Memp<ImportMaterial> materials, Memp<Int> part_materials);
+
+// Key times read in frames become seconds: every key time of the animation divided by fps, the
+// length frames / fps (0 for a negative count of frames). fps must be above 0.
+void ImportFramesToSeconds(Animation &animation, Flt frames, Flt fps);
+
+// Hands the built skeleton out: the mesh (when given) gets its bone map from it (its skeleton
+// set to built, then reset to none), a requested skeleton a copy with its bone shapes computed,
+// a requested animation the names and classifications of built's bones (matched by name).
+void ImportSkeletonOut(Skeleton &built, Mesh *mesh, Skeleton *skeleton, ImportAnimation *animation);
+}  // namespace XN
