@@ -6,6 +6,7 @@
 #include "import/ImportB3D.h"
 #include "import/ImportCOLLADA.h"
 #include "import/ImportFBX.h"
+#include "import/ImportMS3D.h"
 #include "import/ImportOBJ.h"
 #include "import/ImportRows.h"
 #include "mesh/Mesh.h"
@@ -21,6 +22,7 @@ static Bool ImportCOLLADARow(const ImportRequest &r) {
   return ImportCOLLADA(r.name, r.mesh, r.skeleton, r.animation, r.materials, r.part_materials);
 }
 static Bool ImportB3DRow(const ImportRequest &r) { return ImportB3D(r.name, r.mesh, r.skeleton, r.animation, r.materials, r.part_materials); }
+static Bool ImportMS3DRow(const ImportRequest &r) { return ImportMS3D(r.name, r.mesh, r.skeleton, r.animation, r.materials, r.part_materials); }
 
 // Matched from the first row down; the first row naming the extension decides.
 static ImportRow ImportTable[] = {
@@ -33,7 +35,7 @@ static ImportRow ImportTable[] = {
     {"mtrl", ImportEngineMaterial, false},
     {"dae", ImportCOLLADARow, true},
     {"b3d", ImportB3DRow, true},  // Blitz3D
-    {"ms3d", nullptr, true},  // MilkShape 3D
+    {"ms3d", ImportMS3DRow, true},  // MilkShape 3D
     {"bvh", nullptr, true},   // Biovision motion capture
     {"fbx", ImportFBXRow, false},
     {"ase", ImportASERow, false},  // 3ds Max ASCII export

@@ -1,0 +1,189 @@
+#include "import/ImportMS3D.h"
+
+#include <vector>
+
+#include "animation/Skeleton.h"
+#include "import/Import.h"
+#include "import/ImportSkinned.h"
+#include "import/MS3DModel.h"
+#include "import/RemoveNubBones.h"
+#include "memory/Memc.h"
+#include "mesh/BoneWeights.h"
+#include "mesh/ImportAnimation.h"
+#include "mesh/ImportMaterial.h"
+#include "mesh/Mesh.h"
+#include "platform/PathSplit.h"
+
+namespace XN {
+using MS3D::msModel;
+using MS3D::MS3DJoint;
+using MS3D::MS3DMatrix;
+using MS3D::MS3DVertex;
+
+namespace {
+constexpr Int MS3DMaxJoints = 254;  // bone bytes hold the bone + 1, and 255 stands for none
+
+void CreateMS3DMaterials(const msModel &model, const Str &name, Memp<ImportMaterial> materials) {
+  Str folder = PathParent(name, 1);
+  for (const MS3D::MS3DMaterial &source : model.materials) {
+    ImportMaterial &m = materials.New();
+    m.texts[IMPORT_NAME] = source.name;
+    m.color = Vec4(source.diffuse.x, source.diffuse.y, source.diffuse.z, source.transparency);
+    m.specular = Vec(source.specular.x, source.specular.y, source.specular.z);
+    m.ambient = Vec(source.emissive.x, source.emissive.y, source.emissive.z);
+    m.texts[IMPORT_COLOR_MAP] = source.texture;
+    m.texts[IMPORT_ALPHA_MAP] = source.alpha_map;
+    m.fixPaths(folder);
+  }
+}
+
+// The key orientation of a joint whose local frame (in its parent's frame) is l: its x and y
+// axes; under a parent, written in the parent bone's axes (the bone's dir is the joint's x, its
+// up the joint's y, its right the joint's -z).
+Orient MS3DKeyOrient(const MS3DMatrix &l, Bool has_parent) {
+  Vec x = l.column(0), y = l.column(1);
+  if (has_parent) {
+    x = Vec(-x.z, x.y, x.x);
+    y = Vec(-y.z, y.y, y.x);
+  }
+  return Orient(x, y);
+}
+
+// One bone per joint (in joint order), and the animation's keys when one is wanted.
+void CreateMS3DSkeleton(Skeleton &skeleton, const msModel &model, Int joints, ImportAnimation *animation) {
+  skeleton.bones.setNum(joints);
+  for (Int i = 0; i < joints; i++) {
+    const MS3DJoint &joint = model.joints[size_t(i)];
+    SkelBone &bone = skeleton.bones[i];
+    bone.setName(joint.name);
+    bone.parent = UInt(joint.parent) < UInt(joints) ? Byte(joint.parent) : SkelNoBone;
+    bone.dir = joint.absolute.column(0);
+    bone.perp = joint.absolute.column(1);
+    bone.pos = joint.absolute.column(3);
+  }
+  skeleton.setBoneLengths();
+  if (!animation) return;
+  Animation &anim = animation->animation;
+  animation->fps = model.fps;
+  anim.bones.setNum(joints);
+  for (Int i = 0; i < joints; i++) {
+    const MS3DJoint &joint = model.joints[size_t(i)];
+    AnimBone &track = anim.bones[i];
+    track.set(skeleton.bones[i].name);
+    Bool has_parent = joint.parent >= 0;
+    track.keys.orns.setNum(Int(joint.rotation_keys.size()));
+    for (Int k = 0; k < track.keys.orns.elms(); k++) {
+      const MS3D::MS3DKey &key = joint.rotation_keys[size_t(k)];
+      // The key's rotation is that of its Euler angles, as the rest pose's.
+      MS3DMatrix local = joint.relative * MS3DMatrix::Rotation(key.value, Vec(0, 0, 0));
+      track.keys.orns[k] = AnimKeys::Orn{key.time, MS3DKeyOrient(local, has_parent)};
+    }
+    track.keys.poss.setNum(Int(joint.position_keys.size()));
+    for (Int k = 0; k < track.keys.poss.elms(); k++) {
+      const MS3D::MS3DKey &key = joint.position_keys[size_t(k)];
+      Vec offset = joint.relative.turn(key.value);
+      if (has_parent) {
+        offset = model.joints[size_t(joint.parent)].absolute.turn(offset);
+        offset.div(Matrix3(static_cast<const Orient &>(skeleton.bones[joint.parent])), true);
+      }
+      track.keys.poss[k] = AnimKeys::Pos{key.time, offset};
+    }
+    track.keys.sort();
+  }
+  ImportFramesToSeconds(anim, Flt(model.total_frames), model.fps);
+  anim.removeUnusedBones();
+}
+
+// The bone indexes and weights of a vertex: its bone id fully, or with stored weights its four
+// ids by (w1, w2, w3, 100 - w1 - w2 - w3) percent; ids outside the joints are dropped.
+void SetMS3DVertexSkin(VecB4 &bones, VecB4 &weights, const MS3DVertex &v, Int joints, const Skeleton &skeleton) {
+  const SByte ids[4] = {v.bone, v.extra_bones[0], v.extra_bones[1], v.extra_bones[2]};
+  Int percent[4] = {100, 0, 0, 0};
+  if (v.weights[0] || v.weights[1] || v.weights[2]) percent[0] = v.weights[0], percent[1] = v.weights[1], percent[2] = v.weights[2],
+                                                    percent[3] = 100 - v.weights[0] - v.weights[1] - v.weights[2];
+  BoneWeight list[4];
+  Int n = 0;
+  for (Int i = 0; i < 4; i++)
+    if (percent[i] > 0 && ids[i] >= 0 && ids[i] < joints) list[n++] = BoneWeight{ids[i] + 1, Flt(percent[i]) * 0.01f};
+  PackBoneWeights(Memp<BoneWeight>(list, n), bones, weights, &skeleton);
+}
+
+// One part per group: every triangle it names (that names vertices the model has) with three
+// corners of its own, then welded.
+void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const Skeleton &skeleton, Memp<Int> part_materials) {
+  std::vector<VecB4> bones, weights;
+  if (joints) {
+    bones.resize(model.vertices.size());
+    weights.resize(model.vertices.size());
+    for (size_t v = 0; v < model.vertices.size(); v++) SetMS3DVertexSkin(bones[v], weights[v], model.vertices[v], joints, skeleton);
+  }
+  const UInt vertices = UInt(model.vertices.size()), triangles = UInt(model.triangles.size());
+  auto valid = [&](UInt t) {
+    if (t >= triangles) return false;
+    const UInt *c = model.triangles[t].vertices;
+    return c[0] < vertices && c[1] < vertices && c[2] < vertices;
+  };
+  Bool want_materials = ImportWanted(part_materials);
+  for (const MS3D::MS3DGroup &group : model.groups) {
+    if (want_materials) part_materials.New() = Byte(group.material) < model.materials.size() ? Int(Byte(group.material)) : -1;
+    MeshPart &part = mesh.parts.emplace_back();
+    part.setName(group.name);
+    Int tris = 0;
+    for (UInt t : group.triangles) tris += valid(t);
+    if (!tris) continue;
+    MeshBase &b = part.base;
+    b.create(tris * 3, 0, tris, 0, VERTEX_POSITION | VERTEX_NORMAL | VERTEX_UV0 | (joints ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u));
+    Int j = 0;
+    for (UInt t : group.triangles) {
+      if (!valid(t)) continue;
+      const MS3D::MS3DTriangle &tri = model.triangles[t];
+      for (Int k = 0; k < 3; k++) {
+        Int c = j * 3 + k;
+        UInt v = tri.vertices[k];
+        b.position[c] = model.vertices[v].pos;
+        b.normal[c] = tri.normals[k];
+        b.uv0[c] = Vec2(tri.s[k], tri.t[k]);
+        if (joints) {
+          b.bones[c] = bones[v];
+          b.weights[c] = weights[v];
+        }
+      }
+      b.triVertices[j] = VecI(j * 3, j * 3 + 1, j * 3 + 2);
+      j++;
+    }
+    b.weldVtx(VERTEX_ALL, 3.5e-5f, 0.999f, true);
+  }
+}
+}  // namespace
+
+Bool ImportMS3D(const Str &name, Mesh *mesh, Skeleton *skeleton, ImportAnimation *animation, Memp<ImportMaterial> materials, Memp<Int> part_materials) {
+  ImportSkinnedClear(mesh, skeleton, animation, materials, part_materials);
+
+  msModel model;
+  if (!model.load(name) || Int(model.joints.size()) > MS3DMaxJoints || !model.setupJoints()) return false;
+  const Int joints = Int(model.joints.size());
+  if (ImportWanted(materials)) CreateMS3DMaterials(model, name, materials);
+
+  Skeleton built;
+  CreateMS3DSkeleton(built, model, joints, animation);
+  Memc<Byte> old_to_new;
+  if (mesh) CreateMS3DParts(*mesh, model, joints, built, part_materials);
+  built.sortBones(old_to_new);
+  if (mesh) {
+    mesh->boneRemap(old_to_new);
+    mesh->setBox();
+  }
+  Animation *tracks = animation ? &animation->animation : nullptr;
+  RemoveNubBones(mesh, built, Memp<Animation *>(tracks));
+  // Into the engine's space before the bones are classified: their sides follow x.
+  built.mirrorX();
+  built.setBoneTypes();
+  if (mesh) {
+    mesh->excludeWhiteVtxColor();
+    mesh->mirrorX();
+  }
+  if (tracks) tracks->mirrorX();
+  ImportSkeletonOut(built, mesh, skeleton, animation);
+  return true;
+}
+}  // namespace XN
