@@ -1,5 +1,7 @@
 #include "import/ImportSkinned.h"
 
+#include <cmath>
+
 #include "animation/Skeleton.h"
 #include "mesh/ImportAnimation.h"
 #include "mesh/ImportMaterial.h"
@@ -14,11 +16,23 @@ void ImportSkinnedClear(Mesh *mesh, Skeleton *skeleton, ImportAnimation *animati
   part_materials.clear();
 }
 
+// Keys whose time is not finite go (the others keep their order).
+template <typename Key> static void DropUntimedKeys(Mems<Key> &keys) {
+  Int kept = 0;
+  for (Int i = 0; i < keys.elms(); i++)
+    if (std::isfinite(keys[i].time)) keys[kept++] = keys[i];
+  keys.setNum(kept);
+}
+
 void ImportFramesToSeconds(Animation &animation, Flt frames, Flt fps) {
   Flt scale = 1 / fps;
   animation.keys.scaleTime(scale);
-  for (AnimBone &bone : animation.bones) bone.keys.scaleTime(scale);
-  animation.length = frames > 0 ? frames * scale : 0;
+  for (AnimBone &bone : animation.bones) {
+    bone.keys.scaleTime(scale);
+    DropUntimedKeys(bone.keys.orns);
+    DropUntimedKeys(bone.keys.poss);
+  }
+  animation.length = frames > 0 && std::isfinite(frames * scale) ? frames * scale : 0;
 }
 
 void ImportSkeletonOut(Skeleton &built, Mesh *mesh, Skeleton *skeleton, ImportAnimation *animation) {

@@ -13,7 +13,8 @@ struct Skeleton;
 void ImportSkinnedClear(Mesh *mesh, Skeleton *skeleton, ImportAnimation *animation, Memp<ImportMaterial> materials, Memp<Int> part_materials);
 
 // Key times read in frames become seconds: every key time of the animation divided by fps, the
-// length frames / fps (0 for a negative count of frames). fps must be above 0.
+// length frames / fps (0 for a negative count of frames); a bone's keys whose time is then not
+// finite are dropped. fps must be above 0.
 void ImportFramesToSeconds(Animation &animation, Flt frames, Flt fps);
 
 // Hands the built skeleton out: the mesh (when given) gets its bone map from it (its skeleton

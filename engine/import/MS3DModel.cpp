@@ -38,11 +38,15 @@ Vec4 ReadMS3DColor(ImportBytes &b) {
   return Vec4(r, g, bl, b.f32());
 }
 
+// count keys; those whose time in frames is not finite are dropped (they have no place in
+// time order).
 std::vector<MS3DKey> ReadMS3DKeys(ImportBytes &b, UInt count, Flt fps) {
-  std::vector<MS3DKey> keys(count);
-  for (MS3DKey &k : keys) {
-    k.time = b.f32() * fps;
-    k.value = b.vec();
+  std::vector<MS3DKey> keys;
+  keys.reserve(count);
+  for (UInt i = 0; i < count; i++) {
+    Flt time = b.f32() * fps;
+    Vec value = b.vec();
+    if (std::isfinite(time)) keys.push_back(MS3DKey{time, value});
   }
   return keys;
 }

@@ -62,7 +62,7 @@ struct MS3DMaterial {
 };
 
 struct MS3DKey {
-  Flt time;  // in frames (the file's seconds times fps)
+  Flt time;  // in frames (the file's seconds times fps); keys whose time is not finite are dropped
   Vec value;
 };
 

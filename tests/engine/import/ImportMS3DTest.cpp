@@ -238,6 +238,15 @@ TEST(ImportMS3D, BadFilesAreRefusedWhole) {
   ImportMS3DRun dropped(missing.bytes());
   ASSERT_TRUE(dropped.ok);
   EXPECT_EQ(dropped.mesh.parts[0].base.triCount, 1);
+  // Key times that are not finite have no place in time order: those keys are dropped.
+  XNTest::FileMS3D untimed = SkinnedMS3D();
+  untimed.joints[1].rotation_keys.push_back({std::nanf(""), Vec(0, 0, 0)});
+  untimed.joints[1].position_keys.push_back({1e38f, Vec(0, 0, 0)});  // infinite in frames
+  ImportMS3DRun keys(untimed.bytes());
+  const Animation &a = keys.animation.animation;
+  ASSERT_GE(a.findBoneI("j1"), 0);
+  EXPECT_EQ(a.bones[a.findBoneI("j1")].keys.orns.elms(), 2);
+  EXPECT_EQ(a.bones[a.findBoneI("j1")].keys.poss.elms(), 2);
   // A missing file.
   EXPECT_FALSE(ImportMS3D(XNTest::Name(dropped.dir / "none.ms3d"), nullptr, nullptr, nullptr, {}, {}));
 }
