@@ -13,11 +13,12 @@
 namespace XN {
 Bool ImportBytes::read(File &f) {
   *this = ImportBytes();
-  Long size = f.left();
-  if (size < 0) return false;
-  data.resize(size_t(size));
-  for (size_t done = 0; done < data.size();) {
-    Int n = f.getBytes(data.data() + done, Int(std::min<size_t>(data.size() - done, size_t(1) << 30)));
+  Long bytes = f.left();
+  if (bytes < 0) return false;
+  data.reset(new Byte[size_t(bytes)]);
+  size = bytes;
+  for (size_t done = 0; done < size_t(size);) {
+    Int n = f.getBytes(data.get() + done, Int(std::min<size_t>(size_t(size) - done, size_t(1) << 30)));
     if (n <= 0) {
       *this = ImportBytes();
       return false;
@@ -37,15 +38,16 @@ Bool ImportBytes::readDisk(const Str &name) {
   struct stat info;
   Bool ok = !fstat(fileno(file), &info) && S_ISREG(info.st_mode);
   if (ok) {
-    data.resize(size_t(info.st_size));
-    ok = std::fread(data.data(), 1, data.size(), file) == data.size();
+    size = info.st_size;
+    data.reset(new Byte[size_t(size)]);
+    ok = std::fread(data.get(), 1, size_t(size), file) == size_t(size);
   }
   std::fclose(file);
   if (!ok) {
     *this = ImportBytes();
     return false;
   }
-  end = Long(data.size());
+  end = size;
   return true;
 }
 

@@ -6,7 +6,7 @@
 // once after its fields. end starts at the size of the data; chunked formats narrow it to the
 // chunk being read and put it back. Owns its bytes; one thread at a time.
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "math/Vec.h"
 #include "math/Vec2.h"
@@ -16,7 +16,8 @@ namespace XN {
 class File;
 
 struct ImportBytes {
-  std::vector<Byte> data;
+  std::unique_ptr<Byte[]> data;  // the file's bytes (not zeroed first: every one is read in)
+  Long size = 0;
   Long pos = 0;
   Long end = 0;
   Bool shortRead = false;

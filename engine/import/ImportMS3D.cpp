@@ -1,5 +1,6 @@
 #include "import/ImportMS3D.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "animation/Skeleton.h"
@@ -108,8 +109,43 @@ void SetMS3DVertexSkin(VecB4 &bones, VecB4 &weights, const MS3DVertex &v, Int jo
   PackBoneWeights(Memp<BoneWeight>(list, n), bones, weights, &skeleton);
 }
 
-// One part per group: every triangle it names (that names vertices the model has) with three
-// corners of its own, then welded.
+// The corners of a group's triangles, those equal in vertex, normal and coordinates made one
+// where the weld would merge them anyway (its normal test needs normals near unit length), so
+// that it compares a third as many.
+struct MS3DCorners {
+  std::vector<Int> head;  // per model vertex, its last corner (-1 for none)
+  std::vector<Int> next;  // per corner, the one before it of the same vertex
+  std::vector<Int> touched;
+  std::vector<Int> vertex;
+  std::vector<Vec> normals;
+  std::vector<Vec2> uvs;
+
+  explicit MS3DCorners(size_t vertices) : head(vertices, -1) {}
+  void clear() {
+    for (Int v : touched) head[size_t(v)] = -1;
+    touched.clear();
+    next.clear();
+    vertex.clear();
+    normals.clear();
+    uvs.clear();
+  }
+  Int corner(Int v, const Vec &normal, const Vec2 &uv) {
+    if (Dot(normal, normal) >= 0.999f)
+      for (Int c = head[size_t(v)]; c >= 0; c = next[size_t(c)])
+        if (normals[size_t(c)] == normal && uvs[size_t(c)] == uv) return c;
+    Int c = Int(vertex.size());
+    if (head[size_t(v)] < 0) touched.push_back(v);
+    next.push_back(head[size_t(v)]);
+    head[size_t(v)] = c;
+    vertex.push_back(v);
+    normals.push_back(normal);
+    uvs.push_back(uv);
+    return c;
+  }
+};
+
+// One part per group: every triangle it names (that names vertices the model has) with a
+// vertex per corner, then welded.
 void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const Skeleton &skeleton, Memp<Int> part_materials) {
   std::vector<VecB4> bones, weights;
   if (joints) {
@@ -124,33 +160,35 @@ void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const Skeleto
     return c[0] < vertices && c[1] < vertices && c[2] < vertices;
   };
   Bool want_materials = ImportWanted(part_materials);
+  MS3DCorners corners(model.vertices.size());
+  std::vector<VecI> faces;
   for (const MS3D::MS3DGroup &group : model.groups) {
     if (want_materials) part_materials.New() = Byte(group.material) < model.materials.size() ? Int(Byte(group.material)) : -1;
     MeshPart &part = mesh.parts.emplace_back();
     part.setName(group.name);
-    Int tris = 0;
-    for (UInt t : group.triangles) tris += valid(t);
-    if (!tris) continue;
-    MeshBase &b = part.base;
-    b.create(tris * 3, 0, tris, 0, VERTEX_POSITION | VERTEX_NORMAL | VERTEX_UV0 | (joints ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u));
-    Int j = 0;
+    corners.clear();
+    faces.clear();
     for (UInt t : group.triangles) {
       if (!valid(t)) continue;
       const MS3D::MS3DTriangle &tri = model.triangles[t];
-      for (Int k = 0; k < 3; k++) {
-        Int c = j * 3 + k;
-        UInt v = tri.vertices[k];
-        b.position[c] = model.vertices[v].pos;
-        b.normal[c] = tri.normals[k];
-        b.uv0[c] = Vec2(tri.s[k], tri.t[k]);
-        if (joints) {
-          b.bones[c] = bones[v];
-          b.weights[c] = weights[v];
-        }
-      }
-      b.triVertices[j] = VecI(j * 3, j * 3 + 1, j * 3 + 2);
-      j++;
+      Int c[3];
+      for (Int k = 0; k < 3; k++) c[k] = corners.corner(Int(tri.vertices[k]), tri.normals[k], Vec2(tri.s[k], tri.t[k]));
+      faces.push_back(VecI(c[0], c[1], c[2]));
     }
+    if (faces.empty()) continue;
+    MeshBase &b = part.base;
+    b.create(Int(corners.vertex.size()), 0, Int(faces.size()), 0, VERTEX_POSITION | VERTEX_NORMAL | VERTEX_UV0 | (joints ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u));
+    for (Int c = 0; c < b.vertexCount; c++) {
+      size_t v = size_t(corners.vertex[size_t(c)]);
+      b.position[c] = model.vertices[v].pos;
+      b.normal[c] = corners.normals[size_t(c)];
+      b.uv0[c] = corners.uvs[size_t(c)];
+      if (joints) {
+        b.bones[c] = bones[v];
+        b.weights[c] = weights[v];
+      }
+    }
+    std::copy(faces.begin(), faces.end(), b.triVertices);
     b.weldVtx(VERTEX_ALL, 3.5e-5f, 0.999f, true);
   }
 }

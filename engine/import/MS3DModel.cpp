@@ -74,7 +74,7 @@ Bool msModel::load(const Str &name) {
     clear();
     return false;
   };
-  if (!b.fits(14) || std::memcmp(b.data.data(), "MS3D000000", 10)) return fail();
+  if (!b.fits(14) || std::memcmp(b.data.get(), "MS3D000000", 10)) return fail();
   b.pos = 10;
   if (b.i32() != 4) return fail();
 
