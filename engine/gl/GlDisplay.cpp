@@ -14,6 +14,7 @@
 #include "gl/GlUploads.h"
 #include "graphics/Display.h"
 #include "graphics/DisplayDeviceCalls.h"
+#include "graphics/DisplayTextureCalls.h"
 #include "graphics/GpuDraw.h"
 #include "string/Str.h"
 
@@ -225,6 +226,7 @@ Int GlDisplay::reset() {
   d.inScene = false;
   DeviceCalls.used().targetsDelete();
   DeviceCalls.used().buffersLost();
+  DisplayTextures.used().lost();
   fence_.del();
   if (d.lost && !d.lost()) return RESET_CUSTOM_LOST_FAILED;
   Bool ok = DeviceCalls.used().screenModeRestore(d);
@@ -238,6 +240,7 @@ Int GlDisplay::reset() {
   after(d, viewport);
   d.inScene = true;
   d.clearRenderTargetPool(1);
+  DisplayTextures.used().reset();
   d.inScene = was_in_scene;
   DeviceCalls.used().resetDone();
   if (d.resetCallback && !d.resetCallback()) return RESET_CUSTOM_RESET_FAILED;

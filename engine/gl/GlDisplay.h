@@ -7,7 +7,8 @@
 // buffer, an R8G8B8A8 render target of the client size, and issues the render-state cache's
 // whole state. flip blits the back buffer into the window, turned upside down (GL counts window
 // rows from the bottom), presents and ends the device's frame record (GlDevice.h). reset makes
-// the back buffer again at the new size and issues the state again (GL loses no device); mode
+// the back buffer again at the new size and issues the state again (GL loses no device), telling
+// the textures of the layers above before and after (DisplayTextureCalls.h); mode
 // changes the window through SDL, then resets.
 //
 // What it needs of the engine around it (the window, the application's screen mode, the targets

@@ -9,32 +9,11 @@
 #include "image/ImageDevice.h"
 #include "math/Rounding.h"
 #include "math/Vec4.h"
+#include "renderer/KeptTargets.h"
 #include "shader/MainShader.h"
 
 namespace XN {
 namespace {
-// The renderer's targets and viewport choice, bound again at the end of its life when keep
-// was given.
-class KeptTargets {
- public:
-  explicit KeptTargets(Bool keep) : keep_(keep) {
-    if (!keep) return;
-    for (Int i = 0; i < 4; i++) color_[i] = Renderer.curColor[i];
-    depth_ = Renderer.curDepth;
-    full_ = Renderer.viewportFull;
-  }
-  ~KeptTargets() {
-    if (keep_) Renderer.set(color_[0], color_[1], color_[2], color_[3], depth_, !full_);
-  }
-  KeptTargets(const KeptTargets &) = delete;
-  KeptTargets &operator=(const KeptTargets &) = delete;
-
- private:
-  Bool keep_, full_ = true;
-  Image *color_[4] = {};
-  ImageRT *depth_ = nullptr;
-};
-
 // rect (null: all of size) clipped to size; false when nothing is left.
 Bool ClipToSize(const RectI *rect, const VecI &size, RectI &clipped) {
   clipped = RectI({0, 0}, {size.x, size.y});

@@ -112,6 +112,7 @@ void MainShaderClass::getTechniques() {
   drawMask = MainReq("DrawMask"), drawCubeFace = MainReq("DrawCubeFace"), font = MainReq("Font"), fontD = MainReq("FontD"), laser = MainReq("Laser");
   laserN = MainReq("LaserN"), simple = MainReq("Simple"), setCol = MainReq("SetCol"), draw = MainReq("Draw"), drawC = MainReq("DrawC"), drawA = MainReq("DrawA");
   drawMs1 = MainOpt("DrawMs1"), drawMsN = MainOpt("DrawMsN"), drawMsM = MainOpt("DrawMsM");
+  yuv = MainReq("YUV");
   // Blur and colour transforms.
   MainPair(blurX, "BlurX", "H", true);
   MainPair(blurY, "BlurY", "H", true);

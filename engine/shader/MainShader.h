@@ -68,7 +68,8 @@ struct MainShaderClass {
              *drawTexWCD = nullptr, *drawTexNrm = nullptr, *drawTexHQ = nullptr, *drawTexHQC = nullptr, *drawTexHQ1 = nullptr, *drawTexHQD = nullptr,
              *drawTexHQRGB = nullptr, *drawTexHQRGBD = nullptr;
   ShaderTech *drawMask = nullptr, *drawCubeFace = nullptr, *font = nullptr, *fontD = nullptr, *laser = nullptr, *laserN = nullptr, *simple = nullptr,
-             *setCol = nullptr, *draw = nullptr, *drawC = nullptr, *drawA = nullptr, *drawMs1 = nullptr, *drawMsN = nullptr, *drawMsM = nullptr;
+             *setCol = nullptr, *draw = nullptr, *drawC = nullptr, *drawA = nullptr, *drawMs1 = nullptr, *drawMsN = nullptr, *drawMsM = nullptr,
+             *yuv = nullptr;
   ShaderTech *blurX[2] = {}, *blurY[2] = {}, *blurX_X = nullptr, *blurX_W = nullptr, *blurY_X = nullptr, *blurY_W = nullptr, *maxX = nullptr,
              *maxY = nullptr, *colTrans = nullptr, *colTransHB = nullptr, *colTransHSB = nullptr, *ripple = nullptr, *rippleF = nullptr,
              *titles = nullptr, *fade = nullptr;

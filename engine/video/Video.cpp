@@ -2,9 +2,16 @@
 
 #include <cmath>
 
+#include "geometry/Rect.h"
+#include "geometry/RectCuts.h"
+#include "graphics/ShaderImage.h"
+#include "graphics/VtxInd.h"
+#include "mesh/Material.h"
 #include "platform/UID.h"
+#include "shader/MainShader.h"
 #include "string/Str.h"
 #include "video/VideoCodec.h"
+#include "video/VideoTextures.h"
 #include "video/VideoTheora.h"
 #include "video/VideoVP.h"
 
@@ -20,6 +27,8 @@ Video &Video::del() {
   imageY_.del();
   imageU_.del();
   imageV_.del();
+  VideoTextureRemove(textureImage_);
+  textureImage_ = nullptr;
   format_ = {};
   loop_ = texture_ = false;
   nextTime_ = timeBase_ = 0;
@@ -42,6 +51,7 @@ Bool Video::start(Bool read, Bool loop, Bool texture) {
   }
   loop_ = loop;
   texture_ = texture;
+  if (texture) textureImage_ = &VideoTextureAdd();
   return true;
 }
 
@@ -53,6 +63,13 @@ Bool Video::create(const Str &name, Bool loop, Bool texture) {
 Bool Video::create(const UID &id, Bool loop, Bool texture) {
   del();
   return !id.valid() || start(file_.read(id), loop, texture);
+}
+
+Bool Video::createMem(CPtr data, Int size, Bool loop, Bool texture) {
+  del();
+  if (!data || size <= 0) return true;
+  file_.readMem(data, size);
+  return start(true, loop, texture);
 }
 
 Bool Video::nextFrame() {
@@ -81,5 +98,36 @@ Bool Video::update(Flt time) {
     file_.del();
   }
   return decoded > 0;
+}
+}  // namespace XN
+
+namespace XN {
+// The U and V planes in "Col1" and "Col2" (which materials also use: MaterialClear makes the next
+// material set them again) and the technique for the immediate layer's next image.
+Bool Video::drawBegin() const {
+  if (!imageY_.hw() || !MainShader.shader) return false;
+  MainShader.col1->image = &imageU_;
+  MainShader.col2->image = &imageV_;
+  MaterialClear();
+  VtxInd::shader(MainShader.yuv);
+  return true;
+}
+
+void Video::draw(const Rect &rect) const {
+  if (!drawBegin()) return;
+  imageY_.draw(rect);
+  VtxInd::clear();
+}
+
+void Video::drawFit(const Rect &rect) const {
+  if (format_.width <= 0 || format_.height <= 0) return;
+  Rect fit;
+  draw(FitRect(fit, Flt(format_.width) / format_.height, rect, 0));
+}
+
+void Video::drawFs(Int fit_mode) const {
+  if (!drawBegin()) return;
+  imageY_.drawFs(fit_mode, 0);
+  VtxInd::clear();
 }
 }  // namespace XN

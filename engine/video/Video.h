@@ -9,6 +9,11 @@
 // the frame showing at t, and a looping video's times go on rising from one play-through to the
 // next. The images are device textures: the display must exist. Main thread only (libvpx runs up
 // to two threads of its own inside a decode).
+//
+// Drawing: the three planes through the main shader's "YUV" technique (Y in "Col", U in "Col1",
+// V in "Col2"; the BT.601 limited-range conversion happens in the pixel shader), as an image of
+// the Y plane's size. A video created with texture on also draws every picture it shows into its
+// entry of the video textures (VideoTextures.h), which getTexture gives.
 #include <memory>
 
 #include "base/Types.h"
@@ -17,6 +22,7 @@
 
 namespace XN {
 class Str;
+struct Rect;
 struct UID;
 class VideoCodec;
 
@@ -39,10 +45,13 @@ class Video {
   // Deletes the current video and opens name: VP9 in WebM first, then Theora in Ogg. An empty
   // name is true with nothing open; a missing file, or one neither decoder takes (a WebM without
   // a VP9 track, an Ogg without a Theora stream), is false with the video empty. loop restarts
-  // at the end; texture keeps the wish for an RGB copy of each frame.
+  // at the end; texture adds an entry to the video textures, which each picture is drawn into.
   Bool create(const Str &name, Bool loop = false, Bool texture = false);
   // create of the identifier's file; the zero identifier acts as an empty name.
   Bool create(const UID &id, Bool loop = false, Bool texture = false);
+  // create of the size bytes at data, read in place: the caller keeps them while the video is
+  // open. No bytes act as an empty name.
+  Bool createMem(CPtr data, Int size, Bool loop = false, Bool texture = false);
   // Closes everything and empties the images; the fields become zero.
   Video &del();
 
@@ -65,17 +74,30 @@ class Video {
   // Frames decoded since create, across loops.
   Long decodedFrames() const { return decodedFrames_; }
 
+  // The current picture in rect (screen units); drawFit fits it at width / height inside rect
+  // (FitRect mode 0: letterboxed, centred, the rest untouched), drawFs over the whole screen in
+  // FitRect's fit_mode. Nothing before the first picture or without the main shader. Inside
+  // drawing, main thread.
+  void draw(const Rect &rect) const;
+  void drawFit(const Rect &rect) const;
+  void drawFs(Int fit_mode) const;
+  // The video's texture (an RGB render target of each picture) when created with texture on,
+  // else an empty image.
+  Image &getTexture() { return textureImage_ ? *textureImage_ : imageRGB_; }
+
   const Image &imageY() const { return imageY_; }
   const Image &imageU() const { return imageU_; }
   const Image &imageV() const { return imageV_; }
 
-  // The decoders' side: the file they read, the format they fill in create and the planes
-  // VideoFrameToImages writes.
+  // The decoders' side: the file they read, the format they fill in create, the planes
+  // VideoFrameToImages writes and the texture it draws them into.
   File &file() { return file_; }
   VideoFormat &format() { return format_; }
   Image &imageY() { return imageY_; }
   Image &imageU() { return imageU_; }
   Image &imageV() { return imageV_; }
+  // The video's entry in the video textures; null without texture on.
+  Image *textureEntry() { return textureImage_; }
 
  private:
   // The first decoder that takes the file read (read: whether it was); else the video is emptied.
@@ -84,6 +106,9 @@ class Video {
   // The next frame (the first of the next play-through at the end of a looping video); false at
   // the end or on a damaged frame, which ends the video.
   Bool nextFrame();
+  // The planes and the "YUV" technique set for drawing the Y plane next; false before the first
+  // picture or without the main shader.
+  Bool drawBegin() const;
 
   VideoFormat format_;
   Bool loop_ = false, texture_ = false;
@@ -91,6 +116,8 @@ class Video {
   Long decodedFrames_ = 0;
   File file_;
   Image imageY_, imageU_, imageV_;
+  Image imageRGB_;                  // what getTexture gives without an entry: always empty
+  Image *textureImage_ = nullptr;  // the entry in the video textures, with texture on
   std::unique_ptr<VideoCodec> decoder_;
 };
 }  // namespace XN

@@ -7,6 +7,7 @@
 #include "image/ImageType.h"
 #include "image/LockMode.h"
 #include "video/Video.h"
+#include "video/VideoTextures.h"
 
 namespace XN {
 namespace {
@@ -26,6 +27,9 @@ Bool VideoPlaneCopy(Image &image, Int w, Int h, VideoPlane plane) {
 Bool VideoFrameToImages(Video &video, Int w, Int h, Int uvW, Int uvH, VideoPlane y, VideoPlane u, VideoPlane v) {
   if (!VideoPlaneImage(video.imageY(), w, h) || !VideoPlaneImage(video.imageU(), uvW, uvH) || !VideoPlaneImage(video.imageV(), uvW, uvH))
     return false;
-  return VideoPlaneCopy(video.imageY(), w, h, y) && VideoPlaneCopy(video.imageU(), uvW, uvH, u) && VideoPlaneCopy(video.imageV(), uvW, uvH, v);
+  if (!VideoPlaneCopy(video.imageY(), w, h, y) || !VideoPlaneCopy(video.imageU(), uvW, uvH, u) || !VideoPlaneCopy(video.imageV(), uvW, uvH, v))
+    return false;
+  if (Image *texture = video.texture() ? video.textureEntry() : nullptr) VideoTextureDraw(video, *texture, w, h);
+  return true;
 }
 }  // namespace XN

@@ -11,7 +11,8 @@ struct VideoPlane {
   Int stride = 0;  // bytes from row to row
 };
 
-// w x h luma rows from y, uvW x uvH chroma rows from u and v. False (the images unchanged or
+// w x h luma rows from y, uvW x uvH chroma rows from u and v; then, for a video with texture on,
+// the picture drawn into its video texture (VideoTextureDraw). False (the images unchanged or
 // emptied) when an image cannot be made, such as a size beyond the device's limit: the frame is
 // skipped.
 Bool VideoFrameToImages(Video &video, Int w, Int h, Int uvW, Int uvH, VideoPlane y, VideoPlane u, VideoPlane v);

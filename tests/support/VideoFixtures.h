@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "support/Bytes.h"
@@ -136,4 +137,13 @@ inline Bytes VideoOgg(int w, int h, int frames = 50) {
   th_encode_free(enc);
   return out;
 }
+
+// The pictures both codecs are tested over: an even size and an odd one (chroma planes rounded up).
+struct VideoFixtureCase {
+  bool vp9;
+  int w, h;
+  Bytes file(int frames) const { return vp9 ? VideoWebm(true, w, h, frames) : VideoOgg(w, h, frames); }
+  std::string name() const { return (vp9 ? "VP9 " : "Theora ") + std::to_string(w) + "x" + std::to_string(h); }
+};
+inline constexpr VideoFixtureCase VideoFixtureCases[] = {{true, 64, 48}, {false, 64, 48}, {true, 65, 33}, {false, 65, 33}};
 }  // namespace XNTest

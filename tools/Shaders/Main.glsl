@@ -185,6 +185,19 @@ void main() {
 void main() { outColor = texture(Rfl, dir) * Color[0] + Color[1]; }
 #endif
 
+// A video frame: luma in "Col", the blue and red differences in "Col1" and "Col2" (one channel
+// each, the chroma planes stretched over the same texture coordinates), converted from BT.601's
+// limited range (Y 16-235, Cb and Cr 16-240 about 128) to opaque RGB.
+#ifdef PS_YUV
+void main() {
+  float y = (texture(Col, uv).r - 16.0 / 255.0) * (255.0 / 219.0);
+  float cb = (texture(Col1, uv).r - 128.0 / 255.0) * (255.0 / 224.0);
+  float cr = (texture(Col2, uv).r - 128.0 / 255.0) * (255.0 / 224.0);
+  vec3 rgb = vec3(y + 1.402 * cr, y - 0.344136 * cb - 0.714136 * cr, y + 1.772 * cb);
+  outColor = vec4(clamp(rgb, 0.0, 1.0), 1.0);
+}
+#endif
+
 // Textured, vertex-coloured geometry lit by the ambient colour and the directional light.
 #ifdef PS_Simple
 void main() {

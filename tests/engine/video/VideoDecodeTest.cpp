@@ -69,16 +69,11 @@ class VideoDecode : public XNTest::GlTest {
 };
 
 TEST_F(VideoDecode, EachFixtureGivesItsFormatPlanesAndBars) {
-  struct Case {
-    VideoDecodeKind kind;
-    int w, h;
-  };
-  for (const Case c : {Case{VideoDecodeKind::VP9, 64, 48}, Case{VideoDecodeKind::Theora, 64, 48}, Case{VideoDecodeKind::VP9, 65, 33},
-                       Case{VideoDecodeKind::Theora, 65, 33}}) {
-    const bool vp9 = c.kind == VideoDecodeKind::VP9;
-    SCOPED_TRACE((vp9 ? "VP9 " : "Theora ") + std::to_string(c.w) + "x" + std::to_string(c.h));
+  for (const XNTest::VideoFixtureCase &c : XNTest::VideoFixtureCases) {
+    const bool vp9 = c.vp9;
+    SCOPED_TRACE(c.name());
     Video video;
-    ASSERT_TRUE(video.create(write("bars", VideoDecodeFile(c.kind, c.w, c.h))));
+    ASSERT_TRUE(video.create(write("bars", c.file(50))));
     EXPECT_EQ(video.codec(), vp9 ? XN::VIDEO_VP9 : XN::VIDEO_THEORA);
     EXPECT_STREQ(video.codecName(), vp9 ? "VP9" : "Theora");
     EXPECT_EQ(video.width(), c.w);
