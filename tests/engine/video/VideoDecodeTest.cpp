@@ -206,4 +206,32 @@ TEST_F(VideoDecode, LoopingKeepsFrameTimesRising) {
     EXPECT_EQ(VideoDecodeSquareX(video.imageY()), XNTest::VideoSquareX(20, 64, 48));  // frame 20 of the third play-through
   }
 }
+
+TEST_F(VideoDecode, BytesInMemoryPlayAsTheirFile) {
+  for (const XNTest::VideoFixtureCase &c : {XNTest::VideoFixtureCases[0], XNTest::VideoFixtureCases[1]}) {
+    SCOPED_TRACE(c.name());
+    const Bytes bytes = c.file(25);
+    Video file, memory;
+    ASSERT_TRUE(file.create(write("file", bytes), true));
+    ASSERT_TRUE(memory.createMem(bytes.data(), XN::Int(bytes.size()), true));
+    EXPECT_EQ(memory.codec(), file.codec());
+    EXPECT_EQ(memory.width(), file.width());
+    EXPECT_EQ(memory.height(), file.height());
+    EXPECT_EQ(memory.fps(), file.fps());
+    EXPECT_EQ(memory.bitRate(), file.bitRate());
+    EXPECT_TRUE(memory.loop());
+    for (float t : {0.3f, 1.5f}) {  // the second time in the next play-through
+      ASSERT_TRUE(file.update(t));
+      ASSERT_TRUE(memory.update(t));
+      EXPECT_EQ(memory.decodedFrames(), file.decodedFrames());
+      EXPECT_EQ(VideoDecodeSquareX(memory.imageY()), VideoDecodeSquareX(file.imageY()));
+    }
+  }
+  Video video;
+  EXPECT_TRUE(video.createMem(nullptr, 0));
+  EXPECT_FALSE(video.playing());
+  const Byte noise[64] = {0x1A, 0x45, 0xDF, 0xA3, 'O', 'g', 'g', 'S'};
+  EXPECT_FALSE(video.createMem(noise, sizeof(noise)));
+  EXPECT_EQ(video.codec(), 0);
+}
 }  // namespace
