@@ -61,6 +61,7 @@
   REQ(PFNGLBINDTEXTUREPROC, BindTexture)                                     \
   REQ(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                 \
   REQ(PFNGLTEXIMAGE2DPROC, TexImage2D)                                       \
+  REQ(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                                 \
   REQ(PFNGLTEXIMAGE3DPROC, TexImage3D)                                       \
   REQ(PFNGLCOMPRESSEDTEXIMAGE2DPROC, CompressedTexImage2D)                   \
   REQ(PFNGLCOMPRESSEDTEXIMAGE3DPROC, CompressedTexImage3D)                   \

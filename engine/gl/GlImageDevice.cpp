@@ -115,7 +115,9 @@ struct GlImageDevice::Object final : ImageHwLevels, GlPending {
   void make();
   // Makes the current context wait for the fence of a worker's upload, which then goes.
   void waitFence();
-  void uploadLevel(Int mip, Int face, const Byte *data);
+  // One level's pixels into the texture; fresh: the texture was just made (its levels not yet
+  // given).
+  void uploadLevel(Int mip, Int face, const Byte *data, Bool fresh);
   Long upload() override;
   // The levels changed (D.lock held): uploaded now on a worker's context, else queued.
   void changed();
@@ -123,7 +125,7 @@ struct GlImageDevice::Object final : ImageHwLevels, GlPending {
   void forget();
 };
 
-void GlImageDevice::Object::uploadLevel(Int mip, Int face, const Byte *data) {
+void GlImageDevice::Object::uploadLevel(Int mip, Int face, const Byte *data, Bool fresh) {
   const GlFormat &f = GlFormatOf(type);
   UInt t = target();
   UInt face_target = t == GL_TEXTURE_CUBE_MAP ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : t;
@@ -139,8 +141,12 @@ void GlImageDevice::Object::uploadLevel(Int mip, Int face, const Byte *data) {
       Gl->CompressedTexImage2D(face_target, mip, f.internal, w, h, 0, bytes, data);
   } else if (t == GL_TEXTURE_3D) {
     Gl->TexImage3D(t, mip, GLint(f.internal), w, h, depth(mip), 0, f.format, f.type, data);
-  } else {
+  } else if (fresh) {
     Gl->TexImage2D(face_target, mip, GLint(f.internal), w, h, 0, f.format, f.type, data);
+  } else {
+    // The level exists at this size: its pixels replaced in place, without giving GL a new
+    // image to make (what a texture changed every frame, such as a video plane, would pay).
+    Gl->TexSubImage2D(face_target, mip, 0, 0, w, h, f.format, f.type, data);
   }
 }
 
@@ -159,7 +165,7 @@ void GlImageDevice::Object::make() {
   // Staged textures upload their levels next; the others get their storage now.
   if (!ImageModeLockable(mode))
     for (Int face = 0; face < faces; face++)
-      for (Int mip = 0; mip < mipMaps; mip++) uploadLevel(mip, face, nullptr);
+      for (Int mip = 0; mip < mipMaps; mip++) uploadLevel(mip, face, nullptr, true);
 }
 
 void GlImageDevice::Object::waitFence() {
@@ -181,7 +187,7 @@ Long GlImageDevice::Object::upload() {
     for (Int mip = 0; mip < mipMaps; mip++) {
       Bool &d = dirty[face * mipMaps + mip];
       if (!d && !fresh) continue;
-      uploadLevel(mip, face, level(mip, face));
+      uploadLevel(mip, face, level(mip, face), fresh);
       bytes += levelBytes(mip);
       d = false;
     }

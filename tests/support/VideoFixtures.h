@@ -66,12 +66,30 @@ inline void VideoBarsPicture(int w, int h, int i, XN::Byte *y, int yStride, XN::
     }
 }
 
-// A WebM file of frames pictures at 25 fps in one cluster per second, the first frame of each a key
-// frame (each frame its own packet; libvpx decides which are key frames inside). Frame damaged
-// (when in range) is stored as noise of its size.
-inline Bytes VideoWebm(bool vp9, int w, int h, int frames = 50, int damaged = -1) {
-  std::vector<Bytes> packets = VpxEncode(vp9, frames, w, h, [w, h](vpx_image_t &img, int i) {
-    VideoBarsPicture(w, h, i, img.planes[0], img.stride[0], img.planes[1], img.planes[2], img.stride[1]);
+// A moving textured picture for timing decoders on work like a real video's: luma a pattern of
+// fine detail sliding by a few pixels each frame, chroma slow gradients.
+inline void VideoTexturedPicture(int w, int h, int i, XN::Byte *y, int yStride, XN::Byte *u, XN::Byte *v, int uvStride) {
+  for (int row = 0; row < h; row++)
+    for (int x = 0; x < w; x++) {
+      const unsigned a = unsigned(x + 3 * i), b = unsigned(row + i);
+      y[row * yStride + x] = XN::Byte(16 + (a * 7 + b * 13 + ((a * b) >> 4) % 97) % 220);
+    }
+  for (int row = 0; row < (h + 1) / 2; row++)
+    for (int x = 0; x < (w + 1) / 2; x++) {
+      u[row * uvStride + x] = XN::Byte(96 + (x + i) % 64);
+      v[row * uvStride + x] = XN::Byte(96 + (row + 2 * i) % 64);
+    }
+}
+
+// What a fixture's frames show: frame i into planes of w x h (luma) and (w + 1) / 2 x (h + 1) / 2.
+using VideoPictureFill = void (*)(int w, int h, int i, XN::Byte *y, int yStride, XN::Byte *u, XN::Byte *v, int uvStride);
+
+// A WebM file of frames pictures (fill: the colour bars by default) at 25 fps in one cluster per
+// second, the first frame of each a key frame (each frame its own packet; libvpx decides which
+// are key frames inside). Frame damaged (when in range) is stored as noise of its size.
+inline Bytes VideoWebm(bool vp9, int w, int h, int frames = 50, int damaged = -1, VideoPictureFill fill = VideoBarsPicture) {
+  std::vector<Bytes> packets = VpxEncode(vp9, frames, w, h, [w, h, fill](vpx_image_t &img, int i) {
+    fill(w, h, i, img.planes[0], img.stride[0], img.planes[1], img.planes[2], img.stride[1]);
   });
   if (damaged >= 0 && damaged < int(packets.size()))
     for (size_t k = 0; k < packets[size_t(damaged)].size(); k++) packets[size_t(damaged)][k] = XN::Byte(k * 151 + 77);
@@ -84,10 +102,10 @@ inline Bytes VideoWebm(bool vp9, int w, int h, int frames = 50, int damaged = -1
   return WebmFileBytes(spec);
 }
 
-// An Ogg file of one Theora stream of frames pictures at 25 fps (picture region w x h inside
-// frames a multiple of 16 in size), a page per frame: the file of n frames starts with the
-// bytes of the file of fewer frames but for the last frame's page.
-inline Bytes VideoOgg(int w, int h, int frames = 50) {
+// An Ogg file of one Theora stream of frames pictures (fill: the colour bars by default) at 25
+// fps (picture region w x h inside frames a multiple of 16 in size), a page per frame: the file
+// of n frames starts with the bytes of the file of fewer frames but for the last frame's page.
+inline Bytes VideoOgg(int w, int h, int frames = 50, VideoPictureFill fill = VideoBarsPicture) {
   th_info info;
   th_info_init(&info);
   info.frame_width = unsigned(w + 15) & ~15u;
@@ -128,7 +146,7 @@ inline Bytes VideoOgg(int w, int h, int frames = 50) {
   buffer[1] = {fw / 2, fh / 2, fw / 2, u.data()};
   buffer[2] = {fw / 2, fh / 2, fw / 2, v.data()};
   for (int i = 0; i < frames; i++) {
-    VideoBarsPicture(w, h, i, y.data(), fw, u.data(), v.data(), fw / 2);
+    fill(w, h, i, y.data(), fw, u.data(), v.data(), fw / 2);
     th_encode_ycbcr_in(enc, buffer);
     while (th_encode_packetout(enc, i == frames - 1, &op) > 0) ogg_stream_packetin(&os, &op);
     pages(true);
