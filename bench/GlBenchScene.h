@@ -4,6 +4,7 @@
 // vertex array that stays bound. create is false without a GL context.
 #include <cstdlib>
 
+#include "BenchGlContext.h"
 #include "gl/EglSurfacelessContext.h"
 #include "gl/GlBuffer.h"
 #include "gl/GlDevice.h"
@@ -27,11 +28,7 @@ struct Scene {
   GlSamplerDesc sampler;
 
   Bool create() {
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-    if (!context.create()) return false;
-    GlStart(context);
+    if (!StartLlvmpipeContext(context)) return false;
     target = device.create(IMAGE_RT, IMAGE_R8G8B8A8, VecI(4, 4, 1), 1, 1);
     set.color[0] = device.attachment(*target);
     const float triangle[3][2] = {{-1, -1}, {-1, 1}, {1, 1}};

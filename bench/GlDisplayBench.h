@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/DataPath.h"
+#include "BenchGlContext.h"
 #include "gl/EglSurfacelessContext.h"
 #include "gl/GlBuffer.h"
 #include "gl/GlDevice.h"
@@ -55,11 +56,7 @@ struct GlDisplayBench {
 
   XN::Bool create(XN::Int w, XN::Int h, XN::Flt range, XN::Int shadow_size) {
     using namespace XN;
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-    if (!context.create()) return false;
-    GlStart(context);
+    if (!StartLlvmpipeContext(context)) return false;
     images = std::make_unique<GlImageDevice>();
     shaders = std::make_unique<GlShaderDevice>(*images);
     ImageDeviceUse(images.get());

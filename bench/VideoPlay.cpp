@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchGlContext.h"
 #include "file/File.h"
 #include "gl/EglSurfacelessContext.h"
 #include "gl/GlCalls.h"
@@ -62,11 +63,7 @@ struct VideoBenchGl {
   GlImageDevice images;
   GLuint planes[3] = {};
   Bool create() {
-    setenv("EGL_PLATFORM", "surfaceless", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("GALLIUM_DRIVER", "llvmpipe", 0);
-    if (!context.create()) return false;
-    GlStart(context);
+    if (!XNBench::StartLlvmpipeContext(context)) return false;
     ImageDeviceUse(&images);
     glGenTextures(3, planes);
     for (int p = 0; p < 3; p++) {
