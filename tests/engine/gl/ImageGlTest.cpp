@@ -202,6 +202,27 @@ TEST_F(ImageGlTest, LevelWrittenOnAWorkerReadsBackAfterTheUploadStep) {
     }
 }
 
+// A texture written again after its upload has the level replaced in place at its next use: the
+// first use gives GL the level's image, the next one only new texels, which the draw shows.
+TEST_F(ImageGlTest, ALevelWrittenAgainIsReplacedInPlace) {
+  Image picture, target;
+  ASSERT_TRUE(picture.createTry(2, 2, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+  ASSERT_TRUE(target.createTry(2, 2, 1, IMAGE_R8G8B8A8, IMAGE_RT, 1));
+  const Color colours[2] = {Color(10, 20, 30, 255), Color(200, 100, 50, 255)};
+  for (Int pass = 0; pass < 2; pass++) {
+    SCOPED_TRACE(pass);
+    ASSERT_TRUE(picture.lock(LOCK_WRITE));
+    for (Int y = 0; y < 2; y++)
+      for (Int x = 0; x < 2; x++) picture.setColor(x, y, colours[pass]);
+    picture.unlock();
+    GlCounter counter;
+    drawTexels(picture, target);
+    EXPECT_EQ(counter.calls(GL_FN_TexImage2D), pass == 0 ? 1 : 0);
+    EXPECT_EQ(counter.calls(GL_FN_TexSubImage2D), pass == 0 ? 0 : 1);
+    EXPECT_EQ(Pixels(target), std::vector<UInt>(4, Rgba(colours[pass])));
+  }
+}
+
 TEST_F(ImageGlTest, AnAsymmetricPictureKeepsItsOrientation) {
   // Top-left red, top-right green, bottom-left blue, bottom-right white, on 2 x 2 texels drawn
   // onto 4 x 4 pixels and read back through the target's read copy.
