@@ -67,8 +67,7 @@ BuildAreasWin &BuildAreasWin::create(const Rect &rect, const Str &title) {
   setLists();
   Str message;  // why the link failed: the window shows it by the disabled "Build"
   const Bool linked = Link.connect(message, -1);
-  build_button.disabledSet(!linked);
-  if (linked) LoadMaterials(this);
+  linkTried(linked, false);
   return *this;
 }
 
@@ -195,8 +194,7 @@ void BuildAreasWin::removeModule(const Str &name) {
   listModules();
 }
 
-// The commands of Build and the materials come with those parts of the editor.
-void BuildAreasWin::LoadMaterials(Ptr) {}
+// The command of Build comes with that part of the editor.
 void BuildAreasWin::Build(Ptr) {}
 
 void BuildAreasWin::PlaceView(GuiObj &parent, GuiImage &view, const Rect &r) {

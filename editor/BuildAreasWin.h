@@ -13,14 +13,15 @@
 // resolution, shows the large previews and slot images while the pointer rests on the small
 // ones, and handles the list clicks: a push on the module list selects a module (and renders
 // the previews), Shift + left push or a left double click opens it in the module panel (a
-// gradient point in its gradient window), Shift +
-// right push or a right double click removes the module or gradient point
-// under it.
+// gradient point in its gradient window; on a small slot image, the slot takes the material
+// list's current material), Shift + right push or a right double click removes the module or
+// gradient point under it.
 //
 // Previews: the selected module sampled over the area range (31.5 samples per area) and coloured
 // by each gradient, kept as an F32 height texture and an R8G8B8A8 colour texture. A gradient of
 // fewer than two points has no preview (its views are emptied; the renderer is never called).
 // Main thread only.
+#include "EditorElement.h"
 #include "MaterialWrap.h"
 #include "geometry/Rect.h"
 #include "gui/Button.h"
@@ -153,6 +154,22 @@ class BuildAreasWin : public XN::Window {
   // empty range gives its first area (x0, 0, y0).
   XN::Memc<XN::VecI> exportAreas() const;
 
+  // Terrain materials (BuildAreasWinMaterials.cpp). loadMaterials ("Refresh") asks the world
+  // editor for its project's elements and lists, last element first, every material (kind 10,
+  // not removed) whose full name holds "TerrainMat" in any letter case, loaded through the
+  // "Material" cache from the project's data path and the 24-character file name of its id; a
+  // material without a colour texture is shown by a 64 x 64 swatch of its colour. The first
+  // three fill the material slots (slots without a new material keep theirs). One that does not
+  // load is left out and named in a message. When the project has none, the world editor is
+  // asked once per connection to make a folder "TerrainMat" under its root, and not at all when
+  // it already has an element of that name. keep_current: the material list keeps its current
+  // entry.
+  void loadMaterials(XN::Bool keep_current = true);
+  // After a try of the link: "Build" follows it, and a new connection loads the materials.
+  void linkTried(XN::Bool linked, XN::Bool keep_current = true);
+  // Material slot k takes material; its small and large images show its colour texture.
+  void setSlot(XN::Int k, const XN::MaterialPtr &material);
+
   // The commands; those the editor does not have yet do nothing.
   static void NewModule(XN::Ptr win);
   static void SaveModules(XN::Ptr win);
@@ -168,6 +185,11 @@ class BuildAreasWin : public XN::Window {
 
  private:
   XN::Bool created_ = false;  // the default gradient points were added
+  XN::Bool terrain_folder_asked_ = false;  // on this connection
+
+  // The world editor asked for the folder "TerrainMat", unless it was this connection or
+  // elements holds an element of that name.
+  void askTerrainFolder(const XN::Memc<XN::EditorElement> &elements);
 
   void createControls();
   void openModuleDialog(XN::WindowIO::Callback chosen);

@@ -90,6 +90,9 @@ void BuildAreasWin::clicks() {
     if (selected) refreshPreviews();
   }
   if ((Ms.bp(0) && shift) || Ms.bd(0)) {
+    for (Int k = 0; k < 3; k++)
+      if (over == &slot_small[k])
+        if (const auto *entry = static_cast<const MaterialWrap *>(material_list.curData())) setSlot(k, entry->material);
     if (over == &module_list)
       if (const noise::ModuleOverload *entry = current_module()) editModule(*entry);
     if (over == &height_list && height_list.curData())

@@ -7,6 +7,9 @@
 #include "string/Str.h"
 
 namespace XN {
+// The world editor's numbers of the element kinds the editor uses.
+enum EDITOR_ELEMENT_TYPE : Byte { EDITOR_ELEMENT_FOLDER = 1, EDITOR_ELEMENT_MATERIAL = 10 };
+
 struct EditorElement {
   Byte type = 0;
   Byte removed = 0;

@@ -81,9 +81,7 @@ Bool Update() {
   if (left < 0) {
     if (!Link.connected()) {
       Str message;  // dropped: the disabled "Build" tells
-      const Bool linked = Link.connect(message, -1);
-      MainWindow.build_button.disabledSet(!linked);
-      if (linked) BuildAreasWin::LoadMaterials(&MainWindow);
+      MainWindow.linkTried(Link.connect(message, -1));
     }
     ReconnectCountdown = ReconnectSeconds;
   } else {

@@ -3,6 +3,7 @@
 //
 //   xn_fake_world_editor [--port P] [--script NAME] [--data-path TEXT] [--elements FILE]
 //                        [--world HEX] [--resolution N] [--transcript FOLDER]
+//                        [--close-after-areas N]
 //
 // --port: the first port tried (65535 by default; lower ones of 65408-65535 when it is taken).
 // --script: normal, version-20, refused, bad-magic, key-31, key-33, slow-bytes, empty-first,
@@ -12,6 +13,7 @@
 //   '#' are skipped.
 // --world: the open world's id (32 hexadecimal digits); none by default.
 // --transcript: the folder for transcript.txt and the images of commands 27 and 33.
+// --close-after-areas: the connection is closed after answering N areas (commands 27 and 33).
 // Exit status 0 after a signal, 2 for bad options, 1 when no port could be bound.
 #include <csignal>
 #include <cstdio>
@@ -75,6 +77,7 @@ int main(int argc, char **argv) {
         if (!ReadId(value, settings.world)) return Usage(("bad world id " + value).c_str());
       } else if (option == "--resolution") settings.areaResolution = std::stoi(value);
       else if (option == "--transcript") settings.transcriptFolder = value;
+      else if (option == "--close-after-areas") settings.closeAfterAreas = std::stoi(value);
       else return Usage(("unknown option " + option).c_str());
     } catch (const std::exception &) {
       return Usage(("bad value for " + option).c_str());

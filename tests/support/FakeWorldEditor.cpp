@@ -123,6 +123,7 @@ bool FakeWorldEditor::start(const FakeWorldEditorSettings &settings, std::string
   stop();
   settings_ = settings;
   stop_ = false;
+  areas_ = 0;
   for (int port = settings.port; port >= PORT_LOW && listener_ < 0; port--) {
     const int fd = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) break;
@@ -260,6 +261,7 @@ void FakeWorldEditor::session(LinkEnd &end) {
     const uint8_t command = c.command;
     record(std::move(c));
     if (!reply(end, command, payload)) return;
+    if ((command == 27 || command == 33) && ++areas_ == settings_.closeAfterAreas) return;
   }
 }
 
@@ -313,6 +315,10 @@ void FakeWorldEditor::record(FakeCommand &&c) {
   const std::string n = std::to_string(commands_.size());
   std::string line = "command " + std::to_string(c.command) + " " + Hex(c.body.data(), std::min<size_t>(c.body.size(), 64)) +
                      (c.body.size() > 64 ? "..." : "") + (c.complete ? "" : " (incomplete)");
+  if (c.command == 33) {
+    line += " materials";
+    for (const XN::UID &m : c.materials) line += " " + Hex(&m, 16);
+  }
   writeTranscript(line);
   const auto save = [&](const std::shared_ptr<XN::Image> &image, const char *what) {
     if (image && !settings_.transcriptFolder.empty())

@@ -9,7 +9,8 @@
 // in one way (below), so the client's handling of each fault can be tested.
 //
 // With a transcript folder it also writes there "transcript.txt" (one line per handshake and
-// command) and the images of commands 27 and 33 as engine image files "<n>-<command>-<what>.gfx".
+// command; for command 33 also its material list in hexadecimal) and the images of commands 27
+// and 33 as engine image files "<n>-<command>-<what>.gfx".
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -71,6 +72,7 @@ struct FakeWorldEditorSettings {
   XN::UID world{};
   int32_t areaResolution = 128;
   std::string transcriptFolder;  // empty: none written
+  int closeAfterAreas = 0;  // closes the connection after answering this many commands 27 and 33 (0: never)
 };
 
 class FakeWorldEditor {
@@ -113,6 +115,7 @@ class FakeWorldEditor {
   std::atomic<bool> stop_{false};
   std::atomic<int> connections_{0};
   uint32_t next_id_ = 0;
+  int areas_ = 0;  // commands 27 and 33 answered
   mutable std::mutex mutex_;
   WireBytes handshake_;
   std::vector<FakeCommand> commands_;
