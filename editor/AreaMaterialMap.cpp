@@ -8,8 +8,9 @@
 
 namespace XN {
 AreaMaterialMap &AreaMaterialMap::create(Int size) {
-  index.create(size, size, 1, IMAGE_R8G8B8, IMAGE_MODE_MEMORY, 1);
-  weight.create(size, size, 1, IMAGE_R8G8B8, IMAGE_MODE_MEMORY, 1);
+  // A software image's memory is not cleared, and samples no colour sets go to the world editor.
+  index.create(size, size, 1, IMAGE_R8G8B8, IMAGE_MODE_MEMORY, 1).clear();
+  weight.create(size, size, 1, IMAGE_R8G8B8, IMAGE_MODE_MEMORY, 1).clear();
   materials.del();
   return *this;
 }

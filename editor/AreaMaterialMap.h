@@ -16,7 +16,7 @@ struct AreaMaterialMap {
   Image index, weight;
   UIDIndexList materials;
 
-  // Both images size x size (contents undefined until set), the list emptied.
+  // Both images size x size with every sample 0 (no material, no weight), the list emptied.
   AreaMaterialMap &create(Int size);
   AreaMaterialMap &del();
   // The three materials of sample (x, y) and their weights, divided by their sum when it is not

@@ -194,9 +194,6 @@ void BuildAreasWin::removeModule(const Str &name) {
   listModules();
 }
 
-// The command of Build comes with that part of the editor.
-void BuildAreasWin::Build(Ptr) {}
-
 void BuildAreasWin::PlaceView(GuiObj &parent, GuiImage &view, const Rect &r) {
   view.create();
   view.rectSet(r);

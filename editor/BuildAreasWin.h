@@ -21,6 +21,7 @@
 // by each gradient, kept as an F32 height texture and an R8G8B8A8 colour texture. A gradient of
 // fewer than two points has no preview (its views are emptied; the renderer is never called).
 // Main thread only.
+#include "AreaRecord.h"
 #include "EditorElement.h"
 #include "MaterialWrap.h"
 #include "geometry/Rect.h"
@@ -170,6 +171,36 @@ class BuildAreasWin : public XN::Window {
   // Material slot k takes material; its small and large images show its colour texture.
   void setSlot(XN::Int k, const XN::MaterialPtr &material);
 
+  // Build (BuildAreasWinBuild.cpp): the selected module written into the world open in the
+  // world editor, one area of the area range at a time (the areas of the exports). Each area's
+  // plane is sampled once (d = 4n - 3 squared, n the area resolution, 64 while it is below 32)
+  // and coloured through the height gradient, whose colours weigh into heights (0.14 red +
+  // 0.125 (green + blue) + 0.17 alpha), and with the colour option through the colour gradient;
+  // the areas run on every thread the process may use. Each record's heightmap takes the
+  // heights scaled into "Min/Max Height" and its material map the colours as weights of the
+  // three slots. Then, on this thread and in order, each area's column 0 takes its left
+  // neighbour's last column and its last row the next area's (z + 1) first row, and the area is
+  // sent: with the colour option its heights and material map (command 33, no colours), without
+  // it its heights and slot 0's material (command 27). Build writes and deletes no files.
+  // "Failed" at once, nothing computed, while the link is down or no world is open; "Failed"
+  // after a message without a selected module or with a gradient of fewer than two points;
+  // "Success" only when every area was sent and acknowledged. A send that fails drops the link
+  // (the other areas then fail at once) and disables "Build".
+  void build();
+  // A record of the area for a build at area resolution n: its heightmap at n's resolution
+  // rule, every height 1024 and no material; its material map n x n, empty.
+  static void CreateAreaRecord(AreaRecord &record, const XN::VecI &area, XN::Int n, const XN::Vec2 &height_range);
+  // The record's height image (and colour image) from the area's d x d plane values; false when
+  // an image could not be made. Worker threads: only the record is written.
+  XN::Bool computeAreaHeights(AreaRecord &record, const XN::Dbl *values, XN::Int d, XN::Int threads) const;
+  XN::Bool computeAreaColors(AreaRecord &record, const XN::Dbl *values, XN::Int d, XN::Int threads) const;
+  // The record's heightmap from its height image, sample (x, y) of n x n filtered (6 x 6) at
+  // (x / (n - 1) W, (1 - y / (n - 1)) H), kept to 0..1 and scaled into the height range (so
+  // the filter's overshoot at steep steps stays inside the range); with a colour image,
+  // its material map: the colour filtered at (x / n W, (1 - y / n) H), its smallest component
+  // swapped with alpha, gives the weights of materials slots[0..2] where it is not black.
+  static void FillAreaRecord(AreaRecord &record, XN::Int n, const XN::UID (&slots)[3]);
+
   // The commands; those the editor does not have yet do nothing.
   static void NewModule(XN::Ptr win);
   static void SaveModules(XN::Ptr win);
@@ -196,9 +227,12 @@ class BuildAreasWin : public XN::Window {
   // The common start of the exports: the resolution's fall-back, the rows read, the areas; false
   // after the message when no module is selected.
   XN::Bool exportStart(XN::Memc<XN::VecI> &areas);
-  // False after the message when a gradient the export renders through is too short.
-  XN::Bool exportGradientsUsable(XN::Bool with_colors);
+  // False after the message ("Build failed" or "Export failed") and the status "Failed" when a
+  // gradient the command renders through has fewer than two points.
+  XN::Bool gradientsUsable(XN::Bool with_colors, XN::Bool build);
   void exportFinish(const XN::Memc<XN::Str> &failed);
+  // The record sent to the world editor; false when it was not acknowledged.
+  XN::Bool sendArea(const AreaRecord &record);
   void addDefaultGradients();
   void setLists();
   void guardAreaRange();

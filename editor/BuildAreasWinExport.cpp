@@ -30,7 +30,7 @@ struct ExportRun {
   Memc<Str> failed;
   SyncLock lock;
 
-  ExportRun(BuildAreasWin &w, Int areas) : win(w), threads_per_area(std::max(1, Int(Cpu.threads) / std::max(1, std::min(areas, Int(Cpu.threads))))) {}
+  ExportRun(BuildAreasWin &w, Int areas) : win(w), threads_per_area(ThreadsPerArea(areas)) {}
   void fail(const Str &name) {
     SyncLocker locked(lock);
     failed.New() = name;
@@ -89,11 +89,9 @@ void Export2DArea(Ptr elm, Ptr user, Int) {
   ExportRun &run = *static_cast<ExportRun *>(user);
   BuildAreasWin &win = run.win;
   const Int d = 4 * win.area_resolution - 3;
-  const Dbl s = win.scale;
   Memc<Dbl> values;
   values.setNum(d * d);
-  SamplePlane(*win.selected->module, values.data(), VecI2(d, d), Vec2(Flt(area.x * s), Flt(-(area.z + 1) * s)), Vec2(Flt((area.x + 1) * s), Flt(-area.z * s)),
-              run.threads_per_area);
+  SampleArea(*win.selected->module, values.data(), area, d, win.scale, run.threads_per_area);
 
   Image colors;
   const Str height_name = AreaFile(ExportHeightFolder, area, ".png", false);
@@ -157,10 +155,13 @@ Bool BuildAreasWin::exportStart(Memc<VecI> &areas) {
   return false;
 }
 
-Bool BuildAreasWin::exportGradientsUsable(Bool with_colors) {
+Bool BuildAreasWin::gradientsUsable(Bool with_colors, Bool build) {
   const Bool height_short = height_gradient.elms() < 2, color_short = with_colors && color_gradient.elms() < 2;
   if (!height_short && !color_short) return true;
-  SystemMessageBox(u"Export failed", Str(height_short ? u"The height gradient" : u"The colour gradient") + u" needs at least two points. Nothing was exported.", true);
+  SystemMessageBox(build ? u"Build failed" : u"Export failed",
+                   Str(height_short ? u"The height gradient" : u"The colour gradient") + u" needs at least two points. " +
+                       (build ? u"Nothing was built." : u"Nothing was exported."),
+                   true);
   status.set(STATUS_FAILED);
   return false;
 }
@@ -178,7 +179,7 @@ void BuildAreasWin::exportFinish(const Memc<Str> &failed) {
 
 void BuildAreasWin::export2D() {
   Memc<VecI> areas;
-  if (!exportStart(areas) || !exportGradientsUsable(colors)) return;
+  if (!exportStart(areas) || !gradientsUsable(colors, false)) return;
   ClearExportSubfolder(ExportHeightFolder);
   CreateFolders(ExportHeightFolder);
   if (colors) {

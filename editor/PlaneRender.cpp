@@ -1,9 +1,12 @@
 #include "PlaneRender.h"
 
+#include <algorithm>
+
 #include "NoiseBuilders.h"
 #include "image/Image.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
+#include "platform/CPU.h"
 
 using namespace XN;
 
@@ -18,6 +21,13 @@ void SamplePlane(noise::Module &module, Dbl *dest, const VecI2 &size, const Vec2
   builder.mThreads = threads;
   builder.build();
 }
+
+void SampleArea(noise::Module &module, Dbl *dest, const VecI &area, Int d, Dbl scale, Int threads) {
+  SamplePlane(module, dest, VecI2(d, d), Vec2(Flt(area.x * scale), Flt(-(area.z + 1) * scale)), Vec2(Flt((area.x + 1) * scale), Flt(-area.z * scale)),
+              threads);
+}
+
+Int ThreadsPerArea(Int areas) { return std::max(1, Int(Cpu.threads) / std::max(1, std::min(areas, Int(Cpu.threads)))); }
 
 Bool RenderGradient(const Memb<noise::Gradient> &gradient, Image &image, const Dbl *values, const VecI2 &size, Int threads) {
   if (gradient.elms() < 2 || !image.createEx(size.x, size.y, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1, 1, IMAGE_NONE)) {

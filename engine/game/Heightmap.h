@@ -73,6 +73,8 @@ class Heightmap {
   Heightmap &del();
 
   Bool is() const { return height_.type() != IMAGE_NONE; }
+  // The heights as they are stored: R x R F32, software.
+  const Image &heightImage() const { return height_; }
   Int resolution() const { return height_.size().x; }
   Bool hasColor() const { return color_.type() != IMAGE_NONE; }
 

@@ -57,27 +57,8 @@ class EditorExports : public EditorMainWindow {
 // The height map of the area as the noise library's own builder and renderer make it, weighted
 // to grey and turned into the 8-bit RGBA the PNG holds.
 void ExportReferenceHeights(const Editor::BuildAreasWin &win, Int x, Int z, Image &rgba) {
-  const Int d = 4 * 64 - 3;
-  const Dbl s = win.scale;
-  std::vector<Dbl> values(size_t(d) * d);
-  noise::PlaneBuilder2D builder;
-  builder.mDest = values.data();
-  builder.mSize = VecI(d, d, 1);
-  builder.mModule = win.selected->module;
-  builder.mLowerBound = Vec2(Flt(x * s), Flt(-(z + 1) * s));
-  builder.mUpperBound = Vec2(Flt((x + 1) * s), Flt(-z * s));
-  builder.build();
-  noise::GradientRenderer renderer;
-  for (Int i = 0; i < win.height_gradient.elms(); i++) renderer.addGradientPoint(win.height_gradient[i].position, win.height_gradient[i].color);
-  Image colors, heights;
-  ASSERT_TRUE(colors.createTry(d, d, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY));
-  renderer.render(colors, values.data());
-  ASSERT_TRUE(heights.createTry(d, d, 1, IMAGE_F32, IMAGE_MODE_MEMORY));
-  for (Int py = 0; py < d; py++)
-    for (Int px = 0; px < d; px++) {
-      const Vec4 c = colors.color(px, py).asVec4();
-      heights.setPixelF(px, py, 0.114f * c.x + 0.587f * c.y + 0.299f * c.z + 0.299f * c.w);
-    }
+  Image heights;
+  XNTest::ReferenceAreaHeights(win, x, z, 4 * 64 - 3, [](Flt r, Flt g, Flt b, Flt a) { return 0.114f * r + 0.587f * g + 0.299f * b + 0.299f * a; }, heights);
   ASSERT_TRUE(heights.copy(rgba, -1, -1, -1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1));
 }
 

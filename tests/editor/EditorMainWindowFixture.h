@@ -5,17 +5,26 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "BuildAreasWin.h"
 #include "EditorProgram.h"
+#include "NoiseBuilders.h"
 #include "NoisePerlin.h"
 #include "engine/file/FileTestSupport.h"
 #include "file/PakSet.h"
 #include "gl/EglSurfacelessContext.h"
 #include "gl/GlDisplay.h"
 #include "gui/Gui.h"
+#include "image/Image.h"
+#include "image/ImageMode.h"
+#include "image/ImageType.h"
+#include "math/Vec4.h"
 #include "platform/DataPath.h"
+#include "support/FakeWorldEditor.h"
 #include "support/GuiFrames.h"
+#include "support/TerrainProject.h"
 #include "support/TestPaths.h"
 #include "world/ObjTypeEnum.h"
 
@@ -52,6 +61,33 @@ class EditorRunFolder {
   std::unique_ptr<XNTest::InFolder> in_;
   Str old_data_ = DataPath();
 };
+
+// The area (x, 0, z) of the window's selected module as the noise library's own plane builder
+// (d x d values at the window's scale) and gradient renderer (through the window's height
+// gradient) make it, weighted per pixel by weigh(red, green, blue, alpha) into heights (d x d
+// F32, software).
+template <typename Weigh> void ReferenceAreaHeights(const BuildAreasWin &win, Int x, Int z, Int d, Weigh &&weigh, Image &heights) {
+  const Dbl s = win.scale;
+  std::vector<Dbl> values(size_t(d) * d);
+  noise::PlaneBuilder2D builder;
+  builder.mDest = values.data();
+  builder.mSize = VecI(d, d, 1);
+  builder.mModule = win.selected->module;
+  builder.mLowerBound = Vec2(Flt(x * s), Flt(-(z + 1) * s));
+  builder.mUpperBound = Vec2(Flt((x + 1) * s), Flt(-z * s));
+  builder.build();
+  noise::GradientRenderer renderer;
+  for (Int i = 0; i < win.height_gradient.elms(); i++) renderer.addGradientPoint(win.height_gradient[i].position, win.height_gradient[i].color);
+  Image colors;
+  ASSERT_TRUE(colors.createTry(d, d, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY));
+  renderer.render(colors, values.data());
+  ASSERT_TRUE(heights.createTry(d, d, 1, IMAGE_F32, IMAGE_MODE_MEMORY));
+  for (Int py = 0; py < d; py++)
+    for (Int px = 0; px < d; px++) {
+      const Vec4 c = colors.color(px, py).asVec4();
+      heights.setPixelF(px, py, weigh(c.x, c.y, c.z, c.w));
+    }
+}
 
 // The GL display on llvmpipe through an EGL surfaceless context, in use while started.
 struct EditorGlDisplay {
@@ -129,5 +165,45 @@ class EditorMainWindow : public XNTest::GuiFrames {
   EditorRunFolder run_;
   EditorGlDisplay gl_;
   BuildAreasWin win;
+};
+
+// The main window linked to a fake world editor that serves a project (TerrainProject.h). These
+// tests listen on the world editor's ports.
+class EditorLinkedWindow : public EditorMainWindow {
+ protected:
+  using EditorMainWindow::EditorMainWindow;
+  void TearDown() override {
+    Editor::Link.connection.del();
+    peer.stop();
+    EditorMainWindow::TearDown();
+  }
+  // The peer serving the project with settings, linked, and the materials loaded as after a
+  // reconnection.
+  void link(const TerrainProject &project, FakeWorldEditorSettings settings = {}) {
+    settings.dataPath = project.dataPath();
+    settings.elements = project.elements();
+    std::string error;
+    ASSERT_TRUE(peer.start(settings, error)) << error;
+    reconnect();
+  }
+  void reconnect() {
+    Str message;
+    const Bool linked = Editor::Link.connect(message);
+    std::string why;
+    for (Int i = 0; i < message.length(); i++) why += char(message[i]);
+    ASSERT_TRUE(linked) << why;
+    Editor::Link.replyTimeout = FakeWorldEditor::WAIT_MS;
+    win.linkTried(true);
+  }
+  // The commands of that byte the peer received.
+  std::vector<FakeCommand> received(uint8_t command) const {
+    std::vector<FakeCommand> found;
+    for (FakeCommand &c : peer.commands())
+      if (c.command == command) found.push_back(std::move(c));
+    return found;
+  }
+  size_t count(uint8_t command) const { return received(command).size(); }
+
+  FakeWorldEditor peer;
 };
 }  // namespace XNTest

@@ -9,15 +9,11 @@
 #include "EditorMainWindowFixture.h"
 #include "image/LockMode.h"
 #include "mesh/Material.h"
-#include "support/FakeWorldEditor.h"
 #include "support/RecordedBoxes.h"
 #include "support/StrText.h"
-#include "support/TerrainProject.h"
 
 using namespace XN;
 using XNTest::FakeCommand;
-using XNTest::FakeWorldEditor;
-using XNTest::FakeWorldEditorSettings;
 using XNTest::Narrow;
 using XNTest::TerrainProject;
 using Editor::MaterialWrap;
@@ -25,36 +21,9 @@ using Editor::MaterialWrap;
 namespace {
 constexpr uint8_t MaterialsFolderType = 1, MaterialsMaterialType = 10;
 
-class EditorMaterials : public XNTest::EditorMainWindow {
+class EditorMaterials : public XNTest::EditorLinkedWindow {
  protected:
-  void TearDown() override {
-    Editor::Link.connection.del();
-    peer.stop();
-    EditorMainWindow::TearDown();
-  }
-  // The peer serving the project, linked, and the materials loaded as after a reconnection.
-  void link(const TerrainProject &project) {
-    FakeWorldEditorSettings settings;
-    settings.dataPath = project.dataPath();
-    settings.elements = project.elements();
-    std::string error;
-    ASSERT_TRUE(peer.start(settings, error)) << error;
-    reconnect();
-  }
-  void reconnect() {
-    Str message;
-    ASSERT_TRUE(Editor::Link.connect(message)) << Narrow(message);
-    Editor::Link.replyTimeout = FakeWorldEditor::WAIT_MS;
-    win.linkTried(true);
-  }
-  size_t count(uint8_t command) const {
-    size_t n = 0;
-    for (const FakeCommand &c : peer.commands()) n += c.command == command;
-    return n;
-  }
   std::string entryName(Int i) { return Narrow(win.materials[i].name); }
-
-  FakeWorldEditor peer;
 };
 
 TEST_F(EditorMaterials, QualifyingMaterialsFillTheListLastFirstAndTheFirstThreeTheSlots) {
