@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchAreaPlane.h"
 #include "BuildAreasWin.h"
 #include "NoiseBuilders.h"
 #include "NoisePerlin.h"
@@ -58,24 +59,11 @@ std::vector<unsigned char> DirectPng(const std::vector<unsigned char> &rgba) {
 void DirectArea(Int i, Ptr user, Int) {
   const DirectExport &e = *static_cast<const DirectExport *>(user);
   const Int x = i / 4, z = i % 4;
-  const Dbl s = e.win.scale;
-  std::vector<Dbl> values(size_t(ExportSide) * ExportSide);
-  noise::PlaneBuilder2D builder;
-  builder.mDest = values.data();
-  builder.mSize = VecI(ExportSide, ExportSide, 1);
-  builder.mModule = e.win.selected->module;
-  builder.mLowerBound = Vec2(Flt(x * s), Flt(-(z + 1) * s));
-  builder.mUpperBound = Vec2(Flt((x + 1) * s), Flt(-z * s));
-  builder.mThreads = e.threads_per_area;
-  builder.build();
+  const std::vector<Dbl> values = BenchAreaPlane(e.win, x, z, ExportSide, e.threads_per_area);
   const std::string name = std::to_string(x) + ", " + std::to_string(z);
   for (const Memb<noise::Gradient> *gradient : {&e.win.height_gradient, &e.win.color_gradient}) {
-    noise::GradientRenderer renderer;
-    renderer.mThreads = e.threads_per_area;
-    for (Int p = 0; p < gradient->elms(); p++) renderer.addGradientPoint((*gradient)[p].position, (*gradient)[p].color);
     Image colors;
-    colors.createTry(ExportSide, ExportSide, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY);
-    renderer.render(colors, values.data());
+    BenchAreaColors(*gradient, values, ExportSide, e.threads_per_area, colors);
     if (gradient == &e.win.color_gradient) {
       WriteWhole(e.folder / (name + ".jpg"), XNTest::PlainJpegEncode({ExportSide, ExportSide, 4, JCS_EXT_RGBX, colors.data(), colors.pitch(), 80}));
       continue;

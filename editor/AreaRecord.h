@@ -12,7 +12,7 @@ namespace Editor {
 struct AreaRecord {
   XN::VecI area;
   XN::Flt lowest = 0, highest = 0;
-  XN::Image heights, colors;  // colors empty without the colour option
+  XN::Image heights, colors;  // colors empty without the colour option; both freed once filled
   XN::Heightmap heightmap;
   XN::AreaMaterialMap material_map;
   XN::Bool computed = false;  // the images were made (false only when memory ran out)

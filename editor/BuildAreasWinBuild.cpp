@@ -36,6 +36,9 @@ void BuildAreaJob(Ptr elm, Ptr user, Int) {
   record.computed = run.win.computeAreaHeights(record, values.data(), run.d, run.threads_per_area) &&
                     (!run.win.colors || run.win.computeAreaColors(record, values.data(), run.d, run.threads_per_area));
   if (record.computed) BuildAreasWin::FillAreaRecord(record, run.n, run.slots);
+  // Only the heightmap and the material map are sent: the images' memory goes at once.
+  record.heights.del();
+  record.colors.del();
 }
 
 // The record of the area (x, 0, z) among records made from the range's areas (x-major), or null.
@@ -116,7 +119,7 @@ Bool BuildAreasWin::sendArea(const AreaRecord &record) {
   if (!record.computed) return false;
   const VecI2 area(record.area.x, record.area.z);
   const Image &heights = record.heightmap.heightImage();
-  if (record.colors.type() != IMAGE_NONE) return Link.setAreaHeight(world, area, heights, record.material_map);
+  if (colors) return Link.setAreaHeight(world, area, heights, record.material_map);
   return Link.setAreaData(world, area, heights, slots[0].id());
 }
 

@@ -317,7 +317,10 @@ void FakeWorldEditor::record(FakeCommand &&c) {
                      (c.body.size() > 64 ? "..." : "") + (c.complete ? "" : " (incomplete)");
   if (c.command == 33) {
     line += " materials";
-    for (const XN::UID &m : c.materials) line += " " + Hex(&m, 16);
+    for (const XN::UID &m : c.materials) {
+      line += ' ';
+      line += Hex(&m, 16);
+    }
   }
   writeTranscript(line);
   const auto save = [&](const std::shared_ptr<XN::Image> &image, const char *what) {
