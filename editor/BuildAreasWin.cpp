@@ -207,10 +207,13 @@ void BuildAreasWin::NewModule(Ptr) {
 
 void BuildAreasWin::editModule(const noise::ModuleOverload &entry) {
   *GUI.desktop += ModulePanelWin.nameInput(Rect(Vec2(-D.w, -D.h), Vec2(D.w, D.h)), u"Module", true);
-  // The opening's type change is replaced by the module's own: its rows are built once.
+  // The opening's type change is replaced by one for the module's own type, queued whether or
+  // not the selector moves (a module of the first type leaves it where the opening put it): its
+  // rows are built once.
   GUI.calls.exclude(ModulePanel::TypeChanged, &ModulePanelWin);
-  if (entry.module) ModulePanelWin.type.set(entry.module->getType() - 1);
+  if (entry.module) ModulePanelWin.type.set(entry.module->getType() - 1, true);
   ModulePanelWin.name.set(entry.name);
+  GUI.calls.include(ModulePanel::TypeChanged, &ModulePanelWin);
 }
 
 void BuildAreasWin::NewHeightGradient(Ptr) { *GUI.desktop += HeightGradientWin.create(GradientWindowRect, false, Str()); }

@@ -617,6 +617,23 @@ TEST_F(EditorModulePanel, TheMainWindowOpensThePanel) {
   EXPECT_EQ(Narrow(row("Octaves").asText()), "14");
 }
 
+// A module of the selector's first type (Perlin) opened from the list: the opening leaves the
+// selector on that type, and the rows are built for the module all the same, once.
+TEST_F(EditorModulePanel, AModuleOfTheFirstTypeOpensWithItsRows) {
+  noise::ModuleOverload &entry = addModule("Hills");
+  static_cast<noise::PerlinModule &>(*entry.module).setFrequency(3.5);
+  shiftClick(main.module_list, 0, SDL_BUTTON_LEFT);
+  ASSERT_TRUE(panel.visible);
+  EXPECT_TRUE(panel.editing);
+  EXPECT_EQ(panel.typeId(), UInt(noise::MODULE_PERLIN));
+  ASSERT_EQ(panel.rows.elms(), 7);
+  EXPECT_EQ(Narrow(row("Frequency").asText()), "3.500");
+  typeRow("Frequency", "0.25");
+  apply();
+  EXPECT_FALSE(panel.visible);
+  EXPECT_EQ(static_cast<noise::PerlinModule &>(*entry.module).getFrequency(), 0.25);
+}
+
 // The candidate list: the modules of the map except the one being defined (as its name is
 // typed), the modules named in its source rows, and the modules using one of those directly.
 TEST_F(EditorModulePanel, CandidatesLeaveOutTheModuleItsSourcesAndTheirUsers) {
