@@ -25,39 +25,8 @@ if [ "$case_name" = no-pak ]; then
   xvfb_start_program "$limit"  # checks the stop and ends the script
 fi
 
-(cd "$run" && exec timeout -s KILL "$limit" "./$program") >"$run/stdout" 2>"$run/stderr" &
-pid=$!
-window=
-while alive && [ -z "$window" ]; do
-  window=$(xdotool search --onlyvisible --class "^$program\$" 2>/dev/null | head -n 1)
-  [ -n "$window" ] || sleep 0.5
-done
-[ -n "$window" ] || fail "no window of class $program appeared"
-title=$(xdotool getwindowname "$window" 2>/dev/null)
-[ "$title" = Kelvor ] || fail "the window's title is \"$title\", not \"Kelvor\""
-focus_window "$window"
-xdotool windowsize --sync "$window" 1280 720 2>/dev/null || xdotool windowsize "$window" 1280 720
+xvfb_start_editor "$limit"
 
-# probes X0 X1 Y0 Y1: every third pixel of the rectangle, as the capture tool takes them.
-probes() {
-  local x y
-  for ((y = $3; y <= $4; y += 3)); do
-    for ((x = $1; x <= $2; x += 3)); do printf '%s ' "$x,$y"; done
-  done
-}
-# spread COLOURS...: the largest difference of one channel between the first colour and any other.
-spread() {
-  local first=$1 c most=0 i d
-  shift
-  for c in "$@"; do
-    for i in 0 2 4; do
-      d=$((16#${c:i:2} - 16#${first:i:2}))
-      d=${d#-}
-      ((d > most)) && most=$d
-    done
-  done
-  echo "$most"
-}
 # The places at 1280 x 720 (the layout's GUI units at 360 pixels a unit): the module list's
 # "Name" header, the status field's "Build", the two small previews and the "Build" button.
 header=$(probes 12 48 16 24)

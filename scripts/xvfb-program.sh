@@ -161,3 +161,45 @@ check_end() {
   [ "$status" -eq "$2" ] || fail "status $status, expected $2"
   echo "$run_name: status $status as expected"
 }
+
+# xvfb_start_editor SECONDS: starts kelvor_editor in its run folder (killed after that long),
+# waits for its window, found by its class (the title "Kelvor" is stored as UTF-8, which
+# xdotool's name search does not read) and checked by its title, gives it the keyboard and
+# sizes it to 1280 x 720 (a display-mode change: the main window is made again). Sets pid and
+# window.
+xvfb_start_editor() {
+  (cd "$run" && exec timeout -s KILL "$1" "./$program") >"$run/stdout" 2>"$run/stderr" &
+  pid=$!
+  window=
+  while alive && [ -z "$window" ]; do
+    window=$(xdotool search --onlyvisible --class "^$program\$" 2>/dev/null | head -n 1)
+    [ -n "$window" ] || sleep 0.5
+  done
+  [ -n "$window" ] || fail "no window of class $program appeared"
+  local title
+  title=$(xdotool getwindowname "$window" 2>/dev/null)
+  [ "$title" = Kelvor ] || fail "the window's title is \"$title\", not \"Kelvor\""
+  focus_window "$window"
+  xdotool windowsize --sync "$window" 1280 720 2>/dev/null || xdotool windowsize "$window" 1280 720
+}
+
+# probes X0 X1 Y0 Y1: every third pixel of the rectangle, as the capture tool takes them.
+probes() {
+  local x y
+  for ((y = $3; y <= $4; y += 3)); do
+    for ((x = $1; x <= $2; x += 3)); do printf '%s ' "$x,$y"; done
+  done
+}
+# spread COLOURS...: the largest difference of one channel between the first colour and any other.
+spread() {
+  local first=$1 c most=0 i d
+  shift
+  for c in "$@"; do
+    for i in 0 2 4; do
+      d=$((16#${c:i:2} - 16#${first:i:2}))
+      d=${d#-}
+      ((d > most)) && most=$d
+    done
+  done
+  echo "$most"
+}

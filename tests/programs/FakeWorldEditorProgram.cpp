@@ -3,7 +3,7 @@
 //
 //   xn_fake_world_editor [--port P] [--script NAME] [--data-path TEXT] [--elements FILE]
 //                        [--world HEX] [--resolution N] [--transcript FOLDER]
-//                        [--close-after-areas N]
+//                        [--close-after-areas N] [--terrain-materials N]
 //
 // --port: the first port tried (65535 by default; lower ones of 65408-65535 when it is taken).
 // --script: normal, version-20, refused, bad-magic, key-31, key-33, slow-bytes, empty-first,
@@ -14,6 +14,10 @@
 // --world: the open world's id (32 hexadecimal digits); none by default.
 // --transcript: the folder for transcript.txt and the images of commands 27 and 33.
 // --close-after-areas: the connection is closed after answering N areas (commands 27 and 33).
+// --terrain-materials: N material elements "TerrainMat 1" ... "TerrainMat N" (type 10, ids
+//   1..N in word 0 and C0DE in word 3) added to the element list, each saved as a material
+//   file of its own colour (no texture) under its id's file name in the data path, which must
+//   be a folder given before it.
 // Exit status 0 after a signal, 2 for bad options, 1 when no port could be bound.
 #include <csignal>
 #include <cstdio>
@@ -21,6 +25,8 @@
 #include <sstream>
 #include <string>
 
+#include "math/Vec4.h"
+#include "mesh/Material.h"
 #include "string/Str.h"
 #include "support/FakeWorldEditor.h"
 
@@ -54,6 +60,24 @@ bool ReadElements(const std::string &path, std::vector<FakeElement> &elements) {
   return true;
 }
 
+// Saves n colour-only materials in the data path and lists them as "TerrainMat k".
+bool MakeTerrainMaterials(int n, FakeWorldEditorSettings &settings) {
+  for (int k = 1; k <= n; k++) {
+    FakeElement e;
+    e.type = 10;
+    e.id.i[0] = uint32_t(k);
+    e.id.i[3] = 0xC0DE;
+    e.name = "TerrainMat " + std::to_string(k);
+    XN::Material m;
+    m.color = XN::Vec4(float(k % 2), float((k / 2) % 2), float(k % 3) / 2, 1);
+    XN::Char name[XN::UID::FileNameLength + 1];
+    e.id.fileName(name);
+    if (!m.save(XN::Str(settings.dataPath.c_str()) + name)) return false;
+    settings.elements.push_back(e);
+  }
+  return true;
+}
+
 int Usage(const char *why) {
   std::fprintf(stderr, "xn_fake_world_editor: %s\n", why);
   return 2;
@@ -78,6 +102,10 @@ int main(int argc, char **argv) {
       } else if (option == "--resolution") settings.areaResolution = std::stoi(value);
       else if (option == "--transcript") settings.transcriptFolder = value;
       else if (option == "--close-after-areas") settings.closeAfterAreas = std::stoi(value);
+      else if (option == "--terrain-materials") {
+        if (settings.dataPath.empty() || settings.dataPath.back() != '/') return Usage("--terrain-materials needs a --data-path folder ending in '/' first");
+        if (!MakeTerrainMaterials(std::stoi(value), settings)) return Usage("cannot save the terrain materials");
+      }
       else return Usage(("unknown option " + option).c_str());
     } catch (const std::exception &) {
       return Usage(("bad value for " + option).c_str());

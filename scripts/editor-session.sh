@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# A scripted session of the real kelvor_editor under Xvfb, as a new user meets the program: the
+# fake world editor (xn_fake_world_editor) serves on ::1 with a world open, area resolution 65
+# and a data path holding three "TerrainMat" materials; the editor, sized to 1280 x 720 under the
+# window manager (openbox) with no sound device, is found with xdotool and driven by clicks at
+# places computed from its layout and the window's size, and by typed text. Steps: "Load" and
+# "Test.modules" typed into the file dialog; a click on "Test1" in the module list; a double
+# click on "chooser" (the file's Perlin module) opening the module panel, a new value typed into
+# its "Frequency" row, "Apply"; "2D" (waits for 16 height PNGs and 16 colour JPEGs under
+# Data/Export/); "Build" (waits for 16 areas, command 33, in the fake world editor's
+# transcript); "Save" under the new name "Session.modules" (waits for the file); Escape (status
+# 0, no leak report). A screenshot after each step is kept in OUT/editor-session/ and its path
+# printed, with the exports, the transcript and the saved file beside them, and the program's
+# log and standard error; the stage times are printed.
+#
+#   bash scripts/editor-session.sh play KELVOR_EDITOR XN_WINDOW_CAPTURE BUILD_FOLDER OUT_FOLDER FAKE_WORLD_EDITOR
+#
+# XN_SESSION_NO_WM=1 leaves the window manager out. Exit status 0 when the session holds, 1 when
+# not, 77 (skipped) without xvfb-run or xdotool.
+set -uo pipefail
+program=kelvor_editor
+# The fake world editor's path goes through the environment, past the server's re-run.
+[ -n "${6:-}" ] && export XN_SESSION_FAKE=$(realpath "$6")
+fake=${XN_SESSION_FAKE:-}
+source "$(dirname "$0")/xvfb-program.sh"
+xvfb_start_run "play" "$0" "${@:1:5}"
+[ -x "$fake" ] || fail "no fake world editor program \"$fake\""
+# The window manager, as scripts/with-window-manager.sh starts it.
+[ -n "${XN_SESSION_NO_WM:-}" ] || openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+sleep 0.5
+mkdir -p "$run/Data"
+for entry in "$build/Data/"*; do ln -s "$entry" "$run/Data/$(basename "$entry")"; done
+rm "$run/Data/Modules" && mkdir "$run/Data/Modules" && cp "$build/Data/Modules/Test.modules" "$run/Data/Modules/"
+shots="$out/editor-session"
+rm -rf "$shots" && mkdir -p "$shots"
+limit=150
+started=$(date +%s.%N)
+stage_start=$started
+stages=
+stage() {  # stage NAME: the time since the last stage
+  local now
+  now=$(date +%s.%N)
+  stages="$stages$(printf '%s %.1f s; ' "$1" "$(echo "$now - $stage_start" | bc)")"
+  stage_start=$now
+}
+
+# The fake world editor with its data path of terrain materials and its transcript.
+mkdir -p "$run/world/" "$run/transcript"
+"$fake" --data-path "$run/world/" --terrain-materials 3 --world 0123456789abcdef0123456789abcdef \
+  --resolution 65 --transcript "$run/transcript" >"$run/fake.out" 2>"$run/fake.err" &
+fake_pid=$!
+trap 'kill $fake_pid $wm_pid 2>/dev/null; cp "$run/log.txt" "$run/stderr" "$shots/" 2>/dev/null; rm -rf "$run"' EXIT
+for i in $(seq 50); do grep -q listening "$run/fake.out" && break; sleep 0.1; done
+grep -q listening "$run/fake.out" || fail "the fake world editor did not start: $(cat "$run/fake.err")"
+
+xvfb_start_editor "$limit"
+for i in $(seq 40); do
+  geometry=$(xdotool getwindowgeometry --shell "$window" | awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w " " h }')
+  [ "$geometry" = "1280 720" ] && break
+  sleep 0.5
+done
+[ "$geometry" = "1280 720" ] || fail "the window is $geometry, not 1280 720"
+read -r width height <<<"$geometry"
+# The window is black until the frames at the new size show: the module list's "Name" header.
+for i in $(seq 40); do
+  colours=$("$capture" "$window" "$out/editor-session-wait.png" $(probes 12 48 16 24) | cut -d ' ' -f 2 | tr '\n' ' ')
+  [ "$(spread $colours)" -gt 60 ] && break
+  sleep 0.5
+done
+rm -f "$out/editor-session-wait.png"
+[ "$(spread $colours)" -gt 60 ] || fail "the window shows no module list header"
+stage start
+
+# at GX GY: the window's pixel of a place in the main window's layout units (the window spans
+# 2 * width / height units across and 2 down, from its top left corner, y upwards).
+at() { awk -v gx="$1" -v gy="$2" -v w="$width" -v h="$height" 'BEGIN { s = h / 2; printf "%d %d", gx * s + 0.5, -gy * s + 0.5 }'; }
+click() {  # click GX GY [REPEAT]
+  local p
+  p=$(at "$1" "$2")
+  xdotool mousemove --window "$window" $p click --repeat "${3:-1}" --delay 120 1
+  sleep 0.6
+}
+shot() {  # shot NAME: the window saved as OUT/editor-session/NAME.png (printed)
+  local png="$shots/$1.png"
+  sleep 1
+  "$capture" "$window" "$png" >/dev/null || fail "the window was not captured after \"$1\""
+  echo "editor-session: screenshot $png"
+}
+type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
+
+# The layout: W = 2 * width / height across, H = 2 down, the lower band starting at -0.8 H.
+W=$(awk -v w="$width" -v h="$height" 'BEGIN { print 2 * w / h }')
+low=-1.6
+row() { awk -v r="$1" 'BEGIN { print -(0.028 + 0.055 + 0.05 * r + 0.025) }'; }  # a module list row's middle (the list 0.028 below the region's top, under its header)
+
+shot 0-start
+click 0.15 "$(awk -v l=$low 'BEGIN { print l - 0.25 }')"  # "Load"
+sleep 1
+click 1.6 -1.425  # the file dialog's name line (the dialog centred on the window)
+type_text "Test.modules"
+xdotool key Return
+sleep 1
+sleep 1
+stage load
+shot 1-load
+click 0.5 "$(row 6)"  # "Test1", the seventh of the names in order
+sleep 2
+stage choose
+shot 2-choose
+click 0.5 "$(row 0)" 2  # "chooser"
+sleep 2
+stage panel
+shot 3-panel
+# The module panel (the window's client area under its 0.028 high bar): its second row,
+# "Frequency", a new value typed over the old one, then "Apply".
+click 0.63 -0.167
+xdotool key End $(printf 'BackSpace %.0s' $(seq 12))
+type_text "0.75"
+shot 4-frequency
+click 0.15 -1.95  # "Apply"
+sleep 2
+stage edit
+shot 5-applied
+
+# waits SECONDS CHECK...: runs CHECK every half second until it holds or the time is up.
+waits() {
+  local end=$(($(date +%s) + $1))
+  shift
+  until "$@"; do
+    [ "$(date +%s)" -lt "$end" ] && alive || return 1
+    sleep 0.5
+  done
+}
+exports() { find "$run/Data/Export" -name "*.$1" 2>/dev/null | wc -l; }
+sixteen_exports() { [ "$(exports png)" -ge 16 ] && [ "$(exports jpg)" -ge 16 ]; }
+click "$(awk -v w="$W" 'BEGIN { print w - 1.675 }')" -1.95  # "2D"
+waits 90 sixteen_exports || fail "\"2D\" wrote $(exports png) PNGs and $(exports jpg) JPEGs, not 16 of each"
+sleep 1
+stage 2d
+shot 6-2d
+areas() { grep -c "^command 33" "$run/transcript/transcript.txt" 2>/dev/null; }
+sixteen_areas() { [ "$(areas)" -ge 16 ]; }
+click "$(awk -v w="$W" 'BEGIN { print w - 1.2 }')" -1.95  # "Build"
+waits 90 sixteen_areas || fail "\"Build\" sent $(areas) areas, not 16"
+sleep 1
+stage build
+shot 7-build
+click 0.15 "$(awk -v l=$low 'BEGIN { print l - 0.15 }')"  # "Save"
+sleep 1
+shot 8-save-dialog
+click 1.6 -1.425  # the file dialog's name line
+type_text "Session.modules"
+xdotool key Return
+waits 10 test -s "$run/Data/Modules/Session.modules" || fail "\"Save\" wrote no Data/Modules/Session.modules"
+stage save
+shot 9-saved
+
+# What the session made, kept beside the screenshots for the checker.
+cp -r "$run/Data/Export" "$run/transcript" "$run/Data/Modules/Session.modules" "$shots/"
+echo "editor-session: exports, transcript and saved file in $shots"
+focus_window "$window"
+quit_program "$window"
+check_end "$limit" 0
+stage end
+echo "editor-session: stages: $stages"
