@@ -139,6 +139,7 @@ class Area::Data {
   Area *area;
   PathMesh *path_mesh = nullptr;  // owned, made when its chunk is read
   AreaPath *area_path = nullptr;  // owned, made when its chunk is read
+  Int path_node = -1;  // the world path graph's node of region 0 while active; -1 without one
 
   explicit Data(Area &owner);
   virtual ~Data();

@@ -150,6 +150,7 @@ void WorldClass::del(Bool release_held) {
   data_only_.del();
   load_queue_.del();
   path_world_.del();
+  path_graph_.clear();
   grid_.fastAccess(nullptr);
   grid_.del();
   mini_map_.del();

@@ -58,6 +58,7 @@
 #include "world/GameArea.h"
 #include "world/GameObj.h"
 #include "world/ObjContainer.h"
+#include "world/WorldPathGraph.h"
 
 namespace XN {
 struct Ball;
@@ -237,6 +238,30 @@ class WorldClass {
   // first (its material, or Water's own without one); null when there is none.
   const WaterMtrl *water(const Vec &pos, Flt *depth = nullptr) const;
 
+  // The 2-D path graph (world/WorldPathGraph.h) over the regions of the active areas' path grids,
+  // rebuilt after every streaming pass (update, areaSetState) and by buildPathGraph: an active
+  // area's region nodes follow in region order from its data's path_node (areas last to first).
+  // Region nodes link to the regions their grid links (game/AreaPath.h), and to the regions of
+  // active neighbouring areas whose border cells touch theirs across a side or a corner (5
+  // straight across, 7 diagonally); of several links between two regions the cheapest is kept.
+  void buildPathGraph();
+  const WorldPathGraph &pathGraph() const { return path_graph_; }
+  // The routes between two nodes (see WorldPathGraph::find and findHierarchical).
+  Bool findPath(Int from, Int to, Memc<Int> &nodes) { return path_graph_.find(from, to, nodes); }
+  Bool findPathHierarchical(Int from, Int to, Memc<Int> &nodes) { return path_graph_.findHierarchical(from, to, nodes); }
+  // Debug drawing (immediate quads in world space, the object matrix set to the identity): a
+  // region node's grid cells lying on its area's terrain, a cluster's members in turn.
+  void drawPath(Int node, const Color &color);
+  // The grid of the cell's area in state 2 or 3; null without one.
+  AreaPath *areaPath(const VecI2 &xy) const;
+  // Whether the grid cell under pos (x, z) of a loaded area (state 2 or 3, inside loaded_rect)
+  // is walkable; false without one.
+  Bool walkable(const Vec &pos) const;
+  // The region node under pos (any area of state 2 or 3 with a grid, inside loaded_rect or not):
+  // its grid cell written to grid_cell (when given), the node of its region in the graph; -1 on
+  // a blocked cell, a cell in no region or without a node.
+  Int pathNode(const Vec &pos, VecI2 *grid_cell = nullptr) const;
+
   // Saved game (see above). save removes stray objects and stores the loaded areas' objects
   // first; the file's ok state.
   Bool save(File &f);
@@ -288,6 +313,9 @@ class WorldClass {
   // The row spans of the frustum over active_rect; false when no row has one.
   Bool visibleSpans(RectI &bounds);
   Bool visibleCell(const VecI2 &xy) const;  // inside its row's span, loaded_rect, and active
+  // The grid of an area of state 2 or 3 under pos and its cell there; null without one.
+  AreaPath *pathCellAt(const Game::Area *area, const Vec &pos, VecI2 &cell) const;
+  void pathEdges(const Game::Area &area, Memc<WorldPathEdge> &edges) const;
   template <typename Shape> void objQueryShape(const Shape &shape, const Memp<Game::Obj *> &out, Int type) const;
 
   Int mode_ = 0;
@@ -310,6 +338,7 @@ class WorldClass {
   MiniMap mini_map_;
   WorldSettings settings_;
   Memc<ObjContainer> obj_types_;
+  WorldPathGraph path_graph_;
   Int link_requests_ = 0;
   Flt objects_time_ = 0;
   Memc<Ptr> held_[6];  // "Material", "Water Material", "PhysBody", "Mesh", "Object", "Environment"

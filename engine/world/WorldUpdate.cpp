@@ -77,6 +77,7 @@ void WorldClass::updateAreas() {
   }
   if (held) holdCaches(false);
   updateRects();
+  buildPathGraph();
   if (mode_ == 0 && mini_map_.settings().areas_per_image > 0) {
     const Int per = mini_map_.settings().areas_per_image;
     const auto down = [per](Int v) { return Int(std::floor(Dbl(v) / per)); };
@@ -126,6 +127,7 @@ void WorldClass::areaSetState(const Memp<AreaState> &areas, Bool unload_others) 
   if (held) holdCaches(false);
   if (unload_others) releaseHeld();
   updateRects();
+  buildPathGraph();
 }
 
 void WorldClass::updateRects() {
