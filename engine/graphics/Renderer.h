@@ -217,6 +217,9 @@ class RendererClass : public Installed<RendererCalls>, public RendererDraw {
   // An optional image the light combine reads as "Det1".
   const Image *colLightImage = nullptr;
   Callback callback = nullptr;
+  // The scene of the current mode: the world's visible areas (RendererParts' worldDraw), then
+  // the callback.
+  void drawScene();
   // Stage timing: per-stage sums since the last average, and the averages (seconds per frame).
   Int timingFrames = 0;
   Dbl timingStart = 0;

@@ -181,7 +181,7 @@ void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
   if (rerun) {
     // The callback submits again the lit solid parts (adds of lights are refused).
     r.setMode(RM_PREPARE);
-    if (r.callback) r.callback();
+    r.drawScene();
     // Further lights add no ambient light (Forward.glsl).
     if (MainShader.ambColor) MainShader.ambColor->set(Vec4(0, 0, 0, 0));
   }
@@ -200,7 +200,7 @@ void LightDrawForward(const LightRecord &light, Byte blend, Bool rerun) {
     if (maps) ShadowSetMatrices();
     if (rerun) D.clip(&rect);
     DrawListSolid(eye == 0);
-    if (r.callback) r.callback();
+    r.drawScene();
   }
   r.eyeEnd();
   r.forwardSwitch = false;

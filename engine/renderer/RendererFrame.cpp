@@ -132,11 +132,16 @@ void RendererClass::eyeSetup(Int i) {
   SetCamera(EyeMatrix[i & 1], false);
 }
 
+void RendererClass::drawScene() {
+  RendererParts.used().worldDraw();
+  if (callback) callback();
+}
+
 void RendererClass::callbackPerEye(void (*list)(Bool clear), Bool list_first) {
   for (Int i = D.eyeCount() - 1; i >= 0; i--) {
     eyeSetup(i);
     if (list && list_first) list(i == 0);
-    if (callback) callback();
+    drawScene();
     if (list && !list_first) list(i == 0);
   }
   eyeEnd();

@@ -98,6 +98,9 @@ struct RendererPartCalls {
   // reflection swaps them before it refreshes the list for the mirrored view and draws, and
   // swaps them back after it, so the frame's own list is kept.
   virtual void visibleAreasSwap() {}
+  // The world's visible areas drawn for the renderer's current mode, before the callback
+  // wherever the frame draws its scene (the prepare stage, shadow views, forward re-runs).
+  virtual void worldDraw() {}
 
   // Fur: the light buffer fur reads in the blend stage (null: none).
   virtual void furSetLight(const Image *light) { (void)light; }

@@ -83,6 +83,12 @@ Bool RendererPartsEngine::waterUnder(RendererUnderwater &under) {
   return true;
 }
 
+// The world.
+Installed<RendererWorldCalls> RendererWorld;
+void RendererPartsEngine::visibleAreasUpdate() { RendererWorld.used().visibleAreasUpdate(); }
+void RendererPartsEngine::visibleAreasSwap() { RendererWorld.used().visibleAreasSwap(); }
+void RendererPartsEngine::worldDraw() { RendererWorld.used().draw(); }
+
 // Fur.
 void RendererPartsEngine::furSetLight(const Image *light) { FurSetLight(light); }
 }  // namespace XN

@@ -42,8 +42,22 @@ struct RendererPartsEngine : RendererPartCalls {
   Bool waterUnder(RendererUnderwater &under) override;
   // The lights' water pass (LightDrawWater) for the light being drawn.
   void waterLightDraw(Bool shadowed) override;
+  // The world (RendererWorld, installed by the world layer).
+  void visibleAreasUpdate() override;
+  void visibleAreasSwap() override;
+  void worldDraw() override;
   // Fur (mesh/Fur.h): the light buffer bound to "FurLight".
   void furSetLight(const Image *light) override;
 };
 extern RendererPartsEngine EngineRendererParts;
+
+// The world's side of the frame: the world layer, above the renderer, installs its calls here
+// while its global world exists; the base is no world. Main thread only.
+struct RendererWorldCalls {
+  virtual ~RendererWorldCalls() = default;
+  virtual void visibleAreasUpdate() {}
+  virtual void visibleAreasSwap() {}
+  virtual void draw() {}
+};
+extern Installed<RendererWorldCalls> RendererWorld;
 }  // namespace XN

@@ -39,7 +39,7 @@ UInt ShadowStencil(const Vec &light_pos_in_view) {
   Renderer.setMode(RM_STENCIL_SHADOW);
   for (Int eye = D.eyeCount() - 1; eye >= 0; eye--) {
     Renderer.eyeSetup(eye);
-    if (Renderer.callback) Renderer.callback();
+    Renderer.drawScene();
   }
   Renderer.eyeEnd();
   Renderer.setMode(mode);

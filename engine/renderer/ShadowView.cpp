@@ -40,7 +40,7 @@ Bool ShadowView(Int tile, const Matrix &view, UInt flags, Flt near, Flt range, c
   D.depth(true);
   D.samplerDefault();
   ShadowTechBegin();
-  if (Renderer.callback) Renderer.callback();
+  Renderer.drawScene();
   DrawListShadow();
   D.samplerLinearClamp();
   // The clouds' shadow into the same face of the cloud shadow map, over all of it.

@@ -166,6 +166,12 @@ class Area::Data {
   // element; access 2 joins the group of the same mesh, body and variation (searched last to
   // first) or starts one; each mesh's box under the placement's matrix extends the list's box.
   void groupPlacements();
+  // Drawing (main thread, inside the renderer's frame): the terrain and object meshes, the static
+  // placements' meshes and the mesh groups' instances into the draw lists (prepare mode), or
+  // into the shadow map being made; the water bodies in the water passes.
+  void draw() const;
+  void drawShadow() const;
+  void drawWater() const;
   // The area's actors (terrain, static placements, instances) made in physics group 31, or
   // deleted.
   void createActors();

@@ -41,6 +41,7 @@ Int RoundHalfUp(Dbl v) { return Int(std::floor(v + 0.5)); }
 WorldClass::WorldClass() : grid_(this) {
   path_grid_.create(128, 128);
   rangeChanged();
+  if (this == &World) RendererWorld.use(&renderer_calls_);
 }
 
 WorldClass::~WorldClass() {
@@ -51,6 +52,7 @@ WorldClass::~WorldClass() {
   loader_event_.on();
   loader_.del();
   del(false);
+  if (&RendererWorld.used() == &renderer_calls_) RendererWorld.use(nullptr);
 }
 
 Str WorldClass::areaFile(const VecI2 &xy) const { return path_ + "Area/" + xy.x + ", " + xy.y; }
@@ -146,6 +148,8 @@ void WorldClass::del(Bool release_held) {
   inactive_.del();
   visible_.del();
   visible_unsorted_.del();
+  visible_shadow_.del();
+  visible_reflection_.del();
   draw_rows_.del();
   data_only_.del();
   load_queue_.del();

@@ -50,6 +50,7 @@
 #include "game/PathWorld.h"
 #include "game/WorldSettings.h"
 #include "geometry/Grid.h"
+#include "renderer/RendererPartsEngine.h"
 #include "memory/Memc.h"
 #include "memory/Memp.h"
 #include "thread/SyncEvent.h"
@@ -86,6 +87,7 @@ class WorldClass {
   // Told every failed save of a changed area, with the text also written to the log.
   void (*error)(const Str &message) = nullptr;
 
+  // The global World installs its renderer calls (renderer/RendererPartsEngine.h) while it exists.
   WorldClass();
   // Stops the loader thread (its queue emptied, waited for without limit), then del(false).
   ~WorldClass();
@@ -225,6 +227,14 @@ class WorldClass {
   void drawPrepareUnsorted();
   const Memc<Game::Area *> &visible() const { return visible_; }
   const Memc<Game::Area *> &visibleUnsorted() const { return visible_unsorted_; }
+  const Memc<Game::Area *> &visibleShadow() const { return visible_shadow_; }
+  const Memc<Game::Area *> &visibleReflection() const { return visible_reflection_; }
+  // The renderer's side (the global World installs it into the renderer's world calls): the
+  // visible list exchanged with the water reflection's; the areas drawn for the renderer's mode:
+  // prepare the visible list's areas, a shadow map the areas its view sees (collected unsorted
+  // into visibleShadow), the water passes the visible areas' water bodies.
+  void visibleSwapReflection();
+  void draw();
   Int activeAreas() const { return active_.elms(); }
   Game::Area *activeArea(Int i) const { return UInt(i) < UInt(active_.elms()) ? active_[i] : nullptr; }
   // The area of a cell inside loaded_rect: active (state 3), or loaded (any state but 0).
@@ -313,11 +323,20 @@ class WorldClass {
   // The row spans of the frustum over active_rect; false when no row has one.
   Bool visibleSpans(RectI &bounds);
   Bool visibleCell(const VecI2 &xy) const;  // inside its row's span, loaded_rect, and active
+  void collectUnsorted(Memc<Game::Area *> &list);
   // The grid of an area of state 2 or 3 under pos and its cell there; null without one.
   AreaPath *pathCellAt(const Game::Area *area, const Vec &pos, VecI2 &cell) const;
   void pathEdges(const Game::Area &area, Memc<WorldPathEdge> &edges) const;
   template <typename Shape> void objQueryShape(const Shape &shape, const Memp<Game::Obj *> &out, Int type) const;
 
+  // What the renderer's frame calls of the world.
+  struct RendererCalls : RendererWorldCalls {
+    WorldClass &world;
+    explicit RendererCalls(WorldClass &w) : world(w) {}
+    void visibleAreasUpdate() override { world.drawPrepare(); }
+    void visibleAreasSwap() override { world.visibleSwapReflection(); }
+    void draw() override { world.draw(); }
+  } renderer_calls_{*this};
   Int mode_ = 0;
   Bool started_ = false, hold_states_ = false, recording_ = false;
   Byte frame_ = 0;
@@ -330,7 +349,7 @@ class WorldClass {
   UID id_;
   Str name_, path_;
   RectI active_rect_{{0, 0}, {-1, -1}}, loaded_rect_{{0, 0}, {-1, -1}};
-  Memc<Game::Area *> active_, inactive_, data_only_, load_queue_, visible_, visible_unsorted_;
+  Memc<Game::Area *> active_, inactive_, data_only_, load_queue_, visible_, visible_unsorted_, visible_shadow_, visible_reflection_;
   Memc<VecI2> draw_rows_;  // per row from active_rect's lowest row - 1: the columns min (x), max (y)
   Grid<Game::Area> grid_;
   PathWorld path_world_;

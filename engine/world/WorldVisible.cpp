@@ -91,15 +91,17 @@ Bool WorldClass::visibleCell(const VecI2 &xy) const {
   return areaActive(xy);
 }
 
-void WorldClass::drawPrepareUnsorted() {
+void WorldClass::collectUnsorted(Memc<Game::Area *> &list) {
   if (!name_.length() || !draw_rows_.elms()) return;
-  visible_unsorted_.clear();
+  list.clear();
   RectI bounds;
   if (!visibleSpans(bounds)) return;
   for (Int y = bounds.min.y; y <= bounds.max.y; y++)
     for (Int x = bounds.min.x; x <= bounds.max.x; x++)
-      if (visibleCell(VecI2(x, y))) visible_unsorted_.add(area(VecI2(x, y)));
+      if (visibleCell(VecI2(x, y))) list.add(area(VecI2(x, y)));
 }
+
+void WorldClass::drawPrepareUnsorted() { collectUnsorted(visible_unsorted_); }
 
 void WorldClass::drawPrepare() {
   if (!name_.length() || !draw_rows_.elms()) return;
