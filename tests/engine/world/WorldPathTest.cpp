@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "engine/file/FileTestSupport.h"
+#include "engine/graphics/RecordingVtxInd.h"
 #include "file/ChunkWriter.h"
 #include "game/AreaPath.h"
+#include "math/Color.h"
 #include "support/PhysicsWorld.h"
 #include "world/World.h"
 
@@ -166,6 +168,34 @@ TEST_F(WorldPathTest, GridsAreRebuiltAndAreasLeaveTheGraph) {
   states[0].target = 0;
   world.areaSetState(states, false);
   EXPECT_EQ(world.areaPath(VecI2(1, 0)), nullptr);
+}
+
+TEST_F(WorldPathTest, DrawPathLaysEachRegionCellOnTheGround) {
+  const std::vector<std::string> open = {"....", "....", "....", "...."};
+  Make({{VecI2(0, 0), {"..##", "..##", "####", "###."}}, {VecI2(1, 0), open}});
+  XNTest::RecordingVtxInd rec;
+  // A region of four cells without links: one filled quad per cell inside its corner of the area,
+  // on the ground (the areas have no height image).
+  const Int pocket = Node(VecI2(0, 0), 0, 0, 4);
+  ASSERT_GE(pocket, 0);
+  EXPECT_EQ(world.pathGraph().nodes()[pocket].parent, -1);
+  world.drawPath(pocket, Color(255, 0, 0, 255));
+  ASSERT_EQ(rec.batches.size(), 4u);
+  for (const std::string &b : rec.batches) EXPECT_EQ(b.rfind("strip 4 ", 0), 0u) << b;
+  for (const Vec &v : rec.drawn3D) EXPECT_TRUE(v.x >= 0 && v.x <= 16 && v.z >= 0 && v.z <= 16 && v.y == 0) << v.x << " " << v.z;
+  // The corner cell and the open area beside it share a cluster: drawing it draws both regions'
+  // 1 + 16 cells.
+  const Int corner = Node(VecI2(0, 0), 3, 3, 4), cluster = world.pathGraph().nodes()[corner].parent;
+  ASSERT_GE(cluster, 0);
+  EXPECT_EQ(world.pathGraph().nodes()[cluster].kind, 0);
+  rec.batches.clear();
+  world.drawPath(cluster, Color(0, 255, 0, 255));
+  EXPECT_EQ(rec.batches.size(), 17u);
+  // Numbers out of range draw nothing.
+  rec.batches.clear();
+  world.drawPath(-1, Color(0, 255, 0, 255));
+  world.drawPath(world.pathGraph().nodes().elms(), Color(0, 255, 0, 255));
+  EXPECT_EQ(rec.batches.size(), 0u);
 }
 
 // Which cells of the whole world connect, found on the cells themselves: cells touching by a side
