@@ -1,7 +1,6 @@
 // The world's 2-D path graph over the active areas' path grids, the lookups of grid cells and
 // region nodes at world positions, and the graph's debug drawing.
 #include <algorithm>
-#include <cmath>
 
 #include "game/AreaPath.h"
 #include "geometry/Quad.h"
@@ -107,6 +106,7 @@ void WorldClass::pathEdges(const Game::Area &a, Memc<WorldPathEdge> &edges) cons
 }
 
 void WorldClass::buildPathGraph() {
+  SyncLocker locker(lock_);  // the loader thread adds to the data-only list
   path_graph_.clear();
   for (const Memc<Game::Area *> *list : {&inactive_, &data_only_})
     for (Game::Area *a : *list)
