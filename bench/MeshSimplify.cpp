@@ -6,7 +6,9 @@
 // meshoptimizer's meshopt_simplify to the same size (border locked). Counters: output
 // triangles, "max_dist" the largest vertical distance of the output (its vertices, edge
 // midpoints and triangle centres) to the input heightfield, and on the heightfields "per_tri"
-// the time per input triangle (the cost of a triangle should not grow with the mesh).
+// the time per input triangle (the cost of a triangle should not grow with the mesh) and
+// "per_removed" the time per triangle removed: the output stays at 5-7 thousand triangles, so a
+// larger input removes a larger share of its triangles (half at 10k, nearly all at 1M).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <meshoptimizer.h>
@@ -298,8 +300,11 @@ BENCHMARK(BM_TutorialCallsMeshopt)->Unit(benchmark::kMillisecond);
 // 999,698 triangles.
 void HeightfieldArgs(benchmark::internal::Benchmark *b) { b->Arg(71)->Arg(224)->Arg(707)->Unit(benchmark::kMillisecond); }
 Flt HeightfieldStep(Int n) { return 64.0f / Flt(n); }
+// Reads the output size from the "tris" counter, which each run sets.
 void PerTriangle(benchmark::State &state, Int n) {
-  state.counters["per_tri"] = benchmark::Counter(2.0 * n * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  const Dbl input = 2.0 * n * n, removed = input - state.counters["tris"];
+  state.counters["per_tri"] = benchmark::Counter(input, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_removed"] = benchmark::Counter(removed, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_Heightfield(benchmark::State &state) {
