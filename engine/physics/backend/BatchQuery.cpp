@@ -46,7 +46,7 @@ Int BatchQuery::execute() {
     const Ray &ray = rays_[i];
     btVector3 a = ToBullet(ray.from), b = ToBullet(ray.from + ray.dir * ray.length);
     Filtered test(a, b, ray.query, desc_.pre_filter);
-    scene_->world_->dynamics.rayTest(a, b, test);
+    RigidRayTest(scene_->world_->dynamics, a, b, test);
     RayHit &hit = desc_.ray_results[i];
     hit = RayHit();
     hit.dist = ray.length;

@@ -135,7 +135,7 @@ template <typename Each> void ConvexShapes(const btCollisionObject &body, Each e
 }
 
 // The closest hit along the ray that filter (when not null) accepts.
-Bool ClosestRay(const btCollisionWorld &world, const Vec &from, const Vec &dir, Flt length, UInt group_mask, const RayFilter *filter, RayHit &hit) {
+Bool ClosestRay(const btSoftRigidDynamicsWorld &world, const Vec &from, const Vec &dir, Flt length, UInt group_mask, const RayFilter *filter, RayHit &hit) {
   if (!FiniteQuery(from, dir, length)) return false;
   btVector3 a = ToBullet(from), b = ToBullet(from + dir * length);
   RayGather ray({group_mask, filter ? filter->skip : nullptr, length, nullptr, false, RayHit()}, a, b);
@@ -143,7 +143,7 @@ Bool ClosestRay(const btCollisionWorld &world, const Vec &from, const Vec &dir, 
   // The broadphase's walk keeps its stack in the broadphase: the ray needs the scene to itself,
   // which the engine's write hold already gives.
   BodyLocker lock(BodyLocker::CHANGE);
-  world.rayTest(a, b, ray);
+  RigidRayTest(world, a, b, ray);
   if (ray.found) hit = ray.closest;
   return ray.found;
 }
@@ -163,7 +163,7 @@ Bool Scene::raycastAll(const Vec &from, const Vec &dir, Flt length, UInt group_m
   btVector3 a = ToBullet(from), b = ToBullet(from + dir * length);
   RayGather ray({group_mask, nullptr, length, &hits, false, RayHit()}, a, b);
   SyncLocker lock(Lock());
-  world_->dynamics.rayTest(a, b, ray);
+  RigidRayTest(world_->dynamics, a, b, ray);
   return ray.found;
 }
 

@@ -18,6 +18,14 @@ constexpr int BackendBodyTag = 0x58424B44;
 // cloth).
 constexpr int BackendClothTag = 0x58424B43;
 
+// A ray through the scene's broadphase tested on its rigid bodies only. The soft-rigid world's
+// own rayTest wraps every shape test in a soft-body check; the backend's ray callbacks refuse
+// every object that is not an actor's body (cloths and their helper shapes included), so the
+// plain collision world's walk gives the same hits for less.
+inline void RigidRayTest(const btSoftRigidDynamicsWorld &world, const btVector3 &from, const btVector3 &to, btCollisionWorld::RayResultCallback &callback) {
+  world.btCollisionWorld::rayTest(from, to, callback);
+}
+
 // Asks the scene's filter rule about two bodies; false when it suppresses the pair.
 Bool PairAllowed(const Scene::World &world, const btCollisionObject *a, const btCollisionObject *b, UInt &pair_flags);
 
