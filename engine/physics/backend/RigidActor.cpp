@@ -96,18 +96,20 @@ void RigidActor::pose(const Pose &p) {
   if (!CheckFinite(values, 7, "RigidActor::setGlobalPose: pose is not valid", __FILE__, __LINE__)) return;
   BodyLocker lock(BodyLocker::CHANGE);
   body_->setWorldTransform(mass_frame_moved_ ? ToBullet(p) * ToBullet(mass_frame_) : ToBullet(p));
-  if (!dynamic_ && body_->isInWorld()) {
-    // A shape that neither collides nor triggers meets nothing (no pair is ever made with it):
-    // the broadphase moves it without searching its trees for the pairs it would refuse (with
-    // many query-only actors moved every frame, such as the vehicles' wheels, that search was
-    // most of the move).
-    btDbvtBroadphase &broadphase = scene_->world_->broadphase;
-    const bool search = broadphase.m_deferedcollide;
-    if (!shape().trigger && !(shape().flags & SHAPE_SIMULATION)) broadphase.m_deferedcollide = true;
-    scene_->world_->dynamics.updateSingleAabb(body_);
-    broadphase.m_deferedcollide = search;
-  }
-  body_->activate(true);
+  // A static body stays asleep (the step refreshes only awake bodies' boxes); a dynamic one
+  // wakes. The box moves here for both, so one put to sleep before the next step is not left
+  // behind.
+  if (dynamic_) body_->activate(true);
+  if (!body_->isInWorld()) return;
+  // A shape that neither collides nor triggers meets nothing (no pair is ever made with it):
+  // the broadphase moves it without searching its trees for the pairs it would refuse (with
+  // many query-only actors moved every frame, such as the vehicles' wheels, that search was
+  // most of the move).
+  btDbvtBroadphase &broadphase = scene_->world_->broadphase;
+  const bool search = broadphase.m_deferedcollide;
+  if (!shape().trigger && !(shape().flags & SHAPE_SIMULATION)) broadphase.m_deferedcollide = true;
+  scene_->world_->dynamics.updateSingleAabb(body_);
+  broadphase.m_deferedcollide = search;
 }
 
 Vec RigidActor::linearVelocity() const {

@@ -40,6 +40,11 @@ Scene::World::World(const SceneDesc &desc)
     : filter(desc.filter), dispatcher(*this, &config), pair_filter(*this),
       dynamics(&dispatcher, &broadphase, &solver, &config) {
   dynamics.getPairCache()->setOverlapFilterCallback(&pair_filter);
+  // A step refreshes the boxes of awake bodies only: a static actor's box changes only when it
+  // is placed (RigidActor::pose refreshes it there), and a sleeping body does not move (every
+  // change that moves it wakes it). With many static query-only actors, such as the vehicles'
+  // wheels, the forced refresh of every box was a large part of the step.
+  dynamics.setForceUpdateAllAabbs(false);
   dynamics.setGravity(ToBullet(desc.gravity));
   dynamics.getWorldInfo().m_gravity = ToBullet(desc.gravity);
 }
