@@ -57,6 +57,19 @@ void SimpleVehicle::update() {
   ground.up = M.y;
   Vec mount[Wheels];
   Matrix3 steered[Wheels];
+  // The pushes of each stage are gathered and given to the chassis at once (as a central
+  // impulse and an angular one about the centre of mass): nothing in a stage reads the motion
+  // its own pushes change, so the sum is the same as one push after another.
+  Vec impulse(0, 0, 0), angular(0, 0, 0), velocity_change(0, 0, 0);
+  const auto push = [&](const Vec &j, const Vec &at) {
+    impulse += j;
+    angular += Cross(at - C, j);
+  };
+  const auto apply = [&] {
+    body.addImpulse(impulse);
+    body.addAngularImpulse(angular);
+    impulse = angular = Vec(0, 0, 0);
+  };
 
   // Suspension and drive.
   for (Int i = Wheels - 1; i >= 0; i--) {
@@ -85,13 +98,15 @@ void SimpleVehicle::update() {
       if (drive_force != 0 && SimpleVehicleDrives(drive_, i)) {
         Vec f = PointOnPlane(steered[i].z, w.contactNormal);
         f.setLength(drive_force);
-        body.addImpulse(f * t);
+        impulse += f * t;
       }
     }
     const Flt spring = ((c - w.compression) * suspDamping_ / t + suspSpring_ * c) * m;
-    body.addImpulse(w.contactNormal * spring * t, &mount[i]);
+    push(w.contactNormal * spring * t, mount[i]);
     w.compression = c;
   }
+
+  apply();
 
   // Sideways grip: at the corners of a square about the centre of mass when slow, on the centre
   // of mass when fast.
@@ -114,20 +129,21 @@ void SimpleVehicle::update() {
       const Vec l = n * Dot(n, u);
       Vec b = l * e;
       b.clampLength(limit);
-      body.addVelocityChange(b * q1);
-      body.addImpulse((l * (e - 1) - b * q2) * m, &p);
+      velocity_change += b * q1;
+      push((l * (e - 1) - b * q2) * m, p);
     }
     w.angle += w.spin * t;
   }
 
   // Brakes.
-  if (brake_value == 0) return;
-  for (Int i = Wheels - 1; i >= 0; i--) {
+  for (Int i = Wheels - 1; i >= 0 && brake_value != 0; i--) {
     const Wheel &w = wheel_[i];
     if (w.compression <= 0) continue;
     Vec g = PointOnPlane(v + Cross(av, mount[i] - C), w.contactNormal);
     g.clampLength(brake_value * (i < 2 ? brakeRatio_ : 1 - brakeRatio_));
-    body.addImpulse(-g * m, &mount[i]);
+    push(-g * m, mount[i]);
   }
+  apply();
+  body.addVelocityChange(velocity_change);
 }
 }  // namespace XN
