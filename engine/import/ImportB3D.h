@@ -26,14 +26,9 @@
 //
 // Outputs as for Import (import/Import.h). False, with every output empty, when the file cannot
 // be read, does not begin with "BB3D", or its skeleton would have more than 254 bones.
-#include "memory/Memp.h"
+#include "import/ImportOutputs.h"
 
 namespace XN {
-struct ImportAnimation;
-struct ImportMaterial;
-struct Mesh;
-struct Skeleton;
-class Str;
 
 Bool ImportB3D(const Str &name, Mesh *mesh, Skeleton *skeleton, ImportAnimation *animation, Memp<ImportMaterial> materials, Memp<Int> part_materials);
 }  // namespace XN

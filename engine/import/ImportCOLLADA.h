@@ -24,14 +24,9 @@
 // materials or -1. False, with the outputs left empty, when the file cannot be read as XML, has
 // no "COLLADA" root, or holds more than 254 joints (or a skin naming more than 254): bone
 // references are bytes. A document without anything usable is true.
-#include "memory/Memp.h"
+#include "import/ImportOutputs.h"
 
 namespace XN {
-struct ImportAnimation;
-struct ImportMaterial;
-struct Mesh;
-struct Skeleton;
-class Str;
 
 Bool ImportCOLLADA(const Str &name, Mesh *mesh, Skeleton *skeleton, ImportAnimation *animation, Memp<ImportMaterial> materials,
                    Memp<Int> part_materials);

@@ -20,14 +20,9 @@
 // be read, is not "MS3D000000" version 4, is cut short or holds counts larger than its bytes,
 // has more than 254 joints or joints whose parents form a loop. Triangles naming missing
 // vertices and group entries naming missing triangles are dropped.
-#include "memory/Memp.h"
+#include "import/ImportOutputs.h"
 
 namespace XN {
-struct ImportAnimation;
-struct ImportMaterial;
-struct Mesh;
-struct Skeleton;
-class Str;
 
 Bool ImportMS3D(const Str &name, Mesh *mesh, Skeleton *skeleton, ImportAnimation *animation, Memp<ImportMaterial> materials, Memp<Int> part_materials);
 }  // namespace XN

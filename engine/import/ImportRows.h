@@ -4,14 +4,9 @@
 // component). A row without a reader answers false; each format's reader is entered in its
 // row as it is written. Tests put recording readers into rows and put the real ones back; the
 // table must not change while an import runs.
-#include "memory/Memp.h"
+#include "import/ImportOutputs.h"
 
 namespace XN {
-struct ImportAnimation;
-struct ImportMaterial;
-struct Mesh;
-struct Skeleton;
-class Str;
 
 // What one reader is asked for. Outputs were emptied by Import; a reader fills the ones its
 // format has and decides itself which missing outputs it cannot do without.

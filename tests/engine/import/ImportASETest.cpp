@@ -56,15 +56,6 @@ XNTest::AseObjectText AseStrip(const std::vector<int> &ids, int material) {
   return o;
 }
 
-// Each face's corners carry normals along the face.
-void ExpectAseFaceNormals(const MeshBase &b) {
-  ASSERT_NE(b.normal, nullptr);
-  for (Int t = 0; t < b.triCount; t++) {
-    const VecI &f = b.triVertices[t];
-    Vec n = GetNormal(b.position[f.x], b.position[f.y], b.position[f.z]);
-    for (Int v : {f.x, f.y, f.z}) EXPECT_GT(Dot(b.normal[v], n), 0.999f) << t;
-  }
-}
 }  // namespace
 
 TEST(ImportASE, SubMaterialIdsSplitPartsAndMaterialsComeFlattened) {
@@ -163,7 +154,7 @@ TEST(ImportASE, GeometryTurnsIntoTheEngineAxes) {
   }
   EXPECT_TRUE(moved);
   EXPECT_TRUE(turned);
-  ExpectAseFaceNormals(b);  // computed, as the file has none
+  XNTest::ExpectFaceNormals(b);  // computed, as the file has none
 
   // The same object at the top level imports the same; also through Import.
   AseRun top(XNTest::AseFile(square.text()));

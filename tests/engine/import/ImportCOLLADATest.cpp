@@ -58,15 +58,6 @@ DaeLibraries DaeXUp() {
   return l;
 }
 
-// Every triangle's corner normals point along the face.
-void ExpectOutward(const MeshBase &b) {
-  ASSERT_NE(b.normal, nullptr);
-  for (Int t = 0; t < b.triCount; t++) {
-    const VecI &f = b.triVertices[t];
-    Vec n = GetNormal(b.position[f.x], b.position[f.y], b.position[f.z]);
-    for (Int v : {f.x, f.y, f.z}) EXPECT_GT(Dot(b.normal[v], n), 0.999f) << t;
-  }
-}
 }  // namespace
 
 TEST(ImportCOLLADA, PrimitivesBecomeParts) {
@@ -97,7 +88,7 @@ TEST(ImportCOLLADA, PrimitivesBecomeParts) {
   Bool turned = false;
   for (Int v = 0; v < b.vertexCount; v++) turned |= b.uv0[v] == Vec2(0.25f, -0.75f);
   EXPECT_TRUE(turned);
-  ExpectOutward(b);
+  XNTest::ExpectFaceNormals(b);
 }
 
 TEST(ImportCOLLADA, WindingTextureSetsAndBinding) {
@@ -112,7 +103,7 @@ TEST(ImportCOLLADA, WindingTextureSetsAndBinding) {
   EXPECT_TRUE(r.hasPosition(0, Vec(-1, 0, 0)));
   // Without normals in the file the normals are computed: the mirrored face keeps +z outward,
   // as the file's triangle faces +z.
-  ExpectOutward(mirrored);
+  XNTest::ExpectFaceNormals(mirrored);
   const VecI &f = mirrored.triVertices[0];
   EXPECT_GT(GetNormal(mirrored.position[f.x], mirrored.position[f.y], mirrored.position[f.z]).z, 0.99f);
   // Sets 0 and 2 become UV sets 0 and 1.
@@ -313,7 +304,7 @@ TEST(ImportCOLLADA, SharedOffsetsYUpAndSkinsWithoutWeights) {
     if (Dist(b.position[k], Vec(-1, 0, 1)) < 1e-5f) v = k;
   ASSERT_GE(v, 0);
   EXPECT_TRUE(b.uv0[v] == Vec2(1, 0));
-  ExpectOutward(b);
+  XNTest::ExpectFaceNormals(b);
 
   // A skin without vertex weights inside a joint: bound whole to the joint, placed by its node.
   DaeLibraries s = DaeXUp();

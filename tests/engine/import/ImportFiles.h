@@ -6,6 +6,7 @@
 
 #include "animation/Skeleton.h"
 #include "engine/file/FileTestSupport.h"
+#include "geometry/Tri.h"
 #include "memory/Memc.h"
 #include "mesh/ImportAnimation.h"
 #include "mesh/ImportMaterial.h"
@@ -15,6 +16,16 @@ namespace XNTest {
 // Writes text (as it stands: no mark, LF lines unless it holds others) and gives its engine name.
 inline XN::Str WriteText(const TempFolder &dir, const std::string &name, const std::string &text) {
   return dir.file(name, Bytes(text.begin(), text.end()));
+}
+
+// Every triangle's corner normals point along its face (within 0.999 of the face normal).
+inline void ExpectFaceNormals(const XN::MeshBase &b) {
+  ASSERT_NE(b.normal, nullptr);
+  for (XN::Int t = 0; t < b.triCount; t++) {
+    const XN::VecI &f = b.triVertices[t];
+    XN::Vec n = XN::GetNormal(b.position[f.x], b.position[f.y], b.position[f.z]);
+    for (XN::Int v : {f.x, f.y, f.z}) EXPECT_GT(XN::Dot(b.normal[v], n), 0.999f) << t;
+  }
 }
 
 // Triangles and quads over every part of level 0.
