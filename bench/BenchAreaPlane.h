@@ -5,9 +5,22 @@
 
 #include "BuildAreasWin.h"
 #include "NoiseBuilders.h"
+#include "NoisePerlin.h"
 #include "image/Image.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
+
+// The benchmarks' graph: one Perlin module "Hills" of frequency 2, selected, over the range
+// "0, 0, 4, 4".
+inline void BenchHills(Editor::BuildAreasWin &win) {
+  noise::ModuleOverload &entry = *win.modules.get(XN::Str(u"Hills"));
+  auto *perlin = new noise::PerlinModule;
+  perlin->setFrequency(2);
+  entry.module = perlin;
+  entry.name = perlin->mName = u"Hills";
+  win.selected = &entry;
+  win.area_range.text = u"0, 0, 4, 4";
+}
 
 // The side x side values of the area (x, 0, z) at the window's scale, on threads workers.
 inline std::vector<XN::Dbl> BenchAreaPlane(const Editor::BuildAreasWin &win, XN::Int x, XN::Int z, XN::Int side, XN::Int threads) {

@@ -25,7 +25,6 @@
 #include "BenchAreaPlane.h"
 #include "BuildAreasWin.h"
 #include "EditorProgram.h"
-#include "NoisePerlin.h"
 #include "file/File.h"
 #include "image/Image.h"
 #include "image/ImageMode.h"
@@ -187,15 +186,9 @@ void BM_EditorBuildPaired(benchmark::State &state) {
   Cpu.threads = UInt(threads);
   {
     Editor::BuildAreasWin win;
-    noise::ModuleOverload &entry = *win.modules.get(Str(u"Hills"));
-    auto *perlin = new noise::PerlinModule;
-    perlin->setFrequency(2);
-    entry.module = perlin;
-    entry.name = perlin->mName = u"Hills";
-    win.selected = &entry;
+    BenchHills(win);
     win.world = settings.world;
     win.area_resolution = BuildN;
-    win.area_range.text = u"0, 0, 4, 4";
     win.height_range.text = u"-80,0";
     for (Dbl p : {-1.0, 0.0, 1.0}) win.height_gradient.New() = noise::Gradient{p, Color(Byte(127 + 127 * p), 200, 60, 255)};
     for (Dbl p : {-1.0, -0.2, 0.4, 1.0}) win.color_gradient.New() = noise::Gradient{p, Color(30, Byte(127 + 100 * p), 90, 255)};

@@ -17,7 +17,6 @@
 #include "BenchAreaPlane.h"
 #include "BuildAreasWin.h"
 #include "NoiseBuilders.h"
-#include "NoisePerlin.h"
 #include "engine/image/PlainJpegIO.h"
 #include "engine/image/PlainPngIO.h"
 #include "image/Image.h"
@@ -92,14 +91,8 @@ void BM_Export2DPaired(benchmark::State &state) {
   Cpu.threads = UInt(threads);
   {
     Editor::BuildAreasWin win;
-    noise::ModuleOverload &entry = *win.modules.get(Str(u"Hills"));
-    auto *perlin = new noise::PerlinModule;
-    perlin->setFrequency(2);
-    entry.module = perlin;
-    entry.name = perlin->mName = u"Hills";
-    win.selected = &entry;
+    BenchHills(win);
     win.area_resolution = 64;
-    win.area_range.text = u"0, 0, 4, 4";
     for (Dbl p : {-1.0, 0.0, 1.0}) win.height_gradient.New() = noise::Gradient{p, Color(Byte(127 + 127 * p), 200, 60, 255)};
     for (Dbl p : {-1.0, -0.2, 0.4, 1.0}) win.color_gradient.New() = noise::Gradient{p, Color(30, Byte(127 + 100 * p), 90, 255)};
     DirectExport direct{win, std::max(1, threads / std::min(16, threads)), run / "Direct"};
