@@ -3,6 +3,8 @@
 // files that are not WebM, cut or damaged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "file/File.h"
@@ -159,11 +161,19 @@ TEST(WebmVideoReader, RefusedFilesLeaveTheContextEmpty) {
   WebmSpec audio_only;
   audio_only.tracks.push_back({1, 2, "A_OPUS", {}, 0, 0, 48000, 2});
   audio_only.clusters.push_back({0, {{1, 0, {Bytes(10, 1)}}}});
+  // The document type claiming 2^56 - 2 bytes (the parser would make room for them first).
+  Bytes huge_text = WebmFileBytes(WebmVideoAt({0, 40}));
+  const Byte doc_type[] = {0x42, 0x82, 0x01};
+  auto at = std::search(huge_text.begin(), huge_text.end(), std::begin(doc_type), std::end(doc_type));
+  ASSERT_NE(at, huge_text.end());
+  std::fill(at + 3, at + 10, Byte(0xFF));
+  at[9] = 0xFE;  // all ones would be the unknown size
   const struct {
     const char *what;
     Bytes bytes;
     bool opens, guesses;
   } cases[] = {
+      {"a text claiming more bytes than the file", huge_text, false, false},
       {"a WAV file", WavFile(16, 1, 8000, Bytes(100)), false, false},
       {"nothing", {}, false, false},
       {"cut inside a cluster", cut, false, false},
