@@ -1,12 +1,13 @@
 #pragma once
-// The fuzz run of a skinned model importer (B3D, MS3D): with the low bit of the input's first
-// byte clear, the rest of the input is the file as it stands; with it set, the input edits a
-// valid seed file (SeedEdits.h), cut at the last position written when the first byte's bit 1
-// is set, so the reader meets nearly valid records and files cut anywhere. The file is written
-// into a folder of the process's own and imported with every output. A failed import leaves
-// every output empty; a successful one gives part materials and face indexes in range
-// (ImportedMesh.h), a skeleton ordered parents first, bone bytes that name its bones and
-// animation tracks with finite, ascending key times.
+// The fuzz run of a model importer. FuzzModelFile makes the file: with the low bit of the
+// input's first byte clear, the rest of the input is the file as it stands; with it set, the
+// input edits a valid seed file (SeedEdits.h), cut at the last position written when the first
+// byte's bit 1 is set, so the reader meets nearly valid records and files cut anywhere. The
+// file is written into a folder of the process's own. FuzzSkinnedImport runs a skinned model
+// importer (B3D, MS3D, PSK) on it with every output: a failed import leaves every output empty;
+// a successful one gives part materials and face indexes in range (ImportedMesh.h), a skeleton
+// ordered parents first, bone bytes that name its bones and animation tracks with finite,
+// ascending key times.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -28,9 +29,8 @@ inline void RequireAscendingTimes(const XN::AnimKeys &keys) {
   for (XN::Int i = 0; i < keys.poss.elms(); i++) Require(std::isfinite(keys.poss[i].time) && (!i || keys.poss[i - 1].time <= keys.poss[i].time));
 }
 
-inline void FuzzSkinnedImport(const uint8_t *data, size_t size, const XNTest::Bytes &seed, const FuzzProcessFolder &folder, const char *file_name,
-                              SkinnedImportReader reader) {
-  using namespace XN;
+inline std::filesystem::path FuzzModelFile(const uint8_t *data, size_t size, const XNTest::Bytes &seed, const FuzzProcessFolder &folder,
+                                           const char *file_name) {
   XNTest::Bytes file;
   if (size && (data[0] & 1)) {
     file = seed;
@@ -41,7 +41,13 @@ inline void FuzzSkinnedImport(const uint8_t *data, size_t size, const XNTest::By
   }
   std::filesystem::path path = folder.path / file_name;
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(file.data()), std::streamsize(file.size()));
+  return path;
+}
 
+inline void FuzzSkinnedImport(const uint8_t *data, size_t size, const XNTest::Bytes &seed, const FuzzProcessFolder &folder, const char *file_name,
+                              SkinnedImportReader reader) {
+  using namespace XN;
+  std::filesystem::path path = FuzzModelFile(data, size, seed, folder, file_name);
   Mesh mesh;
   Skeleton skeleton;
   ImportAnimation animation;

@@ -8,6 +8,7 @@
 #include "import/ImportFBX.h"
 #include "import/ImportMS3D.h"
 #include "import/ImportOBJ.h"
+#include "import/ImportPSK.h"
 #include "import/ImportRows.h"
 #include "mesh/Mesh.h"
 #include "platform/PathSplit.h"
@@ -23,6 +24,8 @@ static Bool ImportCOLLADARow(const ImportRequest &r) {
 }
 static Bool ImportB3DRow(const ImportRequest &r) { return ImportB3D(r.name, r.mesh, r.skeleton, r.animation, r.materials, r.part_materials); }
 static Bool ImportMS3DRow(const ImportRequest &r) { return ImportMS3D(r.name, r.mesh, r.skeleton, r.animation, r.materials, r.part_materials); }
+static Bool ImportPSKRow(const ImportRequest &r) { return ImportPSK(r.name, r.mesh, r.skeleton, r.materials, r.part_materials); }
+static Bool ImportPSARow(const ImportRequest &r) { return ImportPSA(r.name, r.skeleton, r.animations); }
 
 // Matched from the first row down; the first row naming the extension decides.
 static ImportRow ImportTable[] = {
@@ -41,8 +44,8 @@ static ImportRow ImportTable[] = {
     {"ase", ImportASERow, false},  // 3ds Max ASCII export
     {"obj", ImportOBJRow, false},
     {"3ds", Import3DSRow, false},
-    {"psk", nullptr, false},  // Unreal skeletal mesh
-    {"psa", nullptr, false},  // Unreal skeletal animations
+    {"psk", ImportPSKRow, false},  // Unreal skeletal mesh
+    {"psa", ImportPSARow, false},  // Unreal skeletal animations
 };
 
 ImportRow *ImportRowFind(const Str &extension) {

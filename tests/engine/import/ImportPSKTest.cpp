@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "ImportFiles.h"
+#include "animation/Skeleton.h"
+#include "geometry/Tri.h"
+#include "import/Import.h"
+#include "import/ImportPSK.h"
+#include "memory/Memc.h"
+#include "mesh/BoneWeights.h"
+#include "mesh/ImportMaterial.h"
+#include "mesh/Mesh.h"
+#include "support/PSKFiles.h"
+
+using namespace XN;
+using XNTest::Narrow;
+
+namespace {
+// A PSK file written into a folder (with an optional side file) and imported with every output.
+struct PSKRun {
+  XNTest::TempFolder dir;
+  Mesh mesh;
+  Skeleton skeleton;
+  Memc<ImportMaterial> materials;
+  Memc<Int> parts;
+  Bool ok = false;
+
+  explicit PSKRun(const XNTest::Bytes &file, const std::string &side_name = "", const std::string &side = "") {
+    if (!side_name.empty()) XNTest::WriteText(dir, side_name, side);
+    ok = ImportPSK(dir.file("model.psk", file), &mesh, &skeleton, materials, parts);
+  }
+  std::vector<Int> partMaterials() const {
+    std::vector<Int> out;
+    for (Int i = 0; i < parts.elms(); i++) out.push_back(parts[i]);
+    return out;
+  }
+  Bool empty() const { return !mesh.partCount() && !skeleton.bones.elms() && !materials.elms() && !parts.elms(); }
+};
+
+// A triangle of three points, one wedge each, with the given face materials, two materials and a
+// root bone with one child.
+XNTest::PSKFile PSKTriangle(std::vector<Byte> face_materials = {0}) {
+  XNTest::PSKFile f;
+  f.points = {Vec(1, 2, 3), Vec(4, 2, 3), Vec(1, 5, 3)};
+  f.wedges = {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}};
+  for (Byte m : face_materials) f.faces.push_back({{0, 1, 2}, m});
+  f.materials = {"Wood", "Stone"};
+  f.bones = {{"Root", 0}, {"Child", 0, Quaternion(0, 0, 0, 1), Vec(0, 0, 10)}};
+  return f;
+}
+}  // namespace
+
+TEST(ImportPSK, SideFileGivesColourMapsByIndex) {
+  XNTest::PSKFile f = PSKTriangle();
+  f.materials = {"Wood", "Plain", "Stone"};
+  const std::string side =
+      "Exporter log\n"
+      "Original Bitmap: early.png\n"
+      "= Materials =\n"
+      "Original Bitmap: stray.png\n"
+      "* Index: 0\n"
+      "  Original Bitmap:   wood.png    Path: C:\\Art\\Textures\n"
+      "* Index: 1\n"
+      "* Index: 2\n"
+      "original bitmap:\tStone.TGA  \n"
+      "* Index: 3\n"
+      "Original Bitmap: beyond.png\n";
+  PSKRun run(f.bytes(), "X_ModelInfo_model.LOG", side);
+  ASSERT_TRUE(run.ok);
+  ASSERT_EQ(run.materials.elms(), 3);
+  std::vector<std::string> names, maps;
+  for (const ImportMaterial &m : run.materials) {
+    names.push_back(Narrow(m.texts[IMPORT_NAME]));
+    maps.push_back(Narrow(m.texts[IMPORT_COLOR_MAP]));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Wood", "Plain", "Stone"}));
+  EXPECT_EQ(maps, (std::vector<std::string>{"wood.png", "", "Stone.TGA"}));
+
+  // The side file found in another letter case; a texture beside the model resolved to it.
+  XNTest::TempFolder dir;
+  XNTest::WriteText(dir, "x_modelinfo_MODEL.log", "= materials =\n* Index: 0\nOriginal Bitmap: wood.png\n");
+  XNTest::WriteText(dir, "wood.png", "");
+  Memc<ImportMaterial> found;
+  ASSERT_TRUE(ImportPSK(dir.file("model.psk", f.bytes()), nullptr, nullptr, found, {}));
+  EXPECT_EQ(Narrow(found[0].texts[IMPORT_COLOR_MAP]), dir / "wood.png");
+
+  // Without a side file, or without its materials line, no textures.
+  for (const std::string &text : {std::string(), std::string("* Index: 0\nOriginal Bitmap: wood.png\n")}) {
+    PSKRun none(f.bytes(), text.empty() ? "" : "X_ModelInfo_model.LOG", text);
+    ASSERT_TRUE(none.ok);
+    ASSERT_EQ(none.materials.elms(), 3);
+    for (const ImportMaterial &m : none.materials) EXPECT_EQ(Narrow(m.texts[IMPORT_COLOR_MAP]), "");
+  }
+}
+
+TEST(ImportPSK, PartsFollowMaterialIndexesInEngineAxes) {
+  XNTest::PSKFile f = PSKTriangle({0, 2});
+  f.points.push_back(Vec(4, 5, 3));
+  f.wedges.push_back({3, 1, 1});
+  f.faces[1] = {{1, 3, 2}, 2};  // beside the first, facing the same way
+  f.materials = {"Wood", "Stone", "Glass"};
+  PSKRun run(f.bytes());
+  ASSERT_TRUE(run.ok);
+  ASSERT_EQ(run.mesh.partCount(), 3);
+  EXPECT_EQ(run.partMaterials(), (std::vector<Int>{0, 1, 2}));
+  // A material index the file has no material record for names no material.
+  f.materials.pop_back();
+  EXPECT_EQ(PSKRun(f.bytes()).partMaterials(), (std::vector<Int>{0, 1, -1}));
+  EXPECT_EQ(run.mesh.parts[0].base.triCount, 1);
+  EXPECT_EQ(run.mesh.parts[1].base.triCount, 0);
+  EXPECT_EQ(run.mesh.parts[2].base.triCount, 1);
+  const MeshBase &b = run.mesh.parts[0].base;
+  ASSERT_EQ(b.vertexCount, 3);
+  EXPECT_EQ(b.triId, nullptr);
+  Bool found = false;
+  for (Int v = 0; v < 3; v++) found |= b.position[v] == Vec(-1, 3, -2);  // (1, 2, 3) as (-x, z, -y)
+  EXPECT_TRUE(found);
+  ASSERT_TRUE(b.normal && b.uv0);
+  // The file's winding (0, 1, 2) reversed twice (by the reader and by the mirror): its normal
+  // is the file's face normal in engine axes, and every corner's smooth normal agrees.
+  const VecI &t = b.triVertices[0];
+  Vec n = GetNormal(b.position[t.x], b.position[t.y], b.position[t.z]);
+  for (Int v = 0; v < 3; v++) EXPECT_GT(Dot(b.normal[v], n), 0.999f);
+  EXPECT_GT(Dot(n, Vec(0, -1, 0)), 0.999f);  // file +z is engine -y
+  // The mesh keeps no skeleton but names its bones.
+  EXPECT_EQ(run.mesh.skeleton(), nullptr);
+  EXPECT_EQ(run.mesh.boneMap.count(), 2);
+}
+
+TEST(ImportPSK, WeightsSkinThroughTheSortedSkeleton) {
+  XNTest::PSKFile f = PSKTriangle();
+  // A chain with two fingers, a nub at the end of one.
+  f.bones = {{"Root", 0},
+             {"Arm", 0, Quaternion(0, 0, 0, 1), Vec(0, 0, 5)},
+             {"Hand", 1, Quaternion(0, 0, 0, 1), Vec(0, 0, 10)},
+             {"Finger", 2},
+             {"Thumb", 2},
+             {"Bip01 Finger0Nub", 3}};
+  // Point 0: five weights; point 1: all on the nub bone; point 2: none (weights naming missing
+  // points and bones at both ends are dropped).
+  f.weights = {{0.3f, 0, 0}, {0.25f, 0, 1}, {0.2f, 0, 2}, {0.15f, 0, 3}, {0.1f, 0, 4}, {1, 1, 5},
+               {1, -1, 0}, {1, 3, 0}, {1, 2, -1}, {1, 2, 6}, {1, INT_MIN, INT_MAX}};
+  PSKRun run(f.bytes());
+  ASSERT_TRUE(run.ok);
+  // Parents first, the nub gone.
+  ASSERT_EQ(run.skeleton.bones.elms(), 5);
+  EXPECT_TRUE(run.skeleton.bonesOrdered());
+  EXPECT_EQ(run.skeleton.findBoneI("Bip01 Finger0Nub"), -1);
+  const SkelBone &hand = *run.skeleton.findBone("Hand");
+  EXPECT_STREQ(run.skeleton.bones[hand.parent].name, "Arm");
+  // Positions carried by the parents (5 + 10 along file z) into engine axes (along y).
+  EXPECT_LT(Dist(hand.pos, Vec(0, 15, 0)), 1e-5f);
+  ASSERT_EQ(run.mesh.boneMap.count(), 5);
+  for (Int i = 0; i < 5; i++) EXPECT_STREQ(run.mesh.boneMap.name(i), run.skeleton.bones[i].name) << i;
+
+  // The five influences reduced as PackBoneWeights reduces them over this skeleton: the
+  // heaviest three stay.
+  Memc<BoneWeight> list;
+  for (CChar8 *name : {"Thumb", "Finger", "Hand", "Arm", "Root"}) list.New() = BoneWeight{run.skeleton.findBoneI(name) + 1, 0};
+  Flt weights[] = {0.1f, 0.15f, 0.2f, 0.25f, 0.3f};
+  for (Int i = 0; i < 5; i++) list[i].weight = weights[i];
+  VecB4 bones, packed;
+  PackBoneWeights(list, bones, packed, &run.skeleton);
+  const MeshBase &b = run.mesh.parts[0].base;
+  ASSERT_TRUE(b.bones && b.weights);
+  Int point0 = -1, point1 = -1;
+  for (Int v = 0; v < b.vertexCount; v++) {
+    if (b.position[v] == Vec(-1, 3, -2)) point0 = v;
+    if (b.position[v] == Vec(-4, 3, -2)) point1 = v;
+  }
+  ASSERT_GE(point0, 0);
+  ASSERT_GE(point1, 0);
+  auto bytes = [](const VecB4 &v) { return std::vector<Int>{v.x, v.y, v.z, v.w}; };
+  EXPECT_EQ(bytes(b.bones[point0]), bytes(bones));
+  EXPECT_EQ(bytes(b.weights[point0]), bytes(packed));
+  EXPECT_NE(b.bones[point0].z, 0);
+  EXPECT_EQ(b.bones[point0].w, 0);
+  // The nub's vertex passes to the nub's parent.
+  EXPECT_EQ(b.bones[point1].x, run.skeleton.findBoneI("Finger") + 1);
+}
+
+TEST(ImportPSK, BadFilesGiveFalseWithOutputsEmpty) {
+  XNTest::PSKFile good = PSKTriangle({0, 1});
+  good.weights = {{1, 0, 1}};
+  const XNTest::Bytes whole = good.bytes();
+  ASSERT_TRUE(PSKRun(whole).ok);
+  for (size_t n = 0; n < whole.size(); n++) {
+    PSKRun cut(XNTest::Bytes(whole.begin(), whole.begin() + long(n)));
+    EXPECT_FALSE(cut.ok) << n;
+    EXPECT_TRUE(cut.empty()) << n;
+  }
+  // Every section with records: another record size, or counts beyond the file (2^31 - 1) or
+  // negative (2^31).
+  for (const char *id : {"PNTS0000", "VTXW0000", "FACE0000", "MATT0000", "REFSKELT", "RAWWEIGHTS"}) {
+    size_t at = XNTest::PSKSectionAt(whole, id);
+    ASSERT_NE(at, std::string::npos) << id;
+    for (auto [offset, value] : {std::pair{24, 11}, {24, 0}, {28, INT_MAX}, {28, INT_MIN}}) {
+      XNTest::Bytes bad = whole;
+      XNTest::PSKPatch(bad, at + size_t(offset), value);
+      PSKRun run(bad);
+      EXPECT_FALSE(run.ok) << id << " " << offset << " " << value;
+      EXPECT_TRUE(run.empty()) << id;
+    }
+  }
+  // Section identifiers are not compared.
+  XNTest::Bytes renamed = whole;
+  renamed[XNTest::PSKSectionAt(whole, "FACE0000")] = 'X';
+  EXPECT_TRUE(PSKRun(renamed).ok);
+  // Parents outside the bones, and more bones than bytes can number.
+  for (Int parent : {-1, 2, INT_MAX}) {
+    XNTest::PSKFile f = good;
+    f.bones[1].parent = parent;
+    EXPECT_FALSE(PSKRun(f.bytes()).ok) << parent;
+  }
+  for (Int count : {254, 255}) {
+    XNTest::PSKFile f = good;
+    f.bones.resize(size_t(count), {"Bone", 0});
+    PSKRun run(f.bytes());
+    EXPECT_EQ(run.ok, count == 254);
+    EXPECT_EQ(run.skeleton.bones.elms(), count == 254 ? 254 : 0);
+  }
+  // Wedges naming missing points and faces naming missing wedges are dropped.
+  XNTest::PSKFile holes = good;
+  holes.wedges.push_back({3, 0, 0});
+  holes.wedges.push_back({65535, 0, 0});
+  holes.faces = {{{0, 1, 3}, 0}, {{0, 4, 1}, 0}, {{65535, 0, 1}, 1}, {{0, 1, 5}, 0}, {{0, 1, 2}, 1}};
+  PSKRun run(holes.bytes());
+  ASSERT_TRUE(run.ok);
+  EXPECT_EQ(XNTest::MeshTris(run.mesh), 1);
+  EXPECT_EQ(run.partMaterials(), (std::vector<Int>{0, 1}));
+  // Through Import; a file that cannot be opened is false.
+  XNTest::TempFolder dir;
+  Mesh mesh;
+  Memc<Int> parts;
+  EXPECT_TRUE(Import(dir.file("m.PSK", whole), &mesh, nullptr, {}, {}, parts));
+  EXPECT_EQ(parts.elms(), 2);
+  EXPECT_FALSE(ImportPSK(XNTest::Name(dir / "none.psk"), &mesh, nullptr, {}, parts));
+  EXPECT_EQ(mesh.partCount(), 0);
+}
