@@ -4,6 +4,7 @@
 #include "import/Import3DS.h"
 #include "import/ImportASE.h"
 #include "import/ImportB3D.h"
+#include "import/ImportBVH.h"
 #include "import/ImportCOLLADA.h"
 #include "import/ImportFBX.h"
 #include "import/ImportMS3D.h"
@@ -24,6 +25,7 @@ static Bool ImportCOLLADARow(const ImportRequest &r) {
 }
 static Bool ImportB3DRow(const ImportRequest &r) { return ImportB3D(r.name, r.mesh, r.skeleton, r.animation, r.materials, r.part_materials); }
 static Bool ImportMS3DRow(const ImportRequest &r) { return ImportMS3D(r.name, r.mesh, r.skeleton, r.animation, r.materials, r.part_materials); }
+static Bool ImportBVHRow(const ImportRequest &r) { return ImportBVH(r.name, r.skeleton, r.animation); }
 static Bool ImportPSKRow(const ImportRequest &r) { return ImportPSK(r.name, r.mesh, r.skeleton, r.materials, r.part_materials); }
 static Bool ImportPSARow(const ImportRequest &r) { return ImportPSA(r.name, r.skeleton, r.animations); }
 
@@ -39,7 +41,7 @@ static ImportRow ImportTable[] = {
     {"dae", ImportCOLLADARow, true},
     {"b3d", ImportB3DRow, true},  // Blitz3D
     {"ms3d", ImportMS3DRow, true},  // MilkShape 3D
-    {"bvh", nullptr, true},   // Biovision motion capture
+    {"bvh", ImportBVHRow, true},  // Biovision motion capture
     {"fbx", ImportFBXRow, false},
     {"ase", ImportASERow, false},  // 3ds Max ASCII export
     {"obj", ImportOBJRow, false},
