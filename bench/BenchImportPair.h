@@ -3,10 +3,11 @@
 // benchmarks: the file is written under the system's temporary folder, each reader runs once
 // untimed (the first touches of the process's fresh memory fall outside the figures), then both
 // run in every iteration (alternating which goes first, so a change of the machine's load favours neither),
-// each giving the triangles it read, and the file is removed at the end. Both sides are timed by
-// the thread's processor time (ThreadSeconds.h), which a busy shared machine does not stretch.
-// Counters: ms_import and ms_plain (milliseconds a file) and tris_per_s_vs_plain (the importer's
-// triangles per second over the plain reader's).
+// each giving the items it read (triangles, or what ratio_name names), and the file is removed
+// at the end. Both sides are timed by the thread's processor time (ThreadSeconds.h), which a busy
+// shared machine does not stretch. Counters: ms_import and ms_plain (milliseconds a file) and
+// ratio_name (default tris_per_s_vs_plain: the importer's items per second over the plain
+// reader's).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -38,9 +39,10 @@ template <typename Importer> long long BenchImportedTris(Importer importer, cons
   return tris;
 }
 
-// import(name) and plain(path) each return the triangle count they read.
+// import(name) and plain(path) each return the count of items they read.
 template <typename Import, typename Plain>
-void BenchImportPair(benchmark::State &state, const char *extension, const char *bytes, size_t size, Import import, Plain plain) {
+void BenchImportPair(benchmark::State &state, const char *extension, const char *bytes, size_t size, Import import, Plain plain,
+                     const char *ratio_name = "tris_per_s_vs_plain") {
   std::string file = "xn_bench_import_";
   file += std::to_string(getpid());
   file += extension;
@@ -50,19 +52,19 @@ void BenchImportPair(benchmark::State &state, const char *extension, const char 
   import(name);
   plain(path);
   double ms[2] = {};
-  long long tris[2] = {};
+  long long items[2] = {};
   long long i = 0;
   for (auto _ : state) {
     for (int side : {int(i & 1), int(1 - (i & 1))}) {
       const double t0 = XNBench::ThreadMs();
-      tris[side] += side ? plain(path) : import(name);
+      items[side] += side ? plain(path) : import(name);
       ms[side] += XNBench::ThreadMs() - t0;
     }
     i++;
   }
-  if (tris[0] != tris[1] || !tris[0]) state.SkipWithError("the readers made different triangle counts");
+  if (items[0] != items[1] || !items[0]) state.SkipWithError("the readers read different counts");
   state.counters["ms_import"] = ms[0] / double(state.iterations());
   state.counters["ms_plain"] = ms[1] / double(state.iterations());
-  state.counters["tris_per_s_vs_plain"] = ms[0] > 0 ? ms[1] / ms[0] : 0;
+  state.counters[ratio_name] = ms[0] > 0 ? ms[1] / ms[0] : 0;
   std::filesystem::remove(path);
 }

@@ -62,11 +62,16 @@ struct BVHWords {
     if (!w.empty() && w[0] == '+') w.remove_prefix(1);
     return w;
   }
-  // The next word as a number: 0 for a word that is not one, or out of range.
+  // The next word as a number: 0 for a word that is not one, or out of range. Parsed in place
+  // (the motion part is nearly all numbers), the rest of a word that only starts with one
+  // passed over.
   Flt number() {
-    std::string_view w = numberWord();
+    while (s < e && Byte(*s) <= ' ') s++;
+    if (s < e && *s == '+') s++;
     Flt value = 0;
-    auto [stop, error] = std::from_chars(w.data(), w.data() + w.size(), value);
+    auto [stop, error] = std::from_chars(s, e, value);
+    s = stop;
+    while (s < e && Byte(*s) > ' ') s++;
     return error == std::errc() ? value : 0;
   }
   // The next word as a whole number, clamped to the Long range; 0 for a word that is not one.

@@ -2,6 +2,7 @@
 // A writer of PSK and PSA files for tests: sections of a 32-byte header (20-byte identifier,
 // type flag, record size, record count) and their records, little-endian, built from plain
 // lists; and the offset of a section's header in written bytes, for tests that damage one.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ inline const char *const PSASectionIds[] = {"ANIMHEAD", "BONENAMES", "ANIMINFO",
 
 inline void PSKHeader(ByteWriter &w, const char *id, XN::Int record_size, size_t count) {
   char name[20] = {};
-  std::strncpy(name, id, sizeof(name));
+  std::memcpy(name, id, std::min(std::strlen(id), sizeof(name)));
   w.raw(name, sizeof(name)).i32(0x1E83B9).i32(record_size).i32(XN::Int(count));
 }
 inline void PSKName(ByteWriter &w, const std::string &name, size_t size) {
