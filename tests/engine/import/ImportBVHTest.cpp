@@ -70,7 +70,7 @@ struct BVHRun {
   }
 };
 
-Bool Near(const Vec &a, const Vec &b) { return Dist(a, b) < 1e-4f; }
+Bool BVHNear(const Vec &a, const Vec &b) { return Dist(a, b) < 1e-4f; }
 }  // namespace
 
 TEST(ImportBVH, BonesPointAtTheirChildrenOrEndSite) {
@@ -80,18 +80,18 @@ TEST(ImportBVH, BonesPointAtTheirChildrenOrEndSite) {
   EXPECT_TRUE(run.skeleton.bonesOrdered());
   const SkelBone &hips = *run.skeleton.findBone("Hips"), &spine = *run.skeleton.findBone("Spine"), &leaf = *run.skeleton.findBone("Leaf");
   // The spine reaches its end site: 10 along y.
-  EXPECT_TRUE(Near(spine.dir, Vec(0, 1, 0)));
+  EXPECT_TRUE(BVHNear(spine.dir, Vec(0, 1, 0)));
   EXPECT_NEAR(spine.length, 10, 1e-4f);
-  EXPECT_TRUE(Near(spine.pos, Vec(0, 5, 0)));
+  EXPECT_TRUE(BVHNear(spine.pos, Vec(0, 5, 0)));
   // The hips point at the average of (0, 5, 0), (3, 0, 0) and (-3, 0, 3).
   Vec average(0, 5 / 3.0f, 1);
-  EXPECT_TRUE(Near(hips.dir, average / average.length()));
+  EXPECT_TRUE(BVHNear(hips.dir, average / average.length()));
   EXPECT_NEAR(hips.length, average.length(), 1e-4f);
   EXPECT_NEAR(Dot(hips.dir, hips.perp), 0, 1e-5f);
   // A leaf without an end site keeps the default frame; positions are mirrored in x.
-  EXPECT_TRUE(Near(leaf.dir, Vec(0, 0, 1)));
-  EXPECT_TRUE(Near(leaf.perp, Vec(0, 1, 0)));
-  EXPECT_TRUE(Near(leaf.pos, Vec(-3, 0, 0)));
+  EXPECT_TRUE(BVHNear(leaf.dir, Vec(0, 0, 1)));
+  EXPECT_TRUE(BVHNear(leaf.perp, Vec(0, 1, 0)));
+  EXPECT_TRUE(BVHNear(leaf.pos, Vec(-3, 0, 0)));
   EXPECT_STREQ(run.skeleton.bones[leaf.parent].name, "Hips");
 }
 
@@ -109,8 +109,8 @@ TEST(ImportBVH, ChannelsBecomeKeysInSeconds) {
   EXPECT_EQ(spine->keys.orns.elms(), 30);
   EXPECT_NEAR(hips->keys.orns[29].time, 29 * 0.0333333f, 1e-5f);
   // The root's x position 100 is mirrored to -100.
-  EXPECT_TRUE(Near(hips->keys.poss[0].pos, Vec(-100, 0, 0)));
-  EXPECT_TRUE(Near(hips->keys.poss[1].pos, Vec(0, 0, 0)));
+  EXPECT_TRUE(BVHNear(hips->keys.poss[0].pos, Vec(-100, 0, 0)));
+  EXPECT_TRUE(BVHNear(hips->keys.poss[1].pos, Vec(0, 0, 0)));
   // Zrotation 90 turns the key a quarter about z, which the mirror in x turns the other way;
   // with Xrotation 90 after it in the list, the x turn applies first.
   const SkelBone &bone = *run.skeleton.findBone("Hips");
@@ -119,12 +119,12 @@ TEST(ImportBVH, ChannelsBecomeKeysInSeconds) {
   x.setRotateX(PI_2);
   x.mul(z, xz);
   const Orient &turned = hips->keys.orns[0].orn, &both = hips->keys.orns[1].orn, &rest = hips->keys.orns[2].orn;
-  EXPECT_TRUE(Near(turned.dir, bone.dir * z));
-  EXPECT_TRUE(Near(turned.perp, bone.perp * z));
-  EXPECT_TRUE(Near(both.dir, bone.dir * xz));
-  EXPECT_TRUE(Near(both.perp, bone.perp * xz));
-  EXPECT_TRUE(Near(rest.dir, bone.dir));
-  EXPECT_TRUE(Near(rest.perp, bone.perp));
+  EXPECT_TRUE(BVHNear(turned.dir, bone.dir * z));
+  EXPECT_TRUE(BVHNear(turned.perp, bone.perp * z));
+  EXPECT_TRUE(BVHNear(both.dir, bone.dir * xz));
+  EXPECT_TRUE(BVHNear(both.perp, bone.perp * xz));
+  EXPECT_TRUE(BVHNear(rest.dir, bone.dir));
+  EXPECT_TRUE(BVHNear(rest.perp, bone.perp));
 
   // Values read as one stream: one a line gives the same keys.
   BVHRun lines(BVHHierarchyText + BVHMotionText(true));
