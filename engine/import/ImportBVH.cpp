@@ -82,15 +82,10 @@ struct BVHWords {
     if (error == std::errc::result_out_of_range) return w[0] == '-' ? LLONG_MIN : LLONG_MAX;
     return error == std::errc() ? value : 0;
   }
-  Long wordsLeft() const {
-    Long n = 0;
-    for (const char *p = s; p < e;) {
-      while (p < e && Byte(*p) <= ' ') p++;
-      if (p == e) break;
-      n++;
-      while (p < e && Byte(*p) > ' ') p++;
-    }
-    return n;
+  // Whether a word follows (blanks before it skipped).
+  Bool more() {
+    while (s < e && Byte(*s) <= ' ') s++;
+    return s < e;
   }
 };
 
@@ -244,24 +239,36 @@ void BVHReadMotion(BVHWords &words, BVHNode *root, const Skeleton &skeleton, Imp
     if (node->bone != SkelNoBone) values += Long(node->channels.size());
     for (auto &child : node->children) pending.push_back(child.get());
   }
-  if (values) frames = std::min(frames, words.wordsLeft() / values);
-  if (root && frames > 0) BVHCreateTracks(*root, skeleton, anim, Int(std::min<Long>(frames, INT_MAX)), tracks);
+  // The values first, as they stand in the file, then the keys one track at a time (each key
+  // array written in order rather than all of them a frame at a time). Only the frames the
+  // values fill are made; the room kept for them is bounded by the bytes left (a value takes two
+  // at least, with its blank).
+  std::vector<Flt> stream;
+  if (values) {
+    Long wanted = frames > LLONG_MAX / values ? LLONG_MAX : frames * values;
+    stream.reserve(size_t(std::min<Long>(wanted, Long(words.e - words.s) / 2 + 1)));
+    while (Long(stream.size()) < wanted && words.more()) stream.push_back(words.number());
+    frames = Long(stream.size()) / values;
+  }
+  Int count = Int(std::min<Long>(frames, INT_MAX));
+  if (root && count > 0) BVHCreateTracks(*root, skeleton, anim, count, tracks);
   for (size_t i = 0; i < tracks.size(); i++) {  // the arrays stay where they are from here on
     tracks[i].poss = anim.bones[Int(i)].keys.poss.data();
     tracks[i].orns = anim.bones[Int(i)].keys.orns.data();
   }
-  Int count = Int(std::min<Long>(frames, INT_MAX));
-  for (Int f = 0; f < count && !tracks.empty(); f++)
-    for (BVHTrack &t : tracks) {
+  size_t first = 0;
+  for (BVHTrack &t : tracks) {
+    for (Int f = 0; f < count; f++) {
+      const Flt *v = stream.data() + size_t(f) * size_t(values) + first;
       Vec position(0, 0, 0);
       Matrix3 turn = Matrix3().identity(), axis;
       for (Byte c : *t.channels) {
-        Flt v = words.number();
+        Flt value = *v++;
         if (c < BVHFirstRotation) {
-          (c == 0 ? position.x : c == 1 ? position.y : position.z) = v;
+          (c == 0 ? position.x : c == 1 ? position.y : position.z) = value;
           continue;
         }
-        Flt angle = v * Flt(0.017453292519943295);
+        Flt angle = value * Flt(0.017453292519943295);
         if (c == 3) axis.setRotateX(angle);
         if (c == 4) axis.setRotateY(angle);
         if (c == 5) axis.setRotateZ(angle);
@@ -275,6 +282,8 @@ void BVHReadMotion(BVHWords &words, BVHNode *root, const Skeleton &skeleton, Imp
         t.orns[f] = AnimKeys::Orn{Flt(f), o};
       }
     }
+    first += t.channels->size();
+  }
   if (frame_time != 0) out.fps = 1 / frame_time;
   anim.setLength(Flt(frames), false);
   if (Flt seconds = Flt(frames) * frame_time; std::isfinite(seconds)) anim.setLength(seconds, true);

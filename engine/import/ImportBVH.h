@@ -15,8 +15,8 @@
 // bone names and classification. Keywords match in any letter case; other words are passed over.
 //
 // A file without "ROOT" gives an empty skeleton; without "MOTION", or with 0 frames, an empty
-// animation. Bad data: the frame count is bounded by the values the file holds (frames × values
-// a frame at most the words that follow), so a huge count allocates nothing; unbalanced braces
+// animation. Bad data: the frame count is bounded by the values the file holds (only the frames
+// the words that follow fill are made), so a huge count allocates nothing; unbalanced braces
 // end blocks at the end of the file; a channel count larger than the names that follow takes
 // the names up to the next brace. A second "ROOT", or more than 254 joints, make the import false.
 // False (also when the file cannot be opened) leaves the skeleton empty and the animation with
