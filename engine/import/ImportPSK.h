@@ -35,14 +35,9 @@
 // the conditions above, make the import false with the outputs empty.
 //
 // Outputs as for Import (import/Import.h): each given one is emptied first. Nothing is reported.
-#include "memory/Memp.h"
+#include "import/ImportOutputs.h"
 
 namespace XN {
-struct ImportAnimation;
-struct ImportMaterial;
-struct Mesh;
-struct Skeleton;
-class Str;
 
 Bool ImportPSK(const Str &name, Mesh *mesh, Skeleton *skeleton, Memp<ImportMaterial> materials, Memp<Int> part_materials);
 Bool ImportPSA(const Str &name, Skeleton *skeleton, Memp<ImportAnimation> animations);
