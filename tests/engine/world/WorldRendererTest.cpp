@@ -101,8 +101,10 @@ TEST_F(WorldRendererTest, ReflectionCollectsItsOwnAreasAndTheFrameKeepsItsList) 
   ASSERT_FALSE(reflected.empty());
   EXPECT_EQ(seen, frame_alone);
   EXPECT_EQ(reflected, mirrored_alone);
-  // The frame's view lies right of the mirror, the mirrored one left of it.
-  for (const auto &c : seen) EXPECT_GE(c.first, 0) << c.first << "," << c.second;
+  // The frame's view lies right of the mirror, the mirrored one left of it; the collection widens
+  // each cell a view's edge touches to its neighbours, so the cell just past the mirror (x -1 for
+  // the frame's, x 0 for the mirrored one) may be listed.
+  for (const auto &c : seen) EXPECT_GE(c.first, -1) << c.first << "," << c.second;
   for (const auto &c : reflected) EXPECT_LE(c.first, 0) << c.first << "," << c.second;
   // Unloading the world empties both lists.
   World.del(false);
