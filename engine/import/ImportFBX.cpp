@@ -50,7 +50,6 @@ void FBXLibrary::path(const Str &path) {
 }
 
 void FBXLibrary::bind() {
-  SyncLocker locker(lock_);
   if (tried_) return;
   tried_ = true;
   bind_attempts_++;
@@ -68,11 +67,11 @@ void FBXLibrary::bind() {
 Bool FBXLibrary::import(const Str &name, Mesh *mesh, Skeleton *skeleton, Memp<ImportAnimation> animations, Memp<ImportMaterial> materials,
                         Memp<Int> part_materials) {
   ImportClear(mesh, skeleton, animations, materials, part_materials);
-  bind();
   DataFunc data;
   FreeFunc release;
   {
     SyncLocker locker(lock_);
+    bind();
     data = data_;
     release = free_;
   }

@@ -50,6 +50,7 @@ class FBXLibrary {
   using DataFunc = Ptr (*)(const char16_t *name, Int *size, UInt flags);
   using FreeFunc = void (*)(Ptr block);
 
+  // The first call loads the library and binds its exports; the caller holds lock_.
   void bind();
 
   SyncLock lock_;

@@ -38,10 +38,11 @@ struct WebmIndex::Builder final : webm::Callback {
     // and their blocks (frames are skipped, never held) may run past the end of a cut file.
     const Bool open_ended = m.id == webm::Id::kSegment || m.id == webm::Id::kCluster || m.id == webm::Id::kBlockGroup ||
                             m.id == webm::Id::kSimpleBlock || m.id == webm::Id::kBlock || m.id == webm::Id::kVoid;
-    Long total = 0;
-    index.reader().Length(&total, nullptr);
-    if (!open_ended && m.size != webm::kUnknownElementSize && m.position + m.header_size + m.size > ULong(total))
-      return webm::Status(webm::Status::kInvalidElementValue);
+    if (!open_ended && m.size != webm::kUnknownElementSize) {
+      Long total = 0;
+      index.reader().Length(&total, nullptr);
+      if (m.position + m.header_size + m.size > ULong(total)) return webm::Status(webm::Status::kInvalidElementValue);
+    }
     return webm::Status(webm::Status::kOkCompleted);
   }
   webm::Status OnEbml(const webm::ElementMetadata &, const webm::Ebml &ebml) override {
