@@ -44,9 +44,15 @@ done
 [ "$size" = "1280 x 720" ] || fail "the window is $size, not 1280 x 720"
 [ "$(spread $colours)" -gt 60 ] || fail "no glyph pixels in the module list's header"
 echo "editor-run: the module list's header shows its title ($(spread $colours) levels)"
-colours=$("$capture" "$window" "$png" $status | cut -d ' ' -f 2 | tr '\n' ' ')
-[ "$(spread $colours)" -gt 40 ] || fail "no glyph pixels in the status field"
-colours=$("$capture" "$window" "$png" $previews | cut -d ' ' -f 2 | tr '\n' ' ')
+# Under load the header can show before the rest of the first frame at the new size: the status
+# field and the previews are probed again until they settle.
+for attempt in $(seq 20); do
+  text=$("$capture" "$window" "$png" $status | cut -d ' ' -f 2 | tr '\n' ' ')
+  colours=$("$capture" "$window" "$png" $previews | cut -d ' ' -f 2 | tr '\n' ' ')
+  [ "$(spread $text)" -gt 40 ] && [ "$(spread $colours)" -le 8 ] && break
+  sleep 0.5
+done
+[ "$(spread $text)" -gt 40 ] || fail "no glyph pixels in the status field"
 [ "$(spread $colours)" -le 8 ] || fail "the small previews are not empty ($(spread $colours) levels)"
 echo "editor-run: the status field shows its text and the small previews are empty"
 echo "editor-run: screenshot $png"
