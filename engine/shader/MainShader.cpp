@@ -10,6 +10,7 @@
 #include "shader/EffectShaders.h"
 #include "math/Vec2.h"
 #include "shader/Shader.h"
+#include "shader/ShaderSets.h"
 #include "shader/ShaderText.h"
 
 namespace XN {
@@ -56,6 +57,10 @@ void MainShaderClass::del() {
   shader = nullptr;
   if (VtxIndTechFinder == MainTechOfVtxInd) VtxIndTechFinder = nullptr;
   EffectShadersForget();
+  // The material technique sets point into the shader files about to be deleted: a display made
+  // again makes them again from its own files.
+  BlendLightShaders.del();
+  ForwardShaders.del();
   Shaders.del();
 }
 

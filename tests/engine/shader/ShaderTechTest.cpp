@@ -8,6 +8,7 @@
 #include "engine/graphics/RecordingVtxInd.h"
 #include "geometry/Rect.h"
 #include "graphics/Display.h"
+#include "shader/MainShader.h"
 #include "shader/ShaderSets.h"
 #include "support/ExactText.h"
 #include "support/ShaderFiles.h"
@@ -274,6 +275,13 @@ TEST(ShaderSets, ForwardAndBlendLightSetsByShaderModel) {
   EXPECT_STREQ(static_cast<CChar8 *>(set.techs[0]->name), "T1230567891" "0000000000");
   ASSERT_TRUE(BlendLightShaderCreate(blend, shadows));
   for (ShaderTech *tech : blend.techs) EXPECT_EQ(tech, blend.techs[0]);
+
+  // The kept sets point into the shader files: the main shader's deletion (the display's end)
+  // forgets them with the files, so a later display makes them again from its own.
+  ASSERT_NE(ForwardShaders.get(lit), nullptr);
+  ASSERT_NE(BlendLightShaders.get(shadows), nullptr);
+  MainShader.del();
+  EXPECT_EQ(ForwardShaders.elms(), 0);
+  EXPECT_EQ(BlendLightShaders.elms(), 0);
   D.shaderModel = model;
-  Shaders.del();
 }
