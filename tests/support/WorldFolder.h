@@ -1,9 +1,9 @@
 #pragma once
-// A world folder written by a test: "Settings" (area size 32) and an "Area/x, y" file for every
-// cell of a square around (0, 0): a 2 x 2 height image at 0 with a material map and no
-// materials, a box body of the cell's ground (y -1 to 0), one placement of access 3, the path
-// mesh of a flat ground (1-unit cells) and a 32 x 32 area path grid.
-#include <filesystem>
+// A world folder written by a test: made by CreateWorld with the default settings (area size 32),
+// then an "Area/x, y" file for every cell of a square around (0, 0): a 2 x 2 height image at 0
+// with a material map and no materials, a box body of the cell's ground (y -1 to 0), one
+// placement of access 3, the path mesh of a flat ground (1-unit cells) and a 32 x 32 area path
+// grid.
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +20,7 @@
 #include "physics/PhysBody.h"
 #include "string/Utf8.h"
 #include "support/PathAreas.h"
+#include "world/World.h"
 
 namespace XNTest {
 // The "Heightmap" chunk: a 2 x 2 height image at level with a material map and no materials.
@@ -75,9 +76,8 @@ inline void WorldAreaFile(XN::File &f, const XN::VecI2 &cell, XN::Flt size = 32,
 inline bool WriteWorldFolder(const std::string &folder, XN::Int half,
                              std::vector<std::pair<XN::Object, XN::UID>> (*placed)(const XN::VecI2 &cell) = nullptr) {
   using namespace XN;
-  std::filesystem::create_directories(folder + "/Area");
   const Str name = FromUTF8(folder.c_str());
-  if (!WorldSettings().save(name + "/Settings")) return false;
+  if (!CreateWorld(name, WorldSettings())) return false;
   for (Int y = -half; y <= half; y++)
     for (Int x = -half; x <= half; x++) {
       File f;

@@ -1,8 +1,9 @@
 // A game's use of the world from start to end: a generated 5 x 5 world folder with placed
-// objects of two types is streamed in mode 0, the viewer walks across it, objects are created,
-// moved into unloaded cells and changed, the game is saved, the world unloaded, the saved game
-// loaded and the walk repeated.
+// objects of two types is streamed in mode 0, the game edits two areas, the viewer walks across
+// it, objects are created, moved into unloaded cells and changed, the game is saved, the world
+// unloaded, the saved game loaded and the walk repeated; then a new game over the same folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,6 +38,49 @@ std::vector<std::pair<Object, UID>> WorldRealUsePlaced(const VecI2 &cell) {
   return placed;
 }
 
+// Area data the game edits: written back when the area unloads after an edit.
+struct WorldRealUseData : Game::Area::Data {
+  using Data::Data;
+  Bool edited = false;
+  Bool changed() override { return edited; }
+};
+Game::Area::Data *WorldRealUseDataCreate(Game::Area &owner) { return new WorldRealUseData(owner); }
+
+// The area files the game edits: (0, 0)'s ground raised to 2.5, a decal put into (-2, 1).
+const VecI2 WorldRealUseRaised(0, 0), WorldRealUseDecal(-2, 1);
+void WorldRealUseEdit(WorldClass &world) {
+  auto &raised = *static_cast<WorldRealUseData *>(world.area(WorldRealUseRaised)->data);
+  for (Int y = 0; y < 2; y++)
+    for (Int x = 0; x < 2; x++) raised.height.setPixelF(x, y, 2.5f);
+  raised.edited = true;
+  auto &decal = *static_cast<WorldRealUseData *>(world.area(WorldRealUseDecal)->data);
+  decal.decals.New().color = Vec4(0, 1, 0, 1);
+  decal.edited = true;
+}
+
+// What the edited files keep, and the path meshes, the rewritten one among them: a route from
+// cell (-2, 0) to cell (2, 0) through (0, 0).
+void WorldRealUseExpectEdits(WorldClass &world) {
+  EXPECT_EQ(world.height(Vec2(16, 16), false), 2.5f);
+  EXPECT_EQ(world.height(Vec2(48, 16), false), 0.f);
+  const Game::Area *decal = world.area(WorldRealUseDecal);
+  ASSERT_TRUE(decal && decal->data);
+  ASSERT_EQ(decal->data->decals.elms(), 1);
+  EXPECT_EQ(decal->data->decals[0].color, Vec4(0, 1, 0, 1));
+  EXPECT_EQ(world.pathWorld().tiles(), 25);
+  Memc<Vec> route;
+  EXPECT_TRUE(world.pathWorld().findPath(Vec(-48, 0, 16), Vec(80, 0, 16), route));
+  EXPECT_GT(route.elms(), 1);
+}
+
+std::string WorldRealUseFile(const std::string &folder, const VecI2 &cell) {
+  return folder + "/Area/" + std::to_string(cell.x) + ", " + std::to_string(cell.y);
+}
+ino_t WorldRealUseInode(const std::string &path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 // Every live object: UID text -> (type, position, value).
 using WorldRealUseObjects = std::map<std::string, std::tuple<Int, Flt, Flt, Flt, Int>>;
 WorldRealUseObjects WorldRealUseLive(const XNTest::WorldTestTypes &types) {
@@ -67,8 +111,12 @@ TEST(WorldRealUse, WalkSaveLoadAndWalkAgain) {
   for (const auto &e : std::filesystem::directory_iterator(world_folder + "/Area")) generated[e.path().string()] = XNTest::ReadBytes(e.path().string());
   ASSERT_EQ(generated.size(), 25u);
 
+  const std::string raised_file = WorldRealUseFile(world_folder, WorldRealUseRaised), decal_file = WorldRealUseFile(world_folder, WorldRealUseDecal);
+  const ino_t raised_inode = WorldRealUseInode(raised_file), decal_inode = WorldRealUseInode(decal_file);
+
   XNTest::PhysicsWorld physics;
   WorldClass world;
+  world.data_create = WorldRealUseDataCreate;
   XNTest::WorldTestTypes types(world);
   const Str name = XNTest::Name(world_folder);
   ASSERT_TRUE(world.loadTry(name));
@@ -76,8 +124,16 @@ TEST(WorldRealUse, WalkSaveLoadAndWalkAgain) {
   EXPECT_EQ(types.items.elms(), 25);
   EXPECT_EQ(types.marks.elms(), 5);
   const WorldRealUseObjects placed = WorldRealUseLive(types);
+  WorldRealUseEdit(world);
   WorldRealUseWalk(world);
   EXPECT_EQ(WorldRealUseLive(types), placed);
+  // The edited areas were written when the walk unloaded them: each a new file renamed over the
+  // old one, no sibling left; the walk back read them again.
+  EXPECT_NE(XNTest::ReadBytes(raised_file), generated[raised_file]);
+  EXPECT_NE(XNTest::ReadBytes(decal_file), generated[decal_file]);
+  EXPECT_NE(WorldRealUseInode(raised_file), raised_inode);
+  EXPECT_NE(WorldRealUseInode(decal_file), decal_inode);
+  WorldRealUseExpectEdits(world);
 
   // New objects: one in a loaded cell, one far away in an unloaded one; one placement changed,
   // another moved into a cell out of reach.
@@ -103,14 +159,18 @@ TEST(WorldRealUse, WalkSaveLoadAndWalkAgain) {
   ASSERT_TRUE(world.save(save));
   world.del(false);
   EXPECT_EQ(types.items.elms() + types.marks.elms(), 0);
-  // Nothing changed the areas' data: their files are the generated ones, no sibling is left.
-  for (const auto &[path, bytes] : generated) EXPECT_EQ(XNTest::ReadBytes(path), bytes) << path;
+  // The areas the game did not edit keep their generated files byte for byte; no sibling is left.
+  for (const auto &[path, bytes] : generated)
+    if (path != raised_file && path != decal_file) {
+      EXPECT_EQ(XNTest::ReadBytes(path), bytes) << path;
+    }
   for (const auto &e : std::filesystem::directory_iterator(world_folder + "/Area")) EXPECT_TRUE(generated.count(e.path().string())) << e.path();
 
   for (Int round = 0; round < 2; round++) {  // the saved game read from disk twice
     ASSERT_TRUE(world.load(save, nullptr));
     world.update(Vec2(16, 16));
     EXPECT_EQ(WorldRealUseLive(types), live) << round;
+    WorldRealUseExpectEdits(world);
     WorldRealUseWalk(world);
     EXPECT_EQ(WorldRealUseLive(types), live) << round;
     const WorldTestObj *back = static_cast<WorldTestObj *>(world.findObj(changed_id, 0));
@@ -121,4 +181,15 @@ TEST(WorldRealUse, WalkSaveLoadAndWalkAgain) {
     EXPECT_GT(world.area(VecI2(28, 0))->obj_stream.size(), 0);
     world.del(false);
   }
+
+  // A new game over the folder read again from disk: every placement back as first placed, the
+  // edits kept.
+  ASSERT_TRUE(world.loadTry(name));
+  world.update(Vec2(16, 16));
+  EXPECT_EQ(WorldRealUseLive(types), placed);
+  WorldRealUseExpectEdits(world);
+  WorldRealUseWalk(world);
+  EXPECT_EQ(WorldRealUseLive(types), placed);
+  world.del(false);
+  for (const auto &e : std::filesystem::directory_iterator(world_folder + "/Area")) EXPECT_TRUE(generated.count(e.path().string())) << e.path();
 }
