@@ -1,8 +1,9 @@
-// The global world drawn by the renderer's frame on llvmpipe at 320 x 240: a 5 x 5 world whose
-// areas each hold a flat ground mesh over their cell, the cells of one colour of a checkerboard
-// active and the others loaded but inactive. Every pixel whose view ray meets the ground inside
-// an active cell shows the ground; every other pixel keeps the clear colour (pixels whose corners
-// fall in different cells are left out).
+// The global world drawn by the renderer's frame on llvmpipe at 320 x 240. A 5 x 5 world whose
+// areas each hold a flat ground mesh over their cell: the cells of one colour of a checkerboard
+// active and the others loaded but inactive; and the generated world folder of the world tests
+// (its ground meshes in the area files) streamed in mode 0. Every pixel whose view ray meets the
+// ground inside an active cell shows the ground; every other pixel keeps the clear colour
+// (pixels whose corners fall in different cells are left out).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
 #include "renderer/Sky.h"
+#include "shader/ShaderSets.h"
 #include "support/PhysicsWorld.h"
 #include "support/RendererGlDisplay.h"
 #include "support/SavedView.h"
@@ -50,8 +52,11 @@ class WorldGl : public XNTest::RendererGlDisplay {
     D.ambColor(Vec(0.5f, 0.5f, 0.5f));
     material_.color = Vec4(0.9f, 0.7f, 0.5f, 1);
     material_.validate();
-    // The world: 25 areas of 32 units, each file a flat height image; the checkerboard's cells
-    // active, the others inactive.
+  }
+
+  // The checkerboard world: 25 areas of 32 units, each file a flat height image, each area given
+  // its ground mesh once loaded; mode 2.
+  void makeCheckerboard() {
     const Str name = XNTest::Name(folder_.path + "/World");
     ASSERT_TRUE(CreateWorld(name, WorldSettings()));
     Memc<AreaState> states;
@@ -70,25 +75,11 @@ class WorldGl : public XNTest::RendererGlDisplay {
     World.mode(2);
     ASSERT_TRUE(World.loadTry(name));
     World.areaSetState(states, false);
-    // Each area's ground: one quad over its cell, facing up.
     for (Int y = 0; y < 5; y++)
       for (Int x = 0; x < 5; x++) {
         Game::Area *a = World.area(VecI2(x, y));
         ASSERT_TRUE(a && a->data);
-        MeshGroup &group = a->data->mesh;
-        Mesh &mesh = group.meshes.emplace_back();
-        MeshPart &part = mesh.New();
-        part.base.create(4, 0, 0, 1, VERTEX_POSITION | VERTEX_NORMAL);
-        const Flt x0 = x * 32.f, x1 = x0 + 32, z0 = y * 32.f, z1 = z0 + 32;
-        const Vec corners[4] = {Vec(x0, 0, z1), Vec(x1, 0, z1), Vec(x1, 0, z0), Vec(x0, 0, z0)};
-        for (Int i = 0; i < 4; i++) {
-          part.base.position[i] = corners[i];
-          part.base.normal[i] = Vec(0, 1, 0);
-        }
-        part.base.quadVertices[0] = VecI4(0, 1, 2, 3);
-        part.setRender();
-        part.setMaterial(MaterialPtr(&material_));
-        group.setBox(true);
+        XNTest::WorldGroundMesh(a->data->mesh, VecI2(x, y), 32, MaterialPtr(&material_));
       }
   }
   void TearDown() override {
@@ -101,8 +92,49 @@ class WorldGl : public XNTest::RendererGlDisplay {
       Renderer.clearColor = clear_before_;
       D.ambColor(Vec(0.4f, 0.4f, 0.4f));
       Renderer.type(RT_DEFERRED);
+      // The sets point into the shader files the display's end deletes: both go.
+      ForwardShaders.del();
+      BlendLightShaders.del();
     }
     RendererGlDisplay::TearDown();
+  }
+
+  // Draws a frame in the deferred and the forward pipeline and checks every pixel: ground where
+  // shown(cell) holds for the cell its view ray meets (brighter than 60 in sum, and red above
+  // blue when red_ground), the clear colour elsewhere; both in more than 5,000 pixels.
+  template <typename Shown> void expectGround(Shown shown_at, Bool red_ground) {
+    for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) {
+      SCOPED_TRACE(type == RT_DEFERRED ? "deferred" : "forward");
+      Renderer.type(type);
+      Renderer(WorldGlNothing);
+      const std::vector<Color> pixels = mainPixels();
+      ASSERT_EQ(pixels.size(), size_t(WorldGlW) * WorldGlH);
+      Int ground = 0, clear = 0, wrong = 0;
+      for (Int y = 0; y < WorldGlH; y++)
+        for (Int x = 0; x < WorldGlW; x++) {
+          // The cell under all four corners of the pixel, or none.
+          VecI2 cell, other;
+          Bool hits = GroundCell(Vec2(Flt(x), Flt(y)), cell), mixed = false;
+          for (const Vec2 &c : {Vec2(x + 1.f, Flt(y)), Vec2(Flt(x), y + 1.f), Vec2(x + 1.f, y + 1.f)}) {
+            const Bool h = GroundCell(c, other);
+            mixed |= h != hits || (h && (other.x != cell.x || other.y != cell.y));
+          }
+          if (mixed) continue;
+          const Bool shown = hits && shown_at(cell);
+          const Color &p = pixels[size_t(y) * WorldGlW + x];
+          const Int sum = p.r + p.g + p.b;
+          const Bool is_ground = sum > 60 && (!red_ground || p.r > p.b), is_clear = sum <= 3;
+          if (shown ? is_ground : is_clear) {
+            (shown ? ground : clear)++;
+          } else if (wrong++ < 5) {
+            ADD_FAILURE() << "pixel " << x << "," << y << " (" << Int(p.r) << "," << Int(p.g) << "," << Int(p.b) << ") cell " << cell.x << ","
+                          << cell.y << (shown ? " should show ground" : " should be clear");
+          }
+        }
+      EXPECT_EQ(wrong, 0);
+      EXPECT_GT(ground, 5000);
+      EXPECT_GT(clear, 5000);
+    }
   }
 
   // The cell where the view ray through pixel point p meets the ground; false when it does not.
@@ -124,36 +156,21 @@ class WorldGl : public XNTest::RendererGlDisplay {
 }  // namespace
 
 TEST_F(WorldGl, ActiveAreasShowTheirGroundWhereTheyProject) {
-  for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) {
-    SCOPED_TRACE(type == RT_DEFERRED ? "deferred" : "forward");
-    Renderer.type(type);
-    Renderer(WorldGlNothing);
-    const std::vector<Color> pixels = mainPixels();
-    ASSERT_EQ(pixels.size(), size_t(WorldGlW) * WorldGlH);
-    Int ground = 0, clear = 0, wrong = 0;
-    for (Int y = 0; y < WorldGlH; y++)
-      for (Int x = 0; x < WorldGlW; x++) {
-        // The cell under all four corners of the pixel, or none.
-        VecI2 cell, other;
-        Bool hits = GroundCell(Vec2(Flt(x), Flt(y)), cell), mixed = false;
-        for (const Vec2 &c : {Vec2(x + 1.f, Flt(y)), Vec2(Flt(x), y + 1.f), Vec2(x + 1.f, y + 1.f)}) {
-          const Bool h = GroundCell(c, other);
-          mixed |= h != hits || (h && (other.x != cell.x || other.y != cell.y));
-        }
-        if (mixed) continue;
-        const Bool shown = hits && cell.x >= 0 && cell.x < 5 && cell.y >= 0 && cell.y < 5 && WorldGlActive(cell.x, cell.y);
-        const Color &p = pixels[size_t(y) * WorldGlW + x];
-        const Int sum = p.r + p.g + p.b;
-        const Bool is_ground = sum > 60 && p.r > p.b, is_clear = sum <= 3;
-        if (shown ? is_ground : is_clear) {
-          (shown ? ground : clear)++;
-        } else if (wrong++ < 5) {
-          ADD_FAILURE() << "pixel " << x << "," << y << " (" << Int(p.r) << "," << Int(p.g) << "," << Int(p.b) << ") cell " << cell.x << ","
-                        << cell.y << (shown ? " should show ground" : " should be clear");
-        }
-      }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(ground, 5000);
-    EXPECT_GT(clear, 5000);
-  }
+  makeCheckerboard();
+  if (HasFatalFailure()) return;
+  expectGround([](const VecI2 &c) { return c.x >= 0 && c.x < 5 && c.y >= 0 && c.y < 5 && WorldGlActive(c.x, c.y); }, true);
+}
+
+// The generated folder read from disk in mode 0 with the viewer in cell (0, 0): its 25 areas
+// (cells -2 to 2) active and drawn with their files' meshes.
+TEST_F(WorldGl, TheGeneratedWorldShowsItsGroundWhereItsAreasProject) {
+  ASSERT_TRUE(XNTest::WriteWorldFolder(folder_.path + "/World", 2, nullptr, true));
+  Camera cam;
+  cam.setFromAt(Vec(16, 200, -150), Vec(16, 0, 40)).set();
+  ASSERT_TRUE(World.loadTry(XNTest::Name(folder_.path + "/World")));
+  World.update(Vec2(16, 16));
+  Int with_data = 0;
+  for (Int i = 0; i < World.activeAreas(); i++) with_data += World.activeArea(i)->data != nullptr;
+  ASSERT_EQ(with_data, 25);  // the cells around them are active too, without data
+  expectGround([](const VecI2 &c) { return c.x >= -2 && c.x <= 2 && c.y >= -2 && c.y <= 2; }, false);
 }
