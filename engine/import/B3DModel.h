@@ -1,18 +1,20 @@
 #pragma once
 // A Blitz3D model as read from its chunks ("BB3D", import/B3DRead.cpp), before ImportB3D turns
 // it into engine objects (import/ImportB3D.cpp): textures, brushes and the node tree with each
-// node's meshes, bone weights, key frames and animation timing. Indexes are kept as the file
-// gives them and checked where they are used. Owned by the import call.
+// node's meshes, bone weights, key frames and animation timing. The large lists (vertices,
+// triangles, bone weights) stay where they lie in the file's bytes, which the model points into,
+// so they are decoded once, where they are used. Indexes are kept as the file gives them and
+// checked where they are used. Owned by the import call.
 #include <memory>
 #include <vector>
 
+#include "import/ImportBytes.h"
 #include "math/Matrix.h"
 #include "math/Quaternion.h"
 #include "math/Vec4.h"
 #include "string/Str8.h"
 
 namespace XN {
-struct ImportBytes;
 
 struct B3DTexture {
   Str8 name;
@@ -32,15 +34,36 @@ struct B3DBrush {
   std::vector<Int> textures;  // valid texture indexes, the colour map's first
 };
 
-struct B3DSkin {
-  Int vertex;
-  Int bone;  // the bone's index in its mesh's bone list + 1
-  Flt weight;
+// count records of the given size from data, in the file's bytes.
+struct B3DRecords {
+  const Byte *data = nullptr;
+  Int count = 0;
 };
 
 struct B3DTris {
   Int brush = -1;
-  std::vector<VecI> tris;  // vertex indexes as read
+  B3DRecords tris;  // three vertex indexes each, as read
+  VecI tri(Int i) const {
+    const Byte *p = tris.data + Long(i) * 12;
+    return VecI(Int(ImportU32(p)), Int(ImportU32(p + 4)), Int(ImportU32(p + 8)));
+  }
+};
+
+// A mesh's vertex records: position, then the normal, colour and coordinate sets its flags give.
+struct B3DVertices {
+  B3DRecords records;
+  Long stride = 0;
+  Long normal = -1;       // the normal's offset in a record, -1 without normals
+  Long uv[2] = {-1, -1};  // the first two coordinate sets' offsets, -1 for a set the mesh lacks
+  Int uv_values = 0;      // of each set's values, the first two are coordinates (0 to 2)
+  Int count() const { return records.count; }
+  const Byte *at(Int v) const { return records.data + Long(v) * stride; }
+  Vec position(Int v) const { return ImportVec(at(v)); }
+  Vec normalOf(Int v) const { return ImportVec(at(v) + normal); }
+  Vec2 coordinates(Int v, Int set) const {
+    const Byte *p = at(v) + uv[set];
+    return Vec2(uv_values >= 1 ? ImportF32(p) : 0, uv_values >= 2 ? ImportF32(p + 4) : 0);
+  }
 };
 
 struct B3DNode;
@@ -48,11 +71,9 @@ struct B3DMesh {
   Bool has_normals = false;
   Int uv_sets = 0;  // coordinate sets per vertex (0 to 8)
   Int brush = -1;
-  std::vector<Vec> positions, normals;
-  std::vector<Vec2> uv0, uv1;  // the first two coordinate sets (as many as uv_sets gives)
+  B3DVertices vertices;
   std::vector<B3DTris> groups;
   std::vector<std::pair<Byte, const B3DNode *>> bones;  // (parent bone, node) in bone order
-  std::vector<B3DSkin> skin;                            // the bones' weights on this mesh's vertices
 };
 
 struct B3DKey {
@@ -76,7 +97,7 @@ struct B3DNode {
   Matrix local, world;
   const B3DNode *parent = nullptr;
   std::vector<B3DMesh> meshes;
-  std::vector<std::pair<Int, Flt>> weights;  // (vertex, weight) of a bone
+  std::vector<B3DRecords> weights;  // a bone's (vertex, weight) records of 8 bytes, per "BONE" chunk
   std::vector<B3DKeys> keys;
   std::vector<B3DAnim> anims;
   std::vector<std::unique_ptr<B3DNode>> children;
@@ -89,9 +110,10 @@ struct B3DModel {
   B3DNodes roots;
 };
 
-// Reads the file's bytes into model. False when they do not begin with "BB3D". Chunks are read
-// up to the end of the file: a chunk whose length is negative or runs past its parent (the file
-// for the top chunks) ends the whole reading, a record that does not fit in its chunk ends that
-// chunk, nodes nested deeper than 128 are passed over; what was read before stays.
+// Reads the file's bytes into model, which points into them (they must outlive it). False when
+// they do not begin with "BB3D". Chunks are read up to the end of the file: a chunk whose length
+// is negative or runs past its parent (the file for the top chunks) ends the whole reading, a
+// record that does not fit in its chunk ends that chunk, nodes nested deeper than 128 are passed
+// over; what was read before stays.
 Bool ReadB3D(ImportBytes &bytes, B3DModel &model);
 }  // namespace XN

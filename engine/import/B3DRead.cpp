@@ -24,6 +24,12 @@ struct B3DReader {
     chunk_end = b.pos + length;
     return true;
   }
+  // The whole records of that size left in the chunk, passed over.
+  B3DRecords records(Long size) {
+    B3DRecords r{b.data.get() + b.pos, Int(b.left() / size)};
+    b.pos += r.count * size;
+    return r;
+  }
   // read over the chunk's data alone; then on after the chunk, whatever read left.
   template <typename Read> void inside(Long chunk_end, Read read) {
     Long parent_end = b.end;
@@ -108,11 +114,7 @@ void B3DReader::node(B3DNodes &list, const B3DNode *parent, Int depth) {
         mesh(n);
       } else if (tag == B3DTag("BONE")) {
         n.is_bone = true;
-        n.weights.reserve(size_t(b.left() / 8));
-        while (b.left() >= 8) {
-          Int vertex = b.i32();
-          n.weights.emplace_back(vertex, b.f32());
-        }
+        n.weights.push_back(records(8));
       } else if (tag == B3DTag("KEYS")) {
         keys(n);
       } else if (tag == B3DTag("ANIM")) {
@@ -149,39 +151,21 @@ void B3DReader::vertices(B3DMesh &m) {
   Int flags = b.i32(), sets = b.i32(), size = b.i32();
   if (b.shortRead || sets < 0 || size < 0 || Long(sets) * size > b.left() / 4) return;
   Bool normals = flags & 1, colors = flags & 2;
-  Long bytes = 12 + (normals ? 12 : 0) + (colors ? 16 : 0) + Long(sets) * size * 4;
-  size_t count = size_t(b.left() / bytes);
+  Long first_set = 12 + (normals ? 12 : 0) + (colors ? 16 : 0), set_bytes = Long(size) * 4;
+  B3DVertices &v = m.vertices;
+  v.stride = first_set + sets * set_bytes;
+  v.records = records(v.stride);
+  v.normal = normals ? 12 : -1;
+  for (Int s = 0; s < sets && s < 2; s++) v.uv[s] = first_set + s * set_bytes;
+  v.uv_values = size < 2 ? size : 2;
   m.has_normals = normals;
   m.uv_sets = sets < 8 ? sets : 8;
-  m.positions.resize(count);
-  if (normals) m.normals.resize(count);
-  if (sets >= 1) m.uv0.resize(count, Vec2(0, 0));
-  if (sets >= 2) m.uv1.resize(count, Vec2(0, 0));
-  Int kept = size < 2 ? size : 2;  // of each set's values, the first two are coordinates
-  Long rest = Long(sets - (sets < 2 ? sets : 2)) * size * 4;  // the sets after the second
-  for (size_t v = 0; v < count; v++) {
-    m.positions[v] = b.vec();
-    if (normals) m.normals[v] = b.vec();
-    if (colors) b.skip(16);
-    for (Int s = 0; s < sets && s < 2; s++) {
-      Vec2 &uv = (s ? m.uv1 : m.uv0)[v];
-      if (kept >= 1) uv.x = b.f32();
-      if (kept >= 2) uv.y = b.f32();
-      b.skip(Long(size - kept) * 4);
-    }
-    b.skip(rest);
-  }
 }
 
 void B3DReader::triangles(B3DMesh &m) {
   B3DTris &t = m.groups.emplace_back();
   t.brush = b.i32();
-  size_t count = size_t(b.left() / 12);
-  t.tris.resize(count);
-  for (VecI &tri : t.tris) {
-    Int a = b.i32(), c = b.i32();
-    tri = VecI(a, c, b.i32());
-  }
+  t.tris = records(12);
 }
 
 void B3DReader::keys(B3DNode &node) {

@@ -20,9 +20,9 @@ namespace XN {
 namespace {
 constexpr Int B3DMaxBones = 254;  // bone bytes hold the bone + 1, and 255 stands for none
 
-// Gives every bone node its index in its mesh's bone list, depth first, and the mesh the node's
-// weights on vertices it has. A node's first mesh becomes the mesh of the node and of its
-// children; without one the caller's stays. False when a mesh would get too many bones.
+// Gives every bone node its index in its mesh's bone list, depth first (the mesh takes the node's
+// weights). A node's first mesh becomes the mesh of the node and of its children; without one
+// the caller's stays. False when a mesh would get too many bones.
 Bool SetB3DBones(B3DNodes &nodes, Byte parent_bone, B3DMesh *mesh) {
   for (auto &entry : nodes) {
     B3DNode &node = *entry;
@@ -32,8 +32,6 @@ Bool SetB3DBones(B3DNodes &nodes, Byte parent_bone, B3DMesh *mesh) {
       if (Int(current->bones.size()) >= B3DMaxBones) return false;
       node.bone = Byte(current->bones.size());
       current->bones.emplace_back(parent_bone, &node);
-      for (const auto &[vertex, weight] : node.weights)
-        if (UInt(vertex) < current->positions.size()) current->skin.push_back(B3DSkin{vertex, node.bone + 1, weight});
     }
     if (!SetB3DBones(node.children, node.bone, current)) return false;
   }
@@ -138,16 +136,28 @@ void CreateB3DAnimation(const B3DMesh &mesh, const Skeleton &skeleton, ImportAni
   animation.removeUnusedBones();
 }
 
-// The bone weights of a mesh's vertices, grouped by vertex: vertex v's from start[v] to start[v + 1].
+// The bone weights of a mesh's vertices (those of its bones in bone order, each bone's in file
+// order; weights of missing vertices dropped), grouped by vertex: vertex v's from start[v] to
+// start[v + 1].
 struct B3DVertexSkin {
   std::vector<BoneWeight> weights;
   std::vector<Int> start;
 
-  explicit B3DVertexSkin(const B3DMesh &mesh) : weights(mesh.skin.size()), start(mesh.positions.size() + 1, 0) {
-    for (const B3DSkin &s : mesh.skin) start[size_t(s.vertex) + 1]++;
+  explicit B3DVertexSkin(const B3DMesh &mesh) : start(size_t(mesh.vertices.count()) + 1, 0) {
+    const UInt vertices = UInt(mesh.vertices.count());
+    auto each = [&](auto take) {
+      for (size_t k = 0; k < mesh.bones.size(); k++)
+        for (const B3DRecords &list : mesh.bones[k].second->weights)
+          for (Int i = 0; i < list.count; i++) {
+            const Byte *p = list.data + Long(i) * 8;
+            if (UInt v = ImportU32(p); v < vertices) take(v, BoneWeight{Int(k) + 1, ImportF32(p + 4)});
+          }
+    };
+    each([&](UInt v, const BoneWeight &) { start[size_t(v) + 1]++; });
     for (size_t v = 1; v < start.size(); v++) start[v] += start[v - 1];
+    weights.resize(size_t(start.back()));
     std::vector<Int> at(start.begin(), start.end() - 1);
-    for (const B3DSkin &s : mesh.skin) weights[size_t(at[size_t(s.vertex)]++)] = BoneWeight{s.bone, s.weight};
+    each([&](UInt v, const BoneWeight &w) { weights[size_t(at[v]++)] = w; });
   }
 };
 
@@ -162,7 +172,8 @@ Bool B3DSwapsSets(const B3DModel &model, Int brush) {
 
 struct B3DPartMaker {
   const B3DModel &model;
-  const Skeleton &skeleton;
+  const Skeleton &skeleton;         // the bones as built, which the weights name
+  const ImportBoneBytes &renumber;  // their bytes into the sorted skeleton's
   Mesh &mesh;
   Memp<Int> part_materials;
   Bool want_part_materials;
@@ -170,10 +181,10 @@ struct B3DPartMaker {
   void nodes(const B3DNodes &list) {
     for (const auto &node : list) {
       for (const B3DMesh &m : node->meshes)
-        if (!m.positions.empty()) {
+        if (m.vertices.count()) {
           const B3DVertexSkin skin(m);
           for (const B3DTris &group : m.groups)
-            if (!group.tris.empty()) part(*node, m, group, skin);
+            if (group.tris.count) part(*node, m, group, skin);
         }
       nodes(node->children);
     }
@@ -182,11 +193,12 @@ struct B3DPartMaker {
   // One part of the group's triangles (those naming vertices the mesh has) and the vertices
   // they use, in the mesh's order.
   void part(const B3DNode &node, const B3DMesh &m, const B3DTris &group, const B3DVertexSkin &skin) {
-    const Int vertices = Int(m.positions.size());
+    const B3DVertices &vertex = m.vertices;
+    const Int vertices = vertex.count();
     std::vector<Int> remap(size_t(vertices), -1);
     Int tris = 0;
-    for (const VecI &t : group.tris)
-      if (UInt(t.x) < UInt(vertices) && UInt(t.y) < UInt(vertices) && UInt(t.z) < UInt(vertices)) {
+    for (Int i = 0; i < group.tris.count; i++)
+      if (VecI t = group.tri(i); UInt(t.x) < UInt(vertices) && UInt(t.y) < UInt(vertices) && UInt(t.z) < UInt(vertices)) {
         remap[size_t(t.x)] = remap[size_t(t.y)] = remap[size_t(t.z)] = 0;
         tris++;
       }
@@ -207,18 +219,19 @@ struct B3DPartMaker {
     for (Int v = 0; v < vertices; v++) {
       Int n = remap[size_t(v)];
       if (n < 0) continue;
-      b.position[n] = m.positions[size_t(v)] * node.world;
-      if (b.normal) b.normal[n] = m.normals[size_t(v)] * turn;
-      if (b.uv0) b.uv0[n] = m.uv0[size_t(v)];
-      if (b.uv1) b.uv1[n] = m.uv1[size_t(v)];
+      b.position[n] = vertex.position(v) * node.world;
+      if (b.normal) b.normal[n] = vertex.normalOf(v) * turn;
+      if (b.uv0) b.uv0[n] = vertex.coordinates(v, 0);
+      if (b.uv1) b.uv1[n] = vertex.coordinates(v, 1);
       if (skinned) {
         Int from = skin.start[size_t(v)];
         PackBoneWeights(Memp<BoneWeight>(skin.weights.data() + from, skin.start[size_t(v) + 1] - from), b.bones[n], b.weights[n], &skeleton);
+        renumber.apply(b.bones[n]);
       }
     }
     Int t = 0;
-    for (const VecI &tri : group.tris)
-      if (UInt(tri.x) < UInt(vertices) && UInt(tri.y) < UInt(vertices) && UInt(tri.z) < UInt(vertices))
+    for (Int i = 0; i < group.tris.count; i++)
+      if (VecI tri = group.tri(i); UInt(tri.x) < UInt(vertices) && UInt(tri.y) < UInt(vertices) && UInt(tri.z) < UInt(vertices))
         b.triVertices[t++] = VecI(remap[size_t(tri.x)], remap[size_t(tri.y)], remap[size_t(tri.z)]);
     if (!b.normal) b.setNormals();
     if (b.uv0 && b.uv1 && B3DSwapsSets(model, group.brush)) std::swap(b.uv0, b.uv1);
@@ -252,10 +265,10 @@ void CreateB3DMaterials(const B3DModel &model, const Str &name, Memp<ImportMater
 Bool ImportB3D(const Str &name, Mesh *mesh, Skeleton *skeleton, ImportAnimation *animation, Memp<ImportMaterial> materials, Memp<Int> part_materials) {
   ImportSkinnedClear(mesh, skeleton, animation, materials, part_materials);
 
+  ImportBytes bytes;  // the model points into them
   B3DModel model;
   {
     File f;
-    ImportBytes bytes;
     if (!f.read(name) || !bytes.read(f) || !ReadB3D(bytes, model)) return false;
   }
   if (!SetB3DBones(model.roots, SkelNoBone, nullptr)) return false;
@@ -266,15 +279,18 @@ Bool ImportB3D(const Str &name, Mesh *mesh, Skeleton *skeleton, ImportAnimation 
     CreateB3DSkeleton(*skin_mesh, built);
     if (animation) CreateB3DAnimation(*skin_mesh, built, *animation);
   }
+  // The parts' weights are packed against the bones as built, their bytes then renumbered into
+  // the sorted skeleton's.
+  Skeleton sorted = built;
+  Memc<Byte> old_to_new;
+  sorted.sortBones(old_to_new);
+  sorted.setBoneTypes();
   if (mesh) {
-    B3DPartMaker maker{model, built, *mesh, part_materials, ImportWanted(part_materials)};
+    const ImportBoneBytes renumber(old_to_new);
+    B3DPartMaker maker{model, built, renumber, *mesh, part_materials, ImportWanted(part_materials)};
     maker.nodes(model.roots);
   }
-  Memc<Byte> old_to_new;
-  built.sortBones(old_to_new);
-  built.setBoneTypes();
-  if (mesh) mesh->boneRemap(old_to_new);
-  ImportSkeletonOut(built, mesh, skeleton, animation);
+  ImportSkeletonOut(sorted, mesh, skeleton, animation);
   if (mesh) {
     mesh->setBox();
     mesh->excludeWhiteVtxColor();

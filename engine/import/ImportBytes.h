@@ -15,6 +15,18 @@
 namespace XN {
 class File;
 
+// Little-endian values at p, for records whose bytes were checked to lie in the data as a whole
+// (the compiler makes each one load).
+inline UInt ImportU16(const Byte *p) { return UInt(p[0]) | UInt(p[1]) << 8; }
+inline UInt ImportU32(const Byte *p) { return UInt(p[0]) | UInt(p[1]) << 8 | UInt(p[2]) << 16 | UInt(p[3]) << 24; }
+inline Flt ImportF32(const Byte *p) {
+  UInt u = ImportU32(p);
+  Flt f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+inline Vec ImportVec(const Byte *p) { return Vec(ImportF32(p), ImportF32(p + 4), ImportF32(p + 8)); }
+
 struct ImportBytes {
   std::unique_ptr<Byte[]> data;  // the file's bytes (not zeroed first: every one is read in)
   Long size = 0;
@@ -37,25 +49,32 @@ struct ImportBytes {
   void skip(Long n) {
     if (fits(n)) pos += n;
   }
+  // The next n bytes, passed over, for records read in place (null when they do not fit).
+  const Byte *take(Long n) {
+    if (!fits(n)) return nullptr;
+    const Byte *p = data.get() + pos;
+    pos += n;
+    return p;
+  }
   Byte u8() { return fits(1) ? data[size_t(pos++)] : 0; }
   UInt u16() {
     if (!fits(2)) return 0;
     const Byte *p = &data[size_t(pos)];
     pos += 2;
-    return UInt(p[0]) | UInt(p[1]) << 8;
+    return ImportU16(p);
   }
   UInt u32() {
     if (!fits(4)) return 0;
     const Byte *p = &data[size_t(pos)];
     pos += 4;
-    return UInt(p[0]) | UInt(p[1]) << 8 | UInt(p[2]) << 16 | UInt(p[3]) << 24;
+    return ImportU32(p);
   }
   Int i32() { return Int(u32()); }
   Flt f32() {
-    UInt u = u32();
-    Flt f;
-    std::memcpy(&f, &u, 4);
-    return f;
+    if (!fits(4)) return 0;
+    const Byte *p = &data[size_t(pos)];
+    pos += 4;
+    return ImportF32(p);
   }
   Vec vec() {
     Flt x = f32(), y = f32();

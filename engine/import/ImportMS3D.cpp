@@ -121,6 +121,12 @@ struct MS3DCorners {
   std::vector<Vec2> uvs;
 
   explicit MS3DCorners(size_t vertices) : head(vertices, -1) {}
+  void reserve(size_t corners) {
+    next.reserve(corners);
+    vertex.reserve(corners);
+    normals.reserve(corners);
+    uvs.reserve(corners);
+  }
   void clear() {
     for (Int v : touched) head[size_t(v)] = -1;
     touched.clear();
@@ -144,15 +150,27 @@ struct MS3DCorners {
   }
 };
 
+// The packed bone bytes and weights of every model vertex (none without joints): packed against
+// skeleton as built, then its bones sorted and the bytes renumbered to match.
+struct MS3DSkin {
+  std::vector<VecB4> bones, weights;
+
+  MS3DSkin(const msModel &model, Int joints, Skeleton &skeleton) {
+    if (joints) {
+      bones.resize(model.vertices.size());
+      weights.resize(model.vertices.size());
+      for (size_t v = 0; v < model.vertices.size(); v++) SetMS3DVertexSkin(bones[v], weights[v], model.vertices[v], joints, skeleton);
+    }
+    Memc<Byte> old_to_new;
+    skeleton.sortBones(old_to_new);
+    const ImportBoneBytes renumber(old_to_new);
+    for (VecB4 &b : bones) renumber.apply(b);
+  }
+};
+
 // One part per group: every triangle it names (that names vertices the model has) with a
 // vertex per corner, then welded.
-void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const Skeleton &skeleton, Memp<Int> part_materials) {
-  std::vector<VecB4> bones, weights;
-  if (joints) {
-    bones.resize(model.vertices.size());
-    weights.resize(model.vertices.size());
-    for (size_t v = 0; v < model.vertices.size(); v++) SetMS3DVertexSkin(bones[v], weights[v], model.vertices[v], joints, skeleton);
-  }
+void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const MS3DSkin &skin, Memp<Int> part_materials) {
   const UInt vertices = UInt(model.vertices.size()), triangles = UInt(model.triangles.size());
   auto valid = [&](UInt t) {
     if (t >= triangles) return false;
@@ -167,7 +185,9 @@ void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const Skeleto
     MeshPart &part = mesh.parts.emplace_back();
     part.setName(group.name);
     corners.clear();
+    corners.reserve(group.triangles.size() * 3);
     faces.clear();
+    faces.reserve(group.triangles.size());
     for (UInt t : group.triangles) {
       if (!valid(t)) continue;
       const MS3D::MS3DTriangle &tri = model.triangles[t];
@@ -184,8 +204,8 @@ void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const Skeleto
       b.normal[c] = corners.normals[size_t(c)];
       b.uv0[c] = corners.uvs[size_t(c)];
       if (joints) {
-        b.bones[c] = bones[v];
-        b.weights[c] = weights[v];
+        b.bones[c] = skin.bones[v];
+        b.weights[c] = skin.weights[v];
       }
     }
     std::copy(faces.begin(), faces.end(), b.triVertices);
@@ -204,11 +224,9 @@ Bool ImportMS3D(const Str &name, Mesh *mesh, Skeleton *skeleton, ImportAnimation
 
   Skeleton built;
   CreateMS3DSkeleton(built, model, joints, animation);
-  Memc<Byte> old_to_new;
-  if (mesh) CreateMS3DParts(*mesh, model, joints, built, part_materials);
-  built.sortBones(old_to_new);
+  const MS3DSkin skin(model, mesh ? joints : 0, built);
   if (mesh) {
-    mesh->boneRemap(old_to_new);
+    CreateMS3DParts(*mesh, model, joints, skin, part_materials);
     mesh->setBox();
   }
   Animation *tracks = animation ? &animation->animation : nullptr;

@@ -35,6 +35,14 @@ void ImportFramesToSeconds(Animation &animation, Flt frames, Flt fps) {
   animation.length = frames > 0 && std::isfinite(frames * scale) ? frames * scale : 0;
 }
 
+ImportBoneBytes::ImportBoneBytes(const Memp<Byte> &old_to_new) {
+  to[0] = 0;
+  for (Int b = 1; b < 256; b++) {
+    Byte m = b - 1 < old_to_new.elms() ? *old_to_new[b - 1] : 255;
+    to[b] = m == 255 ? 0 : Byte(m + 1);
+  }
+}
+
 void ImportSkeletonOut(Skeleton &built, Mesh *mesh, Skeleton *skeleton, ImportAnimation *animation) {
   if (mesh) {
     mesh->skeleton(&built);

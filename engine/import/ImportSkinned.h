@@ -1,5 +1,6 @@
 #pragma once
 // Steps the importers of skinned formats (B3D, MS3D) share once their skeleton is built.
+#include "math/Vec4.h"
 #include "memory/Memp.h"
 
 namespace XN {
@@ -16,6 +17,16 @@ void ImportSkinnedClear(Mesh *mesh, Skeleton *skeleton, ImportAnimation *animati
 // length frames / fps (0 for a negative count of frames); a bone's keys whose time is then not
 // finite are dropped. fps must be above 0.
 void ImportFramesToSeconds(Animation &animation, Flt frames, Flt fps);
+
+// Bone bytes renumbered after the skeleton's bones were sorted (Skeleton::sortBones's
+// old_to_new), as MeshBase::boneRemap renumbers them: byte b naming bone b - 1 becomes its new
+// index + 1, 0 for a bone dropped or beyond the table; 0 (no bone) stays. One table lookup a byte.
+struct ImportBoneBytes {
+  Byte to[256];
+
+  explicit ImportBoneBytes(const Memp<Byte> &old_to_new);
+  void apply(VecB4 &bones) const { bones = VecB4(to[bones.x], to[bones.y], to[bones.z], to[bones.w]); }
+};
 
 // Hands the built skeleton out: the mesh (when given) gets its bone map from it (its skeleton
 // set to built, then reset to none), a requested skeleton a copy with its bone shapes computed,

@@ -79,26 +79,32 @@ Bool msModel::load(const Str &name) {
   if (b.i32() != 4) return fail();
 
   UInt count = b.u16();
-  if (!b.fits(count * MS3DVertexBytes)) return fail();
+  const Byte *p = b.take(count * MS3DVertexBytes);
+  if (!p) return fail();
   vertices.resize(count);
   for (MS3DVertex &v : vertices) {
-    v.flags = b.u8();
-    v.pos = b.vec();
-    v.bone = SByte(b.u8());
-    v.refs = b.u8();
+    v.flags = p[0];
+    v.pos = ImportVec(p + 1);
+    v.bone = SByte(p[13]);
+    v.refs = p[14];
+    p += MS3DVertexBytes;
   }
 
   count = b.u16();
-  if (!b.fits(count * MS3DTriangleBytes)) return fail();
+  p = b.take(count * MS3DTriangleBytes);
+  if (!p) return fail();
   triangles.resize(count);
   for (MS3DTriangle &t : triangles) {
-    t.flags = b.u16();
-    for (UInt &v : t.vertices) v = b.u16();
-    for (Vec &n : t.normals) n = b.vec();
-    for (Flt &s : t.s) s = b.f32();
-    for (Flt &tc : t.t) tc = b.f32();
-    t.smoothing = b.u8();
-    t.group = b.u8();
+    t.flags = ImportU16(p);
+    for (Int k = 0; k < 3; k++) {
+      t.vertices[k] = ImportU16(p + 2 + 2 * k);
+      t.normals[k] = ImportVec(p + 8 + 12 * k);
+      t.s[k] = ImportF32(p + 44 + 4 * k);
+      t.t[k] = ImportF32(p + 56 + 4 * k);
+    }
+    t.smoothing = p[68];
+    t.group = p[69];
+    p += MS3DTriangleBytes;
   }
 
   count = b.u16();
@@ -108,10 +114,11 @@ Bool msModel::load(const Str &name) {
     g.flags = b.u8();
     g.name = b.fixedText(32);
     UInt tris = b.u16();
-    if (!b.fits(tris * 2 + 1)) return fail();
+    const Byte *list = b.take(tris * 2 + 1);
+    if (!list) return fail();
     g.triangles.resize(tris);
-    for (UInt &t : g.triangles) t = b.u16();
-    g.material = SByte(b.u8());
+    for (UInt i = 0; i < tris; i++) g.triangles[i] = ImportU16(list + 2 * i);
+    g.material = SByte(list[tris * 2]);
   }
 
   count = b.u16();
