@@ -81,20 +81,22 @@ Bool msModel::load(const Str &name) {
   UInt count = b.u16();
   const Byte *p = b.take(count * MS3DVertexBytes);
   if (!p) return fail();
-  vertices.resize(count);
-  for (MS3DVertex &v : vertices) {
+  // Each record filled as the list grows: the lists' memory is written in one pass.
+  vertices.reserve(count);
+  for (UInt i = 0; i < count; i++, p += MS3DVertexBytes) {
+    MS3DVertex &v = vertices.emplace_back();
     v.flags = p[0];
     v.pos = ImportVec(p + 1);
     v.bone = SByte(p[13]);
     v.refs = p[14];
-    p += MS3DVertexBytes;
   }
 
   count = b.u16();
   p = b.take(count * MS3DTriangleBytes);
   if (!p) return fail();
-  triangles.resize(count);
-  for (MS3DTriangle &t : triangles) {
+  triangles.reserve(count);
+  for (UInt i = 0; i < count; i++, p += MS3DTriangleBytes) {
+    MS3DTriangle &t = triangles.emplace_back();
     t.flags = ImportU16(p);
     for (Int k = 0; k < 3; k++) {
       t.vertices[k] = ImportU16(p + 2 + 2 * k);
@@ -104,7 +106,6 @@ Bool msModel::load(const Str &name) {
     }
     t.smoothing = p[68];
     t.group = p[69];
-    p += MS3DTriangleBytes;
   }
 
   count = b.u16();
