@@ -1,5 +1,6 @@
 #include "physics/backend/BatchQuery.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "physics/backend/BackendLock.h"
@@ -8,6 +9,35 @@
 #include "physics/backend/SceneWorld.h"
 
 namespace XN::Backend {
+namespace {
+// A ray's closest hit among the shapes its query's pre-filter lets through (every actor's
+// shape when there is none; objects that are not actors' bodies never).
+struct BatchRayHit : btCollisionWorld::ClosestRayResultCallback {
+  const FilterData &query;
+  QueryPreFilter pre_filter;
+  BatchRayHit(const btVector3 &a, const btVector3 &b, const FilterData &query, QueryPreFilter pre_filter)
+      : ClosestRayResultCallback(a, b), query(query), pre_filter(pre_filter) {}
+  bool needsCollision(btBroadphaseProxy *proxy) const override {
+    RigidActor *actor = RigidActor::Of(static_cast<const btCollisionObject *>(proxy->m_clientObject));
+    return actor && (!pre_filter || pre_filter(query, actor->queryFilter()) != QUERY_IGNORE);
+  }
+};
+
+// The broadphase entries whose boxes meet a box.
+struct BatchGather : btBroadphaseAabbCallback {
+  std::vector<const btDbvtProxy *> &found;
+  explicit BatchGather(std::vector<const btDbvtProxy *> &found) : found(found) {}
+  bool process(const btBroadphaseProxy *proxy) override {
+    found.push_back(static_cast<const btDbvtProxy *>(proxy));
+    return true;
+  }
+};
+
+// The rays share one walk of the broadphase while their common box is no longer on any side
+// than this many times their longest ray (a vehicle's wheels); rays farther apart walk it each.
+constexpr Flt BatchSharedReach = 8;
+}  // namespace
+
 BatchQuery *BatchQuery::Create(Scene &scene, const BatchQueryDesc &desc) {
   if (desc.max_raycasts <= 0 || desc.max_raycasts > 64 || !desc.ray_results || desc.max_sweeps || desc.max_overlaps) return nullptr;
   BatchQuery *query = new BatchQuery;
@@ -30,23 +60,58 @@ Bool BatchQuery::raycast(const Vec &from, const Vec &dir, Flt length, const Filt
   return true;
 }
 
+Bool BatchQuery::gatherShared() {
+  if (queued_ < 2) return false;
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  Flt longest = 0;
+  for (Int i = 0; i < queued_; i++) {
+    const Ray &ray = rays_[i];
+    const btVector3 a = ToBullet(ray.from), b = ToBullet(ray.from + ray.dir * ray.length);
+    lo.setMin(a);
+    lo.setMin(b);
+    hi.setMax(a);
+    hi.setMax(b);
+    longest = std::max(longest, std::abs(ray.length));
+  }
+  const btVector3 size = hi - lo;
+  if (!(size[size.maxAxis()] <= BatchSharedReach * longest)) return false;
+  shared_.clear();
+  BatchGather gather(shared_);
+  scene_->world_->broadphase.aabbTest(lo, hi, gather);
+  return true;
+}
+
 Int BatchQuery::execute() {
-  struct Filtered : btCollisionWorld::ClosestRayResultCallback {
-    const FilterData &query;
-    QueryPreFilter pre_filter;
-    Filtered(const btVector3 &a, const btVector3 &b, const FilterData &query, QueryPreFilter pre_filter) : ClosestRayResultCallback(a, b), query(query), pre_filter(pre_filter) {}
-    bool needsCollision(btBroadphaseProxy *proxy) const override {
-      RigidActor *actor = RigidActor::Of(static_cast<const btCollisionObject *>(proxy->m_clientObject));
-      return actor && (!pre_filter || pre_filter(query, actor->queryFilter()) != QUERY_IGNORE);
-    }
-  };
   Int hits = 0;
   SyncLocker lock(Lock());
+  // Rays close together gather the shapes whose broadphase boxes meet their common box once;
+  // each ray is then tested on those its pre-filter accepts and whose box it crosses, which
+  // are the shapes its own walk of the broadphase would have tested.
+  const Bool shared = gatherShared();
   for (Int i = 0; i < queued_; i++) {
     const Ray &ray = rays_[i];
     btVector3 a = ToBullet(ray.from), b = ToBullet(ray.from + ray.dir * ray.length);
-    Filtered test(a, b, ray.query, desc_.pre_filter);
-    RigidRayTest(scene_->world_->dynamics, a, b, test);
+    BatchRayHit test(a, b, ray.query, desc_.pre_filter);
+    if (shared) {
+      // The broadphase walk's own test: the ray against each entry's box (the broadphase's
+      // enlarged box), along the unit direction up to the ray's length.
+      const btVector3 along = b - a;
+      const btScalar length = along.length();
+      const btVector3 dir = length > 0 ? along / length : btVector3(0, 0, 0);
+      const btVector3 inverse(dir[0] == 0 ? BT_LARGE_FLOAT : 1 / dir[0], dir[1] == 0 ? BT_LARGE_FLOAT : 1 / dir[1], dir[2] == 0 ? BT_LARGE_FLOAT : 1 / dir[2]);
+      const unsigned signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+      const btTransform from(btMatrix3x3::getIdentity(), a), to(btMatrix3x3::getIdentity(), b);
+      for (const btDbvtProxy *proxy : shared_) {
+        if (test.m_closestHitFraction == 0) break;
+        const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+        btScalar enter;
+        if (!test.needsCollision(const_cast<btDbvtProxy *>(proxy)) || !btRayAabb2(a, inverse, signs, bounds, enter, 0, length)) continue;
+        auto *object = static_cast<btCollisionObject *>(proxy->m_clientObject);
+        btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(), test);
+      }
+    } else {
+      RigidRayTest(scene_->world_->dynamics, a, b, test);
+    }
     RayHit &hit = desc_.ray_results[i];
     hit = RayHit();
     hit.dist = ray.length;

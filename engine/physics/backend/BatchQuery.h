@@ -2,11 +2,16 @@
 // Backend::BatchQuery: a batch of raycasts against a scene, queued and then run together (the
 // vehicles' wheel rays). Each queued ray carries the query's filter words; before a shape is
 // tested the pre-filter sees those and the shape's query words (RigidActor::queryFilter) and answers QUERY_IGNORE (skip the
-// shape) or QUERY_BLOCK (the shape can be hit). execute gives every ray its closest hit.
+// shape) or QUERY_BLOCK (the shape can be hit). execute gives every ray its closest hit; rays
+// lying close together (a vehicle's wheels) share one walk of the broadphase.
 //
 // Ownership: Create makes it over a scene that outlives it; release frees it. Threads: every
 // call takes the backend lock; the caller holds the physics lock.
+#include <vector>
+
 #include "physics/backend/BackendTypes.h"
+
+struct btDbvtProxy;
 
 namespace XN::Backend {
 class Scene;
@@ -42,9 +47,13 @@ class BatchQuery {
   };
   BatchQuery() = default;
   ~BatchQuery();
+  // Gathers into shared_ the broadphase entries the queued rays may meet when they lie close
+  // enough together to share one walk of the broadphase; false when they walk it each.
+  Bool gatherShared();
   Scene *scene_ = nullptr;
   BatchQueryDesc desc_;
   Ray *rays_ = nullptr;
   Int queued_ = 0;
+  std::vector<const btDbvtProxy *> shared_;
 };
 }  // namespace XN::Backend
