@@ -92,8 +92,9 @@ void Vehicle::update() {
 
 void Vehicle::placeWheels() {
   WriteLocker lock(Physics.lock);
-  for (Int i = 0; i < Wheels; i++)
-    if (wheel_[i].shape.actor) wheel_[i].shape.actor->pose(vehicle_->wheel(i).pose);
+  Backend::RigidActor *shapes[Wheels];
+  for (Int i = 0; i < Wheels; i++) shapes[i] = wheel_[i].shape.actor;
+  vehicle_->placeActors(shapes);
 }
 
 Bool Vehicle::onGround(Int i) const { return valid(i) && is() && vehicle_->wheel(i).contact; }

@@ -12,6 +12,11 @@
 #include "physics/backend/SceneWorld.h"
 
 namespace XN::Backend {
+namespace {
+// How many steps of a wheel's motion its actor's broadphase box reaches ahead when it moves.
+constexpr Flt PlaceAheadSteps = 8;
+}  // namespace
+
 // Answers Bullet's suspension rays, one per wheel in the wheels' order, from the rays the
 // vehicle cast through its batch query. The hit distance is kept between full compression (the
 // wheel's radius below the ray's start) and full droop, which reaches beyond the length Bullet
@@ -92,6 +97,14 @@ void RaycastVehicle::settings() {
     w.m_wheelsDampingCompression = s.damping_compression;
     w.m_wheelsDampingRelaxation = s.damping_relaxation;
     w.m_maxSuspensionForce = s.max_force;
+  }
+  controls();
+}
+
+void RaycastVehicle::controls() {
+  for (Int i = 0; i < wheels(); i++) {
+    const RaycastWheel &s = wheels_[size_t(i)];
+    btWheelInfo &w = vehicle_->getWheelInfo(i);
     w.m_frictionSlip = s.friction;
     w.m_steering = s.steering;
     w.m_engineForce = s.engine_force;
@@ -103,14 +116,15 @@ void RaycastVehicle::castRays(BatchQuery &batch, const FilterData &query) {
   if (!vehicle_) return;
   SyncLocker lock(Lock());
   settings();
+  const btTransform &chassis = vehicle_->getChassisWorldTransform();
   const Int per_batch = batch.desc().max_raycasts;
   for (Int first = 0; first < wheels(); first += per_batch) {
     const Int last = std::min(wheels(), first + per_batch);
     for (Int i = first; i < last; i++) {
-      btWheelInfo &w = vehicle_->getWheelInfo(i);
-      vehicle_->updateWheelTransformsWS(w, false);
+      // Where Bullet's update starts the wheel's ray (its top and its downward direction).
+      const btWheelInfo &w = vehicle_->getWheelInfo(i);
       const RaycastWheel &s = wheels_[size_t(i)];
-      batch.raycast(FromBullet(w.m_raycastInfo.m_hardPointWS), FromBullet(w.m_raycastInfo.m_wheelDirectionWS),
+      batch.raycast(FromBullet(chassis * w.m_chassisConnectionPointCS), FromBullet(chassis.getBasis() * w.m_wheelDirectionCS),
                     s.max_compression + s.max_droop + s.radius, query);
     }
     batch.execute();
@@ -127,24 +141,36 @@ void RaycastVehicle::castRays(BatchQuery &batch, const FilterData &query) {
 void RaycastVehicle::update(Flt dt) {
   if (!vehicle_ || !(dt > 0) || !std::isfinite(dt)) return;
   SyncLocker lock(Lock());
-  settings();
+  controls();
   raycaster_->next = 0;
   vehicle_->updateVehicle(dt);
   updated_ = true;
+  last_dt_ = dt;
+  // The chassis has not moved during the update (only its velocities changed), so each wheel's
+  // top, direction and steering are those Bullet's update placed it with; its pose takes the
+  // new suspension length and rolling angle: the actor's turn, then the steering about its y
+  // axis, then the rolling angle about its x axis.
+  const btTransform &chassis = vehicle_->getChassisWorldTransform();
+  const btQuaternion turn = chassis.getRotation() * ToBullet(chassis_->massFrame()).getRotation().inverse();
   for (Int i = 0; i < wheels(); i++) {
-    btWheelInfo &w = vehicle_->getWheelInfo(i);
+    const btWheelInfo &w = vehicle_->getWheelInfo(i);
+    const btWheelInfo::RaycastInfo &ray = w.m_raycastInfo;
     RaycastWheel &s = wheels_[size_t(i)];
-    s.contact = w.m_raycastInfo.m_isInContact;
+    s.contact = ray.m_isInContact;
     s.ground = s.contact ? hits_[size_t(i)].actor : nullptr;
-    s.contact_pos = FromBullet(w.m_raycastInfo.m_contactPointWS);
-    s.contact_normal = FromBullet(w.m_raycastInfo.m_contactNormalWS);
-    s.jounce = s.contact ? s.max_compression - w.m_raycastInfo.m_suspensionLength : 0;
+    s.contact_pos = FromBullet(ray.m_contactPointWS);
+    s.contact_normal = FromBullet(ray.m_contactNormalWS);
+    s.jounce = s.contact ? s.max_compression - ray.m_suspensionLength : 0;
     s.spring_force = s.contact ? std::min(w.m_wheelsSuspensionForce, s.max_force) : 0;
     s.rotation_speed = (w.m_rotation - s.rotation) / dt;
     s.rotation = w.m_rotation;
     s.skid = w.m_skidInfo;
-    vehicle_->updateWheelTransform(i, false);
-    s.pose = FromBullet(w.m_worldTransform);
+    const btQuaternion q = turn * btQuaternion(btVector3(0, 1, 0), w.m_steering) * btQuaternion(btVector3(1, 0, 0), w.m_rotation);
+    s.pose.qx = q.x();
+    s.pose.qy = q.y();
+    s.pose.qz = q.z();
+    s.pose.qw = q.w();
+    s.pose.pos = FromBullet(ray.m_hardPointWS + ray.m_wheelDirectionWS * ray.m_suspensionLength);
   }
 }
 
@@ -157,6 +183,48 @@ void RaycastVehicle::poseWheels() {
     if (!updated_) w.m_raycastInfo.m_suspensionLength = wheels_[size_t(i)].max_compression;
     vehicle_->updateWheelTransform(i, false);
     wheels_[size_t(i)].pose = FromBullet(w.m_worldTransform);
+  }
+}
+
+void RaycastVehicle::placeActors(RigidActor *const *actors) {
+  if (!vehicle_) return;
+  SyncLocker lock(Lock());
+  Scene::World &world = *scene_->world_;
+  const btRigidBody &body = *chassis_->body_;
+  const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  for (Int i = 0; i < wheels(); i++) {
+    RigidActor *actor = actors[i];
+    if (!actor) continue;
+    const Pose &p = wheels_[size_t(i)].pose;
+    const Flt values[] = {p.qx, p.qy, p.qz, p.qw, p.pos.x, p.pos.y, p.pos.z};
+    btBroadphaseProxy *proxy = actor->body_->getBroadphaseHandle();
+    const ShapeDesc &shape = actor->shape();
+    if (actor->dynamic() || shape.trigger || shape.flags & SHAPE_SIMULATION || !proxy || !std::all_of(values, values + 7, [](Flt v) { return std::isfinite(v); })) {
+      actor->pose(p);
+      continue;
+    }
+    const btTransform t = actor->mass_frame_moved_ ? ToBullet(p) * ToBullet(actor->mass_frame_) : ToBullet(p);
+    actor->body_->setWorldTransform(t);
+    // The box as the world would give it (the shapes' box widened by the contact reach); the
+    // broadphase keeps its box while that holds it, and otherwise takes it stretched over the
+    // wheel's motion of the next few steps.
+    btVector3 lo, hi;
+    actor->body_->getCollisionShape()->getAabb(t, lo, hi);
+    lo -= reach;
+    hi += reach;
+    const btVector3 &kept_lo = proxy->m_aabbMin, &kept_hi = proxy->m_aabbMax;
+    if (kept_lo.x() <= lo.x() && kept_lo.y() <= lo.y() && kept_lo.z() <= lo.z() && kept_hi.x() >= hi.x() && kept_hi.y() >= hi.y() && kept_hi.z() >= hi.z()) {
+      lo = kept_lo;
+      hi = kept_hi;
+    } else {
+      const btVector3 ahead = body.getVelocityInLocalPoint(t.getOrigin() - body.getCenterOfMassPosition()) * (last_dt_ * PlaceAheadSteps);
+      for (int axis = 0; axis < 3; axis++) (ahead[axis] < 0 ? lo : hi)[axis] += ahead[axis];
+    }
+    // A query-only shape meets nothing: it moves without the search for pairs it would refuse.
+    const bool search = world.broadphase.m_deferedcollide;
+    world.broadphase.m_deferedcollide = true;
+    world.broadphase.setAabb(proxy, lo, hi, &world.dispatcher);
+    world.broadphase.m_deferedcollide = search;
   }
 }
 

@@ -64,6 +64,11 @@ class RaycastVehicle {
   // The wheels' poses from the chassis' pose and their last suspension lengths (relaxed before
   // the first update).
   void poseWheels();
+  // Places actors[i] (one per wheel; null ones skipped) at wheel i's pose. A static actor whose
+  // shape is hit by rays only (neither colliding nor triggering), such as a wheel's shape,
+  // keeps a broadphase box stretched ahead of the wheel's motion, so that it moves in the
+  // broadphase every few steps rather than at each; any other actor is placed by its pose.
+  void placeActors(RigidActor *const *actors);
   // Forward and sideways speed of the chassis (along its z and x axes).
   Flt forwardSpeed() const;
   Flt sidewaysSpeed() const;
@@ -75,6 +80,7 @@ class RaycastVehicle {
   RaycastVehicle() = default;
   ~RaycastVehicle();
   void settings();  // the wheels' settings into Bullet's records
+  void controls();  // of those, the ones a step changes: friction, steering, engine, brake
   void detach();    // the chassis goes: Bullet's vehicle with it
 
   Scene *scene_ = nullptr;
@@ -84,5 +90,6 @@ class RaycastVehicle {
   std::vector<RaycastWheel> wheels_;
   std::vector<RayHit> hits_;  // the last cast rays' hits (actor null: none)
   Bool updated_ = false;
+  Flt last_dt_ = 0;  // of the last update
 };
 }  // namespace XN::Backend

@@ -1,6 +1,6 @@
 // The four-wheel-drive car on Bullet's raycast vehicle: its gears, tuning limits, mass split and
 // box, resting on its springs, its rays passing its own shapes, the automatic box shifting up,
-// steering, braking on a slippery ground, the stop of create, and a vehicle destroyed without del.
+// steering, wheel rays finding the wheel actors at speed, braking on a slippery ground, the stop of create, and a vehicle destroyed without del.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -227,6 +227,39 @@ TEST(Vehicle, AcceleratesShiftingUpAndSteers) {
   EXPECT_GT(v.backend()->wheel(1).steering, v.backend()->wheel(0).steering);
   EXPECT_GT(v.backend()->wheel(0).steering, 0);
   EXPECT_GT(v.actor.pos().x, 1);
+}
+
+// Driving at speed, every frame: a batch of rays down through the four wheel actors (close
+// together: one shared walk of the broadphase) meets each wheel actor for another vehicle's id
+// and the floor for the car's own; a ray through wheel 0 batched with one far away (each walks
+// the broadphase) meets the same. The wheel actors' broadphase boxes move only every few frames.
+TEST(Vehicle, WheelRaysFindTheWheelActorsWhereTheyAreAtSpeed) {
+  PhysicsWorld world;
+  Actor floor;
+  VhFloor(floor);
+  Vehicle v;
+  ASSERT_TRUE(v.tryCreate(VhBody(), VhParams()));
+  VhPlace(v, 1);
+  v.accel(1);
+  Backend::FilterData own, other;
+  own.word1 = UInt(v.id);
+  other.word1 = UInt(v.id + 1);
+  const Backend::RayHit *hits = Physx.wheel_hits;
+  for (Int frame = 0; frame < 60 * 4; frame++) {
+    PhysicsWorld::Run(1);
+    SCOPED_TRACE(frame);
+    for (const Backend::FilterData *query : {&other, &own}) {
+      for (Int i = 0; i < 4; i++) ASSERT_TRUE(Physx.wheel_query->raycast(v.wheel(i).shape.pos() + Vec(0, 1, 0), Vec(0, -1, 0), 3, *query));
+      ASSERT_EQ(Physx.wheel_query->execute(), 4);
+      for (Int i = 0; i < 4; i++) ASSERT_EQ(hits[i].actor, query == &own ? floor.actor : v.wheel(i).shape.actor) << i;
+    }
+    ASSERT_TRUE(Physx.wheel_query->raycast(Vec(1000, 1, 1000), Vec(0, -1, 0), 3, other));
+    ASSERT_TRUE(Physx.wheel_query->raycast(v.wheel(0).shape.pos() + Vec(0, 1, 0), Vec(0, -1, 0), 3, other));
+    ASSERT_EQ(Physx.wheel_query->execute(), 2);
+    ASSERT_EQ(hits[0].actor, floor.actor);
+    ASSERT_EQ(hits[1].actor, v.wheel(0).shape.actor);
+  }
+  EXPECT_GT(v.speed(), 8);
 }
 
 // Braking from the same speed: on ground whose material has a tenth of the friction (through a
