@@ -95,7 +95,11 @@ void RigidActor::pose(const Pose &p) {
   const Flt values[] = {p.qx, p.qy, p.qz, p.qw, p.pos.x, p.pos.y, p.pos.z};
   if (!CheckFinite(values, 7, "RigidActor::setGlobalPose: pose is not valid", __FILE__, __LINE__)) return;
   BodyLocker lock(BodyLocker::CHANGE);
-  body_->setWorldTransform(mass_frame_moved_ ? ToBullet(p) * ToBullet(mass_frame_) : ToBullet(p));
+  const btTransform t = mass_frame_moved_ ? ToBullet(p) * ToBullet(mass_frame_) : ToBullet(p);
+  body_->setWorldTransform(t);
+  // The step's start for a moving body: its broadphase box spans both, so one left where the
+  // body was would stretch the box from its old place to its new one.
+  body_->setInterpolationWorldTransform(t);
   // A static body stays asleep (the step refreshes only awake bodies' boxes); a dynamic one
   // wakes. The box moves here for both, so one put to sleep before the next step is not left
   // behind.
