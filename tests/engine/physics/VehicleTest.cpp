@@ -1,6 +1,7 @@
 // The four-wheel-drive car on Bullet's raycast vehicle: its gears, tuning limits, mass split and
 // box, resting on its springs, its rays passing its own shapes, the automatic box shifting up,
-// steering, wheel rays finding the wheel actors at speed, braking on a slippery ground, the stop of create, and a vehicle destroyed without del.
+// steering, wheel rays finding the wheel actors at speed and meeting planes as the scene's rays
+// do, braking on a slippery ground, the stop of create, and a vehicle destroyed without del.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -260,6 +261,41 @@ TEST(Vehicle, WheelRaysFindTheWheelActorsWhereTheyAreAtSpeed) {
     ASSERT_EQ(hits[1].actor, v.wheel(0).shape.actor);
   }
   EXPECT_GT(v.speed(), 8);
+}
+
+// Wheel ray batches meet planes as the scene's own rays do: planes tilted by 0, 0.3 and 1.2
+// radians, rays of four wheels close together from above and from below, the same actor,
+// distance, point and normal (facing the ray's side) as Physx.scene->raycast gives each.
+TEST(Vehicle, WheelRayBatchesMeetPlanesAsTheScenesRaysDo) {
+  for (Flt tilt : {0.0f, 0.3f, 1.2f}) {
+    SCOPED_TRACE(tilt);
+    PhysicsWorld world;
+    Actor plane;
+    const Vec normal(std::sin(tilt), std::cos(tilt), 0), across(std::cos(tilt), -std::sin(tilt), 0);
+    plane.create(Plane(Vec(1, 2, 3), normal));
+    Backend::FilterData query;
+    query.word1 = 99;  // a vehicle's id: the plane's query word 1 is 0
+    for (Flt side : {1.0f, -1.0f}) {
+      const Vec dir = -normal * side;
+      Vec from[4];
+      for (Int i = 0; i < 4; i++) {
+        from[i] = Vec(1, 2, 3) + normal * (side * (0.5f + 0.1f * Flt(i))) + across * (Flt(i & 1) * 1.8f) + Vec(0, 0, Flt(i >> 1) * 2.8f);
+        ASSERT_TRUE(Physx.wheel_query->raycast(from[i], dir, 2, query));
+      }
+      ASSERT_EQ(Physx.wheel_query->execute(), 4);
+      for (Int i = 0; i < 4; i++) {
+        Backend::RayHit expected;
+        ASSERT_TRUE(Physx.scene->raycast(from[i], dir, 2, ~0u, expected));
+        const Backend::RayHit &hit = Physx.wheel_hits[i];
+        EXPECT_EQ(hit.actor, expected.actor);
+        EXPECT_EQ(hit.actor, plane.actor);
+        EXPECT_NEAR(hit.dist, expected.dist, 1e-5f);
+        EXPECT_LT(Dist(hit.pos, expected.pos), 1e-5f);
+        EXPECT_LT(Dist(hit.normal, expected.normal), 1e-5f);
+        EXPECT_LT(Dist(hit.normal, normal * side), 1e-5f);
+      }
+    }
+  }
 }
 
 // Braking from the same speed: on ground whose material has a tenth of the friction (through a
