@@ -33,26 +33,6 @@ struct BatchGather : btBroadphaseAabbCallback {
   }
 };
 
-// A ray (from, to) on an object: a plane directly (where the ray crosses it, the normal on the
-// side the ray comes from), any other shape through Bullet's test.
-void BatchRayTest(const btTransform &from, const btTransform &to, const btCollisionObject &object, BatchRayHit &test) {
-  const btCollisionShape *shape = object.getCollisionShape();
-  if (shape->getShapeType() != STATIC_PLANE_PROXYTYPE) {
-    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject *>(&object), shape, object.getWorldTransform(), test);
-    return;
-  }
-  const auto &plane = *static_cast<const btStaticPlaneShape *>(shape);
-  const btTransform local = object.getWorldTransform().inverse();
-  const btVector3 &n = plane.getPlaneNormal();
-  const btScalar a = n.dot(local * from.getOrigin()) - plane.getPlaneConstant(), b = n.dot(local * to.getOrigin()) - plane.getPlaneConstant();
-  if (a * b >= 0) return;
-  const btScalar fraction = a / (a - b);
-  if (!(fraction < test.m_closestHitFraction)) return;
-  btCollisionWorld::LocalShapeInfo info{0, 0};
-  btCollisionWorld::LocalRayResult hit(&object, &info, object.getWorldTransform().getBasis() * (a > 0 ? n : -n), fraction);
-  test.addSingleResult(hit, true);
-}
-
 // The rays share one walk of the broadphase while their common box is no longer on any side
 // than this many times their longest ray (a vehicle's wheels); rays farther apart walk it each.
 constexpr Flt BatchSharedReach = 8;
@@ -126,10 +106,10 @@ Int BatchQuery::execute() {
         const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
         btScalar enter;
         if (!test.needsCollision(const_cast<btDbvtProxy *>(proxy)) || !btRayAabb2(a, inverse, signs, bounds, enter, 0, length)) continue;
-        BatchRayTest(from, to, *static_cast<const btCollisionObject *>(proxy->m_clientObject), test);
+        RigidRayTestOne(from, to, *static_cast<const btCollisionObject *>(proxy->m_clientObject), test);
       }
     } else {
-      RigidRayTest(scene_->world_->dynamics, a, b, test);
+      RigidRayTest(*scene_->world_, a, b, test);
     }
     RayHit &hit = desc_.ray_results[i];
     hit = RayHit();

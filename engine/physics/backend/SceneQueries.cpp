@@ -135,7 +135,7 @@ template <typename Each> void ConvexShapes(const btCollisionObject &body, Each e
 }
 
 // The closest hit along the ray that filter (when not null) accepts.
-Bool ClosestRay(const btSoftRigidDynamicsWorld &world, const Vec &from, const Vec &dir, Flt length, UInt group_mask, const RayFilter *filter, RayHit &hit) {
+Bool ClosestRay(Scene::World &world, const Vec &from, const Vec &dir, Flt length, UInt group_mask, const RayFilter *filter, RayHit &hit) {
   if (!FiniteQuery(from, dir, length)) return false;
   btVector3 a = ToBullet(from), b = ToBullet(from + dir * length);
   RayGather ray({group_mask, filter ? filter->skip : nullptr, length, nullptr, false, RayHit()}, a, b);
@@ -150,11 +150,11 @@ Bool ClosestRay(const btSoftRigidDynamicsWorld &world, const Vec &from, const Ve
 }  // namespace
 
 Bool Scene::raycast(const Vec &from, const Vec &dir, Flt length, UInt group_mask, RayHit &hit) const {
-  return ClosestRay(world_->dynamics, from, dir, length, group_mask, nullptr, hit);
+  return ClosestRay(*world_, from, dir, length, group_mask, nullptr, hit);
 }
 
 Bool Scene::raycast(const Vec &from, const Vec &dir, Flt length, UInt group_mask, const RayFilter &filter, RayHit &hit) const {
-  return ClosestRay(world_->dynamics, from, dir, length, group_mask, &filter, hit);
+  return ClosestRay(*world_, from, dir, length, group_mask, &filter, hit);
 }
 
 Bool Scene::raycastAll(const Vec &from, const Vec &dir, Flt length, UInt group_mask, std::vector<RayHit> &hits) const {
@@ -163,7 +163,7 @@ Bool Scene::raycastAll(const Vec &from, const Vec &dir, Flt length, UInt group_m
   btVector3 a = ToBullet(from), b = ToBullet(from + dir * length);
   RayGather ray({group_mask, nullptr, length, &hits, false, RayHit()}, a, b);
   SyncLocker lock(Lock());
-  RigidRayTest(world_->dynamics, a, b, ray);
+  RigidRayTest(*world_, a, b, ray);
   return ray.found;
 }
 

@@ -18,13 +18,15 @@ constexpr int BackendBodyTag = 0x58424B44;
 // cloth).
 constexpr int BackendClothTag = 0x58424B43;
 
-// A ray through the scene's broadphase tested on its rigid bodies only. The soft-rigid world's
-// own rayTest wraps every shape test in a soft-body check; the backend's ray callbacks refuse
-// every object that is not an actor's body (cloths and their helper shapes included), so the
-// plain collision world's walk gives the same hits for less.
-inline void RigidRayTest(const btSoftRigidDynamicsWorld &world, const btVector3 &from, const btVector3 &to, btCollisionWorld::RayResultCallback &callback) {
-  world.btCollisionWorld::rayTest(from, to, callback);
-}
+// A ray through the scene's broadphase tested on its rigid bodies only, planes met directly
+// (RigidRayTestOne). The soft-rigid world's own rayTest wraps every shape test in a soft-body
+// check; the backend's ray callbacks refuse every object that is not an actor's body (cloths and
+// their helper shapes included), so the broadphase's walk gives the same hits for less.
+void RigidRayTest(Scene::World &world, const btVector3 &from, const btVector3 &to, btCollisionWorld::RayResultCallback &callback);
+// The ray from from to to (identity turns) on one object: a plane directly (where the ray
+// crosses it, the normal facing the ray's side, no triangle), any other shape through Bullet's
+// test of one object.
+void RigidRayTestOne(const btTransform &from, const btTransform &to, const btCollisionObject &object, btCollisionWorld::RayResultCallback &callback);
 
 // Asks the scene's filter rule about two bodies; false when it suppresses the pair.
 Bool PairAllowed(const Scene::World &world, const btCollisionObject *a, const btCollisionObject *b, UInt &pair_flags);

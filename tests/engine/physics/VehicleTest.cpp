@@ -1,7 +1,7 @@
 // The four-wheel-drive car on Bullet's raycast vehicle: its gears, tuning limits, mass split and
 // box, resting on its springs, its rays passing its own shapes, the automatic box shifting up,
-// steering, wheel rays finding the wheel actors at speed and meeting planes as the scene's rays
-// do, braking on a slippery ground, the stop of create, and a vehicle destroyed without del.
+// steering, wheel rays finding the wheel actors at speed, rays meeting planes where they cross
+// them, braking on a slippery ground, the stop of create, and a vehicle destroyed without del.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -263,36 +263,37 @@ TEST(Vehicle, WheelRaysFindTheWheelActorsWhereTheyAreAtSpeed) {
   EXPECT_GT(v.speed(), 8);
 }
 
-// Wheel ray batches meet planes as the scene's own rays do: planes tilted by 0, 0.3 and 1.2
-// radians, rays of four wheels close together from above and from below, the same actor,
-// distance, point and normal (facing the ray's side) as Physx.scene->raycast gives each.
-TEST(Vehicle, WheelRayBatchesMeetPlanesAsTheScenesRaysDo) {
+// Rays meet planes where they cross them: planes tilted by 0, 0.3 and 1.2 radians, four rays
+// close together (a wheel batch: one shared walk of the broadphase) from above and from below,
+// each ray's hit from the batch and from Physx.scene->raycast on the plane at the ray's height
+// above it, the normal facing the ray's side, no face.
+TEST(Vehicle, WheelRayBatchesAndSceneRaysMeetPlanesWhereTheyCrossThem) {
   for (Flt tilt : {0.0f, 0.3f, 1.2f}) {
     SCOPED_TRACE(tilt);
     PhysicsWorld world;
     Actor plane;
-    const Vec normal(std::sin(tilt), std::cos(tilt), 0), across(std::cos(tilt), -std::sin(tilt), 0);
-    plane.create(Plane(Vec(1, 2, 3), normal));
+    const Vec at(1, 2, 3), normal(std::sin(tilt), std::cos(tilt), 0), across(std::cos(tilt), -std::sin(tilt), 0);
+    plane.create(Plane(at, normal));
     Backend::FilterData query;
     query.word1 = 99;  // a vehicle's id: the plane's query word 1 is 0
     for (Flt side : {1.0f, -1.0f}) {
       const Vec dir = -normal * side;
       Vec from[4];
       for (Int i = 0; i < 4; i++) {
-        from[i] = Vec(1, 2, 3) + normal * (side * (0.5f + 0.1f * Flt(i))) + across * (Flt(i & 1) * 1.8f) + Vec(0, 0, Flt(i >> 1) * 2.8f);
+        from[i] = at + normal * (side * (0.5f + 0.1f * Flt(i))) + across * (Flt(i & 1) * 1.8f) + Vec(0, 0, Flt(i >> 1) * 2.8f);
         ASSERT_TRUE(Physx.wheel_query->raycast(from[i], dir, 2, query));
       }
       ASSERT_EQ(Physx.wheel_query->execute(), 4);
       for (Int i = 0; i < 4; i++) {
-        Backend::RayHit expected;
-        ASSERT_TRUE(Physx.scene->raycast(from[i], dir, 2, ~0u, expected));
-        const Backend::RayHit &hit = Physx.wheel_hits[i];
-        EXPECT_EQ(hit.actor, expected.actor);
-        EXPECT_EQ(hit.actor, plane.actor);
-        EXPECT_NEAR(hit.dist, expected.dist, 1e-5f);
-        EXPECT_LT(Dist(hit.pos, expected.pos), 1e-5f);
-        EXPECT_LT(Dist(hit.normal, expected.normal), 1e-5f);
-        EXPECT_LT(Dist(hit.normal, normal * side), 1e-5f);
+        Backend::RayHit scene;
+        ASSERT_TRUE(Physx.scene->raycast(from[i], dir, 2, ~0u, scene));
+        for (const Backend::RayHit *hit : {&Physx.wheel_hits[i], &scene}) {
+          EXPECT_EQ(hit->actor, plane.actor);
+          EXPECT_NEAR(hit->dist, 0.5f + 0.1f * Flt(i), 1e-5f);
+          EXPECT_LT(Dist(hit->pos, from[i] + dir * (0.5f + 0.1f * Flt(i))), 1e-5f);
+          EXPECT_LT(Dist(hit->normal, normal * side), 1e-5f);
+          EXPECT_EQ(hit->face, -1);
+        }
       }
     }
   }
