@@ -34,7 +34,8 @@
 // 4. Bullet's step of t; the wheel actors follow.
 // Slips: forward slip the larger of 1 - Bullet's skid factor and the share of the drive or
 // brake force the grip held back (0 while gripping); side slip atan(sideways / |forward|) of the
-// chassis' velocity at the contact along the wheel's axes; 0 in the air.
+// chassis' velocity at the contact along the steered wheel's axes (not turned by its rolling);
+// 0 in the air.
 //
 // Without effect on the simulation (Bullet has no counterpart): wheel damping, the tire's
 // lateral, longitudinal and camber stiffnesses and its type, the sub-step settings and the

@@ -82,9 +82,9 @@ void Vehicle::update() {
     w.forward_slip = w.side_slip = 0;
     if (!r.contact) continue;
     w.forward_slip = std::max(1 - r.skid, cut[i]);
-    const Matrix pose = PoseToMatrix(r.pose);
+    // Along the steered wheel's axes (its rolling turns neither the way it heads nor its axle).
     const Vec v = vel + Cross(ang_vel, r.contact_pos - C);
-    const Flt f = Dot(pose.z, v), s = Dot(pose.x, v);
+    const Flt f = Dot(r.forward, v), s = Dot(r.axle, v);
     w.side_slip = f == 0 && s == 0 ? 0 : std::atan2(s, std::abs(f));
   }
   placeWheels();
@@ -119,7 +119,7 @@ Matrix Vehicle::wheelMatrix(Int i) const {
 
 Vec Vehicle::wheelAngVel(Int i) const {
   if (!valid(i) || !is()) return Vec(0, 0, 0);
-  return PoseToMatrix(vehicle_->wheel(i).pose).x * vehicle_->wheel(i).rotation_speed;
+  return vehicle_->wheel(i).axle * vehicle_->wheel(i).rotation_speed;
 }
 
 Vec Vehicle::wheelPos(Int i) const { return valid(i) && is() ? wheel_[i].pos : actor.pos(); }

@@ -165,7 +165,10 @@ void RaycastVehicle::update(Flt dt) {
     s.rotation_speed = (w.m_rotation - s.rotation) / dt;
     s.rotation = w.m_rotation;
     s.skid = w.m_skidInfo;
-    const btQuaternion q = turn * btQuaternion(btVector3(0, 1, 0), w.m_steering) * btQuaternion(btVector3(1, 0, 0), w.m_rotation);
+    const btQuaternion steered = turn * btQuaternion(btVector3(0, 1, 0), w.m_steering);
+    s.axle = FromBullet(quatRotate(steered, btVector3(1, 0, 0)));
+    s.forward = FromBullet(quatRotate(steered, btVector3(0, 0, 1)));
+    const btQuaternion q = steered * btQuaternion(btVector3(1, 0, 0), w.m_rotation);
     s.pose.qx = q.x();
     s.pose.qy = q.y();
     s.pose.qz = q.z();

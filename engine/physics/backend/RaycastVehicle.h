@@ -42,6 +42,7 @@ struct RaycastWheel {
   Flt rotation = 0, rotation_speed = 0;  // rolling angle and speed (radians, per second)
   Flt skid = 1;                   // 1 while gripping; less while sliding
   Pose pose;                      // world pose: axle x, up y, forward z (steered and rolled)
+  Vec axle{1, 0, 0}, forward{0, 0, 1};  // world: the pose's x and z axes steered, not rolled
 };
 
 class RaycastVehicle {

@@ -1,7 +1,7 @@
 // The four-wheel-drive car on Bullet's raycast vehicle: its gears, tuning limits, mass split and
 // box, resting on its springs, its rays passing its own shapes, the automatic box shifting up,
 // steering, wheel rays finding the wheel actors at speed, rays meeting planes where they cross
-// them, braking on a slippery ground, the stop of create, and a vehicle destroyed without del.
+// them, side slips along the steered axes, braking on a slippery ground, the stop of create, and a vehicle destroyed without del.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -297,6 +297,30 @@ TEST(Vehicle, WheelRayBatchesAndSceneRaysMeetPlanesWhereTheyCrossThem) {
       }
     }
   }
+}
+
+// Sliding sideways while the wheels roll: each wheel's side slip is atan(sideways / |forward|)
+// of the chassis' velocity at its contact along the chassis' axes (no steering), frame after
+// frame whatever angle the wheel has rolled to.
+TEST(Vehicle, SideSlipFollowsTheSteeredAxesNotTheRolledOnes) {
+  PhysicsWorld world;
+  Actor floor;
+  VhFloor(floor);
+  Vehicle v;
+  ASSERT_TRUE(v.tryCreate(VhBody(), VhParams()));
+  VhPlace(v, 1);
+  v.actor.vel(Vec(3, 0, 10));
+  for (Int frame = 0; frame < 20; frame++) {
+    PhysicsWorld::Run(1);
+    SCOPED_TRACE(frame);
+    const Matrix m = v.actor.matrix();
+    for (Int i = 0; i < 4; i++) {
+      ASSERT_TRUE(v.onGround(i));
+      const Vec u = v.actor.pointVelW(v.wheelContactPos(i));
+      EXPECT_NEAR(v.sideSlip(i), std::atan2(Dot(u, m.x), std::abs(Dot(u, m.z))), 2e-3f) << i;
+    }
+  }
+  EXPECT_GT(std::abs(v.wheelSpin(0)) / 60 * 20, 3.0f);  // the wheels rolled through more than 3 radians
 }
 
 // Braking from the same speed: on ground whose material has a tenth of the friction (through a
