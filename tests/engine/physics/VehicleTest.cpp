@@ -57,6 +57,19 @@ void VhPlace(Vehicle &v, Flt settle_seconds = 2) {
 }
 
 Flt VhRestJounce() { return VhMass * 9.8f / (4 * 35000); }
+
+// A vehicle made on the floor and left to settle for a second.
+class VehicleOnFloor : public testing::Test {
+ protected:
+  void SetUp() override {
+    VhFloor(floor);
+    ASSERT_TRUE(v.tryCreate(VhBody(), VhParams()));
+    VhPlace(v, 1);
+  }
+  PhysicsWorld world;
+  Actor floor;
+  Vehicle v;
+};
 }  // namespace
 
 TEST(Vehicle, GearTable) {
@@ -200,13 +213,7 @@ TEST(Vehicle, RestsOnItsSpringsAndItsRaysPassItsOwnShapes) {
 
 // Full throttle on a flat floor: the car speeds up straight ahead and the automatic box shifts
 // up from first; a right steer then turns it towards +x.
-TEST(Vehicle, AcceleratesShiftingUpAndSteers) {
-  PhysicsWorld world;
-  Actor floor;
-  VhFloor(floor);
-  Vehicle v;
-  ASSERT_TRUE(v.tryCreate(VhBody(), VhParams()));
-  VhPlace(v, 1);
+TEST_F(VehicleOnFloor, AcceleratesShiftingUpAndSteers) {
   v.accel(1);
   Int highest = v.gear();
   for (Int frame = 0; frame < 60 * 6; frame++) {
@@ -234,13 +241,7 @@ TEST(Vehicle, AcceleratesShiftingUpAndSteers) {
 // together: one shared walk of the broadphase) meets each wheel actor for another vehicle's id
 // and the floor for the car's own; a ray through wheel 0 batched with one far away (each walks
 // the broadphase) meets the same. The wheel actors' broadphase boxes move only every few frames.
-TEST(Vehicle, WheelRaysFindTheWheelActorsWhereTheyAreAtSpeed) {
-  PhysicsWorld world;
-  Actor floor;
-  VhFloor(floor);
-  Vehicle v;
-  ASSERT_TRUE(v.tryCreate(VhBody(), VhParams()));
-  VhPlace(v, 1);
+TEST_F(VehicleOnFloor, WheelRaysFindTheWheelActorsWhereTheyAreAtSpeed) {
   v.accel(1);
   Backend::FilterData own, other;
   own.word1 = UInt(v.id);
@@ -302,13 +303,7 @@ TEST(Vehicle, WheelRayBatchesAndSceneRaysMeetPlanesWhereTheyCrossThem) {
 // Sliding sideways while the wheels roll: each wheel's side slip is atan(sideways / |forward|)
 // of the chassis' velocity at its contact along the chassis' axes (no steering), frame after
 // frame whatever angle the wheel has rolled to.
-TEST(Vehicle, SideSlipFollowsTheSteeredAxesNotTheRolledOnes) {
-  PhysicsWorld world;
-  Actor floor;
-  VhFloor(floor);
-  Vehicle v;
-  ASSERT_TRUE(v.tryCreate(VhBody(), VhParams()));
-  VhPlace(v, 1);
+TEST_F(VehicleOnFloor, SideSlipFollowsTheSteeredAxesNotTheRolledOnes) {
   v.actor.vel(Vec(3, 0, 10));
   for (Int frame = 0; frame < 20; frame++) {
     PhysicsWorld::Run(1);
