@@ -1,13 +1,16 @@
 #include "import/ImportBVH.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "animation/Skeleton.h"
+#include "file/TextFile.h"
 #include "import/ImportText.h"
 #include "math/Matrix.h"
 #include "mesh/ImportAnimation.h"
@@ -32,28 +35,75 @@ struct BVHNode {
   BVHNode *parent = nullptr;
 };
 
-// The words of the file: runs of bytes above the space.
-struct BVHWords {
-  const char *s, *e;
-  Bool utf8;
+// Bytes the file is read by, a piece at a time.
+constexpr size_t BVHReadPiece = size_t(1) << 16;
 
+// The words of the file: runs of bytes above the space. Read from the file a piece at a time
+// through one buffer, which keeps the word being read whole (growing for a longer one), or
+// from a text held whole.
+struct BVHWords {
+  const char *s = nullptr, *e = nullptr;
+  Bool utf8 = false;
+  File *file = nullptr;  // where more bytes come from; null once it has no more
+  std::unique_ptr<char[]> buffer;
+  size_t capacity = 0;
+
+  // Moves the bytes from keep on to the front of the buffer (keep and s with them) and reads
+  // more after them; false when the file has no more.
+  Bool refill(const char *&keep) {
+    if (!file) return false;
+    const size_t kept = size_t(e - keep), at = size_t(s - keep);
+    if (!buffer || kept > capacity / 2) {  // none yet, or the bytes kept fill half of it: a larger one
+      size_t grown = std::max(capacity * 2, BVHReadPiece);
+      auto bigger = std::make_unique_for_overwrite<char[]>(grown);
+      std::copy(keep, e, bigger.get());
+      buffer = std::move(bigger);
+      capacity = grown;
+    } else if (kept) {
+      std::memmove(buffer.get(), keep, kept);
+    }
+    keep = buffer.get();
+    s = keep + at;
+    e = keep + kept;
+    Int n = file->getBytes(buffer.get() + kept, Int(std::min(capacity - kept, size_t(1) << 30)));
+    if (n <= 0) {  // the end, or a read error ending the text where it stopped
+      file = nullptr;
+      return false;
+    }
+    e += n;
+    return true;
+  }
+  // Moves s past the bytes accept takes, reading on as needed; the bytes from start on stay.
+  template <typename Accept> void pass(const char *&start, Accept accept) {
+    for (;;) {
+      while (s < e && accept(Byte(*s))) s++;
+      if (s < e || !refill(start)) return;
+    }
+  }
+  void skipBlanks() {
+    pass(s, [](Byte c) { return c <= ' '; });
+  }
+  // The next word, valid until the next read.
   std::string_view word() {
-    while (s < e && Byte(*s) <= ' ') s++;
+    skipBlanks();
     const char *start = s;
-    while (s < e && Byte(*s) > ' ') s++;
+    pass(start, [](Byte c) { return c > ' '; });
     return std::string_view(start, size_t(s - start));
   }
-  std::string_view peek() {
-    const char *at = s;
-    std::string_view w = word();
-    s = at;
-    return w;
+  // Whether a word follows (blanks before it skipped).
+  Bool more() {
+    skipBlanks();
+    return s < e;
   }
+  // The first byte of the next word, 0 at the end.
+  char next() { return more() ? *s : 0; }
+  // The bytes the text has left.
+  Long left() const { return Long(e - s) + (file ? file->left() : 0); }
   // The rest of the line as a name (blanks before it and control characters left out).
   Str8 line() {
-    while (s < e && (*s == ' ' || *s == '\t' || *s == '\r')) s++;
+    pass(s, [](Byte c) { return c == ' ' || c == '\t' || c == '\r'; });
     const char *start = s;
-    while (s < e && *s != '\n') s++;
+    pass(start, [](Byte c) { return c != '\n'; });
     return Str8(ImportTextName(start, s, utf8));  // through the 8-bit character table
   }
   // The next word without a leading '+', which the number readers do not take.
@@ -62,16 +112,12 @@ struct BVHWords {
     if (!w.empty() && w[0] == '+') w.remove_prefix(1);
     return w;
   }
-  // The next word as a number: 0 for a word that is not one, or out of range. Parsed in place
-  // (the motion part is nearly all numbers), the rest of a word that only starts with one
-  // passed over.
+  // The next word as a number: 0 for a word that is not one, or out of range; the rest of a
+  // word that only starts with one passed over.
   Flt number() {
-    while (s < e && Byte(*s) <= ' ') s++;
-    if (s < e && *s == '+') s++;
+    std::string_view w = numberWord();
     Flt value = 0;
-    auto [stop, error] = std::from_chars(s, e, value);
-    s = stop;
-    while (s < e && Byte(*s) > ' ') s++;
+    auto [stop, error] = std::from_chars(w.data(), w.data() + w.size(), value);
     return error == std::errc() ? value : 0;
   }
   // The next word as a whole number, clamped to the Long range; 0 for a word that is not one.
@@ -81,11 +127,6 @@ struct BVHWords {
     auto [stop, error] = std::from_chars(w.data(), w.data() + w.size(), value);
     if (error == std::errc::result_out_of_range) return w[0] == '-' ? LLONG_MIN : LLONG_MAX;
     return error == std::errc() ? value : 0;
-  }
-  // Whether a word follows (blanks before it skipped).
-  Bool more() {
-    while (s < e && Byte(*s) <= ' ') s++;
-    return s < e;
   }
 };
 
@@ -147,9 +188,8 @@ struct BVHHierarchy {
       } else if (BVHIs(w, "CHANNELS")) {
         // Names up to the count, or up to a brace when fewer follow.
         for (Long n = words.integer(); n > 0; n--) {
-          std::string_view name = words.peek();
-          if (name.empty() || name[0] == '{' || name[0] == '}') break;
-          words.word();
+          if (char first = words.next(); !first || first == '{' || first == '}') break;
+          std::string_view name = words.word();
           for (Byte code = 0; code < 6; code++)
             if (BVHIs(name, BVHChannelNames[code])) node.channels.push_back(code);
         }
@@ -199,6 +239,7 @@ struct BVHTrack {
   const std::vector<Byte> *channels;
   Orient rest;
   Matrix3 parent;
+  Vec parent_length2;  // the parent's axes' squared lengths, which the division takes every key
   Bool has_parent;
   AnimKeys::Pos *poss;
   AnimKeys::Orn *orns;
@@ -214,11 +255,49 @@ void BVHCreateTracks(BVHNode &node, const Skeleton &skeleton, Animation &anim, I
     if (position) keys.keys.poss.setNum(frames);
     if (rotation) keys.keys.orns.setNum(frames);
     const SkelBone &bone = skeleton.bones[node.bone];
-    BVHTrack t{&node.channels, Orient(bone.dir, bone.perp), Matrix3().identity(), bone.parent != SkelNoBone, nullptr, nullptr};
-    if (t.has_parent) t.parent = Matrix3(static_cast<const Orient &>(skeleton.bones[bone.parent]));
+    BVHTrack t{&node.channels, Orient(bone.dir, bone.perp), Matrix3().identity(), Vec(1, 1, 1), bone.parent != SkelNoBone, nullptr, nullptr};
+    if (t.has_parent) {
+      t.parent = Matrix3(static_cast<const Orient &>(skeleton.bones[bone.parent]));
+      t.parent_length2 = Vec(Dot(t.parent.x, t.parent.x), Dot(t.parent.y, t.parent.y), Dot(t.parent.z, t.parent.z));
+    }
     tracks.push_back(t);
   }
   for (auto &child : node.children) BVHCreateTracks(*child, skeleton, anim, frames, tracks);
+}
+
+// v in the parent's frame and made unit, as Orient::div does it.
+Vec BVHInParent(const BVHTrack &t, const Vec &v) {
+  Vec r(Dot(v, t.parent.x) / t.parent_length2.x, Dot(v, t.parent.y) / t.parent_length2.y, Dot(v, t.parent.z) / t.parent_length2.z);
+  r.normalize();
+  return r;
+}
+
+// Frame f's key of a track from its values, in the order of its channels.
+void BVHTrackKey(const BVHTrack &t, const Flt *v, Int f) {
+  Vec position(0, 0, 0);
+  Matrix3 turn = Matrix3().identity(), axis;
+  Bool turned = false;
+  for (Byte c : *t.channels) {
+    Flt value = *v++;
+    if (c < BVHFirstRotation) {
+      (c == 0 ? position.x : c == 1 ? position.y : position.z) = value;
+      continue;
+    }
+    Flt angle = value * Flt(0.017453292519943295);
+    if (c == 3) axis.setRotateX(angle);
+    if (c == 4) axis.setRotateY(angle);
+    if (c == 5) axis.setRotateZ(angle);
+    if (turned) axis.mul(turn, turn);  // this rotation, then the ones before it
+    else turn = axis;
+    turned = true;
+  }
+  if (t.poss) t.poss[f] = AnimKeys::Pos{Flt(f), position};
+  if (t.orns) {
+    Orient o = t.rest;
+    o.mul(turn, true);
+    if (t.has_parent) o = Orient(BVHInParent(t, o.dir), BVHInParent(t, o.perp));
+    t.orns[f] = AnimKeys::Orn{Flt(f), o};
+  }
 }
 
 void BVHReadMotion(BVHWords &words, BVHNode *root, const Skeleton &skeleton, ImportAnimation &out) {
@@ -229,7 +308,6 @@ void BVHReadMotion(BVHWords &words, BVHNode *root, const Skeleton &skeleton, Imp
   Flt frame_time = words.number();
   if (frames <= 0) return;
   Animation &anim = out.animation;
-  std::vector<BVHTrack> tracks;
   Long values = 0;
   std::vector<BVHNode *> pending = {root};
   while (!pending.empty()) {  // the values a frame holds
@@ -239,50 +317,38 @@ void BVHReadMotion(BVHWords &words, BVHNode *root, const Skeleton &skeleton, Imp
     if (node->bone != SkelNoBone) values += Long(node->channels.size());
     for (auto &child : node->children) pending.push_back(child.get());
   }
-  // The values first, as they stand in the file, then the keys one track at a time (each key
-  // array written in order rather than all of them a frame at a time). Only the frames the
-  // values fill are made; the room kept for them is bounded by the bytes left (a value takes two
-  // at least, with its blank).
-  std::vector<Flt> stream;
   if (values) {
-    Long wanted = frames > LLONG_MAX / values ? LLONG_MAX : frames * values;
-    stream.reserve(size_t(std::min<Long>(wanted, Long(words.e - words.s) / 2 + 1)));
-    while (Long(stream.size()) < wanted && words.more()) stream.push_back(words.number());
-    frames = Long(stream.size()) / values;
-  }
-  Int count = Int(std::min<Long>(frames, INT_MAX));
-  if (root && count > 0) BVHCreateTracks(*root, skeleton, anim, count, tracks);
-  for (size_t i = 0; i < tracks.size(); i++) {  // the arrays stay where they are from here on
-    tracks[i].poss = anim.bones[Int(i)].keys.poss.data();
-    tracks[i].orns = anim.bones[Int(i)].keys.orns.data();
-  }
-  size_t first = 0;
-  for (BVHTrack &t : tracks) {
-    for (Int f = 0; f < count; f++) {
-      const Flt *v = stream.data() + size_t(f) * size_t(values) + first;
-      Vec position(0, 0, 0);
-      Matrix3 turn = Matrix3().identity(), axis;
-      for (Byte c : *t.channels) {
-        Flt value = *v++;
-        if (c < BVHFirstRotation) {
-          (c == 0 ? position.x : c == 1 ? position.y : position.z) = value;
-          continue;
-        }
-        Flt angle = value * Flt(0.017453292519943295);
-        if (c == 3) axis.setRotateX(angle);
-        if (c == 4) axis.setRotateY(angle);
-        if (c == 5) axis.setRotateZ(angle);
-        axis.mul(turn, turn);  // this rotation, then the ones before it
-      }
-      if (t.poss) t.poss[f] = AnimKeys::Pos{Flt(f), position};
-      if (t.orns) {
-        Orient o = t.rest;
-        o.mul(turn, true);
-        if (t.has_parent) o.div(t.parent);
-        t.orns[f] = AnimKeys::Orn{Flt(f), o};
+    // Keys for the frames claimed, but no more than the bytes left can hold (n values take
+    // 2n - 1 bytes at least, with the blanks between them), made frame by frame as the values
+    // are read; only the frames the values fill are kept.
+    Int room = Int(std::min<Long>({frames, (words.left() + 1) / (2 * values), INT_MAX}));
+    std::vector<BVHTrack> tracks;
+    if (room > 0) BVHCreateTracks(*root, skeleton, anim, room, tracks);
+    for (size_t i = 0; i < tracks.size(); i++) {  // the arrays stay where they are from here on
+      tracks[i].poss = anim.bones[Int(i)].keys.poss.data();
+      tracks[i].orns = anim.bones[Int(i)].keys.orns.data();
+    }
+    std::vector<Flt> frame(size_t(values), 0);
+    Int made = 0;
+    for (; made < room; made++) {
+      Long v = 0;
+      for (; v < values && words.more(); v++) frame[size_t(v)] = words.number();
+      if (v < values) break;
+      const Flt *track_values = frame.data();
+      for (const BVHTrack &t : tracks) {
+        BVHTrackKey(t, track_values, made);
+        track_values += t.channels->size();
       }
     }
-    first += t.channels->size();
+    if (!made) {
+      anim.bones.del();
+    } else if (made < room) {
+      for (AnimBone &bone : anim.bones) {
+        if (bone.keys.poss.elms()) bone.keys.poss.setNum(made);
+        if (bone.keys.orns.elms()) bone.keys.orns.setNum(made);
+      }
+    }
+    frames = made;
   }
   if (frame_time != 0) out.fps = 1 / frame_time;
   anim.setLength(Flt(frames), false);
@@ -293,9 +359,19 @@ void BVHReadMotion(BVHWords &words, BVHNode *root, const Skeleton &skeleton, Imp
 Bool ImportBVH(const Str &name, Skeleton *skeleton, ImportAnimation *animation) {
   if (skeleton) skeleton->del();
   if (animation) animation->del();
-  ImportText text;
-  if (!ImportReadText(name, text)) return false;
-  BVHWords words{text.begin(), text.end(), text.utf8};
+  TextFile file;
+  if (!file.read(name)) return false;
+  BVHWords words;
+  ImportText whole;
+  if (file.encoding == TEXT_UTF16) {  // turned into UTF-8 whole
+    if (!ImportReadText(name, whole)) return false;
+    words.s = whole.begin();
+    words.e = whole.end();
+    words.utf8 = true;
+  } else {
+    words.file = &file.file;
+    words.utf8 = file.encoding != TEXT_8BIT;
+  }
   std::unique_ptr<BVHNode> root;
   Skeleton skel;
   BVHHierarchy hierarchy{words};

@@ -1,6 +1,7 @@
 #include "import/ImportText.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "file/TextFile.h"
@@ -13,6 +14,7 @@ Bool ImportReadText(const Str &name, ImportText &text) {
   if (!f.read(name)) return false;
   if (f.encoding == TEXT_UTF16) {
     Str all;
+    all.reserve(Int(std::min<Long>(f.file.left() / 2, INT_MAX - 1)));  // one growth, not one every 32 characters
     while (!f.end()) all += f.getChar();
     Str8 bytes = UTF8(all);
     text.size = size_t(bytes.length());
@@ -42,6 +44,7 @@ Str ImportTextName(const char *s, const char *e, Bool utf8) {
   kept.push_back(0);
   if (utf8) return FromUTF8(kept.data());
   Str out;
+  out.reserve(Int(kept.size()));
   for (const char *c = kept.data(); *c; c++) out += Char8To16(*c);
   return out;
 }

@@ -136,6 +136,42 @@ TEST(ImportBVH, ChannelsBecomeKeysInSeconds) {
   }
 }
 
+TEST(ImportBVH, LongFilesReadTheSameAcrossReads) {
+  // 4,000 frames whose blanks vary in width, so the words fall across every point of the pieces
+  // the file is read in; a joint name and a number longer than a piece. Frame f moves the hips
+  // f along x.
+  std::string text = BVHHierarchyText;
+  const std::string long_name(70000, 'L');
+  text.replace(text.find("Leaf"), 4, long_name);
+  text += "MOTION\nFrames: 4000\nFrame Time: 0.0333333\n";
+  for (Int f = 0; f < 4000; f++) {
+    text += f == 1 ? std::string(70000, '0') + "1" : std::to_string(f);
+    for (Int v = 1; v < 9; v++) text += std::string(size_t(f % 5 + 1), ' ') + "0";
+    text += "\n";
+  }
+  BVHRun run(text);
+  ASSERT_TRUE(run.ok);
+  const SkelBone *leaf = run.skeleton.findBone(long_name.substr(0, 31).c_str());
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_TRUE(BVHNear(leaf->pos, Vec(-3, 0, 0)));
+  const AnimBone *hips = run.track("Hips");
+  ASSERT_TRUE(hips && hips->keys.poss.elms() == 4000 && hips->keys.orns.elms() == 4000);
+  for (Int f = 0; f < 4000; f++) ASSERT_EQ(hips->keys.poss[f].pos, Vec(Flt(-f), 0, 0)) << f;
+  EXPECT_NEAR(hips->keys.poss[3999].time, 3999 * 0.0333333f, 1e-3f);
+
+  // The same text as UTF-16 (after its mark) gives the same keys.
+  std::string utf16 = "\xFF\xFE";
+  for (char c : text) utf16 += std::string{c, '\0'};
+  BVHRun wide(utf16);
+  ASSERT_TRUE(wide.ok);
+  const AnimBone *same = wide.track("Hips");
+  ASSERT_TRUE(same && same->keys.orns.elms() == 4000 && same->keys.poss.elms() == 4000);
+  for (Int f = 0; f < 4000; f++) {
+    ASSERT_TRUE(same->keys.orns[f].orn == hips->keys.orns[f].orn) << f;
+    ASSERT_EQ(same->keys.poss[f].pos, hips->keys.poss[f].pos) << f;
+  }
+}
+
 TEST(ImportBVH, MissingPartsGiveEmptyOutputs) {
   // No ROOT: an empty skeleton. No MOTION, or 0 frames: no animation through Import.
   struct Case {
