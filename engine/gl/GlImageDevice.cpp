@@ -92,7 +92,8 @@ class ResolvedCopy {
 // Lockable modes keep their levels in processor memory (the staging copy of the texture).
 struct GlImageDevice::Object final : ImageHwLevels, GlPending {
   UInt name = 0;
-  Memc<Bool> dirty;  // [face * mipMaps + mip]
+  Memc<Bool> dirty;   // [face * mipMaps + mip]
+  Memc<Bool> behind;  // [face * mipMaps + mip]: the texture holds newer pixels (writeDirect)
   // A worker's context made or updated the texture (GlWorkerContexts.h): the fence after its
   // upload, which the next upload waits for (on the GPU), on whichever context; main_seen once
   // the main thread has touched the texture, from when on workers leave its updates to the main
@@ -103,6 +104,7 @@ struct GlImageDevice::Object final : ImageHwLevels, GlPending {
   Object(IMAGE_MODE mode, IMAGE_TYPE type, const VecI &size, Int mip_maps, Int samples)
       : ImageHwLevels(mode, type, size, mip_maps, samples, ImageModeLockable(mode)) {
     dirty.setNumZero(faces * mip_maps);
+    behind.setNumZero(faces * mip_maps);
   }
   // A GL texture stands behind the object: not for surfaces, nor for NULL targets.
   Bool textured() const { return GlTexturedMode(mode) && type != IMAGE_NULL; }
@@ -115,6 +117,9 @@ struct GlImageDevice::Object final : ImageHwLevels, GlPending {
   void make();
   // Makes the current context wait for the fence of a worker's upload, which then goes.
   void waitFence();
+  // A level behind the texture read back into its staging memory: main thread only, false
+  // elsewhere.
+  Bool catchUp(Int mip, Int face);
   // One level's pixels into the texture; fresh: the texture was just made (its levels not yet
   // given).
   void uploadLevel(Int mip, Int face, const Byte *data, Bool fresh);
@@ -186,12 +191,25 @@ Long GlImageDevice::Object::upload() {
   for (Int face = 0; face < faces; face++)
     for (Int mip = 0; mip < mipMaps; mip++) {
       Bool &d = dirty[face * mipMaps + mip];
+      if (behind[face * mipMaps + mip]) d = false;  // the texture is newer than the staging memory
       if (!d && !fresh) continue;
       uploadLevel(mip, face, level(mip, face), fresh);
       bytes += levelBytes(mip);
       d = false;
     }
   return bytes;
+}
+
+Bool GlImageDevice::Object::catchUp(Int mip, Int face) {
+  Bool &b = behind[face * mipMaps + mip];
+  if (!b) return true;
+  if (!GlOnThread() || GlWorkerContexts::Current()) return false;
+  const GlFormat &f = GlFormatOf(type);
+  GlWorkTextureUnit work;
+  Gl->BindTexture(target(), name);
+  Gl->GetTexImage(target(), mip, f.format, f.type, level(mip, face));
+  b = false;
+  return true;
 }
 
 void GlImageDevice::Object::changed() {
@@ -234,6 +252,12 @@ ImageHw *GlImageDevice::create(IMAGE_MODE mode, IMAGE_TYPE type, const VecI &siz
   return adopt(object);
 }
 
+Bool GlImageDevice::lock(ImageHw &hw, Int mip, Int face, Bool read_only, ImageHwLock &lock) {
+  Object &o = static_cast<Object &>(hw);
+  if (UInt(mip) < UInt(o.mipMaps) && UInt(face) < UInt(o.faces) && !o.catchUp(mip, face)) return false;
+  return LevelImageDevice::lock(hw, mip, face, read_only, lock);
+}
+
 void GlImageDevice::unlock(ImageHw &hw, Int mip, Int face) {
   Object &o = static_cast<Object &>(hw);
   if (UInt(mip) >= UInt(o.mipMaps) || UInt(face) >= UInt(o.faces)) return;
@@ -248,6 +272,23 @@ void GlImageDevice::markDirty(ImageHw &hw, Int face) {
   if (UInt(face) >= UInt(o.faces)) return;
   for (Int mip = 0; mip < o.mipMaps; mip++) o.dirty[face * o.mipMaps + mip] = true;
   o.changed();
+}
+
+Bool GlImageDevice::writeDirect(ImageHw &hw, Int w, Int h, const Byte *data, Int pitch) {
+  Object &o = static_cast<Object &>(hw);
+  const ImageTypeInfo &info = ImageTypeRow(o.type);
+  if (!GlOnThread() || GlWorkerContexts::Current() || o.mode != IMAGE_MODE_TEXTURE || !o.textured() || o.locked[0] ||
+      info.compressed || !info.bytePP || pitch <= 0 || pitch % info.bytePP || w <= 0 || h <= 0 || w > o.size.x || h > o.size.y)
+    return false;
+  GlWorkTextureUnit work;
+  GlUploadCancel(o);
+  o.upload();  // made, and brought up to date with the staging memory's changes, and bound
+  const GlFormat &f = GlFormatOf(o.type);
+  Gl->PixelStorei(GL_UNPACK_ROW_LENGTH, pitch / info.bytePP);
+  Gl->TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, f.format, f.type, data);
+  Gl->PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  o.behind[0] = true;
+  return true;
 }
 
 UInt GlImageDevice::texture(ImageHw &hw) {
@@ -313,6 +354,7 @@ Bool GlImageDevice::colorFill(ImageHw &hw, const Color &color) {
   if (o.mode == IMAGE_MODE_TEXTURE || !GlTexturedMode(o.mode)) {
     if (!ImageColorFill(o.level(0, 0), o.levelBytes(0), o.type, color)) return false;
     o.dirty[0] = true;
+    o.behind[0] = false;  // the fill makes the staging level the newer
     o.changed();
     return true;
   }

@@ -25,6 +25,11 @@
 // targets, the target calls and setBackBuffer call GL: main thread only (elsewhere they would
 // be a programmer error). A released texture's GL name is deleted by GlDeleteQueued.
 //
+// writeDirect (main thread, 2-D textures) uploads the rows at once with glTexSubImage2D from
+// the caller's memory and leaves the staging level behind the texture: the level's next lock
+// reads it back (glGetTexImage) first, on the main thread; elsewhere that lock fails. Until
+// then uploads pass over the level.
+//
 // A worker thread holding a worker context (GlWorkerContexts.h) does the main thread's upload
 // itself: a texture it writes (unlock, markDirty, colorFill) that the main thread has not used
 // yet is made and uploaded on the worker's context at once, followed by a fence and a flush,
@@ -73,8 +78,10 @@ class GlImageDevice : public LevelImageDevice {
   GlAttachments boundSet();
 
   ImageHw *create(IMAGE_MODE mode, IMAGE_TYPE type, const VecI &size, Int mip_maps, Int samples) override;
+  Bool lock(ImageHw &hw, Int mip, Int face, Bool read_only, ImageHwLock &lock) override;
   void unlock(ImageHw &hw, Int mip, Int face) override;
   void markDirty(ImageHw &hw, Int face) override;
+  Bool writeDirect(ImageHw &hw, Int w, Int h, const Byte *data, Int pitch) override;
   Bool readBack(const ImageHw &render_target, ImageHw &dest) override;
   Bool colorFill(ImageHw &hw, const Color &color) override;
   Bool setTargets(ImageHw *const (&color)[4], ImageHw *depth) override;

@@ -6,7 +6,9 @@
 // device, and device images cannot be created (software images can).
 //
 // Device objects keep their level data on the processor side, so a lock never waits for the
-// GPU: the GL device uploads after a write unlock, on the main thread.
+// GPU: the GL device uploads after a write unlock, on the main thread. The one exception is a
+// level written with writeDirect, which goes to the GPU without the processor-side copy: the
+// next lock of that level reads it back first.
 //
 // Ownership: the device owns its objects; an Image holds one reference (ImageHw) and gives it
 // back with release. Images must be deleted before their device is removed or replaced.
@@ -66,6 +68,20 @@ class ImageDevice {
   virtual void unlock(ImageHw &hw, Int mip, Int face) = 0;
   // Every level of the texture (of that face, for cubes) counts as changed.
   virtual void markDirty(ImageHw &hw, Int face) = 0;
+  // Replaces the top-left w x h pixels of level 0 of a 2-D texture (IMAGE_MODE_TEXTURE, one
+  // level unlocked, uncompressed) with rows from data, pitch bytes apart, straight into the
+  // device's own copy: for pictures replaced whole and often (video planes), which would
+  // otherwise be copied into the processor-side level first. False, nothing done, when the
+  // device does not take pixels that way (the default, and the GL device off its thread): the
+  // caller then writes them through a lock.
+  virtual Bool writeDirect(ImageHw &hw, Int w, Int h, const Byte *data, Int pitch) {
+    (void)hw;
+    (void)w;
+    (void)h;
+    (void)data;
+    (void)pitch;
+    return false;
+  }
   // Copies the single-sampled content of a render target into a system-memory or scratch
   // surface of the same size and format.
   virtual Bool readBack(const ImageHw &render_target, ImageHw &dest) = 0;

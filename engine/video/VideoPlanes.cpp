@@ -1,11 +1,9 @@
 #include "video/VideoPlanes.h"
 
-#include <cstring>
-
 #include "image/Image.h"
 #include "image/ImageMode.h"
 #include "image/ImageType.h"
-#include "image/LockMode.h"
+#include "image/ImageWritePixels.h"
 #include "video/Video.h"
 #include "video/VideoTextures.h"
 
@@ -15,19 +13,13 @@ Bool VideoPlaneImage(Image &image, Int w, Int h) {
   if (image.size().x == w && image.size().y == h && image.type() == IMAGE_L8) return true;
   return image.createTry(w, h, 1, IMAGE_L8, IMAGE_MODE_TEXTURE, 1, false);
 }
-
-Bool VideoPlaneCopy(Image &image, Int w, Int h, VideoPlane plane) {
-  if (!image.lock(LOCK_WRITE)) return false;
-  for (Int y = h; y--;) std::memcpy(image.data() + size_t(y) * image.pitch(), plane.data + Long(y) * plane.stride, size_t(w));
-  image.unlock();
-  return true;
-}
 }  // namespace
 
 Bool VideoFrameToImages(Video &video, Int w, Int h, Int uvW, Int uvH, VideoPlane y, VideoPlane u, VideoPlane v) {
   if (!VideoPlaneImage(video.imageY(), w, h) || !VideoPlaneImage(video.imageU(), uvW, uvH) || !VideoPlaneImage(video.imageV(), uvW, uvH))
     return false;
-  if (!VideoPlaneCopy(video.imageY(), w, h, y) || !VideoPlaneCopy(video.imageU(), uvW, uvH, u) || !VideoPlaneCopy(video.imageV(), uvW, uvH, v))
+  if (!ImageWritePixels(video.imageY(), y.data, y.stride) || !ImageWritePixels(video.imageU(), u.data, u.stride) ||
+      !ImageWritePixels(video.imageV(), v.data, v.stride))
     return false;
   if (Image *texture = video.texture() ? video.textureEntry() : nullptr) VideoTextureDraw(video, *texture, w, h);
   return true;

@@ -1,6 +1,8 @@
 #pragma once
-// The three planes of a decoded picture copied into a video's Y, U and V images (one-channel L8
-// textures of one level each), re-created only when their size changes.
+// The three planes of a decoded picture written into a video's Y, U and V images (one-channel L8
+// textures of one level each, re-created only when their size changes): on the GL thread
+// straight from the decoder's memory into the textures (ImageWritePixels), elsewhere through
+// the images' processor-side memory.
 #include "base/Types.h"
 
 namespace XN {

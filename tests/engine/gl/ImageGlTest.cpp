@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "graphics/Renderer.h"
 #include "image/FourCC.h"
 #include "image/Image.h"
+#include "image/ImageWritePixels.h"
 #include "image/MemoryImageDevice.h"
 #include "support/ColorWord.h"
 #include "support/GlTest.h"
@@ -221,6 +223,81 @@ TEST_F(ImageGlTest, ALevelWrittenAgainIsReplacedInPlace) {
     EXPECT_EQ(counter.calls(GL_FN_TexSubImage2D), pass == 0 ? 0 : 1);
     EXPECT_EQ(Pixels(target), std::vector<UInt>(4, Rgba(colours[pass])));
   }
+}
+
+namespace {
+// 3 x 2 R8G8B8A8 pixels of the pass's colour, rows 16 bytes apart with 4 bytes between (0xEE).
+std::vector<Byte> DirectRows(const Color &c) {
+  std::vector<Byte> rows(32, 0xEE);
+  const Byte pixel[4] = {c.r, c.g, c.b, c.a};
+  for (Int y = 0; y < 2; y++)
+    for (Int x = 0; x < 3; x++) std::copy_n(pixel, 4, &rows[size_t(y * 16 + x * 4)]);
+  return rows;
+}
+struct DirectWork {
+  Image *image;
+  const Byte *rows;
+  Bool written = false, locked = false;
+};
+// Off the GL thread: ImageWritePixels (through the staging memory) or, with rows null, a lock.
+Bool DirectOnWorker(Thread &thread) {
+  DirectWork &work = *static_cast<DirectWork *>(thread.user());
+  if (work.rows) {
+    work.written = ImageWritePixels(*work.image, work.rows, 16);
+  } else if ((work.locked = work.image->lockRead())) {
+    work.image->unlockRead();
+  }
+  return false;
+}
+}  // namespace
+
+// Pixels written straight into the texture on the GL thread skip the staging memory: one
+// glTexSubImage2D from the caller's rows and nothing uploaded at the draw; the next lock reads
+// them back (once; off the GL thread such a lock fails). A later write through a lock, or
+// ImageWritePixels off the GL thread (through the staging memory), reaches the texture as before.
+TEST_F(ImageGlTest, PixelsWrittenStraightIntoTheTextureReadBackAtTheNextLock) {
+  Image picture, target;
+  ASSERT_TRUE(picture.createTry(3, 2, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+  ASSERT_TRUE(target.createTry(3, 2, 1, IMAGE_R8G8B8A8, IMAGE_RT, 1));
+  const Color colours[4] = {Color(10, 20, 30, 255), Color(200, 100, 50, 255), Color(1, 2, 3, 4), Color(90, 80, 70, 60)};
+  for (Int pass = 0; pass < 2; pass++) {
+    SCOPED_TRACE(pass);
+    const std::vector<Byte> rows = DirectRows(colours[pass]);
+    GlCounter counter;
+    ASSERT_TRUE(ImageWritePixels(picture, rows.data(), 16));
+    EXPECT_EQ(counter.calls(GL_FN_TexSubImage2D), 1);
+    EXPECT_EQ(counter.calls(GL_FN_TexImage2D), pass == 0 ? 1 : 0);  // made at the first write
+    drawTexels(picture, target);
+    EXPECT_EQ(counter.calls(GL_FN_TexSubImage2D), 1);
+    EXPECT_EQ(Pixels(target), std::vector<UInt>(6, Rgba(colours[pass])));
+  }
+  DirectWork away{&picture, nullptr};
+  Thread(DirectOnWorker, &away).wait();
+  EXPECT_FALSE(away.locked);
+  {
+    GlCounter counter;
+    EXPECT_EQ(Pixels(picture), std::vector<UInt>(6, Rgba(colours[1])));
+    EXPECT_EQ(Pixels(picture), std::vector<UInt>(6, Rgba(colours[1])));
+    EXPECT_EQ(counter.calls(GL_FN_GetTexImage), 1);
+  }
+  ASSERT_TRUE(picture.lock(LOCK_WRITE));
+  picture.setColor(2, 1, colours[2]);
+  picture.unlock();
+  drawTexels(picture, target);
+  std::vector<UInt> expected(6, Rgba(colours[1]));
+  expected[5] = Rgba(colours[2]);
+  EXPECT_EQ(Pixels(target), expected);
+
+  const std::vector<Byte> rows = DirectRows(colours[3]);
+  DirectWork worker{&picture, rows.data()};
+  {
+    GlCounter counter;
+    Thread(DirectOnWorker, &worker).wait();
+    EXPECT_EQ(counter.total(), 0) << "GL was called off the main thread";
+  }
+  EXPECT_TRUE(worker.written);
+  drawTexels(picture, target);
+  EXPECT_EQ(Pixels(target), std::vector<UInt>(6, Rgba(colours[3])));
 }
 
 TEST_F(ImageGlTest, AnAsymmetricPictureKeepsItsOrientation) {
