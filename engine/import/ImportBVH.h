@@ -16,11 +16,12 @@
 //
 // A file without "ROOT" gives an empty skeleton; without "MOTION", or with 0 frames, an empty
 // animation. Bad data: the frame count is bounded by the values the file holds (only the frames
-// the words that follow fill are made), so a huge count allocates nothing; unbalanced braces
-// end blocks at the end of the file; a channel count larger than the names that follow takes
-// the names up to the next brace. A second "ROOT", or more than 254 joints, make the import false.
-// False (also when the file cannot be opened) leaves the skeleton empty and the animation with
-// fps 0, no name and no keys. Nothing is reported.
+// the words that follow fill are made), so a huge count takes no more room than the rest of
+// the file could fill; unbalanced braces end blocks at the end of the file; a channel count
+// larger than the names that follow takes the names up to the next brace. A second "ROOT", or
+// more than 254 joints, make the import false. False (also when the file cannot be opened)
+// leaves the skeleton empty and the animation with fps 0, no name and no keys. Nothing is
+// reported.
 #include "base/Types.h"
 
 namespace XN {
