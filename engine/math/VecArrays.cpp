@@ -1,8 +1,26 @@
 #include "math/VecArrays.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <utility>
 
 namespace XN {
+void Normalize(Vec *v, Int num) {
+  constexpr Int Block = 256;
+  alignas(16) Flt length2[Block], scale[Block];
+  for (Int start = 0; v && start < num; start += Block) {
+    Vec *b = v + start;
+    Int count = std::min(Block, num - start), padded = (count + 3) & ~3;
+    for (Int k = 0; k < count; k++) length2[k] = Dot(b[k], b[k]);
+    for (Int k = count; k < padded; k++) length2[k] = 1;
+    const __m128 one = _mm_set1_ps(1);
+    for (Int k = 0; k < padded; k += 4) _mm_store_ps(scale + k, _mm_div_ps(one, _mm_sqrt_ps(_mm_load_ps(length2 + k))));
+    for (Int k = 0; k < count; k++)
+      if (length2[k] != 0) b[k] *= scale[k];
+  }
+}
+
 void NegateZ(Vec *v, Int num) {
   EachElement(v, num, [](Vec &e) { e.z = -e.z; });
 }
@@ -10,8 +28,23 @@ void NegateZ(Vec *v, Int num) {
 void ReverseOrder(VecI2 *v, Int num) {
   EachElement(v, num, [](VecI2 &e) { std::swap(e.x, e.y); });
 }
+// Four triangles (12 Ints, x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3) at a time: each register's
+// lanes picked from the two that hold them, then the rest one by one.
 void ReverseOrder(VecI *v, Int num) {
-  EachElement(v, num, [](VecI &e) { std::swap(e.x, e.z); });
+  static_assert(sizeof(VecI) == 12, "triangles are read as a row of Ints");
+  Int i = 0;
+  for (; v && i + 4 <= num; i += 4) {
+    Flt *f = reinterpret_cast<Flt *>(&v[i].x);
+    __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4), c = _mm_loadu_ps(f + 8);
+    __m128 a0b1 = _mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 0, 0));  // a0 a0 b1 b1
+    __m128 b0a3 = _mm_shuffle_ps(b, a, _MM_SHUFFLE(3, 3, 0, 0));  // b0 b0 a3 a3
+    __m128 c0b3 = _mm_shuffle_ps(c, b, _MM_SHUFFLE(3, 3, 0, 0));  // c0 c0 b3 b3
+    __m128 b2c3 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(3, 3, 2, 2));  // b2 b2 c3 c3
+    _mm_storeu_ps(f, _mm_shuffle_ps(a, a0b1, _MM_SHUFFLE(2, 0, 1, 2)));          // z0 y0 x0 z1
+    _mm_storeu_ps(f + 4, _mm_shuffle_ps(b0a3, c0b3, _MM_SHUFFLE(2, 0, 2, 0)));  // y1 x1 z2 y2
+    _mm_storeu_ps(f + 8, _mm_shuffle_ps(b2c3, c, _MM_SHUFFLE(1, 2, 2, 0)));     // x2 z3 y3 x3
+  }
+  if (v) EachElement(v + i, num - i, [](VecI &e) { std::swap(e.x, e.z); });
 }
 void ReverseOrder(VecI4 *v, Int num) {
   EachElement(v, num, [](VecI4 &e) {
@@ -20,7 +53,23 @@ void ReverseOrder(VecI4 *v, Int num) {
   });
 }
 
+// Four vectors at a time as ReverseOrder takes four triangles, the negated lanes' sign bits
+// flipped (as negation does).
 void ChangeHandedness(Vec *v, Int num) {
-  EachElement(v, num, [](Vec &e) { e = Vec(-e.x, e.z, -e.y); });
+  static_assert(sizeof(Vec) == 12, "vectors are read as a row of floats");
+  const __m128 sign_a = _mm_castsi128_ps(_mm_setr_epi32(Int(0x80000000), 0, Int(0x80000000), Int(0x80000000)));
+  const __m128 sign_b = _mm_castsi128_ps(_mm_setr_epi32(0, Int(0x80000000), Int(0x80000000), 0));
+  const __m128 sign_c = _mm_castsi128_ps(_mm_setr_epi32(Int(0x80000000), Int(0x80000000), 0, Int(0x80000000)));
+  Int i = 0;
+  for (; v && i + 4 <= num; i += 4) {
+    Flt *f = &v[i].x;
+    __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4), c = _mm_loadu_ps(f + 8);
+    __m128 b2c0 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(0, 0, 2, 2));  // b2 b2 c0 c0
+    __m128 b3c1 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 3, 3));  // b3 b3 c1 c1
+    _mm_storeu_ps(f, _mm_xor_ps(_mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 2, 0)), sign_a));     // -x0 z0 -y0 -x1
+    _mm_storeu_ps(f + 4, _mm_xor_ps(_mm_shuffle_ps(b, b2c0, _MM_SHUFFLE(2, 0, 0, 1)), sign_b));  // z1 -y1 -x2 z2
+    _mm_storeu_ps(f + 8, _mm_xor_ps(_mm_shuffle_ps(b3c1, c, _MM_SHUFFLE(2, 3, 2, 0)), sign_c));  // -y2 -x3 z3 -y3
+  }
+  if (v) EachElement(v + i, num - i, [](Vec &e) { e = Vec(-e.x, e.z, -e.y); });
 }
 }  // namespace XN

@@ -4,6 +4,7 @@
 
 #include "geometry/PlanePoint.h"
 #include "geometry/Tri.h"
+#include "math/VecArrays.h"
 #include "math/VecGeometry.h"
 #include "mesh/MeshBase.h"
 
@@ -20,7 +21,7 @@ Bool CornersValid(const MeshBase &m, std::initializer_list<Int> corners) {
 // Normalises every vertex normal; with a duplicate map every vertex then takes its
 // representative's.
 void FinishVertexNormals(MeshBase &m) {
-  for (Int i = 0; i < m.vertexCount; i++) m.normal[i].normalize();
+  Normalize(m.normal, m.vertexCount);
   if (m.duplicate)
     for (Int i = 0; i < m.vertexCount; i++)
       if (Int d = m.duplicate[i]; UInt(d) < UInt(m.vertexCount)) m.normal[i] = m.normal[d];

@@ -5,6 +5,7 @@
 
 #include "geometry/Box.h"
 #include "math/Matrix.h"
+#include "math/VecArrays.h"
 #include "mesh/MeshBase.h"
 
 namespace XN {
@@ -31,13 +32,6 @@ template <Int N, typename F> void ForEach(const VecArray (&arrays)[N], F f) {
     if (a.data)
       for (Int i = 0; i < a.count; i++) f(a.data[i]);
 }
-template <typename F> void ForEachVector(MeshBase &m, F f) {
-  VecArray pos[2], dir[6];
-  PositionArrays(m, pos);
-  DirectionArrays(m, dir);
-  ForEach(pos, f);
-  ForEach(dir, f);
-}
 
 Flt FitAxis(Flt from_min, Flt from_max, Flt to_min, Flt to_max) {
   Flt size = from_max - from_min;
@@ -45,21 +39,19 @@ Flt FitAxis(Flt from_min, Flt from_max, Flt to_min, Flt to_max) {
 }
 
 void ReverseWindings(MeshBase &m) {
-  if (m.edgeVertices)
-    for (Int i = 0; i < m.edgeCount; i++) std::swap(m.edgeVertices[i].x, m.edgeVertices[i].y);
-  if (m.triVertices)
-    for (Int i = 0; i < m.triCount; i++) std::swap(m.triVertices[i].x, m.triVertices[i].z);
-  if (m.quadVertices)
-    for (Int i = 0; i < m.quadCount; i++) {
-      VecI4 &q = m.quadVertices[i];
-      q = VecI4(q.w, q.z, q.y, q.x);
-    }
+  ReverseOrder(m.edgeVertices, m.edgeCount);
+  ReverseOrder(m.triVertices, m.triCount);
+  ReverseOrder(m.quadVertices, m.quadCount);
 }
 
-// A mirror of every vector, then the windings reversed and explicit binormals where the frame
-// was told by tangents alone.
+// A mirror of every vector array (flip of the array and its count), then the windings reversed
+// and explicit binormals where the frame was told by tangents alone.
 template <typename F> MeshBase &Mirror(MeshBase &m, F flip) {
-  ForEachVector(m, flip);
+  VecArray pos[2], dir[6];
+  PositionArrays(m, pos);
+  DirectionArrays(m, dir);
+  for (const VecArray &a : pos) flip(a.data, a.count);
+  for (const VecArray &a : dir) flip(a.data, a.count);
   ReverseWindings(m);
   if (m.tangent && !m.binormal) m.setBinormals();
   return m;
@@ -110,10 +102,10 @@ MeshBase &MeshBase::transform(const Matrix &matrix) {
   return *this;
 }
 
-MeshBase &MeshBase::mirrorX() { return Mirror(*this, [](Vec &v) { v.x = -v.x; }); }
-MeshBase &MeshBase::mirrorY() { return Mirror(*this, [](Vec &v) { v.y = -v.y; }); }
-MeshBase &MeshBase::mirrorZ() { return Mirror(*this, [](Vec &v) { v.z = -v.z; }); }
-MeshBase &MeshBase::mirrorXSwapYZ() { return Mirror(*this, [](Vec &v) { v.changeHandedness(); }); }
+MeshBase &MeshBase::mirrorX() { return Mirror(*this, [](Vec *v, Int num) { NegateX(v, num); }); }
+MeshBase &MeshBase::mirrorY() { return Mirror(*this, [](Vec *v, Int num) { NegateY(v, num); }); }
+MeshBase &MeshBase::mirrorZ() { return Mirror(*this, NegateZ); }
+MeshBase &MeshBase::mirrorXSwapYZ() { return Mirror(*this, ChangeHandedness); }
 
 MeshBase &MeshBase::reverse() {
   VecArray dir[6];

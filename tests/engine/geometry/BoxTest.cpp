@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "geometry/BoxCuts.h"
 #include "geometry/BoxMath.h"
@@ -66,6 +69,38 @@ TEST(Box, FromPointsAndShapes) {
   EXPECT_EQ(d.max, VecD(1, 3, 0));
   d.from(QuadD().set(VecD(0, 0, 0), VecD(1, 0, 0), VecD(1, 1, 0), VecD(0, 1, 4)));
   EXPECT_EQ(d.max, VecD(1, 1, 4));
+}
+
+// Many points are bounded four at a time; the bounds must be the one-by-one walk's bit for bit:
+// a NaN passed over unless the first point has it, and a zero bound met with both signs the
+// first one met.
+TEST(Box, ManyPointsBoundAsTheWalkDoes) {
+  const Flt nan = std::numeric_limits<Flt>::quiet_NaN();
+  std::vector<std::vector<Vec>> cases;
+  std::vector<Vec> grid;
+  for (Int i = 0; i < 37; i++) grid.push_back(Vec(Flt(i % 5) - 2, Flt(i % 3), Flt(i) * 0.5f - 9));
+  for (Int count : {8, 9, 10, 11, 12, 37}) cases.emplace_back(grid.begin(), grid.begin() + count);
+  // Bounds of zero (largest x, smallest y) met first with one sign, later with the other.
+  std::vector<Vec> zeros = grid;
+  for (Vec &v : zeros) v = Vec(-std::fabs(v.x), std::fabs(v.y), v.z);  // x of -0 at 2, 7, ...; y of +0 at 0, 3, ...
+  zeros[2].x = 0.0f, zeros[0].y = -0.0f;
+  cases.push_back(zeros);
+  zeros[2].x = -0.0f, zeros[12].x = 0.0f, zeros[0].y = 0.0f, zeros[3].y = -0.0f;
+  cases.push_back(zeros);
+  std::vector<Vec> nans = grid;
+  nans[6].y = nan, nans[13].x = nan, nans[36].z = nan;
+  cases.push_back(nans);
+  nans[0].y = nan;
+  cases.push_back(nans);
+  for (size_t c = 0; c < cases.size(); c++) {
+    const std::vector<Vec> &points = cases[c];
+    Vec lo, hi;
+    ASSERT_TRUE(MinMax(points.data(), Int(points.size()), lo, hi));
+    Box b;
+    EXPECT_TRUE(b.from(points.data(), Int(points.size())));
+    EXPECT_EQ(std::memcmp(&b.min, &lo, sizeof lo), 0) << c;
+    EXPECT_EQ(std::memcmp(&b.max, &hi, sizeof hi), 0) << c;
+  }
 }
 
 TEST(Box, GrowthAndIntersection) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "math/Matrix.h"
 #include "support/NonFinite.h"
@@ -82,6 +86,36 @@ TEST(VecArrays, ChangeHandedness) {
   EXPECT_EQ(v[0], Vec(-1, 3, -2));
   EXPECT_EQ(v[1], Vec(0, 5, 1));
   EXPECT_TRUE(std::signbit(v[1].x));
+}
+
+// The array forms that work four elements at a time give, bit for bit, what the element's own
+// operation gives, for every count around the steps (and past the normalisation's 256-vector
+// blocks) and for values that stress them: zeros of both signs, lengths whose square underflows
+// or overflows, denormals, infinities and NaNs.
+TEST(VecArrays, ArrayFormsMatchTheElementForms) {
+  const Flt specials[] = {0.0f, -0.0f, 1e-30f, -3e-39f, 1e30f, -std::numeric_limits<Flt>::infinity(), NaN, 2.5f, -7.0f, 0.125f, 3e-20f};
+  std::vector<Vec> values;
+  for (Int i = 0; i < 301; i++) {
+    auto pick = [&](Int k) { return specials[size_t(k) % std::size(specials)]; };
+    values.push_back(i % 4 ? Vec(Flt(i) * 0.37f - 40, pick(i * 5 + 1), Flt(i % 7) - 3.5f) : Vec(pick(i), pick(i / 4), pick(i / 16)));
+  }
+  for (Int count : {1, 2, 3, 4, 5, 7, 8, 9, 255, 256, 257, 301}) {
+    std::vector<Vec> array(values.begin(), values.begin() + count), one = array;
+    Normalize(array.data(), count);
+    for (Vec &v : one) v.normalize();
+    EXPECT_EQ(std::memcmp(array.data(), one.data(), size_t(count) * sizeof(Vec)), 0) << "Normalize " << count;
+    array.assign(values.begin(), values.begin() + count);
+    one = array;
+    ChangeHandedness(array.data(), count);
+    for (Vec &v : one) v.changeHandedness();
+    EXPECT_EQ(std::memcmp(array.data(), one.data(), size_t(count) * sizeof(Vec)), 0) << "ChangeHandedness " << count;
+    std::vector<VecI> tris, swapped;
+    for (Int i = 0; i < count; i++) tris.push_back(VecI(i * 3, -i, i * 3 + 2));
+    swapped = tris;
+    ReverseOrder(tris.data(), count);
+    for (VecI &t : swapped) std::swap(t.x, t.z);
+    EXPECT_EQ(std::memcmp(tris.data(), swapped.data(), size_t(count) * sizeof(VecI)), 0) << "ReverseOrder " << count;
+  }
 }
 
 TEST(VecArrays, TransformByFrames) {
