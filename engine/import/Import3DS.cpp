@@ -1,5 +1,7 @@
 #include "import/Import3DS.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -136,23 +138,52 @@ static Int Find3DSMaterial(const Memp<ImportMaterial> &materials, const Str &nam
 // Deeper chunks than this are passed over: every level costs stack, and real files nest a few.
 constexpr Int Depth3DS = 32;
 
-// The face list's triangles: those naming vertices, in file order (the data fits).
+// The face list's triangles: those naming vertices, in file order (the data fits). Every face is
+// written as it comes while the largest index is kept; only a list naming a missing vertex is
+// gone through again to drop those faces.
 void Walk3DS::faces(Object3DS &o, UInt count) {
-  const Byte *data = take(Long(count) * 8);
+  const Byte *data = take(Long(count) * 8);  // the fourth word of a face holds edge flags
   UInt vertices = UInt(o.base.vertexCount);
-  auto kept = [&](const Byte *f) { return Get3DS16(f) < vertices && Get3DS16(f + 2) < vertices && Get3DS16(f + 4) < vertices; };
-  Int tris = 0;
-  for (UInt f = 0; f < count; f++) tris += kept(data + f * 8);
-  o.faces = Int(count);
-  if (tris < Int(count)) o.tri_of_face.assign(count, -1);
   MeshBase &b = o.base;
-  b.triCount = tris;
+  o.faces = Int(count);
+  b.triCount = Int(count);
   b.include(TRI_VERTICES);
-  for (Int f = 0, t = 0; f < Int(count); f++, data += 8) {  // the fourth word holds edge flags
-    if (!kept(data)) continue;
-    if (!o.tri_of_face.empty()) o.tri_of_face[size_t(f)] = t;
-    b.triVertices[t++] = VecI(Int(Get3DS16(data)), Int(Get3DS16(data + 2)), Int(Get3DS16(data + 4)));
+  UInt largest = 0, f = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Two faces a step: their words widened to Ints and stored 16 bytes a face, the edge flags
+    // landing on the next triangle's first index, which its own store then writes (so the last
+    // face is left to the loop below). The largest index is kept in 16-bit lanes, whose signed
+    // comparison sees the words with their top bit flipped.
+    const __m128i indexes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0), flip = _mm_set1_epi16(Short(0x8000));
+    __m128i top = _mm_set1_epi16(Short(0x8000));
+    for (; f + 3 <= count; f += 2) {
+      __m128i two = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(data + f * 8)), indexes);
+      top = _mm_max_epi16(top, _mm_xor_si128(two, flip));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(&b.triVertices[f]), _mm_unpacklo_epi16(two, _mm_setzero_si128()));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(&b.triVertices[f + 1]), _mm_unpackhi_epi16(two, _mm_setzero_si128()));
+    }
+    alignas(16) UShort lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i *>(lanes), _mm_xor_si128(top, flip));
+    for (UShort lane : lanes) largest = std::max(largest, UInt(lane));
   }
+  for (; f < count; f++) {
+    const Byte *face = data + f * 8;
+    UInt x = Get3DS16(face), y = Get3DS16(face + 2), z = Get3DS16(face + 4);
+    largest = std::max(largest, std::max(x, std::max(y, z)));
+    b.triVertices[f] = VecI(Int(x), Int(y), Int(z));
+  }
+  if (!count || largest < vertices) return;
+  o.tri_of_face.assign(count, -1);
+  std::vector<VecI> kept;
+  for (UInt f = 0; f < count; f++)
+    if (const VecI &v = b.triVertices[f]; UInt(v.x) < vertices && UInt(v.y) < vertices && UInt(v.z) < vertices) {
+      o.tri_of_face[f] = Int(kept.size());
+      kept.push_back(v);
+    }
+  b.exclude(TRI_VERTICES);
+  b.triCount = Int(kept.size());
+  b.include(TRI_VERTICES);
+  std::copy(kept.begin(), kept.end(), b.triVertices);
 }
 
 void Walk3DS::walk(Long end, Int depth) {

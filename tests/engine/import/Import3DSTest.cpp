@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,24 @@ TEST(Import3DS, BadChunksReadNothingOutside) {
                                        {XNTest::Node3DS("o")}));
   EXPECT_EQ(XNTest::MeshTris(missing.mesh), 1);
   EXPECT_EQ(missing.partMaterials(), (std::vector<Int>{0}));
+  // Longer lists, read several faces at a time: indexes with the top bit set are kept when the
+  // vertices reach them and dropped when not.
+  std::vector<Vec> many(40000, Vec(0, 0, 0));
+  many[1] = Vec(1, 0, 0), many[39999] = Vec(0, 1, 0), many[32768] = Vec(0, 0, 1);
+  const std::vector<std::array<XN::UInt, 3>> faces = {{0, 1, 39999}, {0, 40000, 1}, {39999, 1, 0}, {65535, 0, 1}, {32768, 1, 0}, {0, 32768, 1}, {2, 1, 0}, {1, 0, 39999}};
+  for (XN::UInt vertices : {40000u, 32768u}) {
+    Import3DSRun run(XNTest::File3DS(
+        {XNTest::Object3DS("o", {XNTest::Vertices3DS(std::vector<Vec>(many.begin(), many.begin() + vertices)), XNTest::Faces3DS(faces)})},
+        {XNTest::Node3DS("o")}));
+    ASSERT_EQ(run.mesh.partCount(), 1);
+    const MeshBase &b = run.mesh.parts[0].base;
+    std::vector<std::array<Int, 3>> kept;
+    for (Int t = 0; t < b.triCount; t++) kept.push_back({b.triVertices[t].z, b.triVertices[t].y, b.triVertices[t].x});  // windings turned back
+    std::vector<std::array<Int, 3>> want;
+    for (const auto &f : faces)
+      if (f[0] < vertices && f[1] < vertices && f[2] < vertices) want.push_back({Int(f[0]), Int(f[1]), Int(f[2])});
+    EXPECT_EQ(kept, want) << vertices;
+  }
   // Groups and smoothing before the object's face list have no faces to go to: passed over.
   Import3DSRun early(XNTest::File3DS({XNTest::Object3DS("o", {XNTest::Vertices3DS({Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0)}), XNTest::Group3DS("x", {0, 1}),
                                                               XNTest::Smoothing3DS({1}), XNTest::Faces3DS({{0, 1, 2}})})},
