@@ -1,5 +1,7 @@
 #include "import/ImportPSK.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "animation/Skeleton.h"
@@ -96,31 +98,89 @@ static Bool PSKPointSkins(const PSKModel &m, const Skeleton &skel, const Memc<By
   return true;
 }
 
-// The mesh of the faces: one part per material index, welded, with smooth normals.
-static void BuildPSKMesh(Mesh &mesh, const PSKModel &m, const Skeleton &skel, const Memc<Byte> &old_to_new, Memp<Int> part_materials) {
-  std::vector<VecB4> skin_bones, skin_weights;
-  Bool skinned = PSKPointSkins(m, skel, old_to_new, skin_bones, skin_weights);
+// The welded geometry of the faces, as one vertex per face corner (its wedge's point, texture
+// coordinates and skin) welded by weldVtx(VERTEX_ALL, 3.5e-5, 0.999, true) would give it, with
+// the material index as triangle id. Corners holding one wedge are exact copies: the weld keeps
+// the first of them and maps the others to it, unless two different wedges are equal too. So
+// the equal test is made on one vertex per wedge, in the order the corners first use them, with
+// the grid the corners would have; when no two wedges are equal the weld is those vertices with
+// the faces' corners renumbered, and otherwise (or with positions that are not finite, which the
+// shortcut cannot place) the corners are made and welded.
+static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4> &skin_bones, const std::vector<VecB4> &skin_weights) {
+  const Bool skinned = !skin_bones.empty();
+  const UInt vertex_flags = VERTEX_POSITION | VERTEX_UV0 | (skinned ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u);
+  auto fill = [&](MeshBase &out, Int v, const PSKWedge &w) {
+    out.position[v] = m.points[w.point];
+    out.uv0[v] = w.uv;
+    if (skinned) {
+      out.bones[v] = skin_bones[w.point];
+      out.weights[v] = skin_weights[w.point];
+    }
+  };
   Int faces = 0;
   for (const PSKFace &face : m.faces) faces += PSKFaceValid(m, face);
-  MeshBase b(faces * 3, 0, faces, 0, VERTEX_POSITION | VERTEX_UV0 | TRI_ID | (skinned ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u));
+
+  std::vector<Int> vertex_of_wedge(m.wedges.size(), -1), wedge_of_vertex;
+  Bool finite = true;
+  for (const PSKFace &face : m.faces)
+    if (PSKFaceValid(m, face))
+      for (UInt w : face.wedges)
+        if (vertex_of_wedge[w] < 0) {
+          vertex_of_wedge[w] = Int(wedge_of_vertex.size());
+          wedge_of_vertex.push_back(Int(w));
+          const Vec &p = m.points[m.wedges[w].point];
+          finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+        }
+  const Int wedges = Int(wedge_of_vertex.size());
+  if (finite && wedges < faces * 3) {
+    MeshBase r(wedges, 0, faces, 0, vertex_flags | TRI_ID);
+    for (Int v = 0; v < wedges; v++) fill(r, v, m.wedges[size_t(wedge_of_vertex[size_t(v)])]);
+    std::vector<Int> dup(static_cast<size_t>(wedges));
+    r.duplicatesOf(nullptr, nullptr, wedges, dup.data(), VERTEX_ALL, 3.5e-5f, 0.999f, faces * 3);
+    Bool apart = true;
+    for (Int v = 0; v < wedges && apart; v++) apart = dup[size_t(v)] == v;
+    if (apart) {
+      Int t = 0;
+      for (const PSKFace &face : m.faces) {
+        if (!PSKFaceValid(m, face)) continue;
+        VecI tri(vertex_of_wedge[face.wedges[2]], vertex_of_wedge[face.wedges[1]], vertex_of_wedge[face.wedges[0]]);
+        if (tri.x == tri.y || tri.y == tri.z || tri.x == tri.z) continue;  // corners welded together
+        r.triVertices[t] = tri;
+        r.triId[t++] = face.material;
+      }
+      if (t < faces) {
+        MeshBase kept(0, 0, t, 0, TRI_VERTICES | TRI_ID);
+        std::copy(r.triVertices, r.triVertices + t, kept.triVertices);
+        std::copy(r.triId, r.triId + t, kept.triId);
+        r.exclude(TRI_ALL);
+        r.triCount = t;
+        r.include(TRI_VERTICES | TRI_ID);
+        r.copyTris(kept);
+      }
+      r.removeDegenerateFaces();
+      Swap(b, r);
+      return;
+    }
+  }
+
+  b.create(faces * 3, 0, faces, 0, vertex_flags | TRI_ID);
   Int t = 0;
   for (const PSKFace &face : m.faces) {
     if (!PSKFaceValid(m, face)) continue;
-    for (Int c = 0; c < 3; c++) {
-      Int v = t * 3 + c;
-      const PSKWedge &w = m.wedges[face.wedges[c]];
-      b.position[v] = m.points[w.point];
-      b.uv0[v] = w.uv;
-      if (skinned) {
-        b.bones[v] = skin_bones[w.point];
-        b.weights[v] = skin_weights[w.point];
-      }
-    }
+    for (Int c = 0; c < 3; c++) fill(b, t * 3 + c, m.wedges[face.wedges[c]]);
     b.triVertices[t] = VecI(t * 3 + 2, t * 3 + 1, t * 3);
     b.triId[t] = face.material;
     t++;
   }
   b.weldVtx(VERTEX_ALL, 3.5e-5f, 0.999f, true);
+}
+
+// The mesh of the faces: one part per material index, welded, with smooth normals.
+static void BuildPSKMesh(Mesh &mesh, const PSKModel &m, const Skeleton &skel, const Memc<Byte> &old_to_new, Memp<Int> part_materials) {
+  std::vector<VecB4> skin_bones, skin_weights;
+  PSKPointSkins(m, skel, old_to_new, skin_bones, skin_weights);
+  MeshBase b;
+  WeldPSKFaces(b, m, skin_bones, skin_weights);
   b.setDuplicates(0, 3.5e-5f, 0.999f);
   b.setNormals();
   b.exclude(VERTEX_DUPLICATE);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ImportFiles.h"
@@ -128,6 +131,88 @@ TEST(ImportPSK, PartsFollowMaterialIndexesInEngineAxes) {
   // The mesh keeps no skeleton but names its bones.
   EXPECT_EQ(run.mesh.skeleton(), nullptr);
   EXPECT_EQ(run.mesh.boneMap.count(), 2);
+}
+
+// The weld gives what welding one vertex per face corner (its wedge's point and texture
+// coordinates) gives, whether no two wedges are equal, some are copies of others, two lie closer
+// than the weld's reach (and one face's corners weld together), a point is not finite, or no
+// corner shares a wedge.
+TEST(ImportPSK, WeldMatchesWeldingEveryCorner) {
+  auto grid = [] {
+    XNTest::PSKFile f;
+    for (UInt y = 0; y < 6; y++)
+      for (UInt x = 0; x < 6; x++) {
+        f.points.push_back(Vec(Flt(x), Flt(y), Flt((x * y) % 3)));
+        f.wedges.push_back({y * 6 + x, Flt(x) / 5, Flt(y) / 5});
+      }
+    for (UInt y = 0; y < 5; y++)
+      for (UInt x = 0; x < 5; x++) {
+        UInt a = y * 6 + x, b = a + 1, c = a + 6, d = c + 1;
+        f.faces.push_back({{a, b, c}, 0});
+        f.faces.push_back({{b, d, c}, 0});
+      }
+    f.materials = {"Only"};
+    f.bones = {{"Root", 0}};
+    return f;
+  };
+  std::vector<std::pair<const char *, XNTest::PSKFile>> cases;
+  cases.emplace_back("distinct wedges", grid());
+  XNTest::PSKFile copies = grid();
+  for (size_t w = 0; w < 36; w++) copies.wedges.push_back(copies.wedges[w]);
+  for (size_t i = 25; i < copies.faces.size(); i++)
+    for (UInt &w : copies.faces[i].wedges) w += 36;
+  cases.emplace_back("copied wedges", copies);
+  XNTest::PSKFile near = grid();
+  near.points.push_back(near.points[7] + Vec(1e-5f, 0, 0));
+  near.wedges.push_back({36, near.wedges[7].u, near.wedges[7].v});
+  near.faces[3].wedges[0] = 36;
+  near.faces.push_back({{7, 36, 8}, 0});
+  cases.emplace_back("wedges within reach", near);
+  XNTest::PSKFile nan = grid();
+  nan.points[20].y = std::numeric_limits<Flt>::quiet_NaN();
+  cases.emplace_back("a NaN point", nan);
+  XNTest::PSKFile own;
+  own.materials = {"Only"};
+  own.bones = {{"Root", 0}};
+  for (UInt t = 0; t < 4; t++) {
+    for (UInt c = 0; c < 3; c++) {
+      own.points.push_back(Vec(Flt(t + (c == 1)), Flt(c == 2), 0));
+      own.wedges.push_back({t * 3 + c, Flt(c), Flt(t)});
+    }
+    own.faces.push_back({{t * 3, t * 3 + 1, t * 3 + 2}, 0});
+  }
+  cases.emplace_back("no shared wedge", own);
+  for (const auto &[what, f] : cases) {
+    PSKRun run(f.bytes());
+    ASSERT_TRUE(run.ok) << what;
+    MeshBase corners(Int(f.faces.size()) * 3, 0, Int(f.faces.size()), 0, VERTEX_POSITION | VERTEX_UV0 | TRI_ID);
+    for (Int t = 0; t < corners.triCount; t++) {
+      for (Int c = 0; c < 3; c++) {
+        const XNTest::PSKWedgeRecord &w = f.wedges[f.faces[size_t(t)].wedges[c]];
+        corners.position[t * 3 + c] = f.points[w.point];
+        corners.uv0[t * 3 + c] = Vec2(w.u, w.v);
+      }
+      corners.triVertices[t] = VecI(t * 3 + 2, t * 3 + 1, t * 3);
+      corners.triId[t] = 0;
+    }
+    corners.weldVtx(VERTEX_ALL, 3.5e-5f, 0.999f, true);
+    corners.setDuplicates(0, 3.5e-5f, 0.999f).setNormals().exclude(VERTEX_DUPLICATE);
+    Mesh want;
+    corners.copyToMesh(want, ~UInt(TRI_ID));
+    want.mirrorXSwapYZ();
+    ASSERT_EQ(run.mesh.partCount(), 1) << what;
+    const MeshBase &got = run.mesh.parts[0].base, &expected = want.parts[0].base;
+    ASSERT_EQ(got.vertexCount, expected.vertexCount) << what;
+    ASSERT_EQ(got.triCount, expected.triCount) << what;
+    if (std::string(what) != "no shared wedge") {
+      EXPECT_LT(got.vertexCount, Int(f.faces.size()) * 3) << what;  // corners did merge
+    }
+    auto same = [](const void *a, const void *b, size_t bytes) { return (!a && !b) || (a && b && !std::memcmp(a, b, bytes)); };
+    EXPECT_TRUE(same(got.position, expected.position, size_t(got.vertexCount) * sizeof(Vec))) << what;
+    EXPECT_TRUE(same(got.normal, expected.normal, size_t(got.vertexCount) * sizeof(Vec))) << what;
+    EXPECT_TRUE(same(got.uv0, expected.uv0, size_t(got.vertexCount) * sizeof(Vec2))) << what;
+    EXPECT_TRUE(same(got.triVertices, expected.triVertices, size_t(got.triCount) * sizeof(VecI))) << what;
+  }
 }
 
 TEST(ImportPSK, WeightsSkinThroughTheSortedSkeleton) {
