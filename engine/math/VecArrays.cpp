@@ -2,23 +2,31 @@
 
 #include <emmintrin.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace XN {
+// Four vectors a step, turned from their stored order (x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3)
+// into one register per component and back; each length's square is summed in Dot's order and a
+// zero one leaves its vector as it was.
 void Normalize(Vec *v, Int num) {
-  constexpr Int Block = 256;
-  alignas(16) Flt length2[Block], scale[Block];
-  for (Int start = 0; v && start < num; start += Block) {
-    Vec *b = v + start;
-    Int count = std::min(Block, num - start), padded = (count + 3) & ~3;
-    for (Int k = 0; k < count; k++) length2[k] = Dot(b[k], b[k]);
-    for (Int k = count; k < padded; k++) length2[k] = 1;
-    const __m128 one = _mm_set1_ps(1);
-    for (Int k = 0; k < padded; k += 4) _mm_store_ps(scale + k, _mm_div_ps(one, _mm_sqrt_ps(_mm_load_ps(length2 + k))));
-    for (Int k = 0; k < count; k++)
-      if (length2[k] != 0) b[k] *= scale[k];
+  static_assert(sizeof(Vec) == 12, "vectors are read as a row of floats");
+  const __m128 one = _mm_set1_ps(1), zero = _mm_setzero_ps();
+  Int i = 0;
+  for (; v && i + 4 <= num; i += 4) {
+    Flt *f = &v[i].x;
+    __m128 a = _mm_loadu_ps(f), b = _mm_loadu_ps(f + 4), c = _mm_loadu_ps(f + 8);
+    __m128 x = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+    __m128 y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)), _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+    __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), c, _MM_SHUFFLE(3, 0, 2, 0));
+    __m128 length2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
+    __m128 scale = _mm_div_ps(one, _mm_sqrt_ps(length2)), scaled = _mm_cmpneq_ps(length2, zero);
+    auto apply = [&](__m128 e) { return _mm_or_ps(_mm_and_ps(scaled, _mm_mul_ps(scale, e)), _mm_andnot_ps(scaled, e)); };
+    x = apply(x), y = apply(y), z = apply(z);
+    _mm_storeu_ps(f, _mm_shuffle_ps(_mm_shuffle_ps(x, y, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_ps(z, x, _MM_SHUFFLE(1, 1, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm_storeu_ps(f + 4, _mm_shuffle_ps(_mm_shuffle_ps(y, z, _MM_SHUFFLE(1, 1, 1, 1)), _mm_shuffle_ps(x, y, _MM_SHUFFLE(2, 2, 2, 2)), _MM_SHUFFLE(2, 0, 2, 0)));
+    _mm_storeu_ps(f + 8, _mm_shuffle_ps(_mm_shuffle_ps(z, x, _MM_SHUFFLE(3, 3, 2, 2)), _mm_shuffle_ps(y, z, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0)));
   }
+  if (v) EachElement(v + i, num - i, [](Vec &e) { e.normalize(); });
 }
 
 void NegateZ(Vec *v, Int num) {

@@ -26,8 +26,7 @@ template <typename T, typename F> void EachElement(T *v, Int num, F f) {
 template <PlanarOrSpatialReal V> void Normalize(V *v, Int num) {
   EachElement(v, num, [](V &e) { e.normalize(); });
 }
-// The same for float vectors, each one exactly as Vec::normalize makes it, with the square roots
-// and divisions made four at a time.
+// The same for float vectors, each one exactly as Vec::normalize makes it, four at a time.
 void Normalize(Vec *v, Int num);
 // Every component's sign flipped.
 template <PlanarOrSpatialReal V> void Negate(V *v, Int num) {

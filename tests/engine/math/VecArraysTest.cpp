@@ -88,10 +88,10 @@ TEST(VecArrays, ChangeHandedness) {
   EXPECT_TRUE(std::signbit(v[1].x));
 }
 
-// The array forms that work four elements at a time give, bit for bit, what the element's own
-// operation gives, for every count around the steps (and past the normalisation's 256-vector
-// blocks) and for values that stress them: zeros of both signs, lengths whose square underflows
-// or overflows, denormals, infinities and NaNs.
+// The array forms that work four elements at a time give, bit for bit (any NaN for a NaN), what
+// the element's own operation gives, for every count around the steps and for values that stress
+// them: zeros of both signs, lengths whose square underflows or overflows, denormals, infinities
+// and NaNs.
 TEST(VecArrays, ArrayFormsMatchTheElementForms) {
   const Flt specials[] = {0.0f, -0.0f, 1e-30f, -3e-39f, 1e30f, -std::numeric_limits<Flt>::infinity(), NaN, 2.5f, -7.0f, 0.125f, 3e-20f};
   std::vector<Vec> values;
@@ -103,7 +103,11 @@ TEST(VecArrays, ArrayFormsMatchTheElementForms) {
     std::vector<Vec> array(values.begin(), values.begin() + count), one = array;
     Normalize(array.data(), count);
     for (Vec &v : one) v.normalize();
-    EXPECT_EQ(std::memcmp(array.data(), one.data(), size_t(count) * sizeof(Vec)), 0) << "Normalize " << count;
+    for (Int i = 0; i < count; i++)  // a NaN's sign and payload are whichever operand the compiler put first
+      for (const auto &[got, want] : {std::pair{array[size_t(i)].x, one[size_t(i)].x}, std::pair{array[size_t(i)].y, one[size_t(i)].y},
+                                      std::pair{array[size_t(i)].z, one[size_t(i)].z}}) {
+        EXPECT_TRUE((std::isnan(got) && std::isnan(want)) || !std::memcmp(&got, &want, sizeof got)) << "Normalize " << count << " at " << i;
+      }
     array.assign(values.begin(), values.begin() + count);
     one = array;
     ChangeHandedness(array.data(), count);
