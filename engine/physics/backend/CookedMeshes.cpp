@@ -2,6 +2,7 @@
 // the serialised tree.
 #include "physics/backend/CookedMeshes.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cstring>
@@ -16,12 +17,15 @@
 namespace XN::Backend {
 namespace {
 // The geometry a triangle shape reads, made before the shape (a base listed first) and freed
-// with it, and the tree the shape uses. The arrays carry the box the tree
-// was built in, so the shape does not search the triangles for it again.
+// with it, the tree the shape uses and the angles between neighbouring triangles (the shape's
+// triangle information, which the contacts on its inner edges read: MeshContacts.h). The
+// arrays carry the box the tree was built in, so the shape does not search the triangles for it
+// again.
 struct CookedArrays {
   CookedData data;
   btTriangleIndexVertexArray array;
   btOptimizedBvh *tree = nullptr;
+  btTriangleInfoMap edges;
   explicit CookedArrays(CookedData &&src) : data(static_cast<CookedData &&>(src)) {
     btIndexedMesh mesh;
     mesh.m_numTriangles = data.triangles;
@@ -42,6 +46,7 @@ class CookedMeshShape : CookedArrays, public btBvhTriangleMeshShape {
  public:
   explicit CookedMeshShape(CookedData &&src) : CookedArrays(static_cast<CookedData &&>(src)), btBvhTriangleMeshShape(&array, true, !tree) {
     if (tree) setOptimizedBvh(tree);  // else no triangles to build over: Bullet's own handling
+    btGenerateInternalEdgeInfo(this, &edges);
   }
   const CookedData &geometry() const { return data; }
 };

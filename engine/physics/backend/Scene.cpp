@@ -6,6 +6,7 @@
 #include "physics/backend/Constraint.h"
 #include "physics/backend/CookedMeshes.h"
 #include "physics/backend/Material.h"
+#include "physics/backend/MeshContacts.h"
 #include "physics/backend/RaycastVehicle.h"
 #include "physics/backend/RigidActor.h"
 #include "physics/backend/SceneWorld.h"
@@ -40,6 +41,11 @@ Scene::World::World(const SceneDesc &desc)
     : filter(desc.filter), dispatcher(*this, &config), pair_filter(*this),
       dynamics(&dispatcher, &broadphase, &solver, &config) {
   dynamics.getPairCache()->setOverlapFilterCallback(&pair_filter);
+  // Convex bodies against triangle meshes (MeshContacts.h); a box's faces clipped against each
+  // triangle (only boxes carry their faces, and box pairs have their own algorithm, so the
+  // clipping serves boxes against meshes alone).
+  UseMeshContacts(dispatcher);
+  dynamics.getDispatchInfo().m_enableSatConvex = true;
   // A step refreshes the boxes of awake bodies only: a static actor's box changes only when it
   // is placed (RigidActor::pose refreshes it there), and a sleeping body does not move (every
   // change that moves it wakes it). With many static query-only actors, such as the vehicles'

@@ -35,7 +35,12 @@ btCollisionShape *ShapeOf(const ShapeDesc &d, ShapeObjects &objects) {
   btCollisionShape *shape = nullptr;
   switch (d.type) {
     case SHAPE_SPHERE: shape = new btSphereShape(d.size.x); break;
-    case SHAPE_BOX: shape = new btBoxShape(ToBullet(d.size)); break;
+    case SHAPE_BOX: {
+      // With its faces, which the contacts against triangle meshes clip (MeshContacts.h).
+      auto *box = new btBoxShape(ToBullet(d.size));
+      box->initializePolyhedralFeatures();
+      shape = box;
+    } break;
     case SHAPE_CAPSULE: shape = new btCapsuleShapeX(d.size.x, d.size.y * 2); break;
     case SHAPE_PLANE: {
       btTransform t = ToBullet(d.local);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
@@ -139,8 +140,9 @@ void CookedMeshesGrid(Int n, Bool mixed, std::vector<Vec> &points, std::vector<I
 
 // A triangle mesh's tree has Bullet's own tree's layout (the same nodes in the same order, the
 // same leaves and subtree headers, each node's box inside Bullet's), so box and ray queries find
-// the same triangles: from one triangle to thousands, in rows and scattered, 16- and 32-bit
-// indices.
+// the same triangles, and it carries the same angles between neighbouring triangles as Bullet
+// works out for its own shape: from one triangle to thousands, in rows and scattered, 16- and
+// 32-bit indices.
 TEST(CookedMeshes, TriangleTreeMatchesBulletsOwn) {
   for (Int n : {0, 1, 2, 5, 40, -40})
     for (Bool bits16 : {true, false}) {
@@ -198,6 +200,24 @@ TEST(CookedMeshes, TriangleTreeMatchesBulletsOwn) {
       }
       if (std::abs(n) == 40) {
         EXPECT_GT(found, 0);
+      }
+
+      btTriangleInfoMap own_edges;
+      btGenerateInternalEdgeInfo(&bullet, &own_edges);
+      const btTriangleInfoMap *edges = shape->getTriangleInfoMap();
+      ASSERT_NE(edges, nullptr);
+      ASSERT_EQ(edges->size(), own_edges.size());
+      if (n) {
+        EXPECT_EQ(edges->size(), Int(indices.size() / 3));  // every triangle of a grid has a neighbour
+      }
+      for (Int t = 0; t < Int(indices.size() / 3); t++) {
+        const btTriangleInfo *mine = edges->find(btHashInt(t)), *theirs = own_edges.find(btHashInt(t));
+        ASSERT_EQ(mine == nullptr, theirs == nullptr) << t;
+        if (!theirs) continue;
+        EXPECT_EQ(mine->m_flags, theirs->m_flags) << t;
+        EXPECT_EQ(mine->m_edgeV0V1Angle, theirs->m_edgeV0V1Angle) << t;
+        EXPECT_EQ(mine->m_edgeV1V2Angle, theirs->m_edgeV1V2Angle) << t;
+        EXPECT_EQ(mine->m_edgeV2V0Angle, theirs->m_edgeV2V0Angle) << t;
       }
       mesh->release();
     }
