@@ -44,8 +44,8 @@ void KeyEvent(const SDL_KeyboardEvent &k, Bool down) {
   if (!k.repeat) Kb.deviceKey(DikFromScancode(scancode), down);
   if (EditorBuild()) {
     if (down) {
+      Kb.push(vk);  // first: the characters Control makes belong to the key
       if (Kb.ctrl && !Kb.alt) ControlCharacters(vk);
-      Kb.push(vk);
     } else {
       Kb.release(vk);
     }

@@ -113,7 +113,7 @@ void KeyboardClass::deviceKey(Byte key, Bool down) {
 
 void KeyboardClass::push(Byte key) {
   if (EditorBuild() && key) {
-    if (vkQueueCount < 255) vkQueue[Byte(vkQueueStart + vkQueueCount++)] = key;
+    queueKey(key);
     if (keyState[key] & BS_ON) {
       keyState[key] |= BS_REPEATED;
       return;
@@ -220,6 +220,7 @@ void KeyboardClass::systemKeys(const KeyNumbers &keys) {
 }
 
 void KeyboardClass::clear() {
+  if (EditorBuild()) keepLateEntries();
   curChar = 0;
   curVK = 0;
   Byte mask = ClearMask();
@@ -227,16 +228,48 @@ void KeyboardClass::clear() {
 }
 
 void KeyboardClass::queueKey(Int vk) {
-  if (vk > 0 && vkQueueCount < 255) vkQueue[Byte(vkQueueStart + vkQueueCount++)] = Byte(vk);
+  if (vk <= 0 || vkQueueCount >= 255) return;
+  const Byte at = Byte(vkQueueStart + vkQueueCount++);
+  vkQueue[at] = Byte(vk);
+  key_serials_[at] = ++keys_queued_;
 }
 
 void KeyboardClass::queueChar(Char c) {
-  if (c >= 32 && charQueueCount < 255) charQueue[Byte(charQueueStart + charQueueCount++)] = c;
+  if (c < 32 || charQueueCount >= 255) return;
+  const Byte at = Byte(charQueueStart + charQueueCount++);
+  charQueue[at] = c;
+  char_keys_[at] = keys_queued_;
 }
 
-void KeyboardClass::nextChar() { curChar = TakeNext(charQueue, charQueueStart, charQueueCount); }
+void KeyboardClass::nextChar() {
+  char_late_ = false;
+  if (charQueueCount) cur_char_key_ = char_keys_[charQueueStart];
+  curChar = TakeNext(charQueue, charQueueStart, charQueueCount);
+}
 
-void KeyboardClass::nextKey() { curVK = TakeNext(vkQueue, vkQueueStart, vkQueueCount); }
+void KeyboardClass::nextKey() {
+  key_late_ = false;
+  if (!vkQueueCount) {
+    curVK = 0;
+    return;
+  }
+  cur_key_serial_ = key_serials_[vkQueueStart];
+  curVK = TakeNext(vkQueue, vkQueueStart, vkQueueCount);
+}
+
+void KeyboardClass::keepLateEntries() {
+  if (key_late_ && curVK && vkQueueCount < 255) {
+    vkQueue[--vkQueueStart] = Byte(curVK);
+    key_serials_[vkQueueStart] = cur_key_serial_;
+    vkQueueCount++;
+  }
+  if (char_late_ && curChar && charQueueCount < 255) {
+    charQueue[--charQueueStart] = curChar;
+    char_keys_[charQueueStart] = cur_char_key_;
+    charQueueCount++;
+  }
+  key_late_ = char_late_ = false;
+}
 
 void KeyboardClass::eat(Int key) {
   if (key < 0 || key >= 256) return;
@@ -248,8 +281,13 @@ void KeyboardClass::eat(Int key) {
   }
   keyState[key] &= 0xC1;
   if (curVK && key == curVK) {
+    // The key's own character goes with it; a character another key typed stays current (and,
+    // taken by nothing, is the next frame's too).
+    const Bool own = curChar && cur_char_key_ == cur_key_serial_;
     nextKey();
-    nextChar();
+    key_late_ = curVK != 0;
+    if (own) nextChar();
+    char_late_ = curChar != 0;
   } else {
     curChar = 0;
     curVK = 0;
@@ -257,10 +295,14 @@ void KeyboardClass::eat(Int key) {
 }
 
 void KeyboardClass::eat(Char c) {
-  if (c && c == curChar) {
-    nextChar();
+  if (!c || c != curChar) return;
+  // The key that typed the character is done with it; a key that typed none stays.
+  if (curVK && cur_char_key_ == cur_key_serial_) {
     nextKey();
+    key_late_ = curVK != 0;
   }
+  nextChar();
+  char_late_ = curChar != 0;
 }
 
 void KeyboardClass::eat(Char8 c) { eat(Char8To16(c)); }

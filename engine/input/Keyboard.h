@@ -7,7 +7,12 @@
 // 0x02 pushed this frame, 0x04 released, 0x08 double-clicked (a second push within 0.25 s),
 // 0x20 repeated (the editor: a system key repeat). The typed characters (32 and above) and the
 // virtual keys of key-down events come out of two rings of 255 entries, one of each per frame
-// (curChar, curVK); a full ring drops new entries.
+// (curChar, curVK); a full ring drops new entries. In the editor an eat makes the next key and
+// character current in the same frame; a character belongs to the key queued last before it
+// (the key that typed it), and eating a key takes along only its own character, eating a
+// character only its own key (eating End does not lose the next key's digit); a key or
+// character an eat made or left current that nothing takes in that frame is the next frame's,
+// so a burst of typing is never lost.
 //
 // The "device" is what the main window's events told: the key events queued since the last
 // update (at most 256, more are dropped) are its buffered events and the keys held down by
@@ -154,6 +159,17 @@ class KeyboardClass {
   Bool device_down_[256] = {};
   Byte events_[256][2] = {};  // buffered (key, down) pairs
   Int event_count_ = 0;
+  // Every queued key has a serial number (counting from 1); every queued character the serial of
+  // the key queued last before it, the key that typed it (keys' and characters' events come in
+  // that order).
+  UInt key_serials_[256] = {}, char_keys_[256] = {};
+  UInt keys_queued_ = 0, cur_key_serial_ = 0, cur_char_key_ = 0;
+  // The frame's key (character) was made current by an eat, after the frame's consumers began.
+  Bool key_late_ = false, char_late_ = false;
+
+  // The editor at the end of a frame: a key or character an eat made current that nothing took
+  // goes back to the front of its ring, to be the next frame's.
+  void keepLateEntries();
 };
 extern KeyboardClass Keyboard;
 inline KeyboardClass &Kb = Keyboard;

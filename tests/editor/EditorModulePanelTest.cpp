@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BuildAreasWin.h"
@@ -833,3 +834,27 @@ TEST_F(EditorModulePanel, GradientWindowsAddAndEditPoints) {
   EXPECT_EQ(after, positions);
 }
 }  // namespace
+
+// A new value typed into a row faster than the busy panel's frames come (each change runs the
+// preview cycle): End, Backspaces and the digits, all queued before one frame, reach the row.
+TEST_F(EditorModulePanel, ABurstTypedIntoARowReachesIt) {
+  noise::ModuleOverload &entry = addModule("Hills");
+  static_cast<noise::PerlinModule &>(*entry.module).setFrequency(3.5);
+  shiftClick(main.module_list, 0, SDL_BUTTON_LEFT);
+  ASSERT_TRUE(panel.visible);
+  click(row("Frequency").line);
+  ASSERT_EQ(GUI.kb, &row("Frequency").line);
+  tap(SDL_SCANCODE_END);
+  for (int i = 0; i < 6; i++) tap(SDL_SCANCODE_BACKSPACE);
+  const std::pair<SDL_Scancode, const char *> typed[] = {
+      {SDL_SCANCODE_0, "0"}, {SDL_SCANCODE_PERIOD, "."}, {SDL_SCANCODE_7, "7"}, {SDL_SCANCODE_5, "5"}};
+  for (const auto &[scancode, chars] : typed) {
+    key(scancode, true);
+    text(chars);
+    key(scancode, false);
+  }
+  frames(12);
+  EXPECT_EQ(Narrow(row("Frequency").asText()), "0.75");
+  apply();
+  EXPECT_DOUBLE_EQ(static_cast<noise::PerlinModule &>(*entry.module).getFrequency(), 0.75);
+}

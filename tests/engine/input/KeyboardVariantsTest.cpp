@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <utility>
 #include <vector>
 
 #include "application/Application.h"
@@ -224,8 +225,9 @@ TEST_F(KeyboardVariants, EatingTheFramesKey) {
     after_state = Kb.keyState[e];
   };
   key(SDL_SCANCODE_E, true);
+  text("e");
   key(SDL_SCANCODE_F, true);
-  text("ef");
+  text("f");
   frame();
   Seen = nullptr;
   if (EditorBuild()) {
@@ -237,8 +239,10 @@ TEST_F(KeyboardVariants, EatingTheFramesKey) {
     EXPECT_EQ(after_char, 0);
     EXPECT_EQ(after_state, 0);
   }
-  // A character eaten by the editor's character form moves on the same way.
+  // A character eaten by the editor's character form moves on the same way (after the frame
+  // that has the F and 'f' nothing took).
   if (EditorBuild()) {
+    frame();
     Seen = [&] {
       Kb.eat(Char('x'));
       after_char = Kb.curChar;
@@ -247,6 +251,29 @@ TEST_F(KeyboardVariants, EatingTheFramesKey) {
     frame();
     EXPECT_EQ(after_char, 'y');
   }
+}
+
+// The editor: eating a key that typed no character (End) leaves the character of the key typed
+// after it current; that key and character, made or left current by the eat and taken by
+// nothing in that frame, are the next frame's, not lost.
+TEST_F(KeyboardVariants, EatenKeysKeepOtherKeysCharacters) {
+  if (!EditorBuild()) GTEST_SKIP() << "the tutorial's eat clears the frame's character";
+  start();
+  const Int end = Code(SDL_SCANCODE_END), g = Code(SDL_SCANCODE_G);
+  std::vector<std::pair<Int, Char>> seen;
+  Int frame_number = 0;
+  Seen = [&] {
+    seen.emplace_back(Kb.curVK, Kb.curChar);
+    if (frame_number++ == 0) Kb.eat(end);
+  };
+  tap(SDL_SCANCODE_END);
+  key(SDL_SCANCODE_G, true);
+  text("g");
+  key(SDL_SCANCODE_G, false);
+  frames(3);
+  Seen = nullptr;
+  const std::vector<std::pair<Int, Char>> expected = {{end, 'g'}, {g, 'g'}, {0, 0}};
+  EXPECT_EQ(seen, expected);
 }
 
 // Codes of 256 and more, unknown scancodes and floods of key events are harmless.

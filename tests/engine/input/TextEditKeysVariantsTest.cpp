@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <string>
+#include <utility>
 
 #include "base/Variant.h"
 #include "input/KeyCodes.h"
@@ -146,5 +147,33 @@ TEST_F(TextEditKeysVariants, QuietFrameAndClampedCursor) {
   EXPECT_EQ(XNTest::Chars(edited), u"abc");
   EXPECT_EQ(edit.cursor, 3);
   EXPECT_EQ(edit.sel, -1);
+  Seen = nullptr;
+}
+
+// The editor: a burst typed faster than the frames come, as a person or a script types into a
+// field while the program is busy: End, two Backspaces and "0.75", each key followed by its
+// characters, all queued before one frame. Every key and character takes effect, in order, over
+// the next frames: a key that types nothing (End, Backspace) never takes a later key's
+// character with it.
+TEST_F(TextEditKeysVariants, ABurstOfTypingIsNotLost) {
+  if (!EditorBuild()) GTEST_SKIP() << "the tutorial's editing keys eat the whole keyboard";
+  start();
+  Str edited = u"3.500";
+  TextEdit edit;
+  edit.cursor = 0;
+  Seen = [&] { TextEditKeyInput(edited, edit); };
+  tap(SDL_SCANCODE_END);
+  tap(SDL_SCANCODE_BACKSPACE);
+  tap(SDL_SCANCODE_BACKSPACE);
+  const std::pair<SDL_Scancode, const char *> typed[] = {
+      {SDL_SCANCODE_0, "0"}, {SDL_SCANCODE_PERIOD, "."}, {SDL_SCANCODE_7, "7"}, {SDL_SCANCODE_5, "5"}};
+  for (const auto &[scancode, chars] : typed) {
+    key(scancode, true);
+    text(chars);
+    key(scancode, false);
+  }
+  frames(12);
+  EXPECT_EQ(XNTest::Chars(edited), u"3.50.75");
+  EXPECT_EQ(edit.cursor, 7);
   Seen = nullptr;
 }
