@@ -73,6 +73,7 @@ class BuildAreasWin : public XN::Window {
   XN::List<MaterialWrap> material_list;
   XN::Memb<MaterialWrap> materials{32};
   XN::MaterialPtr slots[3];
+  XN::Image slot_swatches[3];  // the swatches slots of colour-only materials show
   XN::GuiImage slot_small[3], slot_large[3];
   XN::Button refresh, export_2d, export_3d, build_button;
   XN::ComboBox status;
@@ -168,7 +169,8 @@ class BuildAreasWin : public XN::Window {
   void loadMaterials(XN::Bool keep_current = true);
   // After a try of the link: "Build" follows it, and a new connection loads the materials.
   void linkTried(XN::Bool linked, XN::Bool keep_current = true);
-  // Material slot k takes material; its small and large images show its colour texture.
+  // Material slot k takes material; its small and large images show the material's picture as
+  // the list does (its colour texture, else a swatch of its colour).
   void setSlot(XN::Int k, const XN::MaterialPtr &material);
 
   // Build (BuildAreasWinBuild.cpp): the selected module written into the world open in the

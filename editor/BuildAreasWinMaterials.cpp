@@ -22,19 +22,25 @@ Bool TerrainMaterial(const EditorElement &e) {
   return e.type == EDITOR_ELEMENT_MATERIAL && !e.removedInPath && Contains(static_cast<CChar *>(e.fullName), TerrainMatText);
 }
 
-// A 64 x 64 texture of the material's colour as the entry's picture; none when the texture
-// cannot be made.
-void MakeSwatch(MaterialWrap &entry) {
-  Image &swatch = entry.swatch;
+// A 64 x 64 texture of the colour into swatch; false (swatch empty) when it cannot be made.
+Bool MakeSwatch(Image &swatch, const Color &c) {
   if (!swatch.createTry(SwatchSize, SwatchSize, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 0) || !swatch.lock(LOCK_WRITE)) {
     swatch.del();
-    return;
+    return false;
   }
-  const Color c(entry.material->color);
   for (Int y = 0; y < SwatchSize; y++)
     for (Int x = 0; x < SwatchSize; x++) swatch.setColor(x, y, c);
   swatch.unlock();
-  entry.image = ImagePtr(&swatch);
+  return true;
+}
+
+// The material's picture: its colour texture, else a swatch of its colour made into swatch;
+// none without a material or when the swatch cannot be made.
+ImagePtr MaterialPicture(const MaterialPtr &material, Image &swatch) {
+  swatch.del();
+  if (!material) return ImagePtr();
+  if (material->color_map) return material->color_map;
+  return MakeSwatch(swatch, Color(material->color)) ? ImagePtr(&swatch) : ImagePtr();
 }
 }  // namespace
 
@@ -63,8 +69,7 @@ void BuildAreasWin::loadMaterials(Bool keep_current) {
     entry.material = material;
     entry.name = e.name;
     entry.path = path;
-    entry.image = material->color_map;
-    if (!entry.image) MakeSwatch(entry);
+    entry.image = MaterialPicture(material, entry.swatch);
   }
   if (listed && !qualified) askTerrainFolder(elements);
   for (Int k = 0; k < 3 && k < materials.elms(); k++) setSlot(k, materials[k].material);
@@ -91,7 +96,7 @@ void BuildAreasWin::linkTried(Bool linked, Bool keep_current) {
 
 void BuildAreasWin::setSlot(Int k, const MaterialPtr &material) {
   slots[k] = material;
-  slot_small[k].set(material ? material->color_map : ImagePtr());
+  slot_small[k].set(MaterialPicture(material, slot_swatches[k]));
   slot_large[k].image = slot_small[k].image;
 }
 

@@ -67,6 +67,15 @@ TEST_F(EditorMaterials, QualifyingMaterialsFillTheListLastFirstAndTheFirstThreeT
   ASSERT_TRUE(plain.swatch.lockRead());
   for (const VecI2 p : {VecI2(0, 0), VecI2(63, 63), VecI2(17, 40)}) EXPECT_EQ(plain.swatch.color(p.x, p.y), Color(200, 100, 50, 255));
   plain.swatch.unlock();
+  // Its slot shows a swatch of its colour too, its own (the list's entries go with a refresh).
+  const Image *slotted = win.slot_small[1].image.get();
+  ASSERT_NE(slotted, nullptr) << "the slot of a colour-only material is empty";
+  EXPECT_EQ(slotted, &win.slot_swatches[1]);
+  EXPECT_EQ(win.slot_large[1].image.get(), slotted);
+  EXPECT_EQ(slotted->size().x, 64);
+  ASSERT_TRUE(win.slot_swatches[1].lockRead());
+  EXPECT_EQ(win.slot_swatches[1].color(5, 60), Color(240, 220, 130, 255));
+  win.slot_swatches[1].unlock();
 
   EXPECT_EQ(count(12), 0u) << "the project has terrain materials";
   EXPECT_EQ(count(4), 1u);
