@@ -154,6 +154,7 @@ void GlDisplay::del(Display &d) {
   ImageDeviceUse(previous_images_);
   previous_images_ = nullptr;
   GlUploadStep(1LL << 40);
+  images_.contextEnds();
   GlDev.framebuffers.clear();
   GlDev.samplers.clear();
   GlDeleteQueued();

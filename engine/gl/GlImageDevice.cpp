@@ -229,6 +229,17 @@ void GlImageDevice::Object::forget() {
   GlDeleteLater(GPU_OBJECT_SYNC, reinterpret_cast<uintptr_t>(fence));
 }
 
+void GlImageDevice::contextEnds() {
+  for (ImageHwLevels *live : live()) {
+    Object &o = *static_cast<Object *>(live);
+    o.forget();
+    o.name = 0;
+    o.fence = nullptr;
+    o.main_seen = false;
+  }
+  GlDeleteQueued();
+}
+
 GlImageDevice::~GlImageDevice() {
   for (ImageHwLevels *object : live()) static_cast<Object *>(object)->forget();
 }

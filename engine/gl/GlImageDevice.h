@@ -63,6 +63,10 @@ class GlImageDevice : public LevelImageDevice {
   GlImageDevice(const GlImageDevice &) = delete;
   GlImageDevice &operator=(const GlImageDevice &) = delete;
 
+  // Main thread, with the context current just before it ends: every live texture's GL objects
+  // are deleted and forgotten (nothing is left to delete later in a context that no longer
+  // exists); their levels stay in staging memory and are made again at their next use.
+  void contextEnds();
   // Main thread: the render target the display shows, w x h in type (0 or less: none).
   void setBackBuffer(Int w, Int h, IMAGE_TYPE type);
   // Main thread: the GL texture of hw, made and brought up to date with its staging memory;

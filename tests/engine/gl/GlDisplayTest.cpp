@@ -8,12 +8,19 @@
 #include "gl/GlCalls.h"
 #include "gl/GlDevice.h"
 #include "gl/GlDisplay.h"
+#include "gl/GlImageDevice.h"
 #include "gl/GlStart.h"
+#include "gl/GlUploads.h"
 #include "graphics/Display.h"
 #include "graphics/DisplayDeviceCalls.h"
 #include "graphics/Renderer.h"
 #include "graphics/ShaderDevice.h"
+#include "image/Image.h"
 #include "image/ImageDevice.h"
+#include "image/ImageMode.h"
+#include "image/ImageType.h"
+#include "image/LockMode.h"
+#include "math/Color.h"
 #include "math/Vec4.h"
 #include "shader/MainShader.h"
 #include "support/AppWindow.h"
@@ -207,6 +214,35 @@ TEST_F(GlDisplayTest, ResetAndDeletionAskTheEngineThroughTheInstalledCalls) {
   DeviceCalls.use(&calls.engine);
   EXPECT_EQ(calls.noted, std::vector<std::string>({"targetsDelete"}));
   EXPECT_FALSE(Renderer.mainColor.hasSurface());
+  ASSERT_TRUE(d_.create());  // for the fixture's end
+}
+
+// A texture still alive when the display goes (as the program's global images are at its end):
+// its GL objects go with the context, so nothing is queued later for a context that no longer
+// exists (at the program's end that queue itself would be gone); on the next display the
+// texture is made again from its pixels.
+TEST_F(GlDisplayTest, ATextureAliveAtTheDisplaysEndLeavesNothingQueued) {
+  Image texture;
+  ASSERT_TRUE(texture.createTry(4, 4, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1));
+  ASSERT_TRUE(texture.lock(LOCK_WRITE));
+  for (Int y = 0; y < 4; y++)
+    for (Int x = 0; x < 4; x++) texture.setColor(x, y, Color(10, 20, 30, 255));
+  texture.unlock();
+  GlImageDevice &images = static_cast<GlImageDevice &>(*ImageDeviceUsed());
+  const UInt first = images.texture(*texture.hw());
+  ASSERT_NE(first, 0u);
+  d_.del();
+  EXPECT_EQ(GlDev.uploads.dead.elms(), 0);
+  EXPECT_EQ(GlUploadsQueued(), 0);
+  ASSERT_TRUE(d_.create());
+  const UInt again = images.texture(*texture.hw());
+  ASSERT_NE(again, 0u);
+  std::vector<Byte> pixels(4 * 4 * 4);
+  Gl->GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  EXPECT_EQ(std::vector<Byte>(pixels.begin(), pixels.begin() + 4), std::vector<Byte>({10, 20, 30, 255}));
+  d_.del();
+  texture.del();
+  EXPECT_EQ(GlDev.uploads.dead.elms(), 0) << "the deleted texture's name of an ended context was queued";
   ASSERT_TRUE(d_.create());  // for the fixture's end
 }
 
