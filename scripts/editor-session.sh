@@ -11,9 +11,10 @@
 # transcript); "Save" under the new name "Session.modules" (waits for the file); Escape (status
 # 0, no leak report). A screenshot after each step is kept in OUT/editor-session/ and its path
 # printed, with the exports, the transcript and the saved file beside them, and the program's
-# log and standard error; the stage times are printed.
+# log and standard error; the stage times are printed. Given the checker
+# (tests/programs/EditorSessionCheck.cpp), it then checks all that against its own rendering.
 #
-#   bash scripts/editor-session.sh play KELVOR_EDITOR XN_WINDOW_CAPTURE BUILD_FOLDER OUT_FOLDER FAKE_WORLD_EDITOR
+#   bash scripts/editor-session.sh play KELVOR_EDITOR XN_WINDOW_CAPTURE BUILD_FOLDER OUT_FOLDER FAKE_WORLD_EDITOR [CHECKER]
 #
 # XN_SESSION_NO_WM=1 leaves the window manager out. Exit status 0 when the session holds, 1 when
 # not, 77 (skipped) without xvfb-run or xdotool.
@@ -21,7 +22,9 @@ set -uo pipefail
 program=kelvor_editor
 # The fake world editor's path goes through the environment, past the server's re-run.
 [ -n "${6:-}" ] && export XN_SESSION_FAKE=$(realpath "$6")
-fake=${XN_SESSION_FAKE:-}
+[ -n "${7:-}" ] && export XN_SESSION_CHECK=$(realpath "$7")
+fake=${XN_SESSION_FAKE:-} checker=${XN_SESSION_CHECK:-}
+frequency=0.75  # the value typed into the edited module's "Frequency" row
 source "$(dirname "$0")/xvfb-program.sh"
 xvfb_start_run "play" "$0" "${@:1:5}"
 [ -x "$fake" ] || fail "no fake world editor program \"$fake\""
@@ -116,7 +119,7 @@ shot 3-panel
 # "Frequency", a new value typed over the old one, then "Apply".
 click 0.63 -0.167
 xdotool key End $(printf 'BackSpace %.0s' $(seq 12))
-type_text "0.75"
+type_text "$frequency"
 shot 4-frequency
 click 0.15 -1.95  # "Apply"
 sleep 2
@@ -164,3 +167,6 @@ quit_program "$window"
 check_end "$limit" 0
 stage end
 echo "editor-session: stages: $stages"
+if [ -n "$checker" ]; then
+  "$checker" "$shots" "$build/Data/Modules/Test.modules" chooser "$frequency" || fail "the checker found the faults above"
+fi

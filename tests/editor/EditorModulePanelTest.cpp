@@ -34,6 +34,7 @@
 #include "image/ImageType.h"
 #include "memory/Memory.h"
 #include "support/GuiFrames.h"
+#include "support/ModuleRecordBytes.h"
 #include "support/RecordedBoxes.h"
 #include "support/StrText.h"
 
@@ -42,24 +43,12 @@ using Editor::ModulePanel;
 using XNTest::Narrow;
 
 namespace {
-// The module's record as the graph file holds it (type, name, source names, parameters).
-std::vector<Byte> PanelModuleBytes(const noise::Module &module) {
-  File f;
-  f.writeMem();
-  f.putInt(module.getType());
-  module.write(f);
-  std::vector<Byte> bytes(size_t(f.size()));
-  f.pos(0);
-  f.get(bytes.data(), Int(bytes.size()));
-  return bytes;
-}
-
 // The names, type names and records of a module map, in key order.
 std::vector<std::vector<Byte>> PanelMapState(const noise::ModuleMap &modules) {
   std::vector<std::vector<Byte>> state;
   for (Int i = 0; i < modules.elms(); i++) {
     const noise::ModuleOverload &entry = *modules[i];
-    state.push_back(PanelModuleBytes(*entry.module));
+    state.push_back(XNTest::ModuleRecordBytes(*entry.module));
     const std::string names = Narrow(entry.name) + "|" + Narrow(entry.typeName);
     state.push_back(std::vector<Byte>(names.begin(), names.end()));
   }
@@ -270,7 +259,7 @@ TEST_F(EditorModulePanel, EachTypesRowsBuildAndKeepTheModule) {
     EXPECT_EQ(Narrow(entry->module->mName), name);
     noise::Module *expected = PanelDefaultModule(type, main.modules);
     expected->mName = entry->module->mName;
-    EXPECT_EQ(PanelModuleBytes(*entry->module), PanelModuleBytes(*expected));
+    EXPECT_EQ(XNTest::ModuleRecordBytes(*entry->module), XNTest::ModuleRecordBytes(*expected));
     for (UInt slot = 0; slot < expected->getSourceCount(); slot++) EXPECT_EQ(entry->module->getSourceModule(slot), expected->getSourceModule(slot));
     delete expected;
 
@@ -283,7 +272,7 @@ TEST_F(EditorModulePanel, EachTypesRowsBuildAndKeepTheModule) {
         delete entry->module;
         entry->module = other;
       }
-      const std::vector<Byte> before = PanelModuleBytes(*entry->module);
+      const std::vector<Byte> before = XNTest::ModuleRecordBytes(*entry->module);
       main.editModule(*entry);
       frame();
       EXPECT_TRUE(panel.editing);
@@ -291,7 +280,7 @@ TEST_F(EditorModulePanel, EachTypesRowsBuildAndKeepTheModule) {
       apply();
       EXPECT_TRUE(boxes.shown().empty());
       EXPECT_FALSE(panel.visible) << "pass " << pass;
-      EXPECT_EQ(PanelModuleBytes(*entry->module), before) << "pass " << pass;
+      EXPECT_EQ(XNTest::ModuleRecordBytes(*entry->module), before) << "pass " << pass;
     }
   }
 }
