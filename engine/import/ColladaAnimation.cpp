@@ -1,12 +1,12 @@
 // COLLADA channels evaluated at a time, and resampled into the bone keys of the imported
 // animation.
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "animation/Skeleton.h"
 #include "import/ColladaBuild.h"
 #include "import/ColladaDocument.h"
+#include "import/NodeKeys.h"
 #include "mesh/ImportAnimation.h"
 
 namespace XN {
@@ -71,12 +71,6 @@ void ColladaEvaluateNode(ColladaNode &node, Flt time) {
   if (rotated) static_cast<Matrix3 &>(node.current) = r;
 }
 
-// The scale offset of the length ratio r: r - 1 from 1 up, 1 - 1 / r below.
-static Flt ColladaScaleOffset(Flt current, Flt bind) {
-  Flt r = bind > 0 ? current / bind : 1;
-  return r >= 1 ? r - 1 : r > 0 ? 1 - 1 / r : 0;
-}
-
 void ColladaBuildAnimation(ColladaDocument &document, ImportAnimation &animation, const Skeleton &skeleton) {
   Flt interval_sum = 0;
   Int intervals = 0;
@@ -87,43 +81,14 @@ void ColladaBuildAnimation(ColladaDocument &document, ImportAnimation &animation
     AnimBone &track = animation.animation.bones.New();
     track.set(bone.name);
 
-    // P: the parent's world orientation in the bind pose; Q: into the parent bone's frame.
-    Matrix3 bind_inverse = Matrix3().identity(), p, q = Matrix3().identity();
-    Matrix3(node.bind_local).inverseNonOrthogonal(bind_inverse);
-    bind_inverse.mul(node.world, p);
-    Bool has_parent = bone.parent < skeleton.bones.elms();
-    if (has_parent) skeleton.bones[bone.parent].inverse(q);
-    Matrix3 parent_world = node.parent ? Matrix3(node.parent->world) : Matrix3().identity();
+    const NodeKeyBasis basis(node.bind_local, node.world, node.parent ? Matrix3(node.parent->world) : Matrix3().identity(), skeleton, bone);
 
     std::vector<Flt> times;
     for (const ColladaChannel *c : node.channels) times.insert(times.end(), c->times->floats.begin(), c->times->floats.end());
-    std::sort(times.begin(), times.end());
-    times.erase(std::unique(times.begin(), times.end()), times.end());
-
-    AnimKeys &keys = track.keys;
-    keys.orns.setNum(Int(times.size()));
-    keys.poss.setNum(Int(times.size()));
-    keys.scales.setNum(Int(times.size()));
-    for (size_t k = 0; k < times.size(); k++) {
-      Flt t = times[k];
+    basis.keysAt(track.keys, times, 1, [&](Flt t) {
       ColladaEvaluateNode(node, t);
-      Matrix3 m = node.current;
-      std::swap(m.x, m.z);  // the bone's direction follows the node's x axis
-      m.mul(p, m);
-      if (has_parent) m.mul(q, m);
-      Orient o(m.z, m.y);
-      o.fix();
-      keys.orns[Int(k)] = {t, o};
-
-      Vec d = node.current.pos - node.bind_local.pos;
-      if (node.parent) d *= parent_world;
-      if (has_parent) d *= q;
-      keys.poss[Int(k)] = {t, d};
-
-      const Matrix &c = node.current, &b = node.bind_local;
-      keys.scales[Int(k)] = {t, Vec(ColladaScaleOffset(c.z.length(), b.z.length()), ColladaScaleOffset(c.y.length(), b.y.length()),
-                                    ColladaScaleOffset(c.x.length(), b.x.length()))};
-    }
+      return node.current;
+    });
     node.current = node.bind_local;
 
     if (times.empty()) continue;
