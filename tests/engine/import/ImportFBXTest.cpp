@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "FBXImportOutputs.h"
 #include "ImportFiles.h"
 #include "animation/Skeleton.h"
 #include "file/File.h"
@@ -16,6 +17,7 @@
 #include "platform/PathSplit.h"
 
 using namespace XN;
+using XNTest::FBXImportOutputs;
 
 namespace {
 Str FBXPluginPath(CChar8 *file) { return PathParent(ExecutablePath()) + u"/" + Str(file); }
@@ -69,23 +71,6 @@ std::vector<Byte> FBXBlock(UInt version = 0, UInt parts_count = 2) {
   return std::vector<Byte>(data, data + f.size());
 }
 
-struct FBXImportOutputs {
-  Mesh mesh;
-  Skeleton skeleton;
-  Memc<ImportAnimation> animations;
-  Memc<ImportMaterial> materials;
-  Memc<Int> parts;
-  // Something in every output, which an import must clear.
-  FBXImportOutputs() {
-    mesh.New().base.createGrid(2, 2, 0);
-    skeleton.bones.New().setName("old");
-    animations.New().name = u"old";
-    materials.New();
-    parts.New() = 7;
-  }
-  Bool empty() const { return mesh.parts.empty() && !skeleton.bones.elms() && !animations.elms() && !materials.elms() && !parts.elms(); }
-  Bool import(FBXLibrary &library, const Str &name) { return library.import(name, &mesh, &skeleton, animations, materials, parts); }
-};
 }  // namespace
 
 // Without a library every import is false with the outputs cleared, and binding is tried once;

@@ -1,0 +1,188 @@
+// The FBX bridge with the project's own plugin (tools/fbx/, the build's Bin/FBX.so) over FBX
+// files the asset import library's exporter writes from scenes built in code
+// (support/FBXScenes.h, reached through the library fbxlib/ builds), binary and ASCII.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FBXImportOutputs.h"
+#include "ImportFiles.h"
+#include "animation/AnimatedSkeleton.h"
+#include "animation/SkelAnim.h"
+#include "file/DLL.h"
+#include "platform/ExecutablePath.h"
+#include "platform/PathSplit.h"
+#include "support/FBXScenes.h"
+#include "support/TestPaths.h"
+#include "support/VecClose.h"
+#include "support/VecInts.h"
+
+using namespace XN;
+using XNTest::FBXImportOutputs;
+using XNTest::FBXScene;
+
+// The asset import library (Debian's 5.2.5) leaks its FBX parser's objects when a file fails to
+// read, about 37 KB a file: the tests of cut files below would fail on the leak report for memory
+// that is not ours to free. Read by the leak checker at the end of an AddressSanitizer run.
+extern "C" const char *__lsan_default_suppressions() { return "leak:libassimp.so\n"; }
+
+namespace {
+// The plugin, bound once for the suites.
+FBXLibrary &FBXPluginLibrary() {
+  static FBXLibrary library{Str(XNTest::FBXPlugin)};
+  return library;
+}
+
+// The scene's file, from the scene writer's library beside the test executables.
+std::vector<unsigned char> FBXFixture(FBXScene scene, bool ascii) {
+  using Write = size_t (*)(int scene, int ascii, unsigned char *out, size_t room);
+  static DLL writer;
+  static const Write write = writer.load(PathParent(ExecutablePath()) + u"/" + Str(XN_TEST_FBX_SCENES))
+                                 ? reinterpret_cast<Write>(writer.getFunc("XNTestFBXSceneFile"))
+                                 : nullptr;
+  if (!write) {
+    ADD_FAILURE() << "no FBX scene writer " << XN_TEST_FBX_SCENES;
+    return {};
+  }
+  std::vector<unsigned char> file(write(int(scene), ascii, nullptr, 0));
+  EXPECT_FALSE(file.empty()) << "the FBX export failed";
+  write(int(scene), ascii, file.data(), file.size());
+  return file;
+}
+
+// The scene's file written into the folder and imported with every output.
+struct FBXPluginImport : FBXImportOutputs {
+  XNTest::TempFolder dir;
+  Bool ok = false;
+  FBXPluginImport(FBXScene scene, bool ascii) {
+    const std::vector<unsigned char> file = FBXFixture(scene, ascii);
+    ok = import(FBXPluginLibrary(), dir.file(ascii ? "ascii.fbx" : "binary.fbx", std::vector<Byte>(file.begin(), file.end())));
+  }
+};
+
+// The weight of bone byte `bone` in vertex v (0 when it is not there).
+Flt FBXVertexWeight(const MeshBase &b, Int v, Int bone) {
+  Int w = 0;
+  for (Int i = 0; i < 4; i++)
+    if ((&b.bones[v].x)[i] == bone) w += (&b.weights[v].x)[i];
+  return Flt(w) / 255;
+}
+}  // namespace
+
+// The cube: 12 triangles in two parts with the materials "Red" and "Blue" (their colours, part
+// materials 0 and 1), the corners mirrored in x into the engine's axes, each triangle's normals
+// along its face.
+TEST(ImportFBXPlugin, TheCubeKeepsItsPartsAndMaterials) {
+  for (bool ascii : {false, true}) {
+    SCOPED_TRACE(ascii ? "ASCII" : "binary");
+    FBXPluginImport r(FBXScene::Cube, ascii);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(XNTest::MeshTris(r.mesh), 12);
+    ASSERT_EQ(r.mesh.parts.size(), 2u);
+    EXPECT_EQ(std::vector<Int>(r.parts.begin(), r.parts.end()), (std::vector<Int>{0, 1}));
+    ASSERT_EQ(r.materials.elms(), 2);
+    EXPECT_EQ(XNTest::Narrow(r.materials[0].texts[IMPORT_NAME]), "Red");
+    EXPECT_EQ(XNTest::Narrow(r.materials[1].texts[IMPORT_NAME]), "Blue");
+    EXPECT_EQ(r.materials[0].color, Vec4(1, 0, 0, 1));
+    EXPECT_EQ(r.materials[1].color, Vec4(0, 0, 1, 1));
+    for (const MeshPart &part : r.mesh.parts) {
+      const MeshBase &b = part.base;
+      EXPECT_EQ(b.triCount, 6);
+      XNTest::ExpectFaceNormals(b);
+      for (Int v = 0; v < b.vertexCount; v++) {
+        const Vec &p = b.position[v];
+        EXPECT_TRUE(p.x >= -1 && p.x <= 0 && p.y >= 0 && p.y <= 1 && p.z >= 0 && p.z <= 1) << p.x << " " << p.y << " " << p.z;
+      }
+    }
+    EXPECT_EQ(r.skeleton.bones.elms(), 0);
+    EXPECT_EQ(r.animations.elms(), 0);
+  }
+}
+
+// The strip: two bones, every vertex's weights summing to 255, the animation 1 s long at 30
+// frames a second, and the mesh posed by it at 0.5 s where the scene puts it.
+TEST(ImportFBXPlugin, TheSkinnedStripBendsAsTheScene) {
+  for (bool ascii : {false, true}) {
+    SCOPED_TRACE(ascii ? "ASCII" : "binary");
+    FBXPluginImport r(FBXScene::Strip, ascii);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.skeleton.bones.elms(), 2);
+    const Int bone1 = r.skeleton.findBoneI("Bone1");
+    ASSERT_GE(bone1, 0);
+    EXPECT_EQ(r.skeleton.bones[bone1].parent, r.skeleton.findBoneI("Bone0"));
+    ASSERT_EQ(r.mesh.parts.size(), 1u);
+    const MeshBase &b = r.mesh.parts[0].base;
+    EXPECT_EQ(b.triCount, 8);
+    ASSERT_NE(b.weights, nullptr);
+    for (Int v = 0; v < b.vertexCount; v++) EXPECT_EQ(Int(b.weights[v].x) + b.weights[v].y + b.weights[v].z + b.weights[v].w, 255) << v;
+
+    ASSERT_EQ(r.animations.elms(), 1);
+    const ImportAnimation &bend = r.animations[0];
+    EXPECT_EQ(XNTest::Narrow(bend.name), "Bend");
+    EXPECT_EQ(bend.fps, 30);
+    EXPECT_FLOAT_EQ(bend.animation.length, 1);
+
+    AnimatedSkeleton pose;
+    pose.create(&r.skeleton, 1, Matrix().identity());
+    SkelAnim skel_anim(r.skeleton, bend.animation);
+    pose.clear();
+    pose.animate(skel_anim, 0.5f, 1);
+    pose.updateMatrix(Matrix().identity());
+    MeshBase posed(b, 0xFFFFFFFF);
+    posed.animate(pose);
+    for (Int v = 0; v < b.vertexCount; v++) {
+      // The scene's own pose, in its axes (x mirrored back), then mirrored again.
+      const float at[3] = {-b.position[v].x, b.position[v].y, b.position[v].z};
+      float want[3];
+      XNTest::FBXStripPose(0.5f, FBXVertexWeight(b, v, bone1 + 1), at, want);
+      XNTest::ExpectVecClose(posed.position[v], Vec(-want[0], want[1], want[2]), "posed", 1e-4f);
+    }
+  }
+}
+
+// Both forms of a scene give the same mesh, skeleton and animation.
+TEST(ImportFBXPlugin, BinaryAndASCIIReadAlike) {
+  for (FBXScene scene : {FBXScene::Cube, FBXScene::Strip}) {
+    FBXPluginImport binary(scene, false), ascii(scene, true);
+    ASSERT_TRUE(binary.ok && ascii.ok);
+    ASSERT_EQ(binary.mesh.parts.size(), ascii.mesh.parts.size());
+    for (size_t p = 0; p < binary.mesh.parts.size(); p++) {
+      const MeshBase &a = binary.mesh.parts[p].base, &b = ascii.mesh.parts[p].base;
+      ASSERT_EQ(a.vertexCount, b.vertexCount);
+      ASSERT_EQ(a.triCount, b.triCount);
+      EXPECT_EQ(a.flag(), b.flag());
+      for (Int v = 0; v < a.vertexCount; v++) {
+        XNTest::ExpectVecClose(a.position[v], b.position[v], "position");
+        if (a.weights && b.weights) {
+          EXPECT_EQ(XNTest::ToInts(a.weights[v]), XNTest::ToInts(b.weights[v]));
+        }
+      }
+      for (Int t = 0; t < a.triCount; t++) EXPECT_EQ(XNTest::ToInts(a.triVertices[t]), XNTest::ToInts(b.triVertices[t]));
+    }
+    ASSERT_EQ(binary.skeleton.bones.elms(), ascii.skeleton.bones.elms());
+    for (Int i = 0; i < binary.skeleton.bones.elms(); i++) XNTest::ExpectVecClose(binary.skeleton.bones[i].pos, ascii.skeleton.bones[i].pos, "bone");
+    ASSERT_EQ(binary.animations.elms(), ascii.animations.elms());
+    for (Int i = 0; i < binary.animations.elms(); i++) {
+      EXPECT_EQ(binary.animations[i].fps, ascii.animations[i].fps);
+      ASSERT_EQ(binary.animations[i].animation.bones.elms(), ascii.animations[i].animation.bones.elms());
+      EXPECT_EQ(binary.animations[i].animation.bones[0].keys.orns.elms(), ascii.animations[i].animation.bones[0].keys.orns.elms());
+    }
+  }
+}
+
+// A missing file, an empty one and FBX files cut in half are false with the outputs cleared.
+TEST(ImportFBXPlugin, AFileThatDoesNotReadIsFalse) {
+  XNTest::TempFolder dir;
+  std::vector<Str> names = {dir.file("empty.fbx", {}), Str(u"/nonexistent/model.fbx")};
+  for (bool ascii : {false, true}) {
+    std::vector<unsigned char> file = FBXFixture(FBXScene::Strip, ascii);
+    file.resize(file.size() / 2);
+    names.push_back(dir.file(ascii ? "cut-ascii.fbx" : "cut-binary.fbx", std::vector<Byte>(file.begin(), file.end())));
+  }
+  for (const Str &name : names) {
+    FBXImportOutputs out;
+    EXPECT_FALSE(out.import(FBXPluginLibrary(), name)) << XNTest::Narrow(name);
+    EXPECT_TRUE(out.empty()) << XNTest::Narrow(name);
+  }
+}

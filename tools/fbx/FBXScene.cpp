@@ -1,0 +1,316 @@
+// The asset import library's scene turned into the engine's forms: the nodes named by bones or
+// animation channels become the skeleton, each mesh placed by its node becomes one part (one
+// material each, as the library splits them), each animation a set of bone tracks sampled at its
+// keys, each material its colours and textures. The scene's axes are right-handed; the engine's
+// are left-handed, so everything is mirrored in x at the end.
+#include "FBXScene.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/config.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "animation/Skeleton.h"
+#include "file/File.h"
+#include "import/Import.h"
+#include "import/ImportSkinned.h"
+#include "import/NodeKeys.h"
+#include "import/RemoveNubBones.h"
+#include "memory/Memc.h"
+#include "mesh/BoneWeights.h"
+#include "mesh/ImportAnimation.h"
+#include "mesh/ImportMaterial.h"
+#include "mesh/Mesh.h"
+#include "string/PathFolders.h"
+#include "string/Utf8.h"
+#include "platform/PathSplit.h"
+
+namespace XN {
+namespace {
+constexpr Int FBXMaxBones = 254;  // bone bytes hold the bone + 1
+constexpr Flt FBXDefaultTicks = 25;  // the library's rate for animations that give none
+
+Matrix FBXMatrix(const aiMatrix4x4 &m) {
+  Matrix out;
+  out.x = Vec(m.a1, m.b1, m.c1);
+  out.y = Vec(m.a2, m.b2, m.c2);
+  out.z = Vec(m.a3, m.b3, m.c3);
+  out.pos = Vec(m.a4, m.b4, m.c4);
+  return out;
+}
+
+Str FBXText(const aiString &text) { return FromUTF8(text.C_Str()); }
+
+// One node of the scene, in depth-first order (parents first).
+struct FBXNode {
+  const aiNode *node;
+  Int parent;      // index in the list, -1 at the root
+  Matrix local, world;
+  Int bone = -1;   // its bone in the skeleton, -1 when it is none
+};
+
+struct FBXSceneBuild {
+  const aiScene &scene;
+  std::vector<FBXNode> nodes;
+  std::unordered_map<const aiNode *, Int> node_index;
+  Skeleton skeleton;
+
+  explicit FBXSceneBuild(const aiScene &s) : scene(s) {
+    addNode(scene.mRootNode, -1);
+  }
+
+  void addNode(const aiNode *node, Int parent) {
+    FBXNode n{node, parent, FBXMatrix(node->mTransformation), Matrix()};
+    if (parent >= 0)
+      n.local.mul(nodes[size_t(parent)].world, n.world);
+    else
+      n.world = n.local;
+    const Int self = Int(nodes.size());
+    node_index[node] = self;
+    nodes.push_back(n);
+    for (UInt i = 0; i < node->mNumChildren; i++) addNode(node->mChildren[i], self);
+  }
+
+  Int findNode(const aiString &name) const {
+    const aiNode *node = scene.mRootNode->FindNode(name);
+    auto it = node ? node_index.find(node) : node_index.end();
+    return it == node_index.end() ? -1 : it->second;
+  }
+
+  // The nodes named by a mesh's bones or an animation's channels are bones; each bone's parent
+  // is the nearest bone above it. False beyond FBXMaxBones.
+  Bool buildSkeleton() {
+    std::vector<Bool> marked(nodes.size(), false);
+    for (UInt m = 0; m < scene.mNumMeshes; m++)
+      for (UInt b = 0; b < scene.mMeshes[m]->mNumBones; b++)
+        if (Int n = findNode(scene.mMeshes[m]->mBones[b]->mName); n >= 0) marked[size_t(n)] = true;
+    for (UInt a = 0; a < scene.mNumAnimations; a++)
+      for (UInt c = 0; c < scene.mAnimations[a]->mNumChannels; c++)
+        if (Int n = findNode(scene.mAnimations[a]->mChannels[c]->mNodeName); n >= 0) marked[size_t(n)] = true;
+    Int count = Int(std::count(marked.begin(), marked.end(), true));
+    if (count > FBXMaxBones) return false;
+    skeleton.bones.setNum(count);
+    Int next = 0;
+    for (size_t i = 0; i < nodes.size(); i++) {
+      if (!marked[i]) continue;
+      FBXNode &n = nodes[i];
+      n.bone = next++;
+      SkelBone &bone = skeleton.bones[n.bone];
+      bone.setName(Str8(FBXText(n.node->mName)));
+      bone.pos = n.world.pos;
+      bone.dir = n.world.x;
+      bone.perp = n.world.y;
+      bone.fix();
+      bone.parent = SkelNoBone;
+      for (Int up = n.parent; up >= 0; up = nodes[size_t(up)].parent)
+        if (nodes[size_t(up)].bone >= 0) {
+          bone.parent = Byte(nodes[size_t(up)].bone);
+          break;
+        }
+    }
+    skeleton.setBoneLengths();
+    return true;
+  }
+
+  // The node's local matrix at time (ticks) from its channel: positions and scales blended
+  // linearly, rotations spherically, each holding its end keys outside them.
+  static Matrix evaluate(const aiNodeAnim &channel, double time) {
+    auto span = [time](const auto *keys, UInt count, auto blend) {
+      using Value = decltype(keys[0].mValue);
+      if (!count) return Value();
+      if (time <= keys[0].mTime) return keys[0].mValue;
+      if (time >= keys[count - 1].mTime) return keys[count - 1].mValue;
+      UInt b = UInt(std::upper_bound(keys, keys + count, time, [](double t, const auto &k) { return t < k.mTime; }) - keys);
+      b = std::clamp(b, 1u, count - 1);
+      const auto &ka = keys[b - 1], &kb = keys[b];
+      double d = kb.mTime - ka.mTime;
+      return blend(ka.mValue, kb.mValue, d > 0 ? std::clamp(Flt((time - ka.mTime) / d), 0.0f, 1.0f) : 0.0f);
+    };
+    auto lerp = [](const aiVector3D &a, const aiVector3D &b, Flt f) { return a + (b - a) * f; };
+    aiVector3D pos = span(channel.mPositionKeys, channel.mNumPositionKeys, lerp);
+    aiVector3D scale = channel.mNumScalingKeys ? span(channel.mScalingKeys, channel.mNumScalingKeys, lerp) : aiVector3D(1, 1, 1);
+    aiQuaternion rot = span(channel.mRotationKeys, channel.mNumRotationKeys, [](const aiQuaternion &a, const aiQuaternion &b, Flt f) {
+      aiQuaternion out;
+      aiQuaternion::Interpolate(out, a, b, f);
+      return out.Normalize();
+    });
+    return FBXMatrix(aiMatrix4x4(scale, rot, pos));
+  }
+
+  // One ImportAnimation per animation: a track per bone with a channel, keyed at the union of
+  // its channel's key times, the frame rate the library gives and the length of its duration.
+  void buildAnimations(Memp<ImportAnimation> animations) const {
+    for (UInt a = 0; a < scene.mNumAnimations; a++) {
+      const aiAnimation &source = *scene.mAnimations[a];
+      ImportAnimation &out = animations.New();
+      out.name = FBXText(source.mName);
+      out.fps = source.mTicksPerSecond > 0 ? Flt(source.mTicksPerSecond) : 0;
+      const double ticks = source.mTicksPerSecond > 0 ? source.mTicksPerSecond : FBXDefaultTicks;
+      for (UInt c = 0; c < source.mNumChannels; c++) {
+        const aiNodeAnim &channel = *source.mChannels[c];
+        Int n = findNode(channel.mNodeName);
+        if (n < 0 || nodes[size_t(n)].bone < 0) continue;
+        const FBXNode &node = nodes[size_t(n)];
+        const SkelBone &bone = skeleton.bones[node.bone];
+        AnimBone &track = out.animation.bones.New();
+        track.set(bone.name);
+        const NodeKeyBasis basis(node.local, node.world, node.parent >= 0 ? Matrix3(nodes[size_t(node.parent)].world) : Matrix3().identity(),
+                                 skeleton, bone);
+        std::vector<double> times;
+        for (UInt k = 0; k < channel.mNumPositionKeys; k++) times.push_back(channel.mPositionKeys[k].mTime);
+        for (UInt k = 0; k < channel.mNumRotationKeys; k++) times.push_back(channel.mRotationKeys[k].mTime);
+        for (UInt k = 0; k < channel.mNumScalingKeys; k++) times.push_back(channel.mScalingKeys[k].mTime);
+        basis.keysAt(track.keys, times, 1 / ticks, [&](double t) { return evaluate(channel, t); });
+      }
+      out.animation.setLength(Flt(source.mDuration / ticks), false);
+    }
+  }
+
+  // One part per mesh a node places (its triangles only), skinned by its bones; its material's
+  // index in part_materials when wanted.
+  void buildMesh(Mesh &mesh, Memp<Int> part_materials) const {
+    const Bool want_materials = ImportWanted(part_materials);
+    std::vector<std::vector<BoneWeight>> influences;
+    std::vector<VecI> faces;
+    for (const FBXNode &node : nodes)
+      for (UInt i = 0; i < node.node->mNumMeshes; i++) {
+        if (node.node->mMeshes[i] >= scene.mNumMeshes) continue;
+        const aiMesh &source = *scene.mMeshes[node.node->mMeshes[i]];
+        faces.clear();
+        for (UInt f = 0; f < source.mNumFaces; f++) {
+          const aiFace &face = source.mFaces[f];
+          if (face.mNumIndices == 3 && face.mIndices[0] < source.mNumVertices && face.mIndices[1] < source.mNumVertices &&
+              face.mIndices[2] < source.mNumVertices)
+            faces.push_back(VecI(Int(face.mIndices[0]), Int(face.mIndices[1]), Int(face.mIndices[2])));
+        }
+        if (faces.empty()) continue;
+        influences.assign(source.mNumVertices, {});
+        for (UInt b = 0; b < source.mNumBones; b++) {
+          const aiBone &bone = *source.mBones[b];
+          Int n = findNode(bone.mName);
+          if (n < 0) continue;
+          for (UInt w = 0; w < bone.mNumWeights; w++)
+            if (bone.mWeights[w].mVertexId < source.mNumVertices)
+              influences[bone.mWeights[w].mVertexId].push_back(BoneWeight{nodes[size_t(n)].bone + 1, bone.mWeights[w].mWeight});
+        }
+        const Bool skinned = source.mNumBones > 0;
+        Int uv_sets = 0;
+        while (uv_sets < 3 && source.HasTextureCoords(UInt(uv_sets))) uv_sets++;
+        const UInt uv_flags[] = {VERTEX_UV0, VERTEX_UV1, VERTEX_UV2};
+        UInt flag = VERTEX_POSITION | (source.HasNormals() ? UInt(VERTEX_NORMAL) : 0u) | (skinned ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u);
+        for (Int s = 0; s < uv_sets; s++) flag |= uv_flags[s];
+
+        if (want_materials) part_materials.New() = source.mMaterialIndex < scene.mNumMaterials ? Int(source.mMaterialIndex) : -1;
+        MeshPart &part = mesh.parts.emplace_back();
+        part.setName(Str8(FBXText(source.mName.length ? source.mName : node.node->mName)));
+        MeshBase &b = part.base;
+        b.create(Int(source.mNumVertices), 0, Int(faces.size()), 0, flag);
+        const Matrix3 turn = node.world;
+        Vec2 *uvs[] = {b.uv0, b.uv1, b.uv2};
+        for (Int v = 0; v < b.vertexCount; v++) {
+          const aiVector3D &p = source.mVertices[v];
+          b.position[v] = Vec(p.x, p.y, p.z) * node.world;
+          if (b.normal) {
+            const aiVector3D &n = source.mNormals[v];
+            b.normal[v] = Vec(n.x, n.y, n.z) * turn;
+            b.normal[v].normalize();
+          }
+          for (Int s = 0; s < uv_sets; s++) {
+            const aiVector3D &t = source.mTextureCoords[s][v];
+            uvs[s][v] = Vec2(t.x, 1 - t.y);
+          }
+          if (skinned) {
+            const std::vector<BoneWeight> &list = influences[size_t(v)];
+            PackBoneWeights(Memp<BoneWeight>(const_cast<BoneWeight *>(list.data()), Int(list.size())), b.bones[v], b.weights[v], &skeleton);
+          }
+        }
+        std::copy(faces.begin(), faces.end(), b.triVertices);
+        if (!b.normal) b.setNormals();
+        b.weldVtx(VERTEX_ALL, 3.5e-5f, 0.999f, true);
+      }
+  }
+};
+
+void FBXMaterials(const aiScene &scene, const Str &name, Memp<ImportMaterial> materials) {
+  const Str folder = PathParent(name);
+  const struct {
+    aiTextureType type;
+    Int text;
+  } maps[] = {{aiTextureType_DIFFUSE, IMPORT_COLOR_MAP},   {aiTextureType_OPACITY, IMPORT_ALPHA_MAP},       {aiTextureType_EMISSIVE, IMPORT_LIGHT_MAP},
+              {aiTextureType_NORMALS, IMPORT_NORMAL_MAP},  {aiTextureType_SPECULAR, IMPORT_SPECULAR_MAP},   {aiTextureType_REFLECTION, IMPORT_REFLECTION_MAP},
+              {aiTextureType_HEIGHT, IMPORT_SPARE_MAP0}};
+  for (UInt i = 0; i < scene.mNumMaterials; i++) {
+    const aiMaterial &source = *scene.mMaterials[i];
+    ImportMaterial &m = materials.New();
+    aiString text;
+    if (source.Get(AI_MATKEY_NAME, text) == AI_SUCCESS) m.texts[IMPORT_NAME] = FBXText(text);
+    aiColor3D c;
+    if (source.Get(AI_MATKEY_COLOR_DIFFUSE, c) == AI_SUCCESS) m.color = Vec4(c.r, c.g, c.b, 1);
+    Flt opacity = 1;
+    if (source.Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS) m.color.w = opacity;
+    if (source.Get(AI_MATKEY_COLOR_SPECULAR, c) == AI_SUCCESS) m.specular = Vec(c.r, c.g, c.b);
+    if (source.Get(AI_MATKEY_COLOR_EMISSIVE, c) == AI_SUCCESS) m.ambient = Vec(c.r, c.g, c.b);
+    int two_sided = 0;
+    if (source.Get(AI_MATKEY_TWOSIDED, two_sided) == AI_SUCCESS) m.cull = two_sided ? 0 : 1;
+    // Textures kept inside the file ("*N") have no file name to give.
+    for (const auto &map : maps)
+      if (source.GetTextureCount(map.type) && source.GetTexture(map.type, 0, &text) == AI_SUCCESS && text.length && text.data[0] != '*')
+        m.texts[map.text] = FBXText(text);
+    m.fixPaths(folder);
+  }
+}
+}  // namespace
+
+Bool FBXSceneBlock(const Str &name, UInt flags, File &block) {
+  Assimp::Importer importer;
+  // Without the pivot helpers every FBX node stays one node, so the bones keep their names.
+  importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
+  const aiScene *scene = importer.ReadFile(UnixPathUTF8(name), aiProcess_Triangulate);
+  if (!scene || !scene->mRootNode) return false;
+
+  FBXSceneBuild build(*scene);
+  Mesh mesh;
+  Memc<ImportAnimation> animations;
+  Memc<ImportMaterial> materials;
+  Memc<Int> parts;
+  const Bool want_mesh = flags & 1, want_skeleton = flags & 2, want_animations = flags & 4, want_parts = flags & 16;
+  if ((want_mesh || want_skeleton || want_animations || want_parts) && !build.buildSkeleton()) return false;
+  if (want_animations) build.buildAnimations(animations);
+  if (want_mesh || want_parts) build.buildMesh(mesh, want_parts ? Memp<Int>(parts) : Memp<Int>());
+  if (flags & 8) FBXMaterials(*scene, name, materials);
+
+  Skeleton &built = build.skeleton;
+  Memc<Byte> old_to_new;
+  built.sortBones(old_to_new);
+  mesh.boneRemap(old_to_new);
+  Memc<Animation *> tracks;
+  for (ImportAnimation &a : animations) tracks.New() = &a.animation;
+  RemoveNubBones(&mesh, built, tracks);
+  // Into the engine's space before the bones are classified: their sides follow x.
+  built.mirrorX();
+  built.setBoneTypes();
+  mesh.mirrorX();
+  mesh.setBox();
+  for (ImportAnimation &a : animations) a.animation.mirrorX();
+  Skeleton skeleton;
+  ImportSkeletonOut(built, &mesh, want_skeleton ? &skeleton : nullptr, nullptr);
+  for (ImportAnimation &a : animations) a.animation.setBoneTypes(built, false);
+
+  if (!want_mesh) mesh.del();  // its parts served the part-material indexes only
+  block.putVarUInt(0);
+  if (!mesh.save(block, nullptr) || !skeleton.save(block)) return false;
+  block.putVarUInt(UInt(animations.elms()));
+  for (const ImportAnimation &a : animations)
+    if (!a.save(block)) return false;
+  block.putVarUInt(UInt(materials.elms()));
+  for (const ImportMaterial &m : materials)
+    if (!m.save(block)) return false;
+  block.putVarUInt(UInt(parts.elms()));
+  for (Int p : parts) block.putInt(p);
+  return block.ok();
+}
+}  // namespace XN
