@@ -1,6 +1,6 @@
 // The FBX plugin's three exports, the only symbols it shows (FBXPlugin.map): the engine's FBX
 // bridge (engine/import/ImportFBX.h) loads it from "Bin/FBX.so" and calls them.
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 #include "FBXScene.h"
@@ -8,24 +8,37 @@
 
 using namespace XN;
 
+namespace {
+// Room a block's memory file takes at once (its pages untouched until written): the blocks of
+// most models are written without moving; larger ones grow by doubling.
+constexpr Int FBXBlockRoom = 16 << 20;
+// The block's memory file keeps its own address in the 8 bytes before the block.
+constexpr Int FBXBlockHead = 8;
+}  // namespace
+
 extern "C" {
 Int ImportFBXVer() { return 0; }
 
-// The block in memory of the plugin's own (std::malloc), released by ImportFBXFree; null when the
-// file does not read or the block would not fit an Int size.
+// The block is the memory of a file of the plugin's own, made for the call and deleted by
+// ImportFBXFree; null when the file does not read.
 Ptr ImportFBXData(const char16_t *name, Int *size, UInt flags) {
   if (!name || !size) return nullptr;
   *size = 0;
-  File f;
-  f.writeMem();
-  if (!FBXSceneBlock(Str(name), flags, f) || f.size() <= 0 || f.size() > 0x7FFFFFFF) return nullptr;
-  const Byte *data = f.memData();
-  Ptr block = std::malloc(size_t(f.size()));
-  if (!block) return nullptr;
-  std::memcpy(block, data, size_t(f.size()));
-  *size = Int(f.size());
-  return block;
+  File *f = new File;
+  const std::uintptr_t self = std::uintptr_t(f);
+  if (!f->writeMemBlockUpTo(0x7FFFFFFF, FBXBlockRoom) || !f->put(&self, FBXBlockHead) || !FBXSceneBlock(Str(name), flags, *f) ||
+      f->size() <= FBXBlockHead) {
+    delete f;
+    return nullptr;
+  }
+  *size = Int(f->size() - FBXBlockHead);
+  return const_cast<Byte *>(f->memData()) + FBXBlockHead;
 }
 
-void ImportFBXFree(Ptr block) { std::free(block); }
+void ImportFBXFree(Ptr block) {
+  if (!block) return;
+  std::uintptr_t self;
+  std::memcpy(&self, static_cast<const Byte *>(block) - FBXBlockHead, sizeof self);
+  delete reinterpret_cast<File *>(self);
+}
 }

@@ -11,9 +11,11 @@
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "FBXTriangles.h"
 #include "animation/Skeleton.h"
 #include "file/File.h"
 #include "import/Import.h"
@@ -44,6 +46,49 @@ Matrix FBXMatrix(const aiMatrix4x4 &m) {
 }
 
 Str FBXText(const aiString &text) { return FromUTF8(text.C_Str()); }
+
+// One mesh vertex, compared as its bytes: corners alike in every value become one vertex.
+struct FBXVertex {
+  Vec pos, nrm;
+  Vec2 uv[3];
+  VecB4 bones, weights;
+};
+static_assert(sizeof(FBXVertex) == 56, "FBXVertex is compared as bytes: no padding");
+
+// The vertices of a part, each kept once, found by their bytes' hash (open addressing).
+class FBXVertexSet {
+ public:
+  // Empty, with room for up to count vertices.
+  void clear(size_t count) {
+    vertices_.clear();
+    vertices_.reserve(count);
+    size_t slots = 16;
+    while (slots < count + count / 2) slots *= 2;
+    slots_.assign(slots, 0);
+  }
+  // The index of the vertex alike in every byte, added when there is none.
+  Int add(const FBXVertex &v) {
+    UInt words[sizeof v / 4];
+    std::memcpy(words, &v, sizeof v);
+    ULong h = 0;
+    for (UInt w : words) h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = size_t(h >> 20) & mask;; at = (at + 1) & mask) {
+      const Int kept = slots_[at];
+      if (!kept) {
+        vertices_.push_back(v);
+        slots_[at] = Int(vertices_.size());
+        return slots_[at] - 1;
+      }
+      if (!std::memcmp(&vertices_[size_t(kept - 1)], &v, sizeof v)) return kept - 1;
+    }
+  }
+  const std::vector<FBXVertex> &vertices() const { return vertices_; }
+
+ private:
+  std::vector<FBXVertex> vertices_;
+  std::vector<Int> slots_;  // a vertex's index + 1, 0 for an empty slot
+};
 
 // One node of the scene, in depth-first order (parents first).
 struct FBXNode {
@@ -170,25 +215,22 @@ struct FBXSceneBuild {
     }
   }
 
-  // One part per mesh a node places (its triangles only), skinned by its bones; its material's
-  // index in part_materials when wanted.
+  // One part per mesh a node places (its polygons in triangles, FBXTriangles.h), skinned by its
+  // bones, with one vertex for every set of corners alike in every value (the library gives
+  // one per polygon corner); its material's index in part_materials when wanted.
   void buildMesh(Mesh &mesh, Memp<Int> part_materials) const {
     const Bool want_materials = ImportWanted(part_materials);
     std::vector<std::vector<BoneWeight>> influences;
     std::vector<VecI> faces;
+    std::vector<Int> vertex_of;
+    FBXVertexSet vertices;
     for (const FBXNode &node : nodes)
       for (UInt i = 0; i < node.node->mNumMeshes; i++) {
         if (node.node->mMeshes[i] >= scene.mNumMeshes) continue;
         const aiMesh &source = *scene.mMeshes[node.node->mMeshes[i]];
-        faces.clear();
-        for (UInt f = 0; f < source.mNumFaces; f++) {
-          const aiFace &face = source.mFaces[f];
-          if (face.mNumIndices == 3 && face.mIndices[0] < source.mNumVertices && face.mIndices[1] < source.mNumVertices &&
-              face.mIndices[2] < source.mNumVertices)
-            faces.push_back(VecI(Int(face.mIndices[0]), Int(face.mIndices[1]), Int(face.mIndices[2])));
-        }
+        FBXTriangles(source, faces);
         if (faces.empty()) continue;
-        influences.assign(source.mNumVertices, {});
+        influences.assign(source.mNumBones ? source.mNumVertices : 0, {});
         for (UInt b = 0; b < source.mNumBones; b++) {
           const aiBone &bone = *source.mBones[b];
           Int n = findNode(bone.mName);
@@ -197,40 +239,58 @@ struct FBXSceneBuild {
             if (bone.mWeights[w].mVertexId < source.mNumVertices)
               influences[bone.mWeights[w].mVertexId].push_back(BoneWeight{nodes[size_t(n)].bone + 1, bone.mWeights[w].mWeight});
         }
-        const Bool skinned = source.mNumBones > 0;
+        const Bool skinned = source.mNumBones > 0, normals = source.HasNormals();
         Int uv_sets = 0;
         while (uv_sets < 3 && source.HasTextureCoords(UInt(uv_sets))) uv_sets++;
-        const UInt uv_flags[] = {VERTEX_UV0, VERTEX_UV1, VERTEX_UV2};
-        UInt flag = VERTEX_POSITION | (source.HasNormals() ? UInt(VERTEX_NORMAL) : 0u) | (skinned ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u);
-        for (Int s = 0; s < uv_sets; s++) flag |= uv_flags[s];
+        const Matrix3 turn = node.world;
 
+        // The part's vertices: each corner's values, the same ones kept once.
+        vertex_of.assign(source.mNumVertices, -1);
+        vertices.clear(source.mNumVertices);
+        for (VecI &f : faces)
+          for (Int *c : {&f.x, &f.y, &f.z}) {
+            Int &v = vertex_of[size_t(*c)];
+            if (v < 0) {
+              FBXVertex corner{};
+              const aiVector3D &p = source.mVertices[*c];
+              corner.pos = Vec(p.x, p.y, p.z) * node.world;
+              if (normals) {
+                const aiVector3D &n = source.mNormals[*c];
+                corner.nrm = Vec(n.x, n.y, n.z) * turn;
+                corner.nrm.normalize();
+              }
+              for (Int s = 0; s < uv_sets; s++) {
+                const aiVector3D &t = source.mTextureCoords[s][*c];
+                corner.uv[s] = Vec2(t.x, 1 - t.y);
+              }
+              if (skinned) {
+                const std::vector<BoneWeight> &list = influences[size_t(*c)];
+                PackBoneWeights(Memp<BoneWeight>(const_cast<BoneWeight *>(list.data()), Int(list.size())), corner.bones, corner.weights, &skeleton);
+              }
+              v = vertices.add(corner);
+            }
+            *c = v;
+          }
+
+        const UInt uv_flags[] = {VERTEX_UV0, VERTEX_UV1, VERTEX_UV2};
+        UInt flag = VERTEX_POSITION | (normals ? UInt(VERTEX_NORMAL) : 0u) | (skinned ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u);
+        for (Int s = 0; s < uv_sets; s++) flag |= uv_flags[s];
         if (want_materials) part_materials.New() = source.mMaterialIndex < scene.mNumMaterials ? Int(source.mMaterialIndex) : -1;
         MeshPart &part = mesh.parts.emplace_back();
         part.setName(Str8(FBXText(source.mName.length ? source.mName : node.node->mName)));
         MeshBase &b = part.base;
-        b.create(Int(source.mNumVertices), 0, Int(faces.size()), 0, flag);
-        const Matrix3 turn = node.world;
+        const std::vector<FBXVertex> &kept = vertices.vertices();
+        b.create(Int(kept.size()), 0, Int(faces.size()), 0, flag);
         Vec2 *uvs[] = {b.uv0, b.uv1, b.uv2};
         for (Int v = 0; v < b.vertexCount; v++) {
-          const aiVector3D &p = source.mVertices[v];
-          b.position[v] = Vec(p.x, p.y, p.z) * node.world;
-          if (b.normal) {
-            const aiVector3D &n = source.mNormals[v];
-            b.normal[v] = Vec(n.x, n.y, n.z) * turn;
-            b.normal[v].normalize();
-          }
-          for (Int s = 0; s < uv_sets; s++) {
-            const aiVector3D &t = source.mTextureCoords[s][v];
-            uvs[s][v] = Vec2(t.x, 1 - t.y);
-          }
-          if (skinned) {
-            const std::vector<BoneWeight> &list = influences[size_t(v)];
-            PackBoneWeights(Memp<BoneWeight>(const_cast<BoneWeight *>(list.data()), Int(list.size())), b.bones[v], b.weights[v], &skeleton);
-          }
+          const FBXVertex &corner = kept[size_t(v)];
+          b.position[v] = corner.pos;
+          if (normals) b.normal[v] = corner.nrm;
+          for (Int s = 0; s < uv_sets; s++) uvs[s][v] = corner.uv[s];
+          if (skinned) b.bones[v] = corner.bones, b.weights[v] = corner.weights;
         }
         std::copy(faces.begin(), faces.end(), b.triVertices);
-        if (!b.normal) b.setNormals();
-        b.weldVtx(VERTEX_ALL, 3.5e-5f, 0.999f, true);
+        if (!normals) b.setNormals();
       }
   }
 };
@@ -267,9 +327,11 @@ void FBXMaterials(const aiScene &scene, const Str &name, Memp<ImportMaterial> ma
 
 Bool FBXSceneBlock(const Str &name, UInt flags, File &block) {
   Assimp::Importer importer;
-  // Without the pivot helpers every FBX node stays one node, so the bones keep their names.
+  // Without the pivot helpers every FBX node stays one node, so the bones keep their names. The
+  // polygons are split here (FBXTriangles.h): the library's own triangulation step costs more
+  // than its reading of the file.
   importer.SetPropertyBool(AI_CONFIG_IMPORT_FBX_PRESERVE_PIVOTS, false);
-  const aiScene *scene = importer.ReadFile(UnixPathUTF8(name), aiProcess_Triangulate);
+  const aiScene *scene = importer.ReadFile(UnixPathUTF8(name), 0);
   if (!scene || !scene->mRootNode) return false;
 
   FBXSceneBuild build(*scene);
