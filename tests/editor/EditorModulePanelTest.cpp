@@ -835,13 +835,7 @@ TEST_F(EditorModulePanel, ABurstTypedIntoARowReachesIt) {
   ASSERT_EQ(GUI.kb, &row("Frequency").line);
   tap(SDL_SCANCODE_END);
   for (int i = 0; i < 6; i++) tap(SDL_SCANCODE_BACKSPACE);
-  const std::pair<SDL_Scancode, const char *> typed[] = {
-      {SDL_SCANCODE_0, "0"}, {SDL_SCANCODE_PERIOD, "."}, {SDL_SCANCODE_7, "7"}, {SDL_SCANCODE_5, "5"}};
-  for (const auto &[scancode, chars] : typed) {
-    key(scancode, true);
-    text(chars);
-    key(scancode, false);
-  }
+  typeText("0.75");
   frames(12);
   EXPECT_EQ(Narrow(row("Frequency").asText()), "0.75");
   apply();

@@ -49,6 +49,17 @@ class InputFrames : public AppWindow {
     SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
     SDL_PushEvent(&e);
   }
+  // ASCII typed as a person types it: for each character its key down, its text, its key up
+  // (the key found from the character on the default layout).
+  static void typeText(const char *ascii) {
+    for (const char *c = ascii; *c; c++) {
+      const SDL_Scancode scancode = SDL_GetScancodeFromKey(SDL_Keycode(*c));
+      const char chars[2] = {*c, 0};
+      key(scancode, true);
+      text(chars);
+      key(scancode, false);
+    }
+  }
   static void button(Uint8 sdl_button, bool down, int x = 10, int y = 10, Uint32 which = 0) {
     SDL_Event e = {};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;

@@ -165,13 +165,7 @@ TEST_F(TextEditKeysVariants, ABurstOfTypingIsNotLost) {
   tap(SDL_SCANCODE_END);
   tap(SDL_SCANCODE_BACKSPACE);
   tap(SDL_SCANCODE_BACKSPACE);
-  const std::pair<SDL_Scancode, const char *> typed[] = {
-      {SDL_SCANCODE_0, "0"}, {SDL_SCANCODE_PERIOD, "."}, {SDL_SCANCODE_7, "7"}, {SDL_SCANCODE_5, "5"}};
-  for (const auto &[scancode, chars] : typed) {
-    key(scancode, true);
-    text(chars);
-    key(scancode, false);
-  }
+  typeText("0.75");
   frames(12);
   EXPECT_EQ(XNTest::Chars(edited), u"3.50.75");
   EXPECT_EQ(edit.cursor, 7);
