@@ -37,7 +37,9 @@ FBXLibrary &FBXPluginLibrary() {
 // The scene's file, from the scene writer's library beside the test executables.
 std::vector<unsigned char> FBXFixture(FBXScene scene, bool ascii) {
   using Write = size_t (*)(int scene, int ascii, unsigned char *out, size_t room);
-  static DLL writer;
+  // Never deleted: the writer keeps the asset import library mapped until the process ends, so
+  // the leak checker can still name that library's frames at exit (the suppression above).
+  static DLL &writer = *new DLL;
   static const Write write = writer.load(PathParent(ExecutablePath()) + u"/" + Str(XN_TEST_FBX_SCENES))
                                  ? reinterpret_cast<Write>(writer.getFunc("XNTestFBXSceneFile"))
                                  : nullptr;
