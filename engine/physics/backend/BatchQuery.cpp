@@ -93,21 +93,11 @@ Int BatchQuery::execute() {
     btVector3 a = ToBullet(ray.from), b = ToBullet(ray.from + ray.dir * ray.length);
     BatchRayHit test(a, b, ray.query, desc_.pre_filter);
     if (shared) {
-      // The broadphase walk's own test: the ray against each entry's box (the broadphase's
-      // enlarged box), along the unit direction up to the ray's length.
-      const btVector3 along = b - a;
-      const btScalar length = along.length();
-      const btVector3 dir = length > 0 ? along / length : btVector3(0, 0, 0);
-      const btVector3 inverse(dir[0] == 0 ? BT_LARGE_FLOAT : 1 / dir[0], dir[1] == 0 ? BT_LARGE_FLOAT : 1 / dir[1], dir[2] == 0 ? BT_LARGE_FLOAT : 1 / dir[2]);
-      const unsigned signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
-      const btTransform from(btMatrix3x3::getIdentity(), a), to(btMatrix3x3::getIdentity(), b);
-      for (const btDbvtProxy *proxy : shared_) {
-        if (test.m_closestHitFraction == 0) break;
-        const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
-        btScalar enter;
-        if (!test.needsCollision(const_cast<btDbvtProxy *>(proxy)) || !btRayAabb2(a, inverse, signs, bounds, enter, 0, length)) continue;
-        RigidRayTestOne(from, to, *static_cast<const btCollisionObject *>(proxy->m_clientObject), test);
-      }
+      // Each gathered entry met as the broadphase's own walk meets it: the ray against the
+      // entry's box along its unit direction up to its length.
+      RigidRayWalk walk(a, b, test);
+      for (const btDbvtProxy *proxy : shared_)
+        if (walk.crosses(*proxy) && !walk.process(proxy)) break;
     } else {
       RigidRayTest(*scene_->world_, a, b, test);
     }

@@ -3,30 +3,32 @@
 #include "physics/backend/SceneWorld.h"
 
 namespace XN::Backend {
-namespace {
-// The walk's callback: the ray's direction and length as the broadphase reads them, and each
-// object reached tested when the result callback wants it, until a hit at the ray's start.
-struct RigidRayWalk : btBroadphaseRayCallback {
-  btTransform from, to;
-  btCollisionWorld::RayResultCallback &result;
-  RigidRayWalk(const btVector3 &a, const btVector3 &b, btCollisionWorld::RayResultCallback &result)
-      : from(btMatrix3x3::getIdentity(), a), to(btMatrix3x3::getIdentity(), b), result(result) {
-    btVector3 dir = b - a;
+RigidRayWalk::RigidRayWalk(const btVector3 &a, const btVector3 &b, btCollisionWorld::RayResultCallback &result)
+    : from(btMatrix3x3::getIdentity(), a), to(btMatrix3x3::getIdentity(), b), result(result) {
+  btVector3 dir = b - a;
+  if (dir.fuzzyZero())
+    dir.setZero();
+  else
     dir.normalize();
-    for (int i = 0; i < 3; i++) {
-      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
-    }
-    m_lambda_max = dir.dot(b - a);
+  for (int i = 0; i < 3; i++) {
+    m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+    m_signs[i] = m_rayDirectionInverse[i] < 0;
   }
-  bool process(const btBroadphaseProxy *proxy) override {
-    if (result.m_closestHitFraction == 0) return false;
-    auto *object = static_cast<btCollisionObject *>(proxy->m_clientObject);
-    if (result.needsCollision(object->getBroadphaseHandle())) RigidRayTestOne(from, to, *object, result);
-    return true;
-  }
-};
-}  // namespace
+  m_lambda_max = dir.dot(b - a);
+}
+
+bool RigidRayWalk::crosses(const btDbvtProxy &proxy) const {
+  const btVector3 bounds[2] = {proxy.leaf->volume.Mins(), proxy.leaf->volume.Maxs()};
+  btScalar enter;
+  return btRayAabb2(from.getOrigin(), m_rayDirectionInverse, m_signs, bounds, enter, 0, m_lambda_max);
+}
+
+bool RigidRayWalk::process(const btBroadphaseProxy *proxy) {
+  if (result.m_closestHitFraction == 0) return false;
+  auto *object = static_cast<btCollisionObject *>(proxy->m_clientObject);
+  if (result.needsCollision(object->getBroadphaseHandle())) RigidRayTestOne(from, to, *object, result);
+  return true;
+}
 
 void RigidRayTest(Scene::World &world, const btVector3 &from, const btVector3 &to, btCollisionWorld::RayResultCallback &callback) {
   RigidRayWalk walk(from, to, callback);

@@ -23,6 +23,20 @@ constexpr int BackendClothTag = 0x58424B43;
 // check; the backend's ray callbacks refuse every object that is not an actor's body (cloths and
 // their helper shapes included), so the broadphase's walk gives the same hits for less.
 void RigidRayTest(Scene::World &world, const btVector3 &from, const btVector3 &to, btCollisionWorld::RayResultCallback &callback);
+// A ray's walk of the broadphase: its unit direction's inverse and signs and its length as the
+// broadphase's box test reads them, each object reached tested when the result callback wants
+// it, until a hit at the ray's start. A ray of no length has no direction: it meets only the
+// boxes holding its point.
+struct RigidRayWalk : btBroadphaseRayCallback {
+  btTransform from, to;
+  btCollisionWorld::RayResultCallback &result;
+  RigidRayWalk(const btVector3 &a, const btVector3 &b, btCollisionWorld::RayResultCallback &result);
+  // Whether the ray crosses the entry's box (the broadphase's enlarged box).
+  bool crosses(const btDbvtProxy &proxy) const;
+  // Tests the entry's object when the result callback wants it; false once a hit lies at the
+  // ray's start (nothing can come closer).
+  bool process(const btBroadphaseProxy *proxy) override;
+};
 // The ray from from to to (identity turns) on one object: a plane directly (where the ray
 // crosses it, the normal facing the ray's side, no triangle), any other shape through Bullet's
 // test of one object.

@@ -395,6 +395,21 @@ TEST(PhysPart, WheelHullAndRayBatch) {
   EXPECT_NEAR(Physx.wheel_hits[1].dist, 5, 1e-4f);
   EXPECT_EQ(Physx.wheel_hits[2].actor, floor);
   EXPECT_FALSE(Physx.wheel_hits[3].actor);
+
+  // A ray of no length meets nothing, above the floor or inside it, alone (the broadphase's
+  // walk) or beside a ray that hits (the walk the batch shares).
+  for (const Vec &start : {Vec(0, 5, 0), Vec(0, -0.5f, 0)}) {
+    SCOPED_TRACE(start.y);
+    EXPECT_TRUE(Physx.wheel_query->raycast(start, Vec(0, -1, 0), 0, other));
+    EXPECT_EQ(Physx.wheel_query->execute(), 0);
+    EXPECT_FALSE(Physx.wheel_hits[0].actor);
+    EXPECT_EQ(Physx.wheel_hits[0].dist, 0);
+    EXPECT_TRUE(Physx.wheel_query->raycast(start, Vec(0, -1, 0), 0, other));
+    EXPECT_TRUE(Physx.wheel_query->raycast(Vec(1, 5, 0), Vec(0, -1, 0), 10, other));
+    EXPECT_EQ(Physx.wheel_query->execute(), 1);
+    EXPECT_FALSE(Physx.wheel_hits[0].actor);
+    EXPECT_EQ(Physx.wheel_hits[1].actor, floor);
+  }
 }
 
 TEST(PhysPart, CookingNeedsPhysics) {
