@@ -74,14 +74,7 @@ class ImageDevice {
   // otherwise be copied into the processor-side level first. False, nothing done, when the
   // device does not take pixels that way (the default, and the GL device off its thread): the
   // caller then writes them through a lock.
-  virtual Bool writeDirect(ImageHw &hw, Int w, Int h, const Byte *data, Int pitch) {
-    (void)hw;
-    (void)w;
-    (void)h;
-    (void)data;
-    (void)pitch;
-    return false;
-  }
+  virtual Bool writeDirect(ImageHw &, Int, Int, const Byte *, Int) { return false; }
   // Copies the single-sampled content of a render target into a system-memory or scratch
   // surface of the same size and format.
   virtual Bool readBack(const ImageHw &render_target, ImageHw &dest) = 0;
