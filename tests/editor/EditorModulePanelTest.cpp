@@ -120,6 +120,10 @@ class EditorModulePanel : public XNTest::GuiFrames {
     for (const noise::Gradient &p : color_points_) main.color_gradient.New() = p;
     main.modules.deleteModules();
     main.del();
+    // Materials a world editor gave the window (one listening on the link's ports, another
+    // program's) hold pictures of this test's image device: released while it lives.
+    main.materials.del();
+    for (Image &swatch : main.slot_swatches) swatch.del();
     for (Image *image : {&main.height_preview, &main.color_preview, &panel.height_preview, &panel.color_preview}) image->del();
     GUI.window_fade = true;
     GuiFrames::TearDown();
