@@ -225,7 +225,7 @@ class BuildAreasWin : public XN::Window {
   void askTerrainFolder(const XN::Memc<XN::EditorElement> &elements);
 
   void createControls();
-  void openModuleDialog(XN::WindowIO::Callback chosen);
+  void openModuleDialog(XN::WindowIO::Callback chosen, XN::Bool saving);
   // The common start of the exports: the resolution's fall-back, the rows read, the areas; false
   // after the message when no module is selected.
   XN::Bool exportStart(XN::Memc<XN::VecI> &areas);

@@ -1,6 +1,7 @@
-// The main window's module files: "Save" and "Load" through the file dialog on "Data/Modules/",
-// the file written through a sibling renamed over it, and read whole before it replaces the
-// window's modules, gradients and scale.
+// The main window's module files: "Save" and "Load" through the file dialog on "Data/Modules/"
+// (in save mode for "Save", which asks before overwriting a file), the file written through a
+// sibling renamed over it, and read whole before it replaces the window's modules, gradients and
+// scale.
 #include "BuildAreasWin.h"
 #include "ModuleFile.h"
 #include "application/SystemMessageBox.h"
@@ -14,14 +15,18 @@ namespace {
 void ModuleFileMessage(const Str &title, const Str &text) { SystemMessageBox(title, text, true); }
 }  // namespace
 
-void BuildAreasWin::openModuleDialog(WindowIO::Callback chosen) {
+// The dialog in the button's own mode: a save over an existing file asks before overwriting it.
+void BuildAreasWin::openModuleDialog(WindowIO::Callback chosen, Bool saving) {
   file_dialog.create(u"modules", u"Data/Modules/", Str(), nullptr, nullptr, nullptr);
   file_dialog.io(chosen, chosen, this);  // the dialog is on the current desktop since its creation
-  file_dialog.activate();
+  if (saving)
+    file_dialog.save();
+  else
+    file_dialog.load();
 }
 
-void BuildAreasWin::saveModules() { openModuleDialog(SaveModulesTo); }
-void BuildAreasWin::loadModules() { openModuleDialog(LoadModulesFrom); }
+void BuildAreasWin::saveModules() { openModuleDialog(SaveModulesTo, true); }
+void BuildAreasWin::loadModules() { openModuleDialog(LoadModulesFrom, false); }
 void BuildAreasWin::SaveModules(Ptr win) { static_cast<BuildAreasWin *>(win)->saveModules(); }
 void BuildAreasWin::LoadModules(Ptr win) { static_cast<BuildAreasWin *>(win)->loadModules(); }
 void BuildAreasWin::SaveModulesTo(const Str &name, Ptr win) { static_cast<BuildAreasWin *>(win)->saveModulesTo(name); }

@@ -99,11 +99,14 @@ TEST_F(EditorModuleFiles, SaveAndLoadOpenTheFileDialog) {
   struct DialogCase {
     Button *button;
     WindowIO::Callback chosen;
-  } cases[] = {{&win.module_save, Editor::BuildAreasWin::SaveModulesTo}, {&win.module_load, Editor::BuildAreasWin::LoadModulesFrom}};
+    Int mode;
+  } cases[] = {{&win.module_save, Editor::BuildAreasWin::SaveModulesTo, WINDOWIO_SAVE},
+               {&win.module_load, Editor::BuildAreasWin::LoadModulesFrom, WINDOWIO_LOAD}};
   for (const DialogCase &c : cases) {
     win.file_dialog.hide();
     c.button->func(c.button->user);
     EXPECT_TRUE(win.file_dialog.visible);
+    EXPECT_EQ(win.file_dialog.mode, c.mode);
     EXPECT_EQ(win.file_dialog.parent, GUI.desktop);
     EXPECT_EQ(win.file_dialog.save_func, c.chosen);
     EXPECT_EQ(win.file_dialog.load_func, c.chosen) << "either mode of the dialog does the button's work";
@@ -111,6 +114,29 @@ TEST_F(EditorModuleFiles, SaveAndLoadOpenTheFileDialog) {
     ASSERT_EQ(win.file_dialog.exts.elms(), 1);
     EXPECT_EQ(Narrow(win.file_dialog.exts[0]), ".modules");
   }
+}
+
+// "Save" over an existing file through the dialog asks first: "No" keeps the file as it was (the
+// same file, byte for byte) and leaves the dialog open; "Yes" writes the work over it.
+TEST_F(EditorModuleFiles, SavingOverAFileAsksFirst) {
+  const Bytes before = {1, 2, 3};
+  XNTest::WriteBytes(path("old.modules"), before);
+  win.module_save.func(win.module_save.user);
+  win.file_dialog.path(XNTest::Name(dir_.string()));
+  win.file_dialog.name.set(u"old.modules");
+  win.file_dialog.ok.func(win.file_dialog.ok.user);
+  ASSERT_TRUE(win.file_dialog.overwrite_prompt.window.visible);
+  EXPECT_EQ(XNTest::ReadBytes(path("old.modules")), before);
+  win.file_dialog.overwrite_prompt.no.func(win.file_dialog.overwrite_prompt.no.user);
+  EXPECT_FALSE(win.file_dialog.overwrite_prompt.window.visible);
+  EXPECT_TRUE(win.file_dialog.visible);
+  EXPECT_EQ(XNTest::ReadBytes(path("old.modules")), before);
+
+  win.file_dialog.ok.func(win.file_dialog.ok.user);
+  ASSERT_TRUE(win.file_dialog.overwrite_prompt.window.visible);
+  win.file_dialog.overwrite_prompt.yes.func(win.file_dialog.overwrite_prompt.yes.user);
+  EXPECT_FALSE(win.file_dialog.visible);
+  EXPECT_EQ(XNTest::ReadBytes(path("old.modules")), XNTest::ReadBytes(test_file_.string()));
 }
 
 TEST_F(EditorModuleFiles, TheTutorialReadsTheEditorsFile) {
