@@ -4,6 +4,7 @@
 // editor was sent, and the screenshots.
 //
 //   xn_editor_session_check FOLDER ORIGINAL MODULE FREQUENCY
+//   xn_editor_session_check --variants FOLDER ORIGINAL
 //
 // FOLDER holds Session.modules (the saved file), Export/Height/ and Export/Color/ ("x, z.png",
 // "x, z.jpg"), transcript/ (the fake world editor's transcript.txt and the images of each
@@ -24,12 +25,20 @@
 // hold those heights within 1e-4, its edges equal to its neighbours', and material indices that
 // name the fake world editor's "TerrainMat" ids only.
 //
+// With --variants, FOLDER is what the session without a world editor left: Kept.modules (the
+// file a save over it answered "No" at the overwrite prompt), After.modules (saved after a
+// damaged file's load) and the screenshots 0-start.png ... 8-saved.png. Both files must be
+// ORIGINAL byte for byte; "Build" greyed and the status field unchanged in every shot; the module
+// list and previews unchanged by the damaged load; the overwrite prompt shown, gone after "No"
+// with the dialog still open, the dialog gone after "Cancel".
+//
 // Exit status 0 when everything holds, 1 when something does not (each failure printed), 2 for
 // bad arguments.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -63,6 +72,11 @@ int Failures = 0;
 void Fail(const std::string &what) {
   std::printf("editor-session check: %s\n", what.c_str());
   Failures++;
+}
+
+std::vector<Byte> FileBytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<Byte>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 struct SessionFile {
@@ -344,14 +358,33 @@ struct Shot {
       }
     return seen.size();
   }
-  // Pixels of the rectangle much darker than its lightest one: the glyphs of text on a light field.
-  Int glyphPixels(Int x0, Int y0, Int x1, Int y1) const {
-    Int lightest = 0, count = 0;
+  // The pixels of the rectangle more than BY darker than its lightest one (in green): the glyphs
+  // of text on a light field, whatever the field's shade.
+  std::set<std::pair<Int, Int>> darkPixels(Int x0, Int y0, Int x1, Int y1, Int by) const {
+    Int lightest = 0;
     for (Int y = y0; y < y1; y++)
       for (Int x = x0; x < x1; x++) lightest = std::max(lightest, Int(image.color(x, y).g));
+    std::set<std::pair<Int, Int>> dark;
     for (Int y = y0; y < y1; y++)
-      for (Int x = x0; x < x1; x++) count += Int(image.color(x, y).g) < lightest - 100;
+      for (Int x = x0; x < x1; x++)
+        if (Int(image.color(x, y).g) < lightest - by) dark.insert({x, y});
+    return dark;
+  }
+  Int glyphPixels(Int x0, Int y0, Int x1, Int y1) const { return Int(darkPixels(x0, y0, x1, y1, 100).size()); }
+  // The pixels where one picture's text in the rectangle has a glyph and the other's has none.
+  Int textDiffering(const Shot &other, Int x0, Int y0, Int x1, Int y1) const {
+    const std::set<std::pair<Int, Int>> mine = darkPixels(x0, y0, x1, y1, 40), theirs = other.darkPixels(x0, y0, x1, y1, 40);
+    Int count = 0;
+    for (const auto &p : mine) count += !theirs.count(p);
+    for (const auto &p : theirs) count += !mine.count(p);
     return count;
+  }
+  // The darkest green of the rectangle.
+  Int darkest(Int x0, Int y0, Int x1, Int y1) const {
+    Int least = 255;
+    for (Int y = y0; y < y1; y++)
+      for (Int x = x0; x < x1; x++) least = std::min(least, Int(image.color(x, y).g));
+    return least;
   }
   // Pixels of the rectangle that differ from the other picture's.
   Int differing(const Shot &other, Int x0, Int y0, Int x1, Int y1) const {
@@ -382,11 +415,51 @@ void CheckShots(const std::string &folder) {
   // The save dialog covers a good part of the window.
   if (dialog.differing(built, 0, 0, ShotWidth, ShotHeight) < ShotWidth * ShotHeight / 10) Fail("8-save-dialog: no dialog shown");
 }
+
+// The shots of the case variants (no world editor at all), with the files it saved.
+void CheckVariants(const std::string &folder, const std::string &original) {
+  const std::vector<Byte> loaded = FileBytes(original);
+  if (loaded.empty()) Fail(original + " does not read");
+  // "No" at the overwrite prompt kept the file; the work saved after the damaged load is the
+  // loaded file's, byte for byte (a loaded file saves back unchanged).
+  for (const char *name : {"Kept.modules", "After.modules"})
+    if (FileBytes(folder + "/" + name) != loaded) Fail(std::string(name) + " is not " + original + " byte for byte");
+  const char *const names[] = {"0-start", "1-load", "2-choose", "3-build", "4-damaged", "5-overwrite", "6-no", "7-cancelled", "8-saved"};
+  Shot shots[std::size(names)];
+  for (size_t i = 0; i < std::size(names); i++)
+    if (!shots[i].load(folder, names[i])) return;
+  const Shot &start = shots[0], &built = shots[3], &damaged = shots[4], &asked = shots[5], &answered = shots[6], &cancelled = shots[7];
+  for (size_t i = 0; i < std::size(names); i++) {
+    // "Build" greyed (its text grey, not black as that of "2D"); the status field showing its
+    // starting "Build" throughout (the field's shade changes with the window's activity).
+    const std::string name = names[i];
+    const Int build_text = shots[i].darkest(770, 684, 910, 704), text_2d = shots[i].darkest(645, 682, 690, 706);
+    if (build_text < 25 || text_2d > 10)
+      Fail(name + ": the \"Build\" button is not greyed (its text's darkest green " + std::to_string(build_text) + ", that of \"2D\" " +
+           std::to_string(text_2d) + ")");
+    if (shots[i].textDiffering(start, 990, 682, 1240, 706) > 40) Fail(name + ": the status field's text changed from its starting \"Build\"");
+  }
+  // The damaged file's load left the module list (its seven names) and the previews as they were.
+  if (damaged.glyphPixels(10, 30, 330, 160) < 300) Fail("4-damaged: no names in the module list's rows");
+  if (const Int changed = damaged.differing(built, 10, 30, 425, 565) + damaged.differing(built, 118, 608, 332, 708))
+    Fail("4-damaged: " + std::to_string(changed) + " pixels of the module list and previews changed");
+  // The overwrite prompt in the middle, gone after "No" with the dialog still open, which "Cancel" closed.
+  const Int prompt = 340 * 120, dialog = 460 * 410;
+  if (asked.differing(answered, 470, 300, 810, 420) < prompt / 10) Fail("5-overwrite: no overwrite prompt shown");
+  if (answered.differing(damaged, 410, 130, 870, 540) < dialog / 10) Fail("6-no: the save dialog is not open after \"No\"");
+  if (cancelled.differing(damaged, 410, 130, 870, 540) > dialog / 50) Fail("7-cancelled: the save dialog is still open after \"Cancel\"");
+}
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc == 4 && std::string(argv[1]) == "--variants") {
+    CheckVariants(argv[2], argv[3]);
+    if (Failures) return 1;
+    std::printf("editor-session check: the files kept and saved, and the screenshots of the variants hold\n");
+    return 0;
+  }
   if (argc != 5) {
-    std::fprintf(stderr, "usage: xn_editor_session_check FOLDER ORIGINAL MODULE FREQUENCY\n");
+    std::fprintf(stderr, "usage: xn_editor_session_check FOLDER ORIGINAL MODULE FREQUENCY\n       xn_editor_session_check --variants FOLDER ORIGINAL\n");
     return 2;
   }
   const std::string folder = argv[1], module_name = argv[3];
