@@ -51,7 +51,7 @@ for entry in "$build/Data/"*; do ln -s "$entry" "$run/Data/$(basename "$entry")"
 rm "$run/Data/Modules" && mkdir "$run/Data/Modules" && cp "$build/Data/Modules/Test.modules" "$run/Data/Modules/"
 shots="$out/editor-session$([ "$case_name" = play ] || echo "-$case_name")"
 rm -rf "$shots" && mkdir -p "$shots"
-limit=150
+limit=200  # seconds for the program, its start and end included
 started=$(date +%s.%N)
 stage_start=$started
 stages=
@@ -154,6 +154,19 @@ titled() {
     done
   done
 }
+# settle X0 X1 Y0 Y1: waits (up to 30 s) until the window's rectangle is the same in two
+# captures a second apart.
+settle() {
+  local before= now i
+  for i in $(seq 30); do
+    now=$("$capture" "$window" "$out/editor-session-settle.png" $(probes "$@")) || return 1
+    [ "$now" = "$before" ] && break
+    before=$now
+    sleep 1
+  done
+  rm -f "$out/editor-session-settle.png"
+  [ "$now" = "$before" ]
+}
 shown() { [ -n "$(titled "$1")" ]; }  # shown TITLE: a visible window of that title
 not_shown() { [ -z "$(titled "$1")" ]; }
 
@@ -214,6 +227,9 @@ else
   click 0.63 -0.167
   xdotool key End $(printf 'BackSpace %.0s' $(seq 12))
   type_text "$frequency"
+  # A busy editor takes one typed character a frame: "Apply" waits until the row shows all of
+  # them (its pixels the same in two captures a second apart), as a person would look first.
+  settle 150 305 53 67 || fail "the \"Frequency\" row did not settle"
   shot 4-frequency
   click 0.15 -1.95  # "Apply"
   sleep 2
