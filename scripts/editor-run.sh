@@ -20,7 +20,7 @@ program=kelvor_editor
 source "$(dirname "$0")/xvfb-program.sh"
 xvfb_start_run "play|no-pak" "$0" "$@"
 ln -s "$build/Data" "$run/Data"
-limit=120
+limit=200  # seconds for the program: a loaded machine makes its first frames slow
 if [ "$case_name" = no-pak ]; then
   xvfb_start_program "$limit"  # checks the stop and ends the script
 fi
