@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,9 +28,10 @@ aiMaterial *FBXSceneMaterial(const char *name, const aiColor3D &diffuse) {
   return m;
 }
 
-// A mesh of quads over the given corners (4 a quad), each quad's normal its own, texture
-// coordinates (x, y) of the corners.
-aiMesh *FBXSceneQuads(const char *name, const std::vector<aiVector3D> &corners, const std::vector<aiVector3D> &normals, unsigned material) {
+// A mesh of polygons over the given corners (sizes[f] corners for polygon f, taken in turn),
+// each polygon's normal its own, texture coordinates (x, y) of the corners.
+aiMesh *FBXScenePolygons(const char *name, const std::vector<aiVector3D> &corners, const std::vector<unsigned> &sizes,
+                         const std::vector<aiVector3D> &normals, unsigned material) {
   aiMesh *mesh = new aiMesh();
   mesh->mName = name;
   mesh->mPrimitiveTypes = aiPrimitiveType_POLYGON;
@@ -37,18 +41,24 @@ aiMesh *FBXSceneQuads(const char *name, const std::vector<aiVector3D> &corners, 
   mesh->mNormals = new aiVector3D[corners.size()];
   mesh->mTextureCoords[0] = new aiVector3D[corners.size()];
   mesh->mNumUVComponents[0] = 2;
-  for (size_t v = 0; v < corners.size(); v++) {
-    mesh->mVertices[v] = corners[v];
-    mesh->mNormals[v] = normals[v / 4];
-    mesh->mTextureCoords[0][v] = aiVector3D(corners[v].x, corners[v].y, 0);
-  }
-  mesh->mNumFaces = unsigned(corners.size() / 4);
+  mesh->mNumFaces = unsigned(sizes.size());
   mesh->mFaces = new aiFace[mesh->mNumFaces];
-  for (unsigned f = 0; f < mesh->mNumFaces; f++) {
-    mesh->mFaces[f].mNumIndices = 4;
-    mesh->mFaces[f].mIndices = new unsigned[4]{4 * f, 4 * f + 1, 4 * f + 2, 4 * f + 3};
+  for (unsigned f = 0, v = 0; f < mesh->mNumFaces; f++) {
+    mesh->mFaces[f].mNumIndices = sizes[f];
+    mesh->mFaces[f].mIndices = new unsigned[sizes[f]];
+    for (unsigned k = 0; k < sizes[f]; k++, v++) {
+      mesh->mFaces[f].mIndices[k] = v;
+      mesh->mVertices[v] = corners[v];
+      mesh->mNormals[v] = normals[f];
+      mesh->mTextureCoords[0][v] = aiVector3D(corners[v].x, corners[v].y, 0);
+    }
   }
   return mesh;
+}
+
+// A mesh of quads (4 corners a quad, in turn).
+aiMesh *FBXSceneQuads(const char *name, const std::vector<aiVector3D> &corners, const std::vector<aiVector3D> &normals, unsigned material) {
+  return FBXScenePolygons(name, corners, std::vector<unsigned>(corners.size() / 4, 4), normals, material);
 }
 
 aiNode *FBXSceneNode(const char *name, aiNode *parent, const aiMatrix4x4 &transform = aiMatrix4x4()) {
@@ -58,7 +68,7 @@ aiNode *FBXSceneNode(const char *name, aiNode *parent, const aiMatrix4x4 &transf
   return node;
 }
 
-void FBXSceneMeshes(aiScene &scene, std::initializer_list<aiMesh *> meshes) {
+void FBXSceneMeshes(aiScene &scene, const std::vector<aiMesh *> &meshes) {
   scene.mNumMeshes = unsigned(meshes.size());
   scene.mMeshes = new aiMesh *[meshes.size()];
   std::copy(meshes.begin(), meshes.end(), scene.mMeshes);
@@ -102,12 +112,20 @@ aiBone *FBXSceneBone(const char *name, const aiMatrix4x4 &offset, const std::vec
   return bone;
 }
 
-void BuildFBXStrip(aiScene &scene) {
+// The strip; its bones' nodes rest where the skin binds them, or elsewhere (FBXScene::BoundStrip).
+void BuildFBXStrip(aiScene &scene, bool rest_elsewhere) {
   scene.mRootNode = new aiNode("RootNode");
   aiNode *strip = FBXSceneNode("Strip", scene.mRootNode);
-  aiNode *bone0 = FBXSceneNode("Bone0", scene.mRootNode);
-  aiMatrix4x4 at1;
-  aiMatrix4x4::Translation(aiVector3D(1, 0, 0), at1);
+  aiMatrix4x4 at0, at1;
+  if (rest_elsewhere) {
+    aiMatrix4x4 turn;
+    aiMatrix4x4::Translation(aiVector3D(0, 0.3f, 0), at0);
+    aiMatrix4x4::Translation(aiVector3D(1, 0.5f, 0), at1);
+    at1 *= aiMatrix4x4::RotationZ(float(M_PI / 2), turn);
+  } else {
+    aiMatrix4x4::Translation(aiVector3D(1, 0, 0), at1);
+  }
+  aiNode *bone0 = FBXSceneNode("Bone0", scene.mRootNode, at0);
   FBXSceneNode("Bone1", bone0, at1);
 
   std::vector<aiVector3D> corners;
@@ -236,10 +254,87 @@ void FBXWriteRecord(const FBXBinaryRecord &r, std::vector<unsigned char> &out) {
   for (size_t i = 0, end = out.size(); i < 8; i++) out[start + i] = (unsigned char)(end >> (8 * i));
 }
 
-void FBXSceneBinaryRecords(std::vector<unsigned char> &file) {
+// The exporter writes each skin cluster's bind matrices from its bone's node as it rests (the
+// bone's place, "TransformLink", and its inverse times the mesh's place, "Transform"), so a skin
+// bound elsewhere is written into the file afterwards: cluster k (the mesh's bone k) gets binds[k]
+// and its inverse (the mesh rests at the origin). A matrix is 16 doubles, column after column.
+using FBXMatrixValues = std::array<double, 16>;
+struct FBXSceneBinds {
+  std::vector<FBXMatrixValues> link, transform;  // by cluster
+};
+FBXSceneBinds FBXSceneBindValues(const std::vector<aiMatrix4x4> &binds) {
+  FBXSceneBinds out;
+  for (aiMatrix4x4 m : binds)
+    for (std::vector<FBXMatrixValues> *list : {&out.link, &out.transform}) {
+      FBXMatrixValues &v = list->emplace_back();
+      for (unsigned c = 0; c < 4; c++)
+        for (unsigned r = 0; r < 4; r++) v[c * 4 + r] = m[r][c];
+      m.Inverse();
+    }
+  return out;
+}
+
+// The bind values of the clusters in the binary records: each "Transform" and "TransformLink"
+// record's array replaced in file order, counting them in counts (transform, link).
+void FBXSceneBinaryBinds(std::vector<FBXBinaryRecord> &records, const FBXSceneBinds &binds, size_t counts[2]) {
+  for (FBXBinaryRecord &r : records) {
+    const std::string name(r.head.begin() + 17, r.head.end());
+    const bool link = name == "TransformLink";
+    if (link || name == "Transform") {
+      const std::vector<FBXMatrixValues> &list = link ? binds.link : binds.transform;
+      size_t &k = counts[link];
+      if (k >= list.size()) throw std::runtime_error("FBX export with more skin clusters than bones bound");
+      // One array property: 'd', its count, encoding 0 (plain), its bytes' length, the doubles.
+      r.properties = {'d', 16, 0, 0, 0, 0, 0, 0, 0, 128, 0, 0, 0};
+      for (double d : list[k++]) {
+        unsigned char bytes[8];
+        std::memcpy(bytes, &d, 8);
+        r.properties.insert(r.properties.end(), bytes, bytes + 8);
+      }
+      for (size_t i = 0; i < 8; i++) r.head[8 + i] = (unsigned char)(r.properties.size() >> (8 * i));
+    }
+    FBXSceneBinaryBinds(r.children, binds, counts);
+  }
+}
+
+// The same in the ASCII form: the "a: " line after each "Transform: *16 {" and
+// "TransformLink: *16 {".
+void FBXSceneASCIIBinds(std::vector<unsigned char> &file, const FBXSceneBinds &binds) {
+  std::string text(file.begin(), file.end());
+  for (bool link : {false, true}) {
+    const std::string mark = link ? "TransformLink: *16 {" : "Transform: *16 {";
+    const std::vector<FBXMatrixValues> &list = link ? binds.link : binds.transform;
+    size_t at = 0;
+    for (const FBXMatrixValues &values : list) {
+      at = text.find(mark, at);
+      const size_t from = at == std::string::npos ? at : text.find("a: ", at);
+      const size_t to = from == std::string::npos ? from : text.find('\n', from);
+      if (to == std::string::npos) throw std::runtime_error("FBX export with fewer skin clusters than bones bound");
+      std::string line = "a: ";
+      for (double d : values) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%s%.17g", line.size() > 3 ? "," : "", d);
+        line += number;
+      }
+      text.replace(from, to - from, line);
+      at = from;
+    }
+    if (text.find(mark, at) != std::string::npos) throw std::runtime_error("FBX export with more skin clusters than bones bound");
+  }
+  file.assign(text.begin(), text.end());
+}
+
+// Rewrites the exporter's binary records (the fixes above), with the clusters' bind matrices
+// when binds are given.
+void FBXSceneBinaryRecords(std::vector<unsigned char> &file, const std::vector<aiMatrix4x4> &binds) {
   constexpr size_t header = 27;  // the magic text, two bytes and the version
   std::vector<FBXBinaryRecord> top;
   const size_t footer = FBXReadRecords(file, header, file.size(), top);
+  if (!binds.empty()) {
+    size_t counts[2] = {0, 0};
+    FBXSceneBinaryBinds(top, FBXSceneBindValues(binds), counts);
+    if (counts[0] != binds.size() || counts[1] != binds.size()) throw std::runtime_error("FBX export with fewer skin clusters than bones bound");
+  }
   std::vector<unsigned char> out(file.begin(), file.begin() + header);
   for (const FBXBinaryRecord &r : top) FBXWriteRecord(r, out);
   out.insert(out.end(), FBXRecordHead, 0);
@@ -248,8 +343,8 @@ void FBXSceneBinaryRecords(std::vector<unsigned char> &file) {
 }
 
 // The scene written by the exporter into a temporary file (its binary writer needs a file it can
-// seek in), read back and removed.
-std::vector<unsigned char> FBXSceneExport(const aiScene &scene, bool ascii) {
+// seek in), read back and removed; binds, when given, are the skin's bind matrices by cluster.
+std::vector<unsigned char> FBXSceneExport(const aiScene &scene, bool ascii, const std::vector<aiMatrix4x4> &binds = {}) {
   const std::filesystem::path path = std::filesystem::temp_directory_path() / ("xn_fbx_scene_" + std::to_string(getpid()) + (ascii ? "a.fbx" : "b.fbx"));
   Assimp::Exporter exporter;
   if (exporter.Export(&scene, ascii ? "fbxa" : "fbx", path.string()) != aiReturn_SUCCESS)
@@ -258,7 +353,10 @@ std::vector<unsigned char> FBXSceneExport(const aiScene &scene, bool ascii) {
   std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
   std::filesystem::remove(path);
-  if (!ascii) FBXSceneBinaryRecords(file);
+  if (!ascii)
+    FBXSceneBinaryRecords(file, binds);
+  else if (!binds.empty())
+    FBXSceneASCIIBinds(file, FBXSceneBindValues(binds));
   FBXSceneFrameRate30(file, ascii);
   return file;
 }
@@ -266,11 +364,19 @@ std::vector<unsigned char> FBXSceneExport(const aiScene &scene, bool ascii) {
 
 std::vector<unsigned char> FBXSceneFile(FBXScene which, bool ascii) {
   aiScene scene;
-  if (which == FBXScene::Cube)
+  std::vector<aiMatrix4x4> binds;
+  if (which == FBXScene::Cube) {
     BuildFBXCube(scene);
-  else
-    BuildFBXStrip(scene);
-  return FBXSceneExport(scene, ascii);
+  } else {
+    BuildFBXStrip(scene, which == FBXScene::BoundStrip);
+    if (which == FBXScene::BoundStrip) {
+      // Bound as the Strip rests: Bone0 at the origin, Bone1 at (1, 0, 0).
+      aiMatrix4x4 at1;
+      aiMatrix4x4::Translation(aiVector3D(1, 0, 0), at1);
+      binds = {aiMatrix4x4(), at1};
+    }
+  }
+  return FBXSceneExport(scene, ascii, binds);
 }
 
 std::vector<unsigned char> FBXGridFile(int columns, int rows) {

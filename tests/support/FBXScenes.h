@@ -19,6 +19,12 @@ enum class FBXScene {
   // at x = 1 half each. The animation "Bend" (30 ticks a second, 30 ticks long) turns Bone1
   // about z from 0 to 90 degrees, evenly.
   Strip,
+  // The Strip's mesh, skin and animation with the bones' nodes resting elsewhere than the skin
+  // binds them (the bind pose is the Strip's: Bone0 at the origin, Bone1 at (1,0,0), both
+  // unturned): Bone0 rests at (0, 0.3, 0), Bone1 turned 90 degrees about z at (1, 0.5, 0) from
+  // it. The animation keys Bone1 alone, so at any time the scene's pose is the Strip's raised by
+  // 0.3 in y.
+  BoundStrip,
 };
 
 // The scene's FBX file, binary or ASCII.

@@ -1,5 +1,6 @@
 // The asset import library's scene turned into the engine's forms: the nodes named by bones or
-// animation channels become the skeleton, each mesh placed by its node becomes one part (one
+// animation channels become the skeleton, in the pose the skins bind them in (which may differ
+// from the pose the nodes rest in), each mesh placed by its node becomes one part (one
 // material each, as the library splits them), each animation a set of bone tracks sampled at its
 // keys, each material its colours and textures. The scene's axes are right-handed; the engine's
 // are left-handed, so everything is mirrored in x at the end.
@@ -11,6 +12,7 @@
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -90,11 +92,21 @@ class FBXVertexSet {
   std::vector<Int> slots_;  // a vertex's index + 1, 0 for an empty slot
 };
 
+// Whether two matrices are alike within rounding.
+Bool FBXMatrixNear(const Matrix &a, const Matrix &b) {
+  const Vec rows_a[] = {a.x, a.y, a.z, a.pos}, rows_b[] = {b.x, b.y, b.z, b.pos};
+  for (Int r = 0; r < 4; r++)
+    for (Flt Vec::*c : {&Vec::x, &Vec::y, &Vec::z})
+      if (std::abs(rows_a[r].*c - rows_b[r].*c) > 1e-5f * (1 + std::abs(rows_a[r].*c))) return false;
+  return true;
+}
+
 // One node of the scene, in depth-first order (parents first).
 struct FBXNode {
   const aiNode *node;
   Int parent;      // index in the list, -1 at the root
-  Matrix local, world;
+  Matrix local, world;  // as it rests
+  Matrix bind_local, bind_world;  // in the bind pose
   Int bone = -1;   // its bone in the skeleton, -1 when it is none
 };
 
@@ -106,10 +118,11 @@ struct FBXSceneBuild {
 
   explicit FBXSceneBuild(const aiScene &s) : scene(s) {
     addNode(scene.mRootNode, -1);
+    bindPose();
   }
 
   void addNode(const aiNode *node, Int parent) {
-    FBXNode n{node, parent, FBXMatrix(node->mTransformation), Matrix()};
+    FBXNode n{node, parent, FBXMatrix(node->mTransformation), Matrix(), Matrix(), Matrix()};
     if (parent >= 0)
       n.local.mul(nodes[size_t(parent)].world, n.world);
     else
@@ -118,6 +131,42 @@ struct FBXSceneBuild {
     node_index[node] = self;
     nodes.push_back(n);
     for (UInt i = 0; i < node->mNumChildren; i++) addNode(node->mChildren[i], self);
+  }
+
+  // The bind pose: a node a skin binds sits where its bind matrix puts it (the place of the node
+  // holding the mesh times the inverse of the bone's offset; the first skin naming it counts),
+  // every other node rests under its parent's bind place.
+  void bindPose() {
+    std::vector<Bool> bound(nodes.size(), false);
+    for (const FBXNode &holder : nodes)
+      for (UInt i = 0; i < holder.node->mNumMeshes; i++) {
+        if (holder.node->mMeshes[i] >= scene.mNumMeshes) continue;
+        const aiMesh &mesh = *scene.mMeshes[holder.node->mMeshes[i]];
+        for (UInt b = 0; b < mesh.mNumBones; b++) {
+          const Int n = findNode(mesh.mBones[b]->mName);
+          aiMatrix4x4 to_mesh = mesh.mBones[b]->mOffsetMatrix;
+          if (n < 0 || bound[size_t(n)] || !std::isnormal(to_mesh.Determinant())) continue;
+          to_mesh.Inverse();
+          FBXMatrix(to_mesh).mul(holder.world, nodes[size_t(n)].bind_world);
+          bound[size_t(n)] = true;
+        }
+      }
+    for (size_t i = 0; i < nodes.size(); i++) {
+      FBXNode &n = nodes[i];
+      if (!bound[i]) {
+        n.bind_local = n.local;
+        if (n.parent >= 0)
+          n.local.mul(nodes[size_t(n.parent)].bind_world, n.bind_world);
+        else
+          n.bind_world = n.local;
+      } else if (n.parent >= 0) {
+        Matrix up = Matrix().identity();
+        nodes[size_t(n.parent)].bind_world.inverseNonOrthogonal(up);
+        n.bind_world.mul(up, n.bind_local);
+      } else {
+        n.bind_local = n.bind_world;
+      }
+    }
   }
 
   Int findNode(const aiString &name) const {
@@ -146,9 +195,9 @@ struct FBXSceneBuild {
       n.bone = next++;
       SkelBone &bone = skeleton.bones[n.bone];
       bone.setName(Str8(FBXText(n.node->mName)));
-      bone.pos = n.world.pos;
-      bone.dir = n.world.x;
-      bone.perp = n.world.y;
+      bone.pos = n.bind_world.pos;
+      bone.dir = n.bind_world.x;
+      bone.perp = n.bind_world.y;
       bone.fix();
       bone.parent = SkelNoBone;
       for (Int up = n.parent; up >= 0; up = nodes[size_t(up)].parent)
@@ -186,32 +235,48 @@ struct FBXSceneBuild {
     return FBXMatrix(aiMatrix4x4(scale, rot, pos));
   }
 
+  // The track of node's bone keyed at times (ticks, a tick seconds long), its local matrix at a
+  // time given by current, against the bind pose.
+  template <typename Current> void addTrack(Animation &animation, const FBXNode &node, std::vector<double> &times, double tick, Current current) const {
+    const SkelBone &bone = skeleton.bones[node.bone];
+    AnimBone &track = animation.bones.New();
+    track.set(bone.name);
+    const NodeKeyBasis basis(node.bind_local, node.bind_world,
+                             node.parent >= 0 ? Matrix3(nodes[size_t(node.parent)].bind_world) : Matrix3().identity(), skeleton, bone);
+    basis.keysAt(track.keys, times, tick, current);
+  }
+
   // One ImportAnimation per animation: a track per bone with a channel, keyed at the union of
-  // its channel's key times, the frame rate the library gives and the length of its duration.
+  // its channel's key times, and one of a single key for each other bone that rests elsewhere
+  // than bound (the scene keeps it at rest while the animation plays); the frame rate the
+  // library gives and the length of its duration.
   void buildAnimations(Memp<ImportAnimation> animations) const {
+    std::vector<Bool> keyed(nodes.size());
+    std::vector<double> times;
     for (UInt a = 0; a < scene.mNumAnimations; a++) {
       const aiAnimation &source = *scene.mAnimations[a];
       ImportAnimation &out = animations.New();
       out.name = FBXText(source.mName);
       out.fps = source.mTicksPerSecond > 0 ? Flt(source.mTicksPerSecond) : 0;
-      const double ticks = source.mTicksPerSecond > 0 ? source.mTicksPerSecond : FBXDefaultTicks;
+      const double tick = 1 / (source.mTicksPerSecond > 0 ? source.mTicksPerSecond : FBXDefaultTicks);
+      keyed.assign(nodes.size(), false);
       for (UInt c = 0; c < source.mNumChannels; c++) {
         const aiNodeAnim &channel = *source.mChannels[c];
         Int n = findNode(channel.mNodeName);
-        if (n < 0 || nodes[size_t(n)].bone < 0) continue;
-        const FBXNode &node = nodes[size_t(n)];
-        const SkelBone &bone = skeleton.bones[node.bone];
-        AnimBone &track = out.animation.bones.New();
-        track.set(bone.name);
-        const NodeKeyBasis basis(node.local, node.world, node.parent >= 0 ? Matrix3(nodes[size_t(node.parent)].world) : Matrix3().identity(),
-                                 skeleton, bone);
-        std::vector<double> times;
+        if (n < 0 || nodes[size_t(n)].bone < 0 || keyed[size_t(n)]) continue;
+        keyed[size_t(n)] = true;
+        times.clear();
         for (UInt k = 0; k < channel.mNumPositionKeys; k++) times.push_back(channel.mPositionKeys[k].mTime);
         for (UInt k = 0; k < channel.mNumRotationKeys; k++) times.push_back(channel.mRotationKeys[k].mTime);
         for (UInt k = 0; k < channel.mNumScalingKeys; k++) times.push_back(channel.mScalingKeys[k].mTime);
-        basis.keysAt(track.keys, times, 1 / ticks, [&](double t) { return evaluate(channel, t); });
+        addTrack(out.animation, nodes[size_t(n)], times, tick, [&](double t) { return evaluate(channel, t); });
       }
-      out.animation.setLength(Flt(source.mDuration / ticks), false);
+      for (size_t n = 0; n < nodes.size(); n++)
+        if (nodes[n].bone >= 0 && !keyed[n] && !FBXMatrixNear(nodes[n].local, nodes[n].bind_local)) {
+          times.assign(1, 0.0);
+          addTrack(out.animation, nodes[n], times, tick, [&](double) { return nodes[n].local; });
+        }
+      out.animation.setLength(Flt(source.mDuration * tick), false);
     }
   }
 

@@ -70,6 +70,29 @@ Flt FBXVertexWeight(const MeshBase &b, Int v, Int bone) {
     if ((&b.bones[v].x)[i] == bone) w += (&b.weights[v].x)[i];
   return Flt(w) / 255;
 }
+
+// The strip's mesh posed by the animation at time (seconds) where the scene puts it: Bone1's turn
+// (support/FBXScenes.h) in the scene's axes (x mirrored back), raised by raise in y, mirrored
+// again.
+void ExpectFBXStripPosed(const FBXImportOutputs &r, const ImportAnimation &bend, Flt time, Flt raise) {
+  SCOPED_TRACE(time);
+  const MeshBase &b = r.mesh.parts[0].base;
+  const Int bone1 = r.skeleton.findBoneI("Bone1");
+  AnimatedSkeleton pose;
+  pose.create(&r.skeleton, 1, Matrix().identity());
+  SkelAnim skel_anim(r.skeleton, bend.animation);
+  pose.clear();
+  pose.animate(skel_anim, time, 1);
+  pose.updateMatrix(Matrix().identity());
+  MeshBase posed(b, 0xFFFFFFFF);
+  posed.animate(pose);
+  for (Int v = 0; v < b.vertexCount; v++) {
+    const float at[3] = {-b.position[v].x, b.position[v].y, b.position[v].z};
+    float want[3];
+    XNTest::FBXStripPose(time, FBXVertexWeight(b, v, bone1 + 1), at, want);
+    XNTest::ExpectVecClose(posed.position[v], Vec(-want[0], want[1] + raise, want[2]), "posed", 1e-4f);
+  }
+}
 }  // namespace
 
 // The cube: 12 triangles in two parts with the materials "Red" and "Blue" (their colours, part
@@ -124,24 +147,32 @@ TEST(ImportFBXPlugin, TheSkinnedStripBendsAsTheScene) {
     EXPECT_EQ(XNTest::Narrow(bend.name), "Bend");
     EXPECT_EQ(bend.fps, 30);
     EXPECT_FLOAT_EQ(bend.animation.length, 1);
-
-    AnimatedSkeleton pose;
-    pose.create(&r.skeleton, 1, Matrix().identity());
-    SkelAnim skel_anim(r.skeleton, bend.animation);
-    pose.clear();
-    pose.animate(skel_anim, 0.5f, 1);
-    pose.updateMatrix(Matrix().identity());
-    MeshBase posed(b, 0xFFFFFFFF);
-    posed.animate(pose);
-    for (Int v = 0; v < b.vertexCount; v++) {
-      // The scene's own pose, in its axes (x mirrored back), then mirrored again.
-      const float at[3] = {-b.position[v].x, b.position[v].y, b.position[v].z};
-      float want[3];
-      XNTest::FBXStripPose(0.5f, FBXVertexWeight(b, v, bone1 + 1), at, want);
-      XNTest::ExpectVecClose(posed.position[v], Vec(-want[0], want[1], want[2]), "posed", 1e-4f);
-    }
+    ExpectFBXStripPosed(r, bend, 0.5f, 0);
   }
 }
+
+// The strip bound straight while its bones' nodes rest raised and bent: the skeleton is where the
+// skin binds the bones (the mesh as modelled lies on it), and the animation poses the mesh where
+// the scene does, Bone0 kept at its rest 0.3 higher although no channel moves it.
+TEST(ImportFBXPlugin, TheSkeletonIsWhereTheSkinBindsIt) {
+  for (bool ascii : {false, true}) {
+    SCOPED_TRACE(ascii ? "ASCII" : "binary");
+    FBXPluginImport r(FBXScene::BoundStrip, ascii);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.skeleton.bones.elms(), 2);
+    const Int bone0 = r.skeleton.findBoneI("Bone0"), bone1 = r.skeleton.findBoneI("Bone1");
+    ASSERT_TRUE(bone0 >= 0 && bone1 >= 0);
+    XNTest::ExpectVecClose(r.skeleton.bones[bone0].pos, Vec(0, 0, 0), "Bone0");
+    XNTest::ExpectVecClose(r.skeleton.bones[bone1].pos, Vec(-1, 0, 0), "Bone1");
+    for (Int i : {bone0, bone1}) {
+      XNTest::ExpectVecClose(r.skeleton.bones[i].dir, Vec(-1, 0, 0), "direction");
+      XNTest::ExpectVecClose(r.skeleton.bones[i].perp, Vec(0, 1, 0), "perpendicular");
+    }
+    ASSERT_EQ(r.animations.elms(), 1);
+    for (Flt time : {0.0f, 0.5f, 1.0f}) ExpectFBXStripPosed(r, r.animations[0], time, 0.3f);
+  }
+}
+
 
 // Both forms of a scene give the same mesh, skeleton and animation.
 TEST(ImportFBXPlugin, BinaryAndASCIIReadAlike) {
