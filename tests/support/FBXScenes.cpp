@@ -172,6 +172,24 @@ void BuildFBXStrip(aiScene &scene, bool rest_elsewhere) {
   scene.mAnimations = new aiAnimation *[1]{bend};
 }
 
+void BuildFBXPolygons(aiScene &scene) {
+  scene.mRootNode = new aiNode("RootNode");
+  aiNode *node = FBXSceneNode("Polygons", scene.mRootNode);
+  std::vector<aiMesh *> meshes;
+  for (const FBXPolygon &p : FBXScenePolygonList()) {
+    std::vector<aiVector3D> corners;
+    for (const auto &at : p.outline) {
+      const std::array<float, 3> c = FBXPolygonCorner(p, at);
+      corners.emplace_back(c[0], c[1], c[2]);
+    }
+    const aiVector3D u(p.u[0], p.u[1], p.u[2]), v(p.v[0], p.v[1], p.v[2]);
+    meshes.push_back(FBXScenePolygons(p.name, corners, {unsigned(corners.size())}, {u ^ v}, 0));
+  }
+  FBXSceneMeshes(scene, meshes);
+  FBXSceneNodeMeshes(*node, 0, scene.mNumMeshes);
+  FBXSceneMaterials(scene, {FBXSceneMaterial("Plain", aiColor3D(1, 1, 1))});
+}
+
 void BuildFBXGrid(aiScene &scene, int columns, int rows) {
   scene.mRootNode = new aiNode("RootNode");
   aiNode *grid = FBXSceneNode("Grid", scene.mRootNode);
@@ -367,6 +385,8 @@ std::vector<unsigned char> FBXSceneFile(FBXScene which, bool ascii) {
   std::vector<aiMatrix4x4> binds;
   if (which == FBXScene::Cube) {
     BuildFBXCube(scene);
+  } else if (which == FBXScene::Polygons) {
+    BuildFBXPolygons(scene);
   } else {
     BuildFBXStrip(scene, which == FBXScene::BoundStrip);
     if (which == FBXScene::BoundStrip) {

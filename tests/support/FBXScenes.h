@@ -4,6 +4,7 @@
 // writer through a library they load (engine/import/fbxlib/), so the test programs do not link
 // the asset import library: its static data, made with the engine's counted allocator at start,
 // would show in the count of the exit report tests' children.
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ enum class FBXScene {
   // at x = 1 half each. The animation "Bend" (30 ticks a second, 30 ticks long) turns Bone1
   // about z from 0 to 90 degrees, evenly.
   Strip,
+  // Three meshes of one polygon each (FBXScenePolygonList): a pentagon, a hexagon and a concave
+  // "U" of eight corners, in three planes, one material.
+  Polygons,
   // The Strip's mesh, skin and animation with the bones' nodes resting elsewhere than the skin
   // binds them (the bind pose is the Strip's: Bone0 at the origin, Bone1 at (1,0,0), both
   // unturned): Bone0 rests at (0, 0.3, 0), Bone1 turned 90 degrees about z at (1, 0.5, 0) from
@@ -26,6 +30,35 @@ enum class FBXScene {
   // 0.3 in y.
   BoundStrip,
 };
+
+// One polygon of the Polygons scene: its outline (x, y) in its plane, counter-clockwise seen from
+// its normal's side, and the plane: corner = origin + x * u + y * v (u and v of unit length at
+// right angles), normal u x v.
+struct FBXPolygon {
+  const char *name;
+  std::vector<std::array<float, 2>> outline;
+  std::array<float, 3> origin, u, v;
+};
+inline std::vector<FBXPolygon> FBXScenePolygonList() {
+  auto regular = [](int corners) {
+    std::vector<std::array<float, 2>> out;
+    for (int k = 0; k < corners; k++) {
+      const double a = M_PI / 2 + 2 * M_PI * k / corners;
+      out.push_back({float(std::cos(a)), float(std::sin(a))});
+    }
+    return out;
+  };
+  const float c30 = float(std::sqrt(3.0) / 2);
+  return {{"Pentagon", regular(5), {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+          {"Hexagon", regular(6), {2, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+          // Starting at a reflex corner: a fan from the first or the last corner folds over.
+          {"U", {{1, 1}, {1, 2}, {0, 2}, {0, 0}, {3, 0}, {3, 2}, {2, 2}, {2, 1}}, {0, 0, 3}, {1, 0, 0}, {0, c30, 0.5f}}};
+}
+inline std::array<float, 3> FBXPolygonCorner(const FBXPolygon &p, const std::array<float, 2> &at) {
+  std::array<float, 3> out;
+  for (int i = 0; i < 3; i++) out[size_t(i)] = p.origin[size_t(i)] + at[0] * p.u[size_t(i)] + at[1] * p.v[size_t(i)];
+  return out;
+}
 
 // The scene's FBX file, binary or ASCII.
 std::vector<unsigned char> FBXSceneFile(FBXScene scene, bool ascii);

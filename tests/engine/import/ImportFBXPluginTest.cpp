@@ -3,6 +3,8 @@
 // (support/FBXScenes.h, reached through the library fbxlib/ builds), binary and ASCII.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "animation/AnimatedSkeleton.h"
 #include "animation/SkelAnim.h"
 #include "file/DLL.h"
+#include "geometry/Tri.h"
 #include "platform/ExecutablePath.h"
 #include "platform/PathSplit.h"
 #include "support/FBXScenes.h"
@@ -173,6 +176,50 @@ TEST(ImportFBXPlugin, TheSkeletonIsWhereTheSkinBindsIt) {
   }
 }
 
+// Polygons of five, six and eight corners (the last concave, starting at a reflex corner) split
+// into n - 2 triangles over their own corners, every one facing the polygon's way, together
+// covering the polygon's area.
+TEST(ImportFBXPlugin, LargerPolygonsSplitIntoTrianglesCoveringThem) {
+  const std::vector<XNTest::FBXPolygon> polygons = XNTest::FBXScenePolygonList();
+  for (bool ascii : {false, true}) {
+    SCOPED_TRACE(ascii ? "ASCII" : "binary");
+    FBXPluginImport r(FBXScene::Polygons, ascii);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.mesh.parts.size(), polygons.size());
+    for (size_t p = 0; p < polygons.size(); p++) {
+      const XNTest::FBXPolygon &polygon = polygons[p];
+      SCOPED_TRACE(polygon.name);
+      const MeshBase &b = r.mesh.parts[p].base;
+      EXPECT_STREQ(r.mesh.parts[p].name, polygon.name);
+      const Int corners = Int(polygon.outline.size());
+      ASSERT_EQ(b.triCount, corners - 2);
+      EXPECT_EQ(b.vertexCount, corners);
+      // The polygon in the engine's axes (x mirrored): its corners, normal and area.
+      std::vector<Vec> at;
+      for (const auto &o : polygon.outline) {
+        const std::array<float, 3> c = XNTest::FBXPolygonCorner(polygon, o);
+        at.push_back(Vec(-c[0], c[1], c[2]));
+      }
+      const Vec u(-polygon.u[0], polygon.u[1], polygon.u[2]), v(-polygon.v[0], polygon.v[1], polygon.v[2]);
+      const Vec normal = -Cross(u, v);
+      Flt area = 0;
+      for (Int k = 0; k < corners; k++) {
+        const auto &a = polygon.outline[size_t(k)], &n = polygon.outline[size_t((k + 1) % corners)];
+        area += (a[0] * n[1] - n[0] * a[1]) / 2;
+      }
+      Flt covered = 0;
+      for (Int t = 0; t < b.triCount; t++) {
+        const VecI &f = b.triVertices[t];
+        for (Int c : {f.x, f.y, f.z})
+          EXPECT_TRUE(std::any_of(at.begin(), at.end(), [&](const Vec &q) { return Dist(q, b.position[c]) < 1e-5f; })) << t;
+        const Vec twice = GetNormalU(b.position[f.x], b.position[f.y], b.position[f.z]);
+        EXPECT_GT(Dot(twice, normal), 0.999f * twice.length()) << "triangle " << t << " faces away";
+        covered += twice.length() / 2;
+      }
+      EXPECT_NEAR(covered, area, 1e-5f);
+    }
+  }
+}
 
 // Both forms of a scene give the same mesh, skeleton and animation.
 TEST(ImportFBXPlugin, BinaryAndASCIIReadAlike) {
