@@ -37,6 +37,7 @@ namespace XN {
 namespace {
 constexpr Int FBXMaxBones = 254;  // bone bytes hold the bone + 1
 constexpr Flt FBXDefaultTicks = 25;  // the library's rate for animations that give none
+constexpr size_t FBXAhead = 16;  // corners made ahead of their look-up (FBXVertexSet)
 
 Matrix FBXMatrix(const aiMatrix4x4 &m) {
   Matrix out;
@@ -57,7 +58,9 @@ struct FBXVertex {
 };
 static_assert(sizeof(FBXVertex) == 56, "FBXVertex is compared as bytes: no padding");
 
-// The vertices of a part, each kept once, found by their bytes' hash (open addressing).
+// The vertices of a part, each kept once, found by their bytes' hash (open addressing). The
+// slots of a large part do not stay in the processor's caches, so a caller looks up a vertex
+// some steps after giving its hash to prefetch.
 class FBXVertexSet {
  public:
   // Empty, with room for up to count vertices.
@@ -68,14 +71,19 @@ class FBXVertexSet {
     while (slots < count + count / 2) slots *= 2;
     slots_.assign(slots, 0);
   }
-  // The index of the vertex alike in every byte, added when there is none.
-  Int add(const FBXVertex &v) {
+  static ULong hash(const FBXVertex &v) {
     UInt words[sizeof v / 4];
     std::memcpy(words, &v, sizeof v);
     ULong h = 0;
     for (UInt w : words) h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+    return h;
+  }
+  // Brings the slot where add's search for the hash h starts into the cache.
+  void prefetch(ULong h) const { __builtin_prefetch(&slots_[first(h)]); }
+  // The index of the vertex alike in every byte, added when there is none; h is its hash.
+  Int add(const FBXVertex &v, ULong h) {
     const size_t mask = slots_.size() - 1;
-    for (size_t at = size_t(h >> 20) & mask;; at = (at + 1) & mask) {
+    for (size_t at = first(h);; at = (at + 1) & mask) {
       const Int kept = slots_[at];
       if (!kept) {
         vertices_.push_back(v);
@@ -88,6 +96,8 @@ class FBXVertexSet {
   const std::vector<FBXVertex> &vertices() const { return vertices_; }
 
  private:
+  size_t first(ULong h) const { return size_t(h >> 20) & (slots_.size() - 1); }
+
   std::vector<FBXVertex> vertices_;
   std::vector<Int> slots_;  // a vertex's index + 1, 0 for an empty slot
 };
@@ -287,7 +297,7 @@ struct FBXSceneBuild {
     const Bool want_materials = ImportWanted(part_materials);
     std::vector<std::vector<BoneWeight>> influences;
     std::vector<VecI> faces;
-    std::vector<Int> vertex_of;
+    std::vector<Int> vertex_of, order;
     FBXVertexSet vertices;
     for (const FBXNode &node : nodes)
       for (UInt i = 0; i < node.node->mNumMeshes; i++) {
@@ -309,33 +319,45 @@ struct FBXSceneBuild {
         while (uv_sets < 3 && source.HasTextureCoords(UInt(uv_sets))) uv_sets++;
         const Matrix3 turn = node.world;
 
-        // The part's vertices: each corner's values, the same ones kept once.
+        // The part's vertices: the corners in the order the triangles first use them, each
+        // becoming the vertex alike in every value. A corner's values are made and its slot
+        // prefetched FBXAhead corners before it is looked up.
         vertex_of.assign(source.mNumVertices, -1);
-        vertices.clear(source.mNumVertices);
-        for (VecI &f : faces)
-          for (Int *c : {&f.x, &f.y, &f.z}) {
-            Int &v = vertex_of[size_t(*c)];
-            if (v < 0) {
-              FBXVertex corner{};
-              const aiVector3D &p = source.mVertices[*c];
-              corner.pos = Vec(p.x, p.y, p.z) * node.world;
-              if (normals) {
-                const aiVector3D &n = source.mNormals[*c];
-                corner.nrm = Vec(n.x, n.y, n.z) * turn;
-                corner.nrm.normalize();
-              }
-              for (Int s = 0; s < uv_sets; s++) {
-                const aiVector3D &t = source.mTextureCoords[s][*c];
-                corner.uv[s] = Vec2(t.x, 1 - t.y);
-              }
-              if (skinned) {
-                const std::vector<BoneWeight> &list = influences[size_t(*c)];
-                PackBoneWeights(Memp<BoneWeight>(const_cast<BoneWeight *>(list.data()), Int(list.size())), corner.bones, corner.weights, &skeleton);
-              }
-              v = vertices.add(corner);
-            }
-            *c = v;
+        order.clear();
+        for (const VecI &f : faces)
+          for (Int c : {f.x, f.y, f.z})
+            if (vertex_of[size_t(c)] < 0) vertex_of[size_t(c)] = 0, order.push_back(c);
+        vertices.clear(order.size());
+        FBXVertex ring[FBXAhead];
+        ULong hashes[FBXAhead];
+        auto make = [&](size_t i) {
+          const size_t c = size_t(order[i]);
+          FBXVertex &corner = ring[i % FBXAhead];
+          corner = FBXVertex{};
+          const aiVector3D &p = source.mVertices[c];
+          corner.pos = Vec(p.x, p.y, p.z) * node.world;
+          if (normals) {
+            const aiVector3D &n = source.mNormals[c];
+            corner.nrm = Vec(n.x, n.y, n.z) * turn;
+            corner.nrm.normalize();
           }
+          for (Int s = 0; s < uv_sets; s++) {
+            const aiVector3D &t = source.mTextureCoords[s][c];
+            corner.uv[s] = Vec2(t.x, 1 - t.y);
+          }
+          if (skinned) {
+            const std::vector<BoneWeight> &list = influences[c];
+            PackBoneWeights(Memp<BoneWeight>(const_cast<BoneWeight *>(list.data()), Int(list.size())), corner.bones, corner.weights, &skeleton);
+          }
+          hashes[i % FBXAhead] = FBXVertexSet::hash(corner);
+          vertices.prefetch(hashes[i % FBXAhead]);
+        };
+        for (size_t i = 0; i < order.size() && i < FBXAhead; i++) make(i);
+        for (size_t i = 0; i < order.size(); i++) {
+          vertex_of[size_t(order[i])] = vertices.add(ring[i % FBXAhead], hashes[i % FBXAhead]);
+          if (i + FBXAhead < order.size()) make(i + FBXAhead);
+        }
+        for (VecI &f : faces) f = VecI(vertex_of[size_t(f.x)], vertex_of[size_t(f.y)], vertex_of[size_t(f.z)]);
 
         const UInt uv_flags[] = {VERTEX_UV0, VERTEX_UV1, VERTEX_UV2};
         UInt flag = VERTEX_POSITION | (normals ? UInt(VERTEX_NORMAL) : 0u) | (skinned ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u);
