@@ -71,12 +71,17 @@ class FBXVertexSet {
     while (slots < count + count / 2) slots *= 2;
     slots_.assign(slots, 0);
   }
+  // Two multiply chains over alternate 8-byte words, so each is half as long.
   static ULong hash(const FBXVertex &v) {
-    UInt words[sizeof v / 4];
+    ULong words[sizeof v / 8];
     std::memcpy(words, &v, sizeof v);
-    ULong h = 0;
-    for (UInt w : words) h = (h ^ w) * 0x9E3779B97F4A7C15ull;
-    return h;
+    ULong a = 0, b = 0x2545F4914F6CDD1Dull;
+    for (size_t w = 0; w + 1 < std::size(words); w += 2) {
+      a = (a ^ words[w]) * 0x9E3779B97F4A7C15ull;
+      b = (b ^ words[w + 1]) * 0xD6E8FEB86659FD93ull;
+    }
+    if (std::size(words) % 2) a = (a ^ words[std::size(words) - 1]) * 0x9E3779B97F4A7C15ull;
+    return (a ^ (b >> 29) ^ b) * 0x9E3779B97F4A7C15ull;
   }
   // Brings the slot where add's search for the hash h starts into the cache.
   void prefetch(ULong h) const { __builtin_prefetch(&slots_[first(h)]); }
