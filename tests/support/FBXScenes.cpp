@@ -5,11 +5,11 @@
 #include <assimp/Exporter.hpp>
 #include <assimp/scene.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
