@@ -58,6 +58,7 @@ struct TutorialFrameScene {
     Sky.clear();
     Tutorial::Main::Init();
     Terrain.update(Vec2(32, 32));
+    Terrain.waitFinished();  // every active area finished and drawn from the first frame measured
     ActiveCamera.setSpherical(Vec(32, 30, 32), 0, -0.1f, 0, 10).set();
     plain.createProgram(
         "#version 330 core\nin vec3 viewPos;\nuniform vec3 light;\nout vec4 c;\n"

@@ -13,21 +13,28 @@
 // plane builder making the same area's plane there with one row thread, as the world's workers
 // sample theirs: build; stitch (the border copies from built neighbours); finish, step by step:
 // the terrain mesh from the heights (normals and occlusion, four levels, read back as CPU
-// geometry), its simplification, its buffers and techniques, the physics geometry (the first
-// level merged and simplified), the cooking and the static actor. Counters: plane_ms; build_ms,
-// stitch_ms, finish_ms and each as a multiple of plane_ms (build_x, stitch_x, finish_x); the
-// finish steps' shares of finish (share_mesh, share_simplify, share_buffers,
-// share_phys_simplify, share_cook) and simplified_share, the two simplifications' together.
+// geometry), its simplification, its buffers' vertex and index data, the physics geometry (the
+// first level merged and simplified), the cooking (the worker's part), then the techniques and
+// the static actor (the main thread's part). Counters: plane_ms; build_ms, stitch_ms, finish_ms
+// and each as a multiple of plane_ms (build_x, stitch_x, finish_x); main_ms, the main thread's
+// part of finish; the finish steps' shares of finish (share_mesh, share_simplify,
+// share_vertex_data, share_phys_simplify, share_cook, share_techniques, share_actor) and
+// simplified_share, the two simplifications' together.
 // BM_WorldCellCrossing: a fresh TerrainWorld (radius 3) updated at a cell's middle (the first
-// frame: 45 areas built, 37 finished), then the update that crosses into the next cell, step by
-// step (7 built; the cached areas' borders stitched; the 7 newly active areas finished, each
-// making its mesh and physics; 7 unloaded and deleted), against the plane builder alone making
-// the 7 new areas' planes on the world's threads, each plane with one row thread as the areas
-// sample theirs (the median of 5 runs, each crossing's own). Counters: first_ms, cross_ms,
-// planes_ms, ratio = cross / planes (goal: within 8; first_ms under 250 on two processor
-// threads), and each step's share of the crossing (build, stitch, finish, unload; the list moves
-// make the rest); also cross_cpu_ms, planes_cpu_ms and their cpu_ratio: the processor time of all
-// the process's threads (the work, whatever the load).
+// frame: 45 areas built, 37 handed to the workers to be finished), its workers waited for and
+// the finished areas completed; then the update that crosses into the next cell, step by step
+// (7 built; the cached areas' borders stitched; 7 unloaded and deleted; the 7 newly active areas
+// handed to the workers), against the plane builder alone making the 7 new areas' planes on the
+// world's threads (those of its build step), each plane with one
+// row thread as the areas sample theirs (the median of 5 runs, each crossing's own); then the
+// finishing workers waited for and the 7 areas completed. Counters: first_ms (the first update),
+// first_shown_ms (from its start until the 37 areas are finished and completed, ready to draw),
+// cross_ms (the crossing update), planes_ms, ratio = cross / planes (goal: within 8; first_ms
+// under 250 on two processor threads), shown_ms (from the crossing's start until its 7 areas are
+// ready to draw), complete_ms (the main thread's part of that: techniques and actors of the 7),
+// and each step's share of the crossing (build, stitch, finish, unload; the list moves make the
+// rest); also cross_cpu_ms, planes_cpu_ms and their cpu_ratio, and shown_cpu_ms: the processor
+// time of all the process's threads (the work, whatever the load).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -176,7 +183,7 @@ void BM_AreaSteps(benchmark::State &state) {
   right.build();
   below.build();
   AreaPlane plane(VecI2(0, 0));
-  enum { BUILD, STITCH, MESH, SIMPLIFY, BUFFERS, PHYS_SIMPLIFY, COOK, STEPS };
+  enum { BUILD, STITCH, MESH, SIMPLIFY, VERTEX_DATA, PHYS_SIMPLIFY, COOK, TECHNIQUES, ACTOR, STEPS };
   Dbl spent[STEPS] = {}, alone = 0;
   for (auto _ : state) {
     TerrainArea area(VecI2(0, 0));
@@ -191,9 +198,11 @@ void BM_AreaSteps(benchmark::State &state) {
     step(STITCH, [&] { area.copyBorders(right.heightmap, below.heightmap); });
     step(MESH, [&] { area.terrainMesh(); });
     step(SIMPLIFY, [&] { area.simplifyMesh(); });
-    step(BUFFERS, [&] { area.makeBuffers(); });
+    step(VERTEX_DATA, [&] { area.makeVertexData(); });
     step(PHYS_SIMPLIFY, [&] { area.physicsGeometry(geometry); });
-    step(COOK, [&] { area.makePhysics(geometry); });
+    step(COOK, [&] { area.cookPhysics(geometry); });
+    step(TECHNIQUES, [&] { area.chooseTechniques(); });
+    step(ACTOR, [&] { area.makeActor(); });
     alone += plane.threadSeconds();
     area.unload();
   }
@@ -211,11 +220,14 @@ void BM_AreaSteps(benchmark::State &state) {
   state.counters["build_x"] = spent[BUILD] / alone;
   state.counters["stitch_x"] = spent[STITCH] / alone;
   state.counters["finish_x"] = finish / alone;
+  state.counters["main_ms"] = (spent[TECHNIQUES] + spent[ACTOR]) / n * 1000;
   state.counters["share_mesh"] = spent[MESH] / finish;
   state.counters["share_simplify"] = spent[SIMPLIFY] / finish;
-  state.counters["share_buffers"] = spent[BUFFERS] / finish;
+  state.counters["share_vertex_data"] = spent[VERTEX_DATA] / finish;
   state.counters["share_phys_simplify"] = spent[PHYS_SIMPLIFY] / finish;
   state.counters["share_cook"] = spent[COOK] / finish;
+  state.counters["share_techniques"] = spent[TECHNIQUES] / finish;
+  state.counters["share_actor"] = spent[ACTOR] / finish;
   state.counters["simplified_share"] = (spent[SIMPLIFY] + spent[PHYS_SIMPLIFY]) / finish;
 }
 
@@ -226,17 +238,23 @@ void BM_WorldCellCrossing(benchmark::State &state) {
   MemoryDisplay();
   D.viewRange(400);
   Physics.create(u"Bin/", 0, 0);
-  Dbl first = 0, cross = 0, planes = 0, build = 0, stitch = 0, finish = 0, unload = 0, cross_cpu = 0, planes_cpu = 0;
+  Dbl first = 0, first_shown = 0, cross = 0, planes = 0, build = 0, stitch = 0, finish = 0, unload = 0, cross_cpu = 0, planes_cpu = 0;
+  Dbl shown = 0, shown_cpu = 0, complete = 0;
   for (auto _ : state) {
     TerrainWorld world;
     world.init();
     Dbl t = WallSeconds();
     world.update(Vec2(32, 32));
     first += WallSeconds() - t;
+    world.waitFinished();
+    first_shown += WallSeconds() - t;
 
     // The crossing update's steps, timed one by one.
-    Dbl cpu = ProcessSeconds();
+    const Dbl cross_start = ProcessSeconds();
+    Dbl cpu = cross_start;
     t = WallSeconds();
+    const Dbl crossing = t;
+    world.publishFinished();
     world.cell = world.cellOf(Vec2(96, 32));
     world.queueAreas();
     std::vector<AreaPlane *> fresh;
@@ -264,6 +282,15 @@ void BM_WorldCellCrossing(benchmark::State &state) {
     cross += s - t;
     cross_cpu += ProcessSeconds() - cpu;
 
+    // Until the crossing's areas are ready to draw: the workers, then the main thread's part.
+    world.workers.wait();
+    e = WallSeconds();
+    const Int completed = world.publishFinished();
+    s = WallSeconds();
+    complete += s - e;
+    shown += s - crossing;
+    shown_cpu += ProcessSeconds() - cross_start;
+
     // The planes on the threads the world's steps use.
     Dbl runs[5], runs_cpu[5];
     for (Int r = 0; r < 5; r++) {
@@ -278,11 +305,15 @@ void BM_WorldCellCrossing(benchmark::State &state) {
     planes += runs[2];
     planes_cpu += runs_cpu[2];
     for (AreaPlane *p : fresh) delete p;
-    if (fresh.size() != 7 || world.active.elms() != 37 || world.cached.elms() != 8) std::abort();
+    if (fresh.size() != 7 || completed != 7 || world.active.elms() != 37 || world.cached.elms() != 8) std::abort();
   }
   Physics.del();
   const Dbl n = Dbl(state.iterations());
   state.counters["first_ms"] = first / n * 1000;
+  state.counters["first_shown_ms"] = first_shown / n * 1000;
+  state.counters["shown_ms"] = shown / n * 1000;
+  state.counters["shown_cpu_ms"] = shown_cpu / n * 1000;
+  state.counters["complete_ms"] = complete / n * 1000;
   state.counters["cross_ms"] = cross / n * 1000;
   state.counters["planes_ms"] = planes / n * 1000;
   state.counters["ratio"] = cross / planes;

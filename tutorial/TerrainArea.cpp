@@ -55,7 +55,7 @@ void TerrainArea::build() {
     // thread (row threads of their own, one set per area, would only queue on thread start-up).
     NoiseGenerate2D(cell, height_image, Str("Test1"), 1);
   }
-  heightmap.create(side, 0, TerrainAreas.grass, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  createHeightmap();
   const Int res = heightmap.resolution();
   const Flt w = Flt(height_image.size().x), h = Flt(height_image.size().y);
   // The image's 6 x 6 distance-weighted samples at the heights' positions, made as a grid.
@@ -76,6 +76,16 @@ void TerrainArea::build() {
     }
   meshed = false;
   state = 1;
+}
+
+void TerrainArea::createHeightmap() {
+  heightmap.create(TerrainAreas.areaSize + 1, 0, TerrainAreas.grass, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void TerrainArea::LoadTechniques() {
+  TerrainArea flat(VecI2(0, 0));
+  flat.createHeightmap();
+  flat.terrainMesh();
 }
 
 void TerrainArea::stitch(const Heightmap &right, const Heightmap &below) {
@@ -109,12 +119,24 @@ void TerrainArea::buildGeometry() {
   simplifyMesh();
 }
 
+// The techniques are chosen from the buffers' format alone, so choosing them after the box and
+// without the CPU geometry gives what choosing them right after the buffers gives.
 void TerrainArea::makeBuffers() {
+  makeVertexData();
+  chooseTechniques();
+}
+
+void TerrainArea::makeVertexData() {
   mesh.setRender(true);
-  mesh.setShader();
   mesh.setBox();
   mesh.delBase();
   meshed = true;
+  techniques_due = true;
+}
+
+void TerrainArea::chooseTechniques() {
+  mesh.setShader();
+  techniques_due = false;
 }
 
 void TerrainArea::buildMesh() {
@@ -128,18 +150,48 @@ void TerrainArea::physicsGeometry(MeshBase &geometry) const {
   geometry.simplify(1.0f, 0.05f, 1.0f, 1.0f, 1.0f, PI, true, 0.0f, SIMPLIFY_PLANE_MAX);
 }
 
-void TerrainArea::makePhysics(const MeshBase &geometry) {
-  phys.createMesh(geometry);
-  actor.create(phys, 1, Vec(1, 1, 1), false).pos(matrix.pos);
-}
+void TerrainArea::cookPhysics(const MeshBase &geometry) { phys.createMesh(geometry); }
+
+void TerrainArea::makeActor() { actor.create(phys, 1, Vec(1, 1, 1), false).pos(matrix.pos); }
 
 void TerrainArea::finish() {
   if (state != 1) return;
-  if (!meshed) buildMesh();
-  state = 3;
+  finishWork();
+  state = 2;
+  finishMain();
+}
+
+Bool TerrainArea::startFinish() {
+  if (state != 1) return false;
+  state = 2;
+  return true;
+}
+
+void TerrainArea::finishWork() {
+  if (!meshed) {
+    actor.del();
+    buildGeometry();
+    makeVertexData();
+  }
   MeshBase geometry;
   physicsGeometry(geometry);
-  makePhysics(geometry);
+  cookPhysics(geometry);
+  worked.store(true, std::memory_order_release);
+}
+
+Bool TerrainArea::finishMain() {
+  if (state != 2 || !worked.load(std::memory_order_acquire)) return false;
+  if (techniques_due) chooseTechniques();
+  worked.store(false, std::memory_order_relaxed);
+  makeActor();
+  state = 3;
+  return true;
+}
+
+void TerrainArea::recallFinish() {
+  if (state != 2) return;
+  worked.store(false, std::memory_order_relaxed);
+  state = 1;
 }
 
 void TerrainArea::releasePhysics() {
@@ -152,6 +204,7 @@ void TerrainArea::unload() {
   if (state != 1 && state != 3) return;
   state = 0;
   meshed = false;
+  techniques_due = false;
   heightmap.del();
   mesh.del();
   phys.del();

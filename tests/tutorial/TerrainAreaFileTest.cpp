@@ -263,6 +263,7 @@ TEST_F(TerrainAreaFile, FirstUpdateOfTheWorldLoadsBackAreaByArea) {
   world.folder = u"W";
   world.init();
   world.update(Vec2(32, 20));
+  world.waitFinished();  // the active areas finished on the world's workers
   ASSERT_EQ(world.active.elms(), 37);
   const Vec2 points[] = {{0.5f, 0.5f}, {7.25f, 40.5f}, {20, 20}, {33.3f, 5.9f}, {47.5f, 63.5f}, {63.5f, 31}, {12, 58.8f}};
   for (Int i = 0; i < world.active.elms(); i++) {

@@ -2,12 +2,16 @@
 // +-40; a missing "Test1" gives flat 0, never stale memory), the state rules of every
 // operation, exact border copies by stitch, when the border copies alone leave the mesh stale
 // and finish builds it, the physics part and static Bullet actor of a finished area (a ball
-// comes to rest on it), and drawing at the area's corner in the prepare pass only.
+// comes to rest on it), drawing at the area's corner in the prepare pass only, and finish in the
+// halves the world's workers and main thread run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <thread>
+#include <vector>
 
 #include "NoiseConstant.h"
 #include "TerrainArea.h"
@@ -420,5 +424,75 @@ TEST_F(TerrainAreaTest, StitchedMeshGivesItsFrozenResult) {
     EXPECT_EQ(buffers.h, c.buffers) << c.cell.x << ", " << c.cell.y;
     EXPECT_EQ(levels.h, c.levels) << c.cell.x << ", " << c.cell.y;
     EXPECT_EQ(physics.h, c.physics) << c.cell.x << ", " << c.cell.y;
+  }
+}
+
+// finish in the world's two halves, the worker's on another thread, gives what finish gives in
+// one call and what choosing the techniques right after the buffers gave: the same mesh bytes,
+// techniques, cooked physics geometry and actor. An area taken back before its work runs is
+// built again and finishes the same.
+TEST_F(TerrainAreaTest, FinishInHalvesOnAnotherThreadGivesTheOneCallFinish) {
+  NoiseLoadModules(XNTest::Name(std::string(XNTest::TestSources) + "/tutorial/Test.modules"));
+  TerrainArea right(VecI2(1, 0)), below(VecI2(0, -1)), once(VecI2(0, 0)), halves(VecI2(0, 0)), recalled(VecI2(0, 0));
+  for (TerrainArea *a : {&right, &below, &once, &halves, &recalled}) a->build();
+  for (TerrainArea *a : {&once, &halves, &recalled}) a->copyBorders(right.heightmap, below.heightmap);
+  // The reference: the buffers' techniques chosen before the box and before the CPU geometry
+  // goes.
+  TerrainArea reference(VecI2(0, 0));
+  reference.build();
+  reference.copyBorders(right.heightmap, below.heightmap);
+  reference.buildGeometry();
+  reference.mesh.setRender(true);
+  reference.mesh.setShader();
+  reference.mesh.setBox();
+  reference.mesh.delBase();
+
+  once.finish();
+  EXPECT_FALSE(halves.finishMain());  // built, not finishing
+  ASSERT_TRUE(halves.startFinish());
+  EXPECT_EQ(halves.state, 2);
+  EXPECT_FALSE(halves.startFinish());
+  halves.copyBorders(Heightmap(), Heightmap());  // a finishing area is left alone
+  halves.build();
+  halves.releasePhysics();
+  halves.unload();
+  EXPECT_EQ(halves.state, 2);
+  EXPECT_FALSE(halves.finishMain());  // its work has not run
+  std::thread worker([&] { halves.finishWork(); });
+  worker.join();
+  EXPECT_EQ(halves.actor.actor, nullptr);  // the actor is the main thread's
+  EXPECT_TRUE(halves.finishMain());
+  EXPECT_EQ(halves.state, 3);
+  EXPECT_FALSE(halves.finishMain());
+
+  ASSERT_TRUE(recalled.startFinish());
+  recalled.recallFinish();
+  EXPECT_EQ(recalled.state, 1);
+  recalled.finish();
+
+  const std::vector<Byte> expected = XNTest::TerrainMeshBytes(reference.mesh);
+  const MeshBase reference_physics(once.phys);
+  ASSERT_GT(reference_physics.triCount, 0);
+  for (const TerrainArea *a : {&once, &halves, &recalled}) {
+    EXPECT_EQ(a->state, 3);
+    EXPECT_TRUE(XNTest::TerrainMeshBytes(a->mesh) == expected);
+    ASSERT_EQ(a->mesh.lodCount(), reference.mesh.lodCount());
+    for (Int l = 0; l < a->mesh.lodCount(); l++) {
+      ASSERT_EQ(a->mesh.lod(l).parts.size(), reference.mesh.lod(l).parts.size());
+      for (size_t p = 0; p < a->mesh.lod(l).parts.size(); p++) {
+        const Variation &v = a->mesh.lod(l).parts[p].defaultVariation, &r = reference.mesh.lod(l).parts[p].defaultVariation;
+        EXPECT_TRUE(std::equal(std::begin(v.technique), std::end(v.technique), std::begin(r.technique))) << l << ", " << p;
+        EXPECT_EQ(v.forwardSet, r.forwardSet);
+        EXPECT_EQ(v.blendLightSet, r.blendLightSet);
+      }
+    }
+    const MeshBase physics(a->phys);
+    ASSERT_EQ(physics.vertexCount, reference_physics.vertexCount);
+    ASSERT_EQ(physics.triCount, reference_physics.triCount);
+    EXPECT_TRUE(std::equal(physics.position, physics.position + physics.vertexCount, reference_physics.position));
+    EXPECT_TRUE(std::equal(physics.triVertices, physics.triVertices + physics.triCount, reference_physics.triVertices,
+                           [](const VecI &x, const VecI &y) { return x.x == y.x && x.y == y.y && x.z == y.z; }));
+    ASSERT_NE(a->actor.actor, nullptr);
+    EXPECT_EQ(a->actor.pos(), Vec(0, 0, 0));
   }
 }

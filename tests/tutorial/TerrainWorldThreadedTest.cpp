@@ -1,14 +1,18 @@
-// The streamed heightmap world (areas built, unloaded and finished on worker threads): the cell
-// of a ground position, the list operations, the first update's lists and records, a move
-// across a cell boundary (only the newly reached areas built, the far ones unloaded and their
-// records deleted) and within a cell (nothing moves), the counter texts, and drawing the
-// finished areas in the prepare pass. No "Test1": flat terrain, except for the crossings on
-// hilly terrain whose heights, and meshes of every finished area, match those of stitching
-// every cached area serially (a mesh built once when its area is finished).
+// The streamed heightmap world (areas built and unloaded on worker threads, finished on the
+// world's own workers after the update that hands them over): the cell of a ground position,
+// the list operations, the first update's lists and records (the active areas handed over, none
+// drawn until finished), a move across a cell boundary (only the newly reached areas built, the
+// far ones unloaded and their records deleted) and within a cell (nothing moves), the counter
+// texts, and drawing the finished areas in the prepare pass. No "Test1": flat terrain, except
+// for the crossings on hilly terrain whose heights, and meshes of every finished area, match
+// those of stitching every cached area serially (a mesh built once when its area is finished),
+// also when the workers are held so that finishing overlaps later crossings and an area is
+// unloaded before its finishing began.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <set>
 #include <utility>
@@ -85,11 +89,13 @@ class TerrainWorldThreaded : public XNTest::MemoryDisplay {
 
   // Renders in another mode and in the prepare pass: only the prepare pass draws, exactly the
   // finished areas of both lists (finished ones in cached too, built ones not), and the
-  // level-of-detail setting B the world found comes back.
+  // level-of-detail setting B the world found comes back. The meshes of finishing areas belong
+  // to their workers and are left alone.
   void expectRenderDrawsTheFinishedAreas(size_t finished) {
     for (const TerrainAreaList *list : {&world.active, &world.cached})
       for (Int i = 0; i < list->elms(); i++) {
         TerrainArea &a = *(*list)[i];
+        if (a.state == 2) continue;
         for (Int l = 0; l < a.mesh.lodCount(); l++)
           for (MeshPart &p : a.mesh.lod(l).parts) p.defaultVariation.technique[0] = reinterpret_cast<ShaderTech *>(uintptr_t(0x100));
       }
@@ -155,6 +161,17 @@ class TerrainWorldThreaded : public XNTest::MemoryDisplay {
     world.removeUnloaded();
     world.finishActive();
     world.dirty = false;
+    world.waitFinished();
+  }
+
+  // Every area of both lists drawn by a prepare pass is finished, and the finished ones are
+  // drawn; the count drawn.
+  size_t drawnAreFinished() {
+    size_t finished = 0;
+    for (const TerrainAreaList *list : {&world.active, &world.cached})
+      for (Int i = 0; i < list->elms(); i++) finished += (*list)[i]->state == 3;
+    expectRenderDrawsTheFinishedAreas(finished);
+    return finished;
   }
 
   XNTest::TutorialNoiseScope noise;
@@ -197,6 +214,20 @@ TEST_F(TerrainWorldThreaded, ListsIncludeOnceAndExcludeByMovingTheLast) {
 TEST_F(TerrainWorldThreaded, FirstUpdateRenderThenMovesWithinAndAcrossACell) {
   world.update(Vec2(32, 20));
   EXPECT_EQ(XNTest::ToInts(world.cell), (XNTest::Ints{0, 0}));
+  // The update hands the 37 active areas over (finished at once only without workers); what is
+  // drawn meanwhile is finished.
+  Int handed = 0;
+  for (Int i = 0; i < world.active.elms(); i++) {
+    EXPECT_TRUE(world.active[i]->state == 2 || world.active[i]->state == 3);
+    handed += world.active[i]->state == 2;
+  }
+  EXPECT_EQ(world.finishing.elms(), handed);
+  if (world.workers.threads() == 0) {
+    EXPECT_EQ(handed, 0);
+  }
+  drawnAreFinished();
+  world.waitFinished();
+  EXPECT_EQ(world.finishing.elms(), 0);
   expectSteadyLists();
   EXPECT_EQ(records(), 81);
   EXPECT_FALSE(world.dirty);
@@ -229,6 +260,7 @@ TEST_F(TerrainWorldThreaded, FirstUpdateRenderThenMovesWithinAndAcrossACell) {
   for (TerrainArea *a : before)
     if (a->state == 3) finished_before.insert(a);
   world.update(Vec2(64, 20));
+  world.waitFinished();
   EXPECT_EQ(XNTest::ToInts(world.cell), (XNTest::Ints{1, 0}));
   const std::set<TerrainArea *> after = listed();
   Int built = 0;
@@ -269,6 +301,7 @@ TEST_F(TerrainWorldThreaded, CrossingsOnHillsBuildTheMeshesOfSerialStitching) {
   std::vector<AreaMeshes> parallel, serial;
   for (const Vec2 &p : path) {
     world.update(p);
+    world.waitFinished();
     parallel.push_back(areaMeshes());
   }
   world.shut();
@@ -296,4 +329,71 @@ TEST_F(TerrainWorldThreaded, CrossingsOnHillsBuildTheMeshesOfSerialStitching) {
   Flt low = 1e9f, high = -1e9f;
   for (Int n = 0; n < 65; n++) low = std::min(low, a->heightmap.height(64, n)), high = std::max(high, a->heightmap.height(64, n));
   EXPECT_GT(high - low, 0.01f);
+}
+
+namespace {
+// A call that keeps a worker until the gate opens.
+void TerrainWorldHoldWorker(Ptr gate, Ptr, Int) { static_cast<std::shared_future<void> *>(gate)->wait(); }
+}  // namespace
+
+TEST_F(TerrainWorldThreaded, HeldFinishingOverlapsCrossingsAndGivesTheMeshesOfSerialStitching) {
+  // Hills, radius 1 (active while Dist2 <= 2, built while Dist2 <= 7); the camera jumps two cells
+  // and back, so areas handed over at (2, 0) are unloaded at (0, 0) while their finishing waits.
+  XNTest::PutModule(NoiseModuleMap, "Test1", new noise::PerlinModule);
+  NoiseHeightGradient = XNTest::GradientOf({{-1, Color(0, 0, 0, 0)}, {1, Color(255, 255, 255, 255)}});
+  NoisePlaneScale = 1;
+  D.viewRange(200);
+  world.shut();
+  world.init();
+  ASSERT_EQ(world.radius, 1);
+  if (world.workers.threads() == 0) GTEST_SKIP() << "one processor thread: finishing runs within the update";
+  const Vec2 path[] = {{32, 32}, {160, 32}, {32, 32}, {32, 96}};
+  std::promise<void> open;
+  std::shared_future<void> gate = open.get_future().share();
+  for (Int w = 0; w < world.workers.threads(); w++) world.workers.queue(&gate, TerrainWorldHoldWorker, nullptr);
+  Int step = 0;
+  for (const Vec2 &p : path) {
+    world.update(p);
+    step++;
+    // Nothing is finished while the workers are held; the handed-over areas wait, nearest first
+    // within each update's share.
+    EXPECT_EQ(drawnAreFinished(), 0u) << step;
+    for (Int i = 0; i < world.finishing.elms(); i++) EXPECT_EQ(world.finishing[i]->state, 2) << step;
+    if (step == 1) {
+      ASSERT_EQ(world.finishing.elms(), 9);
+      for (Int i = 1; i < 9; i++) EXPECT_LE(Dist2(world.finishing[i - 1]->cell, world.cell), Dist2(world.finishing[i]->cell, world.cell));
+    }
+    if (step == 3) {
+      // (3, 1) was handed over at (2, 0) and is beyond the built limit at (0, 0): unloaded and
+      // its record deleted before its finishing began.
+      EXPECT_EQ(world.areas.find(VecI2(3, 1)), nullptr);
+      for (Int i = 0; i < world.finishing.elms(); i++) EXPECT_LE(Dist2(world.finishing[i]->cell, world.cell), 7) << step;
+    }
+  }
+  EXPECT_EQ(Physics.actors(), 0);
+  open.set_value();
+  world.waitFinished();
+  EXPECT_EQ(world.finishing.elms(), 0);
+  const AreaMeshes held = areaMeshes();
+  Int finished = 0;
+  for (const auto &[xy, area] : held) finished += area.state == 3;
+  EXPECT_EQ(Physics.actors(), finished);  // none left behind by the areas unloaded while waiting
+  EXPECT_EQ(size_t(finished), drawnAreFinished());
+
+  world.shut();
+  world.init();
+  for (const Vec2 &p : path) updateStitchingSerially(p);
+  const AreaMeshes serial = areaMeshes();
+  ASSERT_EQ(held.size(), serial.size());
+  Int meshes = 0;
+  for (const auto &[xy, area] : serial) {
+    const auto found = held.find(xy);
+    ASSERT_NE(found, held.end()) << xy.first << ", " << xy.second;
+    EXPECT_EQ(found->second.state, area.state) << xy.first << ", " << xy.second;
+    EXPECT_TRUE(found->second.heights == area.heights) << xy.first << ", " << xy.second;
+    EXPECT_TRUE(found->second.mesh == area.mesh) << xy.first << ", " << xy.second;
+    meshes += !area.mesh.empty();
+  }
+  EXPECT_EQ(meshes, finished);
+  EXPECT_GT(meshes, 9);
 }

@@ -375,12 +375,19 @@ TEST_F(TutorialProgramThreaded, WorldFrames) {
   TutorialLines.clear();
 
   frame();
-  const std::string shown = XNTest::Narrow(static_cast<CChar *>(Tutorial::TerrainShownText(37, Time.curTime())));
-  EXPECT_NE(log.text().find(shown), std::string::npos) << log.text();
   EXPECT_EQ(Terrain.active.elms(), 37);
   EXPECT_EQ(Terrain.cached.elms(), 8);
   EXPECT_EQ(Terrain.unloading.elms(), 0);
   EXPECT_EQ(Records(), 81);
+  // The active areas are finished on the world's workers: the terrain shows from the first frame
+  // after their work is done, here all 37 at once.
+  if (Terrain.workers.threads()) {
+    EXPECT_EQ(log.text().find("Terrain on screen"), std::string::npos) << log.text();
+  }
+  Terrain.waitFinished();
+  frame();
+  const std::string shown = XNTest::Narrow(static_cast<CChar *>(Tutorial::TerrainShownText(37, Time.curTime())));
+  EXPECT_NE(log.text().find(shown), std::string::npos) << log.text();
   const struct {
     std::u16string text;
     Flt y;
@@ -500,7 +507,9 @@ TEST_F(TutorialProgramThreaded, AntiAliasingModesChangeOnlyEdgePixels) {
   const Byte glow = D.glowAllow;
   GUI.skin = nullptr;
   D.glowAllow = 0;
-  frames(3);
+  frame();
+  Terrain.waitFinished();  // the terrain in view: its edges against the sky
+  frames(2);
   const std::vector<Color> off = shot();
   frame();
   ASSERT_EQ(shot(), off);  // a still view draws the same frame again
