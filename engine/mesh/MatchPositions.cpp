@@ -3,9 +3,9 @@
 #include "mesh/MatchPositions.h"
 
 #include <cmath>
-#include <limits>
 
 #include "geometry/CellGrid3D.h"
+#include "mesh/CellAlone.h"
 
 namespace XN {
 void MatchPositionsSpace::clear() {
@@ -47,19 +47,7 @@ Int MatchPositions(const Vec *pos, Int *rep, Int stride, Int n, const Box &box, 
     }
     return -1;
   };
-  // Where each axis's cells start: a point is alone in its cell when both corners of its reach
-  // lie between its cell's start and the next one's (compared, not divided); on an axis of one
-  // cell always. Without starts (see cellStarts), by reach.
-  constexpr Int most_cells = 256;  // a grid sized by a count has at most 255 cells an axis
-  Flt starts[3][most_cells];
-  const Bool by_starts = grid.cells.x <= most_cells && grid.cells.y <= most_cells && grid.cells.z <= most_cells &&
-                         grid.cellStarts(0, starts[0]) && grid.cellStarts(1, starts[1]) && grid.cellStarts(2, starts[2]);
-  const Flt below_all = -std::numeric_limits<Flt>::infinity(), past_all = std::numeric_limits<Flt>::quiet_NaN();
-  auto within = [&](Int axis, Int k, Flt a, Flt b) {
-    const Int cells_on_axis = (&grid.cells.x)[axis];
-    const Flt lo = k == 0 ? below_all : starts[axis][k], hi = k == cells_on_axis - 1 ? past_all : starts[axis][k + 1];
-    return (cells_on_axis == 1) | ((a >= lo) & (b >= lo) & !(a >= hi) & !(b >= hi));  // a NaN: only on one cell
-  };
+  const CellAlone alone_in(grid, eps, false);
   Int count = 0;
   const VecI &cells = grid.cells;
   for (Int z = 0; z < cells.z; z++)
@@ -73,16 +61,7 @@ Int MatchPositions(const Vec *pos, Int *rep, Int stride, Int n, const Box &box, 
           Int d = listed[k], found = -1;
           const Vec p = pos_of(d);
           // A point whose reach stays in its own cell has no match in the neighbour cells.
-          Bool alone;
-          if (by_starts) {
-            Vec a, b;
-            CellGrid3D::ReachCorners(p, eps, a, b);
-            alone = within(0, x, a.x, b.x) & within(1, y, a.y, b.y) & within(2, z, a.z, b.z);
-          } else {
-            VecI lo, hi;
-            grid.reach(p, eps, false, lo, hi);
-            alone = lo.x == x && lo.y == y && lo.z == z && hi.x == x && hi.y == y && hi.z == z;
-          }
+          const Bool alone = alone_in(cell, p);
           if (!alone && nears < 0) nears = grid.earlierNeighbours(cell, near);
           for (Int c = alone ? -1 : nears - 1; c >= 0 && found < 0; c--) found = search(p, start[near[c]], start[near[c] + 1]);
           if (found < 0) found = search(p, start[own], k);

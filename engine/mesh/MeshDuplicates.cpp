@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/CellGrid3D.h"
+#include "mesh/CellAlone.h"
 #include "memory/Memc.h"
 #include "mesh/MeshBase.h"
 #include "mesh/MeshVertexMatch.h"
@@ -38,35 +39,45 @@ struct DuplicateRun {
 void FindDuplicates(const MeshBase &m, const DuplicateRun &run, const CellGrid3D &grid, const VertexMatch &equal) {
   const Int n = run.n, *copy_of = run.copy_of, *vertex_of = run.vertex_of, cells_total = grid.total();
   Int *dup = run.dup;
+  const Vec *position = m.position;
   auto held = [vertex_of](Int i) { return vertex_of ? vertex_of[i] : i; };
-  Memc<Int> end, listed;
-  Memc<Vec> at;
+  // The lists are used through plain pointers: their elements' size is then known here.
+  Memc<Int> ends, listed_list;
+  Memc<Vec> at_list;
   Int *cell_of = dup;  // the map holds each vertex's cell until the walk writes its entry
-  end.setNumZero(cells_total);  // counts, then each cell's end in the list
+  ends.setNumZero(cells_total);  // counts, then each cell's end in the list
+  listed_list.setNum(n);
+  at_list.setNum(n);
+  Int *end = ends.data(), *listed = listed_list.data();
+  Vec *at = at_list.data();
   for (Int i = 0; i < n; i++) {
     Int p = copy_of ? copy_of[i] : -1;  // a copy stands in its original's cell
-    end[cell_of[i] = p >= 0 ? cell_of[p] : grid.number(grid.cellOf(m.position[held(i)]))]++;
+    end[cell_of[i] = p >= 0 ? cell_of[p] : grid.number(grid.cellOf(position[held(i)]))]++;
   }
   for (Int c = 0, sum = 0; c < cells_total; c++) sum = end[c] += sum;
-  listed.setNum(n);
-  at.setNum(n);
   for (Int i = n - 1; i >= 0; i--) {  // from the last, each cell filled from its end
     Int k = --end[cell_of[i]];
     listed[k] = i;
-    at[k] = m.position[held(i)];
+    at[k] = position[held(i)];
   }
   for (Int c = 0; c < cells_total; c++) end[c] = c + 1 < cells_total ? end[c + 1] : n;  // starts become ends
   auto begin_of = [&](Int c) { return c ? end[c - 1] : 0; };
 
   Flt eps = equal.pos_eps;
   Bool flat = equal.flat, positions_only = !equal.flag && !equal.overlap;
-  Memc<Bool> rep_at;  // per list entry: its vertex is a representative (set when it is visited)
-  rep_at.setNumZero(n);
-  Memc<Bool> near_found;  // per list entry: its match was found in a neighbour cell (with copy_of)
-  Memc<Int> entry_of;     // per vertex its list entry (with copy_of)
+  const CellAlone alone(grid, eps, flat);
+  Memc<Bool> rep_list;  // per list entry: its vertex is a representative (set when it is visited)
+  rep_list.setNumZero(n);
+  Bool *rep_at = rep_list.data();
+  Memc<Bool> near_list;  // per list entry: its match was found in a neighbour cell (with copy_of)
+  Memc<Int> entry_list;  // per vertex its list entry (with copy_of)
+  Bool *near_found = nullptr;
+  Int *entry_of = nullptr;
   if (copy_of) {
-    near_found.setNumZero(n);
-    entry_of.setNum(n);
+    near_list.setNumZero(n);
+    entry_list.setNum(n);
+    near_found = near_list.data();
+    entry_of = entry_list.data();
     for (Int k = 0; k < n; k++) entry_of[listed[k]] = k;
   }
   // Looks at list entries [from, to) from the last for a representative equal to v. The position
@@ -109,6 +120,9 @@ void FindDuplicates(const MeshBase &m, const DuplicateRun &run, const CellGrid3D
           row(y, z - 1);
           row(y - 1, z - 1);
         };
+        const VecI cell(x, y, z);
+        Bool own_only = true;
+        const Vec *tested = nullptr;  // the place own_only was found for
         for (Int k = own_begin; k < own_end; k++) {
           Int v = listed[k];
           dup[v] = v;
@@ -120,12 +134,17 @@ void FindDuplicates(const MeshBase &m, const DuplicateRun &run, const CellGrid3D
             rep_at[k] = dup[v] == v;
             continue;
           }
-          VecI lo, hi;
-          grid.reach(at[k], eps, flat, lo, hi);
-          lo -= VecI(x, y, z);
-          hi -= VecI(x, y, z);
-          // A reach inside the own cell touches no neighbour: they are not even listed.
-          if (lo.x || lo.y || lo.z || hi.x || hi.y || hi.z) {
+          // A reach inside the own cell touches no neighbour: they are not even listed. An entry
+          // at the very place of the last one tested has the same reach.
+          if (!tested || !(at[k] == *tested)) {
+            own_only = alone(cell, at[k]);
+            tested = &at[k];
+          }
+          if (!own_only) {
+            VecI lo, hi;
+            grid.reach(at[k], eps, flat, lo, hi);
+            lo -= cell;
+            hi -= cell;
             if (nears < 0) list_near();
             for (Int c = nears - 1; c >= 0 && !found; c--)
               if (step[c].x >= lo.x && step[c].x <= hi.x && step[c].y >= lo.y && step[c].y <= hi.y && step[c].z >= lo.z && step[c].z <= hi.z)

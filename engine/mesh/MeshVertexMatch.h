@@ -15,14 +15,17 @@ struct VertexMatch {
   Flt pos_eps, nrm_cos;
   Bool flat, overlap;
 
-  VertexMatch(const MeshBase &mesh, UInt compare, Flt pos_eps, Flt nrm_cos, Bool flat = false, Bool material_overlap = false)
-      : m(mesh),
-        flag(compare & (VERTEX_ALL & ~(VERTEX_POSITION | VERTEX_DUPLICATE)) & mesh.flag()),
-        pos_eps(pos_eps),
-        nrm_cos(nrm_cos),
-        flat(flat),
-        overlap(material_overlap && mesh.material) {}
+  VertexMatch(const MeshBase &mesh, UInt compare, Flt pos_eps, Flt nrm_cos, Bool flat = false, Bool material_overlap = false);
 
   Bool operator()(Int a, Int b) const;
+
+ private:
+  // The arrays compared (null when not compared), chosen once for every call.
+  const Vec *normal_, *tangent_, *binormal_, *position2_;
+  const Vec2 *uv_[3];
+  const Flt *size_;
+  const VecB4 *weights_, *bones_, *material_;
+  const Color *color_;
+  const Byte *vertex_flag_;
 };
 }  // namespace XN
