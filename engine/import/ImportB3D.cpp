@@ -214,6 +214,7 @@ struct B3DPartMaker {
     p.setName(node.name);
     MeshBase &b = p.base;
     b.create(used, 0, tris, 0, flag);
+    ImportWeightPacker packer(skeleton);
     Matrix3 turn = node.world;
     turn.normalize();
     for (Int v = 0; v < vertices; v++) {
@@ -225,7 +226,7 @@ struct B3DPartMaker {
       if (b.uv1) b.uv1[n] = vertex.coordinates(v, 1);
       if (skinned) {
         Int from = skin.start[size_t(v)];
-        PackBoneWeights(Memp<BoneWeight>(skin.weights.data() + from, skin.start[size_t(v) + 1] - from), b.bones[n], b.weights[n], &skeleton);
+        packer.pack(skin.weights.data() + from, skin.start[size_t(v) + 1] - from, b.bones[n], b.weights[n]);
         renumber.apply(b.bones[n]);
       }
     }

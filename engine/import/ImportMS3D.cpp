@@ -97,7 +97,7 @@ void CreateMS3DSkeleton(Skeleton &skeleton, const msModel &model, Int joints, Im
 
 // The bone indexes and weights of a vertex: its bone id fully, or with stored weights its four
 // ids by (w1, w2, w3, 100 - w1 - w2 - w3) percent; ids outside the joints are dropped.
-void SetMS3DVertexSkin(VecB4 &bones, VecB4 &weights, const MS3DVertex &v, Int joints, const Skeleton &skeleton) {
+void SetMS3DVertexSkin(VecB4 &bones, VecB4 &weights, const MS3DVertex &v, Int joints, ImportWeightPacker &packer) {
   const SByte ids[4] = {v.bone, v.extra_bones[0], v.extra_bones[1], v.extra_bones[2]};
   Int percent[4] = {100, 0, 0, 0};
   if (v.weights[0] || v.weights[1] || v.weights[2]) percent[0] = v.weights[0], percent[1] = v.weights[1], percent[2] = v.weights[2],
@@ -106,46 +106,41 @@ void SetMS3DVertexSkin(VecB4 &bones, VecB4 &weights, const MS3DVertex &v, Int jo
   Int n = 0;
   for (Int i = 0; i < 4; i++)
     if (percent[i] > 0 && ids[i] >= 0 && ids[i] < joints) list[n++] = BoneWeight{ids[i] + 1, Flt(percent[i]) * 0.01f};
-  PackBoneWeights(Memp<BoneWeight>(list, n), bones, weights, &skeleton);
+  packer.pack(list, n, bones, weights);
 }
 
 // The corners of a group's triangles, those equal in vertex, normal and coordinates made one
 // where the weld would merge them anyway (its normal test needs normals near unit length), so
 // that it compares a third as many.
 struct MS3DCorners {
+  struct Corner {  // one record, so a vertex's chain is read a record at a time
+    Vec normal;
+    Vec2 uv;
+    Int next;    // the corner before it of the same vertex
+    Int vertex;  // the model vertex
+  };
   std::vector<Int> head;  // per model vertex, its last corner (-1 for none)
-  std::vector<Int> next;  // per corner, the one before it of the same vertex
   std::vector<Int> touched;
-  std::vector<Int> vertex;
-  std::vector<Vec> normals;
-  std::vector<Vec2> uvs;
+  std::vector<Corner> list;
 
   explicit MS3DCorners(size_t vertices) : head(vertices, -1) {}
-  void reserve(size_t corners) {
-    next.reserve(corners);
-    vertex.reserve(corners);
-    normals.reserve(corners);
-    uvs.reserve(corners);
-  }
+  void reserve(size_t corners) { list.reserve(corners); }
   void clear() {
     for (Int v : touched) head[size_t(v)] = -1;
     touched.clear();
-    next.clear();
-    vertex.clear();
-    normals.clear();
-    uvs.clear();
+    list.clear();
   }
   Int corner(Int v, const Vec &normal, const Vec2 &uv) {
     if (Dot(normal, normal) >= 0.999f)
-      for (Int c = head[size_t(v)]; c >= 0; c = next[size_t(c)])
-        if (normals[size_t(c)] == normal && uvs[size_t(c)] == uv) return c;
-    Int c = Int(vertex.size());
+      for (Int c = head[size_t(v)]; c >= 0;) {
+        const Corner &k = list[size_t(c)];
+        if (k.normal == normal && k.uv == uv) return c;
+        c = k.next;
+      }
+    Int c = Int(list.size());
     if (head[size_t(v)] < 0) touched.push_back(v);
-    next.push_back(head[size_t(v)]);
+    list.push_back({normal, uv, head[size_t(v)], v});
     head[size_t(v)] = c;
-    vertex.push_back(v);
-    normals.push_back(normal);
-    uvs.push_back(uv);
     return c;
   }
 };
@@ -159,7 +154,8 @@ struct MS3DSkin {
     if (joints) {
       bones.resize(model.vertices.size());
       weights.resize(model.vertices.size());
-      for (size_t v = 0; v < model.vertices.size(); v++) SetMS3DVertexSkin(bones[v], weights[v], model.vertices[v], joints, skeleton);
+      ImportWeightPacker packer(skeleton);
+      for (size_t v = 0; v < model.vertices.size(); v++) SetMS3DVertexSkin(bones[v], weights[v], model.vertices[v], joints, packer);
     }
     Memc<Byte> old_to_new;
     skeleton.sortBones(old_to_new);
@@ -197,12 +193,13 @@ void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const MS3DSki
     }
     if (faces.empty()) continue;
     MeshBase &b = part.base;
-    b.create(Int(corners.vertex.size()), 0, Int(faces.size()), 0, VERTEX_POSITION | VERTEX_NORMAL | VERTEX_UV0 | (joints ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u));
+    b.create(Int(corners.list.size()), 0, Int(faces.size()), 0, VERTEX_POSITION | VERTEX_NORMAL | VERTEX_UV0 | (joints ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u));
     for (Int c = 0; c < b.vertexCount; c++) {
-      size_t v = size_t(corners.vertex[size_t(c)]);
+      const MS3DCorners::Corner &k = corners.list[size_t(c)];
+      size_t v = size_t(k.vertex);
       b.position[c] = model.vertices[v].pos;
-      b.normal[c] = corners.normals[size_t(c)];
-      b.uv0[c] = corners.uvs[size_t(c)];
+      b.normal[c] = k.normal;
+      b.uv0[c] = k.uv;
       if (joints) {
         b.bones[c] = skin.bones[v];
         b.weights[c] = skin.weights[v];

@@ -1,6 +1,7 @@
 #include "import/ImportSkinned.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "animation/Skeleton.h"
 #include "mesh/ImportAnimation.h"
@@ -41,6 +42,16 @@ ImportBoneBytes::ImportBoneBytes(const Memp<Byte> &old_to_new) {
     Byte m = b - 1 < old_to_new.elms() ? *old_to_new[b - 1] : 255;
     to[b] = m == 255 ? 0 : Byte(m + 1);
   }
+}
+
+void ImportWeightPacker::pack(const BoneWeight *list, Int count, VecB4 &bones, VecB4 &weights) {
+  if (!packed_ || size_t(count) != last_.size() || (count && std::memcmp(list, last_.data(), sizeof(BoneWeight) * size_t(count)))) {
+    PackBoneWeights(Memp<BoneWeight>(list, count), bones_, weights_, &skeleton_);
+    last_.assign(list, list + count);
+    packed_ = true;
+  }
+  bones = bones_;
+  weights = weights_;
 }
 
 void ImportSkeletonOut(Skeleton &built, Mesh *mesh, Skeleton *skeleton, ImportAnimation *animation) {

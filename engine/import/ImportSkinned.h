@@ -1,7 +1,10 @@
 #pragma once
 // Steps the importers of skinned formats (B3D, MS3D) share once their skeleton is built.
+#include <vector>
+
 #include "math/Vec4.h"
 #include "memory/Memp.h"
+#include "mesh/BoneWeights.h"
 
 namespace XN {
 struct Animation;
@@ -26,6 +29,21 @@ struct ImportBoneBytes {
 
   explicit ImportBoneBytes(const Memp<Byte> &old_to_new);
   void apply(VecB4 &bones) const { bones = VecB4(to[bones.x], to[bones.y], to[bones.z], to[bones.w]); }
+};
+
+// PackBoneWeights against one skeleton for vertex after vertex, keeping the last list packed:
+// neighbouring vertices often carry the same bones and weights, and a list equal to the last
+// (the same bones and weight bits in the same order) takes its bytes again.
+class ImportWeightPacker {
+ public:
+  explicit ImportWeightPacker(const Skeleton &skeleton) : skeleton_(skeleton) {}
+  void pack(const BoneWeight *list, Int count, VecB4 &bones, VecB4 &weights);
+
+ private:
+  const Skeleton &skeleton_;
+  std::vector<BoneWeight> last_;
+  Bool packed_ = false;
+  VecB4 bones_, weights_;
 };
 
 // Hands the built skeleton out: the mesh (when given) gets its bone map from it (its skeleton
