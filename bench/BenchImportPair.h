@@ -1,13 +1,13 @@
 #pragma once
 // Side-by-side timing of a model importer and a plain reader of the same file, for the import
-// benchmarks: the file is written under the system's temporary folder, each reader runs once
-// untimed (the first touches of the process's fresh memory fall outside the figures), then both
-// run in every iteration (alternating which goes first, so a change of the machine's load favours neither),
-// each giving the items it read (triangles, or what ratio_name names), and the file is removed
-// at the end. Both sides are timed by the thread's processor time (ThreadSeconds.h), which a busy
-// shared machine does not stretch. Counters: ms_import and ms_plain (milliseconds a file) and
-// ratio_name (default tris_per_s_vs_plain: the importer's items per second over the plain
-// reader's).
+// benchmarks: the file is written into a folder of its own under the system's temporary folder,
+// each reader runs once untimed (the first touches of the process's fresh memory fall outside
+// the figures), then both run in every iteration (alternating which goes first, so a change of
+// the machine's load favours neither), each giving the items it read (triangles, or what
+// ratio_name names), and the folder is removed at the end. Both sides are timed by the thread's
+// processor time (ThreadSeconds.h), which a busy shared machine does not stretch. Counters:
+// ms_import and ms_plain (milliseconds a file) and ratio_name (default tris_per_s_vs_plain: the
+// importer's items per second over the plain reader's).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -43,10 +43,11 @@ template <typename Importer> long long BenchImportedTris(Importer importer, cons
 template <typename Import, typename Plain>
 void BenchImportPair(benchmark::State &state, const char *extension, const char *bytes, size_t size, Import import, Plain plain,
                      const char *ratio_name = "tris_per_s_vs_plain") {
-  std::string file = "xn_bench_import_";
-  file += std::to_string(getpid());
-  file += extension;
-  const std::string path = (std::filesystem::temp_directory_path() / file).string();
+  // A folder of its own, as a model's files usually have: a texture the model names and the
+  // folder lacks is then looked for among a few entries, not among the temporary folder's.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("xn_bench_import_" + std::to_string(getpid()));
+  std::filesystem::create_directory(folder);
+  const std::string path = (folder / (std::string("model") + extension)).string();
   std::ofstream(path, std::ios::binary).write(bytes, std::streamsize(size));
   const XN::Str name = XN::Str(XN::Str8(path.c_str()));
   import(name);
@@ -66,5 +67,5 @@ void BenchImportPair(benchmark::State &state, const char *extension, const char 
   state.counters["ms_import"] = ms[0] / double(state.iterations());
   state.counters["ms_plain"] = ms[1] / double(state.iterations());
   state.counters[ratio_name] = ms[0] > 0 ? ms[1] / ms[0] : 0;
-  std::filesystem::remove(path);
+  std::filesystem::remove_all(folder);
 }
