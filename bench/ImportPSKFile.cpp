@@ -67,6 +67,7 @@ Long PSKPlainRead(const std::string &path) {
 
 void BM_ImportPSKVsPlainReader(benchmark::State &state) {
   const XNTest::Bytes file = PSKBenchFile();
+  BenchKeepFreedMemory();
   BenchImportPair(
       state, ".psk", reinterpret_cast<const char *>(file.data()), file.size(),
       [](const Str &name) {
