@@ -7,6 +7,8 @@
 #include "animation/Skeleton.h"
 #include "file/File.h"
 #include "file/TextFile.h"
+#include "geometry/Box.h"
+#include "geometry/CellGrid3D.h"
 #include "import/Import.h"
 #include "import/ImportBytes.h"
 #include "import/PSKFile.h"
@@ -21,6 +23,9 @@
 
 namespace XN {
 namespace {
+// The weld's tolerances: positions and texture coordinates within 3.5e-5, normals (none here).
+constexpr Flt PSKWeldEps = 3.5e-5f, PSKWeldCos = 0.999f;
+
 struct PSKWedge {
   UInt point;
   Vec2 uv;
@@ -98,6 +103,20 @@ static Bool PSKPointSkins(const PSKModel &m, const Skeleton &skel, const Memc<By
   return true;
 }
 
+// Whether setDuplicates(0, eps, ...) over positions inside box (finite), with its grid of about
+// one cell per point, looks at every pair within eps: each axis of several cells has cells at
+// least twice as wide as the reach around a point (eps, widened by 2^-20 of the largest
+// coordinate and eps), so a pair lies in one cell or in neighbouring ones, which the search visits.
+static Bool PSKGridFindsEveryPair(const Box &box, Int points, Flt eps) {
+  const CellGrid3D grid(box, points);
+  for (Int a = 0; a < 3; a++) {
+    const Flt largest = std::max(std::fabs((&box.min.x)[a]), std::fabs((&box.max.x)[a]));
+    const Flt reach = eps + (largest + eps) / 1048576;
+    if ((&grid.cells.x)[a] > 1 && !((&grid.cell_size.x)[a] >= 2 * reach)) return false;
+  }
+  return true;
+}
+
 // The welded geometry of the faces, as one vertex per face corner (its wedge's point, texture
 // coordinates and skin) welded by weldVtx(VERTEX_ALL, 3.5e-5, 0.999, true) would give it, with
 // the material index as triangle id. Corners holding one wedge are exact copies: the weld keeps
@@ -105,7 +124,10 @@ static Bool PSKPointSkins(const PSKModel &m, const Skeleton &skel, const Memc<By
 // the equal test is made on one vertex per wedge, in the order the corners first use them, with
 // the grid the corners would have; when no two wedges are equal the weld is those vertices with
 // the faces' corners renumbered, and otherwise (or with positions that are not finite, which the
-// shortcut cannot place) the corners are made and welded.
+// shortcut cannot place) the corners are made and welded. Wedges equal in every value lie within
+// 3.5e-5 of each other, so when the duplicate map of positions alone (which the smooth normals
+// need) finds no two such vertices and its search looked at every pair, the equal test is not
+// made; that map is then left in b.
 static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4> &skin_bones, const std::vector<VecB4> &skin_weights) {
   const Bool skinned = !skin_bones.empty();
   const UInt vertex_flags = VERTEX_POSITION | VERTEX_UV0 | (skinned ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u);
@@ -135,10 +157,17 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
   if (finite && wedges < faces * 3) {
     MeshBase r(wedges, 0, faces, 0, vertex_flags | TRI_ID);
     for (Int v = 0; v < wedges; v++) fill(r, v, m.wedges[size_t(wedge_of_vertex[size_t(v)])]);
-    std::vector<Int> dup(static_cast<size_t>(wedges));
-    r.duplicatesOf(nullptr, nullptr, wedges, dup.data(), VERTEX_ALL, 3.5e-5f, 0.999f, faces * 3);
+    r.setDuplicates(0, PSKWeldEps, PSKWeldCos);
     Bool apart = true;
-    for (Int v = 0; v < wedges && apart; v++) apart = dup[size_t(v)] == v;
+    for (Int v = 0; v < wedges && apart; v++) apart = r.duplicate[v] == v;
+    Box box;
+    r.getBox(box);
+    if (!apart || !PSKGridFindsEveryPair(box, wedges, PSKWeldEps)) {
+      std::vector<Int> dup(static_cast<size_t>(wedges));
+      r.duplicatesOf(nullptr, nullptr, wedges, dup.data(), VERTEX_ALL, PSKWeldEps, PSKWeldCos, faces * 3);
+      apart = true;
+      for (Int v = 0; v < wedges && apart; v++) apart = dup[size_t(v)] == v;
+    }
     if (apart) {
       Int t = 0;
       for (const PSKFace &face : m.faces) {
@@ -157,7 +186,7 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
         r.include(TRI_VERTICES | TRI_ID);
         r.copyTris(kept);
       }
-      r.removeDegenerateFaces();
+      r.removeDegenerateFaces();  // keeps the vertices and their duplicate map
       Swap(b, r);
       return;
     }
@@ -172,7 +201,48 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
     b.triId[t] = face.material;
     t++;
   }
-  b.weldVtx(VERTEX_ALL, 3.5e-5f, 0.999f, true);
+  b.weldVtx(VERTEX_ALL, PSKWeldEps, PSKWeldCos, true);
+}
+
+// b split into mesh's parts by triangle id, as b.copyToMesh(mesh, ~TRI_ID) does: part k (k from
+// 0 to the largest id) the triangles of id k in order and the vertices they use in order, with
+// b's vertex arrays (positions, normals, texture coordinates, bones and weights, all b has);
+// then the mesh's box.
+static void SplitPSKParts(const MeshBase &b, Mesh &mesh) {
+  mesh.del();
+  const Int parts = b.maxId() + 1;
+  mesh.MeshLod::create(parts);
+  std::vector<Int> vertex_in_part(size_t(b.vertexCount));
+  const UInt part_flag = b.flag() & ~UInt(TRI_ID | MESH_ADJACENCY);
+  for (Int k = 0; k < parts; k++) {
+    std::fill(vertex_in_part.begin(), vertex_in_part.end(), -1);
+    Int tris = 0;
+    for (Int t = 0; t < b.triCount; t++)
+      if (b.triId[t] == k) {
+        tris++;
+        const VecI &tri = b.triVertices[t];
+        vertex_in_part[size_t(tri.x)] = vertex_in_part[size_t(tri.y)] = vertex_in_part[size_t(tri.z)] = 0;
+      }
+    Int vertices = 0;
+    for (Int &v : vertex_in_part)
+      if (v >= 0) v = vertices++;
+    MeshBase &part = mesh.parts[size_t(k)].base;
+    part.create(vertices, 0, tris, 0, part_flag);
+    for (Int v = 0; v < b.vertexCount; v++)
+      if (Int to = vertex_in_part[size_t(v)]; to >= 0) {
+        part.position[to] = b.position[v];
+        if (b.normal) part.normal[to] = b.normal[v];
+        if (b.uv0) part.uv0[to] = b.uv0[v];
+        if (b.bones) part.bones[to] = b.bones[v];
+        if (b.weights) part.weights[to] = b.weights[v];
+      }
+    for (Int t = 0, to = 0; t < b.triCount; t++)
+      if (b.triId[t] == k) {
+        const VecI &tri = b.triVertices[t];
+        part.triVertices[to++] = VecI(vertex_in_part[size_t(tri.x)], vertex_in_part[size_t(tri.y)], vertex_in_part[size_t(tri.z)]);
+      }
+  }
+  mesh.setBox();
 }
 
 // The mesh of the faces: one part per material index, welded, with smooth normals.
@@ -181,10 +251,10 @@ static void BuildPSKMesh(Mesh &mesh, const PSKModel &m, const Skeleton &skel, co
   PSKPointSkins(m, skel, old_to_new, skin_bones, skin_weights);
   MeshBase b;
   WeldPSKFaces(b, m, skin_bones, skin_weights);
-  b.setDuplicates(0, 3.5e-5f, 0.999f);
+  if (!b.duplicate) b.setDuplicates(0, PSKWeldEps, PSKWeldCos);
   b.setNormals();
   b.exclude(VERTEX_DUPLICATE);
-  b.copyToMesh(mesh, ~UInt(TRI_ID));
+  SplitPSKParts(b, mesh);
   if (ImportWanted(part_materials))  // a material index the material records do not have names none
     for (Int p = 0; p < mesh.partCount(); p++) part_materials.New() = p < Int(m.materials.size()) ? p : -1;
   mesh.excludeWhiteVtxColor();

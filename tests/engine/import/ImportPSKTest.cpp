@@ -133,42 +133,53 @@ TEST(ImportPSK, PartsFollowMaterialIndexesInEngineAxes) {
   EXPECT_EQ(run.mesh.boneMap.count(), 2);
 }
 
-// The weld gives what welding one vertex per face corner (its wedge's point and texture
-// coordinates) gives, whether no two wedges are equal, some are copies of others, two lie closer
-// than the weld's reach (and one face's corners weld together), a point is not finite, or no
-// corner shares a wedge.
+// The weld gives what welding one vertex per face corner (its wedge's point, texture coordinates
+// and skin) gives, split into parts by material, whether no two wedges are equal, some are copies
+// of others, some share a point with other texture coordinates, two lie closer than the weld's
+// reach (and one face's corners weld together), a point is not finite, no corner shares a wedge,
+// or the model is so small that its points, apart by more than the reach, lie within a reach of
+// the duplicate search's cell borders.
 TEST(ImportPSK, WeldMatchesWeldingEveryCorner) {
-  auto grid = [] {
+  auto grid = [](Flt scale) {
     XNTest::PSKFile f;
     for (UInt y = 0; y < 6; y++)
       for (UInt x = 0; x < 6; x++) {
-        f.points.push_back(Vec(Flt(x), Flt(y), Flt((x * y) % 3)));
+        f.points.push_back(Vec(Flt(x), Flt(y), Flt((x * y) % 3)) * scale);
         f.wedges.push_back({y * 6 + x, Flt(x) / 5, Flt(y) / 5});
+        Int point = Int(y * 6 + x);
+        f.weights.push_back({Flt(point % 5 + 1) / 6, point, 0});
+        f.weights.push_back({1 - Flt(point % 5 + 1) / 6, point, 1});
       }
     for (UInt y = 0; y < 5; y++)
       for (UInt x = 0; x < 5; x++) {
         UInt a = y * 6 + x, b = a + 1, c = a + 6, d = c + 1;
-        f.faces.push_back({{a, b, c}, 0});
-        f.faces.push_back({{b, d, c}, 0});
+        f.faces.push_back({{a, b, c}, Byte((x + y) % 3)});  // parts sharing vertices
+        f.faces.push_back({{b, d, c}, Byte(x % 2)});
       }
-    f.materials = {"Only"};
-    f.bones = {{"Root", 0}};
+    f.materials = {"First", "Second", "Third"};
+    f.bones = {{"Root", 0}, {"Arm", 0, Quaternion(0, 0, 0, 1), Vec(0, 0, 5)}};
     return f;
   };
   std::vector<std::pair<const char *, XNTest::PSKFile>> cases;
-  cases.emplace_back("distinct wedges", grid());
-  XNTest::PSKFile copies = grid();
+  cases.emplace_back("distinct wedges", grid(1));
+  XNTest::PSKFile copies = grid(1);
   for (size_t w = 0; w < 36; w++) copies.wedges.push_back(copies.wedges[w]);
   for (size_t i = 25; i < copies.faces.size(); i++)
     for (UInt &w : copies.faces[i].wedges) w += 36;
   cases.emplace_back("copied wedges", copies);
-  XNTest::PSKFile near = grid();
+  XNTest::PSKFile seams = grid(1);
+  for (size_t w = 0; w < 36; w++) seams.wedges.push_back({seams.wedges[w].point, seams.wedges[w].u + 0.5f, seams.wedges[w].v});
+  for (size_t i = 25; i < seams.faces.size(); i++)
+    for (UInt &w : seams.faces[i].wedges) w += 36;
+  cases.emplace_back("seams", seams);
+  XNTest::PSKFile near = grid(1);
   near.points.push_back(near.points[7] + Vec(1e-5f, 0, 0));
   near.wedges.push_back({36, near.wedges[7].u, near.wedges[7].v});
+  near.weights.push_back({1, 36, 0});
   near.faces[3].wedges[0] = 36;
   near.faces.push_back({{7, 36, 8}, 0});
   cases.emplace_back("wedges within reach", near);
-  XNTest::PSKFile nan = grid();
+  XNTest::PSKFile nan = grid(1);
   nan.points[20].y = std::numeric_limits<Flt>::quiet_NaN();
   cases.emplace_back("a NaN point", nan);
   XNTest::PSKFile own;
@@ -179,39 +190,64 @@ TEST(ImportPSK, WeldMatchesWeldingEveryCorner) {
       own.points.push_back(Vec(Flt(t + (c == 1)), Flt(c == 2), 0));
       own.wedges.push_back({t * 3 + c, Flt(c), Flt(t)});
     }
-    own.faces.push_back({{t * 3, t * 3 + 1, t * 3 + 2}, 0});
+    own.faces.push_back({{t * 3, t * 3 + 1, t * 3 + 2}, Byte(t % 2)});
   }
   cases.emplace_back("no shared wedge", own);
+  cases.emplace_back("a model a few reaches wide", grid(4e-5f));
   for (const auto &[what, f] : cases) {
     PSKRun run(f.bytes());
     ASSERT_TRUE(run.ok) << what;
-    MeshBase corners(Int(f.faces.size()) * 3, 0, Int(f.faces.size()), 0, VERTEX_POSITION | VERTEX_UV0 | TRI_ID);
+    // Each point's skin as the importer packs it: its weights from the last record to the first.
+    std::vector<VecB4> point_bones(f.points.size(), VecB4(0, 0, 0, 0)), point_weights(f.points.size(), VecB4(255, 0, 0, 0));
+    const Bool skinned = !f.weights.empty();
+    for (size_t p = 0; p < f.points.size(); p++) {
+      Memc<BoneWeight> list;
+      for (size_t i = f.weights.size(); i-- > 0;)
+        if (f.weights[i].point == Int(p)) list.New() = BoneWeight{f.weights[i].bone + 1, f.weights[i].weight};
+      PackBoneWeights(list, point_bones[p], point_weights[p], &run.skeleton);
+    }
+    MeshBase corners(Int(f.faces.size()) * 3, 0, Int(f.faces.size()), 0,
+                     VERTEX_POSITION | VERTEX_UV0 | TRI_ID | (skinned ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u));
     for (Int t = 0; t < corners.triCount; t++) {
       for (Int c = 0; c < 3; c++) {
         const XNTest::PSKWedgeRecord &w = f.wedges[f.faces[size_t(t)].wedges[c]];
         corners.position[t * 3 + c] = f.points[w.point];
         corners.uv0[t * 3 + c] = Vec2(w.u, w.v);
+        if (skinned) {
+          corners.bones[t * 3 + c] = point_bones[w.point];
+          corners.weights[t * 3 + c] = point_weights[w.point];
+        }
       }
       corners.triVertices[t] = VecI(t * 3 + 2, t * 3 + 1, t * 3);
-      corners.triId[t] = 0;
+      corners.triId[t] = f.faces[size_t(t)].material;
     }
     corners.weldVtx(VERTEX_ALL, 3.5e-5f, 0.999f, true);
     corners.setDuplicates(0, 3.5e-5f, 0.999f).setNormals().exclude(VERTEX_DUPLICATE);
     Mesh want;
     corners.copyToMesh(want, ~UInt(TRI_ID));
     want.mirrorXSwapYZ();
-    ASSERT_EQ(run.mesh.partCount(), 1) << what;
-    const MeshBase &got = run.mesh.parts[0].base, &expected = want.parts[0].base;
-    ASSERT_EQ(got.vertexCount, expected.vertexCount) << what;
-    ASSERT_EQ(got.triCount, expected.triCount) << what;
-    if (std::string(what) != "no shared wedge") {
-      EXPECT_LT(got.vertexCount, Int(f.faces.size()) * 3) << what;  // corners did merge
+    ASSERT_EQ(run.mesh.partCount(), want.partCount()) << what;
+    Int vertices = 0;
+    for (Int part = 0; part < want.partCount(); part++) {
+      const MeshBase &got = run.mesh.parts[size_t(part)].base, &expected = want.parts[size_t(part)].base;
+      ASSERT_EQ(got.vertexCount, expected.vertexCount) << what << ", part " << part;
+      ASSERT_EQ(got.triCount, expected.triCount) << what << ", part " << part;
+      EXPECT_EQ(got.flag(), expected.flag()) << what << ", part " << part;
+      auto same = [](const void *a, const void *b, size_t bytes) { return (!a && !b) || (a && b && !std::memcmp(a, b, bytes)); };
+      const size_t n = size_t(got.vertexCount);
+      EXPECT_TRUE(same(got.position, expected.position, n * sizeof(Vec))) << what << ", part " << part;
+      EXPECT_TRUE(same(got.normal, expected.normal, n * sizeof(Vec))) << what << ", part " << part;
+      EXPECT_TRUE(same(got.uv0, expected.uv0, n * sizeof(Vec2))) << what << ", part " << part;
+      EXPECT_TRUE(same(got.bones, expected.bones, n * sizeof(VecB4))) << what << ", part " << part;
+      EXPECT_TRUE(same(got.weights, expected.weights, n * sizeof(VecB4))) << what << ", part " << part;
+      EXPECT_TRUE(same(got.triVertices, expected.triVertices, size_t(got.triCount) * sizeof(VecI))) << what << ", part " << part;
+      vertices += got.vertexCount;
     }
-    auto same = [](const void *a, const void *b, size_t bytes) { return (!a && !b) || (a && b && !std::memcmp(a, b, bytes)); };
-    EXPECT_TRUE(same(got.position, expected.position, size_t(got.vertexCount) * sizeof(Vec))) << what;
-    EXPECT_TRUE(same(got.normal, expected.normal, size_t(got.vertexCount) * sizeof(Vec))) << what;
-    EXPECT_TRUE(same(got.uv0, expected.uv0, size_t(got.vertexCount) * sizeof(Vec2))) << what;
-    EXPECT_TRUE(same(got.triVertices, expected.triVertices, size_t(got.triCount) * sizeof(VecI))) << what;
+    EXPECT_EQ(run.mesh.box.min, want.box.min) << what;
+    EXPECT_EQ(run.mesh.box.max, want.box.max) << what;
+    if (std::string(what) != "no shared wedge") {
+      EXPECT_LT(vertices, Int(f.faces.size()) * 3) << what;  // corners did merge
+    }
   }
 }
 
