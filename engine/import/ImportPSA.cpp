@@ -39,22 +39,13 @@ struct PSAFile {
 static Bool ReadPSA(ImportBytes &in, PSAFile &a) {
   PSKSections f(in);
   if (!f.header() || !ReadPSKBones(f, a.bones)) return false;
-  Bool read = f.records(168, a.infos, [&](PSAInfo &info) {
-    info.name = in.fixedText(64);
-    in.skip(64);  // the group
-    info.bones = in.i32();
-    in.skip(16);  // root include, key compression, key quota, key reduction
-    info.track_time = in.f32();
-    info.rate = in.f32();
-    in.skip(4);  // the start bone
-    info.first = in.i32();
-    info.frames = in.i32();
+  // Name, group (64 bytes each), bones, root include, key compression, key quota, key reduction,
+  // track time, rate, start bone, first raw frame, frame count.
+  Bool read = f.records(168, a.infos, [](const Byte *p) {
+    return PSAInfo{PSKText(p, 64), Int(ImportU32(p + 128)), ImportF32(p + 148), ImportF32(p + 152), Int(ImportU32(p + 160)),
+                   Int(ImportU32(p + 164))};
   });
-  if (!read || !f.records(32, a.keys, [&](PSAKey &key) {
-        key.position = in.vec();
-        key.orientation = PSKQuaternion(in);
-        key.time = in.f32();
-      }))
+  if (!read || !f.records(32, a.keys, [](const Byte *p) { return PSAKey{ImportVec(p), PSKQuaternion(p + 12), ImportF32(p + 28)}; }))
     return false;
   Long n = Long(a.keys.size());
   Long claimed = 0;

@@ -49,29 +49,21 @@ struct PSKModel {
 };
 }  // namespace
 
+// Wedges: point (16 bits, then 2 of padding), texture coordinates, material and padding. Faces:
+// three wedges (16 bits each), material, auxiliary material, smoothing groups (32 bits).
+// Materials: name (64 bytes), texture index, flags, LOD bias and style, ... (24 bytes). Weights:
+// weight, point, bone.
 static Bool ReadPSKModel(ImportBytes &in, PSKModel &m) {
   PSKSections f(in);
-  if (!f.header() || !f.records(12, m.points, [&](Vec &p) { p = in.vec(); })) return false;
-  Bool read = f.records(16, m.wedges, [&](PSKWedge &w) {
-    w.point = in.u16();
-    in.skip(2);
-    w.uv = in.vec2();
-    in.skip(4);  // the material and padding
+  if (!f.header() || !f.records(12, m.points, ImportVec)) return false;
+  Bool read = f.records(16, m.wedges, [](const Byte *p) { return PSKWedge{ImportU16(p), Vec2(ImportF32(p + 4), ImportF32(p + 8))}; });
+  read = read && f.records(12, m.faces, [](const Byte *p) {
+    return PSKFace{{ImportU16(p), ImportU16(p + 2), ImportU16(p + 4)}, p[6]};
   });
-  read = read && f.records(12, m.faces, [&](PSKFace &face) {
-    for (UInt &w : face.wedges) w = in.u16();
-    face.material = in.u8();
-    in.skip(5);  // the auxiliary material and the smoothing groups
-  });
-  read = read && f.records(88, m.materials, [&](Str8 &name) {
-    name = in.fixedText(64);
-    in.skip(24);
-  });
-  return read && ReadPSKBones(f, m.bones) && f.records(12, m.weights, [&](PSKWeight &w) {
-    w.weight = in.f32();
-    w.point = in.i32();
-    w.bone = in.i32();
-  });
+  read = read && f.records(88, m.materials, [](const Byte *p) { return PSKText(p, 64); });
+  return read && ReadPSKBones(f, m.bones) && f.records(12, m.weights, [](const Byte *p) {
+           return PSKWeight{ImportF32(p), Int(ImportU32(p + 4)), Int(ImportU32(p + 8))};
+         });
 }
 
 // Whether the face's wedges and their points exist.

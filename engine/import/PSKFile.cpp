@@ -22,21 +22,19 @@ Bool PSKSections::section(Int record_size, Int &count) {
   return true;
 }
 
-Quaternion PSKQuaternion(ImportBytes &in) {
-  Flt x = in.f32(), y = in.f32(), z = in.f32();
-  return Quaternion(x, y, z, in.f32());
+Quaternion PSKQuaternion(const Byte *p) { return Quaternion(ImportF32(p), ImportF32(p + 4), ImportF32(p + 8), ImportF32(p + 12)); }
+
+Str8 PSKText(const Byte *p, Int n) {
+  Char8 text[65] = {};
+  for (Int i = 0; i < n && i < 64 && p[i]; i++) text[i] = Char8(p[i]);
+  return Str8(static_cast<CChar8 *>(text));
 }
 
 Bool ReadPSKBones(PSKSections &file, std::vector<PSKBone> &bones) {
   bones.clear();
-  Bool read = file.records(PSKBoneRecord, bones, [&](PSKBone &b) {
-    ImportBytes &in = file.in;
-    b.name = in.fixedText(64);
-    in.skip(8);  // flags, child count
-    b.parent = in.i32();
-    b.orientation = PSKQuaternion(in);
-    b.position = in.vec();
-    in.skip(16);  // length and sizes
+  // The name, flags, child count, parent, quaternion, position, length and sizes.
+  Bool read = file.records(PSKBoneRecord, bones, [](const Byte *p) {
+    return PSKBone{PSKText(p, 64), Int(ImportU32(p + 72)), PSKQuaternion(p + 76), ImportVec(p + 92)};
   });
   Int count = Int(bones.size());
   if (!read || count > PSKMaxBones) return false;

@@ -7,7 +7,8 @@
 // PSKSections checks a section before any of its records is touched: a header that does not
 // fit, a negative count, records of another size than the format's, or more records than the
 // bytes left can hold make the section, and so the file, unreadable. Fields are read only inside
-// a checked section. Both formats share the bone record and the skeleton made from it.
+// a checked section, at their offsets in the record. Both formats share the bone record and the
+// skeleton made from it.
 #include <vector>
 
 #include "import/ImportBytes.h"
@@ -33,21 +34,25 @@ class PSKSections {
   // not fit, the count is negative, records are there and their size is not record_size, or
   // the records pass the end of the file.
   Bool section(Int record_size, Int &count);
-  // The next section's records into list, each read field by field from in by read(record);
-  // false as section is.
+  // The next section's records into list, each made by read(bytes) from its record_size bytes in
+  // the file (checked once for the whole section, then read in place); false as section is.
   template <typename T, typename Read> Bool records(Int record_size, std::vector<T> &list, Read read) {
     Int count;
     if (!section(record_size, count)) return false;
-    list.resize(size_t(count));
-    for (T &record : list) read(record);
+    const Byte *p = in.take(Long(count) * record_size);
+    list.clear();
+    list.reserve(size_t(count));
+    for (Int i = 0; i < count; i++, p += record_size) list.push_back(read(p));
     return true;
   }
 
   ImportBytes &in;  // the file, its fields read inside a checked section
 };
 
-// A quaternion stored x, y, z, w.
-Quaternion PSKQuaternion(ImportBytes &in);
+// A quaternion stored x, y, z, w at p.
+Quaternion PSKQuaternion(const Byte *p);
+// A text field of n bytes (at most 64) at p, up to its first 0 (all n bytes without one).
+Str8 PSKText(const Byte *p, Int n);
 
 // One bone record (120 bytes in the file).
 struct PSKBone {
