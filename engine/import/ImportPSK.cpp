@@ -132,12 +132,12 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
     }
   };
   Int faces = 0;
-  for (const PSKFace &face : m.faces) faces += PSKFaceValid(m, face);
-
   std::vector<Int> vertex_of_wedge(m.wedges.size(), -1), wedge_of_vertex;
+  wedge_of_vertex.reserve(m.wedges.size());
   Bool finite = true;
   for (const PSKFace &face : m.faces)
-    if (PSKFaceValid(m, face))
+    if (PSKFaceValid(m, face)) {
+      faces++;
       for (UInt w : face.wedges)
         if (vertex_of_wedge[w] < 0) {
           vertex_of_wedge[w] = Int(wedge_of_vertex.size());
@@ -145,6 +145,7 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
           const Vec &p = m.points[m.wedges[w].point];
           finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
         }
+    }
   const Int wedges = Int(wedge_of_vertex.size());
   if (finite && wedges < faces * 3) {
     MeshBase r(wedges, 0, faces, 0, vertex_flags | TRI_ID);
@@ -208,25 +209,28 @@ static void SplitPSKParts(const MeshBase &b, Mesh &mesh) {
   const UInt part_flag = b.flag() & ~UInt(TRI_ID | MESH_ADJACENCY);
   for (Int k = 0; k < parts; k++) {
     std::fill(vertex_in_part.begin(), vertex_in_part.end(), -1);
-    Int tris = 0;
+    Int tris = 0, vertices = 0;
     for (Int t = 0; t < b.triCount; t++)
       if (b.triId[t] == k) {
         tris++;
         const VecI &tri = b.triVertices[t];
-        vertex_in_part[size_t(tri.x)] = vertex_in_part[size_t(tri.y)] = vertex_in_part[size_t(tri.z)] = 0;
+        for (Int v : {tri.x, tri.y, tri.z})
+          if (vertex_in_part[size_t(v)] < 0) {
+            vertex_in_part[size_t(v)] = 0;
+            vertices++;
+          }
       }
-    Int vertices = 0;
-    for (Int &v : vertex_in_part)
-      if (v >= 0) v = vertices++;
     MeshBase &part = mesh.parts[size_t(k)].base;
     part.create(vertices, 0, tris, 0, part_flag);
-    for (Int v = 0; v < b.vertexCount; v++)
-      if (Int to = vertex_in_part[size_t(v)]; to >= 0) {
+    for (Int v = 0, to = 0; v < b.vertexCount; v++)
+      if (vertex_in_part[size_t(v)] >= 0) {
+        vertex_in_part[size_t(v)] = to;  // vertices numbered in their order
         part.position[to] = b.position[v];
         if (b.normal) part.normal[to] = b.normal[v];
         if (b.uv0) part.uv0[to] = b.uv0[v];
         if (b.bones) part.bones[to] = b.bones[v];
         if (b.weights) part.weights[to] = b.weights[v];
+        to++;
       }
     for (Int t = 0, to = 0; t < b.triCount; t++)
       if (b.triId[t] == k) {
