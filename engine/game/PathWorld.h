@@ -82,9 +82,11 @@ class PathWorld {
   // end, a zero normal and false.
   Bool ray(const Vec &start, const Vec &end, Flt &fraction, Vec &hit_point, Vec &hit_normal, Int filter = 3);
 
-  // Debug drawing, main thread: update, then every tile lifted by height: with faces_alpha the
-  // polygons of area 1 in (0, 255, 0, alpha) and of area 2 in (0, 192, 255, alpha), other areas
-  // not at all; the edges between polygons in inner and the edges without a neighbour in outer,
+  // Debug drawing, main thread: update, then the single object matrix (SetOneMatrix) becomes the
+  // identity moved up by height, and every tile is drawn at its own positions through the main
+  // shader's "Draw3DColObj", which places them by that matrix: with faces_alpha the polygons of
+  // area 1 in (0, 255, 0, alpha) and of area 2 in (0, 192, 255, alpha), other areas not at all;
+  // the edges between polygons in inner and the edges without a neighbour in outer,
   // each set only when its colour's alpha is not 0.
   void draw(Byte faces_alpha, Flt height, const Color &outer, const Color &inner);
 

@@ -1,16 +1,19 @@
-// PathWorld::draw: the tiles' polygons and edges for debugging, through immediate drawing.
+// PathWorld::draw: the tiles' polygons and edges for debugging, through immediate drawing. The
+// tiles' own positions are drawn with the main shader's "Draw3DColObj", which places them by the
+// single object matrix: the identity moved up by the height offset.
 #include <recastnavigation/DetourNavMesh.h>
 
 #include "game/PathWorld.h"
+#include "graphics/ObjectMatrices.h"
 #include "graphics/VtxFormats.h"
 #include "graphics/VtxInd.h"
 
 namespace XN {
 namespace {
 // Corner k of a detail triangle: a polygon corner, or a detail vertex after them.
-Vec DetailCorner(const dtMeshTile &tile, const dtPoly &poly, const dtPolyDetail &detail, Byte k, Flt lift) {
+Vec DetailCorner(const dtMeshTile &tile, const dtPoly &poly, const dtPolyDetail &detail, Byte k) {
   const Flt *v = k < poly.vertCount ? &tile.verts[poly.verts[k] * 3] : &tile.detailVerts[(detail.vertBase + k - poly.vertCount) * 3];
-  return Vec(v[0], v[1] + lift, v[2]);
+  return Vec(v[0], v[1], v[2]);
 }
 
 // Squared distance in x and z from p to the line through a and b (to a when they meet).
@@ -30,7 +33,8 @@ Bool EdgeShared(const dtMeshTile &tile, const dtPoly &poly, Int e) {
   return false;
 }
 
-void DrawTileFaces(const dtMeshTile &tile, Byte alpha, Flt lift) {
+void DrawTileFaces(const dtMeshTile &tile, Byte alpha, ShaderTech *tech) {
+  VtxInd::shader(tech);
   VtxInd::setType(VTX_3D_COLOR, 0);
   for (Int i = 0; i < tile.header->polyCount; i++) {
     const dtPoly &poly = tile.polys[i];
@@ -42,13 +46,14 @@ void DrawTileFaces(const dtMeshTile &tile, Byte alpha, Flt lift) {
       const Byte *tri = &tile.detailTris[(detail.triBase + t) * 4];
       auto *v = static_cast<Vtx3DCol *>(VtxInd::addVtx(3));
       if (!v) return;
-      for (Int k = 0; k < 3; k++) v[k] = {DetailCorner(tile, poly, detail, tri[k], lift), color};
+      for (Int k = 0; k < 3; k++) v[k] = {DetailCorner(tile, poly, detail, tri[k]), color};
     }
   }
   VtxInd::end();
 }
 
-void DrawTileEdges(const dtMeshTile &tile, Flt lift, const Color &outer, const Color &inner) {
+void DrawTileEdges(const dtMeshTile &tile, ShaderTech *tech, const Color &outer, const Color &inner) {
+  VtxInd::shader(tech);
   for (Int i = 0; i < tile.header->polyCount; i++) {
     const dtPoly &poly = tile.polys[i];
     if (poly.getType() != DT_POLYTYPE_GROUND) continue;
@@ -61,7 +66,7 @@ void DrawTileEdges(const dtMeshTile &tile, Flt lift, const Color &outer, const C
       for (Int t = 0; t < detail.triCount; t++) {
         const Byte *tri = &tile.detailTris[(detail.triBase + t) * 4];
         for (Int k = 0; k < 3; k++) {
-          const Vec p = DetailCorner(tile, poly, detail, tri[k], lift), q = DetailCorner(tile, poly, detail, tri[(k + 1) % 3], lift);
+          const Vec p = DetailCorner(tile, poly, detail, tri[k]), q = DetailCorner(tile, poly, detail, tri[(k + 1) % 3]);
           if (DrawLineDist2(p, va, vb) < 1e-4f && DrawLineDist2(q, va, vb) < 1e-4f) VtxInd::line3DColor(color, p, q);
         }
       }
@@ -74,13 +79,14 @@ void DrawTileEdges(const dtMeshTile &tile, Flt lift, const Color &outer, const C
 void PathWorld::draw(Byte faces_alpha, Flt height, const Color &outer, const Color &inner) {
   update();
   if (!nav_mesh_) return;
-  // The height offset is added to the vertices in place of an object matrix moved up by it.
+  SetOneMatrix(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, height, 0)));
+  ShaderTech *tech = VtxIndTechFinder ? VtxIndTechFinder("Draw3DColObj") : nullptr;
   const dtNavMesh &nav = *nav_mesh_;
   for (Int i = 0; i < nav.getMaxTiles(); i++) {
     const dtMeshTile &tile = *nav.getTile(i);
     if (!tile.header) continue;
-    if (faces_alpha) DrawTileFaces(tile, faces_alpha, height);
-    if (outer.a || inner.a) DrawTileEdges(tile, height, outer, inner);
+    if (faces_alpha) DrawTileFaces(tile, faces_alpha, tech);
+    if (outer.a || inner.a) DrawTileEdges(tile, tech, outer, inner);
   }
 }
 }  // namespace XN

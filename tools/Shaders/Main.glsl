@@ -95,10 +95,15 @@ void main() {
 }
 #endif
 
-// 3-D world positions through the camera and the projection.
+// 3-D world positions through the camera and the projection; with OBJ the positions are the
+// object's, placed by the single object matrix ("MatrixOC[0]", object to camera).
 #ifdef VS_Pos3D
 void main() {
+#ifdef OBJ
+  vec3 view = vec4(vtxPos, 1.0) * MatrixOC[0];
+#else
   vec3 view = vec4(vtxPos, 1.0) * MatrixCam;
+#endif
 #ifdef BILB
   // The corner bytes give the texture corner and the corner's side: size is the half extent.
   view.xy += vec2(vtxTexBytes.x * 2.0 - 1.0, 1.0 - vtxTexBytes.y * 2.0) * vtxSize;

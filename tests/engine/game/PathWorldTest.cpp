@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "game/PathMesh.h"
 #include "game/PathMeshData.h"
 #include "game/PathObstacle.h"
 #include "game/PathSettings.h"
+#include "graphics/ObjectMatrices.h"
 #include "support/PathAreas.h"
 #include "engine/graphics/RecordingVtxInd.h"
 
@@ -18,6 +21,14 @@ Flt PathLength(const Memc<Vec> &path) {
   Flt length = 0;
   for (Int i = 1; i < path.elms(); i++) length += (path[i] - path[i - 1]).length();
   return length;
+}
+
+// The technique names drawing asks the main shader's finder for, passed on to the finder before.
+std::vector<std::string> PathWorldDrawTechNames;
+ShaderTech *(*PathWorldDrawInnerFinder)(CChar8 *name) = nullptr;
+ShaderTech *PathWorldDrawFinder(CChar8 *name) {
+  PathWorldDrawTechNames.push_back(name);
+  return PathWorldDrawInnerFinder(name);
 }
 
 // Two flat areas side by side, cells (0, 0) and (1, 0), in a world of 32-unit tiles.
@@ -192,7 +203,20 @@ TEST_F(PathWorldTwoAreas, DrawRecordsArea1GreenAndNoObstacleArea) {
   const Box block(Vec(10, -1, 6), Vec(14, 3, 26));
   ASSERT_TRUE(obstacle.set(Shape(block), &world));
   XNTest::RecordingVtxInd device;
+  PathWorldDrawInnerFinder = VtxIndTechFinder;
+  VtxIndTechFinder = PathWorldDrawFinder;
+  PathWorldDrawTechNames.clear();
+  SetOneMatrix(Matrix(Vec(2, 0, 0), Vec(0, 2, 0), Vec(0, 0, 2), Vec(7, 8, 9)));
   world.draw(128, 0.5f, Color(255, 0, 0, 255), Color(0, 0, 255, 0));
+  VtxIndTechFinder = PathWorldDrawInnerFinder;
+  // Lifted by the object matrix, not by moving the vertices: the identity moved up by the height,
+  // and every batch drawn with the technique that places its positions by that matrix.
+  EXPECT_EQ(ObjMatrix.x, Vec(1, 0, 0));
+  EXPECT_EQ(ObjMatrix.y, Vec(0, 1, 0));
+  EXPECT_EQ(ObjMatrix.z, Vec(0, 0, 1));
+  EXPECT_EQ(ObjMatrix.pos, Vec(0, 0.5f, 0));
+  ASSERT_FALSE(PathWorldDrawTechNames.empty());
+  for (const std::string &name : PathWorldDrawTechNames) EXPECT_EQ(name, "Draw3DColObj");
   ASSERT_GT(device.tris.size(), 0u);
   ASSERT_EQ(device.colors.size(), device.drawn3D.size());
   // Faces green, edges in the outer colour: the inner colour's alpha is 0.
@@ -205,7 +229,7 @@ TEST_F(PathWorldTwoAreas, DrawRecordsArea1GreenAndNoObstacleArea) {
   EXPECT_EQ(red, 2 * device.lines.size());
   for (const auto &t : device.tris) {
     const Vec centre = (t[0] + t[1] + t[2]) / 3;
-    EXPECT_NEAR(centre.y, 0.5f, 0.3f);
+    EXPECT_NEAR(centre.y, 0, 0.3f);  // the tile's own heights
     EXPECT_FALSE(centre.x > 10.5f && centre.x < 13.5f && centre.z > 6.5f && centre.z < 25.5f) << centre.x << " " << centre.z;
   }
   ASSERT_GT(device.lines.size(), 0u);

@@ -6,7 +6,9 @@
 #include "engine/file/FileTestSupport.h"
 #include "platform/DataPath.h"
 #include "gl/GlBuffer.h"
+#include "graphics/Camera.h"
 #include "graphics/Display.h"
+#include "graphics/ObjectMatrices.h"
 #include "graphics/VtxDecl.h"
 #include "image/Image.h"
 #include "image/ImageDevice.h"
@@ -354,4 +356,32 @@ TEST_F(MainShaderGlTest, Draw3DFlatPutsAVertexThroughCameraAndProjection) {
   for (Int y = 0; y < H; y++)
     for (Int x = 0; x < W; x++) lit += pixel(x, y)[3] != 0;
   EXPECT_EQ(lit, 1);
+}
+
+TEST_F(MainShaderGlTest, Draw3DColObjPlacesItsVerticesByTheObjectMatrix) {
+  ShaderTech *tech = MainShader.get(Str8("Draw3DColObj"));
+  ASSERT_NE(tech, nullptr);
+  // The camera's matrix would put the square far off the target: only the object matrix counts.
+  const Flt cam[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, -100, 0, 0};
+  MainShader.matrixCam->setStruct(cam);
+  const Flt proj[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  MainShader.matrixProj->setStruct(proj);
+  const Matrix view = ViewMatrix;
+  ViewMatrix = Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0));
+  // Object positions around (0.75, -0.25) moved up by 1: the view square around (0.75, 0.75),
+  // clip (0.25..0.5, 0.25..0.5), pixel x 5, y 2.
+  SetOneMatrix(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 1, 0)));
+  ViewMatrix = view;
+  struct {
+    Flt x, y, z;
+    Byte c[4];
+  } v[6] = {{0.5f, 0, 0.5f, {0, 255, 0, 255}},     {1, 0, 0.5f, {0, 255, 0, 255}}, {0.5f, -0.5f, 0.5f, {0, 255, 0, 255}},
+            {0.5f, -0.5f, 0.5f, {0, 255, 0, 255}}, {1, 0, 0.5f, {0, 255, 0, 255}}, {1, -0.5f, 0.5f, {0, 255, 0, 255}}};
+  drawWith(*tech, v, sizeof(v), 16, {{USAGE_POSITION, 0, 3, GL_FLOAT, false, 0}, {USAGE_COLOR, 1, 4, GL_UNSIGNED_BYTE, true, 12}});
+  EXPECT_EQ(pixel(5, 2), std::vector<Byte>({0, 255, 0, 255}));
+  Int lit = 0;
+  for (Int y = 0; y < H; y++)
+    for (Int x = 0; x < W; x++) lit += pixel(x, y)[3] != 0;
+  EXPECT_EQ(lit, 1);
+  SetOneMatrix(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)));
 }
