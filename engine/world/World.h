@@ -4,7 +4,8 @@
 // moves every area through four states: 0 nothing loaded, 1 data loaded (the area file read),
 // 2 loaded and inactive (actors and path tiles made), 3 active. The mode decides how:
 //   0 by the distance of each cell from the centre cell of the viewer's position (update);
-//   1 every area whose file the world folder holds, all active;
+//   1 every area whose file the world folder holds (in the archive set, the data folder or on
+//     disk), all active;
 //   2 as the game asks (areaSetState).
 //
 // World folder: "Settings" (game/WorldSettings.h) and "Area/x, y" per area with data (the cell's
@@ -125,7 +126,9 @@ class WorldClass {
   void resetDisplay();
 
   // The frame step (main thread): in mode 0 the centre follows pos (x, z), mode 1 lists the
-  // world's area files the first time; then the physics step is stopped and started again.
+  // world's area files the first time (the entries of the archive set and the files of the data
+  // folder under a relative world path, then the files on disk); then the physics step is
+  // stopped and started again.
   void update(const Vec2 &pos);
   // Mode 2 only: the listed cells' areas (created when missing) take their targets; with
   // unload_others every other area is unloaded.
@@ -302,6 +305,7 @@ class WorldClass {
   void updateRects();
   void countWork(Game::Area &area, Int target);
   void listAreaFiles();
+  void listAreaFolder(const Str &folder);  // the disk files of folder named as cells
   void holdCaches(Bool on);
   void recordReleases(Bool on);
   Bool readArea(Game::Area &area, File &file);

@@ -5,7 +5,10 @@
 
 #include "calc/TextValue.h"
 #include "file/FindFile.h"
+#include "file/PakSet.h"
 #include "physics/Physics.h"
+#include "platform/DataPath.h"
+#include "platform/PathSplit.h"
 #include "services/ErrorExit.h"
 #include "services/Time.h"
 #include "string/TextCompare.h"
@@ -167,12 +170,31 @@ void WorldClass::updateRects() {
   draw_rows_.setNum(std::max(0, active_rect_.max.y - active_rect_.min.y + 3));
 }
 
-void WorldClass::listAreaFiles() {
-  SyncLocker locker(lock_);
-  for (FindFile find(path_ + "Area"); find.next();) {
+void WorldClass::listAreaFolder(const Str &folder) {
+  for (FindFile find(folder); find.next();) {
     VecI2 xy;
     if (find.type == FILE_KIND_FILE && WorldAreaName(find.name, xy)) grid_.get(xy);
   }
+}
+
+// A relative world is read as every name is: from the archive set, the disk and the data folder,
+// so its area files are gathered from all three (a cell is made once whichever has it).
+void WorldClass::listAreaFiles() {
+  SyncLocker locker(lock_);
+  const Str folder = path_ + "Area";
+  if (!IsFullPath(folder)) {
+    {
+      SyncLocker paks(Paks.lock());
+      if (const MergedFile *m = Paks.find(folder))
+        for (Int i = 0; i < m->children_num; i++) {
+          const PakFile &entry = *Paks.files()[m->first_child + i].file;
+          VecI2 xy;
+          if (!(entry.flags & PAK_FILE_FOLDER) && WorldAreaName(Str(entry.name), xy)) grid_.get(xy);
+        }
+    }
+    if (DataPath().length()) listAreaFolder(DataPath() + folder);
+  }
+  listAreaFolder(folder);
 }
 
 void WorldClass::update(const Vec2 &pos) {

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "engine/file/FileTestSupport.h"
+#include "engine/file/PakFixture.h"
+#include "file/PakSet.h"
 #include "game/PathObstacle.h"
 #include "physics/Physics.h"
+#include "platform/DataPath.h"
 #include "support/PathAreas.h"
 #include "support/PhysicsWorld.h"
 #include "support/WorldFolder.h"
@@ -199,6 +202,43 @@ TEST_F(WorldFolderTest, ModeOneActivatesEveryAreaFileAndSkipsOtherNames) {
   world.update(Vec2(1000, 1000));
   EXPECT_EQ(world.active().elms(), 49);
   EXPECT_EQ(WorldRect(world.loadedRect()), "-3 -3 3 3");
+}
+
+TEST_F(WorldFolderTest, ModeOneListsTheArchivesTheDataFolderAndTheDisk) {
+  // A relative world "PW": its Settings and area (0, 0) on disk under the working folder, area
+  // (1, 0) in the data folder, area (2, 0) in an archive with a name that is no cell and a folder.
+  XNTest::TempFolder work, data;
+  const XNTest::Bytes no_chunks = {'C', 'H', 'N', 'K', 0};
+  std::filesystem::create_directories(work.path + "/PW/Area");
+  std::filesystem::create_directories(data.path + "/PW/Area");
+  std::filesystem::copy_file(Folder().path + "/World/Settings", work.path + "/PW/Settings");
+  XNTest::WriteBytes(work.path + "/PW/Area/0, 0", no_chunks);
+  XNTest::WriteBytes(data.path + "/PW/Area/1, 0", no_chunks);
+  XNTest::WriteBytes(data.path + "/PW/Area/1, 0 old", no_chunks);
+  XNTest::PakFixture fixture;
+  XNTest::Bytes archive = fixture.write({{"PW/Area/2, 0", no_chunks}, {"PW/Area/3,0", no_chunks}, {"PW/Area/4, 0/inside", no_chunks}});
+  ASSERT_TRUE(Paks.addMemTry(archive.data(), Int(archive.size())));
+  const Str saved = DataPath();
+  DataPathSet(XNTest::Name(data.path));
+  {
+    XNTest::InFolder in(work.path);
+    world.mode(1);
+    ASSERT_TRUE(world.loadTry(u"PW"));
+    world.update(Vec2(0, 0));
+    EXPECT_EQ(world.active().elms(), 3);
+    for (Int x = 0; x < 3; x++) {
+      const Game::Area *a = world.area(VecI2(x, 0));
+      ASSERT_NE(a, nullptr) << x;
+      EXPECT_EQ(a->state, 3);
+      EXPECT_NE(a->data, nullptr) << x;  // its file was read wherever it lies
+    }
+    EXPECT_EQ(world.area(VecI2(3, 0)), nullptr);
+    EXPECT_EQ(world.area(VecI2(4, 0)), nullptr);  // a folder is no area file
+    EXPECT_EQ(WorldRect(world.loadedRect()), "0 0 2 0");
+    world.del(false);
+  }
+  DataPathSet(saved);
+  EXPECT_TRUE(Paks.removeMem(archive.data()));
 }
 
 // A copy of the generated world that the test may change, loaded in mode 2 with recording data.
