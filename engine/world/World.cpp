@@ -155,6 +155,8 @@ void WorldClass::del(Bool release_held) {
   load_queue_.del();
   path_world_.del();
   path_graph_.clear();
+  timed_decals.del();
+  timed_overlays.del();
   grid_.fastAccess(nullptr);
   grid_.del();
   mini_map_.del();

@@ -46,6 +46,8 @@
 // A saved game names its world: only a relative name without ".." parts is accepted, so a
 // saved game never decides that area files are written outside the data folder.
 #include "base/Types.h"
+#include "game/Decal.h"
+#include "game/MeshOverlay.h"
 #include "game/MiniMap.h"
 #include "game/PathGrid.h"
 #include "game/PathWorld.h"
@@ -54,6 +56,7 @@
 #include "renderer/RendererPartsEngine.h"
 #include "memory/Memc.h"
 #include "memory/Memp.h"
+#include "memory/Memx.h"
 #include "thread/SyncEvent.h"
 #include "thread/SyncLock.h"
 #include "thread/Thread.h"
@@ -76,6 +79,17 @@ struct AreaState {
   Int target;
 };
 
+// A world-level decal or mesh overlay with a life time: World::update takes each frame's time
+// step from time and removes the element once it reaches 0.
+struct WorldTimedDecal {
+  Decal decal;
+  Flt time = 0;  // seconds left
+};
+struct WorldTimedOverlay {
+  MeshOverlay overlay;
+  Flt time = 0;  // seconds left
+};
+
 class WorldClass {
  public:
   Bool release_at_once = true;     // false: hold the caches' removals while areas stream
@@ -87,6 +101,10 @@ class WorldClass {
   Game::Area::Data *(*data_create)(Game::Area &owner) = nullptr;
   // Told every failed save of a changed area, with the text also written to the log.
   void (*error)(const Str &message) = nullptr;
+  // Decals and mesh overlays the game puts into the world for a while (main thread); emptied by
+  // del with the world.
+  Memx<WorldTimedDecal> timed_decals;
+  Memx<WorldTimedOverlay> timed_overlays;
 
   // The global World installs its renderer calls (renderer/RendererPartsEngine.h) while it exists.
   WorldClass();
@@ -128,7 +146,9 @@ class WorldClass {
   // The frame step (main thread): in mode 0 the centre follows pos (x, z), mode 1 lists the
   // world's area files the first time (the entries of the archive set and the files of the data
   // folder under a relative world path, then the files on disk); then the physics step is
-  // stopped and started again.
+  // stopped and started again, the timed decals and overlays age by the frame's time step, the
+  // display advances its per-frame shader values (Display::bendFactorUpdate) and the objects are
+  // updated.
   void update(const Vec2 &pos);
   // Mode 2 only: the listed cells' areas (created when missing) take their targets; with
   // unload_others every other area is unloaded.
@@ -306,6 +326,7 @@ class WorldClass {
   void countWork(Game::Area &area, Int target);
   void listAreaFiles();
   void listAreaFolder(const Str &folder);  // the disk files of folder named as cells
+  void ageTimed();
   void holdCaches(Bool on);
   void recordReleases(Bool on);
   Bool readArea(Game::Area &area, File &file);

@@ -6,6 +6,7 @@
 #include "calc/TextValue.h"
 #include "file/FindFile.h"
 #include "file/PakSet.h"
+#include "graphics/Display.h"
 #include "physics/Physics.h"
 #include "platform/DataPath.h"
 #include "platform/PathSplit.h"
@@ -197,6 +198,14 @@ void WorldClass::listAreaFiles() {
   listAreaFolder(folder);
 }
 
+void WorldClass::ageTimed() {
+  const Flt step = Flt(Time.delta);
+  for (Int i = timed_decals.elms() - 1; i >= 0; i--)
+    if ((timed_decals[i].time -= step) <= 0) timed_decals.removeValid(i, true);
+  for (Int i = timed_overlays.elms() - 1; i >= 0; i--)
+    if ((timed_overlays[i].time -= step) <= 0) timed_overlays.removeValid(i, true);
+}
+
 void WorldClass::update(const Vec2 &pos) {
   frame_++;
   hold_states_ = false;
@@ -230,6 +239,8 @@ void WorldClass::update(const Vec2 &pos) {
     if (physics_done) physics_done();
     Physics.startSimulation(Flt(Time.delta));
   }
+  ageTimed();
+  D.bendFactorUpdate();
   removeStrayObjects();
   updateObjects();
 }

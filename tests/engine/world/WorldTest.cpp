@@ -11,8 +11,10 @@
 #include "engine/file/PakFixture.h"
 #include "file/PakSet.h"
 #include "game/PathObstacle.h"
+#include "graphics/Display.h"
 #include "physics/Physics.h"
 #include "platform/DataPath.h"
+#include "services/Time.h"
 #include "support/PathAreas.h"
 #include "support/PhysicsWorld.h"
 #include "support/WorldFolder.h"
@@ -239,6 +241,40 @@ TEST_F(WorldFolderTest, ModeOneListsTheArchivesTheDataFolderAndTheDisk) {
   }
   DataPathSet(saved);
   EXPECT_TRUE(Paks.removeMem(archive.data()));
+}
+
+TEST_F(WorldFolderTest, TimedDecalsAndOverlaysAgeWithTheFrameAndTheDisplayAdvances) {
+  ASSERT_TRUE(world.loadTry(WorldName()));
+  const Dbl delta = Time.delta;
+  const Flt bend = D.bendTime;
+  Time.delta = 0.25;
+  const Flt decal_times[] = {0.3f, 0.25f, 1}, overlay_times[] = {0.6f, 0.1f};
+  for (Int i = 0; i < 3; i++) {
+    WorldTimedDecal &d = world.timed_decals.New();
+    d.time = decal_times[i];
+    d.decal.color.x = Flt(i);
+  }
+  for (Flt t : overlay_times) world.timed_overlays.New().time = t;
+  world.update(Vec2(16, 16));
+  // Each frame takes its step from every element; those at 0 or below leave, the rest in order.
+  ASSERT_EQ(world.timed_decals.elms(), 2);
+  EXPECT_EQ(world.timed_decals[0].decal.color.x, 0.f);
+  EXPECT_FLOAT_EQ(world.timed_decals[0].time, 0.05f);
+  EXPECT_EQ(world.timed_decals[1].decal.color.x, 2.f);
+  ASSERT_EQ(world.timed_overlays.elms(), 1);
+  EXPECT_FLOAT_EQ(world.timed_overlays[0].time, 0.35f);
+  EXPECT_FLOAT_EQ(D.bendTime, bend + 0.25f);  // the display's clock of the frame
+  world.update(Vec2(16, 16));
+  ASSERT_EQ(world.timed_decals.elms(), 1);
+  EXPECT_EQ(world.timed_decals[0].decal.color.x, 2.f);
+  EXPECT_EQ(world.timed_overlays.elms(), 1);
+  EXPECT_FLOAT_EQ(D.bendTime, bend + 0.5f);
+  // Unloading the world lets them go.
+  EXPECT_TRUE(world.loadTry(Str()));
+  EXPECT_EQ(world.timed_decals.elms(), 0);
+  EXPECT_EQ(world.timed_overlays.elms(), 0);
+  Time.delta = delta;
+  D.bendTime = bend;
 }
 
 // A copy of the generated world that the test may change, loaded in mode 2 with recording data.
