@@ -242,7 +242,8 @@ TEST_F(WorldObjectsTest, QueryIntoAPlainArrayStops) {
   setState(VecI2(0, 0), 3);
   world.objCreateLoaded(WorldTestPlacement(1, Vec(3, 0, 3), 1), WorldAt(Vec(3, 0, 3)));
   Game::Obj *array[4];
-  EXPECT_DEATH(world.objQuery(Ball(5, Vec(3, 0, 3)), Memp<Game::Obj *>(array, 4)), "'Memp.New' does not support PTR mode");
+  // The editor names the container MemPtr in its messages.
+  EXPECT_DEATH(world.objQuery(Ball(5, Vec(3, 0, 3)), Memp<Game::Obj *>(array, 4)), "'Mem(p|Ptr)\\.New' does not support PTR mode");
 }
 
 TEST_F(WorldObjectsTest, MovesInAndOutOfGameContainers) {
