@@ -2,7 +2,7 @@
 // the serialised tree.
 #include "physics/backend/CookedMeshes.h"
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletCollisionCommon.h>
 
 #include <cstring>
@@ -12,15 +12,16 @@
 #include "memory/Memory.h"
 #include "physics/backend/BackendLock.h"
 #include "physics/backend/CookedTree.h"
+#include "physics/backend/MeshEdges.h"
 #include "physics/backend/Streams.h"
 
 namespace XN::Backend {
 namespace {
 // The geometry a triangle shape reads, made before the shape (a base listed first) and freed
 // with it, the tree the shape uses and the angles between neighbouring triangles (the shape's
-// triangle information, which the contacts on its inner edges read: MeshContacts.h). The
-// arrays carry the box the tree was built in, so the shape does not search the triangles for it
-// again.
+// triangle information, built by MeshEdges.h, which the contacts on its inner edges read:
+// MeshContacts.h). The arrays carry the box the tree was built in, so the shape does not search
+// the triangles for it again.
 struct CookedArrays {
   CookedData data;
   btTriangleIndexVertexArray array;
@@ -46,7 +47,7 @@ class CookedMeshShape : CookedArrays, public btBvhTriangleMeshShape {
  public:
   explicit CookedMeshShape(CookedData &&src) : CookedArrays(static_cast<CookedData &&>(src)), btBvhTriangleMeshShape(&array, true, !tree) {
     if (tree) setOptimizedBvh(tree);  // else no triangles to build over: Bullet's own handling
-    btGenerateInternalEdgeInfo(this, &edges);
+    BuildMeshEdges(data, *this, edges);
   }
   const CookedData &geometry() const { return data; }
 };

@@ -136,6 +136,26 @@ void CookedMeshesGrid(Int n, Bool mixed, std::vector<Vec> &points, std::vector<I
     for (Int c = 0; c < 3; c++) std::swap(indices[t * 3 + c], indices[other * 3 + c]);
   }
 }
+
+// The shape's angles between neighbouring triangles are those Bullet works out for its own shape
+// over the same triangles, bit for bit: the same triangles listed, each with the same flags and
+// three angles.
+void CookedMeshesSameEdges(const btBvhTriangleMeshShape &shape, btBvhTriangleMeshShape &bullet, Int triangles) {
+  btTriangleInfoMap own_edges;
+  btGenerateInternalEdgeInfo(&bullet, &own_edges);
+  const btTriangleInfoMap *edges = shape.getTriangleInfoMap();
+  ASSERT_NE(edges, nullptr);
+  ASSERT_EQ(edges->size(), own_edges.size());
+  for (Int t = 0; t < triangles; t++) {
+    const btTriangleInfo *mine = edges->find(btHashInt(t)), *theirs = own_edges.find(btHashInt(t));
+    ASSERT_EQ(mine == nullptr, theirs == nullptr) << t;
+    if (!theirs) continue;
+    EXPECT_EQ(mine->m_flags, theirs->m_flags) << t;
+    EXPECT_EQ(std::memcmp(&mine->m_edgeV0V1Angle, &theirs->m_edgeV0V1Angle, 4), 0) << t << ": " << mine->m_edgeV0V1Angle << " " << theirs->m_edgeV0V1Angle;
+    EXPECT_EQ(std::memcmp(&mine->m_edgeV1V2Angle, &theirs->m_edgeV1V2Angle, 4), 0) << t << ": " << mine->m_edgeV1V2Angle << " " << theirs->m_edgeV1V2Angle;
+    EXPECT_EQ(std::memcmp(&mine->m_edgeV2V0Angle, &theirs->m_edgeV2V0Angle, 4), 0) << t << ": " << mine->m_edgeV2V0Angle << " " << theirs->m_edgeV2V0Angle;
+  }
+}
 }  // namespace
 
 // A triangle mesh's tree has Bullet's own tree's layout (the same nodes in the same order, the
@@ -202,23 +222,111 @@ TEST(CookedMeshes, TriangleTreeMatchesBulletsOwn) {
         EXPECT_GT(found, 0);
       }
 
-      btTriangleInfoMap own_edges;
-      btGenerateInternalEdgeInfo(&bullet, &own_edges);
-      const btTriangleInfoMap *edges = shape->getTriangleInfoMap();
-      ASSERT_NE(edges, nullptr);
-      ASSERT_EQ(edges->size(), own_edges.size());
+      CookedMeshesSameEdges(*shape, bullet, Int(indices.size() / 3));
       if (n) {
-        EXPECT_EQ(edges->size(), Int(indices.size() / 3));  // every triangle of a grid has a neighbour
+        EXPECT_EQ(shape->getTriangleInfoMap()->size(), Int(indices.size() / 3));  // every triangle of a grid has a neighbour
       }
-      for (Int t = 0; t < Int(indices.size() / 3); t++) {
-        const btTriangleInfo *mine = edges->find(btHashInt(t)), *theirs = own_edges.find(btHashInt(t));
-        ASSERT_EQ(mine == nullptr, theirs == nullptr) << t;
-        if (!theirs) continue;
-        EXPECT_EQ(mine->m_flags, theirs->m_flags) << t;
-        EXPECT_EQ(mine->m_edgeV0V1Angle, theirs->m_edgeV0V1Angle) << t;
-        EXPECT_EQ(mine->m_edgeV1V2Angle, theirs->m_edgeV1V2Angle) << t;
-        EXPECT_EQ(mine->m_edgeV2V0Angle, theirs->m_edgeV2V0Angle) << t;
-      }
+      mesh->release();
+    }
+}
+
+namespace {
+// A mesh for the edge data: positions and 3 indices per triangle.
+struct CookedMeshesOdd {
+  const char *name;
+  std::vector<Vec> points;
+  std::vector<Int> indices;
+};
+
+// The 12 x 12 grid with every triangle given corners of its own (copies at equal positions, the
+// corner at the origin once as -0), every third one wound the other way.
+CookedMeshesOdd CookedMeshesUnwelded() {
+  CookedMeshesOdd odd{"every triangle with corners of its own, windings mixed", {}, {}};
+  std::vector<Vec> grid;
+  std::vector<Int> tris;
+  CookedMeshesGrid(12, true, grid, tris);
+  for (size_t k = 0; k < tris.size(); k += 3) {
+    Int c[3] = {tris[k], tris[k + 1], tris[k + 2]};
+    if (k % 9 == 0) std::swap(c[1], c[2]);
+    for (Int i : c) {
+      odd.indices.push_back(Int(odd.points.size()));
+      odd.points.push_back(grid[size_t(i)]);
+    }
+  }
+  Int o = Int(odd.points.size());  // two triangles meeting at the origin, once as -0
+  odd.points.insert(odd.points.end(), {Vec(-0.0f, 0, -0.0f), Vec(0, 0, 0), Vec(0, 0.5f, -1), Vec(1, 0.3f, 0), Vec(0.2f, -0.4f, 1)});
+  odd.indices.insert(odd.indices.end(), {o, o + 2, o + 3, o + 1, o + 3, o + 4});
+  return odd;
+}
+
+// Six triangles hinged on one edge at different angles (each edge of the hinge shared by all),
+// over a scattered 6 x 6 grid, so that the tree's leaf order decides whose angle stands.
+CookedMeshesOdd CookedMeshesHinge() {
+  CookedMeshesOdd odd{"six triangles on one edge", {}, {}};
+  CookedMeshesGrid(6, true, odd.points, odd.indices);
+  Int a = Int(odd.points.size());
+  odd.points.push_back(Vec(30, 1, 30));
+  odd.points.push_back(Vec(30, 1, 33));
+  for (Int k = 0; k < 6; k++) {
+    Flt turn = 0.4f + Flt(k) * 1.1f;
+    odd.points.push_back(Vec(30 + std::cos(turn) * 2, 1 + std::sin(turn) * 2, 31 + Flt(k) * 0.2f));
+    if (k % 2)
+      odd.indices.insert(odd.indices.end(), {a, a + 1, a + 2 + k});
+    else
+      odd.indices.insert(odd.indices.end(), {a + 1, a + 2 + k, a});
+  }
+  return odd;
+}
+}  // namespace
+
+// The edge data of meshes beyond plain grids matches Bullet's own bit for bit: corners joined by
+// position (copies, -0), windings mixed, edges of more than two triangles, triangles listed twice
+// (in either winding), degenerate ones (no area, two equal corners, a sliver under Bullet's
+// area threshold) beside real neighbours, and corners closer than Bullet's joining distance
+// without being equal.
+TEST(CookedMeshes, EdgeDataMatchesBulletsOwnOnOddMeshes) {
+  std::vector<CookedMeshesOdd> meshes = {CookedMeshesUnwelded(), CookedMeshesHinge()};
+  {
+    CookedMeshesOdd twice{"triangles listed twice", {}, {}};
+    CookedMeshesGrid(5, false, twice.points, twice.indices);
+    for (Int t : {3, 7, 20}) twice.indices.insert(twice.indices.end(), {twice.indices[size_t(t * 3)], twice.indices[size_t(t * 3 + 2)], twice.indices[size_t(t * 3 + 1)]});
+    for (Int t : {11, 12}) twice.indices.insert(twice.indices.end(), {twice.indices[size_t(t * 3 + 1)], twice.indices[size_t(t * 3 + 2)], twice.indices[size_t(t * 3)]});
+    meshes.push_back(twice);
+  }
+  {
+    CookedMeshesOdd flat{"degenerate triangles", {}, {}};
+    CookedMeshesGrid(5, false, flat.points, flat.indices);
+    Int a = flat.indices[0], b = flat.indices[1], c = flat.indices[2];
+    Int middle = Int(flat.points.size()), sliver = middle + 1, copy = middle + 2;
+    flat.points.push_back((flat.points[size_t(a)] + flat.points[size_t(b)]) * 0.5f);
+    flat.points.push_back(flat.points[size_t(a)] + Vec(0, 0, 1e-5f));
+    flat.points.push_back(flat.points[size_t(b)]);
+    flat.indices.insert(flat.indices.end(), {a, b, middle, b, a, sliver, a, b, copy, a, c, c});
+    meshes.push_back(flat);
+  }
+  for (Flt apart : {5e-5f, 9e-5f, 2e-4f}) {
+    CookedMeshesOdd close{"two corners close together", {}, {}};
+    CookedMeshesGrid(5, true, close.points, close.indices);
+    close.points.push_back(close.points[size_t(close.indices[4])] + Vec(apart * 0.6f, 0, apart * 0.8f));
+    close.indices[4] = Int(close.points.size()) - 1;
+    meshes.push_back(close);
+  }
+  for (const CookedMeshesOdd &odd : meshes)
+    for (Bool bits16 : {true, false}) {
+      SCOPED_TRACE(testing::Message() << odd.name << ", 16-bit " << bits16);
+      std::vector<UShort> short_indices(odd.indices.begin(), odd.indices.end());
+      OutputStream out;
+      Int triangles = Int(odd.indices.size() / 3);
+      ASSERT_TRUE(WriteCookedMesh(odd.points.data(), Int(odd.points.size()), bits16 ? CPtr(short_indices.data()) : CPtr(odd.indices.data()), triangles, bits16, out));
+      XN::InputStream in(out.data, out.size);
+      Backend::TriangleMesh *mesh = Backend::TriangleMesh::Create(in);
+      ASSERT_NE(mesh, nullptr);
+      std::vector<Int> indices = odd.indices;
+      std::vector<Vec> points = odd.points;
+      btTriangleIndexVertexArray array(triangles, indices.data(), 12, Int(points.size()), &points[0].x, 12);
+      btBvhTriangleMeshShape bullet(&array, true, true);
+      CookedMeshesSameEdges(*static_cast<btBvhTriangleMeshShape *>(mesh->shape()), bullet, triangles);
+      EXPECT_GT(static_cast<btBvhTriangleMeshShape *>(mesh->shape())->getTriangleInfoMap()->size(), triangles / 2);
       mesh->release();
     }
 }
