@@ -5,6 +5,9 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btConvexPolyhedron.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btPolyhedralContactClipping.h>
 #include <btBulletCollisionCommon.h>
 
 #include <new>
@@ -49,29 +52,168 @@ void MeshContactEdges(btManifoldPoint &point, const btCollisionObjectWrapper *co
   btAdjustInternalEdgeContacts(point, &on_stand_in, convex, part, index);
 }
 
-// Gathers the points the triangles give instead of adding them to the manifold.
-class MeshContactGather : public btManifoldResult {
+// Gathers the points the triangles give instead of adding them to the manifold; the caller names
+// the triangle each comes from.
+class MeshContactGather : public btDiscreteCollisionDetectorInterface::Result {
  public:
-  MeshContactGather(const btCollisionObjectWrapper *a, const btCollisionObjectWrapper *b, std::vector<MeshContactPoint> &points)
-      : btManifoldResult(a, b), points_(points) {}
+  MeshContactGather(const btCollisionObjectWrapper *convex, btScalar breaking, std::vector<MeshContactPoint> &points)
+      : convex_(convex), breaking_(breaking), points_(points) {}
+  void setTriangle(const btCollisionObjectWrapper *triangle, int part, int index) { triangle_ = triangle, part_ = part, index_ = index; }
+  void setShapeIdentifiersA(int, int) override {}
+  void setShapeIdentifiersB(int, int) override {}
   void addContactPoint(const btVector3 &normal, const btVector3 &at, btScalar depth) override {
-    if (depth > m_manifoldPtr->getContactBreakingThreshold()) return;
-    // The triangle callback puts the triangle's wrapper in place of the mesh's for the call.
-    Bool first = m_body0Wrap->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE;
-    const btCollisionObjectWrapper *triangle = first ? m_body0Wrap : m_body1Wrap, *convex = first ? m_body1Wrap : m_body0Wrap;
-    int part = first ? m_partId0 : m_partId1, index = first ? m_index0 : m_index1;
+    if (depth > breaking_) return;
     btManifoldPoint p;
     p.m_normalWorldOnB = normal;
     p.m_positionWorldOnB = at;
     p.m_positionWorldOnA = at + normal * depth;
     p.m_distance1 = depth;
-    if (triangle->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) MeshContactEdges(p, convex, triangle, part, index);
-    points_.push_back({p.m_normalWorldOnB, p.m_positionWorldOnB, depth, part, index});
+    MeshContactEdges(p, convex_, triangle_, part_, index_);
+    points_.push_back({p.m_normalWorldOnB, p.m_positionWorldOnB, depth, part_, index_});
   }
 
  private:
+  const btCollisionObjectWrapper *convex_, *triangle_ = nullptr;
+  btScalar breaking_;
+  int part_ = 0, index_ = 0;
   std::vector<MeshContactPoint> &points_;
 };
+
+// The arrays a pair's triangles are worked in, over room of their own (Bullet's arrays take
+// buffers they then do not free), so that no triangle allocates: a triangle's polyhedron as
+// Bullet makes it (its corners, edges and two faces, front and back) and its corners in the
+// world, clipped (a triangle clipped by a box's faces has at most nine corners).
+struct MeshContactRoom {
+  static constexpr int Clip = 32;
+  btVector3 corners[3], edges[3], world[Clip], clipped[Clip];
+  int indices[2][3] = {{0, 1, 2}, {0, 2, 1}};
+  alignas(btFace) unsigned char faces[2][sizeof(btFace)];
+  btConvexPolyhedron triangle;  // the arrays after the room they use, so they go first
+  btVertexArray world_corners, clipped_corners;
+  MeshContactRoom() {
+    btFace *first = nullptr;
+    for (int side = 0; side < 2; side++) {
+      btFace *f = new (faces[side]) btFace;  // destroyed by the array of faces
+      f->m_indices.initializeFromBuffer(indices[side], 3, 3);
+      if (!side) first = f;
+    }
+    triangle.m_vertices.initializeFromBuffer(corners, 3, 3);
+    triangle.m_uniqueEdges.initializeFromBuffer(edges, 3, 3);
+    triangle.m_faces.initializeFromBuffer(first, 2, 2);
+    world_corners.initializeFromBuffer(world, 3, Clip);
+    clipped_corners.initializeFromBuffer(clipped, 0, Clip);
+  }
+};
+
+// What Bullet's set-up of a triangle's polyhedron finds besides its corners, edges and face: its
+// centre, its bounds and the box inside it that the separating-axis test uses to pass over axes
+// (searched for by up to two thousand containment tests, most of the cost of a box against a
+// mesh). A pair keeps it for the triangles it met last, which a box resting or sliding on a mesh
+// meets again step after step.
+class MeshContactInner {
+ public:
+  // Gives the triangle's polyhedron (corners, edges and faces filled) the rest.
+  void complete(btConvexPolyhedron &triangle, int part, int index) {
+    const btVector3 *corners = &triangle.m_vertices[0];
+    for (Kept &k : kept_)
+      if (k.part == part && k.index == index && k.corners[0] == corners[0] && k.corners[1] == corners[1] && k.corners[2] == corners[2]) {
+        triangle.m_localCenter = k.centre, triangle.m_extents = k.extents, triangle.m_radius = k.radius, triangle.mC = k.c, triangle.mE = k.e;
+        return;
+      }
+    triangle.initialize2();
+    Kept &k = kept_[next_];
+    next_ = (next_ + 1) % Count;
+    k = {{corners[0], corners[1], corners[2]}, triangle.m_localCenter, triangle.m_extents, triangle.mC, triangle.mE, triangle.m_radius, part, index};
+  }
+
+ private:
+  struct Kept {
+    btVector3 corners[3], centre, extents, c, e;
+    btScalar radius;
+    int part = -1, index = -1;
+  };
+  static constexpr int Count = 16;
+  Kept kept_[Count];
+  int next_ = 0;
+};
+
+// A convex shape with faces against the triangles near it, Bullet's steps for a polyhedron
+// against a triangle: the separating axis of the two, then the triangle clipped against the
+// convex shape's faces. Cheaper than going through Bullet's triangle algorithm, with the same
+// results: the triangle's polyhedron is filled in place, its inner box taken from the pair's kept
+// ones when it has it; a triangle whose plane the convex shape's vertices all lie clear of, by
+// more than the contact distance, is skipped (that axis separates them); nothing is allocated
+// or made per triangle.
+class MeshContactFaces : public btTriangleCallback {
+ public:
+  // extra widens the convex shape's box in the mesh's frame, as Bullet widens it.
+  MeshContactFaces(const btCollisionObjectWrapper *convex, const btCollisionObjectWrapper *mesh, btScalar threshold, btScalar extra, MeshContactGather &gather,
+                   MeshContactRoom &room, MeshContactInner &inner)
+      : convex_(convex), mesh_(mesh), hull_(*static_cast<const btPolyhedralConvexShape *>(convex->getCollisionShape())->getConvexPolyhedron()),
+        threshold_(threshold), gather_(gather), room_(room), inner_(inner) {
+    convex->getCollisionShape()->getAabb(mesh->getWorldTransform().inverse() * convex->getWorldTransform(), lo_, hi_);
+    btVector3 e(extra, extra, extra);
+    lo_ -= e, hi_ += e;
+  }
+  void processTriangle(btVector3 *corners, int part, int index) override;
+  const btVector3 &lo() const { return lo_; }
+  const btVector3 &hi() const { return hi_; }
+
+ private:
+  const btCollisionObjectWrapper *convex_, *mesh_;
+  const btConvexPolyhedron &hull_;
+  btScalar threshold_;
+  MeshContactGather &gather_;
+  MeshContactRoom &room_;
+  MeshContactInner &inner_;
+  btVector3 lo_, hi_;
+};
+
+void MeshContactFaces::processTriangle(btVector3 *corners, int part, int index) {
+  if (!TestTriangleAgainstAabb2(corners, lo_, hi_)) return;
+  const btTransform &mesh_frame = mesh_->getWorldTransform(), &convex_frame = convex_->getWorldTransform();
+  btVertexArray &world = room_.world_corners;
+  world.resize(3);
+  for (int k = 0; k < 3; k++) world[k] = mesh_frame * corners[k];
+  btVector3 normal = (world[1] - world[0]).cross(world[2] - world[0]);
+  btScalar lowest, highest, plane = normal.dot(world[0]), slack = threshold_ * normal.length();
+  btVector3 low_at, high_at;
+  hull_.project(convex_frame, normal, lowest, highest, low_at, high_at);
+  if (lowest > plane + slack || highest < plane - slack) return;
+
+  btConvexPolyhedron &tri = room_.triangle;
+  btVector3 edges[3] = {corners[1] - corners[0], corners[2] - corners[1], corners[0] - corners[2]};
+  for (int k = 0; k < 3; k++) {
+    edges[k].normalize();
+    tri.m_uniqueEdges[k] = edges[k];
+    tri.m_vertices[k] = corners[(k + 2) % 3];  // Bullet lists the last corner first
+  }
+  // The faces' planes as Bullet sets them: the normal from the first two edges, each side's
+  // plane through the corner least along its normal (the faces' numbers taken as the
+  // triangle's own corners, as Bullet takes them).
+  btVector3 front = edges[0].cross(edges[1]);
+  front.normalize();
+  for (int side = 0; side < 2; side++) {
+    btFace &face = tri.m_faces[side];
+    btVector3 facing = side ? -front : front;
+    btScalar least = btScalar(1e30f);
+    for (int k = 0; k < 3; k++) {
+      btScalar along = corners[face.m_indices[k]].dot(facing);
+      least = along < least ? along : least;
+    }
+    for (int a = 0; a < 3; a++) face.m_plane[a] = facing[a];
+    face.m_plane[3] = -least;
+  }
+  inner_.complete(tri, part, index);
+
+  btTriangleShape shape(corners[0], corners[1], corners[2]);
+  shape.setMargin(mesh_->getCollisionShape()->getMargin());
+  btCollisionObjectWrapper wrapper(mesh_, &shape, mesh_->getCollisionObject(), mesh_frame, part, index);
+  gather_.setTriangle(&wrapper, part, index);
+  btVector3 axis;
+  if (btPolyhedralContactClipping::findSeparatingAxis(hull_, tri, convex_frame, mesh_frame, axis, gather_))
+    btPolyhedralContactClipping::clipFaceAgainstHull(axis, hull_, convex_frame, world, room_.clipped_corners, btScalar(-1e30f) - threshold_, threshold_, gather_);
+}
 
 // Up to four of the points, spanning the largest area: the deepest, the farthest from it, the
 // one making the largest triangle with those two, the one farthest outside that triangle.
@@ -103,6 +245,9 @@ Int MeshContactChoose(const std::vector<MeshContactPoint> &points, Int (&chosen)
   return 4;
 }
 
+// The algorithm of a convex shape with faces against a mesh, carrying the inner boxes of the
+// triangles it met last (larger than the dispatcher's pool makes room for: allocated on its own,
+// which the dispatcher frees as such).
 class MeshContactAlgorithm : public btConvexConcaveCollisionAlgorithm {
  public:
   using btConvexConcaveCollisionAlgorithm::btConvexConcaveCollisionAlgorithm;
@@ -113,13 +258,22 @@ class MeshContactAlgorithm : public btConvexConcaveCollisionAlgorithm {
       btConvexConcaveCollisionAlgorithm::processCollision(a, b, info, out);
       return;
     }
+    const btCollisionObjectWrapper *mesh = mesh_first ? a : b, *convex = mesh_first ? b : a;
+    btManifoldArray manifolds;
+    getAllContactManifolds(manifolds);
+    btPersistentManifold *manifold = manifolds[0];
+    out->setPersistentManifold(manifold);
+    manifold->setBodies(convex->getCollisionObject(), mesh->getCollisionObject());
     thread_local std::vector<MeshContactPoint> points;  // kept for the thread's next pair
     points.clear();
-    MeshContactGather gather(a, b, points);
-    btConvexConcaveCollisionAlgorithm::processCollision(a, b, info, &gather);  // refreshes the manifold's points
+    MeshContactGather gather(convex, manifold->getContactBreakingThreshold(), points);
+    const auto *surface = static_cast<const btConcaveShape *>(mesh->getCollisionShape());
+    MeshContactRoom room;
+    MeshContactFaces faces(convex, mesh, manifold->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold,
+                           surface->getMargin() + out->m_closestPointDistanceThreshold, gather, room, inner_);
+    surface->processAllTriangles(&faces, faces.lo(), faces.hi());
+    out->refreshContactPoints();  // the manifold's earlier points where the bodies are now
     if (points.empty()) return;
-    btPersistentManifold *manifold = gather.getPersistentManifold();
-    out->setPersistentManifold(manifold);
     Int chosen[4];
     Int n = MeshContactChoose(points, chosen);
     // The step's points outline the whole touching area: points of earlier steps away from every
@@ -139,14 +293,17 @@ class MeshContactAlgorithm : public btConvexConcaveCollisionAlgorithm {
       out->addContactPoint(p.normal, p.point, p.depth);
     }
   }
-};
-// The dispatcher makes its algorithms in a pool sized for Bullet's own.
-static_assert(sizeof(MeshContactAlgorithm) == sizeof(btConvexConcaveCollisionAlgorithm));
 
+ private:
+  MeshContactInner inner_;
+};
+
+// Convex shapes with faces get the algorithm above; others Bullet's own, in the dispatcher's pool.
 template <bool swapped> struct MeshContactCreate : btCollisionAlgorithmCreateFunc {
   btCollisionAlgorithm *CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo &ci, const btCollisionObjectWrapper *a, const btCollisionObjectWrapper *b) override {
-    void *memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(MeshContactAlgorithm));
-    return new (memory) MeshContactAlgorithm(ci, a, b, swapped);
+    if (MeshContactClipped((swapped ? b : a)->getCollisionShape())) return new (btAlignedAlloc(sizeof(MeshContactAlgorithm), 16)) MeshContactAlgorithm(ci, a, b, swapped);
+    void *memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(btConvexConcaveCollisionAlgorithm));
+    return new (memory) btConvexConcaveCollisionAlgorithm(ci, a, b, swapped);
   }
 };
 }  // namespace

@@ -11,9 +11,12 @@
 // point on an inner edge is given a normal within the angles its two triangles allow (each
 // triangle mesh keeps the angles between its neighbouring triangles: CookedMeshes.h; on a flat
 // run of triangles, the surface's normal); the four spanning the largest area (the deepest first)
-// replace the manifold's points, a kept point near a new one carrying its impulse on. Other
-// convex shapes (one point a triangle, gathered by the manifold over the steps) keep Bullet's
-// own handling. Backend units only.
+// replace the manifold's points, a kept point near a new one carrying its impulse on. The
+// triangles near a box are met here with Bullet's own steps for a polyhedron against a
+// triangle (the same points), without Bullet's per-triangle algorithm and polyhedron set-up:
+// triangles whose plane the box lies clear of are passed over, and each pair keeps the inner
+// boxes of the triangles it met last. Other convex shapes (one point a triangle, gathered by the
+// manifold over the steps) keep Bullet's own handling. Backend units only.
 class btCollisionDispatcher;
 
 namespace XN::Backend {
