@@ -6,6 +6,7 @@
 #include "gui/Desktop.h"
 #include "graphics/Display.h"
 #include "gui/Gui.h"
+#include "gui/TextSplit.h"
 #include "gui/WindowIOPaths.h"
 #include "platform/DataPath.h"
 #include "platform/PathSplit.h"
@@ -44,6 +45,7 @@ void WindowIO::BuildPrompt(Prompt &p, const Str &question) {
   const Flt cw = w.client.max.x - w.client.min.x;
   w += p.text.create(question);
   p.text.rectSet(Rect(Vec2(0, -0.2f), Vec2(cw, 0)));  // centred on (w/2, -0.1)
+  p.text.auto_line = WRAP_WORDS;  // a question wider than the window goes on in lines below
   w += p.yes.create(Lang(u"Yes", u"Tak"));
   p.yes.rectSet(Rect(Vec2(cw / 4 - 0.14f, -0.285f), Vec2(cw / 4 + 0.14f, -0.215f)));
   w += p.no.create(Lang(u"No", u"Nie"));

@@ -26,6 +26,7 @@
 #include "support/MemoryDisplay.h"
 #include "support/ScopedEnvironment.h"
 #include "support/StrText.h"
+#include "support/TestFont.h"
 
 using namespace XN;
 using namespace XNTest;
@@ -168,6 +169,30 @@ TEST_F(WindowIOTest, SaveAsksBeforeOverwritingAndMakesMissingFolders) {
   EXPECT_EQ(Calls, (std::vector<std::string>{"save:" + root_ + "exist.modules"}));
   EXPECT_FALSE(io_.visible);
   EXPECT_FALSE(io_.overwrite_prompt.window.visible);
+}
+
+// Each prompt's question, in a text style that makes it twice its window's width, is drawn in
+// lines that fit the window's client width and its text's height.
+TEST_F(WindowIOTest, PromptQuestionsFitTheirWindows) {
+  Font font;
+  XNTest::MakeTestFont(font, {{u'A', 6, 0, 0}, {u'r', 6, 0, 0}, {u'e', 6, 0, 0}, {u' ', 4, 0, 0}, {u'y', 6, 0, 0}, {u'o', 6, 0, 0},
+                              {u'u', 6, 0, 0}, {u's', 6, 0, 0}, {u'w', 6, 0, 0}, {u'i', 6, 0, 0}, {u'h', 6, 0, 0}, {u't', 6, 0, 0},
+                              {u'v', 6, 0, 0}, {u'l', 6, 0, 0}, {u'c', 6, 0, 0}, {u'd', 6, 0, 0}, {u'm', 6, 0, 0}, {u'?', 6, 0, 0},
+                              {u'B', 6, 0, 0}, {u'n', 6, 0, 0}, {u'a', 6, 0, 0}},
+                       IMAGE_MODE_MEMORY);
+  TextStyle style;
+  style.font = &font;
+  style.size = Vec2(0.05f, 0.05f);
+  for (WindowIO::Prompt *p : {&io_.overwrite_prompt, &io_.recycle_prompt}) {
+    const Str &question = p->text.text;
+    SCOPED_TRACE(Narrow(question));
+    const Flt width = p->text.rect.max.x - p->text.rect.min.x, height = p->text.rect.max.y - p->text.rect.min.y;
+    ASSERT_GT(style.textWidth(question), 1.5f * width) << "the style makes the question wider than its window";
+    Flt widest = 0;
+    const Int lines = style.lineCount(question, width, p->text.auto_line, &widest);
+    EXPECT_LE(widest, width);
+    EXPECT_LE(lines * style.size.y, height);
+  }
 }
 
 TEST_F(WindowIOTest, BackspaceGoesUpOnlyBelowTheRoot) {
