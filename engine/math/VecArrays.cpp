@@ -5,12 +5,28 @@
 #include <utility>
 
 namespace XN {
-// Four vectors a step, turned from their stored order (x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3)
-// into one register per component and back; each length's square is summed in Dot's order and a
-// zero one leaves its vector as it was.
+namespace {
+// The x, y and z of four vectors, one register per component, normalised as Vec::normalize does:
+// each length's square summed in Dot's order, a zero one leaving its vector as it was.
+void NormalizeFourVecs(__m128 &x, __m128 &y, __m128 &z) {
+  const __m128 one = _mm_set1_ps(1), zero = _mm_setzero_ps();
+  __m128 length2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
+  __m128 scale = _mm_div_ps(one, _mm_sqrt_ps(length2)), scaled = _mm_cmpneq_ps(length2, zero);
+  auto apply = [&](__m128 e) { return _mm_or_ps(_mm_and_ps(scaled, _mm_mul_ps(scale, e)), _mm_andnot_ps(scaled, e)); };
+  x = apply(x), y = apply(y), z = apply(z);
+}
+// Four vectors from one register per component into their stored order (x0 y0 z0 x1 | y1 z1 x2
+// y2 | z2 x3 y3 z3).
+void StoreFourVecs(Flt *f, __m128 x, __m128 y, __m128 z) {
+  _mm_storeu_ps(f, _mm_shuffle_ps(_mm_shuffle_ps(x, y, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_ps(z, x, _MM_SHUFFLE(1, 1, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0)));
+  _mm_storeu_ps(f + 4, _mm_shuffle_ps(_mm_shuffle_ps(y, z, _MM_SHUFFLE(1, 1, 1, 1)), _mm_shuffle_ps(x, y, _MM_SHUFFLE(2, 2, 2, 2)), _MM_SHUFFLE(2, 0, 2, 0)));
+  _mm_storeu_ps(f + 8, _mm_shuffle_ps(_mm_shuffle_ps(z, x, _MM_SHUFFLE(3, 3, 2, 2)), _mm_shuffle_ps(y, z, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0)));
+}
+}  // namespace
+
+// Four vectors a step, turned from their stored order into one register per component and back.
 void Normalize(Vec *v, Int num) {
   static_assert(sizeof(Vec) == 12, "vectors are read as a row of floats");
-  const __m128 one = _mm_set1_ps(1), zero = _mm_setzero_ps();
   Int i = 0;
   for (; v && i + 4 <= num; i += 4) {
     Flt *f = &v[i].x;
@@ -18,15 +34,27 @@ void Normalize(Vec *v, Int num) {
     __m128 x = _mm_shuffle_ps(a, _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
     __m128 y = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)), _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
     __m128 z = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)), c, _MM_SHUFFLE(3, 0, 2, 0));
-    __m128 length2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y)), _mm_mul_ps(z, z));
-    __m128 scale = _mm_div_ps(one, _mm_sqrt_ps(length2)), scaled = _mm_cmpneq_ps(length2, zero);
-    auto apply = [&](__m128 e) { return _mm_or_ps(_mm_and_ps(scaled, _mm_mul_ps(scale, e)), _mm_andnot_ps(scaled, e)); };
-    x = apply(x), y = apply(y), z = apply(z);
-    _mm_storeu_ps(f, _mm_shuffle_ps(_mm_shuffle_ps(x, y, _MM_SHUFFLE(0, 0, 0, 0)), _mm_shuffle_ps(z, x, _MM_SHUFFLE(1, 1, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0)));
-    _mm_storeu_ps(f + 4, _mm_shuffle_ps(_mm_shuffle_ps(y, z, _MM_SHUFFLE(1, 1, 1, 1)), _mm_shuffle_ps(x, y, _MM_SHUFFLE(2, 2, 2, 2)), _MM_SHUFFLE(2, 0, 2, 0)));
-    _mm_storeu_ps(f + 8, _mm_shuffle_ps(_mm_shuffle_ps(z, x, _MM_SHUFFLE(3, 3, 2, 2)), _mm_shuffle_ps(y, z, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0)));
+    NormalizeFourVecs(x, y, z);
+    StoreFourVecs(f, x, y, z);
   }
   if (v) EachElement(v + i, num - i, [](Vec &e) { e.normalize(); });
+}
+
+// Four rows a step, transposed into one register per component.
+void NormalizeXYZ(Vec *out, const Vec4 *in, Int num) {
+  static_assert(sizeof(Vec4) == 16, "rows are read as four floats");
+  if (!out || !in) return;
+  Int i = 0;
+  for (; i + 4 <= num; i += 4) {
+    __m128 x = _mm_loadu_ps(&in[i].x), y = _mm_loadu_ps(&in[i + 1].x), z = _mm_loadu_ps(&in[i + 2].x), w = _mm_loadu_ps(&in[i + 3].x);
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    NormalizeFourVecs(x, y, z);
+    StoreFourVecs(&out[i].x, x, y, z);
+  }
+  for (; i < num; i++) {
+    out[i] = Vec(in[i].x, in[i].y, in[i].z);
+    out[i].normalize();
+  }
 }
 
 void NegateZ(Vec *v, Int num) {

@@ -1,11 +1,18 @@
 // MeshBase normals, tangents and binormals of vertices, and the normals of faces and edges.
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "geometry/PlanePoint.h"
 #include "geometry/Tri.h"
+#include "math/Vec4.h"
 #include "math/VecArrays.h"
 #include "math/VecGeometry.h"
+#include "memory/Memory.h"
 #include "mesh/MeshBase.h"
 
 namespace XN {
@@ -18,14 +25,44 @@ Bool CornersValid(const MeshBase &m, std::initializer_list<Int> corners) {
   return true;
 }
 
-// Normalises every vertex normal; with a duplicate map every vertex then takes its
-// representative's.
-void FinishVertexNormals(MeshBase &m) {
-  Normalize(m.normal, m.vertexCount);
+// With a duplicate map every vertex takes its representative's normal.
+void CopyDuplicateNormals(MeshBase &m) {
   if (m.duplicate)
     for (Int i = 0; i < m.vertexCount; i++)
       if (Int d = m.duplicate[i]; UInt(d) < UInt(m.vertexCount)) m.normal[i] = m.normal[d];
 }
+
+// Vertex normal sums kept as four floats a vertex (the fourth unused), so a face adds its normal
+// to a corner in one step. Positions are read four floats at a time too: the position and the
+// next one's x (the last position from a padded copy, as nothing follows it); those fourth lanes
+// only ever meet one another and are never stored.
+class NormalSums {
+ public:
+  explicit NormalSums(const MeshBase &m) : position_(m.position), last_(m.vertexCount - 1), sums_(size_t(std::max(m.vertexCount, 0))) {
+    if (last_ >= 0) std::memcpy(tail_, &position_[last_], sizeof(Vec));
+  }
+  // GetNormalU(p0, p1, p2) of the corners, each lane computed as Cross computes its component.
+  __m128 faceNormal(Int c0, Int c1, Int c2) const {
+    __m128 p0 = position(c0), a = _mm_sub_ps(p0, position(c2)), b = _mm_sub_ps(position(c1), p0);
+    // (a.x*b.y - a.y*b.x, a.y*b.z - a.z*b.y, a.z*b.x - a.x*b.z), turned into (x, y, z)
+    __m128 zxy = _mm_sub_ps(_mm_mul_ps(a, YZX(b)), _mm_mul_ps(YZX(a), b));
+    return YZX(zxy);
+  }
+  void add(Int c, __m128 n) {
+    Flt *sum = &sums_[size_t(c)].x;
+    _mm_storeu_ps(sum, _mm_add_ps(_mm_loadu_ps(sum), n));
+  }
+  const Vec4 *data() const { return sums_.data(); }
+
+ private:
+  static __m128 YZX(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1)); }
+  __m128 position(Int c) const { return _mm_loadu_ps(c < last_ ? &position_[c].x : tail_); }
+
+  const Vec *position_;
+  Int last_;
+  alignas(16) Flt tail_[4] = {};
+  std::vector<Vec4> sums_;
+};
 
 // Tangents (along growing u) or binormals (along growing v) of every vertex into out; faces with
 // collinear texture coordinates add nothing, and vertices left without any get the fallback.
@@ -76,20 +113,22 @@ void SetUvDirections(MeshBase &m, Bool binormals) {
 MeshBase &MeshBase::setNormals() {
   include(VERTEX_NORMAL);
   if (!normal) return *this;
-  for (Int i = 0; i < vertexCount; i++) normal[i] = Vec(0, 0, 0);
-  if (!position) return *this;
+  if (!position) {
+    ZeroN(normal, vertexCount);
+    return *this;
+  }
+  NormalSums sums(*this);
   // The triangles' loop made once with the duplicate map's lookups and once without them (the
-  // common case), each with GetNormalU written out so the loop keeps it inline.
+  // common case).
   auto triangles = [&](auto corner) {
     for (Int f = triCount - 1; f >= 0 && triVertices; f--) {
       const VecI &v = triVertices[f];
       Int c0 = corner(v.x), c1 = corner(v.y), c2 = corner(v.z);
       if (c0 < 0 || c1 < 0 || c2 < 0) continue;
-      const Vec &p0 = position[c0], &p1 = position[c1], &p2 = position[c2];
-      Vec n = Cross(p0 - p2, p1 - p0);
-      normal[c0] += n;
-      normal[c1] += n;
-      normal[c2] += n;
+      __m128 n = sums.faceNormal(c0, c1, c2);
+      sums.add(c0, n);
+      sums.add(c1, n);
+      sums.add(c2, n);
     }
   };
   if (duplicate)
@@ -100,13 +139,14 @@ MeshBase &MeshBase::setNormals() {
     const VecI4 &v = quadVertices[f];
     Int c0 = mappedCorner(v.x), c1 = mappedCorner(v.y), c2 = mappedCorner(v.z), c3 = mappedCorner(v.w);
     if (c0 < 0 || c1 < 0 || c2 < 0 || c3 < 0) continue;
-    Vec a = GetNormalU(position[c0], position[c1], position[c3]), b = GetNormalU(position[c1], position[c2], position[c3]);
-    normal[c0] += a;
-    normal[c1] += a + b;
-    normal[c2] += b;
-    normal[c3] += a + b;
+    __m128 a = sums.faceNormal(c0, c1, c3), b = sums.faceNormal(c1, c2, c3), ab = _mm_add_ps(a, b);
+    sums.add(c0, a);
+    sums.add(c1, ab);
+    sums.add(c2, b);
+    sums.add(c3, ab);
   }
-  FinishVertexNormals(*this);
+  NormalizeXYZ(normal, sums.data(), vertexCount);
+  CopyDuplicateNormals(*this);
   return *this;
 }
 
@@ -174,7 +214,8 @@ MeshBase &MeshBase::setNormals2D(Bool flag) {
     normal[a] += edgeNormal[e];
     normal[b] += edgeNormal[e];
   }
-  FinishVertexNormals(*this);
+  Normalize(normal, vertexCount);
+  CopyDuplicateNormals(*this);
   return *this;
 }
 }  // namespace XN

@@ -101,12 +101,18 @@ TEST(VecArrays, ArrayFormsMatchTheElementForms) {
   }
   for (Int count : {1, 2, 3, 4, 5, 7, 8, 9, 255, 256, 257, 301}) {
     std::vector<Vec> array(values.begin(), values.begin() + count), one = array;
+    // Rows of four whose w (never read) is a NaN or a large value.
+    std::vector<Vec4> rows;
+    for (Int i = 0; i < count; i++) rows.push_back(Vec4(array[size_t(i)], i % 2 ? NaN : 1e30f));
+    std::vector<Vec> from_rows(size_t(count), Vec(5, 5, 5));
     Normalize(array.data(), count);
+    NormalizeXYZ(from_rows.data(), rows.data(), count);
     for (Vec &v : one) v.normalize();
-    for (Int i = 0; i < count; i++)  // a NaN's sign and payload are whichever operand the compiler put first
-      for (const auto &[got, want] : {std::pair{array[size_t(i)].x, one[size_t(i)].x}, std::pair{array[size_t(i)].y, one[size_t(i)].y},
-                                      std::pair{array[size_t(i)].z, one[size_t(i)].z}}) {
-        EXPECT_TRUE((std::isnan(got) && std::isnan(want)) || !std::memcmp(&got, &want, sizeof got)) << "Normalize " << count << " at " << i;
+    for (const auto &[form, got_array] : {std::pair{"Normalize", &array}, std::pair{"NormalizeXYZ", &from_rows}})
+      for (Int i = 0; i < count; i++) {  // a NaN's sign and payload are whichever operand the compiler put first
+        const Vec &g = (*got_array)[size_t(i)], &w = one[size_t(i)];
+        for (const auto &[got, want] : {std::pair{g.x, w.x}, std::pair{g.y, w.y}, std::pair{g.z, w.z}})
+          EXPECT_TRUE((std::isnan(got) && std::isnan(want)) || !std::memcmp(&got, &want, sizeof got)) << form << " " << count << " at " << i;
       }
     array.assign(values.begin(), values.begin() + count);
     one = array;

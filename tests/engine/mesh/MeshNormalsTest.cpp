@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "geometry/Tri.h"
 #include "math/Random.h"
@@ -158,5 +160,55 @@ TEST(MeshNormals, UnitLengthOverRandomGrids) {
       }
     m.setNormals();
     for (Int i = 0; i < m.vertexCount; i++) ASSERT_NEAR(m.normal[i].length(), 1, 1e-5f) << i;
+  }
+}
+
+// The sums are taken as the walk over the faces (triangles from the last, then quads from the
+// last) adding GetNormalU to each corner's vector would take them, then normalised: bit for bit
+// (NaN signs and payloads aside), with and without a duplicate map, faces naming missing
+// vertices, the last vertex in use, infinities and NaNs among the positions.
+TEST(MeshNormals, SumsAreTheFaceWalksBitForBit) {
+  Random random(5, 0);
+  const Flt specials[] = {0.0f, -0.0f, 1e-40f, INFINITY, NAN, 1e30f};
+  for (Int round = 0; round < 60; round++) {
+    Int n = 1 + Int(random.below(40)), tris = Int(random.below(60)), quads = round % 2 ? Int(random.below(20)) : 0;
+    MeshBase m;
+    m.create(n, 0, tris, quads, 0);
+    auto value = [&] { return round >= 40 && !random.below(8) ? specials[random.below(6)] : random.range(-10.0f, 10.0f); };
+    for (Int i = 0; i < n; i++) m.position[i] = Vec(value(), value(), value());
+    auto corner = [&] { return !random.below(40) ? (random.bit() ? -1 : n + Int(random.below(3))) : Int(random.below(UInt(n))); };
+    for (Int t = 0; t < tris; t++) m.triVertices[t] = t ? VecI(corner(), corner(), corner()) : VecI(n - 1, 0, n / 2);
+    for (Int q = 0; q < quads; q++) m.quadVertices[q] = VecI4(corner(), corner(), corner(), corner());
+    if (round % 3 == 1) {
+      m.include(VERTEX_DUPLICATE);
+      for (Int i = 0; i < n; i++) m.duplicate[i] = random.below(3) ? i : Int(random.below(UInt(i + 1)));
+    }
+    std::vector<Vec> want(size_t(n), Vec(0, 0, 0));
+    for (Int t = tris - 1; t >= 0; t--) {
+      const VecI &v = m.triVertices[t];
+      Int c[] = {m.mappedCorner(v.x), m.mappedCorner(v.y), m.mappedCorner(v.z)};
+      if (c[0] < 0 || c[1] < 0 || c[2] < 0) continue;
+      Vec f = GetNormalU(m.position[c[0]], m.position[c[1]], m.position[c[2]]);
+      for (Int k : c) want[size_t(k)] += f;
+    }
+    for (Int q = quads - 1; q >= 0; q--) {
+      const VecI4 &v = m.quadVertices[q];
+      Int c[] = {m.mappedCorner(v.x), m.mappedCorner(v.y), m.mappedCorner(v.z), m.mappedCorner(v.w)};
+      if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[3] < 0) continue;
+      Vec a = GetNormalU(m.position[c[0]], m.position[c[1]], m.position[c[3]]), b = GetNormalU(m.position[c[1]], m.position[c[2]], m.position[c[3]]);
+      want[size_t(c[0])] += a;
+      want[size_t(c[1])] += a + b;
+      want[size_t(c[2])] += b;
+      want[size_t(c[3])] += a + b;
+    }
+    for (Vec &v : want) v.normalize();
+    if (m.duplicate)
+      for (Int i = 0; i < n; i++) want[size_t(i)] = want[size_t(m.duplicate[i])];
+    m.setNormals();
+    for (Int i = 0; i < n; i++)
+      for (Int k = 0; k < 3; k++) {
+        Flt got = (&m.normal[i].x)[k], expected = (&want[size_t(i)].x)[k];
+        EXPECT_TRUE((std::isnan(got) && std::isnan(expected)) || !std::memcmp(&got, &expected, sizeof got)) << round << " vertex " << i;
+      }
   }
 }
