@@ -164,6 +164,17 @@ class TerrainWorldThreaded : public XNTest::MemoryDisplay {
     world.waitFinished();
   }
 
+  // Hills (heights 0 to 0.56) whose borders differ between neighbours (each area filters its
+  // own image at its edges), the world made again at view range 200: radius 1.
+  void hillsOfRadiusOne() {
+    XNTest::PutModule(NoiseModuleMap, "Test1", new noise::PerlinModule);
+    NoiseHeightGradient = XNTest::GradientOf({{-1, Color(0, 0, 0, 0)}, {1, Color(255, 255, 255, 255)}});
+    NoisePlaneScale = 1;
+    D.viewRange(200);
+    world.shut();
+    world.init();
+  }
+
   // Every area of both lists drawn by a prepare pass is finished, and the finished ones are
   // drawn; the count drawn.
   size_t drawnAreFinished() {
@@ -288,14 +299,8 @@ TEST_F(TerrainWorldThreaded, FirstUpdateRenderThenMovesWithinAndAcrossACell) {
 }
 
 TEST_F(TerrainWorldThreaded, CrossingsOnHillsBuildTheMeshesOfSerialStitching) {
-  // Hills (heights 0 to 0.56) whose borders differ between neighbours (each area filters its
-  // own image at its edges); radius 1: 21 areas built, 5 more in each crossing.
-  XNTest::PutModule(NoiseModuleMap, "Test1", new noise::PerlinModule);
-  NoiseHeightGradient = XNTest::GradientOf({{-1, Color(0, 0, 0, 0)}, {1, Color(255, 255, 255, 255)}});
-  NoisePlaneScale = 1;
-  D.viewRange(200);
-  world.shut();
-  world.init();
+  // Hills, radius 1: 21 areas built, 5 more in each crossing.
+  hillsOfRadiusOne();
   ASSERT_EQ(world.radius, 1);
   const Vec2 path[] = {{32, 32}, {96, 32}, {96, 96}};
   std::vector<AreaMeshes> parallel, serial;
@@ -339,12 +344,7 @@ void TerrainWorldHoldWorker(Ptr gate, Ptr, Int) { static_cast<std::shared_future
 TEST_F(TerrainWorldThreaded, HeldFinishingOverlapsCrossingsAndGivesTheMeshesOfSerialStitching) {
   // Hills, radius 1 (active while Dist2 <= 2, built while Dist2 <= 7); the camera jumps two cells
   // and back, so areas handed over at (2, 0) are unloaded at (0, 0) while their finishing waits.
-  XNTest::PutModule(NoiseModuleMap, "Test1", new noise::PerlinModule);
-  NoiseHeightGradient = XNTest::GradientOf({{-1, Color(0, 0, 0, 0)}, {1, Color(255, 255, 255, 255)}});
-  NoisePlaneScale = 1;
-  D.viewRange(200);
-  world.shut();
-  world.init();
+  hillsOfRadiusOne();
   ASSERT_EQ(world.radius, 1);
   if (world.workers.threads() == 0) GTEST_SKIP() << "one processor thread: finishing runs within the update";
   const Vec2 path[] = {{32, 32}, {160, 32}, {32, 32}, {32, 96}};
