@@ -9,7 +9,6 @@
 // ms_import and ms_plain (milliseconds a file) and ratio_name (default tris_per_s_vs_plain: the
 // importer's items per second over the plain reader's).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,17 +19,6 @@
 #include "mesh/Mesh.h"
 #include "string/Str.h"
 #include "string/Str8.h"
-
-// Keeps the memory either side frees in the process for the rest of the run. With the C
-// allocator's defaults a block above its mapping threshold (which moves as blocks are freed) is
-// mapped fresh and returned to the system when freed, and the heap's top is trimmed, so which
-// side paid page faults in an iteration depended on what the other side, or the benchmark run
-// before, had freed: both sides' first touches then made most of their times, and the untimed
-// first run no longer kept them out of the figures.
-inline void BenchKeepFreedMemory() {
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-}
 
 // The whole file, as the plain readers take it.
 inline std::string BenchFileText(const std::string &path) {

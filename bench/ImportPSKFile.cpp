@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchImportPair.h"
+#include "BenchKeepFreedMemory.h"
 #include "import/ImportPSK.h"
 #include "mesh/ImportMaterial.h"
 #include "mesh/Mesh.h"

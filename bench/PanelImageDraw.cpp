@@ -20,12 +20,11 @@
 // its frames the render states are reset (untimed), which makes the layer issue them anew.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "BenchKeepFreedMemory.h"
 #include "GlDisplayBench.h"
 #include "Hand2DFrame.h"
 #include "PanelIndices.h"
@@ -63,11 +62,9 @@ struct PanelScene {
   Bool ready = false;
 
   PanelScene() {
-    // The driver's frame memory stays with the process: with the allocator's defaults, memory
-    // one side frees is given back to the system and the other side pays its page faults again,
-    // which made either side's time depend on how the other allocates.
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    // The driver's frame memory stays with the process: either side's time no longer depends on
+    // how the other allocates.
+    BenchKeepFreedMemory();
     if (!display.create(FrameW, FrameH, 100, 256)) return;
     // A 64 x 64 picture with 8-texel borders, its bands of different widths (20 vertices).
     if (!panel.createTry(64, 64, 1, IMAGE_R8G8B8A8, IMAGE_MODE_TEXTURE, 1) || !panel.lock(LOCK_WRITE)) return;
