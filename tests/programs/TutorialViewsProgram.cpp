@@ -1,8 +1,8 @@
 // The tutorial program's hooks (Tutorial::Main) on the engine's entry point and a real window,
 // the camera held still 30 units above the ground looking just below the horizon and the texts
 // left out, for the anti-aliasing and bloom views its X11 test compares. Once the terrain is on
-// screen and two reads of the window 10 frames apart agree (the areas are built), the window is
-// read from the X server's screen for each of these display settings and saved as
+// screen, no area waits for its finishing workers and two reads of the window 10 frames apart
+// agree (the areas are built and shown), the window is read from the X server's screen for each of these display settings and saved as
 // OUT/tutorial-NAME.png: "plain" (the display's defaults: bloom on, no anti-aliasing), "fxaa",
 // "mlaa", "smaa" (anti-aliasing modes 1 to 3), "no-bloom" (the defaults without bloom),
 // "plain-again" (the defaults once more: the world stood still meanwhile), then one look of sky,
@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "TerrainWorld.h"
 #include "TutorialProgram.h"
 #include "WindowPictures.h"
 #include "application/Application.h"
@@ -130,8 +131,11 @@ Bool SameImage(Image &a, Image &b) {
   return same;
 }
 
-// The areas are built when the window stays the same over SettleFrames frames.
+// The areas are built and shown when none is queued or being finished (the workers finish
+// areas over many frames on a busy machine: two equal reads alone could come between two
+// finished areas) and the window stays the same over SettleFrames frames.
 Bool Settled() {
+  if (Terrain.dirty || Terrain.finishing.elms()) return false;
   Image now;
   if (!ReadWindow(now)) {
     std::fprintf(stderr, "xn_tutorial_views: the window was not read\n");
