@@ -28,6 +28,10 @@ template <typename Elms> void InsertionSort(Elms &e, Int first, Int last) {
 // the stack never holds more than about log2(elms) ranges.
 template <typename Elms> void QuickSort(Elms &e, Int elms, Int insertion_limit) {
   if (elms < 2) return;
+  if (elms - 1 <= insertion_limit) {  // one short range: insertion alone, without the stack
+    InsertionSort(e, 0, elms - 1);
+    return;
+  }
   Memt<SortRange, 8192 * Int(sizeof(SortRange))> stack;
   stack.New() = {0, elms - 1};
   while (stack.elms()) {

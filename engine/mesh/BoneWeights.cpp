@@ -2,11 +2,15 @@
 
 #include "animation/Skeleton.h"
 #include "memory/Memt.h"
-#include "memory/Sort.h"
+#include "memory/SortCore.h"
 
 namespace XN {
 namespace {
-Int CompareHeavierFirst(const BoneWeight &a, const BoneWeight &b) { return a.weight > b.weight ? -1 : a.weight < b.weight ? 1 : 0; }
+// Heaviest first, in the order the engine's quicksort gives (equal weights included), with the
+// comparison inlined.
+void SortHeavierFirst(MemtBase<BoneWeight> &pairs) {
+  SortTyped(pairs.data(), pairs.elms(), [](const BoneWeight &a, const BoneWeight &b) { return a.weight > b.weight ? -1 : a.weight < b.weight ? 1 : 0; });
+}
 
 // x*255 rounded half away from zero, its low byte.
 Int QuantizeWeight(Flt x) {
@@ -34,13 +38,13 @@ void ReduceBySkeleton(MemtBase<BoneWeight> &pairs, const Skeleton &skeleton) {
       for (Int i = 0; i <= c - 3; i++)
         if (skeleton.boneDistance(light.bone - 1, pairs[i].bone - 1) == best) pairs[i].weight += light.weight / nearest;
     pairs.removeLast();
-    if (nearest) pairs.sort(CompareHeavierFirst);
+    if (nearest) SortHeavierFirst(pairs);
   }
 }
 }  // namespace
 
 void PackBoneWeights(const Memp<BoneWeight> &list, VecB4 &bones, VecB4 &weights, const Skeleton *skeleton) {
-  Memt<BoneWeight, 8192 * Int(sizeof(BoneWeight))> pairs;
+  Memt<BoneWeight, 64 * Int(sizeof(BoneWeight))> pairs;  // longer lists move to the heap
   pairs = list;
   // Merge repeated bones into the earliest pair, each removal filled by the last pair.
   for (Int i = pairs.elms() - 1; i > 0; i--)
@@ -52,7 +56,7 @@ void PackBoneWeights(const Memp<BoneWeight> &list, VecB4 &bones, VecB4 &weights,
       }
   for (Int i = pairs.elms() - 1; i >= 0; i--)
     if (!(pairs[i].weight > 0)) pairs.remove(i);
-  pairs.sort(CompareHeavierFirst);
+  SortHeavierFirst(pairs);
   if (skeleton) ReduceBySkeleton(pairs, *skeleton);
   Int n = pairs.elms() < 3 ? pairs.elms() : 3;
   Flt sum = 0;
@@ -74,12 +78,10 @@ void PackBoneWeights(const Memp<BoneWeight> &list, VecB4 &bones, VecB4 &weights,
       w[2] = 255 - w[0] - w[1];
     }
   }
-  Byte b[3] = {}, wb[3] = {};
-  for (Int i = 0; i < n; i++) {
-    wb[i] = Byte(w[i]);
-    b[i] = wb[i] ? Byte(pairs[i].bone) : 0;
-  }
-  bones = VecB4(b[0], b[1], b[2], 0);
-  weights = VecB4(wb[0], wb[1], wb[2], 0);
+  // w[i] is 0 from n on; the bytes are made whole, not one by one (a byte array read back as
+  // one word waits for its stores).
+  auto bone = [&](Int i) { return w[i] ? Byte(pairs[i].bone) : Byte(0); };
+  bones = VecB4(bone(0), bone(1), bone(2), 0);
+  weights = VecB4(Byte(w[0]), Byte(w[1]), Byte(w[2]), 0);
 }
 }  // namespace XN

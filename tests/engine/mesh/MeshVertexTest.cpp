@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "animation/Skeleton.h"
 #include "geometry/PolyClip.h"
 #include "math/Matrix.h"
+#include "memory/Sort.h"
 #include "mesh/BoneWeights.h"
 #include "mesh/MeshBase.h"
 
@@ -107,6 +110,30 @@ TEST(MeshVertex, PackBoneWeightsCases) {
     PackBoneWeights(Memp<BoneWeight>(c.list.data(), Int(c.list.size())), bones, weights);
     EXPECT_TRUE(SameBytes(bones, c.bones)) << c.what << " " << Int(bones.x) << " " << Int(bones.y) << " " << Int(bones.z);
     EXPECT_TRUE(SameBytes(weights, c.weights)) << c.what << " " << Int(weights.x) << " " << Int(weights.y) << " " << Int(weights.z);
+  }
+}
+
+// Distinct bones with weights from a few values, so most weights tie: the three bones kept are
+// the first three of the engine's general sort, heaviest first, ties in that sort's order
+// (every weight byte of such lists is above 0). Lists up to 40 pairs reach the quicksort past
+// its insertion range.
+TEST(MeshVertex, PackBoneWeightsKeepsTheGeneralSortsOrderOfEqualWeights) {
+  std::mt19937 rng(170);
+  auto heavier_first = [](const BoneWeight &a, const BoneWeight &b) { return a.weight > b.weight ? -1 : a.weight < b.weight ? 1 : 0; };
+  for (Int round = 0; round < 3000; round++) {
+    const Int n = 3 + Int(rng() % 38), values = 1 + Int(rng() % 3);
+    std::vector<BoneWeight> list;
+    for (Int i = 0; i < n; i++) list.push_back({i + 1, Flt(1 + rng() % UInt(values))});
+    std::shuffle(list.begin(), list.end(), rng);
+    std::vector<BoneWeight> sorted = list;
+    Sort(sorted.data(), n, Int(sizeof(BoneWeight)), ElmCompare(+heavier_first));
+    VecB4 bones, weights;
+    PackBoneWeights(Memp<BoneWeight>(list.data(), n), bones, weights);
+    if (bones.x != sorted[0].bone || bones.y != sorted[1].bone || bones.z != sorted[2].bone) {
+      ADD_FAILURE() << "round " << round << ": " << n << " pairs, bones " << Int(bones.x) << " " << Int(bones.y) << " " << Int(bones.z)
+                    << ", the sort's first three " << sorted[0].bone << " " << sorted[1].bone << " " << sorted[2].bone;
+      break;
+    }
   }
 }
 
