@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/FaceEdges.h"
+#include "geometry/TriApart.h"
 
 namespace XN {
 namespace {
@@ -46,23 +47,7 @@ template <typename T, typename V> void SplitFan(const T &t, T *tris, Int count) 
   }
 }
 
-// Where Tri::valid is sure without the exact test: each corner's distance from the line through
-// the other two is 2 * area / that side's length, so all three exceed a bound where
-// (2 * area)^2 > bound^2 * (longest side)^2. Worked in double from the float corners; the bound
-// is EPS plus 2^-14 of the largest coordinate, about ten times what the float rounding of
-// FaceCornersApart's distances can reach (a hundred float epsilons of the coordinates), so where
-// this says true that test says true as well. A NaN or an infinity gives false.
-constexpr Dbl TriApartMargin = 1.0 / 16384;
-Bool TriCornersSurelyApart(const Vec (&p)[3]) {
-  const VecD a(p[0]), b(p[1]), c(p[2]), ab = b - a, bc = c - b, ca = a - c;
-  const VecD twice_area = Cross(ab, ca);
-  Dbl longest2 = std::max(std::max(Dot(ab, ab), Dot(bc, bc)), Dot(ca, ca));
-  Flt largest = 0;
-  for (const Vec &v : p) largest = std::max(largest, std::max(std::max(std::fabs(v.x), std::fabs(v.y)), std::fabs(v.z)));
-  Dbl bound = EPS + largest * TriApartMargin;
-  return Dot(twice_area, twice_area) > bound * bound * longest2;
-}
-// The exact test, out of line so the sure test above stays short.
+// The exact test, out of line so the sure test stays short.
 [[gnu::noinline]] Bool TriCornersApart(const Vec (&p)[3]) { return FaceCornersApart(p, 3); }
 }  // namespace
 
@@ -86,7 +71,7 @@ Dbl TriD2::area() const { return TriArea(*this); }
 Bool TriD2::clockwise() const { return TriClockwise(*this); }
 
 Tri &Tri::set(const Vec &p0, const Vec &p1, const Vec &p2, const Vec *normal) { return SetTri(*this, p0, p1, p2, normal); }
-Bool Tri::valid() const { return TriCornersSurelyApart(p) || TriCornersApart(p); }
+Bool Tri::valid() const { return TriCornersSurelyApart(p[0], p[1], p[2]) || TriCornersApart(p); }
 Flt Tri::area() const { return TriArea(*this); }
 Bool Tri::coplanar(const Tri &other) const { return FaceNearPlane(p, 3, other.p[0], other.n); }
 void Tri::splitFan(Tri *tris, Int count) const {

@@ -2,6 +2,7 @@
 // on the corners of another face.
 #include "geometry/Quad.h"
 #include "geometry/Tri.h"
+#include "geometry/TriApart.h"
 #include "memory/GroupIndex.h"
 #include "memory/Memc.h"
 #include "memory/Memt.h"
@@ -23,9 +24,12 @@ Bool CornersIn(const MeshBase &m, const Int *corners, Int n) {
     if (UInt(corners[k]) >= UInt(m.vertexCount)) return false;
   return true;
 }
+// Tri::valid of the corners: its quick test inline, the whole test where that is not sure.
 Bool TriHasArea(const MeshBase &m, Int a, Int b, Int c) {
+  const Vec &pa = m.position[a], &pb = m.position[b], &pc = m.position[c];
+  if (TriCornersSurelyApart(pa, pb, pc)) return true;
   Tri tri;  // valid reads the corners only
-  tri.p[0] = m.position[a], tri.p[1] = m.position[b], tri.p[2] = m.position[c];
+  tri.p[0] = pa, tri.p[1] = pb, tri.p[2] = pc;
   return tri.valid();
 }
 Vec TriNormalOf(const MeshBase &m, const VecI &v) {

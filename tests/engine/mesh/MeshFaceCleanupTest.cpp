@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <random>
 #include <vector>
 
+#include "geometry/FaceEdges.h"
 #include "geometry/Tri.h"
+#include "geometry/TriApart.h"
 #include "mesh/MeshBase.h"
 
 using namespace XN;
@@ -49,6 +54,57 @@ TEST(MeshFaceCleanup, DegenerateTrianglesGo) {
     EXPECT_EQ(m.triAdjFaces != nullptr, c.stays) << c.what;  // adjacency goes only with a change
     EXPECT_NE(m.duplicate, nullptr) << c.what;
   }
+}
+
+// Triangles over corners from edge cases (zero area, collinear, a corner near the line through
+// the other two at about EPS, far from the origin, NaN, infinities, -0, huge and tiny values) and
+// random ones: a triangle stays exactly where Tri::valid says so (or a corner lies outside the
+// vertices), in order; and the quick test says apart only where the exact one does.
+TEST(MeshFaceCleanup, TrianglesStayWhereTriValidSays) {
+  const Flt inf = std::numeric_limits<Flt>::infinity(), nan = std::numeric_limits<Flt>::quiet_NaN();
+  std::vector<Vec> points = {Vec(0, 0, 0),         Vec(-0.0f, 0, -0.0f),   Vec(1, 0, 0),          Vec(2, 0, 0),
+                             Vec(0.5f, 2e-5f, 0),  Vec(0.5f, 3.5e-5f, 0),  Vec(0.5f, 3.6e-5f, 0), Vec(0.5f, 5e-5f, 0),
+                             Vec(0.5f, 0, 4e-5f),  Vec(0, 1, 0),           Vec(1e4f, 1e4f, 0),    Vec(1e4f + 1, 1e4f, 0),
+                             Vec(1e4f, 1e4f + 0.01f, 0), Vec(1e4f + 0.5f, 1e4f + 0.002f, 0), Vec(nan, 0, 0), Vec(0, inf, 0),
+                             Vec(-inf, 0, 1),      Vec(1e30f, 0, 0),       Vec(0, 1e30f, 0),      Vec(1e-30f, 1e-30f, 0),
+                             Vec(3, 0, 0),         Vec(1, 1, 1),           Vec(2, 2, 2)};
+  std::mt19937 rng(170);
+  auto coordinate = [&] { return Flt(Int(rng() % 2001) - 1000) / Flt(1 + rng() % 1000); };
+  for (Int i = 0; i < 40; i++) points.push_back(Vec(coordinate(), coordinate(), coordinate()));
+  const Int n = Int(points.size());
+  std::vector<VecI> tris;
+  for (Int a = 0; a < 23; a++)  // every triple of the edge cases
+    for (Int b = 0; b < 23; b++)
+      for (Int c = 0; c < 23; c++) tris.push_back(VecI(a, b, c));
+  for (Int i = 0; i < 20000; i++) tris.push_back(VecI(Int(rng() % UInt(n + 1)), Int(rng() % UInt(n)), Int(rng() % UInt(n))));
+  tris.push_back(VecI(-1, 0, 2));
+
+  MeshBase m;
+  m.create(n, 0, Int(tris.size()), 0, TRI_ID);
+  std::copy(points.begin(), points.end(), m.position);
+  std::vector<Int> expected;
+  Int surely = 0, exact_only = 0;
+  for (Int t = 0; t < Int(tris.size()); t++) {
+    const VecI &v = tris[size_t(t)];
+    m.triVertices[t] = v;
+    m.triId[t] = t;
+    Bool inside = v.x >= 0 && v.x < n && v.y < n && v.z < n;
+    if (!inside) {
+      expected.push_back(t);
+      continue;
+    }
+    Tri tri;
+    tri.p[0] = points[size_t(v.x)], tri.p[1] = points[size_t(v.y)], tri.p[2] = points[size_t(v.z)];
+    if (v.x != v.y && v.y != v.z && v.x != v.z && tri.valid()) expected.push_back(t);
+    Bool quick = TriCornersSurelyApart(tri.p[0], tri.p[1], tri.p[2]), exact = FaceCornersApart(tri.p, 3);
+    EXPECT_TRUE(!quick || exact) << "triangle " << t;
+    surely += quick ? 1 : 0;
+    exact_only += exact && !quick ? 1 : 0;
+  }
+  EXPECT_GT(surely, 1000);
+  EXPECT_GT(exact_only, 10);  // cases the exact test decides
+  m.removeDegenerateFaces();
+  EXPECT_EQ(CleanupIds(m.triId, m.triCount), expected);
 }
 
 TEST(MeshFaceCleanup, DegenerateQuadsLeaveTheirValidTriangles) {
