@@ -131,24 +131,37 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
       out.weights[v] = skin_weights[w.point];
     }
   };
-  Int faces = 0;
+  // The corners numbered as the faces come, straight into the triangles of the shortcut's
+  // result (its vertices are added once their count is known).
+  const Int listed = Int(m.faces.size());
+  MeshBase r(0, 0, listed, 0, TRI_VERTICES | TRI_ID);
+  Int faces = 0, tris = 0;  // valid faces, and those of them with three different wedges
   std::vector<Int> vertex_of_wedge(m.wedges.size(), -1), wedge_of_vertex;
   wedge_of_vertex.reserve(m.wedges.size());
   Bool finite = true;
-  for (const PSKFace &face : m.faces)
-    if (PSKFaceValid(m, face)) {
-      faces++;
-      for (UInt w : face.wedges)
-        if (vertex_of_wedge[w] < 0) {
-          vertex_of_wedge[w] = Int(wedge_of_vertex.size());
-          wedge_of_vertex.push_back(Int(w));
-          const Vec &p = m.points[m.wedges[w].point];
-          finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-        }
+  for (const PSKFace &face : m.faces) {
+    if (!PSKFaceValid(m, face)) continue;
+    faces++;
+    Int corner[3];
+    for (Int c = 0; c < 3; c++) {
+      const UInt w = face.wedges[c];
+      if (vertex_of_wedge[w] < 0) {
+        vertex_of_wedge[w] = Int(wedge_of_vertex.size());
+        wedge_of_vertex.push_back(Int(w));
+        const Vec &p = m.points[m.wedges[w].point];
+        finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+      }
+      corner[c] = vertex_of_wedge[w];
     }
+    if (corner[0] == corner[1] || corner[1] == corner[2] || corner[0] == corner[2]) continue;  // corners welded together
+    r.triVertices[tris] = VecI(corner[2], corner[1], corner[0]);
+    r.triId[tris++] = face.material;
+  }
   const Int wedges = Int(wedge_of_vertex.size());
   if (finite && wedges < faces * 3) {
-    MeshBase r(wedges, 0, faces, 0, vertex_flags | TRI_ID);
+    r.exclude(VERTEX_ALL);
+    r.vertexCount = wedges;
+    r.include(vertex_flags);
     for (Int v = 0; v < wedges; v++) fill(r, v, m.wedges[size_t(wedge_of_vertex[size_t(v)])]);
     r.setDuplicates(0, PSKWeldEps, PSKWeldCos);
     Bool apart = true;
@@ -162,20 +175,12 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
       for (Int v = 0; v < wedges && apart; v++) apart = dup[size_t(v)] == v;
     }
     if (apart) {
-      Int t = 0;
-      for (const PSKFace &face : m.faces) {
-        if (!PSKFaceValid(m, face)) continue;
-        VecI tri(vertex_of_wedge[face.wedges[2]], vertex_of_wedge[face.wedges[1]], vertex_of_wedge[face.wedges[0]]);
-        if (tri.x == tri.y || tri.y == tri.z || tri.x == tri.z) continue;  // corners welded together
-        r.triVertices[t] = tri;
-        r.triId[t++] = face.material;
-      }
-      if (t < faces) {
-        MeshBase kept(0, 0, t, 0, TRI_VERTICES | TRI_ID);
-        std::copy(r.triVertices, r.triVertices + t, kept.triVertices);
-        std::copy(r.triId, r.triId + t, kept.triId);
+      if (tris < listed) {
+        MeshBase kept(0, 0, tris, 0, TRI_VERTICES | TRI_ID);
+        std::copy(r.triVertices, r.triVertices + tris, kept.triVertices);
+        std::copy(r.triId, r.triId + tris, kept.triId);
         r.exclude(TRI_ALL);
-        r.triCount = t;
+        r.triCount = tris;
         r.include(TRI_VERTICES | TRI_ID);
         r.copyTris(kept);
       }
