@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchImportPair.h"
+#include "BenchKeepFreedMemory.h"
 #include "animation/Skeleton.h"
 #include "import/ImportB3D.h"
 #include "import/ImportMS3D.h"
@@ -212,6 +213,7 @@ void BM_ImportB3DVsPlainReader(benchmark::State &state) {
 BENCHMARK(BM_ImportB3DVsPlainReader)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ImportMS3DVsPlainReader(benchmark::State &state) {
+  BenchKeepFreedMemory();
   const XNTest::Bytes file = SkinnedMS3DFile();
   BenchImportPair(state, ".ms3d", reinterpret_cast<const char *>(file.data()), file.size(),
                   [](const Str &name) { return ImportSkinnedTris(ImportMS3D, name); }, PlainMS3DRead);
