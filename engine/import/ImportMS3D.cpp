@@ -111,16 +111,17 @@ void SetMS3DVertexSkin(VecB4 &bones, VecB4 &weights, const MS3DVertex &v, Int jo
 
 // The corners of a group's triangles, those equal in vertex, normal and coordinates made one
 // where the weld would merge them anyway (its normal test needs normals near unit length), so
-// that it compares a third as many.
+// that it compares a third as many. The model vertices the group uses are its places (numbered
+// in the order of first use), which the weld is told.
 struct MS3DCorners {
   struct Corner {  // one record, so a vertex's chain is read a record at a time
     Vec normal;
     Vec2 uv;
-    Int next;    // the corner before it of the same vertex
-    Int vertex;  // the model vertex
+    Int next;   // the corner before it of the same vertex
+    Int place;  // the model vertex, as its entry in touched
   };
-  std::vector<Int> head;  // per model vertex, its last corner (-1 for none)
-  std::vector<Int> touched;
+  std::vector<Int> head;     // per model vertex, its last corner (-1 for none)
+  std::vector<Int> touched;  // the model vertices used, in the order of first use
   std::vector<Corner> list;
 
   explicit MS3DCorners(size_t vertices) : head(vertices, -1) {}
@@ -137,9 +138,9 @@ struct MS3DCorners {
         if (k.normal == normal && k.uv == uv) return c;
         c = k.next;
       }
-    Int c = Int(list.size());
-    if (head[size_t(v)] < 0) touched.push_back(v);
-    list.push_back({normal, uv, head[size_t(v)], v});
+    Int c = Int(list.size()), h = head[size_t(v)];
+    if (h < 0) touched.push_back(v);
+    list.push_back({normal, uv, h, h < 0 ? Int(touched.size()) - 1 : list[size_t(h)].place});
     head[size_t(v)] = c;
     return c;
   }
@@ -176,6 +177,7 @@ void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const MS3DSki
   Bool want_materials = ImportWanted(part_materials);
   MS3DCorners corners(model.vertices.size());
   std::vector<VecI> faces;
+  std::vector<Int> places;
   for (const MS3D::MS3DGroup &group : model.groups) {
     if (want_materials) part_materials.New() = Byte(group.material) < model.materials.size() ? Int(Byte(group.material)) : -1;
     MeshPart &part = mesh.parts.emplace_back();
@@ -194,9 +196,11 @@ void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const MS3DSki
     if (faces.empty()) continue;
     MeshBase &b = part.base;
     b.create(Int(corners.list.size()), 0, Int(faces.size()), 0, VERTEX_POSITION | VERTEX_NORMAL | VERTEX_UV0 | (joints ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u));
+    places.resize(corners.list.size());
     for (Int c = 0; c < b.vertexCount; c++) {
       const MS3DCorners::Corner &k = corners.list[size_t(c)];
-      size_t v = size_t(k.vertex);
+      size_t v = size_t(corners.touched[size_t(k.place)]);
+      places[size_t(c)] = k.place;
       b.position[c] = model.vertices[v].pos;
       b.normal[c] = k.normal;
       b.uv0[c] = k.uv;
@@ -206,7 +210,7 @@ void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const MS3DSki
       }
     }
     std::copy(faces.begin(), faces.end(), b.triVertices);
-    b.weldVtx(VERTEX_ALL, 3.5e-5f, 0.999f, true);
+    b.weldVtxPlaces(places.data(), Int(corners.touched.size()), VERTEX_ALL, 3.5e-5f, 0.999f, true);
   }
 }
 }  // namespace

@@ -602,9 +602,12 @@ struct MeshBase {
   // changes nothing at all.
   MeshBase &weldVtx(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
   MeshBase &weldVtxXY(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
-  // weldVtx, with the duplicate map of setDuplicatesCopies.
+  // weldVtx, with the duplicate map of setDuplicatesCopies or setDuplicatesPlaces.
   MeshBase &weldVtxCopies(const Int *copy_of, UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
-  MeshBase &weldVtxImpl(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate, Bool xy, const Int *copy_of = nullptr);
+  MeshBase &weldVtxPlaces(const Int *place, Int places, UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
+  // The merge of weldVtx by the duplicate map the record holds (each entry itself or an earlier
+  // representative, which names itself); nothing but the adjacency arrays go without one.
+  MeshBase &weldDuplicates(Bool remove_degenerate);
   // Keeps every vertex but makes the vertices setDuplicates(0, pos_eps, nrm_cos) finds at one
   // position share data, for the arrays of flag: positions take the representative's; normals,
   // tangents and binormals the normalised sum of the group's; second positions, texture
@@ -627,6 +630,13 @@ struct MeshBase {
   // or an earlier vertex with the same position and the same values in every compared array.
   // The same map, found with no neighbour search for a copy.
   MeshBase &setDuplicatesCopies(const Int *copy_of, UInt flag, Flt pos_eps, Flt nrm_cos);
+  // setDuplicates (no material overlap) for a caller that knows which vertices stand at one
+  // place: place[i] (0 to places - 1) for vertex i, the vertices of a place holding the same
+  // position bit for bit. The same map, found with the full search only for the vertices of
+  // places that have another place within pos_eps; a vertex of a place alone is compared only
+  // with the earlier vertices of its place. A place map that breaks these terms (an index out of
+  // range, positions differing within a place) gets the map through setDuplicates.
+  MeshBase &setDuplicatesPlaces(const Int *place, Int places, UInt flag, Flt pos_eps, Flt nrm_cos);
   // Into dup (count entries) the map setDuplicatesCopies(copy_of, ...) gives a mesh of count
   // vertices whose vertex i holds this mesh's vertex vertex_of[i], without making that mesh.
   // Every vertex here must be held at least once and every position be finite (then both have

@@ -87,7 +87,7 @@ void FindDuplicates(const MeshBase &m, const DuplicateRun &run, const CellGrid3D
     for (Int k = to - 1; k >= from; k--) {
       if (!rep_at[k]) continue;
       if (!(std::fabs(at[k].x - p.x) <= eps && std::fabs(at[k].y - p.y) <= eps && (flat || std::fabs(at[k].z - p.z) <= eps))) continue;
-      if (Int c = listed[k]; positions_only || equal(held(v), held(c))) {
+      if (Int c = listed[k]; positions_only || equal.valuesMatch(held(v), held(c))) {
         dup[v] = c;
         return true;
       }

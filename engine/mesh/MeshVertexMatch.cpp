@@ -39,10 +39,12 @@ VertexMatch::VertexMatch(const MeshBase &mesh, UInt compare, Flt pos_eps, Flt nr
   vertex_flag_ = named(m.vertexFlag, VERTEX_FLAG);
 }
 
-Bool VertexMatch::operator()(Int a, Int b) const {
+Bool VertexMatch::positionsMatch(Int a, Int b) const {
   const Vec &pa = m.position[a], &pb = m.position[b];
-  if (!MatchNear(pa.x, pb.x, pos_eps) || !MatchNear(pa.y, pb.y, pos_eps)) return false;
-  if (!flat && !MatchNear(pa.z, pb.z, pos_eps)) return false;
+  return MatchNear(pa.x, pb.x, pos_eps) && MatchNear(pa.y, pb.y, pos_eps) && (flat || MatchNear(pa.z, pb.z, pos_eps));
+}
+
+Bool VertexMatch::valuesMatch(Int a, Int b) const {
   if (!MatchDirections(normal_, a, b, nrm_cos) || !MatchDirections(tangent_, a, b, nrm_cos) || !MatchDirections(binormal_, a, b, nrm_cos)) return false;
   if (position2_ && !MatchNear(position2_[a], position2_[b], MatchValueEps)) return false;
   for (const Vec2 *u : uv_)

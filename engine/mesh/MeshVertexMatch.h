@@ -17,7 +17,11 @@ struct VertexMatch {
 
   VertexMatch(const MeshBase &mesh, UInt compare, Flt pos_eps, Flt nrm_cos, Bool flat = false, Bool material_overlap = false);
 
-  Bool operator()(Int a, Int b) const;
+  Bool operator()(Int a, Int b) const { return positionsMatch(a, b) && valuesMatch(a, b); }
+  Bool positionsMatch(Int a, Int b) const;
+  // Every compared component but the position: the whole test for two vertices known to stand
+  // at one finite position.
+  Bool valuesMatch(Int a, Int b) const;
 
  private:
   // The arrays compared (null when not compared), chosen once for every call.

@@ -19,24 +19,20 @@ Bool WeldApart(Int a, Int b, Int c) { return a != b && b != c && a != c; }
 }  // namespace
 
 MeshBase &MeshBase::weldVtx(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate) {
-  return weldVtxImpl(flag, pos_eps, nrm_cos, remove_degenerate, false);
+  return pos_eps >= 0 ? setDuplicates(flag, pos_eps, nrm_cos).weldDuplicates(remove_degenerate) : *this;
 }
 MeshBase &MeshBase::weldVtxXY(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate) {
-  return weldVtxImpl(flag, pos_eps, nrm_cos, remove_degenerate, true);
+  return pos_eps >= 0 ? setDuplicatesXY(flag, pos_eps, nrm_cos).weldDuplicates(remove_degenerate) : *this;
 }
-
 MeshBase &MeshBase::weldVtxCopies(const Int *copy_of, UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate) {
-  return weldVtxImpl(flag, pos_eps, nrm_cos, remove_degenerate, false, copy_of);
+  return pos_eps >= 0 ? setDuplicatesCopies(copy_of, flag, pos_eps, nrm_cos).weldDuplicates(remove_degenerate) : *this;
+}
+MeshBase &MeshBase::weldVtxPlaces(const Int *place, Int places, UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate) {
+  return pos_eps >= 0 ? setDuplicatesPlaces(place, places, flag, pos_eps, nrm_cos).weldDuplicates(remove_degenerate) : *this;
 }
 
-MeshBase &MeshBase::weldVtxImpl(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate, Bool xy, const Int *copy_of) {
-  if (!(pos_eps >= 0)) return *this;
-  if (copy_of)
-    setDuplicatesCopies(copy_of, flag, pos_eps, nrm_cos);
-  else if (xy)
-    setDuplicatesXY(flag, pos_eps, nrm_cos);
-  else
-    setDuplicates(flag, pos_eps, nrm_cos);
+MeshBase &MeshBase::weldDuplicates(Bool remove_degenerate) {
+  if (!duplicate) return exclude(MESH_ADJACENCY);
   Memt<Int> remap;
   remap.setNum(vertexCount);
   Int kept = 0;

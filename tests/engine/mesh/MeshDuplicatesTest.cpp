@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "math/Random.h"
@@ -205,5 +207,106 @@ TEST(MeshDuplicates, CopiesGiveTheSameMap) {
     std::vector<Int> part(searched.size());
     held.duplicatesOf(searched_vertex.data(), searched_copy.data(), Int(searched.size()), part.data(), VERTEX_NORMAL, eps, 0.999f, n);
     for (size_t s = 0; s < searched.size(); s++) ASSERT_EQ(searched[size_t(part[s])], m.duplicate[searched[s]]) << "round " << round << " entry " << s;
+  }
+}
+
+namespace {
+// A mesh of places, each holding a few vertices at its position bit for bit with values that
+// merge or not (normals equal, near, apart or zero; coordinates equal, within or past 3.5e-5;
+// bones shared or not), and random triangles over them. The places: far apart, exact copies of
+// an earlier place, within or just past eps of one (on each side of cell starts too), -0
+// beside 0, not finite, or all on one spot.
+struct PlacesMesh {
+  MeshBase m;
+  std::vector<Int> place;
+  Int places = 0;
+};
+
+void MakePlacesMesh(PlacesMesh &r, Random &random, Int count, Flt eps, Int kind) {
+  r.places = count;
+  r.place.clear();
+  std::vector<Vec> at(static_cast<size_t>(count));
+  const Flt nan = std::nanf(""), inf = INFINITY, step = std::isfinite(eps) ? eps : 1.0f;
+  for (Int p = 0; p < count; p++) {
+    Vec v(random.flt(4), random.flt(4), random.flt(kind == 1 ? 0.01f : 4));
+    if (p && random.below(3) == 0) {
+      const Vec &o = at[size_t(random.below(UInt(p)))];
+      switch (random.below(7)) {
+        case 0: v = o; break;
+        case 1: v = o + Vec(step * random.flt(), 0, -step * random.flt()); break;
+        case 2: v = Vec(o.x + step, o.y, o.z); break;
+        case 3: v = Vec(std::nextafter(o.x + step, inf), o.y, o.z); break;
+        case 4: v = Vec(o.x, o.y == 0 ? -0.0f : -o.y, o.z); break;
+        case 5: v = Vec(o.x, o.y, random.below(2) ? nan : (random.below(2) ? inf : -inf)); break;
+        default: v = o * (1 + 1e-7f * Flt(random.below(4))); break;
+      }
+    }
+    if (kind == 2) v = Vec(random.below(2) ? 0.0f : -0.0f, 1, 1);  // one spot, zeros of both signs
+    at[size_t(p)] = v;
+  }
+  const Vec normals[] = {Vec(0, 0, 1), Vec(0, 0.01f, 1), Vec(0, 1, 0), Vec(0, 0, 0), Vec(0.7071068f, 0, 0.7071068f)};
+  const Vec2 uvs[] = {Vec2(0, 0), Vec2(1e-5f, 0), Vec2(4e-5f, 0), Vec2(1, 1)};
+  for (Int p = 0; p < count; p++)
+    for (Int k = 0, n = 1 + Int(random.below(6)); k < n; k++) r.place.push_back(p);
+  for (size_t i = r.place.size(); i-- > 1;) std::swap(r.place[i], r.place[size_t(random.below(UInt(i + 1)))]);  // places' vertices interleaved
+  const Int n = Int(r.place.size());
+  r.m.create(n, 0, n / 2, 0, VERTEX_NORMAL | VERTEX_UV0 | VERTEX_BONES | TRI_VERTICES);
+  for (Int i = 0; i < n; i++) {
+    const Int p = r.place[size_t(i)];
+    r.m.position[i] = at[size_t(p)];
+    r.m.normal[i] = normals[random.below(5)];
+    r.m.uv0[i] = uvs[random.below(4)];
+    r.m.bones[i] = VecB4(Byte(p % 2 + random.below(2) * (p % 3 == 0)), 0, 0, 0);
+  }
+  for (Int t = 0; t < r.m.triCount; t++) r.m.triVertices[t] = VecI(Int(random.below(UInt(n))), Int(random.below(UInt(n))), Int(random.below(UInt(n))));
+}
+
+void ExpectSameWeld(const MeshBase &a, const MeshBase &b, const char *what) {
+  ASSERT_EQ(a.vertexCount, b.vertexCount) << what;
+  ASSERT_EQ(a.triCount, b.triCount) << what;
+  ASSERT_EQ(a.flag(), b.flag()) << what;
+  auto same = [&](const void *x, const void *y, size_t bytes) { return (!x && !y) || (x && y && std::memcmp(x, y, bytes) == 0); };
+  EXPECT_TRUE(same(a.position, b.position, sizeof(Vec) * size_t(a.vertexCount))) << what;
+  EXPECT_TRUE(same(a.normal, b.normal, sizeof(Vec) * size_t(a.vertexCount))) << what;
+  EXPECT_TRUE(same(a.uv0, b.uv0, sizeof(Vec2) * size_t(a.vertexCount))) << what;
+  EXPECT_TRUE(same(a.bones, b.bones, sizeof(VecB4) * size_t(a.vertexCount))) << what;
+  EXPECT_TRUE(same(a.triVertices, b.triVertices, sizeof(VecI) * size_t(a.triCount))) << what;
+}
+}  // namespace
+
+// Told which vertices stand at one place, the map and the weld are the ones found without being
+// told, bit for bit: over exact copies of places, places within eps or just past it, -0 beside
+// 0, NaN and infinite places, every place on one spot, tolerances from 0 to infinity. Place maps
+// that break their terms (a vertex of a place elsewhere, an index out of range) give the same.
+TEST(MeshDuplicates, PlacesGiveTheSameMapAndWeld) {
+  Random random(11, 3);
+  const Flt eps_list[] = {0, 1e-6f, 3.5e-5f, 0.05f, 0.5f, 1e30f, INFINITY};
+  for (Flt eps : eps_list)
+    for (Int kind = 0; kind < 3; kind++)
+      for (Int count : {1, 7, 60, 700}) {
+        PlacesMesh r;
+        MakePlacesMesh(r, random, count, eps, kind);
+        const std::string what = "eps " + std::to_string(eps) + " kind " + std::to_string(kind) + " places " + std::to_string(count);
+        MeshBase full(r.m, 0xFFFFFFFF), told(r.m, 0xFFFFFFFF);
+        full.setDuplicates(VERTEX_ALL, eps, 0.999f);
+        told.setDuplicatesPlaces(r.place.data(), r.places, VERTEX_ALL, eps, 0.999f);
+        ASSERT_EQ(DupMap(told), DupMap(full)) << what;
+        full.weldVtx(VERTEX_ALL, eps, 0.999f, true);
+        told.weldVtxPlaces(r.place.data(), r.places, VERTEX_ALL, eps, 0.999f, true);
+        ExpectSameWeld(told, full, what.c_str());
+      }
+  PlacesMesh r;
+  MakePlacesMesh(r, random, 200, 0.01f, 0);
+  MeshBase full(r.m, 0xFFFFFFFF);
+  full.setDuplicates(VERTEX_ALL, 0.01f, 0.999f);
+  for (Int broken = 0; broken < 3; broken++) {
+    MeshBase told(r.m, 0xFFFFFFFF);
+    std::vector<Int> place = r.place;
+    const size_t v = size_t(random.below(UInt(place.size())));
+    if (broken == 0) place[v] = r.places;
+    if (broken == 1) place[v] = -1;
+    if (broken == 2) place[v] = place[(v + 1) % place.size()] == place[v] ? (place[v] + 1) % r.places : place[(v + 1) % place.size()];
+    told.setDuplicatesPlaces(place.data(), r.places, VERTEX_ALL, 0.01f, 0.999f);
+    EXPECT_EQ(DupMap(told), DupMap(full)) << "broken " << broken;
   }
 }
