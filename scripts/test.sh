@@ -39,7 +39,9 @@ stage "play release" bash scripts/tutorial-run.sh play build/release/kelvor_tuto
   build/release build/release/test-output
 
 stage "configure tsan" configure build/tsan thread -DXN_FUZZ_SMOKE=OFF
-stage "build tsan" cmake --build build/tsan -j "$jobs"
+# Only the threaded suites' program and what it loads: the programs and tools of the folder are
+# not run here, and the asan build compiles them under a sanitizer.
+stage "build tsan" cmake --build build/tsan -j "$jobs" --target xn_tests_threaded
 stage "test tsan" env -C build/tsan TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs"
 
 stage "configure asan" configure build/asan address
