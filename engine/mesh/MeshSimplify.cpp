@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 
 #include <climits>
+#include <initializer_list>
 #include <type_traits>
 
 #include "geometry/Tri.h"
@@ -36,6 +37,16 @@ QuadricTerms PlaneTerms(const Vec &n, Flt d) {
 }
 void AddTerms(MeshSimplify::Quadric &q, const QuadricTerms &terms) {
   for (Int i = 0; i < 5; i++) _mm_storeu_pd(q.coef + 2 * i, _mm_add_pd(_mm_loadu_pd(q.coef + 2 * i), terms.pair[i]));
+}
+
+// The working arrays a run has done with are freed from this size on: the pages they held then
+// serve what the run makes after them (the queue, the plane lists' growth) instead of new pages
+// being touched. Only a simplifier far larger than this is held this much (and such a one is
+// not kept between calls: mesh/MeshSimplifyCalls.cpp); smaller ones keep their capacity.
+constexpr Long SimplifyReleaseBytes = Long(4) << 20;
+void SimplifyRelease(std::initializer_list<_Memc *> arrays) {
+  for (_Memc *array : arrays)
+    if (array->memUsage() >= SimplifyReleaseBytes) array->del();
 }
 
 // Dearer first; a NaN compares equal to anything.
@@ -73,7 +84,6 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
   positions.reserve(offset + mesh.vertexCount);
   Int faces = tris.elms() + mesh.triCount + 2 * mesh.quadCount;  // at most
   tris.reserve(faces);
-  sides.reserve(faces);
   for (Int i = 0; i < mesh.vertexCount; i++) positions.add({mesh.position ? mesh.position[i] : Vec(0, 0, 0), -1, -1});
   Box mesh_box;
   mesh.getBox(mesh_box);
@@ -95,6 +105,15 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
     for (Int i = corners.elms(); i < tris.elms(); i++) corners.add(blank);
   }
 
+  // Sides are kept from the first mesh with corners or a second material set on; the triangles
+  // added before it take theirs from the runs of the earlier adds.
+  Bool keep_sides = keep_corners || material_sets.elms() > 1;
+  if (keep_sides) {
+    sides.reserve(faces);
+    for (const AddedRun &run : added_runs)
+      while (sides.elms() < run.end) sides.add({run.material_set, run.flag, Vec(0, 0, 0), Vec(0, 0, 0)});
+  }
+
   // Each vertex's corner read once: its triangles copy it.
   if (keep_corners) {
     vertex_corners.setNum(mesh.vertexCount);
@@ -113,9 +132,11 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
     }
     t.part = part;
     t.alive = true;
-    TriangleSides &side = sides.New();
-    side.material_set = m;
-    side.flag = flag;
+    if (keep_sides) {
+      TriangleSides &side = sides.New();
+      side.material_set = m;
+      side.flag = flag;
+    }
   };
   if (flag & VERTEX_UV0) tex_gradients = true;
   for (Int i = 0; i < mesh.triCount; i++) {
@@ -128,11 +149,12 @@ void MeshSimplify::add(const MeshBase &mesh, Int part, const MeshPart *materials
     add_tri(q.w, q.y, q.z);
   }
   if (keep_corners) pending_at.setNum(corners.elms());
+  added_runs.add({tris.elms(), m, flag});
 }
 
 template <typename Self, typename Each> void MeshSimplifyRecords::EachArray(Self &self, Each each) {
   using Array = std::conditional_t<std::is_const_v<Self>, const _Memc, _Memc>;
-  Array *const arrays[] = {&self.tris, &self.sides, &self.corners, &self.vertex_corners, &self.pending, &self.pending_at,
+  Array *const arrays[] = {&self.tris, &self.sides, &self.added_runs, &self.corners, &self.vertex_corners, &self.pending, &self.pending_at,
                            &self.vtxs, &self.vtx_pos, &self.adj, &self.positions, &self.part_flags, &self.shared,
                            &self.kept_mark, &self.kept_cost, &self.material_sets, &self.edge_ends, &self.tri_planes,
                            &self.edge_twin, &self.either_way, &self.by_cost, &self.by_cost_spare, &self.sorted, &self.keys,
@@ -177,10 +199,14 @@ Long MeshSimplify::memUsage() const {
 
 void MeshSimplify::prepare() {
   Int groups = weld();
+  SimplifyRelease({&positions, &vertex_corners});
   adjacency(groups);
   quadrics(groups);
+  SimplifyRelease({&tri_planes});
   edgeCosts();
+  SimplifyRelease({&edge_ends, &edge_twin, &either_way, &met_count, &met_list});
   firstOrder();
+  SimplifyRelease({&by_cost, &by_cost_spare});
 }
 
 // The positions welded into vertex records, each triangle's corners then naming records.
@@ -246,7 +272,7 @@ void MeshSimplify::adjacency(Int groups) {
     const Vec &p0 = at[t.vtx[0]];
     t.normal = CrossN(p0 - at[t.vtx[2]], at[t.vtx[1]] - p0);  // GetNormal, inline
     plane_of[o] = Vec4(t.normal.x, t.normal.y, t.normal.z, -Dot(t.normal, p0));
-    sides[o].tex_u = sides[o].tex_v = Vec(0, 0, 0);
+    if (sides.elms()) sides[o].tex_u = sides[o].tex_v = Vec(0, 0, 0);
     if (tex_gradients) setTexGradients(o);
     for (Int k = 2; k >= 0; k--) {
       Vertex &v = vertex[t.vtx[k]];
@@ -475,6 +501,7 @@ void MeshSimplify::simplify(const Settings &settings) {
     queue.set(sorted, keys, tris.elms(), limit);
   else
     order.set(sorted, keys, tris.elms());
+  SimplifyRelease({&sorted, &keys});
   if (triangleCount() > target) {
     kept_mark.setNum(vtxs.elms());
     kept_cost.setNum(vtxs.elms());

@@ -87,6 +87,12 @@ class MeshSimplifyRecords {
     Vec tex_u, tex_v;  // position change per unit of uv0's u and v (zero when not defined)
   };
 
+  // The triangles of one add, up to end (a slot), with what their sides take from it.
+  struct AddedRun {
+    Int end, material_set;
+    UInt flag;
+  };
+
   // A triangle's corners, held apart from it: the collapse loop reads triangles far more often.
   struct Corners {
     Corner corner[3];
@@ -135,7 +141,10 @@ class MeshSimplifyRecords {
 
   SimplifyPlanes::Store plane_store;  // the vertices' plane lists (declared before them)
   Memc<Triangle> tris;  // by slot, in the order added
-  Memc<TriangleSides> sides;  // by slot
+  // By slot; empty while neither corners nor more than one material set are added (the seam
+  // and attribute tests then never run), and then neither read nor written.
+  Memc<TriangleSides> sides;
+  Memc<AddedRun> added_runs;  // per add, in order: what the sides of its triangles start with
   // By slot; empty while no added mesh has arrays a corner carries (every corner would be
   // the blank one of MeshVertex::reset), and then neither read nor written.
   Memc<Corners> corners;
