@@ -95,6 +95,10 @@ Int CountThrough(Int i, Int elm_size) {
 // order (mesh simplification on a million triangles) otherwise pays on most reads. The block is
 // fresh from the heap, so the advice comes before its pages are first touched.
 static constexpr Long HugeBlockBytes = Long(4) << 20, HugePageBytes = Long(2) << 20;
+// Such blocks also start on a cache line (the heap gives 16 bytes): in an array of records of
+// 64 bytes or a multiple of it, each record then fills its own cache lines instead of reaching
+// into one more.
+static constexpr size_t HugeBlockAlign = 64;
 static void AdviseHugePages(Ptr p, Long size) {
   if (size < HugeBlockBytes) return;
   const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(p) + HugePageBytes - 1) & ~std::uintptr_t(HugePageBytes - 1),
@@ -111,6 +115,7 @@ static Ptr Take(Long size, size_t align, Bool fatal = true) {
     return nullptr;
   }
   Ptr p;
+  if (!align && size >= HugeBlockBytes) align = HugeBlockAlign;
   if (align) {
     if (posix_memalign(&p, align, size_t(size))) p = nullptr;
   } else {
