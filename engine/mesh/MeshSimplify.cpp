@@ -61,6 +61,7 @@ Dbl SmallestCost(const Dbl (&cost)[3]) {
 }  // namespace
 
 static_assert(sizeof(MeshSimplify::Triangle) == 64, "a triangle record fills one cache line");
+static_assert(sizeof(MeshSimplify::Vertex) == 128, "a vertex record fills two cache lines");
 static_assert(std::is_trivially_default_constructible_v<MeshSimplify::Corners>, "corner arrays are not filled before add writes them");
 
 Bool MeshSimplify::MaterialSet::operator==(const MaterialSet &other) const {

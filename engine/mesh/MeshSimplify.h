@@ -113,7 +113,9 @@ class MeshSimplifyRecords {
     Int vertex, run_end;  // run_end: the end of its run of equal x once sorted
   };
 
-  struct Vertex {  // its position is held apart, in vtx_pos
+  // Its position is held apart, in vtx_pos. Aligned to 16 bytes, so that its size rounds to 128:
+  // in a large array (which starts on a cache line) each record then fills two whole lines.
+  struct alignas(16) Vertex {
     Int adj_start, adj_count;  // its run in adj
     Bool border;
     Quadric quadric;

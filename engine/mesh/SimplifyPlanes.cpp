@@ -113,8 +113,8 @@ Flt SimplifyPlanes::largestDistance(const Vec &p, Flt at_least) const {
 }
 
 SimplifyPlanes::Store::~Store() {
-  for (Chunk &chunk : chunks_) Free(chunk.groups);
-  for (Chunk &chunk : large_) Free(chunk.groups);
+  for (Chunk &chunk : chunks_) delete[] chunk.groups;
+  for (Chunk &chunk : large_) delete[] chunk.groups;
 }
 
 void SimplifyPlanes::Store::push(Group *block, Int size_class) {
@@ -192,7 +192,7 @@ SimplifyPlanes::Group *SimplifyPlanes::Store::cut(Int size_class) {
   if (!used_ || at + size > SimplifyPlaneChunkGroups) {
     if (used_) freeUpTo(SimplifyPlaneChunkGroups);
     if (used_ == chunks_.elms()) {
-      Group *groups = Alloc<Group>(SimplifyPlaneChunkGroups);
+      Group *groups = new Group[SimplifyPlaneChunkGroups];
       chunks_.add({groups, SimplifyPlaneChunkGroups});
       free_head_.setNum(chunks_.elms() * SimplifyPlaneChunkGroups);
       Int c = cuts_.elms();
@@ -216,7 +216,7 @@ SimplifyPlanes::Group *SimplifyPlanes::Store::take(Int &groups) {
     if (block) {
       unlink(block, size_class);
     } else {
-      block = Alloc<Group>(groups);
+      block = new Group[size_t(groups)];
       large_.add({block, groups});
     }
     return block;
@@ -270,19 +270,19 @@ void SimplifyPlanes::del() {
   if (store_)
     store_->give(groups_, capacity_);
   else
-    Free(groups_);
+    delete[] groups_;
   groups_ = nullptr;
   count_ = capacity_ = 0;
 }
 
 void SimplifyPlanes::reserveGroups(Int groups) {
   if (groups <= capacity_) return;
-  Group *block = store_ ? store_->take(groups) : Alloc<Group>(groups);
+  Group *block = store_ ? store_->take(groups) : new Group[size_t(groups)];
   CopyN(block, groups_, this->groups());
   if (store_)
     store_->give(groups_, capacity_);
   else
-    Free(groups_);
+    delete[] groups_;
   groups_ = block;
   capacity_ = groups;
 }

@@ -15,7 +15,7 @@
 
 namespace XN {
 class SimplifyPlanes {
-  struct Group {
+  struct alignas(64) Group {  // one cache line: groups are made by new, which aligns them
     Flt x[4], y[4], z[4], w[4];
   };
 
