@@ -157,7 +157,7 @@ template <typename Self, typename Each> void MeshSimplifyRecords::EachArray(Self
   using Array = std::conditional_t<std::is_const_v<Self>, const _Memc, _Memc>;
   Array *const arrays[] = {&self.tris, &self.sides, &self.added_runs, &self.corners, &self.vertex_corners, &self.pending, &self.pending_at,
                            &self.vtxs, &self.vtx_pos, &self.adj, &self.positions, &self.part_flags, &self.shared,
-                           &self.kept_mark, &self.kept_cost, &self.material_sets, &self.edge_ends, &self.tri_planes,
+                           &self.kept, &self.material_sets, &self.edge_ends, &self.tri_planes,
                            &self.edge_twin, &self.either_way, &self.by_cost, &self.by_cost_spare, &self.sorted, &self.keys,
                            &self.met_count, &self.met_list, &self.out_slots, &self.out_id, &self.out_first, &self.out_next,
                            &self.out_record_last, &self.out_copy_of, &self.out_dup, &self.out_kept, &self.out_remap,
@@ -504,9 +504,8 @@ void MeshSimplify::simplify(const Settings &settings) {
     order.set(sorted, keys, tris.elms());
   SimplifyRelease({&sorted, &keys});
   if (triangleCount() > target) {
-    kept_mark.setNum(vtxs.elms());
-    kept_cost.setNum(vtxs.elms());
-    for (Int i = vtxs.elms() - 1; i >= 0; i--) kept_mark[i] = -1;
+    kept.setNum(vtxs.elms());
+    for (Int i = vtxs.elms() - 1; i >= 0; i--) kept[i].mark = -1;
     collapse_mark = 0;
     collapse(limit, target);
   }

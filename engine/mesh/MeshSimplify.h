@@ -102,6 +102,11 @@ class MeshSimplifyRecords {
     Int tri, corner;  // triangle slot, corner 0..2
   };
 
+  struct KeptCost {
+    Dbl cost;
+    Int mark;
+  };
+
   struct CostSlot {  // a triangle's cheapest cost (its RadixKey, complemented: dearest first) and its slot
     ULong key;
     Int slot;
@@ -163,8 +168,8 @@ class MeshSimplifyRecords {
   Memc<Int> shared;
   // Per vertex record the cost keptEdgeCost found for the edge to it, valid in the collapse
   // numbered collapse_mark (its mark): one lookup, where a list searched per edge mispredicted.
-  Memc<Int> kept_mark;
-  Memc<Dbl> kept_cost;
+  // Side by side, one cache line to load.
+  Memc<KeptCost> kept;
   Memc<MaterialSet> material_sets;  // until prepare
   // The working arrays of prepare, markBorders and store, kept for the next run.
   Memc<EdgeEnds> edge_ends;

@@ -157,14 +157,12 @@ Dbl MeshSimplify::collapseCost(Int a, Int b, Vec &pos, Flt *fraction, Bool *eith
 }
 
 Dbl MeshSimplify::keptEdgeCost(Int a, Int other, Bool a_first) {
-  if (kept_mark.data()[other] == collapse_mark) return kept_cost.data()[other];
+  KeptCost &found = kept.data()[other];
+  if (found.mark == collapse_mark) return found.cost;
   Vec pos;
   Bool either_way;
   Dbl cost = a_first ? collapseCost(a, other, pos, nullptr, &either_way) : collapseCost(other, a, pos, nullptr, &either_way);
-  if (either_way) {
-    kept_mark.data()[other] = collapse_mark;
-    kept_cost.data()[other] = cost;
-  }
+  if (either_way) found = {cost, collapse_mark};
   return cost;
 }
 
@@ -183,11 +181,13 @@ Bool MeshSimplify::wouldFlip(const Vec &pos, Int other, Int x) {
       if (s < 0) shared.add(entry.tri);
       continue;
     }
-    // The records of the ends, which the collapse prices again if it is made, start loading.
+    // The records of the ends, which the collapse prices again if it is made (and their kept
+    // costs, which it looks up first), start loading.
     for (Int end : {c1, c2}) {
       const char *record = reinterpret_cast<const char *>(vtxs.data() + end);
       _mm_prefetch(record, _MM_HINT_T0);
       _mm_prefetch(record + sizeof(Vertex) - 1, _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char *>(kept.data() + end), _MM_HINT_T0);
     }
     if (SimplifyCornerFails(vtx_pos[c1] - pos, vtx_pos[c2] - pos, t.normal)) return true;
   }
