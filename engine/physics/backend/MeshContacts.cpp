@@ -52,15 +52,13 @@ void MeshContactEdges(btManifoldPoint &point, const btCollisionObjectWrapper *co
   btAdjustInternalEdgeContacts(point, &on_stand_in, convex, part, index);
 }
 
-// Gathers the points the triangles give instead of adding them to the manifold; the caller names
-// the triangle each comes from.
-class MeshContactGather : public btDiscreteCollisionDetectorInterface::Result {
+// Gathers the points the triangles give instead of adding them to the manifold, each point on an
+// inner edge turned back to the surface.
+class MeshContactGather : public MeshFaceContacts::Result {
  public:
   MeshContactGather(const btCollisionObjectWrapper *convex, btScalar breaking, std::vector<MeshContactPoint> &points)
       : convex_(convex), breaking_(breaking), points_(points) {}
-  void setTriangle(const btCollisionObjectWrapper *triangle, int part, int index) { triangle_ = triangle, part_ = part, index_ = index; }
-  void setShapeIdentifiersA(int, int) override {}
-  void setShapeIdentifiersB(int, int) override {}
+  void setTriangle(const btCollisionObjectWrapper *triangle, int part, int index) override { triangle_ = triangle, part_ = part, index_ = index; }
   void addContactPoint(const btVector3 &normal, const btVector3 &at, btScalar depth) override {
     if (depth > breaking_) return;
     btManifoldPoint p;
@@ -104,53 +102,17 @@ struct MeshContactRoom {
     clipped_corners.initializeFromBuffer(clipped, 0, Clip);
   }
 };
+}  // namespace
 
-// What Bullet's set-up of a triangle's polyhedron finds besides its corners, edges and face: its
-// centre, its bounds and the box inside it that the separating-axis test uses to pass over axes
-// (searched for by up to two thousand containment tests, most of the cost of a box against a
-// mesh). A pair keeps it for the triangles it met last, which a box resting or sliding on a mesh
-// meets again step after step.
-class MeshContactInner {
- public:
-  // Gives the triangle's polyhedron (corners, edges and faces filled) the rest.
-  void complete(btConvexPolyhedron &triangle, int part, int index) {
-    const btVector3 *corners = &triangle.m_vertices[0];
-    for (Kept &k : kept_)
-      if (k.part == part && k.index == index && k.corners[0] == corners[0] && k.corners[1] == corners[1] && k.corners[2] == corners[2]) {
-        triangle.m_localCenter = k.centre, triangle.m_extents = k.extents, triangle.m_radius = k.radius, triangle.mC = k.c, triangle.mE = k.e;
-        return;
-      }
-    triangle.initialize2();
-    Kept &k = kept_[next_];
-    next_ = (next_ + 1) % Count;
-    k = {{corners[0], corners[1], corners[2]}, triangle.m_localCenter, triangle.m_extents, triangle.mC, triangle.mE, triangle.m_radius, part, index};
-  }
-
- private:
-  struct Kept {
-    btVector3 corners[3], centre, extents, c, e;
-    btScalar radius;
-    int part = -1, index = -1;
-  };
-  static constexpr int Count = 16;
-  Kept kept_[Count];
-  int next_ = 0;
-};
-
-// A convex shape with faces against the triangles near it, Bullet's steps for a polyhedron
-// against a triangle: the separating axis of the two, then the triangle clipped against the
-// convex shape's faces. Cheaper than going through Bullet's triangle algorithm, with the same
-// results: the triangle's polyhedron is filled in place, its inner box taken from the pair's kept
-// ones when it has it; a triangle whose plane the convex shape's vertices all lie clear of, by
-// more than the contact distance, is skipped (that axis separates them); nothing is allocated
-// or made per triangle.
-class MeshContactFaces : public btTriangleCallback {
+// The triangles near the convex shape, each met with Bullet's steps for a polyhedron against a
+// triangle.
+class MeshFaceContacts::Triangles : public btTriangleCallback {
  public:
   // extra widens the convex shape's box in the mesh's frame, as Bullet widens it.
-  MeshContactFaces(const btCollisionObjectWrapper *convex, const btCollisionObjectWrapper *mesh, btScalar threshold, btScalar extra, MeshContactGather &gather,
-                   MeshContactRoom &room, MeshContactInner &inner)
+  Triangles(const btCollisionObjectWrapper *convex, const btCollisionObjectWrapper *mesh, btScalar threshold, btScalar extra, Result &out, MeshContactRoom &room,
+            MeshFaceContacts &kept)
       : convex_(convex), mesh_(mesh), hull_(*static_cast<const btPolyhedralConvexShape *>(convex->getCollisionShape())->getConvexPolyhedron()),
-        threshold_(threshold), gather_(gather), room_(room), inner_(inner) {
+        threshold_(threshold), out_(out), room_(room), kept_(kept) {
     convex->getCollisionShape()->getAabb(mesh->getWorldTransform().inverse() * convex->getWorldTransform(), lo_, hi_);
     btVector3 e(extra, extra, extra);
     lo_ -= e, hi_ += e;
@@ -163,13 +125,13 @@ class MeshContactFaces : public btTriangleCallback {
   const btCollisionObjectWrapper *convex_, *mesh_;
   const btConvexPolyhedron &hull_;
   btScalar threshold_;
-  MeshContactGather &gather_;
+  Result &out_;
   MeshContactRoom &room_;
-  MeshContactInner &inner_;
+  MeshFaceContacts &kept_;
   btVector3 lo_, hi_;
 };
 
-void MeshContactFaces::processTriangle(btVector3 *corners, int part, int index) {
+void MeshFaceContacts::Triangles::processTriangle(btVector3 *corners, int part, int index) {
   if (!TestTriangleAgainstAabb2(corners, lo_, hi_)) return;
   const btTransform &mesh_frame = mesh_->getWorldTransform(), &convex_frame = convex_->getWorldTransform();
   btVertexArray &world = room_.world_corners;
@@ -204,17 +166,38 @@ void MeshContactFaces::processTriangle(btVector3 *corners, int part, int index) 
     for (int a = 0; a < 3; a++) face.m_plane[a] = facing[a];
     face.m_plane[3] = -least;
   }
-  inner_.complete(tri, part, index);
+  kept_.complete(tri, part, index);
 
   btTriangleShape shape(corners[0], corners[1], corners[2]);
   shape.setMargin(mesh_->getCollisionShape()->getMargin());
   btCollisionObjectWrapper wrapper(mesh_, &shape, mesh_->getCollisionObject(), mesh_frame, part, index);
-  gather_.setTriangle(&wrapper, part, index);
+  out_.setTriangle(&wrapper, part, index);
   btVector3 axis;
-  if (btPolyhedralContactClipping::findSeparatingAxis(hull_, tri, convex_frame, mesh_frame, axis, gather_))
-    btPolyhedralContactClipping::clipFaceAgainstHull(axis, hull_, convex_frame, world, room_.clipped_corners, btScalar(-1e30f) - threshold_, threshold_, gather_);
+  if (btPolyhedralContactClipping::findSeparatingAxis(hull_, tri, convex_frame, mesh_frame, axis, out_))
+    btPolyhedralContactClipping::clipFaceAgainstHull(axis, hull_, convex_frame, world, room_.clipped_corners, btScalar(-1e30f) - threshold_, threshold_, out_);
 }
 
+void MeshFaceContacts::complete(btConvexPolyhedron &triangle, int part, int index) {
+  const btVector3 *corners = &triangle.m_vertices[0];
+  for (Inner &k : kept_)
+    if (k.part == part && k.index == index && k.corners[0] == corners[0] && k.corners[1] == corners[1] && k.corners[2] == corners[2]) {
+      triangle.m_localCenter = k.centre, triangle.m_extents = k.extents, triangle.m_radius = k.radius, triangle.mC = k.c, triangle.mE = k.e;
+      return;
+    }
+  triangle.initialize2();
+  Inner &k = kept_[next_];
+  next_ = (next_ + 1) % InnerCount;
+  k = {{corners[0], corners[1], corners[2]}, triangle.m_localCenter, triangle.m_extents, triangle.mC, triangle.mE, triangle.m_radius, part, index};
+}
+
+void MeshFaceContacts::find(const btCollisionObjectWrapper *convex, const btCollisionObjectWrapper *mesh, btScalar breaking, btScalar closest, Result &out) {
+  const auto *surface = static_cast<const btConcaveShape *>(mesh->getCollisionShape());
+  MeshContactRoom room;
+  Triangles triangles(convex, mesh, breaking + closest, surface->getMargin() + closest, out, room, *this);
+  surface->processAllTriangles(&triangles, triangles.lo(), triangles.hi());
+}
+
+namespace {
 // Up to four of the points, spanning the largest area: the deepest, the farthest from it, the
 // one making the largest triangle with those two, the one farthest outside that triangle.
 Int MeshContactChoose(const std::vector<MeshContactPoint> &points, Int (&chosen)[4]) {
@@ -267,11 +250,7 @@ class MeshContactAlgorithm : public btConvexConcaveCollisionAlgorithm {
     thread_local std::vector<MeshContactPoint> points;  // kept for the thread's next pair
     points.clear();
     MeshContactGather gather(convex, manifold->getContactBreakingThreshold(), points);
-    const auto *surface = static_cast<const btConcaveShape *>(mesh->getCollisionShape());
-    MeshContactRoom room;
-    MeshContactFaces faces(convex, mesh, manifold->getContactBreakingThreshold() + out->m_closestPointDistanceThreshold,
-                           surface->getMargin() + out->m_closestPointDistanceThreshold, gather, room, inner_);
-    surface->processAllTriangles(&faces, faces.lo(), faces.hi());
+    faces_.find(convex, mesh, manifold->getContactBreakingThreshold(), out->m_closestPointDistanceThreshold, gather);
     out->refreshContactPoints();  // the manifold's earlier points where the bodies are now
     if (points.empty()) return;
     Int chosen[4];
@@ -295,7 +274,7 @@ class MeshContactAlgorithm : public btConvexConcaveCollisionAlgorithm {
   }
 
  private:
-  MeshContactInner inner_;
+  MeshFaceContacts faces_;
 };
 
 // Convex shapes with faces get the algorithm above; others Bullet's own, in the dispatcher's pool.
