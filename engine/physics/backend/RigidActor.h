@@ -137,7 +137,8 @@ class RigidActor {
   void enterWorld();
   // Sets the mass frame and the inverse kept beside it.
   void keepMassFrame(const Pose &frame);
-  // The scene's step: kinematic targets before it, the angular speed limit after it.
+  // The scene's step: a kinematic target before it (only actors given one: the scene lists
+  // them), the angular speed limit after it.
   void beforeStep();
   void afterStep();
 

@@ -207,11 +207,11 @@ void RigidActor::kinematicTarget(const Pose &p) {
   BodyLocker lock(BodyLocker::CHANGE);
   if (!body_->isKinematicObject()) return;
   target_ = p;
+  if (!has_target_) scene_->world_->targeted.push_back(this);
   has_target_ = true;
 }
 
 void RigidActor::beforeStep() {
-  if (!has_target_) return;
   has_target_ = false;
   body_->setWorldTransform(ToBullet(target_) * ToBullet(mass_frame_));
 }

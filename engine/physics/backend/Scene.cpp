@@ -95,7 +95,8 @@ void Scene::simulate(Flt dt) {
   }
   SyncLocker lock(Lock());
   world_->reporting_pairs = 0;
-  for (RigidActor *actor : world_->actors) actor->beforeStep();
+  for (RigidActor *actor : world_->targeted) actor->beforeStep();
+  world_->targeted.clear();
   for (Constraint *joint : world_->constraints) joint->beforeStep();
   for (SoftCloth *cloth : world_->cloths) cloth->beforeStep(dt);
   world_->dynamics.stepSimulation(dt, 0);
@@ -230,6 +231,7 @@ void Scene::releaseActor(RigidActor *actor) {
       break;
     }
   world_->forget(actor);
+  if (actor->has_target_) std::erase(world_->targeted, actor);
   for (RaycastVehicle *vehicle : world_->vehicles)
     if (vehicle->chassis() == actor) vehicle->detach();
   // Its joints break: their Bullet constraints go with the body.

@@ -89,6 +89,7 @@ struct Scene::World {
   // The soft-rigid world: one step moves the rigid bodies and then the cloths.
   btSoftRigidDynamicsWorld dynamics;
   std::vector<RigidActor *> actors;
+  std::vector<RigidActor *> targeted;  // the actors with a kinematic target for the next step
   std::vector<SoftCloth *> cloths;
   std::vector<Constraint *> constraints;
   std::vector<RaycastVehicle *> vehicles;

@@ -1,11 +1,14 @@
 // Actor state: forces scaled by the last frame's time, what static and kinematic actors ignore,
 // the mass floor, group filter words, trigger and collision, continuous collision, material
-// density changes, the shape read back, the angular speed limit, gravity and sleeping.
+// density changes, the shape read back, the angular speed limit, gravity and sleeping, kinematic
+// targets.
 #include <gtest/gtest.h>
 
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
 #include "geometry/Capsule.h"
+#include "math/MathConstants.h"
+#include "math/MatrixRotations.h"
 #include "physics/Actor.h"
 #include "physics/PhysicsMaterial.h"
 #include "support/PhysicsWorld.h"
@@ -182,6 +185,41 @@ TEST(ActorState, StepsLimitsGravityAndSleep) {
   EXPECT_FALSE(floating.sleep());
   PhysicsWorld::Run(2);
   EXPECT_GT(floating.pos().x, 5);
+}
+
+// Kinematic targets act at the next step and only then: the last target before a step wins,
+// a position target keeps the orientation and an orientation target the position; a target
+// after a step moves the actor again; a dynamic actor's target is ignored; an actor released
+// with a target pending leaves the step to the others.
+TEST(ActorState, KinematicTargetsActAtTheNextStep) {
+  PhysicsWorld world;
+  Actor moved, turned, free, released, still;
+  moved.create(Ball(0.5f, Vec(0, 0, 0)), 1, nullptr, true);
+  turned.create(Box(Vec(4.5f, -0.5f, -0.5f), Vec(5.5f, 0.5f, 0.5f)), 1, nullptr, true);
+  FreeBall(free);
+  free.pos(Vec(-5, 0, 0));
+  released.create(Ball(0.5f, Vec(0, 5, 0)), 1, nullptr, true);
+  still.create(Ball(0.5f, Vec(0, -5, 0)), 1, nullptr, true);
+  const Matrix3 quarter = Matrix3().setRotateY(PI_2);
+
+  moved.kinematicMoveTo(Vec(1, 0, 0)).kinematicMoveTo(Vec(2, 0, 3));
+  turned.kinematicMoveTo(quarter);
+  free.kinematicMoveTo(Vec(-5, 4, 0));
+  released.kinematicMoveTo(Vec(0, 9, 0));
+  released.del();
+  ExpectNear(moved.pos(), Vec(0, 0, 0), 1e-6f);
+  PhysicsWorld::Run(1);
+  ExpectNear(moved.pos(), Vec(2, 0, 3), 1e-5f);
+  ExpectNear(turned.pos(), Vec(5, 0, 0), 1e-5f);
+  ExpectNear(turned.orn().x, quarter.x, 1e-5f);
+  ExpectNear(free.pos(), Vec(-5, 0, 0), 1e-5f);
+  ExpectNear(still.pos(), Vec(0, -5, 0), 1e-6f);
+
+  PhysicsWorld::Run(1);
+  ExpectNear(moved.pos(), Vec(2, 0, 3), 1e-5f);
+  moved.kinematicMoveTo(Vec(2, 1, 3));
+  PhysicsWorld::Run(1);
+  ExpectNear(moved.pos(), Vec(2, 1, 3), 1e-5f);
 }
 
 // Moving the centre of mass leaves the actor, its shapes and its locks in place: a push through
