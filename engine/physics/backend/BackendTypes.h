@@ -15,6 +15,7 @@ class TriangleMesh;
 // extra pair flags; word 3 is free for the caller.
 struct FilterData {
   UInt word0 = 0, word1 = 0, word2 = 0, word3 = 0;
+  bool operator==(const FilterData &) const = default;
 };
 
 // A pose as the backend keeps it: an orientation quaternion (x, y, z, w) and a position.

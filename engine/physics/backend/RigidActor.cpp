@@ -147,8 +147,14 @@ FilterData RigidActor::filter() const {
 
 void RigidActor::filter(const FilterData &data) {
   BodyLocker lock(BodyLocker::CHANGE);
-  for (ShapeDesc &shape : shapes_) shape.filter = data;
-  if (body_->getBroadphaseHandle()) scene_->world_->dynamics.refreshBroadphaseProxy(body_);
+  Bool same = true;
+  for (ShapeDesc &shape : shapes_) {
+    same = same && shape.filter == data;
+    shape.filter = data;
+  }
+  // The broadphase decided the body's pairs with the words it has: only new words need its
+  // pairs decided again (a body new to the world keeps its place in the broadphase's tree).
+  if (!same && body_->getBroadphaseHandle()) scene_->world_->dynamics.refreshBroadphaseProxy(body_);
 }
 
 Material *RigidActor::material() const {
