@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 #include "geometry/PlanePoint.h"
@@ -41,14 +42,15 @@ class NormalSums {
   explicit NormalSums(const MeshBase &m) : position_(m.position), last_(m.vertexCount - 1), sums_(size_t(std::max(m.vertexCount, 0))) {
     if (last_ >= 0) std::memcpy(tail_, &position_[last_], sizeof(Vec));
   }
-  // GetNormalU(p0, p1, p2) of the corners, each lane computed as Cross computes its component.
-  __m128 faceNormal(Int c0, Int c1, Int c2) const {
+  // GetNormalU(p0, p1, p2) of the corners, each lane computed as Cross computes its component
+  // (inlined into each form of the face loops: a call a face costs more than the face).
+  [[gnu::always_inline]] __m128 faceNormal(Int c0, Int c1, Int c2) const {
     __m128 p0 = position(c0), a = _mm_sub_ps(p0, position(c2)), b = _mm_sub_ps(position(c1), p0);
     // (a.x*b.y - a.y*b.x, a.y*b.z - a.z*b.y, a.z*b.x - a.x*b.z), turned into (x, y, z)
     __m128 zxy = _mm_sub_ps(_mm_mul_ps(a, YZX(b)), _mm_mul_ps(YZX(a), b));
     return YZX(zxy);
   }
-  void add(Int c, __m128 n) {
+  [[gnu::always_inline]] void add(Int c, __m128 n) {
     Flt *sum = &sums_[size_t(c)].x;
     _mm_storeu_ps(sum, _mm_add_ps(_mm_loadu_ps(sum), n));
   }
@@ -56,7 +58,7 @@ class NormalSums {
 
  private:
   static __m128 YZX(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1)); }
-  __m128 position(Int c) const { return _mm_loadu_ps(c < last_ ? &position_[c].x : tail_); }
+  [[gnu::always_inline]] __m128 position(Int c) const { return _mm_loadu_ps(c < last_ ? &position_[c].x : tail_); }
 
   const Vec *position_;
   Int last_;
@@ -110,7 +112,9 @@ void SetUvDirections(MeshBase &m, Bool binormals) {
 }
 }  // namespace
 
-MeshBase &MeshBase::setNormals() {
+MeshBase &MeshBase::setNormals() { return setNormals(false); }
+
+MeshBase &MeshBase::setNormals(Bool triangles_reversed) {
   include(VERTEX_NORMAL);
   if (!normal) return *this;
   if (!position) {
@@ -118,12 +122,12 @@ MeshBase &MeshBase::setNormals() {
     return *this;
   }
   NormalSums sums(*this);
-  // The triangles' loop made once with the duplicate map's lookups and once without them (the
-  // common case).
-  auto triangles = [&](auto corner) {
+  // The triangles' loop made for each corner order, with the duplicate map's lookups and without
+  // them (the common case).
+  auto triangles = [&](auto corner, auto reversed) {
     for (Int f = triCount - 1; f >= 0 && triVertices; f--) {
       const VecI &v = triVertices[f];
-      Int c0 = corner(v.x), c1 = corner(v.y), c2 = corner(v.z);
+      Int c0 = corner(reversed ? v.z : v.x), c1 = corner(v.y), c2 = corner(reversed ? v.x : v.z);
       if (c0 < 0 || c1 < 0 || c2 < 0) continue;
       __m128 n = sums.faceNormal(c0, c1, c2);
       sums.add(c0, n);
@@ -131,10 +135,16 @@ MeshBase &MeshBase::setNormals() {
       sums.add(c2, n);
     }
   };
+  auto triangles_in_order = [&](auto corner) {
+    if (triangles_reversed)
+      triangles(corner, std::true_type());
+    else
+      triangles(corner, std::false_type());
+  };
   if (duplicate)
-    triangles([this](Int c) { return mappedCorner(c); });
+    triangles_in_order([this](Int c) { return mappedCorner(c); });
   else
-    triangles([n = UInt(vertexCount)](Int c) { return UInt(c) < n ? c : -1; });
+    triangles_in_order([n = UInt(vertexCount)](Int c) { return UInt(c) < n ? c : -1; });
   for (Int f = quadCount - 1; f >= 0 && quadVertices; f--) {
     const VecI4 &v = quadVertices[f];
     Int c0 = mappedCorner(v.x), c1 = mappedCorner(v.y), c2 = mappedCorner(v.z), c3 = mappedCorner(v.w);

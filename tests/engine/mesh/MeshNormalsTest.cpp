@@ -6,6 +6,7 @@
 
 #include "geometry/Tri.h"
 #include "math/Random.h"
+#include "math/VecArrays.h"
 #include "math/VecGeometry.h"
 #include "mesh/MeshBase.h"
 
@@ -166,7 +167,8 @@ TEST(MeshNormals, UnitLengthOverRandomGrids) {
 // The sums are taken as the walk over the faces (triangles from the last, then quads from the
 // last) adding GetNormalU to each corner's vector would take them, then normalised: bit for bit
 // (NaN signs and payloads aside), with and without a duplicate map, faces naming missing
-// vertices, the last vertex in use, infinities and NaNs among the positions.
+// vertices, the last vertex in use, infinities and NaNs among the positions; the same for
+// triangles stored in reversed winding and read through setNormals(true).
 TEST(MeshNormals, SumsAreTheFaceWalksBitForBit) {
   Random random(5, 0);
   const Flt specials[] = {0.0f, -0.0f, 1e-40f, INFINITY, NAN, 1e30f};
@@ -204,11 +206,20 @@ TEST(MeshNormals, SumsAreTheFaceWalksBitForBit) {
     for (Vec &v : want) v.normalize();
     if (m.duplicate)
       for (Int i = 0; i < n; i++) want[size_t(i)] = want[size_t(m.duplicate[i])];
+    // The same faces with each triangle stored in reversed winding give the same normals through
+    // setNormals(true).
+    MeshBase reversed;
+    reversed.create(m, 0xFFFFFFFF);
+    ASSERT_EQ(reversed.duplicate != nullptr, m.duplicate != nullptr);
+    ReverseOrder(reversed.triVertices, reversed.triCount);
     m.setNormals();
-    for (Int i = 0; i < n; i++)
-      for (Int k = 0; k < 3; k++) {
-        Flt got = (&m.normal[i].x)[k], expected = (&want[size_t(i)].x)[k];
-        EXPECT_TRUE((std::isnan(got) && std::isnan(expected)) || !std::memcmp(&got, &expected, sizeof got)) << round << " vertex " << i;
-      }
+    reversed.setNormals(true);
+    for (const MeshBase *got_from : {&m, &reversed})
+      for (Int i = 0; i < n; i++)
+        for (Int k = 0; k < 3; k++) {
+          Flt got = (&got_from->normal[i].x)[k], expected = (&want[size_t(i)].x)[k];
+          EXPECT_TRUE((std::isnan(got) && std::isnan(expected)) || !std::memcmp(&got, &expected, sizeof got))
+              << round << " vertex " << i << (got_from == &m ? "" : " reversed");
+        }
   }
 }
