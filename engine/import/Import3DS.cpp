@@ -11,6 +11,7 @@
 #include "file/File.h"
 #include "import/Import.h"
 #include "math/Matrix.h"
+#include "math/VecArrays.h"
 #include "mesh/ImportMaterial.h"
 #include "mesh/Mesh.h"
 #include "platform/PathSplit.h"
@@ -138,29 +139,23 @@ static Int Find3DSMaterial(const Memp<ImportMaterial> &materials, const Str &nam
 // Deeper chunks than this are passed over: every level costs stack, and real files nest a few.
 constexpr Int Depth3DS = 32;
 
-// The face list's triangles: those naming vertices, in file order (the data fits). Every face is
-// written as it comes while the largest index is kept; only a list naming a missing vertex is
-// gone through again to drop those faces.
-void Walk3DS::faces(Object3DS &o, UInt count) {
-  const Byte *data = take(Long(count) * 8);  // the fourth word of a face holds edge flags
-  UInt vertices = UInt(o.base.vertexCount);
-  MeshBase &b = o.base;
-  o.faces = Int(count);
-  b.triCount = Int(count);
-  b.include(TRI_VERTICES);
+// Widens count faces (four little-endian words each, the fourth edge flags) into triangles in
+// reversed winding, (z, y, x); gives the largest index met (0 for none).
+static UInt Widen3DSFaces(const Byte *data, UInt count, VecI *out) {
   UInt largest = 0, f = 0;
   if constexpr (std::endian::native == std::endian::little) {
-    // Two faces a step: their words widened to Ints and stored 16 bytes a face, the edge flags
-    // landing on the next triangle's first index, which its own store then writes (so the last
-    // face is left to the loop below). The largest index is kept in 16-bit lanes, whose signed
-    // comparison sees the words with their top bit flipped.
+    // Two faces a step: their words reordered and widened to Ints and stored 16 bytes a face, the
+    // flags' lane zeroed and landing on the next triangle's first index, which its own store then
+    // writes (so the last face is left to the loop below). The largest index is kept in 16-bit
+    // lanes, whose signed comparison sees the words with their top bit flipped.
     const __m128i indexes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0), flip = _mm_set1_epi16(Short(0x8000));
     __m128i top = _mm_set1_epi16(Short(0x8000));
     for (; f + 3 <= count; f += 2) {
       __m128i two = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i *>(data + f * 8)), indexes);
       top = _mm_max_epi16(top, _mm_xor_si128(two, flip));
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(&b.triVertices[f]), _mm_unpacklo_epi16(two, _mm_setzero_si128()));
-      _mm_storeu_si128(reinterpret_cast<__m128i *>(&b.triVertices[f + 1]), _mm_unpackhi_epi16(two, _mm_setzero_si128()));
+      two = _mm_shufflehi_epi16(_mm_shufflelo_epi16(two, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(&out[f]), _mm_unpacklo_epi16(two, _mm_setzero_si128()));
+      _mm_storeu_si128(reinterpret_cast<__m128i *>(&out[f + 1]), _mm_unpackhi_epi16(two, _mm_setzero_si128()));
     }
     alignas(16) UShort lanes[8];
     _mm_store_si128(reinterpret_cast<__m128i *>(lanes), _mm_xor_si128(top, flip));
@@ -170,7 +165,27 @@ void Walk3DS::faces(Object3DS &o, UInt count) {
     const Byte *face = data + f * 8;
     UInt x = Get3DS16(face), y = Get3DS16(face + 2), z = Get3DS16(face + 4);
     largest = std::max(largest, std::max(x, std::max(y, z)));
-    b.triVertices[f] = VecI(Int(x), Int(y), Int(z));
+    out[f] = VecI(Int(z), Int(y), Int(x));
+  }
+  return largest;
+}
+
+// The face list's triangles: those naming vertices, in file order (the data fits), each in
+// reversed winding, the one they keep once the mesh is turned into the engine's mirrored axes.
+// The list is read a piece at a time into a buffer that stays in the cache and widened from
+// there while the largest index is kept; only a list naming a missing vertex is gone through
+// again to drop those faces.
+void Walk3DS::faces(Object3DS &o, UInt count) {
+  constexpr UInt Piece = 8192;  // faces read at a time (64 KB, which the file reads straight in)
+  UInt vertices = UInt(o.base.vertexCount);
+  MeshBase &b = o.base;
+  o.faces = Int(count);
+  b.triCount = Int(count);
+  b.include(TRI_VERTICES);
+  UInt largest = 0;
+  for (UInt first = 0; first < count; first += Piece) {
+    UInt n = std::min(Piece, count - first);
+    largest = std::max(largest, Widen3DSFaces(take(Long(n) * 8), n, b.triVertices + first));
   }
   if (!count || largest < vertices) return;
   o.tri_of_face.assign(count, -1);
@@ -333,7 +348,8 @@ static Bool Identity3DS(const Matrix &m) {
 }
 
 // The object's geometry with its normals: smooth across corners that share a position and a
-// smoothing bit, flat elsewhere.
+// smoothing bit, flat elsewhere. The triangles are stored in reversed winding (Walk3DS::faces)
+// and stay so.
 static void Finish3DS(Object3DS &o) {
   MeshBase &b = o.base;
   if (o.matrix.det() < 0) {  // mirrored: brought back so the faces keep pointing out
@@ -344,26 +360,31 @@ static void Finish3DS(Object3DS &o) {
     b.transform(undo);
     b.reverse();
   }
-  Bool smooth = !o.smooth.empty();
-  if (smooth) {
-    b.unweldVtx();
-    if (b.triCount) {
-      // The smoothing bits ride in the material words, which setDuplicates can require to share a bit.
-      b.include(VERTEX_MATERIAL);
-      for (Int f = 0; f < o.faces; f++)
-        if (Int t = o.triOfFace(UInt(f)); t >= 0) {
-          UInt bits = o.smooth[size_t(f)];
-          for (Int c = 0; c < 3; c++) std::memcpy(&b.material[t * 3 + c], &bits, 4);
-        }
-      b.setDuplicates(0, 3.5e-5f, 0.999f, true);
-      b.exclude(VERTEX_MATERIAL);
-    }
+  if (o.smooth.empty()) {
+    b.setNormals(true);
+    return;
+  }
+  // The corners split and welded back in the winding the normals take, which orders the
+  // vertices.
+  ReverseOrder(b.triVertices, b.triCount);
+  b.unweldVtx();
+  if (b.triCount) {
+    // The smoothing bits ride in the material words, which setDuplicates can require to share a bit.
+    b.include(VERTEX_MATERIAL);
+    for (Int f = 0; f < o.faces; f++)
+      if (Int t = o.triOfFace(UInt(f)); t >= 0) {
+        UInt bits = o.smooth[size_t(f)];
+        for (Int c = 0; c < 3; c++) std::memcpy(&b.material[t * 3 + c], &bits, 4);
+      }
+    b.setDuplicates(0, 3.5e-5f, 0.999f, true);
+    b.exclude(VERTEX_MATERIAL);
   }
   b.setNormals();
   if (b.duplicate) {
     b.exclude(VERTEX_DUPLICATE);
     b.weldVtx(VERTEX_ALL, 3.5e-5f, 0.999f, true);
   }
+  ReverseOrder(b.triVertices, b.triCount);
 }
 
 Bool Import3DS(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp<Int> part_materials) {
@@ -424,7 +445,12 @@ Bool Import3DS(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp
         if (o.base.hasId(id)) add(id);
     }
     mesh->exclude(TRI_ID | QUAD_ID);
-    mesh->mirrorXSwapYZ();
+    // The engine's axes, (x, y, z) to (-x, z, -y), a mirror: the triangles already wind as it
+    // needs.
+    for (MeshPart &part : mesh->parts) {
+      ChangeHandedness(part.base.position, part.base.vertexCount);
+      ChangeHandedness(part.base.normal, part.base.vertexCount);
+    }
     mesh->texScale(Vec2(1, -1), 0);
     mesh->setBox();
     mesh->excludeWhiteVtxColor();
