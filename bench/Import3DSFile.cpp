@@ -3,7 +3,9 @@
 // mesh, next to a plain chunk walker written here that reads the chunk tree and copies the
 // vertex and face arrays out, nothing more. Import3DS also builds each object's geometry and
 // normals, copies it into parts moved by their pivots and turns the mesh into the engine's
-// axes. Counters as BenchImportPair.h gives them; the goal is tris_per_s_vs_plain at least 0.5.
+// axes. Both sides reuse the memory freed before them (BenchKeepFreedMemory), so the figure does
+// not depend on what ran earlier. Counters as BenchImportPair.h gives them; the goal is
+// tris_per_s_vs_plain at least 0.5.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "BenchImportPair.h"
+#include "BenchKeepFreedMemory.h"
 #include "import/Import3DS.h"
 #include "mesh/Mesh.h"
 #include "support/Chunks3DS.h"
@@ -95,6 +98,7 @@ Plain3DS Plain3DSRead(const std::string &path) {
 }
 
 void BM_Import3DSVsPlainWalker(benchmark::State &state) {
+  BenchKeepFreedMemory();
   const XNTest::Bytes file = Grid3DSFile();
   BenchImportPair(
       state, ".3ds", reinterpret_cast<const char *>(file.data()), file.size(),
