@@ -82,12 +82,6 @@ void TerrainArea::createHeightmap() {
   heightmap.create(TerrainAreas.areaSize + 1, 0, TerrainAreas.grass, false, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-void TerrainArea::LoadTechniques() {
-  TerrainArea flat(VecI2(0, 0));
-  flat.createHeightmap();
-  flat.terrainMesh();
-}
-
 void TerrainArea::stitch(const Heightmap &right, const Heightmap &below) {
   if (state != 1) return;
   copyBorders(right, below);

@@ -98,11 +98,6 @@ struct TerrainArea {
   // The heights: from the height image, made (zeroed, then generated) when it holds no pixels
   // and used as it is otherwise, each vertex its 6 x 6 sample clamped to [-40, 40].
   void build();
-  // A flat area's terrain mesh made and dropped on the calling thread: the shader files that the
-  // techniques of every area's parts use are loaded there. The world runs it on the main thread,
-  // which draws with them, before any worker makes a mesh (a worker loading one would race with
-  // the drawing).
-  static void LoadTechniques();
   // Copies the right neighbour's first column into the last one and the lower neighbour's last
   // row into the first one (neighbours without heights leave theirs), then buildMesh.
   void stitch(const XN::Heightmap &right, const XN::Heightmap &below);

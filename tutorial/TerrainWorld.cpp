@@ -37,7 +37,6 @@ void TerrainWorld::init() {
   TerrainAreas.areaSize = area_size;
   TerrainAreas.grass = &grass;
   TerrainAreas.folder = folder;
-  TerrainArea::LoadTechniques();
 }
 
 VecI2 TerrainWorld::cellOf(const Vec2 &pos) const { return VecI2(Floor(pos.x / area_size), Floor(pos.y / area_size)); }

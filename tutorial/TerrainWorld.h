@@ -69,8 +69,7 @@ class TerrainWorld {
 
   // Loads "Data/Grass.gfx", "Data/GrassNrm.gfx", "Data/Dirt.gfx" and "Data/DirtNrm.gfx" into
   // the materials (none culls; earth is (128, 64, 0) brown), area size 64, the path world for
-  // it, radius = (view range / 2) / area size truncated; the workers; the shader files of the
-  // areas' techniques loaded (TerrainArea::LoadTechniques).
+  // it, radius = (view range / 2) / area size truncated; the workers.
   void init();
   // One streaming step for the camera's ground position (pos.x world x, pos.y world z): the
   // finished work completed (publishFinished), the camera's cell, a synchronous physics step of

@@ -26,7 +26,11 @@ Memc<Char8> ShaderText(const ShaderCode &code) {
 Bool Shader::Load(Shader &shader, const Str &name) { return ShaderFile::load(shader, name); }
 
 void Shader::del() {
-  if (CurrentShaderTech >= techs.begin() && CurrentShaderTech < techs.end()) CurrentShaderTech = nullptr;
+  if (techs.elms() && CurrentShaderTech >= techs.begin() && CurrentShaderTech < techs.end()) CurrentShaderTech = nullptr;
+  clear();
+}
+
+void Shader::clear() {
   techs.del();
   vs.del();
   ps.del();

@@ -7,8 +7,10 @@
 // validate), one per (vertex, pixel) pair and kept here; they are deleted with the Shader while a
 // device is installed. Technique pointers handed out stay valid while the Shader is in the cache.
 //
-// Threads: lookups may run on any thread (validate takes the display lock); drawing with the
-// techniques runs on the main thread.
+// Threads: loading and lookups may run on any thread (validate takes the display lock) while the
+// main thread draws with other techniques: a load reads none of the drawing's state (del looks at
+// CurrentShaderTech only for a Shader holding techniques, and a new cache element holds none).
+// Drawing with the techniques runs on the main thread.
 #include "cache/Cache.h"
 #include "memory/Memc.h"
 #include "shader/ShaderTech.h"
@@ -34,7 +36,8 @@ class Shader {
 
   // The cache's load function: ShaderFile::load.
   static Bool Load(Shader &shader, const Str &name);
-  // Empties the Shader: techniques, then the shader texts, then the programs.
+  // Empties the Shader: techniques (CurrentShaderTech forgotten when it is one of them), then the
+  // shader texts, then the programs.
   void del();
 
   // Bisection by name; null for an empty or absent name (messages, when given, gets "Technique
@@ -49,6 +52,10 @@ class Shader {
 
  private:
   friend class ShaderTech;
+  friend struct ShaderFile;
+  // del without looking at CurrentShaderTech: for techniques no one can have begun (those of a
+  // load that failed, never handed out).
+  void clear();
   struct Program {
     Int vs, ps;
     UInt name;

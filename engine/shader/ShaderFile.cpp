@@ -260,7 +260,7 @@ Bool ShaderFile::load(Shader &shader, const Str &name) {
   Byte magic[4];
   if (!f.read(MainShader.path + name) || !f.get(magic) || std::memcmp(magic, Magic, 4) || f.getInt() != 0 || f.getVarUInt() != 0 || !f.ok()) return false;
   Bool ok = ReadParams(f, name) && ReadImages(f) && ReadCodes(f, shader.vs) && ReadCodes(f, shader.ps) && ReadTechs(f, shader) && f.ok();
-  if (!ok) shader.del();
+  if (!ok) shader.clear();
   return ok;
 }
 

@@ -23,7 +23,8 @@
 // layout do not fit the stored form (it would read back differently).
 //
 // Threads: load runs on the thread that asks the cache (the parameter section under the
-// ShaderParams lock); save on any thread.
+// ShaderParams lock), also while the main thread draws: loading into an empty Shader reads none
+// of the drawing's state. save runs on any thread.
 #include "cache/Map.h"
 #include "memory/Mems.h"
 #include "string/Str.h"
@@ -36,8 +37,8 @@ class ShaderTech;
 struct ShaderCode;
 
 struct ShaderFile {
-  // Empties shader and reads MainShader.path + name into it; false (shader empty) when the file
-  // cannot be opened or is not a valid shader file.
+  // Empties shader (Shader::del) and reads MainShader.path + name into it; false (shader empty)
+  // when the file cannot be opened or is not a valid shader file.
   static Bool load(Shader &shader, const Str &name);
   static Bool save(const Str &path, const Map<Str8, ShaderParam> &params, const Mems<Str8> &images, const Mems<ShaderCode> &vs,
                    const Mems<ShaderCode> &ps, const Mems<ShaderTech> &techs);
