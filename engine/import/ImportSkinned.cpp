@@ -1,7 +1,6 @@
 #include "import/ImportSkinned.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "animation/Skeleton.h"
 #include "mesh/ImportAnimation.h"
@@ -44,14 +43,11 @@ ImportBoneBytes::ImportBoneBytes(const Memp<Byte> &old_to_new) {
   }
 }
 
-void ImportWeightPacker::pack(const BoneWeight *list, Int count, VecB4 &bones, VecB4 &weights) {
-  if (!packed_ || size_t(count) != last_.size() || (count && std::memcmp(list, last_.data(), sizeof(BoneWeight) * size_t(count)))) {
-    PackBoneWeights(Memp<BoneWeight>(list, count), bones_, weights_, &skeleton_);
-    last_.assign(list, list + count);
-    packed_ = true;
-  }
-  bones = bones_;
-  weights = weights_;
+void ImportWeightPacker::repack(const BoneWeight *list, Int count) {
+  PackBoneWeights(Memp<BoneWeight>(list, count), bones_, weights_, &skeleton_);
+  if (renumber_) renumber_->apply(bones_);
+  last_.assign(list, list + count);
+  packed_ = true;
 }
 
 void ImportSkeletonOut(Skeleton &built, Mesh *mesh, Skeleton *skeleton, ImportAnimation *animation) {

@@ -1,5 +1,6 @@
 #pragma once
 // Steps the importers of skinned formats (B3D, MS3D) share once their skeleton is built.
+#include <bit>
 #include <vector>
 
 #include "math/Vec4.h"
@@ -33,14 +34,29 @@ struct ImportBoneBytes {
 
 // PackBoneWeights against one skeleton for vertex after vertex, keeping the last list packed:
 // neighbouring vertices often carry the same bones and weights, and a list equal to the last
-// (the same bones and weight bits in the same order) takes its bytes again.
+// (the same bones and weight bits in the same order) takes its bytes again. Given renumber, the
+// bone bytes come out renumbered by it.
 class ImportWeightPacker {
  public:
-  explicit ImportWeightPacker(const Skeleton &skeleton) : skeleton_(skeleton) {}
-  void pack(const BoneWeight *list, Int count, VecB4 &bones, VecB4 &weights);
+  explicit ImportWeightPacker(const Skeleton &skeleton, const ImportBoneBytes *renumber = nullptr) : skeleton_(skeleton), renumber_(renumber) {}
+  void pack(const BoneWeight *list, Int count, VecB4 &bones, VecB4 &weights) {
+    if (!sameAsLast(list, count)) repack(list, count);
+    bones = bones_;
+    weights = weights_;
+  }
 
  private:
+  // Whether list holds the last list's bones and weight bits, in its order.
+  Bool sameAsLast(const BoneWeight *list, Int count) const {
+    if (!packed_ || size_t(count) != last_.size()) return false;
+    for (Int i = 0; i < count; i++)
+      if (list[i].bone != last_[size_t(i)].bone || std::bit_cast<UInt>(list[i].weight) != std::bit_cast<UInt>(last_[size_t(i)].weight)) return false;
+    return true;
+  }
+  void repack(const BoneWeight *list, Int count);
+
   const Skeleton &skeleton_;
+  const ImportBoneBytes *renumber_;
   std::vector<BoneWeight> last_;
   Bool packed_ = false;
   VecB4 bones_, weights_;

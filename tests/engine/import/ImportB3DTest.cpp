@@ -14,6 +14,7 @@
 #include "mesh/ImportMaterial.h"
 #include "mesh/Mesh.h"
 #include "support/ChunksB3D.h"
+#include "support/RandomB3D.h"
 
 using namespace XN;
 using XNTest::Narrow;
@@ -31,6 +32,31 @@ Bool HasVertexB3D(const MeshBase &b, const Vec &p) {
   for (Int v = 0; v < b.vertexCount; v++)
     if (NearB3D(b.position[v], p)) return true;
   return false;
+}
+
+// Every byte of the parts (names, arrays with NaN bits as they are, triangles), the part
+// materials and the skeleton's bone names, in order.
+std::vector<Byte> PartBytesB3D(const ImportB3DRun &run) {
+  std::vector<Byte> out;
+  auto add = [&](const void *p, size_t n) {
+    if (p) out.insert(out.end(), static_cast<const Byte *>(p), static_cast<const Byte *>(p) + n);
+  };
+  for (const MeshPart &part : run.mesh.parts) {
+    const MeshBase &b = part.base;
+    const UInt flag = b.flag();
+    add(part.name, sizeof(part.name));
+    add(&flag, 4);
+    add(&b.vertexCount, 4);
+    add(&b.triCount, 4);
+    const size_t n = size_t(b.vertexCount);
+    for (const void *p : {static_cast<const void *>(b.position), static_cast<const void *>(b.normal)}) add(p, n * sizeof(Vec));
+    for (const void *p : {static_cast<const void *>(b.uv0), static_cast<const void *>(b.uv1)}) add(p, n * sizeof(Vec2));
+    for (const void *p : {static_cast<const void *>(b.bones), static_cast<const void *>(b.weights)}) add(p, n * sizeof(VecB4));
+    add(b.triVertices, size_t(b.triCount) * sizeof(VecI));
+  }
+  for (Int m : run.partMaterials()) add(&m, 4);
+  for (const SkelBone &bone : run.skeleton.bones) add(bone.name, sizeof(bone.name));
+  return out;
 }
 
 const std::vector<Vec> QuadB3D = {Vec(0, 0, 0), Vec(1, 0, 0), Vec(1, 1, 0), Vec(0, 1, 0)};
@@ -237,4 +263,23 @@ TEST(ImportB3D, BadChunksReadNothingOutside) {
   ImportB3DRun brushes(XNTest::FileB3D({XNTest::TexsB3D({{"a.png"}}), XNTest::BrusB3D(0x7FFFFFFF, {{"b"}})}));
   EXPECT_TRUE(brushes.ok);
   EXPECT_EQ(brushes.materials.elms(), 0);
+}
+
+// Parts are made quicker when every triangle names vertices the mesh has (copied as they are)
+// and every vertex is used (numbers unchanged): random models with a vertex nothing names or a
+// triangle naming missing vertices added, which take the general ways, give the same bytes.
+TEST(ImportB3D, UnusedVerticesAndDroppedTrianglesChangeNoByte) {
+  Int parts = 0;
+  for (unsigned seed = 0; seed < 100; seed++) {
+    ImportB3DRun plain(XNTest::RandomB3D(seed).file());
+    ASSERT_TRUE(plain.ok) << seed;
+    const std::vector<Byte> expected = PartBytesB3D(plain);
+    parts += plain.mesh.partCount();
+    for (XNTest::RandomB3DVariation variation : {XNTest::RandomB3DVariation{true, false}, {false, true}, {true, true}}) {
+      ImportB3DRun varied(XNTest::RandomB3D(seed, variation).file());
+      EXPECT_TRUE(varied.ok);
+      EXPECT_EQ(PartBytesB3D(varied), expected) << seed << " " << variation.unused_vertex << variation.missing_vertex_triangle;
+    }
+  }
+  EXPECT_GT(parts, 500) << parts;
 }
