@@ -26,12 +26,13 @@
 #   bash scripts/editor-session.sh CASE KELVOR_EDITOR XN_WINDOW_CAPTURE BUILD_FOLDER OUT_FOLDER FAKE_WORLD_EDITOR [CHECKER]
 #
 # Where the system allows it (run as root), the session runs in a network of its own, with only
-# its loopback: no other program's world editor on the machine answers the editor's port scan,
-# and the session's own serves no other. XN_SESSION_NO_WM=1 leaves the window manager out. Exit
-# status 0 when the session holds, 1 when not, 77 (skipped) without xvfb-run or xdotool.
+# its loopback (scripts/in-net-namespace.sh --or-plain): no other program's world editor on the
+# machine answers the editor's port scan, and the session's own serves no other.
+# XN_SESSION_NO_WM=1 leaves the window manager out. Exit status 0 when the session holds, 1 when
+# not, 77 (skipped) without xvfb-run or xdotool.
 set -uo pipefail
-if [ -z "${XN_SESSION_NETWORK:-}" ] && command -v ip >/dev/null && unshare -n true 2>/dev/null; then
-  exec env XN_SESSION_NETWORK=1 unshare -n bash -c 'ip link set lo up && exec bash "$@"' bash "$0" "$@"
+if [ -z "${XN_SESSION_NETWORK:-}" ]; then
+  exec env XN_SESSION_NETWORK=1 bash "$(dirname "$0")/in-net-namespace.sh" --or-plain bash "$0" "$@"
 fi
 program=kelvor_editor
 # The fake world editor's path goes through the environment, past the server's re-run.
