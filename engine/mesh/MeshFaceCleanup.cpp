@@ -43,11 +43,27 @@ MeshBase &MeshBase::removeDegenerateFaces() {
   tri_is.setNum(triCount);
   quad_is.setNum(quadCount);
   Int kept_tris = 0, kept_quads = 0;
-  for (Int t = triCount - 1; t >= 0; t--) {
+  auto distinct = [](const VecI &v) { return v.x != v.y && v.y != v.z && v.x != v.z; };
+  auto keep_tri = [&](Int t, Int surely_apart) {  // surely_apart: the quick test's answer, when made
     const VecI &v = triVertices[t];
-    Bool keep = !CornersIn(*this, &v.x, 3) || (v.x != v.y && v.y != v.z && v.x != v.z && TriHasArea(*this, v.x, v.y, v.z));
+    Bool keep = surely_apart < 0 ? !CornersIn(*this, &v.x, 3) || (distinct(v) && TriHasArea(*this, v.x, v.y, v.z))
+                                 : distinct(v) && (surely_apart || TriHasArea(*this, v.x, v.y, v.z));
     kept_tris += (tri_is[t] = keep) ? 1 : 0;
+  };
+  // Two triangles at a time through the quick test, where both have their corners.
+  Int t = triCount - 1;
+  for (; t >= 1; t -= 2) {
+    const VecI &u = triVertices[t], &v = triVertices[t - 1];
+    if (!CornersIn(*this, &u.x, 3) || !CornersIn(*this, &v.x, 3)) {
+      keep_tri(t, -1);
+      keep_tri(t - 1, -1);
+      continue;
+    }
+    Int apart = TriCornersSurelyApartPair(position[u.x], position[u.y], position[u.z], position[v.x], position[v.y], position[v.z]);
+    keep_tri(t, apart & 1);
+    keep_tri(t - 1, apart >> 1);
   }
+  if (t == 0) keep_tri(0, -1);
   Memc<QuadSplit> splits;
   for (Int q = quadCount - 1; q >= 0; q--) {
     const VecI4 &v = quadVertices[q];

@@ -83,6 +83,7 @@ TEST(MeshFaceCleanup, TrianglesStayWhereTriValidSays) {
   m.create(n, 0, Int(tris.size()), 0, TRI_ID);
   std::copy(points.begin(), points.end(), m.position);
   std::vector<Int> expected;
+  std::vector<Int> quick_of(tris.size(), -1);  // the quick test's answer where the corners exist
   Int surely = 0, exact_only = 0;
   for (Int t = 0; t < Int(tris.size()); t++) {
     const VecI &v = tris[size_t(t)];
@@ -98,11 +99,21 @@ TEST(MeshFaceCleanup, TrianglesStayWhereTriValidSays) {
     if (v.x != v.y && v.y != v.z && v.x != v.z && tri.valid()) expected.push_back(t);
     Bool quick = TriCornersSurelyApart(tri.p[0], tri.p[1], tri.p[2]), exact = FaceCornersApart(tri.p, 3);
     EXPECT_TRUE(!quick || exact) << "triangle " << t;
+    quick_of[size_t(t)] = quick ? 1 : 0;
     surely += quick ? 1 : 0;
     exact_only += exact && !quick ? 1 : 0;
   }
   EXPECT_GT(surely, 1000);
   EXPECT_GT(exact_only, 10);  // cases the exact test decides
+  // The test of two triangles at once answers as the quick test does for each: every triangle
+  // paired with the next one, in both places.
+  auto corner = [&](Int t, Int k) { return points[size_t((&tris[size_t(t)].x)[k])]; };
+  for (Int t = 0; t + 1 < Int(tris.size()); t++)
+    if (quick_of[size_t(t)] >= 0 && quick_of[size_t(t + 1)] >= 0) {
+      EXPECT_EQ(TriCornersSurelyApartPair(corner(t, 0), corner(t, 1), corner(t, 2), corner(t + 1, 0), corner(t + 1, 1), corner(t + 1, 2)),
+                quick_of[size_t(t)] | quick_of[size_t(t + 1)] << 1)
+          << "triangles " << t << ", " << t + 1;
+    }
   m.removeDegenerateFaces();
   EXPECT_EQ(CleanupIds(m.triId, m.triCount), expected);
 }
