@@ -11,6 +11,7 @@
 #include "geometry/CellGrid3D.h"
 #include "import/Import.h"
 #include "import/ImportBytes.h"
+#include "import/ImportSkinned.h"
 #include "import/PSKFile.h"
 #include "import/RemoveNubBones.h"
 #include "memory/Memc.h"
@@ -90,8 +91,8 @@ static Bool PSKPointSkins(const PSKModel &m, const Skeleton &skel, const Memc<By
     if (const PSKWeight &w = m.weights[i]; valid(w)) list[size_t(filled[size_t(w.point)]++)] = BoneWeight{old_to_new[w.bone] + 1, w.weight};
   bones.resize(points);
   weights.resize(points);
-  for (size_t p = 0; p < points; p++)
-    PackBoneWeights(Memp<BoneWeight>(list.data() + start[p], start[p + 1] - start[p]), bones[p], weights[p], &skel);
+  ImportWeightPacker packer(skel);  // neighbouring points often share their list
+  for (size_t p = 0; p < points; p++) packer.pack(list.data() + start[p], start[p + 1] - start[p], bones[p], weights[p]);
   return true;
 }
 
