@@ -67,13 +67,6 @@ static Bool ReadPSKModel(ImportBytes &in, PSKModel &m) {
          });
 }
 
-// Whether the face's wedges and their points exist.
-static Bool PSKFaceValid(const PSKModel &m, const PSKFace &face) {
-  for (UInt w : face.wedges)
-    if (w >= m.wedges.size() || m.wedges[w].point >= m.points.size()) return false;
-  return true;
-}
-
 // Each point's packed influences from the weights, from the last record to the first; bones
 // numbered in the sorted skeleton (old_to_new). False when no weight names a point and a bone.
 static Bool PSKPointSkins(const PSKModel &m, const Skeleton &skel, const Memc<Byte> &old_to_new, std::vector<VecB4> &bones,
@@ -137,11 +130,19 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
   const Int listed = Int(m.faces.size());
   MeshBase r(0, 0, listed, 0, TRI_VERTICES | TRI_ID);
   Int faces = 0, tris = 0;  // valid faces, and those of them with three different wedges
-  std::vector<Int> vertex_of_wedge(m.wedges.size(), -1), wedge_of_vertex;
+  // Each wedge's vertex once a face uses it: -1 before, -2 for a wedge whose point does not
+  // exist. A face is valid when its wedges exist and none is -2.
+  std::vector<Int> vertex_of_wedge(m.wedges.size()), wedge_of_vertex;
+  for (size_t w = 0; w < m.wedges.size(); w++) vertex_of_wedge[w] = m.wedges[w].point < m.points.size() ? -1 : -2;
+  auto valid = [&, wedge_count = m.wedges.size()](const PSKFace &face) {
+    for (UInt w : face.wedges)
+      if (w >= wedge_count || vertex_of_wedge[w] == -2) return false;
+    return true;
+  };
   wedge_of_vertex.reserve(m.wedges.size());
   Bool finite = true;
   for (const PSKFace &face : m.faces) {
-    if (!PSKFaceValid(m, face)) continue;
+    if (!valid(face)) continue;
     faces++;
     Int corner[3];
     for (Int c = 0; c < 3; c++) {
@@ -194,7 +195,7 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
   b.create(faces * 3, 0, faces, 0, vertex_flags | TRI_ID);
   Int t = 0;
   for (const PSKFace &face : m.faces) {
-    if (!PSKFaceValid(m, face)) continue;
+    if (!valid(face)) continue;
     for (Int c = 0; c < 3; c++) fill(b, t * 3 + c, m.wedges[face.wedges[c]]);
     b.triVertices[t] = VecI(t * 3 + 2, t * 3 + 1, t * 3);
     b.triId[t] = face.material;
