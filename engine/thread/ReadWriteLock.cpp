@@ -4,71 +4,135 @@
 
 namespace XN {
 namespace {
-// The read locks this thread holds, per lock: few locks at a time, so a short list.
-struct HeldReads {
-  const ReadWriteLock *lock;
-  Int count;
-};
 constexpr Int HeldLocksMax = 32;
-thread_local HeldReads held[HeldLocksMax];
-thread_local Int held_count = 0;
 
-// The entry of lock in held, -1 when this thread holds no read of it.
-Int Find(const ReadWriteLock *lock) {
-  for (Int i = held_count; --i >= 0;)
-    if (held[i].lock == lock) return i;
+// A thread's read entries: the locks it reads (null: a free entry), visible to every writer,
+// and its nesting counts, its own. Entries in use lie below top, which only grows: a thread
+// rarely reads more than a lock or two at once, so writers look at few entries. A record is
+// never freed: a thread that ends hands it on to a later thread.
+struct ThreadReads {
+  std::atomic<const ReadWriteLock *> lock[HeldLocksMax] = {};
+  Int count[HeldLocksMax] = {};
+  std::atomic<Int> top{0};
+  std::atomic<Bool> taken{true};
+  ThreadReads *next = nullptr;  // set before the record is listed, never changed
+};
+std::atomic<ThreadReads *> all_reads{nullptr};
+thread_local ThreadReads *my_reads = nullptr;
+
+// Clears the thread's record and hands it on when the thread ends.
+struct ThreadReadsRelease {
+  ~ThreadReadsRelease() {
+    ThreadReads *r = my_reads;
+    if (!r) return;
+    my_reads = nullptr;
+    for (Int i = r->top.load(std::memory_order_relaxed); --i >= 0;) {
+      r->lock[i].store(nullptr, std::memory_order_release);
+      r->count[i] = 0;
+    }
+    r->taken.store(false, std::memory_order_release);
+  }
+};
+
+// The calling thread's record: a free one taken over, else a new one listed.
+ThreadReads &MyReads() {
+  if (ThreadReads *r = my_reads) return *r;
+  static thread_local ThreadReadsRelease release;
+  ThreadReads *r = all_reads.load(std::memory_order_acquire);
+  for (; r; r = r->next) {
+    Bool free = false;
+    if (!r->taken.load(std::memory_order_relaxed) && r->taken.compare_exchange_strong(free, true, std::memory_order_acquire)) break;
+  }
+  if (!r) {
+    r = new ThreadReads;
+    r->next = all_reads.load(std::memory_order_relaxed);
+    while (!all_reads.compare_exchange_weak(r->next, r, std::memory_order_release, std::memory_order_relaxed)) {
+    }
+  }
+  my_reads = r;
+  return *r;
+}
+
+// The entry of lock in the thread's record, -1 when the thread holds no read of it.
+Int Find(const ThreadReads *r, const ReadWriteLock *lock) {
+  if (r)
+    for (Int i = r->top.load(std::memory_order_relaxed); --i >= 0;)
+      if (r->lock[i].load(std::memory_order_relaxed) == lock) return i;
   return -1;
 }
 }  // namespace
 
+// Mutual exclusion rests on sequentially consistent operations on both sides: a reader puts the
+// lock in its entry and then looks for a writer; a writer puts its id in the word and then looks
+// through the entries; so one of the two always sees the other.
 void ReadWriteLock::enterRead() {
-  Int entry = Find(this);
+  ThreadReads &r = MyReads();
+  Int top = r.top.load(std::memory_order_relaxed), entry = Find(&r, this);
   if (entry >= 0) {
-    held[entry].count++;  // a nested read never waits behind a writer
+    r.count[entry]++;  // a nested read never waits behind a writer
     return;
   }
-  // More distinct locks than the list holds would be a design fault: stop at once.
-  if (held_count >= HeldLocksMax) __builtin_trap();
-  held[held_count++] = {this, 1};
+  for (entry = 0; entry < top && r.lock[entry].load(std::memory_order_relaxed); entry++) {
+  }
+  if (entry == top) {
+    // More distinct locks than the record holds would be a design fault: stop at once.
+    if (top >= HeldLocksMax) __builtin_trap();
+    r.top.store(top + 1);
+  }
+  r.count[entry] = 1;
   UInt me = GetThreadId();
   for (;;) {
-    readers_.fetch_add(1);
+    r.lock[entry].exchange(this);
     UInt writer = writer_.load();
     if (!writer || writer == me) return;
-    // A writer is there or coming: step back, let it know, and wait until it leaves.
-    readers_.fetch_sub(1);
-    changed_.on();
-    write_lock_.on();
-    write_lock_.off();
+    // A writer is there or coming: step back (waking it if it waits for this reader) and sleep
+    // until it leaves.
+    r.lock[entry].store(nullptr, std::memory_order_release);
+    reader_left_.on();
+    writer_.wait(writer);
   }
 }
 
 void ReadWriteLock::leaveRead() {
-  Int entry = Find(this);
-  if (entry < 0 || --held[entry].count > 0) return;
-  held[entry] = held[--held_count];
-  readers_.fetch_sub(1);
-  if (writer_.load()) changed_.on();
+  ThreadReads *r = my_reads;
+  Int entry = Find(r, this);
+  if (entry < 0 || --r->count[entry] > 0) return;
+  r->lock[entry].store(nullptr, std::memory_order_release);
+  // A writer inside which this thread read waits for nobody.
+  UInt writer = writer_.load();
+  if (writer && writer != GetThreadId()) reader_left_.on();
+}
+
+Bool ReadWriteLock::othersRead() const {
+  const ThreadReads *mine = my_reads;
+  for (const ThreadReads *r = all_reads.load(std::memory_order_acquire); r; r = r->next) {
+    if (r == mine) continue;
+    for (Int i = r->top.load(); --i >= 0;)
+      if (r->lock[i].load() == this) return true;
+  }
+  return false;
 }
 
 void ReadWriteLock::enterWrite() {
-  write_lock_.on();
-  if (write_depth_++ > 0) return;
-  writer_.store(GetThreadId());
-  // Wait until the only reader left is this thread itself.
-  Int mine = Find(this) >= 0 ? 1 : 0;
-  while (readers_.load() != mine) changed_.wait();
+  UInt me = GetThreadId();
+  if (writer_.load(std::memory_order_relaxed) == me) {
+    write_depth_++;
+    return;
+  }
+  for (UInt writer = 0; !writer_.compare_exchange_strong(writer, me); writer = 0) writer_.wait(writer);
+  write_depth_ = 1;
+  // Wait until no other thread reads (this thread's own reads do not count).
+  while (othersRead()) reader_left_.wait(1);
 }
 
 void ReadWriteLock::leaveWrite() {
-  // A reader that still sees the old id steps back and waits on write_lock_, so a release
-  // store is enough here (no fence).
-  if (--write_depth_ == 0) writer_.store(0, std::memory_order_release);
-  write_lock_.off();
+  if (--write_depth_ > 0) return;
+  writer_.store(0);
+  writer_.notify_all();
 }
 
 // Only the writer itself stores its id, and it is back from enterWrite (every other reader
 // gone) before it can ask.
 Bool ReadWriteLock::writing() const { return writer_.load(std::memory_order_relaxed) == GetThreadId(); }
-Bool ReadWriteLock::owned() const { return Find(this) >= 0 || writing(); }
+Bool ReadWriteLock::owned() const { return Find(my_reads, this) >= 0 || writing(); }
 }  // namespace XN

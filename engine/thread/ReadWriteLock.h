@@ -5,12 +5,18 @@
 // other forever: a reader that may write must not wait for the write lock while another such
 // reader can.
 //
-// A thread's first read costs two atomic operations while no writer is there (nested reads are
-// counted per thread, in thread-local storage), so short reads in hot paths stay cheap.
+// Costs without contention: a thread's first read takes one atomic exchange, on an entry of its
+// own that writers can see (nested reads are counted there by the thread alone), and its leave a
+// plain store; a write takes two atomic operations on the writer's word (its thread id, taken by
+// a compare-and-swap and given back by an exchange). So short reads and writes in hot paths stay
+// cheap. A writer looks through every thread's entries for readers of its lock.
+//
+// Waiting: readers and writers that meet a writer sleep on its word until it leaves; a writer
+// that meets readers sleeps until the last one leaves (or at most a millisecond: a reader that
+// leaves just as the writer comes may not see it to wake it).
 #include <atomic>
 
 #include "thread/SyncEvent.h"
-#include "thread/SyncLock.h"
 
 namespace XN {
 class ReadWriteLock {
@@ -24,11 +30,12 @@ class ReadWriteLock {
   Bool owned() const;
 
  private:
-  std::atomic<Int> readers_{0};   // threads holding read locks, each counted once
-  std::atomic<UInt> writer_{0};   // thread id of the writer, 0 when none
-  Int write_depth_ = 0;           // entries of the writer (its own field)
-  SyncLock write_lock_;           // held by the writer; passed briefly by readers that met one
-  SyncEvent changed_;             // signalled when a reader leaves while a writer is there
+  // Another thread holds a read of this lock.
+  Bool othersRead() const;
+
+  std::atomic<UInt> writer_{0};  // thread id of the writer, 0 when none: the writers' lock word
+  Int write_depth_ = 0;          // entries of the writer (its own field)
+  SyncEvent reader_left_;        // signalled when a reader leaves while a writer is there
 };
 
 // Holds the lock for reading (or writing) for its scope.

@@ -219,6 +219,8 @@ void RigidActor::beforeStep() {
 void RigidActor::afterStep() {
   if (!dynamic_) return;
   btVector3 w = body_->getAngularVelocity();
+  // Most bodies turn well below the limit: their squared speed settles it without a root.
+  if (Dbl(w.length2()) <= Dbl(max_ang_vel_) * max_ang_vel_ * 0.99) return;
   btScalar speed = w.length();
   if (speed > max_ang_vel_) body_->setAngularVelocity(w * (max_ang_vel_ / speed));
 }

@@ -221,3 +221,57 @@ TEST(ReadWriteLockThreaded, WriterReadsAndWritersExcludeEveryone) {
   });
   EXPECT_TRUE(finished) << "not finished within the time limit: deadlock";
 }
+
+namespace {
+// A thread asking for lock's write lock; wroteSoon tells whether it got in within 20 ms.
+struct ReadWriteLockTryWriter {
+  std::atomic<bool> wrote{false};
+  std::thread thread;
+  explicit ReadWriteLockTryWriter(ReadWriteLock &lock)
+      : thread([this, &lock] {
+          lock.enterWrite();
+          wrote = true;
+          lock.leaveWrite();
+        }) {}
+  ~ReadWriteLockTryWriter() { thread.join(); }
+  bool wroteSoon() {
+    std::this_thread::sleep_for(20ms);
+    return wrote.load();
+  }
+};
+}  // namespace
+
+// A thread's reads of several locks are kept apart: leaving one lock (its entry freed while a
+// later one stays) lets that lock's writer in at once and keeps the other's out until it is left
+// too; the freed entry serves the next read. A thread that ends holding a read (a fault of its
+// own) does not keep writers out for ever, and ended threads' records serve later threads.
+TEST(ReadWriteLockThreaded, ReadsOfSeveralLocksAndEndedThreads) {
+  struct State {
+    ReadWriteLock a, b;
+  };
+  Bool finished = XNTest::FinishesInTime<State>(new State, [](State &s) {
+    s.a.enterRead();
+    s.b.enterRead();
+    s.a.leaveRead();
+    EXPECT_FALSE(s.a.owned());
+    EXPECT_TRUE(s.b.owned());
+    ReadWriteLockTryWriter{s.a};  // gets in: the read of b keeps only b's writers out
+    {
+      ReadWriteLockTryWriter writer(s.b);
+      EXPECT_FALSE(writer.wroteSoon());
+      s.b.leaveRead();
+    }
+    s.b.enterRead();  // into the entry a had
+    s.a.enterRead();
+    s.b.leaveRead();
+    {
+      ReadWriteLockTryWriter writer(s.a);
+      EXPECT_FALSE(writer.wroteSoon());
+      s.a.leaveRead();
+    }
+    for (int i = 0; i < 40; i++) std::thread([&] { s.a.enterRead(); }).join();
+    s.a.enterWrite();  // no ended thread still counts as a reader
+    s.a.leaveWrite();
+  });
+  EXPECT_TRUE(finished) << "not finished within the time limit: deadlock";
+}
