@@ -1,5 +1,8 @@
 #include "thread/ReadWriteLock.h"
 
+#include <cstdlib>
+#include <new>
+
 #include "thread/ThreadId.h"
 
 namespace XN {
@@ -44,7 +47,11 @@ ThreadReads &MyReads() {
     if (!r->taken.load(std::memory_order_relaxed) && r->taken.compare_exchange_strong(free, true, std::memory_order_acquire)) break;
   }
   if (!r) {
-    r = new ThreadReads;
+    // Outside the engine's counted allocator: records live as long as the process, reachable
+    // from the list, and are no leak for the end-of-program report.
+    void *room = std::malloc(sizeof(ThreadReads));
+    if (!room) __builtin_trap();
+    r = new (room) ThreadReads;
     r->next = all_reads.load(std::memory_order_relaxed);
     while (!all_reads.compare_exchange_weak(r->next, r, std::memory_order_release, std::memory_order_relaxed)) {
     }
