@@ -33,6 +33,8 @@ struct Object3DS {
   std::vector<Int> tri_of_face;  // per face its triangle, -1 for a dropped face; empty when none was dropped
   std::vector<UInt> smooth;      // per face of the file its smoothing bits
   Int users = 0;                 // nodes naming it
+  Int moved_users = 0;           // of those, nodes that move it
+  Bool engine_axes = false;      // turned into the engine's axes once finished (every node leaves it where it is)
 
   Int triOfFace(UInt face) const {
     if (faces < 0 || face >= UInt(faces)) return -1;
@@ -136,6 +138,10 @@ static Int Find3DSMaterial(const Memp<ImportMaterial> &materials, const Str &nam
   return -1;
 }
 
+// Faces and mapping coordinates read at a time (64 KB of either, which the file reads straight in,
+// worked on while in the cache).
+constexpr UInt Piece3DS = 8192;
+
 // Deeper chunks than this are passed over: every level costs stack, and real files nest a few.
 constexpr Int Depth3DS = 32;
 
@@ -176,15 +182,14 @@ static UInt Widen3DSFaces(const Byte *data, UInt count, VecI *out) {
 // there while the largest index is kept; only a list naming a missing vertex is gone through
 // again to drop those faces.
 void Walk3DS::faces(Object3DS &o, UInt count) {
-  constexpr UInt Piece = 8192;  // faces read at a time (64 KB, which the file reads straight in)
   UInt vertices = UInt(o.base.vertexCount);
   MeshBase &b = o.base;
   o.faces = Int(count);
   b.triCount = Int(count);
   b.include(TRI_VERTICES);
   UInt largest = 0;
-  for (UInt first = 0; first < count; first += Piece) {
-    UInt n = std::min(Piece, count - first);
+  for (UInt first = 0; first < count; first += Piece3DS) {
+    UInt n = std::min(Piece3DS, count - first);
     largest = std::max(largest, Widen3DSFaces(take(Long(n) * 8), n, b.triVertices + first));
   }
   if (!count || largest < vertices) return;
@@ -280,7 +285,14 @@ void Walk3DS::chunk(UInt id, Long end, Int depth) {
       UInt count = u16();
       if (!count || Int(count) != o->base.vertexCount || !fits(Long(count) * 8, end)) return;
       o->base.include(VERTEX_UV0);
-      floats(&o->base.uv0[0].x, Long(count) * 2);
+      // Read a piece at a time, v turned to the engine's direction (-v) while the piece is in
+      // the cache.
+      for (UInt first = 0; first < count; first += Piece3DS) {
+        Vec2 *uv = o->base.uv0 + first;
+        UInt n = std::min(Piece3DS, count - first);
+        floats(&uv->x, Long(n) * 2);
+        for (UInt i = 0; i < n; i++) uv[i] = uv[i] * Vec2(1, -1);
+      }
       return;
     }
     case 0x4150: {
@@ -347,25 +359,17 @@ static Bool Identity3DS(const Matrix &m) {
   return m.x == Vec(1, 0, 0) && m.y == Vec(0, 1, 0) && m.z == Vec(0, 0, 1) && m.pos == Vec(0, 0, 0);
 }
 
-// The object's geometry with its normals: smooth across corners that share a position and a
-// smoothing bit, flat elsewhere. The triangles are stored in reversed winding (Walk3DS::faces)
-// and stay so.
-static void Finish3DS(Object3DS &o) {
+// The engine's axes, (x, y, z) to (-x, z, -y), a mirror: the triangles already wind as it needs,
+// and v was turned as it was read.
+static void ChangeHandedness3DS(MeshBase &b) {
+  ChangeHandedness(b.position, b.vertexCount);
+  ChangeHandedness(b.normal, b.vertexCount);
+}
+
+// Normals smooth across corners sharing a position and a smoothing bit: the corners split and
+// welded back in the winding the normals take, which orders the vertices.
+static void SmoothNormals3DS(Object3DS &o) {
   MeshBase &b = o.base;
-  if (o.matrix.det() < 0) {  // mirrored: brought back so the faces keep pointing out
-    Matrix mirrored = o.matrix, inverse = Matrix().identity(), undo;
-    mirrored.x = -mirrored.x;
-    o.matrix.inverseNonOrthogonal(inverse);
-    inverse.mul(mirrored, undo);
-    b.transform(undo);
-    b.reverse();
-  }
-  if (o.smooth.empty()) {
-    b.setNormals(true);
-    return;
-  }
-  // The corners split and welded back in the winding the normals take, which orders the
-  // vertices.
   ReverseOrder(b.triVertices, b.triCount);
   b.unweldVtx();
   if (b.triCount) {
@@ -387,6 +391,27 @@ static void Finish3DS(Object3DS &o) {
   ReverseOrder(b.triVertices, b.triCount);
 }
 
+// The object's geometry with its normals: smooth across corners that share a position and a
+// smoothing bit, flat elsewhere. The triangles are stored in reversed winding (Walk3DS::faces)
+// and stay so. Positions and normals are then turned into the engine's axes if asked, while they
+// are still in the cache.
+static void Finish3DS(Object3DS &o) {
+  MeshBase &b = o.base;
+  if (o.matrix.det() < 0) {  // mirrored: brought back so the faces keep pointing out
+    Matrix mirrored = o.matrix, inverse = Matrix().identity(), undo;
+    mirrored.x = -mirrored.x;
+    o.matrix.inverseNonOrthogonal(inverse);
+    inverse.mul(mirrored, undo);
+    b.transform(undo);
+    b.reverse();
+  }
+  if (o.smooth.empty())
+    b.setNormals(true);
+  else
+    SmoothNormals3DS(o);
+  if (o.engine_axes) ChangeHandedness3DS(b);
+}
+
 Bool Import3DS(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp<Int> part_materials) {
   if (mesh) mesh->del();
   materials.clear();
@@ -398,21 +423,36 @@ Bool Import3DS(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp
   w.want_materials = ImportWanted(materials);
   w.walk(w.size, 0);
 
-  for (Int i = Int(w.objects.size()) - 1; i >= 0; i--) Finish3DS(*w.objects[size_t(i)]);
+  // Each node's object, the last of the node's name, and how the node moves it (the object's own
+  // matrix undone, the pivot taken off); nodes naming none make nothing.
+  struct Use3DS {
+    Object3DS *object;
+    Matrix moved;
+  };
+  std::vector<Use3DS> used;
+  for (const Node3DS &node : w.nodes)
+    for (Int i = Int(w.objects.size()) - 1; i >= 0 && mesh; i--)
+      if (Object3DS &o = *w.objects[size_t(i)]; !Compare(o.name, node.name, true)) {  // an empty name has no text at all
+        Matrix inverse = Matrix().identity(), moved;
+        o.matrix.inverseNonOrthogonal(inverse);
+        inverse.pos -= node.pivot;
+        inverse.mul(o.matrix, moved);
+        used.push_back({&o, moved});
+        o.users++;
+        o.moved_users += !Identity3DS(moved);
+        break;
+      }
+  for (Int i = Int(w.objects.size()) - 1; i >= 0; i--) {
+    Object3DS &o = *w.objects[size_t(i)];
+    o.engine_axes = o.users && !o.moved_users;
+    Finish3DS(o);
+  }
 
   if (mesh) {
-    // Each node's object, the last of the node's name; nodes naming none make nothing.
-    std::vector<std::pair<const Node3DS *, Object3DS *>> used;
-    for (const Node3DS &node : w.nodes)
-      for (Int i = Int(w.objects.size()) - 1; i >= 0; i--)
-        if (!Compare(w.objects[size_t(i)]->name, node.name, true)) {  // an empty name has no text at all
-          used.emplace_back(&node, w.objects[size_t(i)].get());
-          used.back().second->users++;
-          break;
-        }
     // One part per object without material groups, else one per material present (-1 first).
     Int count = 0;
-    for (const auto &[node, o] : used) {
+    for (const Use3DS &use : used) {
+      const Object3DS *o = use.object;
       Int top = o->base.maxId();
       if (!o->base.triId) count++;
       for (Int id = -1; id <= top && o->base.triId; id++) count += o->base.hasId(id);
@@ -420,13 +460,9 @@ Bool Import3DS(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp
     mesh->create(count);
     Bool want_parts = ImportWanted(part_materials);
     Int p = 0;
-    for (const auto &entry : used) {
-      const Node3DS &node = *entry.first;
-      Object3DS &o = *entry.second;
-      Matrix inverse = Matrix().identity(), moved;
-      o.matrix.inverseNonOrthogonal(inverse);
-      inverse.pos -= node.pivot;
-      inverse.mul(o.matrix, moved);
+    for (const Use3DS &use : used) {
+      Object3DS &o = *use.object;
+      const Matrix &moved = use.moved;
       Bool last_user = !--o.users;
       auto add = [&](Int id) {
         MeshPart &part = mesh->parts[size_t(p++)];
@@ -436,7 +472,10 @@ Bool Import3DS(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp
           Swap(part.base, o.base);  // nothing reads the object after its last node
         else
           part.base.create(o.base, 0xFFFFFFFF);
-        if (!Identity3DS(moved)) part.base.transform(moved);
+        if (!o.engine_axes) {
+          if (!Identity3DS(moved)) part.base.transform(moved);
+          ChangeHandedness3DS(part.base);
+        }
         part.setName(o.name);
         if (want_parts) part_materials.New() = id;
       };
@@ -445,13 +484,6 @@ Bool Import3DS(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp
         if (o.base.hasId(id)) add(id);
     }
     mesh->exclude(TRI_ID | QUAD_ID);
-    // The engine's axes, (x, y, z) to (-x, z, -y), a mirror: the triangles already wind as it
-    // needs.
-    for (MeshPart &part : mesh->parts) {
-      ChangeHandedness(part.base.position, part.base.vertexCount);
-      ChangeHandedness(part.base.normal, part.base.vertexCount);
-    }
-    mesh->texScale(Vec2(1, -1), 0);
     mesh->setBox();
     mesh->excludeWhiteVtxColor();
   }
