@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -190,4 +192,85 @@ TEST(Import3DS, BadChunksReadNothingOutside) {
   EXPECT_TRUE(Import(dir.file("m.3DS", whole), &mesh, nullptr, {}, {}, {}));
   EXPECT_EQ(mesh.partCount(), 1);
   EXPECT_FALSE(Import3DS(XNTest::Name(dir / "none.3ds"), &mesh, {}, {}));
+}
+
+// An object every node leaves in place is turned into the engine's axes as it is finished; beside
+// a node that moves it, each part is turned on its own. The unmoved node's parts come out the same
+// bit for bit either way: smoothed or flat, with material groups or without, mirrored or not.
+TEST(Import3DS, UnmovedPartsAreTheSameBesideAMovingNode) {
+  constexpr XN::UInt Side = 12;
+  for (Int round = 0; round < 8; round++) {
+    Bool smooth = round & 1, grouped = round & 2, mirrored = round & 4;
+    std::vector<Vec> vertices;
+    std::vector<Vec2> uvs;
+    std::vector<std::array<XN::UInt, 3>> faces;
+    std::vector<XN::UInt> bits, group_a, group_b;
+    for (XN::UInt y = 0; y < Side; y++)
+      for (XN::UInt x = 0; x < Side; x++) {
+        vertices.push_back(Vec(Flt(x) * 0.7f, Flt(y) * 1.3f, std::sin(Flt(x * y) * 0.37f)));
+        uvs.push_back(Vec2(Flt(x) / (Side - 1), Flt(y) / 7 - 0.5f));
+      }
+    for (XN::UInt y = 0; y + 1 < Side; y++)
+      for (XN::UInt x = 0; x + 1 < Side; x++) {
+        XN::UInt a = y * Side + x, b = a + 1, c = a + Side, d = c + 1;
+        for (const std::array<XN::UInt, 3> &f : {std::array<XN::UInt, 3>{a, b, c}, std::array<XN::UInt, 3>{b, d, c}}) {
+          XN::UInt i = XN::UInt(faces.size());
+          (i % 3 == 0 ? group_a : i % 3 == 1 ? group_b : bits).push_back(i);
+          faces.push_back(f);
+        }
+      }
+    bits.assign(faces.size(), 0);
+    for (size_t i = 0; i < bits.size(); i++) bits[i] = (i / 7) % 3 + 1;  // patches sharing bits 1, 2 or both
+    std::vector<XNTest::Chunk3DS> face_subs;
+    if (grouped) face_subs = {XNTest::Group3DS("A", group_a), XNTest::Group3DS("B", group_b)};
+    if (smooth) face_subs.push_back(XNTest::Smoothing3DS(bits));
+    Matrix matrix = Matrix().identity();
+    if (mirrored) matrix.x = Vec(-1, 0, 0);
+    XNTest::Chunk3DS object = XNTest::Object3DS(
+        "g", {XNTest::Vertices3DS(vertices), XNTest::Faces3DS(faces, face_subs), XNTest::Mapping3DS(uvs), XNTest::Matrix3DS(matrix)});
+    Import3DSRun alone(XNTest::File3DS({object}, {XNTest::Node3DS("g")}));
+    Import3DSRun beside(XNTest::File3DS({object}, {XNTest::Node3DS("g"), XNTest::Node3DS("g", Vec(0.5f, 0, 0))}));
+    Int parts = alone.mesh.partCount();
+    ASSERT_EQ(parts, grouped ? 3 : 1) << round;
+    ASSERT_EQ(beside.mesh.partCount(), parts * 2) << round;
+    for (Int p = 0; p < parts; p++) {
+      const MeshBase &a = alone.mesh.parts[p].base, &b = beside.mesh.parts[p].base;
+      ASSERT_EQ(a.vertexCount, b.vertexCount) << round << " part " << p;
+      ASSERT_EQ(a.triCount, b.triCount) << round << " part " << p;
+      EXPECT_EQ(std::memcmp(a.position, b.position, sizeof(Vec) * size_t(a.vertexCount)), 0) << round << " part " << p;
+      EXPECT_EQ(std::memcmp(a.normal, b.normal, sizeof(Vec) * size_t(a.vertexCount)), 0) << round << " part " << p;
+      EXPECT_EQ(std::memcmp(a.uv0, b.uv0, sizeof(Vec2) * size_t(a.vertexCount)), 0) << round << " part " << p;
+      EXPECT_EQ(std::memcmp(a.triVertices, b.triVertices, sizeof(VecI) * size_t(a.triCount)), 0) << round << " part " << p;
+      // The moving node's part lies 0.5 away along x (the file's x and the engine's).
+      const MeshBase &moved = beside.mesh.parts[parts + p].base;
+      ASSERT_EQ(moved.vertexCount, a.vertexCount);
+      for (Int v = 0; v < a.vertexCount; v++) {
+        EXPECT_NEAR(std::fabs(moved.position[v].x - a.position[v].x), 0.5f, 1e-5f) << round << " vertex " << v;
+        EXPECT_EQ(moved.position[v].y, a.position[v].y) << round << " vertex " << v;
+      }
+    }
+  }
+}
+
+// Mapping coordinates are read a piece at a time; every one, across the pieces, comes out as
+// (u, v * -1), zeros of both signs included.
+TEST(Import3DS, MappingTurnsVAcrossReadPieces) {
+  constexpr XN::UInt Count = 20000;
+  std::vector<Vec> vertices;
+  std::vector<Vec2> uvs;
+  for (XN::UInt i = 0; i < Count; i++) {
+    vertices.push_back(Vec(Flt(i % 200), Flt(i / 200), 0));
+    uvs.push_back(i % 5 == 0 ? Vec2(-0.0f, i % 2 ? 0.0f : -0.0f) : Vec2(Flt(i) * 0.001f, Flt(i) * -0.0007f + 3));
+  }
+  Import3DSRun run(XNTest::File3DS(
+      {XNTest::Object3DS("m", {XNTest::Vertices3DS(vertices), XNTest::Faces3DS({{0, 1, 200}, {Count - 1, Count - 2, Count - 201}}), XNTest::Mapping3DS(uvs)})},
+      {XNTest::Node3DS("m")}));
+  ASSERT_EQ(run.mesh.partCount(), 1);
+  const MeshBase &b = run.mesh.parts[0].base;
+  ASSERT_EQ(b.vertexCount, Int(Count));
+  ASSERT_NE(b.uv0, nullptr);
+  for (XN::UInt i = 0; i < Count; i++) {
+    Vec2 want = uvs[i] * Vec2(1, -1);
+    ASSERT_EQ(std::memcmp(&b.uv0[i], &want, sizeof want), 0) << i;
+  }
 }
