@@ -519,6 +519,7 @@ void MeshSimplify::collapse(Dbl limit, Int target) {
     for (;;) {
       Int slot = queued ? queue.last() : order[c];
       if (slot < 0) return;  // queued: every entry above the limit
+      if (queued) prefetchUpcoming();
       Triangle &t = tris[slot];
       if (t.min_cost > limit) return;
       Int k = 0;
@@ -568,6 +569,10 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
   // An edge from a vertex to itself (corners welded together) only drops its triangles: a
   // vertex merged into itself would lose its planes and repeat its adjacency.
   if (a == b) return true;
+  if (mode == SIMPLIFY_PLANE_MAX) {
+    prefetchNeighbourPlanes(a, a, b);
+    prefetchNeighbourPlanes(b, a, b);
+  }
   vtx_pos[a] = pos;
   vtxs[a].merge(vtxs[b]);
   Int start = adj.elms();
@@ -592,6 +597,37 @@ void MeshSimplify::prefetchAround(Int x) const {
   const Vertex &v = vtxs.data()[x];
   const Adjacent *run = adj.data() + v.adj_start;
   for (Int e = v.adj_count - 1; e >= 0; e--) _mm_prefetch(reinterpret_cast<const char *>(tris.data() + run[e].tri), _MM_HINT_T0);
+}
+
+// The next collapse is most likely one of the heap's entries after the last (the one taken
+// now), which lie anywhere in a large mesh: the triangles of the nearest entries start loading,
+// and the vertex records of the two nearest, whose triangles were started a collapse earlier
+// (as entries a level further down).
+void MeshSimplify::prefetchUpcoming() const {
+  for (Int i = 1; i <= 6; i++) {
+    const Int slot = queue.upcoming(i);
+    if (slot < 0) return;
+    _mm_prefetch(reinterpret_cast<const char *>(tris.data() + slot), _MM_HINT_T0);
+    if (i > 2) continue;
+    for (Int v : tris.data()[slot].vtx) {
+      const char *record = reinterpret_cast<const char *>(vtxs.data() + v);
+      _mm_prefetch(record, _MM_HINT_T0);
+      _mm_prefetch(record + sizeof(Vertex) - 1, _MM_HINT_T0);
+    }
+  }
+}
+
+// The neighbours' records were started by wouldFlip: their plane lists, read by every pricing
+// of the edge to them, start loading while a's and b's planes merge.
+void MeshSimplify::prefetchNeighbourPlanes(Int x, Int a, Int b) const {
+  const Vertex &v = vtxs.data()[x];
+  const Adjacent *run = adj.data() + v.adj_start;
+  for (Int e = v.adj_count - 1; e >= 0; e--) {
+    const Triangle &t = tris.data()[run[e].tri];
+    if (!t.alive) continue;
+    for (Int end : t.vtx)
+      if (end != a && end != b) _mm_prefetch(reinterpret_cast<const char *>(vtxs.data()[end].planes.first()), _MM_HINT_T0);
+  }
 }
 
 // The triangles of x take vertex a at their corner of x and are priced again. The edge facing

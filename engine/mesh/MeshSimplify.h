@@ -274,7 +274,14 @@ class MeshSimplify : public MeshSimplifyRecords {
   // target triangles remain.
   void collapse(Dbl limit, Int target);
   Bool tryCollapse(Triangle &t, Int k);
-  void prefetchAround(Int x) const;  // the loads of x's triangles started
+  // Loads started early, inline where they are asked for: the compiler counts an out-of-line
+  // function of only loads and prefetches as free of effects and drops its calls.
+  [[gnu::always_inline]] inline void prefetchAround(Int x) const;  // the loads of x's triangles started
+  // Queued: the loads of the likely next collapses started.
+  [[gnu::always_inline]] inline void prefetchUpcoming() const;
+  // The loads of the first planes of the vertices around x (but a and b) started: the collapse
+  // into a prices the edges to them.
+  [[gnu::always_inline]] inline void prefetchNeighbourPlanes(Int x, Int a, Int b) const;
   Int triangleCount() const { return queued ? queue.elms() : order.elms(); }
   Triangle &at(Int position) const { return tris[order[position]]; }
   // The triangles of slots (in output order) into dest with the arrays flag, welded.

@@ -125,6 +125,7 @@ class SimplifyPlanes {
     reserveGroups((count + 3) >> 2);
   }
   void del();  // empty, its own groups freed (a store's stay with the store)
+  const void *first() const { return groups_; }  // where the planes start (null: none held), for loads started early
   // Starts loading what del reads in the store, for a del that follows after other work.
   void prefetchDel() const {
     if (store_ && groups_) store_->prefetchGive(groups_, capacity_);

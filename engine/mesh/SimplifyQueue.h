@@ -26,6 +26,9 @@ class SimplifyQueue {
   void set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_count, Dbl limit, Int band = HeapBand);
   Int elms() const { return heap_count_ + listed_count_; }
   Int last();                     // -1: none at or below the limit
+  // The slot of the heap's entry at index (1 and 2 the children of last's, 3 to 6 theirs), or -1
+  // past the heap: what the next calls of last most likely give, for loads started early.
+  Int upcoming(Int index) const { return index < heap_count_ ? heap_.data()[index].slot : -1; }
   void remove(Int slot);          // a slot in the order; the rest keep their order
   void place(Int slot, Dbl key);  // a slot in the order takes key (not NaN) and is re-placed
   // order becomes the entries in their order, with their keys (slot_count as given to set); the
