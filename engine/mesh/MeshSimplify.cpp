@@ -569,10 +569,8 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
   // An edge from a vertex to itself (corners welded together) only drops its triangles: a
   // vertex merged into itself would lose its planes and repeat its adjacency.
   if (a == b) return true;
-  if (mode == SIMPLIFY_PLANE_MAX) {
-    prefetchNeighbourPlanes(a, a, b);
-    prefetchNeighbourPlanes(b, a, b);
-  }
+  prefetchPricing(a, a, b);
+  prefetchPricing(b, a, b);
   vtx_pos[a] = pos;
   vtxs[a].merge(vtxs[b]);
   Int start = adj.elms();
@@ -596,7 +594,10 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
 void MeshSimplify::prefetchAround(Int x) const {
   const Vertex &v = vtxs.data()[x];
   const Adjacent *run = adj.data() + v.adj_start;
-  for (Int e = v.adj_count - 1; e >= 0; e--) _mm_prefetch(reinterpret_cast<const char *>(tris.data() + run[e].tri), _MM_HINT_T0);
+  for (Int e = v.adj_count - 1; e >= 0; e--) {
+    _mm_prefetch(reinterpret_cast<const char *>(tris.data() + run[e].tri), _MM_HINT_T0);
+    if (queued) queue.prefetchWhere(run[e].tri);
+  }
 }
 
 // The next collapse is most likely one of the heap's entries after the last (the one taken
@@ -617,16 +618,20 @@ void MeshSimplify::prefetchUpcoming() const {
   }
 }
 
-// The neighbours' records were started by wouldFlip: their plane lists, read by every pricing
-// of the edge to them, start loading while a's and b's planes merge.
-void MeshSimplify::prefetchNeighbourPlanes(Int x, Int a, Int b) const {
+// The triangles' records and where their queue entries are, and the neighbours' records, were
+// started before the collapse's tests: the queue entries and the neighbours' plane lists, read
+// by every pricing of the edge to them, start loading while a's and b's planes merge.
+void MeshSimplify::prefetchPricing(Int x, Int a, Int b) const {
   const Vertex &v = vtxs.data()[x];
   const Adjacent *run = adj.data() + v.adj_start;
+  const Bool planes = mode == SIMPLIFY_PLANE_MAX;
   for (Int e = v.adj_count - 1; e >= 0; e--) {
     const Triangle &t = tris.data()[run[e].tri];
     if (!t.alive) continue;
-    for (Int end : t.vtx)
-      if (end != a && end != b) _mm_prefetch(reinterpret_cast<const char *>(vtxs.data()[end].planes.first()), _MM_HINT_T0);
+    if (queued) queue.prefetchEntry(run[e].tri);
+    if (planes)
+      for (Int end : t.vtx)
+        if (end != a && end != b) _mm_prefetch(reinterpret_cast<const char *>(vtxs.data()[end].planes.first()), _MM_HINT_T0);
   }
 }
 

@@ -276,12 +276,14 @@ class MeshSimplify : public MeshSimplifyRecords {
   Bool tryCollapse(Triangle &t, Int k);
   // Loads started early, inline where they are asked for: the compiler counts an out-of-line
   // function of only loads and prefetches as free of effects and drops its calls.
-  [[gnu::always_inline]] inline void prefetchAround(Int x) const;  // the loads of x's triangles started
+  // The loads of x's triangles (and queued, where their entries are) started.
+  [[gnu::always_inline]] inline void prefetchAround(Int x) const;
   // Queued: the loads of the likely next collapses started.
   [[gnu::always_inline]] inline void prefetchUpcoming() const;
-  // The loads of the first planes of the vertices around x (but a and b) started: the collapse
-  // into a prices the edges to them.
-  [[gnu::always_inline]] inline void prefetchNeighbourPlanes(Int x, Int a, Int b) const;
+  // The loads of what pricing the triangles of x again reads first started: their queue
+  // entries and the first planes of their vertices but a and b (the collapse of b into a prices
+  // the edges to them).
+  [[gnu::always_inline]] inline void prefetchPricing(Int x, Int a, Int b) const;
   Int triangleCount() const { return queued ? queue.elms() : order.elms(); }
   Triangle &at(Int position) const { return tris[order[position]]; }
   // The triangles of slots (in output order) into dest with the arrays flag, welded.

@@ -31,6 +31,14 @@ class SimplifyQueue {
   Int upcoming(Int index) const { return index < heap_count_ ? heap_.data()[index].slot : -1; }
   void remove(Int slot);          // a slot in the order; the rest keep their order
   void place(Int slot, Dbl key);  // a slot in the order takes key (not NaN) and is re-placed
+  // Start loading what place and remove of slot read first, which on a large order lie far
+  // apart: where its entry is, then (once that has loaded) the entry when it waits in a list.
+  // Inline in the caller (out of line, the compiler drops calls of only loads and prefetches).
+  [[gnu::always_inline]] void prefetchWhere(Int slot) const { __builtin_prefetch(where_.data() + slot); }
+  [[gnu::always_inline]] void prefetchEntry(Int slot) const {
+    const Where w = where_.data()[slot];
+    if (w.home >= 0) __builtin_prefetch(lists_.data()[w.home].entries.data() + w.index);
+  }
   // order becomes the entries in their order, with their keys (slot_count as given to set); the
   // queue is left empty.
   void settle(SimplifyOrder &order);
