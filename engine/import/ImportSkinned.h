@@ -32,27 +32,46 @@ struct ImportBoneBytes {
   void apply(VecB4 &bones) const { bones = VecB4(to[bones.x], to[bones.y], to[bones.z], to[bones.w]); }
 };
 
+// Whether two weight lists hold the same bones and weight bits in the same order.
+inline Bool SameBoneWeights(const BoneWeight *a, Int a_count, const BoneWeight *b, Int b_count) {
+  static_assert(sizeof(BoneWeight) == 8, "a pair compared as one word");
+  if (a_count != b_count) return false;
+  for (Int i = 0; i < a_count; i++)
+    if (std::bit_cast<unsigned long long>(a[i]) != std::bit_cast<unsigned long long>(b[i])) return false;
+  return true;
+}
+
 // PackBoneWeights against one skeleton for vertex after vertex, keeping the last list packed:
 // neighbouring vertices often carry the same bones and weights, and a list equal to the last
-// (the same bones and weight bits in the same order) takes its bytes again. Given renumber, the
-// bone bytes come out renumbered by it.
+// (SameBoneWeights) takes its bytes again. Given renumber, the bone bytes come out renumbered by
+// it.
 class ImportWeightPacker {
  public:
   explicit ImportWeightPacker(const Skeleton &skeleton, const ImportBoneBytes *renumber = nullptr) : skeleton_(skeleton), renumber_(renumber) {}
   void pack(const BoneWeight *list, Int count, VecB4 &bones, VecB4 &weights) {
-    if (!sameAsLast(list, count)) repack(list, count);
+    if (!packed_ || !SameBoneWeights(list, count, last_.data(), Int(last_.size()))) repack(list, count);
     bones = bones_;
     weights = weights_;
   }
+  // The lists of n vertices into bones[i] and weights[i], list_of(i) giving vertex i's as a pair
+  // (its first weight, their count): lists that stay where they are until the call ends, so each
+  // is compared with the one before it where it lies.
+  template <typename ListOf> void packEach(Int n, ListOf list_of, VecB4 *bones, VecB4 *weights) {
+    const BoneWeight *last = nullptr;
+    Int last_count = -1;
+    for (Int i = 0; i < n; i++) {
+      const auto [list, count] = list_of(i);
+      if (!SameBoneWeights(list, count, last, last_count)) {
+        repack(list, count);
+        last = list;
+        last_count = count;
+      }
+      bones[i] = bones_;
+      weights[i] = weights_;
+    }
+  }
 
  private:
-  // Whether list holds the last list's bones and weight bits, in its order.
-  Bool sameAsLast(const BoneWeight *list, Int count) const {
-    if (!packed_ || size_t(count) != last_.size()) return false;
-    for (Int i = 0; i < count; i++)
-      if (list[i].bone != last_[size_t(i)].bone || std::bit_cast<UInt>(list[i].weight) != std::bit_cast<UInt>(last_[size_t(i)].weight)) return false;
-    return true;
-  }
   void repack(const BoneWeight *list, Int count);
 
   const Skeleton &skeleton_;

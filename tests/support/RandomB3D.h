@@ -4,9 +4,11 @@
 // 3 coordinate sets of 0 to 4 values, triangle groups naming missing vertices at both ends or
 // leaving vertices unused (or neither), bones whose weights name missing vertices or give a
 // vertex several weights, textures on the second set, keys and animation timing. Values include
-// -0, infinities, NaN and denormals. The same seed gives the same model; the two variations add
-// to it what an importer must leave out: a last vertex no triangle or weight names, in every
-// mesh, or a triangle naming missing vertices, in every group.
+// -0, infinities, NaN and denormals. The same seed gives the same model; the variations add to
+// it what an importer must leave out: a last vertex no triangle or weight names, in every mesh,
+// or a triangle naming missing vertices, in every group; or that vertex named by five weights of
+// every bone of a node with a mesh (the node's own), so that the mesh has a vertex with more than
+// four.
 #include <cmath>
 #include <limits>
 #include <random>
@@ -17,7 +19,7 @@
 
 namespace XNTest {
 struct RandomB3DVariation {
-  bool unused_vertex = false, missing_vertex_triangle = false;
+  bool unused_vertex = false, missing_vertex_triangle = false, crowded_unused_vertex = false;
 };
 
 class RandomB3D {
@@ -50,7 +52,7 @@ class RandomB3D {
     std::vector<ChunkB3D> subs;
     int vertices = below(3) ? below(40) + 1 : 0;
     if (vertices || !below(3)) subs.push_back(mesh(vertices));
-    if (!below(2)) subs.push_back(weights(vertices));
+    if (!below(2)) subs.push_back(weights(vertices, !subs.empty()));
     if (!below(3)) subs.push_back(KeysB3D(below(8), {{0, XN::Vec(plain(), plain(), plain())}, {10, XN::Vec(plain(), plain(), plain()), XN::Quaternion(plain(), plain(), plain(), 1)}}));
     if (!below(4)) subs.push_back(AnimB3D(below(60), XN::Flt(below(3) * 15)));
     for (int c = depth < 3 ? below(3) : 0; c-- > 0;) subs.push_back(node(depth + 1));
@@ -93,8 +95,9 @@ class RandomB3D {
   }
 
   // Weights on this node's bone: runs of neighbouring vertices with equal weights, vertices
-  // named more than once, missing vertices at both ends.
-  ChunkB3D weights(int vertices) {
+  // named more than once, missing vertices at both ends. With own_mesh the weights name the
+  // node's own mesh's vertices, of which the crowded variation's last gets five more.
+  ChunkB3D weights(int vertices, bool own_mesh) {
     std::vector<std::pair<XN::Int, XN::Flt>> list;
     XN::Flt weight = plain();
     for (int n = below(3 * vertices + 4); n-- > 0;) {
@@ -102,6 +105,8 @@ class RandomB3D {
       int v = below(vertices + 6) - 3;
       list.push_back({v, weight});
     }
+    if (variation_.crowded_unused_vertex && own_mesh)
+      for (int k = 0; k < 5; k++) list.insert(list.begin() + long(list.size() / 2), {vertices, 0.25f});
     return BoneB3D(list);
   }
 

@@ -265,9 +265,11 @@ TEST(ImportB3D, BadChunksReadNothingOutside) {
   EXPECT_EQ(brushes.materials.elms(), 0);
 }
 
-// Parts are made quicker when every triangle names vertices the mesh has (copied as they are)
-// and every vertex is used (numbers unchanged): random models with a vertex nothing names or a
-// triangle naming missing vertices added, which take the general ways, give the same bytes.
+// Parts are made quicker when every triangle names vertices the mesh has (copied as they are),
+// every vertex is used (numbers unchanged) and no vertex has more than four weights (grouped
+// four to a vertex): random models with a vertex nothing names, a triangle naming missing
+// vertices, or that vertex named by more than four weights added, which take the general ways,
+// give the same bytes.
 TEST(ImportB3D, UnusedVerticesAndDroppedTrianglesChangeNoByte) {
   Int parts = 0;
   for (unsigned seed = 0; seed < 100; seed++) {
@@ -275,11 +277,56 @@ TEST(ImportB3D, UnusedVerticesAndDroppedTrianglesChangeNoByte) {
     ASSERT_TRUE(plain.ok) << seed;
     const std::vector<Byte> expected = PartBytesB3D(plain);
     parts += plain.mesh.partCount();
-    for (XNTest::RandomB3DVariation variation : {XNTest::RandomB3DVariation{true, false}, {false, true}, {true, true}}) {
+    for (XNTest::RandomB3DVariation variation :
+         {XNTest::RandomB3DVariation{true, false, false}, {false, true, false}, {true, true, false}, {true, false, true}}) {
       ImportB3DRun varied(XNTest::RandomB3D(seed, variation).file());
       EXPECT_TRUE(varied.ok);
-      EXPECT_EQ(PartBytesB3D(varied), expected) << seed << " " << variation.unused_vertex << variation.missing_vertex_triangle;
+      EXPECT_EQ(PartBytesB3D(varied), expected)
+          << seed << " " << variation.unused_vertex << variation.missing_vertex_triangle << variation.crowded_unused_vertex;
     }
   }
   EXPECT_GT(parts, 500) << parts;
+}
+
+// A vertex with more than four weights packs them all: one whose bones a and b have many small
+// weights each packs as one with a half on each (6 weights, 260 and 512, which a byte count
+// would take for 4 and 0), and the other vertices pack as before.
+TEST(ImportB3D, VerticesWithMoreThanFourWeightsPackThemAll) {
+  auto file = [](Int crowded) {
+    std::vector<std::pair<Int, Flt>> a = {{0, 0.5f}, {1, 0.25f}, {2, 1}, {4, 0.125f}}, b = {{0, 0.5f}, {1, 0.75f}, {3, 1}, {4, 0.875f}};
+    for (Int i = 0; i < (crowded ? crowded / 2 : 1); i++) {
+      a.push_back({5, crowded ? 0.01f : 0.5f});
+      b.push_back({5, crowded ? 0.01f : 0.5f});
+    }
+    std::vector<Vec> points = {Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0), Vec(2, 0, 0), Vec(3, 0, 0), Vec(2, 1, 0)};
+    XNTest::ChunkB3D mesh = XNTest::MeshB3D(-1, {XNTest::VrtsB3D(points), XNTest::TrisB3D(-1, {VecI(0, 1, 2), VecI(3, 4, 5)})});
+    return XNTest::FileB3D({XNTest::NodeB3D("root", {mesh, XNTest::NodeB3D("a", {XNTest::BoneB3D(a)}), XNTest::NodeB3D("b", {XNTest::BoneB3D(b)})})});
+  };
+  ImportB3DRun plain(file(0));
+  ASSERT_EQ(plain.mesh.partCount(), 1);
+  const MeshBase &base = plain.mesh.parts[0].base;
+  ASSERT_TRUE(base.bones && base.weights);
+  EXPECT_EQ(base.weights[5].x + base.weights[5].y, 255);
+  EXPECT_EQ(std::abs(base.weights[5].x - base.weights[5].y), 1);
+  for (Int crowded : {6, 260, 512}) {
+    ImportB3DRun run(file(crowded));
+    EXPECT_EQ(PartBytesB3D(run), PartBytesB3D(plain)) << crowded;
+  }
+}
+
+// Positions alone (12 bytes a vertex) or with normals, the vertices last in the file: the last
+// vertex's values are read within the file's bytes.
+TEST(ImportB3D, TheLastVertexAtTheEndOfTheFile) {
+  const std::vector<Vec> points = {Vec(1, 2, 3), Vec(4, 5, 6), Vec(7, 8, 9)};
+  for (Bool normals : {false, true}) {
+    XNTest::ChunkB3D vertices = XNTest::VrtsB3D(points, normals ? std::vector<Vec>(3, Vec(0, 0, 1)) : std::vector<Vec>());
+    ImportB3DRun run(XNTest::FileB3D({XNTest::NodeB3D("n", {XNTest::MeshB3D(-1, {XNTest::TrisB3D(-1, {VecI(0, 1, 2)}), vertices})})}));
+    ASSERT_EQ(run.mesh.partCount(), 1) << normals;
+    const MeshBase &b = run.mesh.parts[0].base;
+    ASSERT_EQ(b.vertexCount, 3);
+    EXPECT_TRUE(NearB3D(b.position[2], Vec(7, 8, 9))) << normals;
+    if (normals) {
+      EXPECT_TRUE(NearB3D(b.normal[2], Vec(0, 0, 1)));
+    }
+  }
 }
