@@ -4,6 +4,7 @@
 #include "platform/PathForms.h"
 #include "platform/PathSplit.h"
 #include "string/Concat.h"
+#include "string/TextCompare.h"
 #include "string/Utf8.h"
 
 namespace XN {
@@ -18,7 +19,12 @@ static Bool TexturePathOnDisk(const Str &candidate, Str &path) {
 void ResolveTexturePath(Str &path, const Str &folder) {
   Char8 sys[DiskPathSize];
   if (!path.length() || DiskPathExisting(path, sys)) return;
-  if (!IsFullPath(path) && TexturePathOnDisk(NormalizePath(folder + path), path)) return;
-  TexturePathOnDisk(folder + PathBaseName(path), path);
+  const Str beside = folder + PathBaseName(path);
+  if (!IsFullPath(path)) {
+    const Str relative = NormalizePath(folder + path);
+    // A bare name gives the same candidate twice: a missing texture is looked for once.
+    if (TexturePathOnDisk(relative, path) || !Compare(relative, beside, true)) return;
+  }
+  TexturePathOnDisk(beside, path);
 }
 }  // namespace XN

@@ -52,6 +52,7 @@ TEST(ImportTexturePath, FindsTheFileTheModelMeant) {
       {tex, tex},                                         // an existing name never changes,
       {"C:\\Art\\none.png", "C:\\Art\\none.png"},         // nor one that is found nowhere
       {"../tex/none.png", "../tex/none.png"},
+      {"none.png", "none.png"},                           // a bare name found nowhere
   };
   for (const Case &c : cases) EXPECT_EQ(Resolved(c.stored, f.model), c.expected) << c.stored;
   // The folder may be given with a Windows separator at its end.
