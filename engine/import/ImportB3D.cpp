@@ -5,6 +5,7 @@
 
 #include "animation/Skeleton.h"
 #include "file/File.h"
+#include "file/TexturePath.h"
 #include "import/B3DModel.h"
 #include "import/B3DParts.h"
 #include "import/Import.h"
@@ -136,8 +137,22 @@ void CreateB3DAnimation(const B3DMesh &mesh, const Skeleton &skeleton, ImportAni
   animation.removeUnusedBones();
 }
 
+// The materials' texture names are resolved as ImportMaterial::fixPaths resolves them, each
+// texture once however many brushes use it (a light map is often shared by all of them).
 void CreateB3DMaterials(const B3DModel &model, const Str &name, Memp<ImportMaterial> materials) {
   Str folder = PathParent(name, 1);
+  folder.tailSlash(true);
+  std::vector<Str> files(model.textures.size());
+  std::vector<Bool> resolved(model.textures.size(), false);
+  auto file = [&](Int texture) -> const Str & {
+    const size_t t = size_t(texture);
+    if (!resolved[t]) {
+      files[t] = model.textures[t].name;
+      ResolveTexturePath(files[t], folder);
+      resolved[t] = true;
+    }
+    return files[t];
+  };
   for (const B3DBrush &brush : model.brushes) {
     ImportMaterial &m = materials.New();
     m.texts[IMPORT_NAME] = brush.name;
@@ -146,15 +161,13 @@ void CreateB3DMaterials(const B3DModel &model, const Str &name, Memp<ImportMater
     m.specular = Vec(brush.shininess, brush.shininess, brush.shininess);
     m.ambient = brush.full_bright ? Vec(1, 1, 1) : Vec(0, 0, 0);
     if (!brush.textures.empty()) {
-      const B3DTexture &first = model.textures[size_t(brush.textures[0])];
-      m.texts[IMPORT_COLOR_MAP] = first.name;
-      if (brush.textures.size() >= 2) m.texts[IMPORT_LIGHT_MAP] = model.textures[size_t(brush.textures[1])].name;
-      if (first.alpha) {
+      m.texts[IMPORT_COLOR_MAP] = file(brush.textures[0]);
+      if (brush.textures.size() >= 2) m.texts[IMPORT_LIGHT_MAP] = file(brush.textures[1]);
+      if (model.textures[size_t(brush.textures[0])].alpha) {
         m.technique = 1;
         m.color.w = 0.9f;
       }
     }
-    m.fixPaths(folder);
   }
 }
 }  // namespace

@@ -108,6 +108,24 @@ TEST(ImportB3D, BrushesGiveMaterialsWithTheLightMapSecond) {
   EXPECT_EQ(run.skeleton.bones.elms(), 0);
 }
 
+// Texture names shared by several brushes resolve against the model's folder for each of them,
+// as ImportMaterial::fixPaths resolves them.
+TEST(ImportB3D, TextureNamesResolveAgainstTheModelsFolder) {
+  XNTest::TempFolder dir;
+  XNTest::WriteBytes(dir / "wood.png", {1});
+  const XNTest::Bytes file = XNTest::FileB3D({XNTest::TexsB3D({{"WOOD.png"}, {"C:\\Art\\wood.png"}, {"none.png"}}),
+                                              XNTest::BrusB3D(2, {{"a", Vec4(1, 1, 1, 1), 0, 0, {0, 1}}, {"b", Vec4(1, 1, 1, 1), 0, 0, {2, 0}}, {"c", Vec4(1, 1, 1, 1), 0, 0, {1, 2}}})});
+  Memc<ImportMaterial> materials;
+  ASSERT_TRUE(ImportB3D(dir.file("model.b3d", file), nullptr, nullptr, nullptr, materials, {}));
+  ASSERT_EQ(materials.elms(), 3);
+  const std::string wood = dir / "wood.png";
+  const std::string expected[3][2] = {{wood, wood}, {"none.png", wood}, {wood, "none.png"}};
+  for (Int i = 0; i < 3; i++) {
+    EXPECT_EQ(Narrow(materials[i].texts[IMPORT_COLOR_MAP]), expected[i][0]) << i;
+    EXPECT_EQ(Narrow(materials[i].texts[IMPORT_LIGHT_MAP]), expected[i][1]) << i;
+  }
+}
+
 TEST(ImportB3D, NodeTransformsReachTheirChildren) {
   XNTest::ChunkB3D child = XNTest::NodeB3D("child", {XNTest::MeshB3D(-1, {XNTest::VrtsB3D({Vec(0, 1, 0), Vec(0, 0, 1), Vec(1, 1, 1)}), XNTest::TrisB3D(0, {VecI(0, 1, 2)})})}, Vec(1, 0, 0));
   XNTest::ChunkB3D parent = XNTest::NodeB3D("parent", {XNTest::MeshB3D(-1, {XNTest::VrtsB3D({Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1)}), XNTest::TrisB3D(5, {VecI(0, 1, 2)})}), child},
