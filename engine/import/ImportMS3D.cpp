@@ -135,7 +135,7 @@ struct MS3DCorners {
     if (Dot(normal, normal) >= 0.999f)
       for (Int c = head[size_t(v)]; c >= 0;) {
         const Corner &k = list[size_t(c)];
-        if (k.normal == normal && k.uv == uv) return c;
+        if ((k.normal.x == normal.x) & (k.normal.y == normal.y) & (k.normal.z == normal.z) & (k.uv.x == uv.x) & (k.uv.y == uv.y)) return c;
         c = k.next;
       }
     Int c = Int(list.size()), h = head[size_t(v)];
@@ -168,12 +168,8 @@ struct MS3DSkin {
 // One part per group: every triangle it names (that names vertices the model has) with a
 // vertex per corner, then welded.
 void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const MS3DSkin &skin, Memp<Int> part_materials) {
-  const UInt vertices = UInt(model.vertices.size()), triangles = UInt(model.triangles.size());
-  auto valid = [&](UInt t) {
-    if (t >= triangles) return false;
-    const UInt *c = model.triangles[t].vertices;
-    return c[0] < vertices && c[1] < vertices && c[2] < vertices;
-  };
+  const UInt vertices = UInt(model.vertices.size());
+  const MS3D::MS3DTriangles &list = model.triangles;
   Bool want_materials = ImportWanted(part_materials);
   MS3DCorners corners(model.vertices.size());
   std::vector<VecI> faces;
@@ -187,10 +183,11 @@ void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const MS3DSki
     faces.clear();
     faces.reserve(group.triangles.size());
     for (UInt t : group.triangles) {
-      if (!valid(t)) continue;
-      const MS3D::MS3DTriangle &tri = model.triangles[t];
+      if (t >= list.size()) continue;
+      const UInt v[3] = {list.vertex(t, 0), list.vertex(t, 1), list.vertex(t, 2)};
+      if (v[0] >= vertices || v[1] >= vertices || v[2] >= vertices) continue;
       Int c[3];
-      for (Int k = 0; k < 3; k++) c[k] = corners.corner(Int(tri.vertices[k]), tri.normals[k], Vec2(tri.s[k], tri.t[k]));
+      for (Int k = 0; k < 3; k++) c[k] = corners.corner(Int(v[k]), list.normal(t, k), list.uv(t, k));
       faces.push_back(VecI(c[0], c[1], c[2]));
     }
     if (faces.empty()) continue;

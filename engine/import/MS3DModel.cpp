@@ -31,7 +31,7 @@ Vec MS3DMatrix::turn(const Vec &v) const {
 void msModel::clear() { *this = msModel(); }
 
 namespace {
-constexpr Long MS3DVertexBytes = 15, MS3DTriangleBytes = 70, MS3DMaterialBytes = 361, MS3DKeyBytes = 16;
+constexpr Long MS3DVertexBytes = 15, MS3DMaterialBytes = 361, MS3DKeyBytes = 16;
 
 Vec4 ReadMS3DColor(ImportBytes &b) {
   Flt r = b.f32(), g = b.f32(), bl = b.f32();
@@ -69,18 +69,22 @@ template <typename Record> Bool ReadMS3DComments(ImportBytes &b, std::vector<Rec
 Bool msModel::load(const Str &name) {
   clear();
   ImportBytes b;
-  if (!b.readDisk(name)) return false;
-  auto fail = [this] {
+  if (!b.readDisk(name) || !read(b)) {
     clear();
     return false;
-  };
-  if (!b.fits(14) || std::memcmp(b.data.get(), "MS3D000000", 10)) return fail();
+  }
+  file = std::move(b.data);  // the same bytes, where triangles reads them
+  return true;
+}
+
+Bool msModel::read(ImportBytes &b) {
+  if (!b.fits(14) || std::memcmp(b.data.get(), "MS3D000000", 10)) return false;
   b.pos = 10;
-  if (b.i32() != 4) return fail();
+  if (b.i32() != 4) return false;
 
   UInt count = b.u16();
   const Byte *p = b.take(count * MS3DVertexBytes);
-  if (!p) return fail();
+  if (!p) return false;
   // Each record filled as the list grows: the lists' memory is written in one pass.
   vertices.reserve(count);
   for (UInt i = 0; i < count; i++, p += MS3DVertexBytes) {
@@ -92,38 +96,26 @@ Bool msModel::load(const Str &name) {
   }
 
   count = b.u16();
-  p = b.take(count * MS3DTriangleBytes);
-  if (!p) return fail();
-  triangles.reserve(count);
-  for (UInt i = 0; i < count; i++, p += MS3DTriangleBytes) {
-    MS3DTriangle &t = triangles.emplace_back();
-    t.flags = ImportU16(p);
-    for (Int k = 0; k < 3; k++) {
-      t.vertices[k] = ImportU16(p + 2 + 2 * k);
-      t.normals[k] = ImportVec(p + 8 + 12 * k);
-      t.s[k] = ImportF32(p + 44 + 4 * k);
-      t.t[k] = ImportF32(p + 56 + 4 * k);
-    }
-    t.smoothing = p[68];
-    t.group = p[69];
-  }
+  p = b.take(count * MS3DTriangles::RecordBytes);
+  if (!p) return false;
+  triangles = MS3DTriangles(p, count);
 
   count = b.u16();
-  if (!b.fits(count * 36)) return fail();  // each group's fields but its triangle list
+  if (!b.fits(count * 36)) return false;  // each group's fields but its triangle list
   groups.resize(count);
   for (MS3DGroup &g : groups) {
     g.flags = b.u8();
     g.name = b.fixedText(32);
     UInt tris = b.u16();
     const Byte *list = b.take(tris * 2 + 1);
-    if (!list) return fail();
+    if (!list) return false;
     g.triangles.resize(tris);
     for (UInt i = 0; i < tris; i++) g.triangles[i] = ImportU16(list + 2 * i);
     g.material = SByte(list[tris * 2]);
   }
 
   count = b.u16();
-  if (!b.fits(count * MS3DMaterialBytes)) return fail();
+  if (!b.fits(count * MS3DMaterialBytes)) return false;
   materials.resize(count);
   for (MS3DMaterial &m : materials) {
     m.name = b.fixedText(32);
@@ -145,7 +137,7 @@ Bool msModel::load(const Str &name) {
   total_frames = b.i32();
 
   count = b.u16();
-  if (!b.fits(count * 93)) return fail();  // each joint's fields but its keys
+  if (!b.fits(count * 93)) return false;  // each joint's fields but its keys
   joints.resize(count);
   for (MS3DJoint &j : joints) {
     j.flags = b.u8();
@@ -154,27 +146,27 @@ Bool msModel::load(const Str &name) {
     j.rotation = b.vec();
     j.position = b.vec();
     UInt rotations = b.u16(), positions = b.u16();
-    if (!b.fits((rotations + positions) * MS3DKeyBytes)) return fail();
+    if (!b.fits((rotations + positions) * MS3DKeyBytes)) return false;
     j.rotation_keys = ReadMS3DKeys(b, rotations, fps);
     j.position_keys = ReadMS3DKeys(b, positions, fps);
   }
-  if (b.shortRead) return fail();
+  if (b.shortRead) return false;
 
   // The optional sections, each while bytes are left; one of another sub-version ends them.
   if (b.left() > 0) {
-    if (b.i32() != 1) return !b.shortRead || fail();
-    if (!ReadMS3DComments(b, groups) || !ReadMS3DComments(b, materials) || !ReadMS3DComments(b, joints)) return fail();
+    if (b.i32() != 1) return !b.shortRead;
+    if (!ReadMS3DComments(b, groups) || !ReadMS3DComments(b, materials) || !ReadMS3DComments(b, joints)) return false;
     if (b.i32() == 1) {
       Int length = b.i32();
-      if (length < 0 || !b.fits(length)) return fail();
+      if (length < 0 || !b.fits(length)) return false;
       comment = b.fixedText(length);
     }
-    if (b.shortRead) return fail();
+    if (b.shortRead) return false;
   }
   if (b.left() > 0) {
     Int version = b.i32();
-    if (version != 1 && version != 2) return !b.shortRead || fail();
-    if (!b.fits(Long(vertices.size()) * (version == 2 ? 10 : 6))) return fail();
+    if (version != 1 && version != 2) return !b.shortRead;
+    if (!b.fits(Long(vertices.size()) * (version == 2 ? 10 : 6))) return false;
     for (MS3DVertex &v : vertices) {
       for (SByte &bone : v.extra_bones) bone = SByte(b.u8());
       for (Byte &w : v.weights) w = b.u8();
@@ -182,16 +174,16 @@ Bool msModel::load(const Str &name) {
     }
   }
   if (b.left() > 0) {
-    if (b.i32() != 1) return !b.shortRead || fail();
-    if (!b.fits(Long(joints.size()) * 12)) return fail();
+    if (b.i32() != 1) return !b.shortRead;
+    if (!b.fits(Long(joints.size()) * 12)) return false;
     for (MS3DJoint &j : joints) j.color = b.vec();
   }
   if (b.left() > 0) {
-    if (b.i32() != 1) return !b.shortRead || fail();
+    if (b.i32() != 1) return !b.shortRead;
     joint_size = b.f32();
     transparency_mode = b.i32();
     alpha_ref = b.f32();
-    if (b.shortRead) return fail();
+    if (b.shortRead) return false;
   }
   return true;
 }

@@ -4,8 +4,10 @@
 // before ImportMS3D turns it into engine objects (import/ImportMS3D.cpp). Records hold the file's
 // fields in file order (little-endian, read field by field: the file's records are packed);
 // indexes are kept as read and checked where they are used. Owned by the import call.
+#include <memory>
 #include <vector>
 
+#include "import/ImportBytes.h"
 #include "math/Vec.h"
 #include "math/Vec4.h"
 #include "string/Str8.h"
@@ -36,12 +38,25 @@ struct MS3DVertex {
   UInt extra = 0;                       // vertex extras version 2
 };
 
-struct MS3DTriangle {
-  UInt flags = 0;
-  UInt vertices[3] = {};
-  Vec normals[3];
-  Flt s[3] = {}, t[3] = {};
-  Byte smoothing = 0, group = 0;
+// The triangle records, read in place from the file's bytes (70 bytes each: flags, three vertex
+// indexes, three normals, three s and three t coordinates, smoothing group, group), which the
+// model holds: the importer reads each field once, where it uses it.
+class MS3DTriangles {
+ public:
+  static constexpr UInt RecordBytes = 70;
+
+  MS3DTriangles() = default;
+  MS3DTriangles(const Byte *records, UInt count) : records_(records), count_(count) {}
+  UInt size() const { return count_; }
+  // Corner k's vertex index, normal and coordinates (s, t) of triangle t < size().
+  UInt vertex(UInt t, Int k) const { return ImportU16(record(t) + 2 + 2 * k); }
+  Vec normal(UInt t, Int k) const { return ImportVec(record(t) + 8 + 12 * k); }
+  Vec2 uv(UInt t, Int k) const { return Vec2(ImportF32(record(t) + 44 + 4 * k), ImportF32(record(t) + 56 + 4 * k)); }
+
+ private:
+  const Byte *records_ = nullptr;
+  UInt count_ = 0;
+  const Byte *record(UInt t) const { return records_ + size_t(t) * RecordBytes; }
 };
 
 struct MS3DGroup {
@@ -81,7 +96,7 @@ struct MS3DJoint {
 class msModel {
  public:
   std::vector<MS3DVertex> vertices;
-  std::vector<MS3DTriangle> triangles;
+  MS3DTriangles triangles;  // in file
   std::vector<MS3DGroup> groups;
   std::vector<MS3DMaterial> materials;
   Flt fps = 24, current_time = 1;
@@ -91,6 +106,7 @@ class msModel {
   Flt joint_size = 1;
   Int transparency_mode = 0;
   Flt alpha_ref = 0.5f;
+  std::unique_ptr<Byte[]> file;  // the file's bytes, which triangles reads
 
   void clear();  // empty lists and the defaults above
 
@@ -103,6 +119,9 @@ class msModel {
   // its relative and absolute matrices, parents first whatever the order of the file. False
   // when the parents form a loop.
   Bool setupJoints();
+
+ private:
+  Bool read(ImportBytes &b);  // load's reading, into a cleared model
 };
 }  // namespace MS3D
 }  // namespace XN

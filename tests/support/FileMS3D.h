@@ -22,6 +22,7 @@ struct FileMS3D {
     std::array<XN::UInt, 3> vertices = {};
     XN::Vec normal = XN::Vec(0, 0, 1);  // of all three corners
     std::array<XN::Vec2, 3> uvs = {XN::Vec2(0, 0), XN::Vec2(1, 0), XN::Vec2(0, 1)};
+    std::vector<XN::Vec> normals = {};  // per corner when three are given, in place of normal
   };
   struct Group {
     std::string name = {};
@@ -66,7 +67,10 @@ struct FileMS3D {
     for (const Triangle &t : triangles) {
       u16(w, 0);
       for (XN::UInt v : t.vertices) u16(w, v);
-      for (int k = 0; k < 3; k++) w.flts({t.normal.x, t.normal.y, t.normal.z});
+      for (size_t k = 0; k < 3; k++) {
+        const XN::Vec &n = t.normals.size() == 3 ? t.normals[k] : t.normal;
+        w.flts({n.x, n.y, n.z});
+      }
       for (const XN::Vec2 &uv : t.uvs) w.flt(uv.x);
       for (const XN::Vec2 &uv : t.uvs) w.flt(uv.y);
       w.byte(1).byte(0);

@@ -11,6 +11,7 @@
 #include "import/Import.h"
 #include "import/ImportMS3D.h"
 #include "import/MS3DModel.h"
+#include "math/Random.h"
 #include "memory/Memc.h"
 #include "mesh/ImportAnimation.h"
 #include "mesh/ImportMaterial.h"
@@ -35,6 +36,107 @@ struct ImportMS3DRun : XNTest::ImportSkinnedRun {
 };
 
 std::vector<Int> MS3DByteList(const VecB4 &v) { return {v.x, v.y, v.z, v.w}; }
+
+// A model without joints of edge-case corners: vertices at exact copies of earlier places, within
+// the weld's tolerance of them, exactly at it and one float past it, at -0 beside 0, NaN and
+// infinite; corner normals of unit length or not quite (the corners made one only at unit
+// length), apart by less than the weld's angle, zero or NaN; coordinates equal, within the
+// tolerance, past it, -0 or NaN; groups naming triangles and vertices the model lacks.
+XNTest::FileMS3D RandomCornersMS3D(Random &random) {
+  XNTest::FileMS3D f;
+  const Flt nan = std::nanf(""), inf = INFINITY, eps = 3.5e-5f;
+  const UInt vertices = 20 + random.below(40);
+  for (UInt v = 0; v < vertices; v++) {
+    Vec p(Flt(random.below(4)), Flt(random.below(4)), random.flt(2));
+    if (v && random.below(2)) {
+      const Vec o = f.vertices[random.below(v)].pos;
+      const Vec choices[] = {o, o + Vec(eps * random.flt(), 0, 0), Vec(o.x + eps, o.y, o.z), Vec(std::nextafter(o.x + eps, inf), o.y, o.z),
+                             Vec(o.x, o.y == 0 ? -0.0f : o.y, o.z), Vec(o.x, o.y, nan), Vec(o.x, inf, o.z)};
+      p = choices[random.below(7)];
+    }
+    f.vertices.push_back({p});
+  }
+  const Vec normals[] = {Vec(0, 0, 1), Vec(0, 0.01f, 1), Vec(0, 1, 0), Vec(0, 0, 0), Vec(0.7071068f, 0, 0.7071068f), Vec(-0.0f, 0, 1),
+                         Vec(nan, 0, 1), Vec(0, 0, 0.9994f), Vec(0, 0, 1.0005f)};
+  const Flt coords[] = {0, -0.0f, 1e-5f, eps, 4e-5f, 1, nan};
+  const UInt triangles = 60 + random.below(120);
+  for (UInt t = 0; t < triangles; t++) {
+    XNTest::FileMS3D::Triangle tri;
+    for (size_t k = 0; k < 3; k++) {
+      tri.vertices[k] = random.below(8) ? random.below(vertices) : (random.below(2) ? vertices : 65535);
+      tri.uvs[k] = Vec2(coords[random.below(7)], coords[random.below(3)]);
+      tri.normals.push_back(normals[random.below(9)]);
+    }
+    if (random.below(6) == 0) tri.vertices[1] = tri.vertices[0];
+    f.triangles.push_back(tri);
+  }
+  for (Int g = 0; g < 2; g++) {
+    XNTest::FileMS3D::Group group{"group" + std::to_string(g), {}, -1};
+    for (UInt k = 0, n = random.below(triangles + 10); k < n; k++) group.triangles.push_back(random.below(triangles + 3));
+    f.groups.push_back(group);
+  }
+  return f;
+}
+
+// Every byte of a part's arrays (NaN bits as they are) and triangles.
+std::vector<Byte> PartBytesMS3D(const MeshBase &b) {
+  std::vector<Byte> out;
+  auto add = [&](const void *p, size_t n) {
+    if (p) out.insert(out.end(), static_cast<const Byte *>(p), static_cast<const Byte *>(p) + n);
+  };
+  const UInt flag = b.flag();
+  add(&flag, 4);
+  add(&b.vertexCount, 4);
+  add(&b.triCount, 4);
+  add(b.position, size_t(b.vertexCount) * sizeof(Vec));
+  add(b.normal, size_t(b.vertexCount) * sizeof(Vec));
+  add(b.uv0, size_t(b.vertexCount) * sizeof(Vec2));
+  add(b.triVertices, size_t(b.triCount) * sizeof(VecI));
+  return out;
+}
+
+// The bytes of what the import makes of a group: its triangles' corners, those of one vertex with
+// the same normal (near unit length) and coordinates as an earlier one (the last such) made one,
+// welded by the general search, then mirrored.
+std::vector<Byte> CornersWeldedMS3D(const XNTest::FileMS3D &f, const XNTest::FileMS3D::Group &group) {
+  std::vector<UInt> vertex;
+  std::vector<Vec> normal;
+  std::vector<Vec2> uv;
+  std::vector<VecI> faces;
+  for (UInt t : group.triangles) {
+    if (t >= f.triangles.size()) continue;
+    const XNTest::FileMS3D::Triangle &tri = f.triangles[t];
+    if (tri.vertices[0] >= f.vertices.size() || tri.vertices[1] >= f.vertices.size() || tri.vertices[2] >= f.vertices.size()) continue;
+    Int c[3];
+    for (size_t k = 0; k < 3; k++) {
+      const Vec &n = tri.normals[k];
+      c[k] = -1;
+      if (Dot(n, n) >= 0.999f)
+        for (size_t j = vertex.size(); j-- > 0 && c[k] < 0;)
+          if (vertex[j] == tri.vertices[k] && normal[j] == n && uv[j] == tri.uvs[k]) c[k] = Int(j);
+      if (c[k] < 0) {
+        c[k] = Int(vertex.size());
+        vertex.push_back(tri.vertices[k]);
+        normal.push_back(n);
+        uv.push_back(tri.uvs[k]);
+      }
+    }
+    faces.push_back(VecI(c[0], c[1], c[2]));
+  }
+  MeshBase b;
+  if (faces.empty()) return PartBytesMS3D(b);
+  b.create(Int(vertex.size()), 0, Int(faces.size()), 0, VERTEX_POSITION | VERTEX_NORMAL | VERTEX_UV0);
+  for (size_t c = 0; c < vertex.size(); c++) {
+    b.position[c] = f.vertices[vertex[c]].pos;
+    b.normal[c] = normal[c];
+    b.uv0[c] = uv[c];
+  }
+  std::copy(faces.begin(), faces.end(), b.triVertices);
+  b.weldVtx(VERTEX_ALL, 3.5e-5f, 0.999f, true);
+  b.mirrorX();
+  return PartBytesMS3D(b);
+}
+
 
 // Four vertices at x 2 and 3 and two triangles; five joints: root, j1 and j3 under it, j2 under
 // j1, j4 under j3. Vertex 0 is bound to joint 2 alone, vertex 1 to joints 1, 2, 3, 4 by
@@ -155,6 +257,20 @@ TEST(ImportMS3D, SkeletonAndAnimationInTheEnginesSpace) {
   Memc<ImportAnimation> animations;
   EXPECT_TRUE(Import(run.dir.file("m.MS3D", SkinnedMS3D().bytes()), nullptr, nullptr, animations, {}, {}));
   EXPECT_EQ(animations.elms(), 1);
+}
+
+// The triangles read in place from the file, their corners made one within each vertex and the
+// weld told the vertices' places give the parts of the plain way, bit for bit: every corner its
+// own vertex but the exact copies, welded by the general search.
+TEST(ImportMS3D, PartsAreTheCornersWeldedBitForBit) {
+  Random random(169, 134);
+  for (Int model = 0; model < 150; model++) {
+    const XNTest::FileMS3D f = RandomCornersMS3D(random);
+    ImportMS3DRun run(f.bytes());
+    ASSERT_TRUE(run.ok) << model;
+    ASSERT_EQ(run.mesh.parts.size(), f.groups.size()) << model;
+    for (size_t g = 0; g < f.groups.size(); g++) EXPECT_EQ(PartBytesMS3D(run.mesh.parts[g].base), CornersWeldedMS3D(f, f.groups[g])) << model << " group " << g;
+  }
 }
 
 TEST(ImportMS3D, JointsBeforeTheirParentsGiveTheSameModel) {
