@@ -5,11 +5,14 @@
 // vertices of its place; they lie in one cell of the full search, where a vertex looks at the
 // earlier vertices of its cell from the last, meeting those of its place from the last: here it
 // walks the list of its place's earlier vertices from the last, meeting them in the same order.
+// Components compared exactly that every vertex of each place shares (a model vertex's bones and
+// weights in its corners) always match there: the walk leaves them out.
 // The vertices of the other places take the full search on the grid of every vertex, restricted
 // to them (no vertex left out lies within the tolerance of one searched).
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "geometry/Box.h"
 #include "geometry/CellGrid3D.h"
@@ -84,12 +87,27 @@ Bool SamePlace(const Vec &a, const Vec &b) {
   return std::bit_cast<UInt>(a.x) == std::bit_cast<UInt>(b.x) && std::bit_cast<UInt>(a.y) == std::bit_cast<UInt>(b.y) &&
          std::bit_cast<UInt>(a.z) == std::bit_cast<UInt>(b.z);
 }
+
+// Of the exactly compared components in bits, those vertices a and b hold the same bytes of.
+UInt PlaceSharedComponents(const MeshBase &m, Int a, Int b, UInt bits) {
+  auto same = [&](const auto *array, UInt bit) {
+    if ((bits & bit) && std::memcmp(&array[a], &array[b], sizeof(*array))) bits &= ~bit;
+  };
+  same(m.weights, VERTEX_WEIGHTS);
+  same(m.bones, VERTEX_BONES);
+  same(m.material, VERTEX_MATERIAL);
+  same(m.color, VERTEX_COLOR);
+  same(m.vertexFlag, VERTEX_FLAG);
+  return bits;
+}
 }  // namespace
 
 MeshBase &MeshBase::setDuplicatesPlaces(const Int *place, Int places, UInt flag, Flt pos_eps, Flt nrm_cos) {
   const Int n = vertexCount;
   if (!(pos_eps >= 0) || !position || n <= 0 || places <= 0 || !place) return setDuplicates(flag, pos_eps, nrm_cos);
-  // Each place's first vertex, the terms checked on the way.
+  // Each place's first vertex, the terms checked on the way, and the components every place
+  // shares.
+  UInt shared = flag & this->flag() & (VERTEX_WEIGHTS | VERTEX_BONES | VERTEX_MATERIAL | VERTEX_COLOR | VERTEX_FLAG);
   Memc<Int> first_list;
   first_list.setNum(places);
   Int *first = first_list.data();
@@ -101,6 +119,8 @@ MeshBase &MeshBase::setDuplicatesPlaces(const Int *place, Int places, UInt flag,
       first[p] = v;
     else if (!SamePlace(position[v], position[first[p]]))
       return setDuplicates(flag, pos_eps, nrm_cos);
+    else if (shared)
+      shared = PlaceSharedComponents(*this, v, first[p], shared);
   }
   // The places' positions (an unused place's not a number: it counts as crowded), and which of
   // them are crowded.
@@ -113,7 +133,7 @@ MeshBase &MeshBase::setDuplicatesPlaces(const Int *place, Int places, UInt flag,
   MarkCrowdedPlaces(place_at.data(), places, pos_eps, crowded);
 
   include(VERTEX_DUPLICATE);
-  const VertexMatch equal(*this, flag, pos_eps, nrm_cos);
+  const VertexMatch equal(*this, flag & ~shared, pos_eps, nrm_cos);
   Memc<Int> rest_list, next_list;
   rest_list.setNum(n);
   next_list.setNum(n);

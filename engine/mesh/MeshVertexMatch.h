@@ -6,6 +6,9 @@
 // coordinates and sizes agree within 3.5e-5, colours, materials, bones, weights and vertex
 // flags exactly; with material_overlap and materials present, the two 32-bit material words
 // also share a set bit. Reads the mesh only; indices must be below its vertexCount.
+#include <cmath>
+#include <cstring>
+
 #include "mesh/MeshBase.h"
 
 namespace XN {
@@ -20,10 +23,25 @@ struct VertexMatch {
   Bool operator()(Int a, Int b) const { return positionsMatch(a, b) && valuesMatch(a, b); }
   Bool positionsMatch(Int a, Int b) const;
   // Every compared component but the position: the whole test for two vertices known to stand
-  // at one finite position.
-  Bool valuesMatch(Int a, Int b) const;
+  // at one finite position. Inline: the duplicate searches call it in their inner loops.
+  Bool valuesMatch(Int a, Int b) const {
+    if (!directions(normal_, a, b) || !directions(tangent_, a, b) || !directions(binormal_, a, b)) return false;
+    if (position2_ && !(near(position2_[a].x, position2_[b].x) && near(position2_[a].y, position2_[b].y) && near(position2_[a].z, position2_[b].z))) return false;
+    for (const Vec2 *u : uv_)
+      if (u && !(near(u[a].x, u[b].x) && near(u[a].y, u[b].y))) return false;
+    if (size_ && !near(size_[a], size_[b])) return false;
+    if (!same(weights_, a, b) || !same(bones_, a, b) || !same(material_, a, b) || !same(color_, a, b) || !same(vertex_flag_, a, b)) return false;
+    return !overlap || (word(m.material[a]) & word(m.material[b])) != 0;
+  }
 
  private:
+  static constexpr Flt ValueEps = 3.5e-5f;  // second positions, texture coordinates and sizes
+
+  static Bool near(Flt a, Flt b) { return std::fabs(a - b) <= ValueEps; }
+  template <typename T> static Bool same(const T *array, Int a, Int b) { return !array || std::memcmp(&array[a], &array[b], sizeof(T)) == 0; }
+  Bool directions(const Vec *array, Int a, Int b) const { return !array || Dot(array[a], array[b]) >= nrm_cos; }
+  static UInt word(const VecB4 &v) { return UInt(v.x) | UInt(v.y) << 8 | UInt(v.z) << 16 | UInt(v.w) << 24; }
+
   // The arrays compared (null when not compared), chosen once for every call.
   const Vec *normal_, *tangent_, *binormal_, *position2_;
   const Vec2 *uv_[3];

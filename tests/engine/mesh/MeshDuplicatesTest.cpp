@@ -222,7 +222,9 @@ struct PlacesMesh {
   Int places = 0;
 };
 
-void MakePlacesMesh(PlacesMesh &r, Random &random, Int count, Flt eps, Int kind) {
+// Weights are the same in every vertex of a place; bones too with bones_by_place, else they
+// differ within some places.
+void MakePlacesMesh(PlacesMesh &r, Random &random, Int count, Flt eps, Int kind, Bool bones_by_place = false) {
   r.places = count;
   r.place.clear();
   std::vector<Vec> at(static_cast<size_t>(count));
@@ -250,13 +252,14 @@ void MakePlacesMesh(PlacesMesh &r, Random &random, Int count, Flt eps, Int kind)
     for (Int k = 0, n = 1 + Int(random.below(6)); k < n; k++) r.place.push_back(p);
   for (size_t i = r.place.size(); i-- > 1;) std::swap(r.place[i], r.place[size_t(random.below(UInt(i + 1)))]);  // places' vertices interleaved
   const Int n = Int(r.place.size());
-  r.m.create(n, 0, n / 2, 0, VERTEX_NORMAL | VERTEX_UV0 | VERTEX_BONES | TRI_VERTICES);
+  r.m.create(n, 0, n / 2, 0, VERTEX_NORMAL | VERTEX_UV0 | VERTEX_BONES | VERTEX_WEIGHTS | TRI_VERTICES);
   for (Int i = 0; i < n; i++) {
     const Int p = r.place[size_t(i)];
     r.m.position[i] = at[size_t(p)];
     r.m.normal[i] = normals[random.below(5)];
     r.m.uv0[i] = uvs[random.below(4)];
-    r.m.bones[i] = VecB4(Byte(p % 2 + random.below(2) * (p % 3 == 0)), 0, 0, 0);
+    r.m.bones[i] = VecB4(Byte(p % 2 + (bones_by_place ? 0 : random.below(2) * (p % 3 == 0))), 0, 0, 0);
+    r.m.weights[i] = VecB4(Byte(255 - p % 2), Byte(p % 2), 0, 0);
   }
   for (Int t = 0; t < r.m.triCount; t++) r.m.triVertices[t] = VecI(Int(random.below(UInt(n))), Int(random.below(UInt(n))), Int(random.below(UInt(n))));
 }
@@ -270,31 +273,35 @@ void ExpectSameWeld(const MeshBase &a, const MeshBase &b, const char *what) {
   EXPECT_TRUE(same(a.normal, b.normal, sizeof(Vec) * size_t(a.vertexCount))) << what;
   EXPECT_TRUE(same(a.uv0, b.uv0, sizeof(Vec2) * size_t(a.vertexCount))) << what;
   EXPECT_TRUE(same(a.bones, b.bones, sizeof(VecB4) * size_t(a.vertexCount))) << what;
+  EXPECT_TRUE(same(a.weights, b.weights, sizeof(VecB4) * size_t(a.vertexCount))) << what;
   EXPECT_TRUE(same(a.triVertices, b.triVertices, sizeof(VecI) * size_t(a.triCount))) << what;
 }
 }  // namespace
 
 // Told which vertices stand at one place, the map and the weld are the ones found without being
 // told, bit for bit: over exact copies of places, places within eps or just past it, -0 beside
-// 0, NaN and infinite places, every place on one spot, tolerances from 0 to infinity. Place maps
-// that break their terms (a vertex of a place elsewhere, an index out of range) give the same.
+// 0, NaN and infinite places, every place on one spot, tolerances from 0 to infinity, bones the
+// same in every vertex of each place or not (weights always: the walk then leaves them out). Place
+// maps that break their terms (a vertex of a place elsewhere, an index out of range) give the same.
 TEST(MeshDuplicates, PlacesGiveTheSameMapAndWeld) {
   Random random(11, 3);
   const Flt eps_list[] = {0, 1e-6f, 3.5e-5f, 0.05f, 0.5f, 1e30f, INFINITY};
   for (Flt eps : eps_list)
     for (Int kind = 0; kind < 3; kind++)
-      for (Int count : {1, 7, 60, 700}) {
-        PlacesMesh r;
-        MakePlacesMesh(r, random, count, eps, kind);
-        const std::string what = "eps " + std::to_string(eps) + " kind " + std::to_string(kind) + " places " + std::to_string(count);
-        MeshBase full(r.m, 0xFFFFFFFF), told(r.m, 0xFFFFFFFF);
-        full.setDuplicates(VERTEX_ALL, eps, 0.999f);
-        told.setDuplicatesPlaces(r.place.data(), r.places, VERTEX_ALL, eps, 0.999f);
-        ASSERT_EQ(DupMap(told), DupMap(full)) << what;
-        full.weldVtx(VERTEX_ALL, eps, 0.999f, true);
-        told.weldVtxPlaces(r.place.data(), r.places, VERTEX_ALL, eps, 0.999f, true);
-        ExpectSameWeld(told, full, what.c_str());
-      }
+      for (Int count : {1, 7, 60, 700})
+        for (Bool bones_by_place : {false, true}) {
+          PlacesMesh r;
+          MakePlacesMesh(r, random, count, eps, kind, bones_by_place);
+          const std::string what = "eps " + std::to_string(eps) + " kind " + std::to_string(kind) + " places " + std::to_string(count) +
+                                   (bones_by_place ? " bones by place" : "");
+          MeshBase full(r.m, 0xFFFFFFFF), told(r.m, 0xFFFFFFFF);
+          full.setDuplicates(VERTEX_ALL, eps, 0.999f);
+          told.setDuplicatesPlaces(r.place.data(), r.places, VERTEX_ALL, eps, 0.999f);
+          ASSERT_EQ(DupMap(told), DupMap(full)) << what;
+          full.weldVtx(VERTEX_ALL, eps, 0.999f, true);
+          told.weldVtxPlaces(r.place.data(), r.places, VERTEX_ALL, eps, 0.999f, true);
+          ExpectSameWeld(told, full, what.c_str());
+        }
   PlacesMesh r;
   MakePlacesMesh(r, random, 200, 0.01f, 0);
   MeshBase full(r.m, 0xFFFFFFFF);
