@@ -2,8 +2,9 @@
 // A MilkShape 3D model as read from its binary file ("MS3D000000", version 4, with the optional
 // trailing sections: comments, vertex extras with bone weights, joint extras, model extras),
 // before ImportMS3D turns it into engine objects (import/ImportMS3D.cpp). Records hold the file's
-// fields in file order (little-endian, read field by field: the file's records are packed);
-// indexes are kept as read and checked where they are used. Owned by the import call.
+// fields in file order (little-endian, read field by field: the file's records are packed), but
+// the triangles, which are read in place from the file's bytes the model keeps; indexes are kept
+// as read and checked where they are used. Owned by the import call.
 #include <memory>
 #include <vector>
 
@@ -96,7 +97,7 @@ struct MS3DJoint {
 class msModel {
  public:
   std::vector<MS3DVertex> vertices;
-  MS3DTriangles triangles;  // in file
+  MS3DTriangles triangles;  // in file's bytes
   std::vector<MS3DGroup> groups;
   std::vector<MS3DMaterial> materials;
   Flt fps = 24, current_time = 1;
