@@ -6,6 +6,7 @@
 #include <string>
 
 #include "geometry/CellGrid3D.h"
+#include "graphics/Camera.h"
 #include "graphics/Frustum.h"
 #include "graphics/ObjectMatrices.h"
 #include "graphics/Renderer.h"
@@ -184,14 +185,22 @@ TEST_F(MeshGroupOps, WeldValuesAcrossMeshes) {
 // Draws counted through the early-Z pre-pass, which draws each visible part at once.
 class MeshGroupDrawing : public XNTest::MemoryDisplay {
  protected:
+  // The renderer's drawing state and the camera from their defaults, whatever earlier tests left:
+  // stencil shadows take the light's kind from the drawing state, and a mesh whose box holds the
+  // camera (at the origin it stands on the first mesh's corner) is drawn without its capping
+  // triangles, none for a one-triangle part.
   void SetUp() override {
     XNTest::MemoryDisplay::SetUp();
+    static_cast<RendererDraw &>(Renderer) = RendererDraw();
+    savedCamera_ = ActiveCamera;
+    ActiveCamera = Camera();
     saved_ = Frustum;
     Frustum.setBox(Box(Vec(-1, -1, -1), Vec(2, 2, 1)), identity);
     Renderer.earlyZTech = &early_;
   }
   void TearDown() override {
     Frustum = saved_;
+    ActiveCamera = savedCamera_;
     static_cast<RendererDraw &>(Renderer) = RendererDraw();
     CurrentShaderTech = nullptr;
     XNTest::MemoryDisplay::TearDown();
@@ -206,6 +215,7 @@ class MeshGroupDrawing : public XNTest::MemoryDisplay {
   Matrix identity{Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)};
   ShaderTech early_;
   FrustumClass saved_;
+  Camera savedCamera_;
 };
 
 TEST_F(MeshGroupDrawing, GroupBoxFirstThenEachMesh) {
