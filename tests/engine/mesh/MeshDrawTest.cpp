@@ -37,10 +37,13 @@ MeshPart &FanPart(MeshLod &lod, Int vtxs, Int tris) {
 // Renderer drawing state and lists put back after each test.
 class MeshDrawing : public XNTest::MemoryDisplay {
  protected:
-  // No technique is current: split draws commit the current one.
+  // No technique is current: split draws commit the current one. The drawing state from its
+  // defaults, whatever earlier tests left: a frame leaves the technique slot of its own pipeline
+  // (after a simple frame the deferred phase would queue from slot 0).
   void SetUp() override {
     XNTest::MemoryDisplay::SetUp();
     CurrentShaderTech = nullptr;
+    static_cast<RendererDraw &>(Renderer) = RendererDraw();
   }
   void TearDown() override {
     DrawListsClear();
