@@ -163,6 +163,9 @@ void RendererClass::solid() {
   D.stencilRef(0);
   setMode(RM_SOLID);
   if (first < 0) {
+    // A forward pass without a light shows none to the shaders that read it, as the simple
+    // pipeline does, not the light a past frame left in the values.
+    if (phase == RT_FORWARD) RendererDefaultLight();
     forwardLight = 0;  // the forward sets' entry without a light
     D.alpha(solid_blend);
     solid_list();

@@ -217,6 +217,11 @@ TEST_F(RendererFrameGl, DirectionalLightWithoutShadowLightsTheWholeView) {
       }
     EXPECT_EQ(differ, 0) << type;
   }
+  // A forward frame without a light after the lit ones: the quad's technique is shown no light,
+  // only the ambient (not the last frame's light left in the shader values).
+  Renderer.type(RT_FORWARD);
+  Renderer(RfgQuad);
+  expectRgb(at(mainPixels(), S / 2, S / 2), Color(100, 50, 30, 0), 2, "unlit centre");
 }
 
 TEST_F(RendererFrameGl, WireframeLeavesTheClearColourBetweenTheEdges) {
