@@ -43,6 +43,7 @@ class ParticlesGl : public XNTest::RendererGlDisplay {
     if (IsSkipped() || HasFatalFailure()) return;
     view_ = XNTest::FrameViewAt(S, S, Vec(0, 0, -4));
     Sky.hide();  // the clear colour (black) where nothing is drawn
+    Renderer.clearColor = Color(0, 0, 0, 0);
     ASSERT_TRUE(dotImage(dot_));
     image_ = &dot_;
   }

@@ -72,6 +72,7 @@ class WaterGl : public XNTest::RendererGlDisplay {
       Water.reset();
       view_.reset();
       Renderer.type(RT_DEFERRED);
+      Renderer.clearColor = Color(0, 0, 0, 0);
     }
     RendererGlDisplay::TearDown();
   }
