@@ -1,8 +1,9 @@
 #pragma once
 // A test fixture that projects through the drawing matrices as a plain perspective camera
 // looking along z: the screen point of a point in view space is (x/z, y/z) (projection scale 1,
-// view centre 0), in front beyond the near plane at depth 1. TearDown puts back the near plane
-// it found and the identity object and view matrices.
+// view centre 0), in front beyond the near plane at depth 1, through identity object and view
+// matrices (set here: a test before may leave the default camera's view, one unit along z).
+// TearDown puts back the near plane it found and the identity matrices.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,6 +26,8 @@ class ProjectedView : public testing::Test {
     XN::D.view.from = 1;
     XN::D.projScale = XN::Vec2(1, 1);
     XN::D.viewCenter = XN::Vec2(0, 0);
+    XN::ObjMatrix.identity();
+    XN::ViewMatrix.identity();
   }
   void TearDown() override {
     XN::D.view.from = near_;
