@@ -14,6 +14,7 @@
 #include "engine/file/FileTestSupport.h"
 #include "gl/GlCalls.h"
 #include "gl/GlDevice.h"
+#include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/MulAddSigned.h"
 #include "graphics/ObjectMatrices.h"
@@ -100,7 +101,12 @@ class MaterialShadersGl : public XNTest::MainShaderTargetTest {
     p.base.quadVertices[0] = VecI4(0, 1, 2, 3);
     p.setRender();
     p.setMaterial(MaterialPtr(&material_));  // chooses the techniques for the render's format
-    // The camera at the origin looking along +z; the projection halves x and y.
+    // The camera at the origin looking along +z, standing still, whatever view a test before left
+    // (the default camera's, one unit back, puts the plane beyond the far clip); the projection
+    // halves x and y.
+    ActiveCamera = Camera();
+    ActiveCamera.matrix.identity();
+    SetCamera(ActiveCamera.matrix, false);
     SetOneMatrix(Matrix(Vec(1, 0, 0), Vec(0, 1, 0), Vec(0, 0, 1), Vec(0, 0, 0)));
     const Flt proj[16] = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     MainShader.matrixProj->setStruct(proj);
@@ -117,6 +123,8 @@ class MaterialShadersGl : public XNTest::MainShaderTargetTest {
       Shaders.del();
       D.del();
       Renderer.typeRequested = type_;
+      ActiveCamera = active_;
+      SetCamera(camera_, false);
     }
     MainShaderTargetTest::TearDown();
   }
@@ -153,6 +161,9 @@ class MaterialShadersGl : public XNTest::MainShaderTargetTest {
   Material material_;
   MeshPart part_;
   RENDER_PATH type_ = RT_DEFERRED;
+  // The camera found, put back at the end.
+  const Camera active_ = ActiveCamera;
+  const Matrix camera_ = CameraMatrix;
 };
 }  // namespace
 
