@@ -150,6 +150,7 @@ class FurFrameGl : public XNTest::RendererGlDisplay {
     D.ambColor(Vec(0.1f, 0.1f, 0.1f));
     D.shadowMode(0);
     Sky.hide();  // the clear colour (black) where nothing is drawn
+    Renderer.clearColor = Color(0, 0, 0, 0);
     for (Material *m : {&bare_, &fur_}) m->color = Vec4(0.8f, 0.6f, 0.4f, 1);
     fur_.technique = MT_FUR;
     bare_.validate();
