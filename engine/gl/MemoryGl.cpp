@@ -7,6 +7,7 @@
 #include "gl/GlEntryTemplates.h"
 #include "gl/GlSamplerUnits.h"
 #include "gl/GlThreadCheck.h"
+#include "graphics/Display.h"
 #include "math/HalfConvert.h"
 
 namespace XN {
@@ -240,9 +241,17 @@ MemoryGl::MemoryGl() {
   GlDev.framebuffers.bindingsKnown();
   GlTextureUnitKnown(0);
   GlThreadSet();
+  SyncLocker lock(D.lock);
+  previous_dead_ = GlDev.uploads.dead;
+  GlDev.uploads.dead.clear();
 }
 
 MemoryGl::~MemoryGl() {
+  {
+    SyncLocker lock(D.lock);
+    GlDeleteQueued();
+    GlDev.uploads.dead = previous_dead_;
+  }
   GlUse(previous_);
   // The previous context's bindings, which the memory device's calls never reached.
   GlDev.framebuffers.bindingsKnown(previous_draw_, previous_read_);

@@ -14,9 +14,13 @@
 // set below (a test may change it afterwards to reach fallbacks).
 //
 // One memory device at a time, main thread only; the destructor puts the previous table and
-// capabilities back.
+// capabilities back. GL names queued for deletion belong to the table they were made in: the
+// names queued before it stay set aside for the previous table, and the ones queued while it
+// lives are deleted in its own table when it goes, so no later table deletes an object of the
+// same name that is not theirs.
 #include "gl/GlCalls.h"
 #include "gl/GlStart.h"
+#include "gl/GlUploads.h"
 #include "math/Vec4.h"
 #include "memory/Memc.h"
 
@@ -65,5 +69,6 @@ class MemoryGl {
   // The framebuffer bindings and the active unit known before (GlDev.framebuffers, GlSamplerUnits).
   UInt previous_draw_ = 0, previous_read_ = 0;
   Int previous_unit_ = 0;
+  Memc<GlUploadLists::DeadName> previous_dead_;  // the previous table's names queued for deletion
 };
 }  // namespace XN

@@ -9,6 +9,7 @@
 #include "gl/GlProgram.h"
 #include "gl/GlSamplerCache.h"
 #include "gl/GlStreamBuffer.h"
+#include "gl/GlUploads.h"
 #include "gl/MemoryGl.h"
 #include "graphics/Display.h"
 #include "thread/Thread.h"
@@ -47,6 +48,26 @@ TEST(MemoryGl, RecordsTheCallSequenceOfADraw) {
   EXPECT_EQ(gl.buffers(), 1);  // deleted by the main thread after the frame
   EXPECT_EQ(GlDeleteQueued(), 1);
   EXPECT_EQ(gl.buffers(), 0);
+}
+
+TEST(MemoryGl, DeletesTheNamesQueuedInItsLifeAndKeepsTheOnesBefore) {
+  // A texture name another table queued before the memory device: set aside while it lives.
+  GlDeleteLater(GPU_OBJECT_TEXTURE, 12345);
+  {
+    MemoryGl gl;
+    EXPECT_EQ(GlDeleteQueued(), 0);
+    GlBuffer buffer;
+    ASSERT_TRUE(buffer.create(GPU_BUFFER_VERTEX, 16));
+    buffer.bind();
+    ASSERT_NE(buffer.glName(), 0u);
+    buffer.del();  // queued after the last flush, as a fixture's member deleted after its TearDown
+    EXPECT_EQ(gl.buffers(), 1);
+  }
+  SyncLocker lock(D.lock);
+  ASSERT_EQ(GlDev.uploads.dead.elms(), 1);  // only the previous table's name, for that table
+  EXPECT_EQ(GlDev.uploads.dead[0].kind, GPU_OBJECT_TEXTURE);
+  EXPECT_EQ(GlDev.uploads.dead[0].name, 12345u);
+  GlDev.uploads.dead.clear();  // no table of this process made it
 }
 
 TEST(MemoryGl, CachesAndStreamsWithoutGl) {
