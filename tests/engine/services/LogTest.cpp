@@ -58,17 +58,19 @@ class LogFile : public ::testing::Test {
     saved_name_ = LogName();
     LogName(Str(path_.c_str()));
     LogConfig(false, false, false, false);
+    saved_clock_ = SetLogClock(nullptr);  // the engine's clock, installed by any Time.create before
   }
   void TearDown() override {
     LogConfig(false, false, false, false);
     LogName(saved_name_);
-    SetLogClock(nullptr);
+    SetLogClock(saved_clock_);
     std::remove(path_.c_str());
     rmdir(dir_.c_str());
   }
 
   std::string dir_, path_;
   Str saved_name_;
+  LogClock saved_clock_ = nullptr;
 };
 
 Flt FixedClock() { return 12.345f; }
