@@ -179,10 +179,13 @@ TEST_F(SoundRecordThreaded, CreatedAndDeletedWhileTheSoundThreadPolls) {
   ASSERT_TRUE(InitSound());
   KeptRecord kept;
   ASSERT_TRUE(kept.create(nullptr, 16, 2, 44100));
+  // The clock moves 90 ms in all, less than the 104 ms the capture buffer holds: however late the
+  // sound thread gets its turns on a loaded machine, nothing kept records is overwritten before
+  // it is handed over.
   for (int i = 0; i < 300; i++) {
     KeptRecord passing;
     ASSERT_TRUE(passing.create(nullptr, 8, 1 + i % 2, 8000 + i));
-    advance(0.001);
+    advance(0.0003);
     if (i % 10 == 0) {
       SoundThreadWake();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
