@@ -22,6 +22,15 @@ constexpr GL_FUNCTION StateReads[] = {GL_FN_GetIntegerv, GL_FN_GetFloatv, GL_FN_
 // samplers are never bound, so the caches of real GL objects stay as they were).
 class GlKnownState : public XNTest::MemoryDisplay {
  protected:
+  // The states the test sets go back to their defaults, also after an assertion stopped it: a
+  // clip rectangle left on makes the next display fixtures scissor their targets.
+  void TearDown() override {
+    D.clip(nullptr);
+    D.colorWrite(0x0F, 0);
+    D.depthWrite(true);
+    D.stencil(0);
+    MemoryDisplay::TearDown();
+  }
   Int reads() const {
     Int n = 0;
     for (GL_FUNCTION fn : StateReads) n += called(fn);
@@ -46,6 +55,9 @@ TEST_F(GlKnownState, ClearsCopiesAndReadBacksReadNoStateBack) {
   const UInt bound = GlDev.framebuffers.drawBound();
   ASSERT_NE(bound, 0u);
   D.targetSize = {16, 16};
+  // Scissoring allowed: the renderer's last binding of a target other than its main colour
+  // leaves it forbidden, also after its targets were deleted.
+  D.clipAllow(true);
   const Rect clip({2, 2}, {10, 10});
   D.clip(&clip);
   D.colorWrite(0x07, 0);
@@ -75,10 +87,6 @@ TEST_F(GlKnownState, ClearsCopiesAndReadBacksReadNoStateBack) {
   GlDev.framebuffers.bind(GL_FRAMEBUFFER, bound);
   EXPECT_EQ(called(GL_FN_BindFramebuffer), 2);
 
-  D.clip(nullptr);
-  D.colorWrite(0x0F, 0);
-  D.depthWrite(true);
-  D.stencil(0);
   for (ImageHw *hw : {color, other, multi, depth, surface}) device.release(hw);
   GlDeleteQueued();
   EXPECT_EQ(GlDev.framebuffers.drawBound(), 0u);  // the deleted framebuffer is no longer bound
