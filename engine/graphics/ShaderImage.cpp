@@ -23,10 +23,10 @@ ImageHw *const UnknownTexture = reinterpret_cast<ImageHw *>(~std::uintptr_t(0));
 UInt ShaderImagesThread = 0;
 
 // Image::del: no slot may keep pointing to the deleted image. Slots are the main thread's: a
-// memory image deleted on another thread was never given to one, and walking them there would
-// only race the main thread's binds.
+// memory or empty image deleted on another thread was never given to one, and walking them there
+// would only race the main thread's binds.
 void DetachShaderImages(const Image &image) {
-  if (image.mode() == IMAGE_MODE_MEMORY && GetThreadId() != ShaderImagesThread) return;
+  if ((image.mode() == IMAGE_MODE_MEMORY || image.type() == IMAGE_NONE) && GetThreadId() != ShaderImagesThread) return;
   ShaderImages.lock();
   for (Int i = ShaderImages.elms() - 1; i >= 0; i--) {
     ShaderImage &slot = *static_cast<ShaderImage *>(ShaderImages[i]);

@@ -148,9 +148,10 @@ Image &Image::del() {
   unlock();
   // A render target locked more than once still holds its read copy.
   if (mode_ == IMAGE_RT && lock_mode_) Free(data_);
-  // A shader image slot may hold any created image, also a memory one, also after the device
-  // that drew it has gone: none may keep pointing to this one.
-  if (type_ != IMAGE_NONE && ImageBindingHooks.detachShaderImages) ImageBindingHooks.detachShaderImages(*this);
+  // A shader image slot may hold any image, also a memory one, also one never created (a slot
+  // pointed at an empty picture), also after the device that drew it has gone: none may keep
+  // pointing to this one.
+  if (ImageBindingHooks.detachShaderImages) ImageBindingHooks.detachShaderImages(*this);
   if (hw_ && ImageDeviceUsed()) {
     if (ImageBindingHooks.unbindTexture) ImageBindingHooks.unbindTexture(hw_);
     SyncLocker locker(ImageDisplays.used().lock);

@@ -30,8 +30,9 @@ TEST(ShaderImage, DeletingAnImageDetachesItsSlotsAndStages) {
   ShaderImages.removeKey(Str8("SiB"));
 }
 
-// A slot may be given a memory image (drawing through a recording device does), and an image may
-// outlive the device that drew it: a later technique must never read either through its slot.
+// A slot may be given a memory image (drawing through a recording device does) or an image never
+// created (an empty picture), and an image may outlive the device that drew it: a later technique
+// must never read any of them through its slot.
 TEST(ShaderImage, MemoryImagesAndImagesDeletedWithoutADeviceLeaveNoSlotBehind) {
   ShaderImage &slot = *ShaderImages.get(Str8("SiMemory"));
   {
@@ -47,6 +48,11 @@ TEST(ShaderImage, MemoryImagesAndImagesDeletedWithoutADeviceLeaveNoSlotBehind) {
     slot.image = &texture;
   }
   texture.del();
+  EXPECT_EQ(slot.image, nullptr);
+  {
+    Image never_created;
+    slot.image = &never_created;
+  }
   EXPECT_EQ(slot.image, nullptr);
   ShaderImages.removeKey(Str8("SiMemory"));
 }

@@ -293,7 +293,8 @@ TEST(ImageCreate, DeleteTellsTheGraphicsLayer) {
     BindingCalls::log.clear();
     software.del();
     empty.del();
-    EXPECT_EQ(BindingCalls::log, "detach " + std::to_string(IMAGE_MODE_MEMORY) + ";");
+    // An image never created is detached too: a slot may have been pointed at it.
+    EXPECT_EQ(BindingCalls::log, "detach " + std::to_string(IMAGE_MODE_MEMORY) + ";detach 0;");
     // Without a device the bindings are still detached, no texture is unbound, and the fields reset.
     ASSERT_TRUE(texture.createTry(4, 4, 1, IMAGE_L8, IMAGE_MODE_TEXTURE));
     ImageDeviceUse(nullptr);
