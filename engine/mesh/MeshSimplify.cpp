@@ -278,7 +278,7 @@ void MeshSimplify::adjacency(Int groups) {
     for (Int k = 2; k >= 0; k--) {
       Vertex &v = vertex[t.vtx[k]];
       Int j = v.adj_start + v.adj_count++;
-      around[j] = {o, k};
+      around[j] = Adjacent::Of(o, k);
       ends[j] = {t.vtx[k == 2 ? 0 : k + 1], t.vtx[k == 0 ? 2 : k - 1]};
     }
   }
@@ -295,7 +295,7 @@ void MeshSimplify::quadrics(Int groups) {
     const Adjacent *list = around + v.adj_start;
     __m128d sum[5] = {_mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd()};
     for (Int e = 0; e < v.adj_count; e++) {
-      const Vec4 &plane = plane_of[list[e].tri];
+      const Vec4 &plane = plane_of[list[e].tri()];
       const QuadricTerms terms = PlaneTerms(Vec(plane.x, plane.y, plane.z), plane.w);
       for (Int c = 0; c < 5; c++) sum[c] = _mm_add_pd(sum[c], terms.pair[c]);
     }
@@ -303,7 +303,7 @@ void MeshSimplify::quadrics(Int groups) {
     if (mode == SIMPLIFY_QUADRIC_MEAN && v.adj_count) v.quadric /= v.adj_count;
     if (mode == SIMPLIFY_PLANE_MAX) {
       v.planes.reserve(v.adj_count, plane_store);
-      v.planes.addDistinct(v.adj_count, [&](Int e) { return plane_of[list[e].tri]; });
+      v.planes.addDistinct(v.adj_count, [&](Int e) { return plane_of[list[e].tri()]; });
       if (v.planes.elms() > SimplifyPlanes::ShortList) v.planes.sortByDistance();  // as merges take long lists
     }
   }
@@ -331,14 +331,14 @@ void MeshSimplify::edgeCosts() {
       Int a = t.vtx[k], b = t.vtx[k == 2 ? 0 : k + 1], j = twin[o * 3 + k];
       if (j >= 0) {
         const Adjacent &earlier = around[j];
-        Int c = earlier.corner, prev = c == 0 ? 2 : c - 1;
+        Int c = earlier.corner(), prev = c == 0 ? 2 : c - 1;
         if (ends[j].next == b) {  // the earlier triangle's edge from its corner c, a to b
-          t.cost[k] = slots[earlier.tri].cost[c];
-          either[o * 3 + k] = either[earlier.tri * 3 + c];
+          t.cost[k] = slots[earlier.tri()].cost[c];
+          either[o * 3 + k] = either[earlier.tri() * 3 + c];
           continue;
         }
-        if (either[earlier.tri * 3 + prev]) {  // its edge b to a
-          t.cost[k] = slots[earlier.tri].cost[prev];
+        if (either[earlier.tri() * 3 + prev]) {  // its edge b to a
+          t.cost[k] = slots[earlier.tri()].cost[prev];
           either[o * 3 + k] = true;
           continue;
         }
@@ -347,21 +347,21 @@ void MeshSimplify::edgeCosts() {
       const Adjacent *list = around + v.adj_start;
       const EdgeEnds *beside = ends + v.adj_start;
       Int e = j == -1 ? -1 : v.adj_count - 1;
-      for (; e >= 0 && list[e].tri < o; e--) {  // each list runs down the slots
-        Int earlier = list[e].tri * 3, c = list[e].corner;
+      for (; e >= 0 && list[e].tri() < o; e--) {  // each list runs down the slots
+        Int earlier = list[e].tri() * 3, c = list[e].corner();
         if (beside[e].next == b) {
-          t.cost[k] = slots[list[e].tri].cost[c];
+          t.cost[k] = slots[list[e].tri()].cost[c];
           either[o * 3 + k] = either[earlier + c];
           break;
         }
         Int prev = c == 0 ? 2 : c - 1;
         if (beside[e].prev == b && either[earlier + prev]) {
-          t.cost[k] = slots[list[e].tri].cost[prev];
+          t.cost[k] = slots[list[e].tri()].cost[prev];
           either[o * 3 + k] = true;
           break;
         }
       }
-      if (e < 0 || list[e].tri >= o) {
+      if (e < 0 || list[e].tri() >= o) {
         Vec pos;
         t.cost[k] = collapseCost(a, b, pos, nullptr, &either[o * 3 + k]);
       }
@@ -426,7 +426,7 @@ void MeshSimplify::markBorders(const EdgeEnds *ends, Int *twin) {
         auto at = [&](Int f) { return f < d ? get(f) : pad; };  // f below d read only
         return _mm_set_epi32(at(from + 3), at(from + 2), at(from + 1), at(from));
       };
-      auto slot_of = [entry](Int f) { return entry[f].tri; };
+      auto slot_of = [entry](Int f) { return entry[f].tri(); };
       auto next_of = [beside](Int f) { return beside[f].next; };
       auto prev_of = [beside](Int f) { return beside[f].prev; };
       const __m128i tri_lo = gather(slot_of, 0, INT_MAX), tri_hi = gather(slot_of, 4, INT_MAX), next_lo = gather(next_of, 0, -1),
@@ -437,7 +437,7 @@ void MeshSimplify::markBorders(const EdgeEnds *ends, Int *twin) {
       };
       for (Int e = 0; e < d; e++) {
         const Int next = beside[e].next, prev = beside[e].prev;
-        const __m128i n = _mm_set1_epi32(next), p = _mm_set1_epi32(prev), slot = _mm_set1_epi32(entry[e].tri);
+        const __m128i n = _mm_set1_epi32(next), p = _mm_set1_epi32(prev), slot = _mm_set1_epi32(entry[e].tri());
         // Where each end of this entry is met: as an entry's next (bits 0-7) or prev (8-15).
         Int n_met = bits(_mm_cmpeq_epi32(next_lo, n), _mm_cmpeq_epi32(next_hi, n), _mm_cmpeq_epi32(prev_lo, n), _mm_cmpeq_epi32(prev_hi, n));
         Int p_met = bits(_mm_cmpeq_epi32(next_lo, p), _mm_cmpeq_epi32(next_hi, p), _mm_cmpeq_epi32(prev_lo, p), _mm_cmpeq_epi32(prev_hi, p));
@@ -446,7 +446,7 @@ void MeshSimplify::markBorders(const EdgeEnds *ends, Int *twin) {
         // and stops at the first entry with this edge's far end after or before the vertex.
         Int stops = n_met & below;
         stops = (stops | stops >> 8) & 0xFF;
-        twin[entry[e].tri * 3 + entry[e].corner] = (run + 31 - __builtin_clz(UInt(stops) | 1)) | -Int(stops == 0);  // -1: none
+        twin[entry[e].tri() * 3 + entry[e].corner()] = (run + 31 - __builtin_clz(UInt(stops) | 1)) | -Int(stops == 0);  // -1: none
         // A neighbour met once (its own place among them) lies across an edge of one triangle.
         if (next != i && !(n_met & (n_met - 1))) vertex[next].border = true;
         if (prev != i && !(p_met & (p_met - 1))) vertex[prev].border = true;
@@ -459,7 +459,7 @@ void MeshSimplify::markBorders(const EdgeEnds *ends, Int *twin) {
       const EdgeEnds &beside = ends[run + e];
       for (Int w : {i, beside.next, beside.prev})
         if (!count[w]++) met[n++] = w;
-      twin[around[run + e].tri * 3 + around[run + e].corner] = -2;  // searched by prepare
+      twin[around[run + e].tri() * 3 + around[run + e].corner()] = -2;  // searched by prepare
     }
     for (Int j = 0; j < n; j++) {
       Int w = met[j];
@@ -595,8 +595,8 @@ void MeshSimplify::prefetchAround(Int x) const {
   const Vertex &v = vtxs.data()[x];
   const Adjacent *run = adj.data() + v.adj_start;
   for (Int e = v.adj_count - 1; e >= 0; e--) {
-    _mm_prefetch(reinterpret_cast<const char *>(tris.data() + run[e].tri), _MM_HINT_T0);
-    if (queued) queue.prefetchWhere(run[e].tri);
+    _mm_prefetch(reinterpret_cast<const char *>(tris.data() + run[e].tri()), _MM_HINT_T0);
+    if (queued) queue.prefetchWhere(run[e].tri());
   }
 }
 
@@ -626,9 +626,9 @@ void MeshSimplify::prefetchPricing(Int x, Int a, Int b) const {
   const Adjacent *run = adj.data() + v.adj_start;
   const Bool planes = mode == SIMPLIFY_PLANE_MAX;
   for (Int e = v.adj_count - 1; e >= 0; e--) {
-    const Triangle &t = tris.data()[run[e].tri];
+    const Triangle &t = tris.data()[run[e].tri()];
     if (!t.alive) continue;
-    if (queued) queue.prefetchEntry(run[e].tri);
+    if (queued) queue.prefetchEntry(run[e].tri());
     if (planes)
       for (Int end : t.vtx)
         if (end != a && end != b) _mm_prefetch(reinterpret_cast<const char *>(vtxs.data()[end].planes.first()), _MM_HINT_T0);
@@ -643,18 +643,18 @@ void MeshSimplify::commitCorners(Int a, Int x) {
   Int run_start = vtxs[x].adj_start;
   for (Int e = vtxs[x].adj_count - 1; e >= 0; e--) {
     Adjacent entry = adj[run_start + e];
-    Triangle &t = tris[entry.tri];
+    Triangle &t = tris[entry.tri()];
     if (!t.alive) continue;
-    Int c = entry.corner, next = c == 2 ? 0 : c + 1, prev = c == 0 ? 2 : c - 1;
+    Int c = entry.corner(), next = c == 2 ? 0 : c + 1, prev = c == 0 ? 2 : c - 1;
     t.vtx[c] = a;
-    if (corners.elms()) corners[entry.tri].corner[c] = pending[pending_at[entry.tri]];
-    if (tex_gradients) setTexGradients(entry.tri);
+    if (corners.elms()) corners[entry.tri()].corner[c] = pending[pending_at[entry.tri()]];
+    if (tex_gradients) setTexGradients(entry.tri());
     t.cost[c] = keptEdgeCost(a, t.vtx[next], true);
     if (t.cost[next] >= RefusedCost) t.cost[next] = collapseCost(t.vtx[next], t.vtx[prev]);
     t.cost[prev] = keptEdgeCost(a, t.vtx[prev], false);
     // In the queue a triangle whose cheapest cost stands keeps its place.
     if (!queued || SmallestCost(t.cost) != t.min_cost)
-      if (!requeue(t, entry.tri)) resort(t, order.position(entry.tri));
+      if (!requeue(t, entry.tri())) resort(t, order.position(entry.tri()));
     adj.add(entry);
   }
 }

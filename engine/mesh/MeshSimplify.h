@@ -98,8 +98,14 @@ class MeshSimplifyRecords {
     Corner corner[3];
   };
 
+  // A triangle corner of a vertex's run: slot and corner in one word (slots stay far below 2^30,
+  // as an array of 64-byte records is at most 2 GB), so that a run loads in half the lines.
   struct Adjacent {
-    Int tri, corner;  // triangle slot, corner 0..2
+    UInt bits;  // slot * 4 + corner
+
+    static Adjacent Of(Int tri, Int corner) { return {UInt(tri) << 2 | UInt(corner)}; }
+    Int tri() const { return Int(bits >> 2); }  // triangle slot
+    Int corner() const { return Int(bits & 3); }  // 0..2
   };
 
   struct KeptCost {

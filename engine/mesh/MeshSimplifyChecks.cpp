@@ -172,13 +172,13 @@ Bool MeshSimplify::wouldFlip(const Vec &pos, Int other, Int x) {
   const Vertex &v = vtxs[x];
   for (Int e = v.adj_count - 1; e >= 0; e--) {
     const Adjacent &entry = adj[v.adj_start + e];
-    const Triangle &t = tris[entry.tri];
+    const Triangle &t = tris[entry.tri()];
     if (!t.alive) continue;
-    Int c1 = t.vtx[(entry.corner + 1) % 3], c2 = t.vtx[(entry.corner + 2) % 3];
+    Int c1 = t.vtx[(entry.corner() + 1) % 3], c2 = t.vtx[(entry.corner() + 2) % 3];
     if (c1 == other || c2 == other) {
       Int s = shared.elms() - 1;
-      while (s >= 0 && shared[s] != entry.tri) s--;
-      if (s < 0) shared.add(entry.tri);
+      while (s >= 0 && shared[s] != entry.tri()) s--;
+      if (s < 0) shared.add(entry.tri());
       continue;
     }
     // The records of the ends, which the collapse prices again if it is made (and their kept
@@ -203,11 +203,11 @@ Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
   const Vertex &v = vtxs[x];
   for (Int e = v.adj_count - 1; e >= 0; e--) {
     const Adjacent &entry = adj[v.adj_start + e];
-    const Triangle &tri = tris[entry.tri];
+    const Triangle &tri = tris[entry.tri()];
     if (!tri.alive) continue;
-    Int c = entry.corner;
+    Int c = entry.corner();
     if (tri.vtx[c == 2 ? 0 : c + 1] == b || tri.vtx[c == 0 ? 2 : c - 1] == b) continue;
-    const TriangleSides &side = sides[entry.tri];
+    const TriangleSides &side = sides[entry.tri()];
     Int partner = -1, i = 0;
     for (Int s = shared.elms() - 1; s >= 0 && partner < 0; s--) {
       const Triangle &cand = tris[shared[s]];
@@ -217,7 +217,7 @@ Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
       }
       if (i == 3) continue;
       if (side.flag & VERTEX_UV0) {  // then the corners are kept
-        if (!SameWithin(corners[shared[s]].corner[i].uv0, corners[entry.tri].corner[c].uv0)) continue;
+        if (!SameWithin(corners[shared[s]].corner[i].uv0, corners[entry.tri()].corner[c].uv0)) continue;
         if (Dot(side.tex_u, cand_side.tex_u) < 0 || Dot(side.tex_v, cand_side.tex_v) < 0) continue;
       }
       partner = shared[s];
@@ -227,10 +227,10 @@ Bool MeshSimplify::keepsAttributes(Int a, Int b, const Vec &pos, Flt t, Int x) {
     Int j = i == 2 ? 0 : i + 1;
     if (tris[partner].vtx[j] != b) j = i == 0 ? 2 : i - 1;
 
-    const Corners &mine = corners[entry.tri];
+    const Corners &mine = corners[entry.tri()];
     const Corner &own = mine.corner[c], *across = corners[partner].corner;
     UInt f = side.flag;
-    pending_at[entry.tri] = pending.elms();
+    pending_at[entry.tri()] = pending.elms();
     Corner &p = pending.New();
     p = own;
     if ((f & VERTEX_NORMAL) && !SameWithin(own.normal, across[i].normal)) f &= ~VERTEX_NORMAL;  // a hard edge at a
