@@ -5,6 +5,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <climits>
 #include <initializer_list>
 #include <type_traits>
@@ -157,8 +158,7 @@ template <typename Self, typename Each> void MeshSimplifyRecords::EachArray(Self
   using Array = std::conditional_t<std::is_const_v<Self>, const _Memc, _Memc>;
   Array *const arrays[] = {&self.tris, &self.sides, &self.added_runs, &self.corners, &self.vertex_corners, &self.pending, &self.pending_at,
                            &self.vtxs, &self.vtx_pos, &self.adj, &self.positions, &self.part_flags, &self.shared,
-                           &self.kept, &self.material_sets, &self.edge_ends, &self.tri_planes,
-                           &self.edge_twin, &self.either_way, &self.by_cost, &self.by_cost_spare, &self.sorted, &self.keys,
+                           &self.kept, &self.material_sets, &self.prepare_space, &self.sorted, &self.keys,
                            &self.met_count, &self.met_list, &self.out_slots, &self.out_id, &self.out_first, &self.out_next,
                            &self.out_record_last, &self.out_copy_of, &self.out_dup, &self.out_kept, &self.out_remap,
                            &self.out_near, &self.out_first_corner, &self.out_vertex_corner};
@@ -203,11 +203,19 @@ void MeshSimplify::prepare() {
   SimplifyRelease({&positions, &vertex_corners});
   adjacency(groups);
   quadrics(groups);
-  SimplifyRelease({&tri_planes});
   edgeCosts();
-  SimplifyRelease({&edge_ends, &edge_twin, &either_way, &met_count, &met_list});
+  SimplifyRelease({&met_count, &met_list});
   firstOrder();
-  SimplifyRelease({&by_cost, &by_cost_spare});
+  SimplifyRelease({&prepare_space});
+}
+
+MeshSimplify::PrepareLayout::PrepareLayout(Long count) {
+  auto line = [](Long bytes) { return (bytes + 63) & ~Long(63); };  // each array from a cache line on
+  planes = twins = line(count * 3 * Long(sizeof(EdgeEnds)));
+  either = twins + line(count * 3 * Long(sizeof(Int)));
+  spare = line(count * Long(sizeof(CostSlot)));
+  const Long ends[] = {planes + count * Long(sizeof(Vec4)), either + count * 3 * Long(sizeof(Bool)), spare + count * Long(sizeof(CostSlot))};
+  total = *std::max_element(ends, ends + 3);
 }
 
 // The positions welded into vertex records, each triangle's corners then naming records.
@@ -260,11 +268,11 @@ void MeshSimplify::adjacency(Int groups) {
   adj.setNum(count * 3);
   // Beside each adjacency entry, the vertices after and before its corner: the border marking
   // reads no triangle, nor does the search for an earlier triangle along an edge below.
-  edge_ends.setNum(count * 3);
-  tri_planes.setNum(count);
+  const PrepareLayout layout(count);
+  prepare_space.setNum(Int((layout.total + Long(sizeof(Vec4)) - 1) / Long(sizeof(Vec4))));
   Adjacent *around = adj.data();
-  EdgeEnds *ends = edge_ends.data();
-  Vec4 *plane_of = tri_planes.data();
+  EdgeEnds *ends = prepareAt<EdgeEnds>(0);
+  Vec4 *plane_of = prepareAt<Vec4>(layout.planes);
   const Vec *at = vtx_pos.data();
   // Per triangle its normal and plane, and its corners into their vertices' runs: each run
   // lists its triangles from the last slot, in the order their planes are summed below.
@@ -287,7 +295,7 @@ void MeshSimplify::adjacency(Int groups) {
 void MeshSimplify::quadrics(Int groups) {
   Vertex *vertex = vtxs.data();
   const Adjacent *around = adj.data();
-  const Vec4 *plane_of = tri_planes.data();
+  const Vec4 *plane_of = prepareAt<Vec4>(PrepareLayout(tris.elms()).planes);
   // Per vertex the quadric of its triangles' planes, summed in its run's order, and the list of
   // their distinct planes (at most one per triangle: sized once, from one store).
   for (Int i = groups - 1; i >= 0; i--) {
@@ -315,16 +323,15 @@ void MeshSimplify::edgeCosts() {
   const Vertex *vertex = vtxs.data();
   Triangle *slots = tris.data();
   const Adjacent *around = adj.data();
-  const EdgeEnds *ends = edge_ends.data();
-  edge_twin.setNum(count * 3);
-  Int *twin = edge_twin.data();
+  const PrepareLayout layout(count);
+  const EdgeEnds *ends = prepareAt<EdgeEnds>(0);
+  Int *twin = prepareAt<Int>(layout.twins);
   markBorders(ends, twin);
   // Each edge's cost is computed once: a later triangle takes it from an earlier one holding the
   // edge the same way round or, where that cost is surely the same either way, the other way.
   // The first earlier triangle with both ends was found by markBorders (twin) unless the vertex
   // has many triangles (-2); past it, or then, its list is searched.
-  either_way.setNum(count * 3);  // per slot and corner
-  Bool *either = either_way.data();
+  Bool *either = prepareAt<Bool>(layout.either);  // per slot and corner
   for (Int o = 0; o < count; o++) {
     Triangle &t = slots[o];
     for (Int k = 2; k >= 0; k--) {
@@ -375,20 +382,19 @@ void MeshSimplify::firstOrder() {
   // Dearest first, equal costs in slot order; the cheapest is taken from the end. Pairs of key
   // and slot are sorted. A NaN, equal to any cost, leaves no such order: the quicksort then
   // orders the pairs as its comparisons of the costs find them.
-  by_cost.setNum(count);
+  CostSlot *by_cost = prepareAt<CostSlot>(0);
   Bool nan = false;
   for (Int o = 0; o < count; o++) {
     by_cost[o] = {~RadixKey(tris[o].min_cost), o};
     nan |= tris[o].min_cost != tris[o].min_cost;
   }
-  const CostSlot *first_order = by_cost.data();
+  const CostSlot *first_order = by_cost;
   queued = !nan;  // the keys then run from largest to smallest: the collapses start in the queue
   if (nan) {
     const Triangle *t = tris.data();
-    SortTyped(by_cost.data(), count, [t](const CostSlot &a, const CostSlot &b) { return CompareCosts(t[a.slot].min_cost, t[b.slot].min_cost); });
+    SortTyped(by_cost, count, [t](const CostSlot &a, const CostSlot &b) { return CompareCosts(t[a.slot].min_cost, t[b.slot].min_cost); });
   } else {
-    by_cost_spare.setNum(count);
-    first_order = RadixSort(by_cost.data(), by_cost_spare.data(), count, [](const CostSlot &c) { return c.key; });
+    first_order = RadixSort(by_cost, prepareAt<CostSlot>(PrepareLayout(count).spare), count, [](const CostSlot &c) { return c.key; });
   }
   sorted.setNum(count);
   keys.setNum(count);

@@ -177,12 +177,10 @@ class MeshSimplifyRecords {
   // Side by side, one cache line to load.
   Memc<KeptCost> kept;
   Memc<MaterialSet> material_sets;  // until prepare
-  // The working arrays of prepare, markBorders and store, kept for the next run.
-  Memc<EdgeEnds> edge_ends;
-  Memc<Vec4> tri_planes;  // per slot at prepare: its plane (normal, d)
-  Memc<Int> edge_twin;  // per slot and corner at prepare: see markBorders
-  Memc<Bool> either_way;
-  Memc<CostSlot> by_cost, by_cost_spare;  // the first order's pairs, and the space its sort works in
+  // The working arrays of prepare, markBorders and store, kept for the next run. prepare's
+  // per-triangle arrays share one block that its phases use in turn (MeshSimplify::PrepareLayout),
+  // so that a large run touches fresh memory for the largest phase only, not for every array.
+  Memc<Vec4> prepare_space;
   Memc<Int> sorted;
   Memc<Dbl> keys;
   Memc<Int> met_count, met_list;
@@ -254,6 +252,16 @@ class MeshSimplify : public MeshSimplifyRecords {
   void firstOrder();
   // ends beside adj; twin per slot and corner (see markBorders).
   void markBorders(const EdgeEnds *ends, Int *twin);
+  // Where prepare's arrays lie in prepare_space for count triangles, in bytes: per slot and
+  // corner the edge ends (at 0, from adjacency to edgeCosts); after them per slot its plane
+  // (normal, d: adjacency and quadrics), whose place edgeCosts takes for the edge twins (see
+  // markBorders) and then the marks of costs surely the same either way; once those are done,
+  // firstOrder's pairs of key and slot (at 0) and the space its sort works in.
+  struct PrepareLayout {
+    Long planes, twins, either, spare, total;
+    explicit PrepareLayout(Long count);
+  };
+  template <typename T> T *prepareAt(Long offset) { return reinterpret_cast<T *>(reinterpret_cast<Byte *>(prepare_space.data()) + offset); }
   MatchPositionsSpace match_space;  // the weld's, kept for the next run
   Memc<Memc<Int>> out_part_slots;   // store's slots per part: lists, each cleared and counted
   void setTexGradients(Int slot);
