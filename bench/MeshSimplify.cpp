@@ -8,9 +8,12 @@
 // midpoints and triangle centres) to the input heightfield, and on the heightfields "per_tri"
 // the time per input triangle (the cost of a triangle should not grow with the mesh) and
 // "per_removed" the time per triangle removed: the output stays at 5-7 thousand triangles, so a
-// larger input removes a larger share of its triangles (half at 10k, nearly all at 1M).
+// larger input removes a larger share of its triangles (half at 10k, nearly all at 1M). Ours on
+// the heightfields also reports "faults", the page faults a call takes (the memory it touches
+// fresh from the system: each fault one page, of 4 KB or, in blocks the heap advises so, 2 MB).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <meshoptimizer.h>
 
 #include <algorithm>
@@ -312,10 +315,17 @@ void BM_Heightfield(benchmark::State &state) {
   MeshBase input, out;
   BenchHeightfield(input, n, HeightfieldStep(n));
   malloc_trim(0);  // as for the other two
+  auto faults = [] {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return Dbl(usage.ru_minflt + usage.ru_majflt);
+  };
+  const Dbl faults_before = faults();
   for (auto _ : state) {
     out.create(input, 0xFFFFFFFF);
     SimplifyPhysics(out);
   }
+  state.counters["faults"] = benchmark::Counter(faults() - faults_before, benchmark::Counter::kAvgIterations);
   state.counters["tris"] = out.triCount;
   state.counters["max_dist"] = MaxDistance(out);
   PerTriangle(state, n);
