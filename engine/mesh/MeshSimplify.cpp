@@ -668,7 +668,7 @@ void MeshSimplify::commitCorners(Int a, Int x) {
 Bool MeshSimplify::requeue(Triangle &t, Int slot) {
   if (!queued) return false;
   Dbl cost = SmallestCost(t.cost);
-  if (cost != cost) {
+  if (cost != cost || !queue.placeable()) {
     settle();
     return false;
   }

@@ -281,7 +281,8 @@ class MeshSimplify : public MeshSimplifyRecords {
   void commitCorners(Int a, Int x);
   void resort(Triangle &t, Int i);
   // While queued: t (of slot) re-placed in the queue after its costs changed, unless its
-  // cheapest cost is NaN, when the order is settled and false returned (resort places it).
+  // cheapest cost is NaN or the queue can place no more, when the order is settled and false
+  // returned (resort places it).
   Bool requeue(Triangle &t, Int slot);
   void settle();  // the queue's order into order: queued no more
   // The collapses, cheapest first, while the cheapest cost is at most limit and more than

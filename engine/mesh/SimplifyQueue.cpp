@@ -33,11 +33,11 @@ void SimplifyQueue::set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_
   const Dbl *key = keys.data();
   Int first_under = 0;
   while (first_under < count && key[first_under] > limit) first_under++;
-  for (Int i = 0; i < first_under; i++) enter(0, {key[i], i, slot[i]});
+  for (Int i = 0; i < first_under; i++) enter(0, Entry::Of(key[i], i, slot[i]));
   Entry *heap = heap_.data();
   Int i = count - 1;
   for (; i >= first_under && (count - 1 - i < band_ || key[i] == key[i + 1]); i--) {
-    heap[heap_count_] = {key[i], i, slot[i]};
+    heap[heap_count_] = Entry::Of(key[i], i, slot[i]);
     where[slot[i]] = {InHeap, heap_count_++};
   }
   heap_top_ = limit_;
@@ -46,7 +46,7 @@ void SimplifyQueue::set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_
     const Int range = newList(limit_);
     ranges_.add(range);
     lists_[range].entries.reserve(i - first_under + 1);
-    for (; i >= first_under; i--) enter(range, {key[i], i, slot[i]});
+    for (; i >= first_under; i--) enter(range, Entry::Of(key[i], i, slot[i]));
   }
 }
 
@@ -79,7 +79,7 @@ void SimplifyQueue::enter(Int home, const Entry &e) {
     return;
   }
   Memc<Entry> &list = lists_.data()[home].entries;
-  where_.data()[e.slot] = {home, list.elms()};
+  where_.data()[e.slot()] = {home, list.elms()};
   list.add(e);
   listed_count_++;
 }
@@ -95,7 +95,7 @@ void SimplifyQueue::leave(Int slot) {
   const Int last = list.elms() - 1;
   if (w.index != last) {
     entries[w.index] = entries[last];
-    where_.data()[entries[w.index].slot].index = w.index;
+    where_.data()[entries[w.index].slot()].index = w.index;
   }
   list.removeLast();
   listed_count_--;
@@ -109,11 +109,11 @@ void SimplifyQueue::up(Int hole, const Entry &e) {
     Int parent = (hole - 1) >> 1;
     if (!Later(e, heap[parent])) break;
     heap[hole] = heap[parent];
-    where[heap[hole].slot] = {InHeap, hole};
+    where[heap[hole].slot()] = {InHeap, hole};
     hole = parent;
   }
   heap[hole] = e;
-  where[e.slot] = {InHeap, hole};
+  where[e.slot()] = {InHeap, hole};
 }
 
 // The later child taken without a branch (a child past the last entry is read but not taken).
@@ -124,15 +124,15 @@ void SimplifyQueue::down(Int hole, const Entry &e) {
     child += (child + 1 < heap_count_) & Later(heap[child + 1], heap[child]);
     if (!Later(heap[child], e)) break;
     heap[hole] = heap[child];
-    where[heap[hole].slot] = {InHeap, hole};
+    where[heap[hole].slot()] = {InHeap, hole};
   }
   heap[hole] = e;
-  where[e.slot] = {InHeap, hole};
+  where[e.slot()] = {InHeap, hole};
 }
 
 void SimplifyQueue::take(Int index) {
   Entry *heap = heap_.data();
-  where_.data()[heap[index].slot] = {NotHeld, 0};
+  where_.data()[heap[index].slot()] = {NotHeld, 0};
   const Entry moved = heap[--heap_count_];
   if (index == heap_count_) return;
   if (index && Later(moved, heap[(index - 1) >> 1]))
@@ -143,7 +143,7 @@ void SimplifyQueue::take(Int index) {
 
 Int SimplifyQueue::last() {
   if (!heap_count_ && ranges_.elms()) refill();
-  return heap_count_ ? heap_.data()[0].slot : -1;
+  return heap_count_ ? heap_.data()[0].slot() : -1;
 }
 
 void SimplifyQueue::remove(Int slot) { leave(slot); }
@@ -152,9 +152,9 @@ void SimplifyQueue::place(Int slot, Dbl key) {
   const Where w = where_.data()[slot];
   Entry e = w.home == InHeap ? heap_.data()[w.index] : lists_.data()[w.home].entries.data()[w.index];
   if (key < e.key)
-    e.stamp = --low_;
+    e.setStamp(--low_);
   else if (key > e.key)
-    e.stamp = high_++;
+    e.setStamp(high_++);
   e.key = key;
   const Int home = homeOf(key);
   if (home != w.home) {
@@ -213,7 +213,7 @@ void SimplifyQueue::refill() {
       const Int c = Int(std::lower_bound(cut, cut + cuts, e.key) - cut);  // the lowest cut at least e's key
       if (c == cuts) {
         entries[kept] = e;
-        where_.data()[e.slot] = {id, kept++};
+        where_.data()[e.slot()] = {id, kept++};
       } else {
         enter(c ? range[1 - c] : InHeap, e);
       }
@@ -234,7 +234,7 @@ void SimplifyQueue::settle(SimplifyOrder &order) {
   places_.setNum(count);
   places_spare_.setNum(count);
   Place *places = places_.data(), *spare = places_spare_.data();
-  for (Int i = 0; i < count; i++) places[i] = {~RadixKey(all[i].key), ULong(all[i].stamp - low_), i};  // keys falling as they rise
+  for (Int i = 0; i < count; i++) places[i] = {~RadixKey(all[i].key), ULong(all[i].stamp() - low_), i};  // keys falling as they rise
   // By stamp, then (that order kept among equal keys) by key.
   Place *by_stamp = RadixSort(places, spare, count, [](const Place &p) { return p.stamp; });
   const Place *sorted = RadixSort(by_stamp, by_stamp == places ? spare : places, count, [](const Place &p) { return p.key; });
@@ -242,7 +242,7 @@ void SimplifyQueue::settle(SimplifyOrder &order) {
   all_keys_.setNum(count);
   for (Int i = 0; i < count; i++) {
     const Entry &e = all[sorted[i].entry];
-    all_slots_.data()[i] = e.slot;
+    all_slots_.data()[i] = e.slot();
     all_keys_.data()[i] = e.key;
   }
   order.set(all_slots_, all_keys_, slot_count_);

@@ -20,17 +20,20 @@ namespace XN {
 class SimplifyQueue {
  public:
   static constexpr Int HeapBand = 8192;  // about how many entries the heap is filled with at a time
-  // The order becomes slots (each below slot_count, each once) with their keys (as many, from
-  // largest to smallest, none NaN); entries keyed above limit (not NaN) wait apart. band (at
-  // least 1): about how many entries the heap takes at a time.
+  // The order becomes slots (each below slot_count, at most 2^26, each once) with their keys (as
+  // many, from largest to smallest, none NaN); entries keyed above limit (not NaN) wait apart.
+  // band (at least 1): about how many entries the heap takes at a time.
   void set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_count, Dbl limit, Int band = HeapBand);
   Int elms() const { return heap_count_ + listed_count_; }
   Int last();                     // -1: none at or below the limit
   // The slot of the heap's entry at index (1 and 2 the children of last's, 3 to 6 theirs), or -1
   // past the heap: what the next calls of last most likely give, for loads started early.
-  Int upcoming(Int index) const { return index < heap_count_ ? heap_.data()[index].slot : -1; }
+  Int upcoming(Int index) const { return index < heap_count_ ? heap_.data()[index].slot() : -1; }
   void remove(Int slot);          // a slot in the order; the rest keep their order
   void place(Int slot, Dbl key);  // a slot in the order takes key (not NaN) and is re-placed
+  // Whether place may be called: false once the stamps are used up (after about 2^37 changed
+  // keys), when the order is to be settled instead.
+  Bool placeable() const { return high_ < StampEnd && low_ > -StampEnd; }
   // Start loading what place and remove of slot read first, which on a large order lie far
   // apart: where its entry is, then (once that has loaded) the entry when it waits in a list.
   // Inline in the caller (out of line, the compiler drops calls of only loads and prefetches).
@@ -46,11 +49,20 @@ class SimplifyQueue {
   Long memUsage() const;  // bytes held by its lists
 
  private:
+  // An entry in 16 bytes: its stamp and slot share one word, the stamp in the high bits, so
+  // that comparing the words compares the stamps (each is given once).
+  static constexpr Int SlotBits = 26;
+  static constexpr Long StampEnd = Long(1) << (63 - SlotBits);  // stamps lie above -StampEnd and below it
   struct Entry {
     Dbl key;
-    Long stamp;
-    Int slot;
+    Long mark;  // stamp * 2^SlotBits + slot
+
+    static Entry Of(Dbl key, Long stamp, Int slot) { return {key, Long(ULong(stamp) << SlotBits | UInt(slot))}; }
+    Int slot() const { return Int(mark & ((Long(1) << SlotBits) - 1)); }
+    Long stamp() const { return mark >> SlotBits; }
+    void setStamp(Long stamp) { *this = Of(key, stamp, slot()); }
   };
+  static_assert(sizeof(Entry) == 16, "four entries to a cache line");
   // Where a slot's entry is: InHeap (at index), NotHeld, or a list's number (at index of its
   // entries).
   static constexpr Int NotHeld = -1, InHeap = -2;
@@ -65,7 +77,7 @@ class SimplifyQueue {
   };
   // Whether a comes after b in the order (nearer its end: taken first); without a branch, as
   // the heap's comparisons go either way.
-  static Bool Later(const Entry &a, const Entry &b) { return (a.key < b.key) | ((a.key == b.key) & (a.stamp > b.stamp)); }
+  static Bool Later(const Entry &a, const Entry &b) { return (a.key < b.key) | ((a.key == b.key) & (a.mark > b.mark)); }
   void up(Int hole, const Entry &e);    // e into the heap at hole or above
   void down(Int hole, const Entry &e);  // e into the heap at hole or below
   void take(Int index);                 // the heap's entry at index leaves it
