@@ -3,19 +3,34 @@
 // mesh, next to a plain chunk walker written here that reads the chunk tree and copies the
 // vertex and face arrays out, nothing more. Import3DS also builds each object's geometry and
 // normals, copies it into parts moved by their pivots and turns the mesh into the engine's
-// axes. Both sides reuse the memory freed before them (BenchKeepFreedMemory), so the figure does
-// not depend on what ran earlier. Counters as BenchImportPair.h gives them; the goal is
-// tris_per_s_vs_plain at least 0.5.
+// axes.
+//
+// The walker's time is almost all in the C library's memset and memcpy and the kernel's copy of
+// the file, so it moves with the state of the memory it meets, not with its own code: run after
+// the import, it found the caches full of the import's dirty lines and the file's bytes, and one
+// process differed from another by up to half. So every timed run of either side starts from the
+// same state: both reuse the memory freed before them (BenchKeepFreedMemory: no page faults), and
+// a read of a buffer several times the processor's last cache first writes back and evicts
+// whatever the run before left. The sides alternate which goes first, each is timed by the
+// thread's processor time (ThreadSeconds.h) and the figures are the medians of all runs, which a
+// burst of load on a shared machine moves little. Counters: ms_import and ms_plain (median
+// milliseconds a file) and tris_per_s_vs_plain (ms_plain over ms_import); the goal is at least
+// 0.5.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "BenchImportPair.h"
 #include "BenchKeepFreedMemory.h"
+#include "ThreadSeconds.h"
 #include "import/Import3DS.h"
 #include "mesh/Mesh.h"
 #include "support/Chunks3DS.h"
@@ -97,13 +112,56 @@ Plain3DS Plain3DSRead(const std::string &path) {
   return out;
 }
 
+// Reads through a buffer larger than the processor's caches, leaving them holding only its clean
+// lines, whatever the run before wrote or read.
+class Settle3DSCaches {
+ public:
+  Settle3DSCaches() : lines_(size_t(96) << 20, 1) {}
+  void operator()() {
+    UInt sum = 0;
+    for (size_t i = 0; i < lines_.size(); i += 64) sum += lines_[i];
+    benchmark::DoNotOptimize(sum);
+  }
+
+ private:
+  std::vector<Byte> lines_;
+};
+
+Dbl Median3DS(std::vector<Dbl> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v.size() & 1 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
 void BM_Import3DSVsPlainWalker(benchmark::State &state) {
   BenchKeepFreedMemory();
   const XNTest::Bytes file = Grid3DSFile();
-  BenchImportPair(
-      state, ".3ds", reinterpret_cast<const char *>(file.data()), file.size(),
-      [](const Str &name) { return BenchImportedTris(Import3DS, name); },
-      [](const std::string &path) { return Long(Plain3DSRead(path).faces.size() / 4); });
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("xn_bench_3ds_" + std::to_string(getpid()) + ".3ds")).string();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(file.data()), std::streamsize(file.size()));
+  const Str name = Str(Str8(path.c_str()));
+  auto import = [&] { return BenchImportedTris(Import3DS, name); };
+  auto plain = [&] { return Long(Plain3DSRead(path).faces.size() / 4); };
+  Settle3DSCaches settle;
+  import();  // the first touches of the process's fresh memory fall outside the figures
+  plain();
+  std::vector<Dbl> ms[2];
+  Long items[2] = {};
+  Long i = 0;
+  for (auto _ : state) {
+    for (Int side : {Int(i & 1), Int(1 - (i & 1))}) {
+      settle();
+      const Dbl t0 = XNBench::ThreadMs();
+      items[side] += side ? plain() : import();
+      ms[side].push_back(XNBench::ThreadMs() - t0);
+    }
+    i++;
+  }
+  std::filesystem::remove(path);
+  if (items[0] != items[1] || !items[0]) state.SkipWithError("the readers read different counts");
+  const Dbl import_ms = Median3DS(ms[0]), plain_ms = Median3DS(ms[1]);
+  state.counters["ms_import"] = import_ms;
+  state.counters["ms_plain"] = plain_ms;
+  state.counters["tris_per_s_vs_plain"] = import_ms > 0 ? plain_ms / import_ms : 0;
 }
-BENCHMARK(BM_Import3DSVsPlainWalker)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Import3DSVsPlainWalker)->Unit(benchmark::kMillisecond)->Iterations(61);
 }  // namespace
