@@ -6,16 +6,16 @@
 // axes.
 //
 // The walker's time is almost all in the C library's memset and memcpy and the kernel's copy of
-// the file, so it moves with the state of the memory it meets, not with its own code: run after
-// the import, it found the caches full of the import's dirty lines and the file's bytes, and one
-// process differed from another by up to half. So every timed run of either side starts from the
-// same state: both reuse the memory freed before them (BenchKeepFreedMemory: no page faults), and
-// a read of a buffer several times the processor's last cache first writes back and evicts
-// whatever the run before left. The sides alternate which goes first, each is timed by the
-// thread's processor time (ThreadSeconds.h) and the figures are the medians of all runs, which a
-// burst of load on a shared machine moves little. Counters: ms_import and ms_plain (median
-// milliseconds a file) and tris_per_s_vs_plain (ms_plain over ms_import); the goal is at least
-// 0.5.
+// the file (its own loops take under 1%), so it moves with the state of the caches it meets, not
+// with where its code lands: timed right after the import, among the import's dirty lines, its
+// mean of 20 runs went from 2.5 to 6.7 ms from one process to the next on a loaded machine. So
+// every timed run of either side starts from the same state: both reuse the memory freed before
+// them (BenchKeepFreedMemory: no page faults), and a read of 96 MB, more than the processor's
+// caches hold, first writes back and evicts whatever the run before left. The sides alternate
+// which goes first, each is timed by the thread's processor time (ThreadSeconds.h) and the
+// figures are the medians of all runs, which a burst of load on a shared machine moves little.
+// Counters: ms_import and ms_plain (median milliseconds a file) and tris_per_s_vs_plain
+// (ms_plain over ms_import); the goal is at least 0.5.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
