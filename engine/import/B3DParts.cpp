@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -46,24 +47,30 @@ B3DVertexSkin::B3DVertexSkin(const B3DMesh &mesh) {
   };
   weights_.reset(new BoneWeight[size_t(vertices) * 4]);
   count_.reset(new Byte[vertices]());
-  // A fifth weight goes over a used slot (the count's low two bits) and rules the form out: then
-  // some count is above 4, or went round past 255 and the counts add up to fewer than were taken.
+  // A record (vertex, weight) becomes the slot's (bone, weight) by putting the bone in its first
+  // four bytes (both little-endian, as this machine is). A fifth weight of a vertex finds its
+  // count at 4 or more, so the counts found, OR-ed together, then have a bit above the low two set
+  // (a count that went round past 255 went through 4 first): that rules the form out.
+  static_assert(sizeof(BoneWeight) == 8 && offsetof(BoneWeight, weight) == 4, "a record's weight where the slot's is");
   BoneWeight *slots = weights_.get();
   Byte *count = count_.get();
-  Long taken = 0;
-  each([&](UInt v, const BoneWeight &w) {
-    const Byte c = count[v];
-    slots[size_t(v) * 4 + (c & 3u)] = w;
-    count[v] = Byte(c + 1);
-    taken++;
-  });
-  Long counted = 0;
-  Bool more = false;
-  for (UInt v = 0; v < vertices; v++) {
-    counted += count[v];
-    more |= count[v] > 4;
+  UInt found = 0;
+  for (size_t k = 0; k < mesh.bones.size(); k++) {
+    const unsigned long long bone = UInt(k) + 1;
+    for (const B3DRecords &list : mesh.bones[k].second->weights)
+      for (const Byte *p = list.data, *end = p + Long(list.count) * 8; p < end; p += 8) {
+        unsigned long long record;
+        std::memcpy(&record, p, 8);
+        if (const UInt v = UInt(record); v < vertices) {
+          const UInt c = count[v];
+          found |= c;
+          record = (record & 0xFFFFFFFF00000000ull) | bone;
+          std::memcpy(&slots[size_t(v) * 4 + (c & 3u)], &record, 8);
+          count[v] = Byte(c + 1);
+        }
+      }
   }
-  if (!more && counted == taken) return;
+  if (!(found & ~3u)) return;
   // Counted into start_[v + 2], summed, then each vertex's filled from start_[v + 1], which then
   // ends at the next vertex's start.
   count_.reset();
@@ -87,26 +94,45 @@ Bool B3DSwapsSets(const B3DModel &model, Int brush) {
 // Whether a triangle's three vertex indexes name vertices of a mesh of that many.
 Bool B3DTriFits(const VecI &t, Int vertices) { return std::max({UInt(t.x), UInt(t.y), UInt(t.z)}) < UInt(vertices); }
 
-// Copies n vertex indexes from the file's bytes to out (read as n Ints); whether every one
-// names a vertex of a mesh of that many (read as unsigned, so negative ones do not).
-Bool B3DCopyIndexes(const Byte *in, Long n, VecI *out, Int vertices) {
+// Copies n vertex indexes from the file's bytes to out (read as n Ints) and marks the vertices
+// they name in mark (vertices + 1 bytes: an index beyond the mesh marks the last); whether every
+// one names a vertex of a mesh of that many (read as unsigned, so negative ones do not).
+Bool B3DCopyIndexes(const Byte *in, Long n, VecI *out, Int vertices, Byte *mark) {
   static_assert(sizeof(VecI) == 12, "indexes one after another");
   Byte *to = reinterpret_cast<Byte *>(out);
+  auto mark_at = [&](const Byte *p) { mark[std::min(ImportU32(p), UInt(vertices))] = 1; };
   // v >= vertices unsigned is v ^ 2^31 > (vertices - 1) ^ 2^31 signed (vertices is above 0).
   const __m128i flip = _mm_set1_epi32(Int(0x80000000u)), last = _mm_set1_epi32(Int(UInt(vertices - 1) ^ 0x80000000u));
   __m128i beyond = _mm_setzero_si128();
   Long i = 0;
   for (; i + 4 <= n; i += 4) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i * 4));
+    const Byte *p = in + i * 4;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i * 4), v);
     beyond = _mm_or_si128(beyond, _mm_cmpgt_epi32(_mm_xor_si128(v, flip), last));
+    mark_at(p);
+    mark_at(p + 4);
+    mark_at(p + 8);
+    mark_at(p + 12);
   }
   Bool fit = _mm_movemask_epi8(beyond) == 0;
   for (; i < n; i++) {
     std::memcpy(to + i * 4, in + i * 4, 4);
+    mark_at(in + i * 4);
     fit &= ImportU32(in + i * 4) < UInt(vertices);
   }
   return fit;
+}
+
+// Whether the first n bytes of mark are all set.
+Bool B3DAllMarked(const Byte *mark, Int n) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i unset = zero;
+  Int i = 0;
+  for (; i + 16 <= n; i += 16) unset = _mm_or_si128(unset, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(mark + i)), zero));
+  Bool all = _mm_movemask_epi8(unset) == 0;
+  for (; i < n; i++) all &= mark[i] != 0;
+  return all;
 }
 
 // Vectors times a frame's axes (and plus its position), in four lanes: each component of the
@@ -171,10 +197,11 @@ struct B3DPartMaker {
     const Int vertices = m.vertices.count(), count = group.tris.count;
     MeshPart &p = mesh.parts.emplace_back();
     MeshBase &b = p.base;
+    // The vertices the triangles use are marked while they are copied.
+    std::unique_ptr<Byte[]> mark(new Byte[size_t(vertices) + 1]());
     // Usually every triangle names vertices the mesh has: then they are copied as they are.
     b.create(0, 0, count, 0, TRI_VERTICES);
-    const Bool all_fit = B3DCopyIndexes(group.tris.data, Long(count) * 3, b.triVertices, vertices);
-    if (!all_fit) {
+    if (!B3DCopyIndexes(group.tris.data, Long(count) * 3, b.triVertices, vertices, mark.get())) {
       Int kept = 0;
       for (Int i = 0; i < count; i++) kept += B3DTriFits(group.tri(i), vertices);
       if (!kept) {
@@ -182,15 +209,7 @@ struct B3DPartMaker {
         return;
       }
       b.create(0, 0, kept, 0, TRI_VERTICES);
-    }
-    // The vertices the triangles use marked, then numbered in the mesh's order: source[n] is the
-    // mesh's vertex numbered n.
-    std::unique_ptr<Byte[]> mark(new Byte[size_t(vertices)]());
-    std::unique_ptr<Int[]> source(new Int[size_t(vertices)]);
-    if (all_fit) {
-      const Byte *index = group.tris.data;
-      for (Long i = 0; i < Long(count) * 3; i++) mark[ImportU32(index + i * 4)] = 1;
-    } else {
+      std::fill_n(mark.get(), vertices, Byte(0));
       Int t = 0;
       for (Int i = 0; i < count; i++)
         if (VecI tri = group.tri(i); B3DTriFits(tri, vertices)) {
@@ -198,42 +217,52 @@ struct B3DPartMaker {
           mark[size_t(tri.x)] = mark[size_t(tri.y)] = mark[size_t(tri.z)] = 1;
         }
     }
-    Int used = 0;
-    for (Int v = 0; v < vertices; v++) {
-      source[size_t(used)] = v;
-      used += mark[size_t(v)];
-    }
-    if (used < vertices) {  // the triangles renumbered
+    p.setName(node.name);
+    if (B3DAllMarked(mark.get(), vertices)) {
+      vertexData(node, m, b, vertices, [](Int n) { return n; }, skin);
+    } else {
+      // The used vertices numbered in the mesh's order: source[n] is the mesh's vertex numbered
+      // n; the triangles renumbered.
+      std::unique_ptr<Int[]> source(new Int[size_t(vertices)]);
+      Int used = 0;
+      for (Int v = 0; v < vertices; v++) {
+        source[size_t(used)] = v;
+        used += mark[size_t(v)];
+      }
       std::unique_ptr<Int[]> number(new Int[size_t(vertices)]);
       for (Int n = 0; n < used; n++) number[size_t(source[size_t(n)])] = n;
       for (Int i = 0; i < b.triCount; i++) {
         VecI &t = b.triVertices[i];
         t = VecI(number[size_t(t.x)], number[size_t(t.y)], number[size_t(t.z)]);
       }
-    }
-
-    Bool skinned = !m.bones.empty();
-    UInt flag = VERTEX_POSITION | (m.has_normals ? UInt(VERTEX_NORMAL) : 0u) | (m.uv_sets >= 1 ? UInt(VERTEX_UV0) : 0u) |
-                (m.uv_sets >= 2 ? UInt(VERTEX_UV1) : 0u) | (skinned ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u);
-    p.setName(node.name);
-    b.vertexCount = used;
-    b.include(flag);
-    vertexValues(node, m.vertices, source.get(), b);
-    if (skinned) {
-      if (!skin) skin.emplace(m);
-      ImportWeightPacker(skeleton, &renumber).packEach(used, [&](Int n) { return skin->of(source[size_t(n)]); }, b.bones, b.weights);
+      vertexData(node, m, b, used, [&](Int n) { return source[size_t(n)]; }, skin);
     }
     if (!b.normal) b.setNormals();
     if (b.uv0 && b.uv1 && B3DSwapsSets(model, group.brush)) std::swap(b.uv0, b.uv1);
     if (want_part_materials) part_materials.New() = UInt(group.brush) < model.brushes.size() ? group.brush : -1;
   }
 
+  // The part's vertex arrays for the mesh's vertices source(0 .. used - 1), increasing.
+  template <typename Source>
+  void vertexData(const B3DNode &node, const B3DMesh &m, MeshBase &b, Int used, Source source, std::optional<B3DVertexSkin> &skin) {
+    const Bool skinned = !m.bones.empty();
+    const UInt flag = VERTEX_POSITION | (m.has_normals ? UInt(VERTEX_NORMAL) : 0u) | (m.uv_sets >= 1 ? UInt(VERTEX_UV0) : 0u) |
+                      (m.uv_sets >= 2 ? UInt(VERTEX_UV1) : 0u) | (skinned ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u);
+    b.vertexCount = used;
+    b.include(flag);
+    vertexValues(node, m.vertices, source, b);
+    if (skinned) {
+      if (!skin) skin.emplace(m);
+      ImportWeightPacker(skeleton, &renumber).packEach(used, [&](Int n) { return skin->of(source(n)); }, b.bones, b.weights);
+    }
+  }
+
   // The part's positions (placed by the node's world matrix), normals (turned by its axes) and
-  // coordinate sets from the mesh's vertices source[0 .. b.vertexCount - 1], one pass over them.
+  // coordinate sets from the mesh's vertices source(0 .. b.vertexCount - 1), one pass over them.
   // 16 bytes are read at a position or normal of every vertex but the mesh's last (a record
   // holds at least the position, so the next one's follows) and written at every one but the
   // part's last (the next vertex's is written after it).
-  static void vertexValues(const B3DNode &node, const B3DVertices &vertex, const Int *source, MeshBase &b) {
+  template <typename Source> static void vertexValues(const B3DNode &node, const B3DVertices &vertex, Source source, MeshBase &b) {
     const B3DFrameLanes world(node.world);
     Matrix3 axes = node.world;
     axes.normalize();
@@ -242,8 +271,8 @@ struct B3DPartMaker {
     const Bool plain_sets = vertex.uv_values == 2;  // the two coordinates read as they lie
     Vec *const position = b.position, *const normals = b.normal;
     Vec2 *const coordinates0 = b.uv0, *const coordinates1 = b.uv1;
-    auto value = [&](Int n, Bool read_whole, Bool write_whole) {
-      const Int v = source[n];
+    auto value = [&](Int n, Bool read_whole, Bool write_whole) __attribute__((always_inline)) {
+      const Int v = source(n);
       const Byte *record = vertex.at(v);
       B3DStoreVec(position[n], world.place(B3DLoadVec(record, read_whole)), write_whole);
       if (normals) B3DStoreVec(normals[n], turn.turn(B3DLoadVec(record + normal, read_whole)), write_whole);
@@ -258,7 +287,7 @@ struct B3DPartMaker {
     // The vertices are in increasing order, so only the part's last can be the mesh's last.
     const Int last = b.vertexCount - 1;
     for (Int n = 0; n < last; n++) value(n, true, true);
-    if (last >= 0) value(last, source[last] < vertex.count() - 1, false);
+    if (last >= 0) value(last, source(last) < vertex.count() - 1, false);
   }
 };
 }  // namespace
