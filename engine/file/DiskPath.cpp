@@ -70,6 +70,16 @@ static Bool FindEntryCI(CChar8 *dir, const Char8 *name, Int length, Char8 *match
 
 Bool DiskPathFindCase(Char8 (&path)[DiskPathSize], Bool last_may_be_new) {
   Char8 found[DiskPathSize];
+  // Usually the folder exists as spelled and only the last name differs: then the components
+  // up to its last '/' (every one of which exists as spelled) are kept without a look at each.
+  Long known = 0;
+  if (const Char8 *slash = strrchr(path, '/'); slash && slash != path) {
+    known = slash - path;
+    memcpy(found, path, size_t(known));
+    found[known] = 0;
+    struct stat st;
+    if (lstat(found, &st)) known = 0;
+  }
   Int length = 0;
   const Char8 *p = path;
   if (*p == '/') found[length++] = '/';
@@ -85,7 +95,7 @@ Bool DiskPathFindCase(Char8 (&path)[DiskPathSize], Bool last_may_be_new) {
     found[start + part] = 0;
     struct stat st;
     Bool dots = (part == 1 && p[0] == '.') || (part == 2 && p[0] == '.' && p[1] == '.');
-    if (!dots && lstat(found, &st)) {
+    if (!dots && end - path > known && lstat(found, &st)) {
       found[length] = 0;
       Char8 match[DiskPathSize];
       if (FindEntryCI(length ? found : ".", p, part, match, DiskPathSize - start)) {

@@ -213,6 +213,13 @@ TEST(FileDisk, NamesAreFoundWithoutRegardToCase) {
   EXPECT_EQ(f.getByte(), 2);
   EXPECT_FALSE(f.readStd(Name(dir / "data/modules/missing.modules")));
   EXPECT_FALSE(f.readStd(Name(dir / "data/Modules/Test.modules/x")));
+  // A folder spelled as on the disk ('.', '..' and doubled separators included) is taken as it
+  // stands and only the last name is looked for; a folder that is not leaves every name looked for.
+  ASSERT_TRUE(f.readStd(Name(dir / "Data/./Modules//../Modules/test.MODULES")));
+  EXPECT_EQ(f.getByte(), 1);
+  ASSERT_TRUE(f.readStd(Name(dir / "data/./modules//../MODULES/test.MODULES")));
+  EXPECT_EQ(f.getByte(), 1);
+  EXPECT_FALSE(f.readStd(Name(dir / "Data/Modules/../Missing/test.modules")));
 
   // The exact spelling wins over others that differ only in case.
   WriteBytes(dir / "Data/pick.bin", {3});
