@@ -205,12 +205,17 @@ template <typename Reader> Long ImportSkinnedTris(Reader reader, const Str &name
   return tris;
 }
 
+// Both sides keep the memory they free (as the other import pairs do), so that neither pays page
+// faults for what the other, or a benchmark run before, gave back: without that the figures
+// depended on which benchmarks ran first in the process. The sides take about a millisecond
+// each, so 40 iterations keep a passing disturbance from deciding the averages.
 void BM_ImportB3DVsPlainReader(benchmark::State &state) {
+  BenchKeepFreedMemory();
   const XNTest::Bytes file = SkinnedB3DFile();
   BenchImportPair(state, ".b3d", reinterpret_cast<const char *>(file.data()), file.size(),
                   [](const Str &name) { return ImportSkinnedTris(ImportB3D, name); }, PlainB3DRead);
 }
-BENCHMARK(BM_ImportB3DVsPlainReader)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportB3DVsPlainReader)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_ImportMS3DVsPlainReader(benchmark::State &state) {
   BenchKeepFreedMemory();
