@@ -1,5 +1,7 @@
 #include "import/ImportMS3D.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "mesh/ImportAnimation.h"
 #include "mesh/ImportMaterial.h"
 #include "mesh/Mesh.h"
+#include "mesh/MeshVertexMatch.h"
 #include "platform/PathSplit.h"
 
 namespace XN {
@@ -109,16 +112,25 @@ void SetMS3DVertexSkin(VecB4 &bones, VecB4 &weights, const MS3DVertex &v, Int jo
   packer.pack(list, n, bones, weights);
 }
 
+// The weld's tolerances: positions (and coordinates, VertexMatch's own) and normals.
+constexpr Flt MS3DWeldPosEps = 3.5e-5f, MS3DWeldNormalCos = 0.999f;
+
 // The corners of a group's triangles, those equal in vertex, normal and coordinates made one
 // where the weld would merge them anyway (its normal test needs normals near unit length), so
 // that it compares a third as many. The model vertices the group uses are its places (numbered
-// in the order of first use), which the weld is told.
+// in the order of first use). While a corner's vertex list is walked it is also matched as the
+// weld matches the vertices of a place with no other place near: with the last earlier corner of
+// its vertex, itself matched to none, whose normal and coordinates match (a vertex's corners
+// share its position, bones and weights).
 struct MS3DCorners {
   struct Corner {  // one record, so a vertex's chain is read a record at a time
-    Vec normal;
-    Vec2 uv;
-    Int next;   // the corner before it of the same vertex
-    Int place;  // the model vertex, as its entry in touched
+    Flt values[5];  // the normal's x, y and z, then the coordinates' s and t: compared four at once
+    Int next;       // the corner before it of the same vertex
+    Int place;      // the model vertex, as its entry in touched
+    Int match;      // the corner it welds to, or itself
+
+    Vec normal() const { return Vec(values[0], values[1], values[2]); }
+    Vec2 uv() const { return Vec2(values[3], values[4]); }
   };
   std::vector<Int> head;     // per model vertex, its last corner (-1 for none)
   std::vector<Int> touched;  // the model vertices used, in the order of first use
@@ -131,17 +143,30 @@ struct MS3DCorners {
     touched.clear();
     list.clear();
   }
+  // Whether corner k welds to a corner of its vertex with normal n and coordinates uv.
+  static Bool Welds(const Corner &k, const Vec &n, const Vec2 &uv) {
+    return VertexMatch::DirectionsMatch(n, k.normal(), MS3DWeldNormalCos) && VertexMatch::ValuesNear(uv.x, k.values[3]) &&
+           VertexMatch::ValuesNear(uv.y, k.values[4]);
+  }
   Int corner(Int v, const Vec &normal, const Vec2 &uv) {
-    if (Dot(normal, normal) >= 0.999f)
-      for (Int c = head[size_t(v)]; c >= 0;) {
+    Int &h = head[size_t(v)], match = -1;
+    if (Dot(normal, normal) >= MS3DWeldNormalCos) {
+      // The first four values in one comparison (equal as floats: -0 equals 0, NaN nothing).
+      const __m128 key = _mm_setr_ps(normal.x, normal.y, normal.z, uv.x);
+      for (Int c = h; c >= 0;) {
         const Corner &k = list[size_t(c)];
-        if ((k.normal.x == normal.x) & (k.normal.y == normal.y) & (k.normal.z == normal.z) & (k.uv.x == uv.x) & (k.uv.y == uv.y)) return c;
+        if (_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(k.values), key)) == 15 && k.values[4] == uv.y) return c;
+        if (match < 0 && k.match == c && Welds(k, normal, uv)) match = c;
         c = k.next;
       }
-    Int c = Int(list.size()), h = head[size_t(v)];
+    } else {
+      for (Int c = h; c >= 0 && match < 0; c = list[size_t(c)].next)
+        if (list[size_t(c)].match == c && Welds(list[size_t(c)], normal, uv)) match = c;
+    }
+    const Int c = Int(list.size());
     if (h < 0) touched.push_back(v);
-    list.push_back({normal, uv, h, h < 0 ? Int(touched.size()) - 1 : list[size_t(h)].place});
-    head[size_t(v)] = c;
+    list.push_back({{normal.x, normal.y, normal.z, uv.x, uv.y}, h, h < 0 ? Int(touched.size()) - 1 : list[size_t(h)].place, match < 0 ? c : match});
+    h = c;
     return c;
   }
 };
@@ -174,6 +199,7 @@ void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const MS3DSki
   MS3DCorners corners(model.vertices.size());
   std::vector<VecI> faces;
   std::vector<Int> places;
+  std::vector<Vec> place_at;
   for (const MS3D::MS3DGroup &group : model.groups) {
     if (want_materials) part_materials.New() = Byte(group.material) < model.materials.size() ? Int(Byte(group.material)) : -1;
     MeshPart &part = mesh.parts.emplace_back();
@@ -192,22 +218,26 @@ void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const MS3DSki
     }
     if (faces.empty()) continue;
     MeshBase &b = part.base;
-    b.create(Int(corners.list.size()), 0, Int(faces.size()), 0, VERTEX_POSITION | VERTEX_NORMAL | VERTEX_UV0 | (joints ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u));
+    b.create(Int(corners.list.size()), 0, Int(faces.size()), 0,
+             VERTEX_POSITION | VERTEX_NORMAL | VERTEX_UV0 | VERTEX_DUPLICATE | (joints ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u));
     places.resize(corners.list.size());
     for (Int c = 0; c < b.vertexCount; c++) {
       const MS3DCorners::Corner &k = corners.list[size_t(c)];
       size_t v = size_t(corners.touched[size_t(k.place)]);
       places[size_t(c)] = k.place;
       b.position[c] = model.vertices[v].pos;
-      b.normal[c] = k.normal;
-      b.uv0[c] = k.uv;
+      b.normal[c] = k.normal();
+      b.uv0[c] = k.uv();
+      b.duplicate[c] = k.match;
       if (joints) {
         b.bones[c] = skin.bones[v];
         b.weights[c] = skin.weights[v];
       }
     }
     std::copy(faces.begin(), faces.end(), b.triVertices);
-    b.weldVtxPlaces(places.data(), Int(corners.touched.size()), VERTEX_ALL, 3.5e-5f, 0.999f, true);
+    place_at.resize(corners.touched.size());
+    for (size_t p = 0; p < place_at.size(); p++) place_at[p] = model.vertices[size_t(corners.touched[p])].pos;
+    b.setDuplicatesPlacesMatched(places.data(), place_at.data(), Int(place_at.size()), VERTEX_ALL, MS3DWeldPosEps, MS3DWeldNormalCos).weldDuplicates(true);
   }
 }
 }  // namespace

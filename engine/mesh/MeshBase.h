@@ -637,6 +637,12 @@ struct MeshBase {
   // with the earlier vertices of its place. A place map that breaks these terms (an index out of
   // range, positions differing within a place) gets the map through setDuplicates.
   MeshBase &setDuplicatesPlaces(const Int *place, Int places, UInt flag, Flt pos_eps, Flt nrm_cos);
+  // setDuplicatesPlaces for a caller that walked each place's vertices itself: the duplicate map
+  // already holds for each vertex the first of the earlier representatives of its place, from
+  // the last, whose values match (VertexMatch::valuesMatch), or itself; place_at holds each
+  // place's position. The entries of the vertices of places with another place within pos_eps
+  // (or not finite) are searched again; the others stay. The same map as setDuplicates.
+  MeshBase &setDuplicatesPlacesMatched(const Int *place, const Vec *place_at, Int places, UInt flag, Flt pos_eps, Flt nrm_cos);
   // Into dup (count entries) the map setDuplicatesCopies(copy_of, ...) gives a mesh of count
   // vertices whose vertex i holds this mesh's vertex vertex_of[i], without making that mesh.
   // Every vertex here must be held at least once and every position be finite (then both have

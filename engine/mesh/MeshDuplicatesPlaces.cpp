@@ -9,6 +9,8 @@
 // weights in its corners) always match there: the walk leaves them out.
 // The vertices of the other places take the full search on the grid of every vertex, restricted
 // to them (no vertex left out lies within the tolerance of one searched).
+// setDuplicatesPlacesMatched is the same for a caller that made the walk itself while listing
+// the vertices: only the crowded places' vertices are searched again.
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -29,8 +31,8 @@ namespace {
 // The grid is CellGrid3D's for the finite points; a point's cell on an axis is found through a
 // multiplication, which never decreases as the coordinate grows, so a point q within eps of p,
 // which lies between p's reach corners (CellGrid3D::ReachCorners), lies in the cells between
-// theirs.
-void MarkCrowdedPlaces(const Vec *pos, Int n, Flt eps, Bool *crowded) {
+// theirs. Returns how many are crowded.
+Int MarkCrowdedPlaces(const Vec *pos, Int n, Flt eps, Bool *crowded) {
   constexpr Int PlacesLookedAt = 64;
   Vec lo(INFINITY, INFINITY, INFINITY), hi(-INFINITY, -INFINITY, -INFINITY);
   Int count = 0;
@@ -42,7 +44,7 @@ void MarkCrowdedPlaces(const Vec *pos, Int n, Flt eps, Bool *crowded) {
     lo = Vec(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
     hi = Vec(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
   }
-  if (!count) return;
+  if (!count) return n;
   const CellGrid3D grid(Box(lo, hi), count);
   const VecI cells = grid.cells;
   const Vec per(Flt(cells.x) / (hi.x - lo.x), Flt(cells.y) / (hi.y - lo.y), Flt(cells.z) / (hi.z - lo.z));
@@ -80,6 +82,21 @@ void MarkCrowdedPlaces(const Vec *pos, Int n, Flt eps, Bool *crowded) {
           }
     crowded[i] = found;
   }
+  Int crowded_count = 0;
+  for (Int i = 0; i < n; i++) crowded_count += crowded[i];
+  return crowded_count;
+}
+
+// The full search's entries for the rests vertices listed in rest (scratch: room for rests
+// entries); with every vertex listed, setDuplicates' whole map.
+void SearchCrowdedPlaces(MeshBase &m, const Int *rest, Int rests, Int *scratch, UInt flag, Flt pos_eps, Flt nrm_cos) {
+  if (rests == m.vertexCount) {
+    m.setDuplicates(flag, pos_eps, nrm_cos);
+    return;
+  }
+  if (!rests) return;
+  m.duplicatesOf(rest, nullptr, rests, scratch, flag, pos_eps, nrm_cos, m.vertexCount);
+  for (Int i = 0; i < rests; i++) m.duplicate[rest[i]] = rest[scratch[i]];
 }
 
 // Two positions the same bit for bit.
@@ -155,12 +172,24 @@ MeshBase &MeshBase::setDuplicatesPlaces(const Int *place, Int places, UInt flag,
     next[v] = last[p];
     last[p] = v;
   }
-  if (rests == n) return setDuplicates(flag, pos_eps, nrm_cos);
-  if (rests) {
-    Int *rest_dup = next;  // the lists are no longer walked
-    duplicatesOf(rest, nullptr, rests, rest_dup, flag, pos_eps, nrm_cos, n);
-    for (Int i = 0; i < rests; i++) duplicate[rest[i]] = rest[rest_dup[i]];
-  }
+  SearchCrowdedPlaces(*this, rest, rests, next, flag, pos_eps, nrm_cos);  // the lists are no longer walked
+  return *this;
+}
+
+MeshBase &MeshBase::setDuplicatesPlacesMatched(const Int *place, const Vec *place_at, Int places, UInt flag, Flt pos_eps, Flt nrm_cos) {
+  const Int n = vertexCount;
+  if (!(pos_eps >= 0) || !position || !duplicate || n <= 0 || places <= 0 || !place || !place_at) return setDuplicates(flag, pos_eps, nrm_cos);
+  Memc<Bool> crowded_list;
+  crowded_list.setNum(places);
+  const Bool *crowded = crowded_list.data();
+  if (!MarkCrowdedPlaces(place_at, places, pos_eps, crowded_list.data())) return *this;
+  Memc<Int> rest_list, scratch_list;
+  rest_list.setNum(n);
+  scratch_list.setNum(n);
+  Int *rest = rest_list.data(), rests = 0;
+  for (Int v = 0; v < n; v++)
+    if (crowded[place[v]]) rest[rests++] = v;
+  SearchCrowdedPlaces(*this, rest, rests, scratch_list.data(), flag, pos_eps, nrm_cos);
   return *this;
 }
 }  // namespace XN

@@ -20,16 +20,22 @@ struct VertexMatch {
 
   VertexMatch(const MeshBase &mesh, UInt compare, Flt pos_eps, Flt nrm_cos, Bool flat = false, Bool material_overlap = false);
 
+  // The component tests, for callers that compare values held outside a mesh as a search here
+  // would: normals, tangents and binormals; second positions, texture coordinates and sizes.
+  static Bool DirectionsMatch(const Vec &a, const Vec &b, Flt nrm_cos) { return Dot(a, b) >= nrm_cos; }
+  static Bool ValuesNear(Flt a, Flt b) { return std::fabs(a - b) <= ValueEps; }
+
   Bool operator()(Int a, Int b) const { return positionsMatch(a, b) && valuesMatch(a, b); }
   Bool positionsMatch(Int a, Int b) const;
   // Every compared component but the position: the whole test for two vertices known to stand
   // at one finite position. Inline: the duplicate searches call it in their inner loops.
   Bool valuesMatch(Int a, Int b) const {
     if (!directions(normal_, a, b) || !directions(tangent_, a, b) || !directions(binormal_, a, b)) return false;
-    if (position2_ && !(near(position2_[a].x, position2_[b].x) && near(position2_[a].y, position2_[b].y) && near(position2_[a].z, position2_[b].z))) return false;
+    if (position2_ && !(ValuesNear(position2_[a].x, position2_[b].x) && ValuesNear(position2_[a].y, position2_[b].y) && ValuesNear(position2_[a].z, position2_[b].z)))
+      return false;
     for (const Vec2 *u : uv_)
-      if (u && !(near(u[a].x, u[b].x) && near(u[a].y, u[b].y))) return false;
-    if (size_ && !near(size_[a], size_[b])) return false;
+      if (u && !(ValuesNear(u[a].x, u[b].x) && ValuesNear(u[a].y, u[b].y))) return false;
+    if (size_ && !ValuesNear(size_[a], size_[b])) return false;
     if (!same(weights_, a, b) || !same(bones_, a, b) || !same(material_, a, b) || !same(color_, a, b) || !same(vertex_flag_, a, b)) return false;
     return !overlap || (word(m.material[a]) & word(m.material[b])) != 0;
   }
@@ -37,9 +43,8 @@ struct VertexMatch {
  private:
   static constexpr Flt ValueEps = 3.5e-5f;  // second positions, texture coordinates and sizes
 
-  static Bool near(Flt a, Flt b) { return std::fabs(a - b) <= ValueEps; }
   template <typename T> static Bool same(const T *array, Int a, Int b) { return !array || std::memcmp(&array[a], &array[b], sizeof(T)) == 0; }
-  Bool directions(const Vec *array, Int a, Int b) const { return !array || Dot(array[a], array[b]) >= nrm_cos; }
+  Bool directions(const Vec *array, Int a, Int b) const { return !array || DirectionsMatch(array[a], array[b], nrm_cos); }
   static UInt word(const VecB4 &v) { return UInt(v.x) | UInt(v.y) << 8 | UInt(v.z) << 16 | UInt(v.w) << 24; }
 
   // The arrays compared (null when not compared), chosen once for every call.

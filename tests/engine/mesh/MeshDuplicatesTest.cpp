@@ -276,6 +276,26 @@ void ExpectSameWeld(const MeshBase &a, const MeshBase &b, const char *what) {
   EXPECT_TRUE(same(a.weights, b.weights, sizeof(VecB4) * size_t(a.vertexCount))) << what;
   EXPECT_TRUE(same(a.triVertices, b.triVertices, sizeof(VecI) * size_t(a.triCount))) << what;
 }
+
+// r's mesh with the duplicate map a caller of setDuplicatesPlacesMatched makes: each vertex
+// matched among the earlier representatives of its place, from the last, by their values; and
+// each place's position (that of its first vertex).
+void MatchWithinPlaces(const PlacesMesh &r, MeshBase &m, std::vector<Vec> &place_at, Flt eps) {
+  m.include(VERTEX_DUPLICATE);
+  const VertexMatch equal(m, VERTEX_ALL, eps, 0.999f);
+  place_at.assign(size_t(r.places), Vec(0, 0, 0));
+  std::vector<Bool> seen(size_t(r.places), false);
+  for (Int v = 0; v < m.vertexCount; v++) {
+    const size_t p = size_t(r.place[size_t(v)]);
+    if (!seen[p]) place_at[p] = m.position[v], seen[p] = true;
+    m.duplicate[v] = v;
+    for (Int k = v - 1; k >= 0; k--)
+      if (r.place[size_t(k)] == r.place[size_t(v)] && m.duplicate[k] == k && equal.valuesMatch(v, k)) {
+        m.duplicate[v] = k;
+        break;
+      }
+  }
+}
 }  // namespace
 
 // Told which vertices stand at one place, the map and the weld are the ones found without being
@@ -283,6 +303,7 @@ void ExpectSameWeld(const MeshBase &a, const MeshBase &b, const char *what) {
 // 0, NaN and infinite places, every place on one spot, tolerances from 0 to infinity, bones the
 // same in every vertex of each place or not (weights always: the walk then leaves them out). Place
 // maps that break their terms (a vertex of a place elsewhere, an index out of range) give the same.
+// A caller that matched each place's vertices itself (setDuplicatesPlacesMatched) gets the same.
 TEST(MeshDuplicates, PlacesGiveTheSameMapAndWeld) {
   Random random(11, 3);
   const Flt eps_list[] = {0, 1e-6f, 3.5e-5f, 0.05f, 0.5f, 1e30f, INFINITY};
@@ -294,13 +315,19 @@ TEST(MeshDuplicates, PlacesGiveTheSameMapAndWeld) {
           MakePlacesMesh(r, random, count, eps, kind, bones_by_place);
           const std::string what = "eps " + std::to_string(eps) + " kind " + std::to_string(kind) + " places " + std::to_string(count) +
                                    (bones_by_place ? " bones by place" : "");
-          MeshBase full(r.m, 0xFFFFFFFF), told(r.m, 0xFFFFFFFF);
+          MeshBase full(r.m, 0xFFFFFFFF), told(r.m, 0xFFFFFFFF), matched(r.m, 0xFFFFFFFF);
           full.setDuplicates(VERTEX_ALL, eps, 0.999f);
           told.setDuplicatesPlaces(r.place.data(), r.places, VERTEX_ALL, eps, 0.999f);
           ASSERT_EQ(DupMap(told), DupMap(full)) << what;
+          std::vector<Vec> place_at;
+          MatchWithinPlaces(r, matched, place_at, eps);
+          matched.setDuplicatesPlacesMatched(r.place.data(), place_at.data(), r.places, VERTEX_ALL, eps, 0.999f);
+          ASSERT_EQ(DupMap(matched), DupMap(full)) << what << " (matched)";
           full.weldVtx(VERTEX_ALL, eps, 0.999f, true);
           told.weldVtxPlaces(r.place.data(), r.places, VERTEX_ALL, eps, 0.999f, true);
           ExpectSameWeld(told, full, what.c_str());
+          matched.weldDuplicates(true);
+          ExpectSameWeld(matched, full, (what + " (matched)").c_str());
         }
   PlacesMesh r;
   MakePlacesMesh(r, random, 200, 0.01f, 0);
