@@ -143,9 +143,11 @@ struct MS3DCorners {
     touched.clear();
     list.clear();
   }
-  // Whether corner k welds to a corner of its vertex with normal n and coordinates uv.
-  static Bool Welds(const Corner &k, const Vec &n, const Vec2 &uv) {
-    return VertexMatch::DirectionsMatch(n, k.normal(), MS3DWeldNormalCos) && VertexMatch::ValuesNear(uv.x, k.values[3]) &&
+  // Whether corner c (k) welds to a corner of its vertex with normal n and coordinates uv: it
+  // welds to no other, and its values match. The tests joined without branches: which of them
+  // fail follows no pattern.
+  static Bool Welds(Int c, const Corner &k, const Vec &n, const Vec2 &uv) {
+    return (k.match == c) & VertexMatch::DirectionsMatch(n, k.normal(), MS3DWeldNormalCos) & VertexMatch::ValuesNear(uv.x, k.values[3]) &
            VertexMatch::ValuesNear(uv.y, k.values[4]);
   }
   Int corner(Int v, const Vec &normal, const Vec2 &uv) {
@@ -155,13 +157,13 @@ struct MS3DCorners {
       const __m128 key = _mm_setr_ps(normal.x, normal.y, normal.z, uv.x);
       for (Int c = h; c >= 0;) {
         const Corner &k = list[size_t(c)];
-        if (_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(k.values), key)) == 15 && k.values[4] == uv.y) return c;
-        if (match < 0 && k.match == c && Welds(k, normal, uv)) match = c;
+        if ((_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(k.values), key)) == 15) & (k.values[4] == uv.y)) return c;
+        match = (match < 0) & Welds(c, k, normal, uv) ? c : match;
         c = k.next;
       }
     } else {
       for (Int c = h; c >= 0 && match < 0; c = list[size_t(c)].next)
-        if (list[size_t(c)].match == c && Welds(list[size_t(c)], normal, uv)) match = c;
+        if (Welds(c, list[size_t(c)], normal, uv)) match = c;
     }
     const Int c = Int(list.size());
     if (h < 0) touched.push_back(v);
