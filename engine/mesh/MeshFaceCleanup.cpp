@@ -1,5 +1,6 @@
 // MeshBase::removeDegenerateFaces and removeDuplicateFaces: faces without area, and faces lying
 // on the corners of another face.
+#include "geometry/FaceEdges.h"
 #include "geometry/Quad.h"
 #include "geometry/Tri.h"
 #include "geometry/TriApart.h"
@@ -24,13 +25,15 @@ Bool CornersIn(const MeshBase &m, const Int *corners, Int n) {
     if (UInt(corners[k]) >= UInt(m.vertexCount)) return false;
   return true;
 }
-// Tri::valid of the corners: its quick test inline, the whole test where that is not sure.
+// Tri::valid's exact test of the corners (valid is the quick test or this one), for where the
+// quick test was made and was not sure.
+Bool TriHasAreaExactly(const MeshBase &m, Int a, Int b, Int c) {
+  const Vec p[3] = {m.position[a], m.position[b], m.position[c]};
+  return FaceCornersApart(p, 3);
+}
+// Tri::valid of the corners: its quick test inline, the exact one where that is not sure.
 Bool TriHasArea(const MeshBase &m, Int a, Int b, Int c) {
-  const Vec &pa = m.position[a], &pb = m.position[b], &pc = m.position[c];
-  if (TriCornersSurelyApart(pa, pb, pc)) return true;
-  Tri tri;  // valid reads the corners only
-  tri.p[0] = pa, tri.p[1] = pb, tri.p[2] = pc;
-  return tri.valid();
+  return TriCornersSurelyApart(m.position[a], m.position[b], m.position[c]) || TriHasAreaExactly(m, a, b, c);
 }
 Vec TriNormalOf(const MeshBase &m, const VecI &v) {
   return CornersIn(m, &v.x, 3) ? GetNormal(m.position[v.x], m.position[v.y], m.position[v.z]) : Vec(0, 0, 0);
@@ -47,7 +50,7 @@ MeshBase &MeshBase::removeDegenerateFaces() {
   auto keep_tri = [&](Int t, Int surely_apart) {  // surely_apart: the quick test's answer, when made
     const VecI &v = triVertices[t];
     Bool keep = surely_apart < 0 ? !CornersIn(*this, &v.x, 3) || (distinct(v) && TriHasArea(*this, v.x, v.y, v.z))
-                                 : distinct(v) && (surely_apart || TriHasArea(*this, v.x, v.y, v.z));
+                                 : distinct(v) && (surely_apart || TriHasAreaExactly(*this, v.x, v.y, v.z));
     kept_tris += (tri_is[t] = keep) ? 1 : 0;
   };
   // Two triangles at a time through the quick test, where both have their corners.
