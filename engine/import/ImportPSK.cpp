@@ -18,6 +18,8 @@
 #include "mesh/BoneWeights.h"
 #include "mesh/ImportMaterial.h"
 #include "mesh/Mesh.h"
+#include "mesh/MeshVertexMatch.h"
+#include "mesh/PositionsApart.h"
 #include "platform/PathSplit.h"
 #include "string/TextCompare.h"
 #include "string/TextSearch.h"
@@ -103,6 +105,26 @@ static Bool PSKGridFindsEveryPair(const Box &box, Int points, Flt eps) {
   return true;
 }
 
+// With the points in use surely apart, whether two vertices (one per wedge) are equal in every
+// value, as the weld compares them: only vertices of one point can be, and every search compares
+// those (they lie in one cell of any grid), so this is whether two of a point's vertices match.
+// known is cleared where a point has so many vertices that the search should answer instead.
+static Bool PSKPointVerticesMatch(const MeshBase &r, const std::vector<Int> &used, const std::vector<Int> &first_of_point,
+                                  const std::vector<Int> &next_of_vertex, Bool &known) {
+  constexpr Int most = 16;  // vertices of one point compared pair by pair
+  const VertexMatch equal(r, VERTEX_ALL, PSKWeldEps, PSKWeldCos);
+  known = true;
+  for (Int p : used) {
+    Int count = 0;
+    for (Int u = first_of_point[size_t(p)]; u >= 0; u = next_of_vertex[size_t(u)])
+      if (++count > most) return known = false;
+    for (Int u = first_of_point[size_t(p)]; u >= 0; u = next_of_vertex[size_t(u)])
+      for (Int v = next_of_vertex[size_t(u)]; v >= 0; v = next_of_vertex[size_t(v)])
+        if (equal.valuesMatch(v, u)) return true;
+  }
+  return false;
+}
+
 // The welded geometry of the faces, as one vertex per face corner (its wedge's point, texture
 // coordinates and skin) welded by weldVtx(VERTEX_ALL, 3.5e-5, 0.999, true) would give it, with
 // the material index as triangle id. Corners holding one wedge are exact copies: the weld keeps
@@ -113,7 +135,8 @@ static Bool PSKGridFindsEveryPair(const Box &box, Int points, Flt eps) {
 // shortcut cannot place) the corners are made and welded. Wedges equal in every value lie within
 // 3.5e-5 of each other, so when the duplicate map of positions alone (which the smooth normals
 // need) finds no two such vertices and its search looked at every pair, the equal test is not
-// made; that map is then left in b.
+// made; that map is then left in b. The map needs no search when the points in use are surely
+// apart: vertices then share a place only by sharing a point.
 static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4> &skin_bones, const std::vector<VecB4> &skin_weights) {
   const Bool skinned = !skin_bones.empty();
   const UInt vertex_flags = VERTEX_POSITION | VERTEX_UV0 | (skinned ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u);
@@ -164,13 +187,44 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
     r.exclude(VERTEX_ALL);
     r.vertexCount = wedges;
     r.include(vertex_flags);
-    for (Int v = 0; v < wedges; v++) fill(r, v, m.wedges[size_t(wedge_of_vertex[size_t(v)])]);
-    r.setDuplicates(0, PSKWeldEps, PSKWeldCos);
+    // The points the vertices use, each once, the first vertex of each and the next vertex of
+    // the same point after each (-1 after the last).
+    std::vector<Int> first_of_point(m.points.size(), -1), last_of_point(m.points.size()), next_of_vertex(size_t(wedges), -1), used;
+    for (Int v = 0; v < wedges; v++) {
+      const PSKWedge &w = m.wedges[size_t(wedge_of_vertex[size_t(v)])];
+      fill(r, v, w);
+      if (first_of_point[w.point] < 0) {
+        first_of_point[w.point] = v;
+        used.push_back(Int(w.point));
+      } else {
+        next_of_vertex[size_t(last_of_point[w.point])] = v;
+      }
+      last_of_point[w.point] = v;
+    }
+    // When no two used points stand within the tolerance, the position map is each vertex's
+    // first exact copy, the first vertex of its point (the search's own answer: a vertex finds
+    // nothing in the neighbour cells and, among the earlier ones of its cell, only that copy
+    // as a representative), and vertices equal in every value share a point too.
+    const Bool points_apart = PositionsSurelyApart(m.points.data(), used.data(), Int(used.size()), PSKWeldEps);
+    if (points_apart) {
+      r.include(VERTEX_DUPLICATE);
+      for (Int v = 0; v < wedges; v++) r.duplicate[v] = first_of_point[m.wedges[size_t(wedge_of_vertex[size_t(v)])].point];
+    } else {
+      r.setDuplicates(0, PSKWeldEps, PSKWeldCos);
+    }
     Bool apart = true;
     for (Int v = 0; v < wedges && apart; v++) apart = r.duplicate[v] == v;
-    Box box;
-    r.getBox(box);
-    if (!apart || !PSKGridFindsEveryPair(box, wedges, PSKWeldEps)) {
+    Bool search = !apart;  // the equal test made through the search
+    if (points_apart && !apart) {
+      Bool known;
+      apart = !PSKPointVerticesMatch(r, used, first_of_point, next_of_vertex, known);
+      search = !known;
+    } else if (!points_apart && apart) {
+      Box box;
+      r.getBox(box);
+      search = !PSKGridFindsEveryPair(box, wedges, PSKWeldEps);
+    }
+    if (search) {
       std::vector<Int> dup(static_cast<size_t>(wedges));
       r.duplicatesOf(nullptr, nullptr, wedges, dup.data(), VERTEX_ALL, PSKWeldEps, PSKWeldCos, faces * 3);
       apart = true;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -172,6 +173,14 @@ TEST(ImportPSK, WeldMatchesWeldingEveryCorner) {
   for (size_t i = 25; i < seams.faces.size(); i++)
     for (UInt &w : seams.faces[i].wedges) w += 36;
   cases.emplace_back("seams", seams);
+  // Seams whose second texture coordinates are within the weld's 3.5e-5 of the first, or past it.
+  for (const auto &[what, du] : {std::pair{"seams within the tolerance", 3e-5f}, std::pair{"seams past the tolerance", 4e-5f}}) {
+    XNTest::PSKFile f = grid(1);
+    for (size_t w = 0; w < 36; w++) f.wedges.push_back({f.wedges[w].point, f.wedges[w].u + du, f.wedges[w].v});
+    for (size_t i = 25; i < f.faces.size(); i++)
+      for (UInt &w : f.faces[i].wedges) w += 36;
+    cases.emplace_back(what, f);
+  }
   XNTest::PSKFile near = grid(1);
   near.points.push_back(near.points[7] + Vec(1e-5f, 0, 0));
   near.wedges.push_back({36, near.wedges[7].u, near.wedges[7].v});
@@ -179,6 +188,24 @@ TEST(ImportPSK, WeldMatchesWeldingEveryCorner) {
   near.faces[3].wedges[0] = 36;
   near.faces.push_back({{7, 36, 8}, 0});
   cases.emplace_back("wedges within reach", near);
+  // A point added beside point 7 (or at a given place), used by one more face: the shortcut's
+  // position map is right only where every pair of points in use is surely apart.
+  auto beside = [&](Vec at) {
+    XNTest::PSKFile f = grid(1);
+    f.points.push_back(at);
+    f.wedges.push_back({36, f.wedges[7].u, f.wedges[7].v});
+    f.weights.push_back({1, 36, 0});
+    f.faces[3].wedges[0] = 36;
+    f.faces.push_back({{7, 36, 8}, 0});
+    return f;
+  };
+  const Vec seventh = grid(1).points[7];
+  cases.emplace_back("an exact copy of a point", beside(seventh));
+  cases.emplace_back("-0 beside 0", beside(Vec(-0.0f, 0, -0.0f)));
+  cases.emplace_back("a point at the tolerance", beside(seventh + Vec(3.5e-5f, 0, 0)));
+  cases.emplace_back("a point a float past it", beside(Vec(std::nextafter(seventh.x + 3.5e-5f, 2.f), seventh.y, seventh.z)));
+  cases.emplace_back("a point past it on one axis only", beside(seventh + Vec(1e-5f, 4e-5f, 0)));
+  cases.emplace_back("an infinite point", beside(Vec(std::numeric_limits<Flt>::infinity(), 0, 0)));
   XNTest::PSKFile nan = grid(1);
   nan.points[20].y = std::numeric_limits<Flt>::quiet_NaN();
   cases.emplace_back("a NaN point", nan);
