@@ -15,44 +15,46 @@ Bool PositionsSurelyApart(const Vec *pos, const Int *index, Int n, Flt eps) {
   if (!(eps >= 0)) return false;
   auto at = [&](Int i) -> const Vec & { return pos[index ? index[i] : i]; };
   if (n < 2) return n < 1 || (std::isfinite(at(0).x) && std::isfinite(at(0).y) && std::isfinite(at(0).z));
-  Dbl lo = 0, hi = 0;
-  Flt largest = 0;
   auto place_of = [](const Vec &p) { return Dbl(p.x) * ApartX + Dbl(p.y) * ApartY + Dbl(p.z) * ApartZ; };
+  Dbl lo = place_of(at(0)), hi = lo;
+  Flt largest = 0;
   for (Int i = 0; i < n; i++) {
     const Vec &p = at(i);
-    if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) return false;
-    const Dbl d = place_of(p);
-    lo = i ? std::min(lo, d) : d;
-    hi = i ? std::max(hi, d) : d;
+    const Dbl d = place_of(p);  // not finite exactly where a coordinate is not (no float overflows it)
+    if (!std::isfinite(d)) return false;
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
     largest = std::max(largest, std::max(std::max(std::fabs(p.x), std::fabs(p.y)), std::fabs(p.z)));
   }
   // The float test passes differences up to eps and a rounding above it (less than 2^-23 of
   // eps); the places are rounded by a few 2^-53 of the coordinates' size.
   constexpr Dbl weights = ApartX + ApartY + ApartZ;
   const Dbl reach = Dbl(eps) * (1 + 1e-6) * weights + Dbl(largest) * weights * 1e-14;
-  const Dbl bucket = std::max(reach, (hi - lo) / n) * (1 + 1e-6);  // so places within reach are one bucket apart at most
+  // About four positions a bucket: few enough to compare all of a bucket and the next, while the
+  // buckets' counts stay small in the cache.
+  const Int buckets = std::max(n / 4, 1);
+  const Dbl bucket = std::max(reach, (hi - lo) / buckets) * (1 + 1e-6);  // so places within reach are one bucket apart at most
   if (!(bucket > 0)) return false;
   const Dbl per_bucket = 1 / bucket;
-  auto bucket_of = [&](Dbl d) { return std::min(Int((d - lo) * per_bucket), n - 1); };
+  auto bucket_of = [&](Dbl d) { return std::min(Int((d - lo) * per_bucket), buckets - 1); };
 
   // The positions listed by bucket (a counting sort), each with its place.
   struct Listed {
     Dbl place;
     Int index;
   };
-  const size_t count = size_t(n);
-  auto start = std::make_unique<Int[]>(count + 2);  // zeroed: counts, then each bucket's start
+  auto start = std::make_unique<Int[]>(size_t(buckets) + 2);  // zeroed: counts, then each bucket's start
   for (Int i = 0; i < n; i++) start[size_t(bucket_of(place_of(at(i)))) + 2]++;
-  for (size_t b = 2; b < count + 2; b++) start[b] += start[b - 1];
-  auto listed = std::make_unique_for_overwrite<Listed[]>(count);
+  for (size_t b = 2; b < size_t(buckets) + 2; b++) start[b] += start[b - 1];
+  auto listed = std::make_unique_for_overwrite<Listed[]>(size_t(n));
   for (Int i = 0; i < n; i++) {
     const Dbl d = place_of(at(i));
     listed[size_t(start[size_t(bucket_of(d)) + 1]++)] = {d, i};
   }
   // start[b] is now bucket b's start, start[b + 1] its end. Each position is compared with the
   // later ones of its bucket and those of the next.
-  Long budget = 8 * Long(n) + 64;
-  for (Int b = 0; b < n; b++) {
+  Long budget = 16 * Long(n) + 64;
+  for (Int b = 0; b < buckets; b++) {
     const Int end = start[size_t(b) + 1], next_end = start[size_t(b) + 2];
     for (Int k = start[size_t(b)]; k < end; k++) {
       const Dbl d = listed[size_t(k)].place;
