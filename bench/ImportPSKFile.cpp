@@ -4,7 +4,9 @@
 // records out, nothing more. ImportPSK also builds the skeleton, packs every point's weights,
 // welds the vertices, computes normals, splits the faces into one part per material and turns
 // the mesh into the engine's axes. Counters as BenchImportPair.h gives them; the goal is
-// tris_per_s_vs_plain at least 0.5.
+// tris_per_s_vs_plain at least 0.5. The second benchmark's file has texture seams, as models
+// mostly have: every eighth column of points has a second wedge (its texture coordinates half
+// a unit along), which the faces on its right use.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -25,8 +27,9 @@ namespace {
 constexpr UInt PSKBenchSide = 225;
 constexpr Int PSKBenchBones = 30;
 
-XNTest::Bytes PSKBenchFile() {
+XNTest::Bytes PSKBenchFile(Bool seams) {
   XNTest::PSKFile f;
+  auto seam = [seams](UInt x) { return seams && x % 8 == 0 && x > 0 && x + 1 < PSKBenchSide; };
   for (UInt y = 0; y < PSKBenchSide; y++)
     for (UInt x = 0; x < PSKBenchSide; x++) {
       f.points.push_back(Vec(Flt(x), Flt(y), std::sin(Flt(x) * 0.1f) * 3));
@@ -35,9 +38,18 @@ XNTest::Bytes PSKBenchFile() {
       f.weights.push_back({0.75f, Int(y * PSKBenchSide + x), bone});
       f.weights.push_back({0.25f, Int(y * PSKBenchSide + x), bone ? bone - 1 : 1});
     }
+  const UInt point_wedges = UInt(f.wedges.size());
+  std::vector<UInt> second(point_wedges);  // a point's wedge for the faces on its right
+  for (UInt p = 0; p < point_wedges; p++) {
+    second[p] = p;
+    if (seam(p % PSKBenchSide)) {
+      second[p] = UInt(f.wedges.size());
+      f.wedges.push_back({p, f.wedges[p].u + 0.5f, f.wedges[p].v});
+    }
+  }
   for (UInt y = 0; y + 1 < PSKBenchSide; y++)
     for (UInt x = 0; x + 1 < PSKBenchSide; x++) {
-      UInt a = y * PSKBenchSide + x, b = a + 1, c = a + PSKBenchSide, d = c + 1;
+      UInt a = second[y * PSKBenchSide + x], b = y * PSKBenchSide + x + 1, c = second[(y + 1) * PSKBenchSide + x], d = (y + 1) * PSKBenchSide + x + 1;
       Byte material = Byte(x * 2 / PSKBenchSide);
       f.faces.push_back({{a, b, c}, material});
       f.faces.push_back({{b, d, c}, material});
@@ -66,8 +78,8 @@ Long PSKPlainRead(const std::string &path) {
   return sections.size() == 7 ? faces : 0;
 }
 
-void BM_ImportPSKVsPlainReader(benchmark::State &state) {
-  const XNTest::Bytes file = PSKBenchFile();
+void PSKBenchPair(benchmark::State &state, Bool seams) {
+  const XNTest::Bytes file = PSKBenchFile(seams);
   BenchKeepFreedMemory();
   BenchImportPair(
       state, ".psk", reinterpret_cast<const char *>(file.data()), file.size(),
@@ -78,5 +90,9 @@ void BM_ImportPSKVsPlainReader(benchmark::State &state) {
       },
       PSKPlainRead);
 }
+
+void BM_ImportPSKVsPlainReader(benchmark::State &state) { PSKBenchPair(state, false); }
 BENCHMARK(BM_ImportPSKVsPlainReader)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_ImportPSKWithSeamsVsPlainReader(benchmark::State &state) { PSKBenchPair(state, true); }
+BENCHMARK(BM_ImportPSKWithSeamsVsPlainReader)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
