@@ -105,22 +105,31 @@ static Bool PSKGridFindsEveryPair(const Box &box, Int points, Flt eps) {
   return true;
 }
 
-// With the points in use surely apart, whether two vertices (one per wedge) are equal in every
-// value, as the weld compares them: only vertices of one point can be, and every search compares
-// those (they lie in one cell of any grid), so this is whether two of a point's vertices match.
-// known is cleared where a point has so many vertices that the search should answer instead.
-static Bool PSKPointVerticesMatch(const MeshBase &r, const std::vector<Int> &used, const std::vector<Int> &first_of_point,
-                                  const std::vector<Int> &next_of_vertex, Bool &known) {
+// With the points in use surely apart and r's duplicate map each vertex's first vertex of its
+// point, whether two vertices (one per wedge) are equal in every value, as the weld compares
+// them: only vertices of one point can be, and every search compares those (they lie in one cell
+// of any grid), so this is whether a vertex matches an earlier one of its point. known is
+// cleared where a point has so many vertices that the search should answer instead.
+static Bool PSKPointVerticesMatch(const MeshBase &r, Bool &known) {
   constexpr Int most = 16;  // vertices of one point compared pair by pair
   const VertexMatch equal(r, VERTEX_ALL, PSKWeldEps, PSKWeldCos);
+  const size_t n = size_t(r.vertexCount);
+  // Per vertex the previous vertex of its point; per first vertex the latest of its point so far
+  // and how many there are.
+  std::vector<Int> previous(n, -1), latest(n), count(n);
   known = true;
-  for (Int p : used) {
-    Int count = 0;
-    for (Int u = first_of_point[size_t(p)]; u >= 0; u = next_of_vertex[size_t(u)])
-      if (++count > most) return known = false;
-    for (Int u = first_of_point[size_t(p)]; u >= 0; u = next_of_vertex[size_t(u)])
-      for (Int v = next_of_vertex[size_t(u)]; v >= 0; v = next_of_vertex[size_t(v)])
-        if (equal.valuesMatch(v, u)) return true;
+  for (Int v = 0; v < r.vertexCount; v++) {
+    const Int first = r.duplicate[v];
+    if (first == v) {
+      latest[size_t(v)] = v;
+      count[size_t(v)] = 1;
+      continue;
+    }
+    if (++count[size_t(first)] > most) return known = false;
+    for (Int u = latest[size_t(first)]; u >= 0; u = previous[size_t(u)])
+      if (equal.valuesMatch(v, u)) return true;
+    previous[size_t(v)] = latest[size_t(first)];
+    latest[size_t(first)] = v;
   }
   return false;
 }
@@ -187,37 +196,31 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
     r.exclude(VERTEX_ALL);
     r.vertexCount = wedges;
     r.include(vertex_flags);
-    // The points the vertices use, each once, the first vertex of each and the next vertex of
-    // the same point after each (-1 after the last).
-    std::vector<Int> first_of_point(m.points.size(), -1), last_of_point(m.points.size()), next_of_vertex(size_t(wedges), -1), used;
+    // The points the vertices use, each once; each vertex's first vertex of its point goes into
+    // the duplicate map, which is the map of positions when the points are surely apart (the
+    // search's own answer: a vertex then finds nothing in the neighbour cells and, among the
+    // earlier ones of its cell, only that exact copy as a representative); otherwise the search
+    // makes it.
+    std::vector<Int> first_of_point(m.points.size(), -1), used;
+    used.reserve(size_t(wedges));
+    r.include(VERTEX_DUPLICATE);
     for (Int v = 0; v < wedges; v++) {
       const PSKWedge &w = m.wedges[size_t(wedge_of_vertex[size_t(v)])];
       fill(r, v, w);
       if (first_of_point[w.point] < 0) {
         first_of_point[w.point] = v;
         used.push_back(Int(w.point));
-      } else {
-        next_of_vertex[size_t(last_of_point[w.point])] = v;
       }
-      last_of_point[w.point] = v;
+      r.duplicate[v] = first_of_point[w.point];
     }
-    // When no two used points stand within the tolerance, the position map is each vertex's
-    // first exact copy, the first vertex of its point (the search's own answer: a vertex finds
-    // nothing in the neighbour cells and, among the earlier ones of its cell, only that copy
-    // as a representative), and vertices equal in every value share a point too.
     const Bool points_apart = PositionsSurelyApart(m.points.data(), used.data(), Int(used.size()), PSKWeldEps);
-    if (points_apart) {
-      r.include(VERTEX_DUPLICATE);
-      for (Int v = 0; v < wedges; v++) r.duplicate[v] = first_of_point[m.wedges[size_t(wedge_of_vertex[size_t(v)])].point];
-    } else {
-      r.setDuplicates(0, PSKWeldEps, PSKWeldCos);
-    }
+    if (!points_apart) r.setDuplicates(0, PSKWeldEps, PSKWeldCos);
     Bool apart = true;
     for (Int v = 0; v < wedges && apart; v++) apart = r.duplicate[v] == v;
     Bool search = !apart;  // the equal test made through the search
     if (points_apart && !apart) {
       Bool known;
-      apart = !PSKPointVerticesMatch(r, used, first_of_point, next_of_vertex, known);
+      apart = !PSKPointVerticesMatch(r, known);
       search = !known;
     } else if (!points_apart && apart) {
       Box box;
