@@ -602,9 +602,8 @@ struct MeshBase {
   // changes nothing at all.
   MeshBase &weldVtx(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
   MeshBase &weldVtxXY(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
-  // weldVtx, with the duplicate map of setDuplicatesCopies or setDuplicatesPlaces.
+  // weldVtx, with the duplicate map of setDuplicatesCopies.
   MeshBase &weldVtxCopies(const Int *copy_of, UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
-  MeshBase &weldVtxPlaces(const Int *place, Int places, UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate);
   // The merge of weldVtx by the duplicate map the record holds (each entry itself or an earlier
   // representative, which names itself); nothing but the adjacency arrays go without one.
   MeshBase &weldDuplicates(Bool remove_degenerate);
@@ -631,17 +630,12 @@ struct MeshBase {
   // The same map, found with no neighbour search for a copy.
   MeshBase &setDuplicatesCopies(const Int *copy_of, UInt flag, Flt pos_eps, Flt nrm_cos);
   // setDuplicates (no material overlap) for a caller that knows which vertices stand at one
-  // place: place[i] (0 to places - 1) for vertex i, the vertices of a place holding the same
-  // position bit for bit. The same map, found with the full search only for the vertices of
-  // places that have another place within pos_eps; a vertex of a place alone is compared only
-  // with the earlier vertices of its place. A place map that breaks these terms (an index out of
-  // range, positions differing within a place) gets the map through setDuplicates.
-  MeshBase &setDuplicatesPlaces(const Int *place, Int places, UInt flag, Flt pos_eps, Flt nrm_cos);
-  // setDuplicatesPlaces for a caller that walked each place's vertices itself: the duplicate map
-  // already holds for each vertex the first of the earlier representatives of its place, from
-  // the last, whose values match (VertexMatch::valuesMatch), or itself; place_at holds each
-  // place's position. The entries of the vertices of places with another place within pos_eps
-  // (or not finite) are searched again; the others stay. The same map as setDuplicates.
+  // place and walked each place's vertices itself: place[i] (0 to places - 1) for vertex i, the
+  // vertices of a place holding the same position bit for bit, place_at each place's position;
+  // the duplicate map already holds for each vertex the first of the earlier representatives of
+  // its place, from the last, whose values match (VertexMatch::valuesMatch), or itself. The
+  // entries of the vertices of places with another place within pos_eps (or not finite) are
+  // searched again with the full search; the others stay. The same map as setDuplicates.
   MeshBase &setDuplicatesPlacesMatched(const Int *place, const Vec *place_at, Int places, UInt flag, Flt pos_eps, Flt nrm_cos);
   // Into dup (count entries) the map setDuplicatesCopies(copy_of, ...) gives a mesh of count
   // vertices whose vertex i holds this mesh's vertex vertex_of[i], without making that mesh.

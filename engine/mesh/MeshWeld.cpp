@@ -27,9 +27,6 @@ MeshBase &MeshBase::weldVtxXY(UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_d
 MeshBase &MeshBase::weldVtxCopies(const Int *copy_of, UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate) {
   return pos_eps >= 0 ? setDuplicatesCopies(copy_of, flag, pos_eps, nrm_cos).weldDuplicates(remove_degenerate) : *this;
 }
-MeshBase &MeshBase::weldVtxPlaces(const Int *place, Int places, UInt flag, Flt pos_eps, Flt nrm_cos, Bool remove_degenerate) {
-  return pos_eps >= 0 ? setDuplicatesPlaces(place, places, flag, pos_eps, nrm_cos).weldDuplicates(remove_degenerate) : *this;
-}
 
 MeshBase &MeshBase::weldDuplicates(Bool remove_degenerate) {
   if (!duplicate) return exclude(MESH_ADJACENCY);

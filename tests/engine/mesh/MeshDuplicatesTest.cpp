@@ -298,12 +298,11 @@ void MatchWithinPlaces(const PlacesMesh &r, MeshBase &m, std::vector<Vec> &place
 }
 }  // namespace
 
-// Told which vertices stand at one place, the map and the weld are the ones found without being
-// told, bit for bit: over exact copies of places, places within eps or just past it, -0 beside
-// 0, NaN and infinite places, every place on one spot, tolerances from 0 to infinity, bones the
-// same in every vertex of each place or not (weights always: the walk then leaves them out). Place
-// maps that break their terms (a vertex of a place elsewhere, an index out of range) give the same.
-// A caller that matched each place's vertices itself (setDuplicatesPlacesMatched) gets the same.
+// Told which vertices stand at one place, a caller that matched each place's vertices itself
+// (setDuplicatesPlacesMatched) gets the map and the weld found without being told, bit for bit:
+// over exact copies of places, places within eps or just past it, -0 beside 0, NaN and infinite
+// places, every place on one spot, tolerances from 0 to infinity, bones the same in every vertex
+// of each place or not.
 TEST(MeshDuplicates, PlacesGiveTheSameMapAndWeld) {
   Random random(11, 3);
   const Flt eps_list[] = {0, 1e-6f, 3.5e-5f, 0.05f, 0.5f, 1e30f, INFINITY};
@@ -315,32 +314,14 @@ TEST(MeshDuplicates, PlacesGiveTheSameMapAndWeld) {
           MakePlacesMesh(r, random, count, eps, kind, bones_by_place);
           const std::string what = "eps " + std::to_string(eps) + " kind " + std::to_string(kind) + " places " + std::to_string(count) +
                                    (bones_by_place ? " bones by place" : "");
-          MeshBase full(r.m, 0xFFFFFFFF), told(r.m, 0xFFFFFFFF), matched(r.m, 0xFFFFFFFF);
+          MeshBase full(r.m, 0xFFFFFFFF), matched(r.m, 0xFFFFFFFF);
           full.setDuplicates(VERTEX_ALL, eps, 0.999f);
-          told.setDuplicatesPlaces(r.place.data(), r.places, VERTEX_ALL, eps, 0.999f);
-          ASSERT_EQ(DupMap(told), DupMap(full)) << what;
           std::vector<Vec> place_at;
           MatchWithinPlaces(r, matched, place_at, eps);
           matched.setDuplicatesPlacesMatched(r.place.data(), place_at.data(), r.places, VERTEX_ALL, eps, 0.999f);
           ASSERT_EQ(DupMap(matched), DupMap(full)) << what << " (matched)";
           full.weldVtx(VERTEX_ALL, eps, 0.999f, true);
-          told.weldVtxPlaces(r.place.data(), r.places, VERTEX_ALL, eps, 0.999f, true);
-          ExpectSameWeld(told, full, what.c_str());
           matched.weldDuplicates(true);
           ExpectSameWeld(matched, full, (what + " (matched)").c_str());
         }
-  PlacesMesh r;
-  MakePlacesMesh(r, random, 200, 0.01f, 0);
-  MeshBase full(r.m, 0xFFFFFFFF);
-  full.setDuplicates(VERTEX_ALL, 0.01f, 0.999f);
-  for (Int broken = 0; broken < 3; broken++) {
-    MeshBase told(r.m, 0xFFFFFFFF);
-    std::vector<Int> place = r.place;
-    const size_t v = size_t(random.below(UInt(place.size())));
-    if (broken == 0) place[v] = r.places;
-    if (broken == 1) place[v] = -1;
-    if (broken == 2) place[v] = place[(v + 1) % place.size()] == place[v] ? (place[v] + 1) % r.places : place[(v + 1) % place.size()];
-    told.setDuplicatesPlaces(place.data(), r.places, VERTEX_ALL, 0.01f, 0.999f);
-    EXPECT_EQ(DupMap(told), DupMap(full)) << "broken " << broken;
-  }
 }
