@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/Types.h"
+#include "physics/backend/HullShape.h"
 
 namespace XN::Backend {
 namespace {
@@ -27,11 +28,6 @@ Bool MeshContactIsMesh(const btCollisionShape *shape) {
   return shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE || shape->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE;
 }
 
-// True when the convex shape meets triangles with its faces clipped against each (a box: see
-// ShapeBuild.cpp), so that a step gives the corners of the touching area.
-Bool MeshContactClipped(const btCollisionShape *convex) {
-  return convex->isPolyhedral() && static_cast<const btPolyhedralConvexShape *>(convex)->getConvexPolyhedron();
-}
 
 // The point's normal turned back within the angles of the triangle's neighbours when it lies on
 // one of its inner edges. Bullet's adjustment finds the mesh through the body's own shape and
@@ -111,7 +107,7 @@ class MeshFaceContacts::Triangles : public btTriangleCallback {
   // extra widens the convex shape's box in the mesh's frame, as Bullet widens it.
   Triangles(const btCollisionObjectWrapper *convex, const btCollisionObjectWrapper *mesh, btScalar threshold, btScalar extra, Result &out, MeshContactRoom &room,
             MeshFaceContacts &kept)
-      : convex_(convex), mesh_(mesh), hull_(*static_cast<const btPolyhedralConvexShape *>(convex->getCollisionShape())->getConvexPolyhedron()),
+      : convex_(convex), mesh_(mesh), hull_(*ClippedFaces(convex->getCollisionShape())),
         threshold_(threshold), out_(out), room_(room), kept_(kept) {
     convex->getCollisionShape()->getAabb(mesh->getWorldTransform().inverse() * convex->getWorldTransform(), lo_, hi_);
     btVector3 e(extra, extra, extra);
@@ -130,6 +126,12 @@ class MeshFaceContacts::Triangles : public btTriangleCallback {
   MeshFaceContacts &kept_;
   btVector3 lo_, hi_;
 };
+
+const btConvexPolyhedron *ClippedFaces(const btCollisionShape *convex) {
+  // Every point cloud of the backend is a hull with its faces (ShapeBuild.cpp).
+  if (convex->getShapeType() == CONVEX_POINT_CLOUD_SHAPE_PROXYTYPE) return static_cast<const HullShape *>(convex)->faces();
+  return convex->isPolyhedral() ? static_cast<const btPolyhedralConvexShape *>(convex)->getConvexPolyhedron() : nullptr;
+}
 
 void MeshFaceContacts::Triangles::processTriangle(btVector3 *corners, int part, int index) {
   if (!TestTriangleAgainstAabb2(corners, lo_, hi_)) return;
@@ -236,7 +238,7 @@ class MeshContactAlgorithm : public btConvexConcaveCollisionAlgorithm {
   using btConvexConcaveCollisionAlgorithm::btConvexConcaveCollisionAlgorithm;
   void processCollision(const btCollisionObjectWrapper *a, const btCollisionObjectWrapper *b, const btDispatcherInfo &info, btManifoldResult *out) override {
     Bool mesh_first = MeshContactIsMesh(a->getCollisionShape());
-    if (!MeshContactClipped((mesh_first ? b : a)->getCollisionShape())) {
+    if (!ClippedFaces((mesh_first ? b : a)->getCollisionShape())) {
       // A point a triangle, streamed into the manifold, which gathers their area over the steps.
       btConvexConcaveCollisionAlgorithm::processCollision(a, b, info, out);
       return;
@@ -280,7 +282,7 @@ class MeshContactAlgorithm : public btConvexConcaveCollisionAlgorithm {
 // Convex shapes with faces get the algorithm above; others Bullet's own, in the dispatcher's pool.
 template <bool swapped> struct MeshContactCreate : btCollisionAlgorithmCreateFunc {
   btCollisionAlgorithm *CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo &ci, const btCollisionObjectWrapper *a, const btCollisionObjectWrapper *b) override {
-    if (MeshContactClipped((swapped ? b : a)->getCollisionShape())) return new (btAlignedAlloc(sizeof(MeshContactAlgorithm), 16)) MeshContactAlgorithm(ci, a, b, swapped);
+    if (ClippedFaces((swapped ? b : a)->getCollisionShape())) return new (btAlignedAlloc(sizeof(MeshContactAlgorithm), 16)) MeshContactAlgorithm(ci, a, b, swapped);
     void *memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(btConvexConcaveCollisionAlgorithm));
     return new (memory) btConvexConcaveCollisionAlgorithm(ci, a, b, swapped);
   }

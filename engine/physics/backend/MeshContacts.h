@@ -5,8 +5,8 @@
 // seconds; a point on an edge shared by two triangles of one surface gets the edge's own normal,
 // tilted away from the surface.
 //
-// Boxes (the shapes that carry their faces: ShapeBuild.cpp) meet triangles with their faces
-// clipped against each triangle (the scene turns the clipping on), so that a step's points
+// Boxes and hulls of few faces (the shapes with faces: ClippedFaces) meet triangles with their
+// faces clipped against each triangle (the scene turns the clipping on), so that a step's points
 // outline the whole touching area. Those points over the whole mesh are gathered first; each
 // point on an inner edge is given a normal within the angles its two triangles allow (each
 // triangle mesh keeps the angles between its neighbouring triangles: CookedMeshes.h; on a flat
@@ -17,10 +17,15 @@
 #include <BulletCollision/NarrowPhaseCollision/btDiscreteCollisionDetectorInterface.h>
 
 class btCollisionDispatcher;
+class btCollisionShape;
 class btConvexPolyhedron;
 struct btCollisionObjectWrapper;
 
 namespace XN::Backend {
+// The faces a convex shape meets triangles with: a box's own polyhedron (ShapeBuild.cpp), the faces
+// of a hull of few faces (HullShape.h); null for other shapes.
+const btConvexPolyhedron *ClippedFaces(const btCollisionShape *convex);
+
 // Makes the dispatcher use this for every pair of a convex shape and a triangle mesh (scaled or
 // not, the body's shape or a child of its compound).
 void UseMeshContacts(btCollisionDispatcher &dispatcher);

@@ -1,11 +1,12 @@
 #include "physics/backend/ShapeBuild.h"
 
-#include <BulletCollision/CollisionShapes/btConvexPointCloudShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
 #include "physics/backend/BackendErrors.h"
 #include "physics/backend/BulletForms.h"
 #include "physics/backend/CookedMeshes.h"
+#include "physics/backend/HullShape.h"
 
 namespace XN::Backend {
 namespace {
@@ -49,12 +50,10 @@ btCollisionShape *ShapeOf(const ShapeDesc &d, ShapeObjects &objects) {
     } break;
     case SHAPE_CONVEX: {
       // The cooked hull's own points (Bullet keeps them 16 bytes apart), read in place with this
-      // actor's scale and margin; the shared hull stays alive while the actor uses it.
+      // actor's scale and margin, and the faces of its surface (HullShape.h); the shared hull
+      // stays alive while the actor uses it.
       auto *hull = static_cast<btConvexHullShape *>(Share(d.convex->shape(), objects));
-      auto *cloud = new btConvexPointCloudShape(hull->getUnscaledPoints(), hull->getNumPoints(), ToBullet(d.size));
-      cloud->setMargin(d.contact_offset);
-      cloud->recalcLocalAabb();
-      shape = cloud;
+      shape = new HullShape(hull->getUnscaledPoints(), hull->getNumPoints(), d.convex->data(), ToBullet(d.size), d.contact_offset);
     } break;
     case SHAPE_TRIANGLE_MESH: {
       // Every actor gives the shared tree the scene's contact offset as its margin.

@@ -41,11 +41,12 @@ struct EdgeDrop {
 };
 }  // namespace
 
-// A unit box dropped from 0.1 above a flat triangle-mesh floor where cell edges run under it is
-// at rest within a second: the contacts of all the triangles under it are its corners, pushing
-// straight up (not along the tilted normals of the edges between triangles), so it does not
-// rock. Named placements on each kind of floor, then placements and turns spread over a cell.
-TEST(MeshContacts, ABoxDroppedAcrossCellEdgesRestsWithinASecond) {
+namespace {
+// The drops of a unit body (a box or a hull) 0.1 above a flat triangle-mesh floor where cell edges
+// run under it: at rest within a second, upright, its bottom face on the floor (with margin_above,
+// the margin above it: where a hull's surface lies, outside its points). Named placements on each
+// kind of floor, then placements and turns spread over a cell.
+void EdgeDropsComeToRest(const std::function<void(Actor &)> &make, Bool margin_above) {
   std::vector<EdgeDrop> drops = {
       {"across a cell edge", EdgeFloor::ALONE, Vec(4, 0, 4.5f), 0},
       {"on a corner of four cells", EdgeFloor::ALONE, Vec(4, 0, 4), 0},
@@ -81,16 +82,43 @@ TEST(MeshContacts, ABoxDroppedAcrossCellEdgesRestsWithinASecond) {
     ASSERT_NE(floor.actor, nullptr);
     ASSERT_EQ(floor.dynamic, nullptr);
 
-    Actor box;
-    box.create(Box(Vec(-0.5f, -0.5f, -0.5f), Vec(0.5f, 0.5f, 0.5f)), 1);
+    Actor body;
+    make(body);
+    ASSERT_NE(body.dynamic, nullptr);
     Vec at(drop.centre.x * scale.x, 0.6f, drop.centre.z * scale.z);
-    box.pos(at).orn(Matrix3().setRotateY(drop.turn));
+    body.pos(at).orn(Matrix3().setRotateY(drop.turn));
     PhysicsWorld::Run(60);
 
-    EXPECT_LT(box.angVel().length(), 0.01f);
-    EXPECT_NEAR(box.pos().y, 0.5f, 0.02f);
-    EXPECT_NEAR(box.orn().y.y, 1, 1e-4f);
+    EXPECT_LT(body.angVel().length(), 0.01f);
+    Flt rest = 0.5f + (margin_above ? Physics.shape_offset : 0);
+    EXPECT_NEAR(body.pos().y, rest, 0.002f);
+    EXPECT_NEAR(body.orn().y.y, 1, 1e-4f);
   }
+}
+}  // namespace
+
+// The contacts of all the triangles under a box are its corners, pushing straight up (not along
+// the tilted normals of the edges between triangles), so it does not rock.
+TEST(MeshContacts, ABoxDroppedAcrossCellEdgesRestsWithinASecond) {
+  EdgeDropsComeToRest([](Actor &box) { box.create(Box(Vec(-0.5f, -0.5f, -0.5f), Vec(0.5f, 0.5f, 0.5f)), 1); }, false);
+}
+
+// A hull meets the triangles with the faces of its surface as a box does, and rests its margin
+// above its points, where its surface lies (with one point a triangle, as Bullet gives them, 3 of
+// these drops still turned after a second, at up to 0.057 radians a second, and every one rested
+// 0.01 high: both margins; with faces through the bare points, the margin low).
+TEST(MeshContacts, AHullDroppedAcrossCellEdgesRestsWithinASecond) {
+  const Vec corners[8] = {Vec(-1, -1, -1), Vec(1, -1, -1), Vec(-1, 1, -1), Vec(1, 1, -1), Vec(-1, -1, 1), Vec(1, -1, 1), Vec(-1, 1, 1), Vec(1, 1, 1)};
+  MeshBase cube;
+  cube.createConvex(corners, 8, 0);
+  EdgeDropsComeToRest(
+      [&](Actor &body) {
+        PhysPart hull;  // the actor keeps the cooked hull
+        hull.createConvex(cube, 1, true);
+        ASSERT_EQ(hull.type, PHYS_CONVEX);
+        body.create(hull, 1, Vec(0.5f, 0.5f, 0.5f), false);
+      },
+      true);
 }
 
 namespace {
