@@ -101,11 +101,13 @@ HullShape::HullShape(btVector3 *points, int count, const CookedData &hull, const
         }
   }
 
-  // Each face's corners counter-clockwise about its normal, as Bullet lists a hull's.
+  // Each face's corners counter-clockwise about its normal, as Bullet lists a hull's (no faces when
+  // rounding left a face fewer than three).
+  for (const std::vector<int> &on : corners_of)
+    if (on.size() < 3) return;
   for (const btVector3 &c : corners) faces_.m_vertices.push_back(c);
   for (int f = 0; f < face_count; f++) {
     std::vector<int> &on = corners_of[size_t(f)];
-    if (on.size() < 3) continue;
     const HullShapePlane &plane = planes[size_t(f)];
     btVector3 normal(btScalar(plane.n[0]), btScalar(plane.n[1]), btScalar(plane.n[2])), centre(0, 0, 0);
     for (int k : on) centre += corners[size_t(k)];
