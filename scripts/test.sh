@@ -56,7 +56,12 @@ stage "check clang" bash scripts/check-clang.sh build/clang
 # A 32 MB quarantine instead of 256 MB still holds the tests' recent frees for use-after-free
 # reports; the default one made the GL tests' shader compiles (llvmpipe's LLVM frees many large
 # blocks) unmap memory at every free once full: a shard took 44% less processor time with it.
-stage "test asan" env -C build/asan ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=32 ctest --output-on-failure -j "$jobs"
+# The allocator also keeps the memory it has freed instead of handing it back to the system every
+# few seconds: the shards' shader links and images then stop faulting fresh pages in again (a
+# shard about 13% less processor time, for about a third more peak memory). What the runs detect
+# stays the same: the quarantine and the leak check are untouched.
+stage "test asan" env -C build/asan ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=32:allocator_release_to_os_interval_ms=-1 \
+  ctest --output-on-failure -j "$jobs"
 # The pictures the tests keep for people to look at (the tutorial's screenshots).
 for png in build/release/test-output/*.png build/asan/test-output/*.png; do
   if [ -e "$png" ]; then echo "== screenshot: $PWD/$png"; fi
