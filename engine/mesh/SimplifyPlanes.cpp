@@ -13,6 +13,13 @@ namespace XN {
 namespace {
 constexpr Int SimplifyPlaneChunkClass = 10;  // 1024 groups, 64 KB: the largest block cut by halves
 constexpr Int SimplifyPlaneChunkGroups = 1 << SimplifyPlaneChunkClass;
+// Chunks are made in slabs, each as large as all before it up to 64 chunks (4 MB): a large run
+// takes its plane lists from a few blocks instead of thousands. The engine's allocator asks the
+// system for 2 MB pages in blocks of 4 MB or more; such a slab starts on a 2 MB boundary, so it
+// is two whole pages: one page fault and one translation entry per 2 MB of planes, which a
+// large run reads in no particular order.
+constexpr Int SimplifySlabChunks = 64;
+constexpr Long SimplifySlabHugeBytes = Long(4) << 20, SimplifyHugePageBytes = Long(2) << 20;
 // Whether distance a sorts before b: NaN after every number.
 Bool SimplifyDistanceBefore(Flt a, Flt b) { return a < b || (a == a && b != b); }
 // Half the width of the distances a plane Same as one at distance w can have around w, in
@@ -113,8 +120,28 @@ Flt SimplifyPlanes::largestDistance(const Vec &p, Flt at_least) const {
 }
 
 SimplifyPlanes::Store::~Store() {
-  for (Chunk &chunk : chunks_) delete[] chunk.groups;
+  for (Chunk &slab : slabs_) ::operator delete[](slab.groups, SlabAlign(slab.size));
   for (Chunk &chunk : large_) delete[] chunk.groups;
+}
+
+std::align_val_t SimplifyPlanes::Store::SlabAlign(Int groups) {
+  return std::align_val_t(Long(groups) * Long(sizeof(Group)) >= SimplifySlabHugeBytes ? SimplifyHugePageBytes : alignof(Group));
+}
+
+// A slab of as many chunks as the store holds already (up to SimplifySlabChunks), each chunk
+// listed in turn, the slab after the others in address order.
+void SimplifyPlanes::Store::addSlab() {
+  const Int held = chunks_.elms(), count = held < 1 ? 1 : held < SimplifySlabChunks ? held : SimplifySlabChunks;
+  const Int size = count * SimplifyPlaneChunkGroups;
+  Group *slab = static_cast<Group *>(::operator new[](size_t(size) * sizeof(Group), SlabAlign(size)));
+  slabs_.add({slab, size});
+  free_head_.setNum((held + count) * SimplifyPlaneChunkGroups);
+  Int c = cuts_.elms();
+  while (c > 0 && cuts_[c - 1].groups > slab) c--;
+  for (Int i = 0; i < count; i++) {
+    chunks_.add({slab + Long(i) * SimplifyPlaneChunkGroups, SimplifyPlaneChunkGroups});
+    cuts_.NewAt(c + i) = {chunks_.last().groups, held + i};
+  }
 }
 
 void SimplifyPlanes::Store::push(Group *block, Int size_class) {
@@ -151,8 +178,8 @@ void SimplifyPlanes::Store::clear() {
 }
 
 Long SimplifyPlanes::Store::memUsage() const {
-  Long bytes = chunks_.memUsage() + large_.memUsage() + cuts_.memUsage() + free_head_.memUsage();
-  for (const Chunk &chunk : chunks_) bytes += Long(chunk.size) * Long(sizeof(Group));
+  Long bytes = chunks_.memUsage() + slabs_.memUsage() + large_.memUsage() + cuts_.memUsage() + free_head_.memUsage();
+  for (const Chunk &slab : slabs_) bytes += Long(slab.size) * Long(sizeof(Group));
   for (const Chunk &chunk : large_) bytes += Long(chunk.size) * Long(sizeof(Group));
   return bytes;
 }
@@ -191,14 +218,7 @@ SimplifyPlanes::Group *SimplifyPlanes::Store::cut(Int size_class) {
   Int at = (cut_at_ + size - 1) & -size;
   if (!used_ || at + size > SimplifyPlaneChunkGroups) {
     if (used_) freeUpTo(SimplifyPlaneChunkGroups);
-    if (used_ == chunks_.elms()) {
-      Group *groups = new Group[SimplifyPlaneChunkGroups];
-      chunks_.add({groups, SimplifyPlaneChunkGroups});
-      free_head_.setNum(chunks_.elms() * SimplifyPlaneChunkGroups);
-      Int c = cuts_.elms();
-      while (c > 0 && cuts_[c - 1].groups > groups) c--;
-      cuts_.NewAt(c) = {groups, chunks_.elms() - 1};
-    }
+    if (used_ == chunks_.elms()) addSlab();
     std::memset(free_head_.data() + Long(used_) * SimplifyPlaneChunkGroups, 0, SimplifyPlaneChunkGroups);
     used_++;
     cut_at_ = at = 0;

@@ -9,6 +9,7 @@
 // per list). The lane arithmetic lives in SimplifyPlanes.cpp. Moved as raw bytes, not copied;
 // one thread.
 #include <cmath>
+#include <new>
 
 #include "math/Vec4.h"
 #include "memory/Memc.h"
@@ -20,15 +21,15 @@ class SimplifyPlanes {
   };
 
  public:
-  // Blocks of groups for many lists, from chunks that never move; freed all together. Blocks
-  // hold a power of two of groups. Up to a chunk's size (1024 groups) they are cut from chunks
-  // in turn, each at a multiple of its size, and work as a buddy system: a block given back
-  // joins its other half when that is free too, and a list asking for a size takes a free block
-  // of it, or cuts a larger free one by halves, before cutting anew. So the blocks of lists grown
-  // out of or merged away serve the larger lists that follow: the memory stays in use instead of
-  // new pages being touched. A larger block is a chunk of its own, taken again by the next list
-  // asking for its size. clear makes every block free again while the chunks stay, to be cut
-  // anew for the next lists.
+  // Blocks of groups for many lists, from chunks (made in slabs) that never move; freed all
+  // together. Blocks hold a power of two of groups. Up to a chunk's size (1024 groups) they are
+  // cut from chunks in turn, each at a multiple of its size, and work as a buddy system: a block
+  // given back joins its other half when that is free too, and a list asking for a size takes a
+  // free block of it, or cuts a larger free one by halves, before cutting anew. So the blocks of
+  // lists grown out of or merged away serve the larger lists that follow: the memory stays in use
+  // instead of new pages being touched. A larger block is a chunk of its own, taken again by the
+  // next list asking for its size. clear makes every block free again while the chunks stay, to
+  // be cut anew for the next lists.
   class Store {
    public:
     Store() = default;
@@ -63,6 +64,9 @@ class SimplifyPlanes {
       heads[at] = Byte(size_class + 1);
       push(block, size_class);
     }
+    static std::align_val_t SlabAlign(Int groups);  // of a slab of groups
+    void addSlab();        // chunks made anew
+    Memc<Chunk> slabs_;   // the blocks chunks_ are cut from
     Memc<Chunk> chunks_;  // of 1024 groups
     Memc<Chunk> large_;   // the blocks larger than a chunk
     Memc<Cut> cuts_;      // sorted by address
