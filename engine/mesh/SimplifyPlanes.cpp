@@ -27,16 +27,6 @@ Bool SimplifyDistanceBefore(Flt a, Flt b) { return a < b || (a == a && b != b); 
 constexpr Dbl SimplifySameWindow = 0.0025;
 // The log2 of the smallest power of two holding groups (>= 1).
 Int SimplifyPlaneSizeClass(Int groups) { return groups > 1 ? 32 - __builtin_clz(UInt(groups - 1)) : 0; }
-// A free block's links, kept in its first group.
-struct SimplifyFreeLinks {
-  void *next, *prev;
-};
-SimplifyFreeLinks SimplifyLinksOf(const void *block) {
-  SimplifyFreeLinks links;
-  std::memcpy(&links, block, sizeof(links));
-  return links;
-}
-void SimplifySetLinks(void *block, const SimplifyFreeLinks &links) { std::memcpy(block, &links, sizeof(links)); }
 
 // Same of one plane against the four lanes of a group (a NaN lane never matches).
 struct SimplifySameQuery {
@@ -144,41 +134,61 @@ void SimplifyPlanes::Store::addSlab() {
   }
 }
 
-void SimplifyPlanes::Store::push(Group *block, Int size_class) {
-  Group *&first = free_[size_class];
-  SimplifySetLinks(block, {first, nullptr});
-  if (first) {
-    SimplifyFreeLinks links = SimplifyLinksOf(first);
-    links.prev = block;
-    SimplifySetLinks(first, links);
-  }
-  first = block;
+void SimplifyPlanes::Store::push(Group *block, Int size_class, Long head) {
+  FreeList &list = free_[size_class];
+  list.blocks.add({block, head});
+  list.live++;
+  if (list.blocks.elms() > 2 * list.live + 64) compact(size_class);
 }
 
-void SimplifyPlanes::Store::unlink(Group *block, Int size_class) {
-  const SimplifyFreeLinks links = SimplifyLinksOf(block);
-  if (links.prev) {
-    SimplifyFreeLinks before = SimplifyLinksOf(links.prev);
-    before.next = links.next;
-    SimplifySetLinks(links.prev, before);
-  } else {
-    free_[size_class] = static_cast<Group *>(links.next);
+SimplifyPlanes::Store::FreeBlock SimplifyPlanes::Store::pop(Int size_class) {
+  FreeList &list = free_[size_class];
+  Byte *heads = free_head_.data();
+  for (;;) {
+    const FreeBlock e = list.blocks.pop();
+    if (e.head < 0 || heads[e.head] == size_class + 1) {
+      if (e.head >= 0) heads[e.head] = 0;
+      list.live--;
+      return e;
+    }
   }
-  if (links.next) {
-    SimplifyFreeLinks after = SimplifyLinksOf(links.next);
-    after.prev = links.prev;
-    SimplifySetLinks(links.next, after);
+}
+
+// The entries that still name a free block of the size, each block once (its latest entry, the
+// one taken first), in their order.
+void SimplifyPlanes::Store::compact(Int size_class) {
+  Memc<FreeBlock> &blocks = free_[size_class].blocks;
+  Byte *heads = free_head_.data();
+  const Byte mark = Byte(size_class + 1), seen = Byte(0x80 | mark);
+  Int kept = blocks.elms();
+  for (Int i = blocks.elms() - 1; i >= 0; i--) {
+    const FreeBlock e = blocks[i];
+    if (e.head >= 0) {
+      if (heads[e.head] != mark) continue;
+      heads[e.head] = seen;
+    }
+    blocks[--kept] = e;
   }
+  const Int count = blocks.elms() - kept;
+  for (Int i = 0; i < count; i++) {
+    blocks[i] = blocks[kept + i];
+    if (blocks[i].head >= 0) heads[blocks[i].head] = mark;
+  }
+  blocks.setNum(count);
 }
 
 void SimplifyPlanes::Store::clear() {
-  for (Group *&list : free_) list = nullptr;
-  for (const Chunk &chunk : large_) push(chunk.groups, SimplifyPlaneSizeClass(chunk.size));
+  for (FreeList &list : free_) {
+    list.blocks.clear();
+    list.live = 0;
+  }
+  for (const Chunk &chunk : large_) push(chunk.groups, SimplifyPlaneSizeClass(chunk.size), -1);
   used_ = cut_at_ = 0;
 }
 
 Long SimplifyPlanes::Store::memUsage() const {
   Long bytes = chunks_.memUsage() + slabs_.memUsage() + large_.memUsage() + cuts_.memUsage() + free_head_.memUsage();
+  for (const FreeList &list : free_) bytes += list.blocks.memUsage();
   for (const Chunk &slab : slabs_) bytes += Long(slab.size) * Long(sizeof(Group));
   for (const Chunk &chunk : large_) bytes += Long(chunk.size) * Long(sizeof(Group));
   return bytes;
@@ -232,9 +242,9 @@ SimplifyPlanes::Group *SimplifyPlanes::Store::take(Int &groups) {
   Int size_class = SimplifyPlaneSizeClass(groups);
   groups = 1 << size_class;
   if (size_class > SimplifyPlaneChunkClass) {  // a chunk of its own
-    Group *block = free_[size_class];
-    if (block) {
-      unlink(block, size_class);
+    Group *block;
+    if (free_[size_class].live) {
+      block = pop(size_class).block;
     } else {
       block = new Group[size_t(groups)];
       large_.add({block, groups});
@@ -242,13 +252,12 @@ SimplifyPlanes::Group *SimplifyPlanes::Store::take(Int &groups) {
     return block;
   }
   Int from = size_class;
-  while (from <= SimplifyPlaneChunkClass && !free_[from]) from++;
+  while (from <= SimplifyPlaneChunkClass && !free_[from].live) from++;
   if (from > SimplifyPlaneChunkClass) return cut(size_class);
-  Group *block = free_[from];
-  unlink(block, from);
-  Long at;
-  Byte *heads = headsOf(block, at);
-  heads[at] = 0;
+  const FreeBlock taken = pop(from);
+  Group *block = taken.block;
+  const Long at = taken.head & (SimplifyPlaneChunkGroups - 1);
+  Byte *heads = free_head_.data() + (taken.head - at);
   while (from > size_class) {  // the upper halves stay free
     from--;
     free(heads, block + (Long(1) << from), at + (Long(1) << from), from);
@@ -263,14 +272,13 @@ void SimplifyPlanes::Store::prefetchGive(const Group *block, Int groups) const {
   const Byte *heads = headsOf(block, at);
   const Long other = at ^ (Long(1) << size_class);
   _mm_prefetch(reinterpret_cast<const char *>(heads + other), _MM_HINT_T0);
-  _mm_prefetch(reinterpret_cast<const char *>(block - at + other), _MM_HINT_T0);
 }
 
 void SimplifyPlanes::Store::give(Group *block, Int groups) {
   if (!block) return;
   Int size_class = SimplifyPlaneSizeClass(groups);
   if (size_class > SimplifyPlaneChunkClass) {
-    push(block, size_class);
+    push(block, size_class, -1);
     return;
   }
   Long at;
@@ -279,8 +287,8 @@ void SimplifyPlanes::Store::give(Group *block, Int groups) {
   for (; size_class < SimplifyPlaneChunkClass; size_class++) {  // joined with its other half while that is free
     const Long other = at ^ (Long(1) << size_class);
     if (heads[other] != size_class + 1) break;
-    heads[other] = 0;
-    unlink(chunk + other, size_class);
+    heads[other] = 0;  // its entry in the free list is passed over from now on
+    free_[size_class].live--;
     at &= ~(Long(1) << size_class);
   }
   free(heads, chunk + at, at, size_class);

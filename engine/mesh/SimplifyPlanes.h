@@ -38,8 +38,8 @@ class SimplifyPlanes {
     ~Store();
     Group *take(Int &groups);  // groups becomes the block's size
     void give(Group *block, Int groups);
-    // Starts loading what give of the block reads first (its other half's free mark and
-    // links), which on a large store lie far apart.
+    // Starts loading what give of the block reads first (its other half's free mark), which on
+    // a large store lies far apart.
     void prefetchGive(const Group *block, Int groups) const;
     void clear();  // no list may use a block of the store after it
     Long memUsage() const;  // bytes of the chunks
@@ -53,8 +53,15 @@ class SimplifyPlanes {
       Group *groups;
       Int chunk;
     };
-    void push(Group *block, Int size_class);  // a free block onto its size's list
-    void unlink(Group *block, Int size_class);
+    // A free block onto its size's list; head: the index of its free mark in free_head_ (-1: a
+    // block larger than a chunk, which has none).
+    void push(Group *block, Int size_class, Long head);
+    struct FreeBlock {
+      Group *block;
+      Long head;  // as push's
+    };
+    FreeBlock pop(Int size_class);  // the last free block listed (one is), its mark cleared
+    void compact(Int size_class);  // the list's entries for blocks no longer free dropped
     Group *cut(Int size_class);  // a block cut anew
     void freeUpTo(Int end);      // the chunk cut last left free from cut_at_ up to end
     // The free heads of the chunk holding block (from chunks_), and the block's place there.
@@ -62,7 +69,7 @@ class SimplifyPlanes {
     // Marks a free block (at its place in its chunk's heads) and lists it.
     void free(Byte *heads, Group *block, Long at, Int size_class) {
       heads[at] = Byte(size_class + 1);
-      push(block, size_class);
+      push(block, size_class, heads + at - free_head_.data());
     }
     static std::align_val_t SlabAlign(Int groups);  // of a slab of groups
     void addSlab();        // chunks made anew
@@ -74,7 +81,16 @@ class SimplifyPlanes {
     Memc<Byte> free_head_;
     Int used_ = 0;    // chunks cut from since the store was made or cleared, the first ones
     Int cut_at_ = 0;  // groups of the last of them cut
-    Group *free_[32] = {};  // per size class (log2) the free blocks, linked through their first group
+    // Per size class (log2) the free blocks, as a stack of entries: a block leaves the list when
+    // taken from its top, or by its free mark alone when it joins its other half (the entry then
+    // names a block no longer free, passed over when met, and dropped by compact once such
+    // entries outnumber the free blocks). So neither a free block nor its neighbours in the list
+    // are read or written: on a large store they lie far apart.
+    struct FreeList {
+      Memc<FreeBlock> blocks;
+      Int live = 0;  // the free blocks listed
+    };
+    FreeList free_[32];
   };
 
   SimplifyPlanes() = default;

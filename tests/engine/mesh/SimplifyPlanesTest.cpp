@@ -154,6 +154,45 @@ TEST(SimplifyPlanes, MergedListsServeTheLargerOnesFromTheBlocksGivenBack) {
   lists[0].del();
 }
 
+// Lists of one store growing and emptied at random, so that blocks given back keep joining the
+// free halves beside them (whose entries in the store's free lists then name blocks no longer
+// free): every list keeps its planes, no block serving two lists at once, and the store holds
+// about what the lists hold at most, not a record of every block ever given back.
+TEST(SimplifyPlanes, ListsGrownAndEmptiedAtRandomKeepTheirPlanes) {
+  SimplifyPlanes::Store store;
+  const Int lists_count = 48, longest = 300;
+  std::vector<SimplifyPlanes> lists(lists_count);
+  std::vector<std::vector<Flt>> plain(lists_count);
+  UInt seed = 12345;
+  auto next = [&seed](Int below) {
+    seed = seed * 1664525u + 1013904223u;
+    return Int((seed >> 8) % UInt(below));
+  };
+  for (Int step = 0; step < 60000; step++) {
+    const Int l = next(lists_count);
+    SimplifyPlanes &list = lists[size_t(l)];
+    if (plain[size_t(l)].size() > size_t(longest) || next(8) == 0) {
+      list.del();
+      plain[size_t(l)].clear();
+      continue;
+    }
+    if (!list.elms()) list.reserve(next(12), store);
+    for (Int i = next(40); i >= 0; i--) {
+      const Flt w = Flt(step) + 0.001f * Flt(i);
+      list.add(Vec4(0, 1, 0, w));
+      plain[size_t(l)].push_back(w);
+    }
+    if (step % 97 == 0) {  // every list read back now and then
+      for (Int k = 0; k < lists_count; k++)
+        for (Int i = 0; i < lists[size_t(k)].elms(); i++) ASSERT_EQ(lists[size_t(k)][i].w, plain[size_t(k)][size_t(i)]) << step << " " << k << " " << i;
+    }
+  }
+  // Four chunks of 64 KB serve the lists here, with the store's own lists; one keeping an entry
+  // for every block given back would hold about as much again.
+  EXPECT_LE(store.memUsage(), Long(6) * 1024 * 64);
+  for (SimplifyPlanes &list : lists) list.del();
+}
+
 // addDistinct against holds then add per plane: candidates repeating, near (within and past the
 // distance tolerance) and NaN, into lists empty or holding 1 to 6 planes, owned (grown as they
 // go) or from a store: the same planes in the same order, the padding lanes still NaN.
