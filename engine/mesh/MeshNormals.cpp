@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <type_traits>
-#include <vector>
 
 #include "geometry/PlanePoint.h"
 #include "geometry/Tri.h"
@@ -39,13 +39,22 @@ void CopyDuplicateNormals(MeshBase &m) {
 // only ever meet one another and are never stored.
 class NormalSums {
  public:
-  explicit NormalSums(const MeshBase &m) : position_(m.position), last_(m.vertexCount - 1), sums_(size_t(std::max(m.vertexCount, 0))) {
+  explicit NormalSums(const MeshBase &m)
+      : position_(m.position), last_(m.vertexCount - 1), before_last_(UInt(std::max(last_, 0))),
+        sums_(std::make_unique_for_overwrite<Vec4[]>(size_t(std::max(m.vertexCount, 0)))) {
+    std::memset(sums_.get(), 0, sizeof(Vec4) * size_t(std::max(m.vertexCount, 0)));
     if (last_ >= 0) std::memcpy(tail_, &position_[last_], sizeof(Vec));
   }
+  // Whether every corner is a vertex before the last, whose position is read straight from the
+  // mesh (the common case, which needs no other test).
+  [[gnu::always_inline]] Bool beforeLast(Int c0, Int c1, Int c2) const {
+    return std::max(UInt(c0), std::max(UInt(c1), UInt(c2))) < before_last_;
+  }
   // GetNormalU(p0, p1, p2) of the corners, each lane computed as Cross computes its component
-  // (inlined into each form of the face loops: a call a face costs more than the face).
-  [[gnu::always_inline]] __m128 faceNormal(Int c0, Int c1, Int c2) const {
-    __m128 p0 = position(c0), a = _mm_sub_ps(p0, position(c2)), b = _mm_sub_ps(position(c1), p0);
+  // (inlined into each form of the face loops: a call a face costs more than the face). With
+  // before_last the corners are known to lie before the last vertex.
+  template <Bool before_last = false> [[gnu::always_inline]] __m128 faceNormal(Int c0, Int c1, Int c2) const {
+    __m128 p0 = position<before_last>(c0), a = _mm_sub_ps(p0, position<before_last>(c2)), b = _mm_sub_ps(position<before_last>(c1), p0);
     // (a.x*b.y - a.y*b.x, a.y*b.z - a.z*b.y, a.z*b.x - a.x*b.z), turned into (x, y, z)
     __m128 zxy = _mm_sub_ps(_mm_mul_ps(a, YZX(b)), _mm_mul_ps(YZX(a), b));
     return YZX(zxy);
@@ -54,16 +63,19 @@ class NormalSums {
     Flt *sum = &sums_[size_t(c)].x;
     _mm_storeu_ps(sum, _mm_add_ps(_mm_loadu_ps(sum), n));
   }
-  const Vec4 *data() const { return sums_.data(); }
+  const Vec4 *data() const { return sums_.get(); }
 
  private:
   static __m128 YZX(__m128 v) { return _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1)); }
-  [[gnu::always_inline]] __m128 position(Int c) const { return _mm_loadu_ps(c < last_ ? &position_[c].x : tail_); }
+  template <Bool before_last> [[gnu::always_inline]] __m128 position(Int c) const {
+    return _mm_loadu_ps(before_last || c < last_ ? &position_[c].x : tail_);
+  }
 
   const Vec *position_;
   Int last_;
+  UInt before_last_;  // the corners read without tests lie below it
   alignas(16) Flt tail_[4] = {};
-  std::vector<Vec4> sums_;
+  std::unique_ptr<Vec4[]> sums_;  // zeroed as one block
 };
 
 // Tangents (along growing u) or binormals (along growing v) of every vertex into out; faces with
@@ -123,28 +135,35 @@ MeshBase &MeshBase::setNormals(Bool triangles_reversed) {
   }
   NormalSums sums(*this);
   // The triangles' loop made for each corner order, with the duplicate map's lookups and without
-  // them (the common case).
-  auto triangles = [&](auto corner, auto reversed) {
+  // them (the common case, where a triangle whose corners all lie before the last vertex is
+  // read without further tests).
+  auto triangles = [&](auto corner, auto reversed, auto mapped) {
     for (Int f = triCount - 1; f >= 0 && triVertices; f--) {
       const VecI &v = triVertices[f];
-      Int c0 = corner(reversed ? v.z : v.x), c1 = corner(v.y), c2 = corner(reversed ? v.x : v.z);
-      if (c0 < 0 || c1 < 0 || c2 < 0) continue;
-      __m128 n = sums.faceNormal(c0, c1, c2);
+      Int c0 = reversed ? v.z : v.x, c1 = v.y, c2 = reversed ? v.x : v.z;
+      __m128 n;
+      if (!mapped && sums.beforeLast(c0, c1, c2)) {
+        n = sums.faceNormal<true>(c0, c1, c2);
+      } else {
+        c0 = corner(c0), c1 = corner(c1), c2 = corner(c2);
+        if (c0 < 0 || c1 < 0 || c2 < 0) continue;
+        n = sums.faceNormal(c0, c1, c2);
+      }
       sums.add(c0, n);
       sums.add(c1, n);
       sums.add(c2, n);
     }
   };
-  auto triangles_in_order = [&](auto corner) {
+  auto triangles_in_order = [&](auto corner, auto mapped) {
     if (triangles_reversed)
-      triangles(corner, std::true_type());
+      triangles(corner, std::true_type(), mapped);
     else
-      triangles(corner, std::false_type());
+      triangles(corner, std::false_type(), mapped);
   };
   if (duplicate)
-    triangles_in_order([this](Int c) { return mappedCorner(c); });
+    triangles_in_order([this](Int c) { return mappedCorner(c); }, std::true_type());
   else
-    triangles_in_order([n = UInt(vertexCount)](Int c) { return UInt(c) < n ? c : -1; });
+    triangles_in_order([n = UInt(vertexCount)](Int c) { return UInt(c) < n ? c : -1; }, std::false_type());
   for (Int f = quadCount - 1; f >= 0 && quadVertices; f--) {
     const VecI4 &v = quadVertices[f];
     Int c0 = mappedCorner(v.x), c1 = mappedCorner(v.y), c2 = mappedCorner(v.z), c3 = mappedCorner(v.w);
