@@ -394,7 +394,7 @@ static void SmoothNormals3DS(Object3DS &o) {
 // The object's geometry with its normals: smooth across corners that share a position and a
 // smoothing bit, flat elsewhere. The triangles are stored in reversed winding (Walk3DS::faces)
 // and stay so. Positions and normals are then turned into the engine's axes if asked, while they
-// are still in the cache.
+// are still in the cache (the normals as they are normalised, when nothing reads them before).
 static void Finish3DS(Object3DS &o) {
   MeshBase &b = o.base;
   if (o.matrix.det() < 0) {  // mirrored: brought back so the faces keep pointing out
@@ -405,11 +405,13 @@ static void Finish3DS(Object3DS &o) {
     b.transform(undo);
     b.reverse();
   }
-  if (o.smooth.empty())
-    b.setNormals(true);
-  else
+  if (o.smooth.empty()) {
+    b.setNormals(true, o.engine_axes);
+    if (o.engine_axes) ChangeHandedness(b.position, b.vertexCount);
+  } else {
     SmoothNormals3DS(o);
-  if (o.engine_axes) ChangeHandedness3DS(b);
+    if (o.engine_axes) ChangeHandedness3DS(b);
+  }
 }
 
 Bool Import3DS(const Str &name, Mesh *mesh, Memp<ImportMaterial> materials, Memp<Int> part_materials) {

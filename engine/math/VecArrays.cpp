@@ -40,20 +40,26 @@ void Normalize(Vec *v, Int num) {
   if (v) EachElement(v + i, num - i, [](Vec &e) { e.normalize(); });
 }
 
-// Four rows a step, transposed into one register per component.
-void NormalizeXYZ(Vec *out, const Vec4 *in, Int num) {
+// Four rows a step, transposed into one register per component (which the turn into the other
+// handedness only reorders and negates).
+void NormalizeXYZ(Vec *out, const Vec4 *in, Int num, Bool change_handedness) {
   static_assert(sizeof(Vec4) == 16, "rows are read as four floats");
   if (!out || !in) return;
+  const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(Int(0x80000000)));
   Int i = 0;
   for (; i + 4 <= num; i += 4) {
     __m128 x = _mm_loadu_ps(&in[i].x), y = _mm_loadu_ps(&in[i + 1].x), z = _mm_loadu_ps(&in[i + 2].x), w = _mm_loadu_ps(&in[i + 3].x);
     _MM_TRANSPOSE4_PS(x, y, z, w);
     NormalizeFourVecs(x, y, z);
-    StoreFourVecs(&out[i].x, x, y, z);
+    if (change_handedness)
+      StoreFourVecs(&out[i].x, _mm_xor_ps(x, sign), z, _mm_xor_ps(y, sign));
+    else
+      StoreFourVecs(&out[i].x, x, y, z);
   }
   for (; i < num; i++) {
     out[i] = Vec(in[i].x, in[i].y, in[i].z);
     out[i].normalize();
+    if (change_handedness) out[i] = Vec(-out[i].x, out[i].z, -out[i].y);
   }
 }
 

@@ -29,8 +29,9 @@ template <PlanarOrSpatialReal V> void Normalize(V *v, Int num) {
 // The same for float vectors, each one exactly as Vec::normalize makes it, four at a time.
 void Normalize(Vec *v, Int num);
 // Into out (num vectors) the x, y and z of num rows normalised as Normalize does; w is not read.
-// Nothing for a null pointer.
-void NormalizeXYZ(Vec *out, const Vec4 *in, Int num);
+// With change_handedness each is stored turned as ChangeHandedness turns it. Nothing for a null
+// pointer.
+void NormalizeXYZ(Vec *out, const Vec4 *in, Int num, Bool change_handedness = false);
 // Every component's sign flipped.
 template <PlanarOrSpatialReal V> void Negate(V *v, Int num) {
   EachElement(v, num, [](V &e) { e.negate(); });

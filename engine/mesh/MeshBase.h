@@ -651,9 +651,11 @@ struct MeshBase {
   // quad as (0, 1, 3) and (1, 2, 3)), taken over duplicate groups when there is a duplicate map;
   // a vertex no face reaches gets zero. The Bool form with true gives the normals setNormals
   // gives with every triangle's first and last corners swapped (quads as they are): a reader
-  // that stores its triangles in the reverse of the winding their normals take.
+  // that stores its triangles in the reverse of the winding their normals take; with
+  // change_handedness the normals come out turned as ChangeHandedness turns them (one pass
+  // fewer for a reader whose mesh changes axes after).
   MeshBase &setNormals();
-  MeshBase &setNormals(Bool triangles_reversed);
+  MeshBase &setNormals(Bool triangles_reversed, Bool change_handedness = false);
   // The unit directions in which u (tangents) or v (binormals) of the first texture channel grow
   // over the faces, unweighted, perpendicular to the vertex normals (made first when missing);
   // faces with collinear texture coordinates add nothing, and a vertex left with none gets

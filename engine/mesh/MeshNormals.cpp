@@ -126,11 +126,12 @@ void SetUvDirections(MeshBase &m, Bool binormals) {
 
 MeshBase &MeshBase::setNormals() { return setNormals(false); }
 
-MeshBase &MeshBase::setNormals(Bool triangles_reversed) {
+MeshBase &MeshBase::setNormals(Bool triangles_reversed, Bool change_handedness) {
   include(VERTEX_NORMAL);
   if (!normal) return *this;
   if (!position) {
     ZeroN(normal, vertexCount);
+    if (change_handedness) ChangeHandedness(normal, vertexCount);
     return *this;
   }
   NormalSums sums(*this);
@@ -174,7 +175,7 @@ MeshBase &MeshBase::setNormals(Bool triangles_reversed) {
     sums.add(c2, b);
     sums.add(c3, ab);
   }
-  NormalizeXYZ(normal, sums.data(), vertexCount);
+  NormalizeXYZ(normal, sums.data(), vertexCount, change_handedness);
   CopyDuplicateNormals(*this);
   return *this;
 }

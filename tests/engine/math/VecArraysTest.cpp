@@ -104,13 +104,17 @@ TEST(VecArrays, ArrayFormsMatchTheElementForms) {
     // Rows of four whose w (never read) is a NaN or a large value.
     std::vector<Vec4> rows;
     for (Int i = 0; i < count; i++) rows.push_back(Vec4(array[size_t(i)], i % 2 ? NaN : 1e30f));
-    std::vector<Vec> from_rows(size_t(count), Vec(5, 5, 5));
+    std::vector<Vec> from_rows(size_t(count), Vec(5, 5, 5)), turned = from_rows;
     Normalize(array.data(), count);
     NormalizeXYZ(from_rows.data(), rows.data(), count);
+    NormalizeXYZ(turned.data(), rows.data(), count, true);
     for (Vec &v : one) v.normalize();
-    for (const auto &[form, got_array] : {std::pair{"Normalize", &array}, std::pair{"NormalizeXYZ", &from_rows}})
+    std::vector<Vec> one_turned = one;
+    for (Vec &v : one_turned) v.changeHandedness();
+    for (const auto &[form, got_array] :
+         {std::pair{"Normalize", &array}, std::pair{"NormalizeXYZ", &from_rows}, std::pair{"NormalizeXYZ turned", &turned}})
       for (Int i = 0; i < count; i++) {  // a NaN's sign and payload are whichever operand the compiler put first
-        const Vec &g = (*got_array)[size_t(i)], &w = one[size_t(i)];
+        const Vec &g = (*got_array)[size_t(i)], &w = (got_array == &turned ? one_turned : one)[size_t(i)];
         for (const auto &[got, want] : {std::pair{g.x, w.x}, std::pair{g.y, w.y}, std::pair{g.z, w.z}})
           EXPECT_TRUE((std::isnan(got) && std::isnan(want)) || !std::memcmp(&got, &want, sizeof got)) << form << " " << count << " at " << i;
       }

@@ -168,7 +168,8 @@ TEST(MeshNormals, UnitLengthOverRandomGrids) {
 // last) adding GetNormalU to each corner's vector would take them, then normalised: bit for bit
 // (NaN signs and payloads aside), with and without a duplicate map, faces naming missing
 // vertices, the last vertex in use, infinities and NaNs among the positions; the same for
-// triangles stored in reversed winding and read through setNormals(true).
+// triangles stored in reversed winding and read through setNormals(true), and for those turned
+// into the other handedness as they are normalised.
 TEST(MeshNormals, SumsAreTheFaceWalksBitForBit) {
   Random random(5, 0);
   const Flt specials[] = {0.0f, -0.0f, 1e-40f, INFINITY, NAN, 1e30f};
@@ -212,14 +213,20 @@ TEST(MeshNormals, SumsAreTheFaceWalksBitForBit) {
     reversed.create(m, 0xFFFFFFFF);
     ASSERT_EQ(reversed.duplicate != nullptr, m.duplicate != nullptr);
     ReverseOrder(reversed.triVertices, reversed.triCount);
+    // And asked for the other handedness, the normals ChangeHandedness makes of them.
+    MeshBase turned;
+    turned.create(reversed, 0xFFFFFFFF);
     m.setNormals();
     reversed.setNormals(true);
-    for (const MeshBase *got_from : {&m, &reversed})
+    turned.setNormals(true, true);
+    std::vector<Vec> want_turned = want;
+    ChangeHandedness(want_turned.data(), n);
+    for (const MeshBase *got_from : {&m, &reversed, &turned})
       for (Int i = 0; i < n; i++)
         for (Int k = 0; k < 3; k++) {
-          Flt got = (&got_from->normal[i].x)[k], expected = (&want[size_t(i)].x)[k];
+          Flt got = (&got_from->normal[i].x)[k], expected = (&(got_from == &turned ? want_turned : want)[size_t(i)].x)[k];
           EXPECT_TRUE((std::isnan(got) && std::isnan(expected)) || !std::memcmp(&got, &expected, sizeof got))
-              << round << " vertex " << i << (got_from == &m ? "" : " reversed");
+              << round << " vertex " << i << (got_from == &m ? "" : got_from == &reversed ? " reversed" : " turned");
         }
   }
 }
