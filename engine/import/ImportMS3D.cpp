@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "animation/Skeleton.h"
@@ -173,8 +174,14 @@ struct MS3DCorners {
   }
 };
 
+// Whether two vertices name the same bone ids and weights (then their skins are the same).
+Bool SameMS3DBones(const MS3DVertex &a, const MS3DVertex &b) {
+  return a.bone == b.bone && !std::memcmp(a.extra_bones, b.extra_bones, sizeof(a.extra_bones)) && !std::memcmp(a.weights, b.weights, sizeof(a.weights));
+}
+
 // The packed bone bytes and weights of every model vertex (none without joints): packed against
-// skeleton as built, then its bones sorted and the bytes renumbered to match.
+// skeleton as built, then its bones sorted and the bytes renumbered to match. A vertex naming the
+// bones and weights of the one before it (neighbours mostly do) takes its bytes.
 struct MS3DSkin {
   std::vector<VecB4> bones, weights;
 
@@ -183,7 +190,13 @@ struct MS3DSkin {
       bones.resize(model.vertices.size());
       weights.resize(model.vertices.size());
       ImportWeightPacker packer(skeleton);
-      for (size_t v = 0; v < model.vertices.size(); v++) SetMS3DVertexSkin(bones[v], weights[v], model.vertices[v], joints, packer);
+      for (size_t v = 0; v < model.vertices.size(); v++)
+        if (v && SameMS3DBones(model.vertices[v], model.vertices[v - 1])) {
+          bones[v] = bones[v - 1];
+          weights[v] = weights[v - 1];
+        } else {
+          SetMS3DVertexSkin(bones[v], weights[v], model.vertices[v], joints, packer);
+        }
     }
     Memc<Byte> old_to_new;
     skeleton.sortBones(old_to_new);
