@@ -27,17 +27,19 @@ namespace {
 // theirs. Returns how many are crowded.
 Int MarkCrowdedPlaces(const Vec *pos, Int n, Flt eps, Bool *crowded) {
   constexpr Int PlacesLookedAt = 64;
-  Vec lo(INFINITY, INFINITY, INFINITY), hi(-INFINITY, -INFINITY, -INFINITY);
+  // The bounds as six scalars, which stay in registers through the loop.
+  Flt lo_x = INFINITY, lo_y = INFINITY, lo_z = INFINITY, hi_x = -INFINITY, hi_y = -INFINITY, hi_z = -INFINITY;
   Int count = 0;
   for (Int i = 0; i < n; i++) {
     const Vec &p = pos[i];
     crowded[i] = !(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     if (crowded[i]) continue;
     count++;
-    lo = Vec(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-    hi = Vec(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    lo_x = std::min(lo_x, p.x), lo_y = std::min(lo_y, p.y), lo_z = std::min(lo_z, p.z);
+    hi_x = std::max(hi_x, p.x), hi_y = std::max(hi_y, p.y), hi_z = std::max(hi_z, p.z);
   }
   if (!count) return n;
+  const Vec lo(lo_x, lo_y, lo_z), hi(hi_x, hi_y, hi_z);
   const CellGrid3D grid(Box(lo, hi), count);
   const VecI cells = grid.cells;
   const Vec per(Flt(cells.x) / (hi.x - lo.x), Flt(cells.y) / (hi.y - lo.y), Flt(cells.z) / (hi.z - lo.z));
@@ -64,6 +66,11 @@ Int MarkCrowdedPlaces(const Vec *pos, Int n, Flt eps, Bool *crowded) {
     Vec a, b;
     CellGrid3D::ReachCorners(p, eps, a, b);
     const VecI from = cell_of(a), to = cell_of(b);
+    // Alone in the one cell its reach covers (the usual case when points are apart): no other.
+    if (from.x == to.x && from.y == to.y && from.z == to.z && head[grid.number(from)] == i && next[i] < 0) {
+      crowded[i] = false;
+      continue;
+    }
     Bool found = (to.x - from.x + 1) * (to.y - from.y + 1) * (to.z - from.z + 1) > 27;
     Int budget = PlacesLookedAt;
     for (Int z = from.z; z <= to.z && !found; z++)
