@@ -16,6 +16,7 @@
 #include "mesh/ImportAnimation.h"
 #include "mesh/ImportMaterial.h"
 #include "mesh/Mesh.h"
+#include "mesh/MeshShrink.h"
 #include "mesh/MeshVertexMatch.h"
 #include "platform/PathSplit.h"
 
@@ -118,31 +119,34 @@ constexpr Flt MS3DWeldPosEps = 3.5e-5f, MS3DWeldNormalCos = 0.999f;
 
 // The corners of a group's triangles, those equal in vertex, normal and coordinates made one
 // where the weld would merge them anyway (its normal test needs normals near unit length), so
-// that it compares a third as many. The model vertices the group uses are its places (numbered
-// in the order of first use). While a corner's vertex list is walked it is also matched as the
-// weld matches the vertices of a place with no other place near: with the last earlier corner of
-// its vertex, itself matched to none, whose normal and coordinates match (a vertex's corners
-// share its position, bones and weights).
+// that it compares a third as many; each new corner is written straight into the part's vertex
+// arrays. The model vertices the group uses are its places (numbered in the order of first use).
+// While a corner's vertex list is walked it is also matched as the weld matches the vertices of
+// a place with no other place near: with the last earlier corner of its vertex, itself matched to
+// none, whose normal and coordinates match (a vertex's corners share its position, bones and
+// weights); the match goes into the part's duplicate map.
 struct MS3DCorners {
   struct Corner {  // one record, so a vertex's chain is read a record at a time
     Flt values[5];  // the normal's x, y and z, then the coordinates' s and t: compared four at once
     Int next;       // the corner before it of the same vertex
-    Int place;      // the model vertex, as its entry in touched
     Int match;      // the corner it welds to, or itself
 
     Vec normal() const { return Vec(values[0], values[1], values[2]); }
-    Vec2 uv() const { return Vec2(values[3], values[4]); }
   };
   std::vector<Int> head;     // per model vertex, its last corner (-1 for none)
   std::vector<Int> touched;  // the model vertices used, in the order of first use
   std::vector<Corner> list;
+  std::vector<Int> place;    // per corner, its model vertex as its entry in touched
 
   explicit MS3DCorners(size_t vertices) : head(vertices, -1) {}
-  void reserve(size_t corners) { list.reserve(corners); }
-  void clear() {
+  // A group of at most corners corners.
+  void start(size_t corners) {
     for (Int v : touched) head[size_t(v)] = -1;
     touched.clear();
     list.clear();
+    list.reserve(corners);
+    place.clear();
+    place.reserve(corners);
   }
   // Whether corner c (k) welds to a corner of its vertex with normal n and coordinates uv: it
   // welds to no other, and its values match. The tests joined without branches: which of them
@@ -151,7 +155,10 @@ struct MS3DCorners {
     return (k.match == c) & VertexMatch::DirectionsMatch(n, k.normal(), MS3DWeldNormalCos) & VertexMatch::ValuesNear(uv.x, k.values[3]) &
            VertexMatch::ValuesNear(uv.y, k.values[4]);
   }
-  Int corner(Int v, const Vec &normal, const Vec2 &uv) {
+  // The corner of model vertex v (position at; bones and weights, the skin of every model vertex,
+  // when b has them) with normal and uv: an earlier one, or a new one written into b (made with
+  // room for every corner).
+  Int corner(MeshBase &b, Int v, const Vec &at, const VecB4 *bones, const VecB4 *weights, const Vec &normal, const Vec2 &uv) {
     Int &h = head[size_t(v)], match = -1;
     if (Dot(normal, normal) >= MS3DWeldNormalCos) {
       // The first four values in one comparison (equal as floats: -0 equals 0, NaN nothing).
@@ -168,7 +175,16 @@ struct MS3DCorners {
     }
     const Int c = Int(list.size());
     if (h < 0) touched.push_back(v);
-    list.push_back({{normal.x, normal.y, normal.z, uv.x, uv.y}, h, h < 0 ? Int(touched.size()) - 1 : list[size_t(h)].place, match < 0 ? c : match});
+    place.push_back(h < 0 ? Int(touched.size()) - 1 : place[size_t(h)]);
+    list.push_back({{normal.x, normal.y, normal.z, uv.x, uv.y}, h, match < 0 ? c : match});
+    b.position[c] = at;
+    b.normal[c] = normal;
+    b.uv0[c] = uv;
+    b.duplicate[c] = match < 0 ? c : match;
+    if (bones) {
+      b.bones[c] = bones[v];
+      b.weights[c] = weights[v];
+    }
     h = c;
     return c;
   }
@@ -206,53 +222,41 @@ struct MS3DSkin {
 };
 
 // One part per group: every triangle it names (that names vertices the model has) with a
-// vertex per corner, then welded.
+// vertex per corner, then welded. The part is made for three vertices a triangle and cut to those
+// it got.
 void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const MS3DSkin &skin, Memp<Int> part_materials) {
   const UInt vertices = UInt(model.vertices.size());
   const MS3D::MS3DTriangles &list = model.triangles;
   Bool want_materials = ImportWanted(part_materials);
+  const VecB4 *bones = joints ? skin.bones.data() : nullptr, *weights = joints ? skin.weights.data() : nullptr;
   MS3DCorners corners(model.vertices.size());
-  std::vector<VecI> faces;
-  std::vector<Int> places;
   std::vector<Vec> place_at;
   for (const MS3D::MS3DGroup &group : model.groups) {
     if (want_materials) part_materials.New() = Byte(group.material) < model.materials.size() ? Int(Byte(group.material)) : -1;
     MeshPart &part = mesh.parts.emplace_back();
     part.setName(group.name);
-    corners.clear();
-    corners.reserve(group.triangles.size() * 3);
-    faces.clear();
-    faces.reserve(group.triangles.size());
+    if (group.triangles.empty()) continue;
+    MeshBase &b = part.base;
+    const Int most = Int(group.triangles.size());
+    b.create(most * 3, 0, most, 0, VERTEX_POSITION | VERTEX_NORMAL | VERTEX_UV0 | VERTEX_DUPLICATE | (joints ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u));
+    corners.start(size_t(most) * 3);
+    Int faces = 0;
     for (UInt t : group.triangles) {
       if (t >= list.size()) continue;
       const UInt v[3] = {list.vertex(t, 0), list.vertex(t, 1), list.vertex(t, 2)};
       if (v[0] >= vertices || v[1] >= vertices || v[2] >= vertices) continue;
       Int c[3];
-      for (Int k = 0; k < 3; k++) c[k] = corners.corner(Int(v[k]), list.normal(t, k), list.uv(t, k));
-      faces.push_back(VecI(c[0], c[1], c[2]));
+      for (Int k = 0; k < 3; k++) c[k] = corners.corner(b, Int(v[k]), model.vertices[v[k]].pos, bones, weights, list.normal(t, k), list.uv(t, k));
+      b.triVertices[faces++] = VecI(c[0], c[1], c[2]);
     }
-    if (faces.empty()) continue;
-    MeshBase &b = part.base;
-    b.create(Int(corners.list.size()), 0, Int(faces.size()), 0,
-             VERTEX_POSITION | VERTEX_NORMAL | VERTEX_UV0 | VERTEX_DUPLICATE | (joints ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u));
-    places.resize(corners.list.size());
-    for (Int c = 0; c < b.vertexCount; c++) {
-      const MS3DCorners::Corner &k = corners.list[size_t(c)];
-      size_t v = size_t(corners.touched[size_t(k.place)]);
-      places[size_t(c)] = k.place;
-      b.position[c] = model.vertices[v].pos;
-      b.normal[c] = k.normal();
-      b.uv0[c] = k.uv();
-      b.duplicate[c] = k.match;
-      if (joints) {
-        b.bones[c] = skin.bones[v];
-        b.weights[c] = skin.weights[v];
-      }
+    if (!faces) {
+      b.del();
+      continue;
     }
-    std::copy(faces.begin(), faces.end(), b.triVertices);
+    ShrinkMesh(b, Int(corners.list.size()), faces);
     place_at.resize(corners.touched.size());
     for (size_t p = 0; p < place_at.size(); p++) place_at[p] = model.vertices[size_t(corners.touched[p])].pos;
-    b.setDuplicatesPlacesMatched(places.data(), place_at.data(), Int(place_at.size()), VERTEX_ALL, MS3DWeldPosEps, MS3DWeldNormalCos).weldDuplicates(true);
+    b.setDuplicatesPlacesMatched(corners.place.data(), place_at.data(), Int(place_at.size()), VERTEX_ALL, MS3DWeldPosEps, MS3DWeldNormalCos).weldDuplicates(true);
   }
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include "base/Atomic.h"
 #include "memory/Memp.h"
 #include "memory/OutOfMemory.h"
+#include "memory/ShrinkBlock.h"
 #include "memory/TempBuffer.h"
 
 namespace XN {
@@ -172,6 +173,15 @@ static void Resize(Ptr &data, Int new_size, Int old_size, Bool zero) {
   if (zero && new_size > old_size) Zero(static_cast<Byte *>(block) + old_size, new_size - old_size);
   Free(data);
   data = block;
+}
+
+void ShrinkBlock(Ptr &data, Int new_size) {
+  if (!data) return;
+  if (new_size <= 0) {
+    Free(data);
+    return;
+  }
+  if (Ptr p = realloc(data, size_t(new_size))) data = p;  // a refusal keeps the whole block, still valid
 }
 
 void Realloc(Ptr &data, Int new_size, Int old_size) { Resize(data, new_size, old_size, false); }

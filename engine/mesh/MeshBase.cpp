@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "memory/Memory.h"
+#include "memory/ShrinkBlock.h"
 #include "mesh/MeshArrays.h"
+#include "mesh/MeshShrink.h"
 
 namespace XN {
 #define XN_MESH_ARRAY(member, bit, group) {bit, MeshElementGroup::group, Int(sizeof(*MeshBase::member)), offsetof(MeshBase, member)}
@@ -62,6 +64,16 @@ MeshBase &MeshBase::create(Int vtxs, Int edges, Int tris, Int quads, UInt flag) 
   triCount = tris;
   quadCount = quads;
   return include(flag | MESH_CORE);
+}
+
+void ShrinkMesh(MeshBase &mesh, Int vtxs, Int tris) {
+  vtxs = std::clamp(vtxs, 0, mesh.vertexCount);
+  tris = std::clamp(tris, 0, mesh.triCount);
+  for (const MeshArray &a : MeshArrays)
+    if (a.group == MeshElementGroup::VERTEX || a.group == MeshElementGroup::TRI)
+      ShrinkBlock(a.in(mesh), Int(CheckedBytes(a.group == MeshElementGroup::VERTEX ? vtxs : tris, a.elm_size)));
+  mesh.vertexCount = vtxs;
+  mesh.triCount = tris;
 }
 
 MeshBase &MeshBase::include(UInt flag) {

@@ -10,6 +10,7 @@
 
 #include "application/Application.h"
 #include "memory/OutOfMemory.h"
+#include "memory/ShrinkBlock.h"
 #include "support/ExactText.h"
 #include "support/StrText.h"
 
@@ -100,6 +101,21 @@ TEST(Memory, Realloc) {
   Realloc(fresh, 16, 8);  // no old block: the kept part is zero-filled
   for (int i = 0; i < 8; i++) EXPECT_EQ(static_cast<Byte *>(fresh)[i], 0);
   Free(fresh);
+}
+
+TEST(Memory, ShrinkBlockKeepsTheFirstBytes) {
+  const Int before = App.live_allocs;
+  Ptr p = Alloc(1 << 20);
+  for (Int i = 0; i < (1 << 20); i++) static_cast<Byte *>(p)[i] = Byte(i * 7);
+  ShrinkBlock(p, 1000);
+  ASSERT_NE(p, nullptr);
+  for (Int i = 0; i < 1000; i++) ASSERT_EQ(static_cast<Byte *>(p)[i], Byte(i * 7)) << i;
+  EXPECT_EQ(App.live_allocs, before + 1);  // still one block
+  ShrinkBlock(p, 0);
+  EXPECT_EQ(p, nullptr);
+  EXPECT_EQ(App.live_allocs, before);
+  ShrinkBlock(p, 10);  // no block: nothing
+  EXPECT_EQ(p, nullptr);
 }
 
 TEST(Memory, RawOperations) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "memory/Memt.h"
+#include "mesh/MeshShrink.h"
 
 using namespace XN;
 
@@ -179,6 +180,31 @@ TEST(MeshBase, AppendOneElement) {
   m.addQuad(VecI4(0, 1, 2, 3));
   EXPECT_EQ(m.quadCount, 1);
   EXPECT_TRUE(MeshSame(m.quadVertices[0], VecI4(0, 1, 2, 3)));
+}
+
+TEST(MeshBase, ShrinkMeshKeepsTheFirstVerticesAndTriangles) {
+  MeshBase m;
+  m.create(100, 2, 40, 1, VERTEX_NORMAL | VERTEX_BONES | TRI_ID);
+  for (Int i = 0; i < 100; i++) m.position[i] = Vec(Flt(i), 0, 0), m.normal[i] = Vec(0, Flt(i), 0), m.bones[i] = VecB4(Byte(i), 0, 0, 0);
+  for (Int t = 0; t < 40; t++) m.triVertices[t] = VecI(t, t + 1, t + 2), m.triId[t] = t;
+  m.edgeVertices[1] = VecI2(3, 4);
+  m.quadVertices[0] = VecI4(1, 2, 3, 4);
+  ShrinkMesh(m, 30, 5);
+  ASSERT_EQ(m.vertexCount, 30);
+  ASSERT_EQ(m.triCount, 5);
+  EXPECT_EQ(m.flag(), UInt(VERTEX_POSITION | VERTEX_NORMAL | VERTEX_BONES | TRI_VERTICES | TRI_ID | EDGE_VERTICES | QUAD_VERTICES));
+  for (Int i = 0; i < 30; i++) {
+    EXPECT_EQ(m.position[i], Vec(Flt(i), 0, 0));
+    EXPECT_EQ(m.normal[i], Vec(0, Flt(i), 0));
+    EXPECT_EQ(m.bones[i].x, i);
+  }
+  for (Int t = 0; t < 5; t++) {
+    EXPECT_TRUE(MeshSame(m.triVertices[t], VecI(t, t + 1, t + 2)));
+    EXPECT_EQ(m.triId[t], t);
+  }
+  EXPECT_EQ(m.edgeCount, 2);  // edges and quads stay
+  EXPECT_TRUE(MeshSame(m.edgeVertices[1], VecI2(3, 4)));
+  EXPECT_TRUE(MeshSame(m.quadVertices[0], VecI4(1, 2, 3, 4)));
 }
 
 TEST(MeshBase, EdgeSides) {
