@@ -166,11 +166,14 @@ Bool msModel::read(ImportBytes &b) {
   if (b.left() > 0) {
     Int version = b.i32();
     if (version != 1 && version != 2) return !b.shortRead;
-    if (!b.fits(Long(vertices.size()) * (version == 2 ? 10 : 6))) return false;
+    // The records read in place, checked once for the whole list.
+    const Long stride = version == 2 ? 10 : 6;
+    const Byte *p = b.take(Long(vertices.size()) * stride);
+    if (!p) return false;
     for (MS3DVertex &v : vertices) {
-      for (SByte &bone : v.extra_bones) bone = SByte(b.u8());
-      for (Byte &w : v.weights) w = b.u8();
-      if (version == 2) v.extra = b.u32();
+      for (Int k = 0; k < 3; k++) v.extra_bones[k] = SByte(p[k]), v.weights[k] = p[3 + k];
+      if (version == 2) v.extra = ImportU32(p + 6);
+      p += stride;
     }
   }
   if (b.left() > 0) {
