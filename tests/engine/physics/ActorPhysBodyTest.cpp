@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/file/FileTestSupport.h"
 #include "geometry/Shape.h"
 #include "math/Constants.h"
 #include "mesh/MeshBase.h"
@@ -108,7 +109,8 @@ TEST(ActorPhysBody, ListTakesTheBodysPartsAndMaterial) {
 }
 
 // A body that cannot be made stops with the report of its last hull or mesh part, walking from
-// the last part, else with the body's own text.
+// the last part, else with the body's own text; the report names the file of a body the cache
+// holds.
 TEST(ActorPhysBody, FatalTexts) {
   PhysicsWorld world;
   PhysPart hull_without_mesh;
@@ -128,4 +130,14 @@ TEST(ActorPhysBody, FatalTexts) {
        "kinematic = 1\nphys = \"\""},
   };
   for (const Case &c : cases) EXPECT_EXIT(Actor().create(c.body, -2, Vec(1, 2, 3), true), testing::ExitedWithCode(255), XNTest::ExactLine(c.text));
+
+  // A body the "PhysBody" cache holds: its file named in the part report.
+  XNTest::TempFolder dir;
+  const std::string path = dir / "hull.phys";
+  ASSERT_TRUE(MakeBody({hull_without_mesh}, 1).save(XNTest::Name(path)));
+  PhysBody *cached = PhysBodies.get(XNTest::Name(path));
+  ASSERT_NE(cached, nullptr);
+  const std::string text = "Can't create actor from PHYS_CONVEX physical body.\nPhysics Engine Used: PhysX\nUniversal Data Available: No\n"
+                           "PhysX Data Available: No\nBullet Data Available: No\nPhysX Mesh Available: No\nPhysBody file: \"" + path + "\"";
+  EXPECT_EXIT(Actor().create(*cached, 1, Vec(1, 1, 1), false), testing::ExitedWithCode(255), XNTest::ExactLine(text));
 }
