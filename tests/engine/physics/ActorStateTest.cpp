@@ -31,7 +31,7 @@ void FreeBall(Actor &a, Bool kinematic = false) {
 }  // namespace
 
 // addForce scaled by last_step_time: 0 changes nothing, 1/60 gives the impulse (0, 0, 1/6);
-// static and kinematic actors are unmoved; getters of a static actor answer zero.
+// static and kinematic actors are unmoved, by a step too; getters of a static actor answer zero.
 TEST(ActorState, ForcesFollowTheLastFrameTime) {
   PhysicsWorld world;
   struct Case {
@@ -57,6 +57,9 @@ TEST(ActorState, ForcesFollowTheLastFrameTime) {
     if (c.kinematic || !c.dynamic) {
       EXPECT_EQ(a.vel(), Vec(0, 0, 0));
       EXPECT_EQ(a.angVel(), Vec(0, 0, 0));
+      PhysicsWorld::Run(1);
+      EXPECT_EQ(a.pos(), Vec(0, 0, 0));
+      EXPECT_EQ(a.orn().x, Vec(1, 0, 0));
     }
     if (!c.dynamic) {
       EXPECT_EQ(a.mass(), 0);

@@ -105,7 +105,7 @@ TEST(PhysPartFile, SavedByteForByte) {
 
 // Every body version: shapes in their two forms (version 0's ball takes 16 bytes of its
 // 72-byte area), meshes with older cooked data converted, boxes computed before version 4,
-// bvh kind 1 kept as bytes and other kinds skipped.
+// bvh kind 1 kept as bytes and other kinds skipped; each shortened anywhere is refused.
 TEST(PhysPartFile, OlderVersions) {
   PhysicsWorld world;
   Bytes tetra = TetraMesh(12, 8, 2), old = TetraMesh(1, 8, 1), hull = TetraHull13(6);
@@ -129,6 +129,12 @@ TEST(PhysPartFile, OlderVersions) {
   };
   for (Case &c : cases) {
     SCOPED_TRACE(c.what);
+    for (size_t n = 0; n < c.bytes.b.size(); n++) {
+      PhysPart cut(Ball(1, Vec(0, 0, 0)));
+      File f(c.bytes.b.data(), Int(n));
+      EXPECT_FALSE(cut.load(f)) << n;
+      PartExpectEmpty(cut);
+    }
     PhysPart part;
     ASSERT_TRUE(PartLoadAll(part, c.bytes.b));
     EXPECT_EQ(part.type, c.type);
