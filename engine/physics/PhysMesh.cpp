@@ -185,7 +185,7 @@ Bool PhysMesh::setData(Bool keep_base, Bool keep_cooked, Bool bullet, Bool *chan
       MeshBase read;
       if ((convex || tri_mesh) && toMesh(read)) {
         base = new MeshBase;
-        base->create(read, 0xFFFFFFFF);
+        base->create(read, 0xFFFFFFFF).include(VERTEX_NORMAL).setNormals();
         change = true;
       }
     }

@@ -94,7 +94,7 @@ struct PhysPart {
 
   // Which representations the mesh keeps (hulls and meshes; others succeed at once): bullet
   // forces keep_base, neither asked means keep_base. Missing base is read back from the
-  // backend mesh; asked cooked is cooked; with bullet a triangle mesh gets its serialised tree
+  // backend mesh, with smooth vertex normals made; asked cooked is cooked; with bullet a triangle mesh gets its serialised tree
   // (kind 2); then what was not asked goes (base only when cooked exists, cooked only when base
   // exists, bvh without bullet). Works on a copy of the mesh, so meshes shared with other parts
   // stay. changed (when given) tells whether anything changed; true when what exists matches

@@ -268,6 +268,11 @@ TEST(PhysPart, SetDataTable) {
     EXPECT_TRUE(changed);
     EXPECT_NE(part.mesh, before);
     EXPECT_EQ(part.mesh->base != nullptr, c.base);
+    if (c.base) {  // read back from the backend mesh, with vertex normals made
+      const MeshBase &base = *part.mesh->base;
+      ASSERT_TRUE(base.flag() & VERTEX_NORMAL);
+      for (Int v = 0; v < base.vertexCount; v++) EXPECT_NEAR(base.normal[v].length(), 1, 1e-5f) << v;
+    }
     EXPECT_EQ(part.mesh->cooked.elms() > 0, c.cooked);
     EXPECT_EQ(part.mesh->bvh != nullptr, c.bvh);
     EXPECT_EQ(part.mesh->bvh_kind, c.bvh ? PHYS_BVH_NATIVE : PHYS_BVH_NONE);
