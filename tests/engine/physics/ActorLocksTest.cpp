@@ -1,45 +1,13 @@
-// Axis locks (the masked fixed joint against the world) and pair ignoring.
+// Axis locks (the masked fixed joint against the world) and pair ignoring at work; their
+// combinations, ids and bits are in ActorState.EdgeCaseTable.
 #include <gtest/gtest.h>
 
 #include "geometry/Ball.h"
-#include "geometry/Box.h"
 #include "physics/Actor.h"
-#include "physics/Physx.h"
 #include "support/PhysicsWorld.h"
 
 using namespace XN;
 using namespace XNTest;
-
-// Lock combinations: one axis on then off leaves no joint; all three then x off keeps y and z.
-TEST(ActorLocks, Combinations) {
-  PhysicsWorld world;
-  Actor a;
-  a.create(Ball(0.5f, Vec(0, 0, 0)), 1);
-  a.lockPosY(true);
-  EXPECT_TRUE(a.lock_joint.created());
-  EXPECT_TRUE(a.lockPosY());
-  EXPECT_TRUE(a.lockPos());
-  EXPECT_FALSE(a.lockPosX());
-  a.lockPosY(false);
-  EXPECT_FALSE(a.lock_joint.created());
-  EXPECT_FALSE(a.lockPos());
-
-  a.lockPos(true).lockPosX(false);
-  EXPECT_FALSE(a.lockPosX());
-  EXPECT_TRUE(a.lockPosY());
-  EXPECT_TRUE(a.lockPosZ());
-  EXPECT_TRUE(a.lockPos());
-  EXPECT_FALSE(a.lockRot());
-  a.lockRot(true);
-  EXPECT_TRUE(a.lockRot());
-  a.del();
-  EXPECT_FALSE(a.lock_joint.created());
-
-  Actor fixed;
-  fixed.create(Box(Vec(0, 0, 0), Vec(1, 1, 1)), 0);
-  fixed.lockPos(true);
-  EXPECT_FALSE(fixed.lock_joint.created());
-}
 
 // A locked axis holds under a side force for a second while the free ones move; a teleported
 // locked actor is pulled back; a locked rotation holds against a torque.
@@ -66,9 +34,9 @@ TEST(ActorLocks, LockedAxesHold) {
   EXPECT_NEAR(o.z.z, 1, 1e-3f);
 }
 
-// Ignoring hands out ids 1 and 2 and marks the pair both ways; un-ignoring clears the bits and
-// keeps the ids; del gives an id back. Ignored actors pass through each other.
-TEST(ActorLocks, IgnoredPairs) {
+// Ignored actors pass through each other until ignore(false), after which the pair collides
+// again. The ids and bits behind it are in ActorState.EdgeCaseTable.
+TEST(ActorLocks, IgnoredActorsPassThrough) {
   PhysicsWorld world;
   Actor a, b;
   a.create(Ball(0.5f, Vec(0, 0, 0)), 1);
@@ -76,32 +44,14 @@ TEST(ActorLocks, IgnoredPairs) {
   a.gravity(false);
   b.gravity(false);
   a.ignore(b, true);
-  EXPECT_EQ(a.ignore_id, 1);
-  EXPECT_EQ(b.ignore_id, 2);
-  EXPECT_TRUE(a.ignored(b));
-  EXPECT_TRUE(Physx.ignored(1, 2));
-  EXPECT_TRUE(Physx.ignored(2, 1));
-  EXPECT_EQ(a.actor->filter().word1, 1u);
-
   a.vel(Vec(6, 0, 0));
   PhysicsWorld::Run(60);
   EXPECT_GT(a.pos().x, 4);  // through b
   EXPECT_NEAR(b.pos().x, 3, 1e-4f);
 
   a.ignore(b, false);
-  EXPECT_FALSE(a.ignored(b));
-  EXPECT_FALSE(Physx.ignored(1, 2));
-  EXPECT_EQ(a.ignore_id, 1);
   a.pos(Vec(0, 0, 0)).vel(Vec(6, 0, 0));
   PhysicsWorld::Run(60);
   EXPECT_LT(a.pos().x, b.pos().x - 0.9f);  // b pushed ahead
   EXPECT_GT(b.pos().x, 3.1f);
-
-  a.ignore(b, true);
-  b.del();
-  EXPECT_FALSE(Physx.ignored(1, 2));
-  Actor c;
-  c.create(Ball(0.5f, Vec(9, 0, 0)), 1);
-  c.ignore(a, true);
-  EXPECT_EQ(c.ignore_id, 2);  // b's id came back
 }

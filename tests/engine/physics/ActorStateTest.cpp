@@ -1,16 +1,12 @@
-// Actor state: forces scaled by the last frame's time, what static and kinematic actors ignore,
-// the mass floor, group filter words, trigger and collision, continuous collision, material
-// density changes, the shape read back, the angular speed limit, gravity and sleeping, kinematic
-// targets.
+// Actor state beyond the edge-case table (ActorEdgeCasesTest.cpp): a point impulse, the defaults,
+// the angular speed limit, gravity and sleeping, kinematic targets, the centre of mass.
 #include <gtest/gtest.h>
 
 #include "geometry/Ball.h"
 #include "geometry/Box.h"
-#include "geometry/Capsule.h"
 #include "math/MathConstants.h"
 #include "math/MatrixRotations.h"
 #include "physics/Actor.h"
-#include "physics/PhysicsMaterial.h"
 #include "support/PhysicsWorld.h"
 
 using namespace XN;
@@ -30,44 +26,6 @@ void FreeBall(Actor &a, Bool kinematic = false) {
 }
 }  // namespace
 
-// addForce scaled by last_step_time: 0 changes nothing, 1/60 gives the impulse (0, 0, 1/6);
-// static and kinematic actors are unmoved, by a step too; getters of a static actor answer zero.
-TEST(ActorState, ForcesFollowTheLastFrameTime) {
-  PhysicsWorld world;
-  struct Case {
-    const char *what;
-    Flt step_time;
-    Bool kinematic, dynamic;
-    Vec vel;
-  } cases[] = {
-      {"frame of 0 s", 0, false, true, Vec(0, 0, 0)},
-      {"frame of 1/60 s", 1.0f / 60, false, true, Vec(0, 0, 1.0f / 6)},
-      {"kinematic", 1.0f / 60, true, true, Vec(0, 0, 0)},
-      {"static", 1.0f / 60, false, false, Vec(0, 0, 0)},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.what);
-    Actor a;
-    if (c.dynamic) FreeBall(a, c.kinematic);
-    else a.create(Ball(0.5f, Vec(0, 0, 0)), 0);
-    Physics.last_step_time = c.step_time;
-    a.addForce(Vec(0, 0, 10));
-    ExpectNear(a.vel(), c.vel, 1e-6f);
-    a.addImpulse(Vec(1, 0, 0)).addVel(Vec(0, 1, 0)).addTorque(Vec(0, 0, 60)).addAngVel(Vec(1, 0, 0));
-    if (c.kinematic || !c.dynamic) {
-      EXPECT_EQ(a.vel(), Vec(0, 0, 0));
-      EXPECT_EQ(a.angVel(), Vec(0, 0, 0));
-      PhysicsWorld::Run(1);
-      EXPECT_EQ(a.pos(), Vec(0, 0, 0));
-      EXPECT_EQ(a.orn().x, Vec(1, 0, 0));
-    }
-    if (!c.dynamic) {
-      EXPECT_EQ(a.mass(), 0);
-    }
-  }
-  Physics.last_step_time = 0;
-}
-
 // A point impulse turns the body: (point - centre) x impulse over the inertia.
 TEST(ActorState, ImpulseAtAPointTurns) {
   PhysicsWorld world;
@@ -84,40 +42,13 @@ TEST(ActorState, ImpulseAtAPointTurns) {
   ExpectNear(a.angVel(), Vec(0, -2, 0), 1e-5f);
 }
 
-// Mass and inertia floors, group filter words, trigger and collision, continuous collision.
-TEST(ActorState, EdgeCaseTable) {
+// Dominance is stored; the angular speed limit starts at 7 and gravity on; an actor never created
+// reads gravity on, mass 0 and no shape. The edge cases are ActorState.EdgeCaseTable's.
+TEST(ActorState, DefaultsAndAnEmptyActor) {
   PhysicsWorld world;
   Actor a;
   a.create(Box(Vec(0, 0, 0), Vec(1, 1, 1)), 1);
-  a.mass(0);
-  EXPECT_FLOAT_EQ(a.mass(), 3.5e-5f);
-  a.inertia(Vec(0, 1, 0));
-  EXPECT_EQ(a.inertia(), Vec(3.5e-5f, 1, 3.5e-5f));
-
-  a.group(31);
-  EXPECT_EQ(a.actor->queryFilter().word0, 0x80000000u);
-  EXPECT_EQ(a.group(), 31);
-  a.group(32);
-  EXPECT_EQ(a.group(), 31);
-
-  a.group(5).ccd(true);
-  EXPECT_TRUE(a.ccd());
-  EXPECT_EQ(a.actor->filter().word2, 0x801u);
-  EXPECT_EQ(a.actor->filter().word0, 5u);
-  a.ccd(false);
-  EXPECT_EQ(a.actor->filter().word2, 0u);
-
   EXPECT_TRUE(a.collision());
-  a.trigger(true);
-  EXPECT_TRUE(a.trigger());
-  EXPECT_FALSE(a.collision());
-  a.collision(true);
-  EXPECT_FALSE(a.trigger());
-  EXPECT_TRUE(a.collision());
-  a.ray(false);
-  EXPECT_FALSE(a.ray());
-  EXPECT_TRUE(a.collision());
-
   a.dominance(3);
   EXPECT_EQ(a.dominance(), 3);
   EXPECT_FLOAT_EQ(a.maxAngVel(), 7);
@@ -126,43 +57,6 @@ TEST(ActorState, EdgeCaseTable) {
   EXPECT_TRUE(empty.gravity());
   EXPECT_EQ(empty.mass(), 0);
   EXPECT_EQ(empty.shape(false).type, SHAPE_NONE);
-}
-
-// Material density 1 -> 2 doubles the mass; -> 0 leaves it.
-TEST(ActorState, MaterialDensityScalesTheMass) {
-  PhysicsWorld world;
-  PhysicsMaterial one, two, zero;
-  for (PhysicsMaterial *m : {&one, &two, &zero}) m->reset();
-  one.density(1);
-  two.density(2);
-  zero.density(0);
-  Actor a;
-  a.create(Box(Vec(0, 0, 0), Vec(1, 1, 1)), 1);
-  a.material(&one);
-  Flt mass = a.mass();
-  a.material(&two);
-  EXPECT_FLOAT_EQ(a.mass(), mass * 2);
-  a.material(&zero);
-  EXPECT_FLOAT_EQ(a.mass(), mass * 2);
-  a.del();
-}
-
-// shape(false) of a capsule of radius 0.5 and height 3 standing up: the same capsule.
-TEST(ActorState, ShapeReadBack) {
-  PhysicsWorld world;
-  Actor a;
-  a.create(Capsule(0.5f, 3, Vec(1, 2, 3), Vec(0, 1, 0)), 1);
-  Shape s = a.shape(false);
-  ASSERT_EQ(s.type, SHAPE_CAPSULE);
-  EXPECT_NEAR(s.capsule.r, 0.5f, 1e-5f);
-  EXPECT_NEAR(s.capsule.h, 3, 1e-5f);
-  ExpectNear(s.capsule.pos, Vec(1, 2, 3), 1e-5f);
-  ExpectNear(s.capsule.up, Vec(0, 1, 0), 1e-5f);
-  Actor ball;
-  ball.create(Ball(2, Vec(0, 1, 0)), 1);
-  Shape b = ball.shape(true);
-  ASSERT_EQ(b.type, SHAPE_BALL);
-  EXPECT_EQ(b.ball.r, 2);
 }
 
 // The angular speed limit after each step; gravity off per body; a sleeping actor wakes on an
