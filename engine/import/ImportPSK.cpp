@@ -213,7 +213,10 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
       }
       r.duplicate[v] = first_of_point[w.point];
     }
-    const Bool points_apart = PositionsSurelyApart(m.points.data(), used.data(), Int(used.size()), PSKWeldEps);
+    // With every point in use, the points as listed in the file: the same positions in another
+    // order, which the answer does not depend on, read one after the other.
+    const Int *in_use = used.size() == m.points.size() ? nullptr : used.data();
+    const Bool points_apart = PositionsSurelyApart(m.points.data(), in_use, Int(used.size()), PSKWeldEps);
     if (!points_apart) r.setDuplicates(0, PSKWeldEps, PSKWeldCos);
     Bool apart = true;
     for (Int v = 0; v < wedges && apart; v++) apart = r.duplicate[v] == v;

@@ -16,12 +16,20 @@ Bool PositionsSurelyApart(const Vec *pos, const Int *index, Int n, Flt eps) {
   auto at = [&](Int i) -> const Vec & { return pos[index ? index[i] : i]; };
   if (n < 2) return n < 1 || (std::isfinite(at(0).x) && std::isfinite(at(0).y) && std::isfinite(at(0).z));
   auto place_of = [](const Vec &p) { return Dbl(p.x) * ApartX + Dbl(p.y) * ApartY + Dbl(p.z) * ApartZ; };
+  // The positions listed by bucket (a counting sort), each with its place; a position's place and
+  // bucket are each worked out once.
+  struct Listed {
+    Dbl place;
+    Int index;
+  };
+  auto places = std::make_unique_for_overwrite<Dbl[]>(size_t(n));
   Dbl lo = place_of(at(0)), hi = lo;
   Flt largest = 0;
   for (Int i = 0; i < n; i++) {
     const Vec &p = at(i);
     const Dbl d = place_of(p);  // not finite exactly where a coordinate is not (no float overflows it)
     if (!std::isfinite(d)) return false;
+    places[size_t(i)] = d;
     lo = std::min(lo, d);
     hi = std::max(hi, d);
     largest = std::max(largest, std::max(std::max(std::fabs(p.x), std::fabs(p.y)), std::fabs(p.z)));
@@ -36,21 +44,16 @@ Bool PositionsSurelyApart(const Vec *pos, const Int *index, Int n, Flt eps) {
   const Dbl bucket = std::max(reach, (hi - lo) / buckets) * (1 + 1e-6);  // so places within reach are one bucket apart at most
   if (!(bucket > 0)) return false;
   const Dbl per_bucket = 1 / bucket;
-  auto bucket_of = [&](Dbl d) { return std::min(Int((d - lo) * per_bucket), buckets - 1); };
-
-  // The positions listed by bucket (a counting sort), each with its place.
-  struct Listed {
-    Dbl place;
-    Int index;
-  };
   auto start = std::make_unique<Int[]>(size_t(buckets) + 2);  // zeroed: counts, then each bucket's start
-  for (Int i = 0; i < n; i++) start[size_t(bucket_of(place_of(at(i)))) + 2]++;
+  auto bucket_of = std::make_unique_for_overwrite<Int[]>(size_t(n));
+  for (Int i = 0; i < n; i++) {
+    const Int b = std::min(Int((places[size_t(i)] - lo) * per_bucket), buckets - 1);
+    bucket_of[size_t(i)] = b;
+    start[size_t(b) + 2]++;
+  }
   for (size_t b = 2; b < size_t(buckets) + 2; b++) start[b] += start[b - 1];
   auto listed = std::make_unique_for_overwrite<Listed[]>(size_t(n));
-  for (Int i = 0; i < n; i++) {
-    const Dbl d = place_of(at(i));
-    listed[size_t(start[size_t(bucket_of(d)) + 1]++)] = {d, i};
-  }
+  for (Int i = 0; i < n; i++) listed[size_t(start[size_t(bucket_of[size_t(i)]) + 1]++)] = {places[size_t(i)], i};
   // start[b] is now bucket b's start, start[b + 1] its end. Each position is compared with the
   // later ones of its bucket and those of the next.
   Long budget = 16 * Long(n) + 64;
