@@ -41,32 +41,31 @@ struct PSKWeight {
   Flt weight;
   Int point, bone;
 };
-// The records of a PSK file as read.
+// Wedges: point (16 bits, then 2 of padding), texture coordinates, material and padding. Faces:
+// three wedges (16 bits each), material, auxiliary material, smoothing groups (32 bits).
+// Weights: weight, point, bone.
+PSKWedge ReadPSKWedge(const Byte *p) { return PSKWedge{ImportU16(p), Vec2(ImportF32(p + 4), ImportF32(p + 8))}; }
+PSKFace ReadPSKFace(const Byte *p) { return PSKFace{{ImportU16(p), ImportU16(p + 2), ImportU16(p + 4)}, p[6]}; }
+PSKWeight ReadPSKWeight(const Byte *p) { return PSKWeight{ImportF32(p), Int(ImportU32(p + 4)), Int(ImportU32(p + 8))}; }
+// The records of a PSK file as read: the wedges, faces and weights where they lie in the file.
 struct PSKModel {
   std::vector<Vec> points;
-  std::vector<PSKWedge> wedges;
-  std::vector<PSKFace> faces;
+  PSKRecordsInPlace<PSKWedge, ReadPSKWedge, 16> wedges;
+  PSKRecordsInPlace<PSKFace, ReadPSKFace, 12> faces;
   std::vector<Str8> materials;
   std::vector<PSKBone> bones;
-  std::vector<PSKWeight> weights;
+  PSKRecordsInPlace<PSKWeight, ReadPSKWeight, 12> weights;
 };
 }  // namespace
 
-// Wedges: point (16 bits, then 2 of padding), texture coordinates, material and padding. Faces:
-// three wedges (16 bits each), material, auxiliary material, smoothing groups (32 bits).
-// Materials: name (64 bytes), texture index, flags, LOD bias and style, ... (24 bytes). Weights:
-// weight, point, bone.
+// Materials: name (64 bytes), texture index, flags, LOD bias and style, ... (24 bytes). The file's
+// bytes in must outlive m.
 static Bool ReadPSKModel(ImportBytes &in, PSKModel &m) {
   PSKSections f(in);
   if (!f.header() || !f.records(12, m.points, ImportVec)) return false;
-  Bool read = f.records(16, m.wedges, [](const Byte *p) { return PSKWedge{ImportU16(p), Vec2(ImportF32(p + 4), ImportF32(p + 8))}; });
-  read = read && f.records(12, m.faces, [](const Byte *p) {
-    return PSKFace{{ImportU16(p), ImportU16(p + 2), ImportU16(p + 4)}, p[6]};
-  });
+  Bool read = f.records(m.wedges) && f.records(m.faces);
   read = read && f.records(88, m.materials, [](const Byte *p) { return PSKText(p, 64); });
-  return read && ReadPSKBones(f, m.bones) && f.records(12, m.weights, [](const Byte *p) {
-           return PSKWeight{ImportF32(p), Int(ImportU32(p + 4)), Int(ImportU32(p + 8))};
-         });
+  return read && ReadPSKBones(f, m.bones) && f.records(m.weights);
 }
 
 // Each point's packed influences from the weights, from the last record to the first; bones
@@ -76,7 +75,7 @@ static Bool PSKPointSkins(const PSKModel &m, const Skeleton &skel, const Memc<By
   size_t points = m.points.size();
   std::vector<Int> start(points + 1, 0);
   auto valid = [&](const PSKWeight &w) { return UInt(w.point) < points && UInt(w.bone) < UInt(old_to_new.elms()) && old_to_new[w.bone] != SkelNoBone; };
-  for (const PSKWeight &w : m.weights)
+  for (const PSKWeight w : m.weights)
     if (valid(w)) start[size_t(w.point) + 1]++;
   for (size_t p = 0; p < points; p++) start[p + 1] += start[p];
   if (!start[points]) return false;
@@ -173,7 +172,7 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
   };
   wedge_of_vertex.reserve(m.wedges.size());
   Bool finite = true;
-  for (const PSKFace &face : m.faces) {
+  for (const PSKFace face : m.faces) {
     if (!valid(face)) continue;
     faces++;
     Int corner[3];
@@ -254,7 +253,7 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
 
   b.create(faces * 3, 0, faces, 0, vertex_flags | TRI_ID);
   Int t = 0;
-  for (const PSKFace &face : m.faces) {
+  for (const PSKFace face : m.faces) {
     if (!valid(face)) continue;
     for (Int c = 0; c < 3; c++) fill(b, t * 3 + c, m.wedges[face.wedges[c]]);
     b.triVertices[t] = VecI(t * 3 + 2, t * 3 + 1, t * 3);
@@ -364,10 +363,10 @@ Bool ImportPSK(const Str &name, Mesh *mesh, Skeleton *skeleton, Memp<ImportMater
   if (skeleton) skeleton->del();
   materials.clear();
   part_materials.clear();
+  ImportBytes bytes;
   PSKModel m;
   {
     File f;
-    ImportBytes bytes;
     if (!f.read(name) || !bytes.read(f) || !ReadPSKModel(bytes, m)) return false;
   }
 

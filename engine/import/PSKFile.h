@@ -45,8 +45,48 @@ class PSKSections {
     for (Int i = 0; i < count; i++, p += record_size) list.push_back(read(p));
     return true;
   }
+  // The next section's records left where they are in the file (see PSKRecordsInPlace); false as
+  // section is.
+  template <typename Records> Bool records(Records &list) {
+    Int count;
+    if (!section(Records::recordSize, count)) return false;
+    list = Records(in.take(Long(count) * Records::recordSize), count);
+    return true;
+  }
 
   ImportBytes &in;  // the file, its fields read inside a checked section
+};
+
+// The records of a checked section read where they lie in the file's bytes (which must outlive
+// the list), each made by Read from its bytes when it is looked at: for large sections read once
+// or twice, which copying out first would make pass through memory twice more.
+template <typename T, T (*Read)(const Byte *), Int Size> class PSKRecordsInPlace {
+ public:
+  static constexpr Int recordSize = Size;
+  class Iterator {
+   public:
+    explicit Iterator(const Byte *p) : p_(p) {}
+    T operator*() const { return Read(p_); }
+    Iterator &operator++() {
+      p_ += Size;
+      return *this;
+    }
+    Bool operator!=(const Iterator &other) const { return p_ != other.p_; }
+
+   private:
+    const Byte *p_;
+  };
+
+  PSKRecordsInPlace() = default;
+  PSKRecordsInPlace(const Byte *bytes, Int count) : bytes_(bytes), count_(size_t(count)) {}
+  size_t size() const { return count_; }
+  T operator[](size_t i) const { return Read(bytes_ + i * size_t(Size)); }
+  Iterator begin() const { return Iterator(bytes_); }
+  Iterator end() const { return Iterator(bytes_ + count_ * size_t(Size)); }
+
+ private:
+  const Byte *bytes_ = nullptr;
+  size_t count_ = 0;
 };
 
 // A quaternion stored x, y, z, w at p.
