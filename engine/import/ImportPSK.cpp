@@ -73,16 +73,19 @@ static Bool ReadPSKModel(ImportBytes &in, PSKModel &m) {
 static Bool PSKPointSkins(const PSKModel &m, const Skeleton &skel, const Memc<Byte> &old_to_new, std::vector<VecB4> &bones,
                           std::vector<VecB4> &weights) {
   size_t points = m.points.size();
+  // Per point the end of its list in start[p] (counted, then summed); its weights are put in
+  // from there back, first record first, so they come out last record first as start[p] moves
+  // down to where its list starts. start[points] is where the lists end.
   std::vector<Int> start(points + 1, 0);
   auto valid = [&](const PSKWeight &w) { return UInt(w.point) < points && UInt(w.bone) < UInt(old_to_new.elms()) && old_to_new[w.bone] != SkelNoBone; };
   for (const PSKWeight w : m.weights)
-    if (valid(w)) start[size_t(w.point) + 1]++;
-  for (size_t p = 0; p < points; p++) start[p + 1] += start[p];
-  if (!start[points]) return false;
+    if (valid(w)) start[size_t(w.point)]++;
+  for (size_t p = 1; p < points; p++) start[p] += start[p - 1];
+  if (!points || !start[points - 1]) return false;
+  start[points] = start[points - 1];
   std::vector<BoneWeight> list(static_cast<size_t>(start[points]));
-  std::vector<Int> filled(start.begin(), start.end() - 1);
-  for (size_t i = m.weights.size(); i-- > 0;)
-    if (const PSKWeight &w = m.weights[i]; valid(w)) list[size_t(filled[size_t(w.point)]++)] = BoneWeight{old_to_new[w.bone] + 1, w.weight};
+  for (const PSKWeight w : m.weights)
+    if (valid(w)) list[size_t(--start[size_t(w.point)])] = BoneWeight{old_to_new[w.bone] + 1, w.weight};
   bones.resize(points);
   weights.resize(points);
   ImportWeightPacker packer(skel);  // neighbouring points often share their list
@@ -200,25 +203,32 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
     // search's own answer: a vertex then finds nothing in the neighbour cells and, among the
     // earlier ones of its cell, only that exact copy as a representative); otherwise the search
     // makes it.
-    std::vector<Int> first_of_point(m.points.size(), -1), used;
-    used.reserve(size_t(wedges));
+    std::vector<Int> first_of_point(m.points.size(), -1);
+    Int points_in_use = 0;
     r.include(VERTEX_DUPLICATE);
     for (Int v = 0; v < wedges; v++) {
       const PSKWedge &w = m.wedges[size_t(wedge_of_vertex[size_t(v)])];
       fill(r, v, w);
       if (first_of_point[w.point] < 0) {
         first_of_point[w.point] = v;
-        used.push_back(Int(w.point));
+        points_in_use++;
       }
       r.duplicate[v] = first_of_point[w.point];
     }
-    // With every point in use, the points as listed in the file: the same positions in another
-    // order, which the answer does not depend on, read one after the other.
-    const Int *in_use = used.size() == m.points.size() ? nullptr : used.data();
-    const Bool points_apart = PositionsSurelyApart(m.points.data(), in_use, Int(used.size()), PSKWeldEps);
-    if (!points_apart) r.setDuplicates(0, PSKWeldEps, PSKWeldCos);
-    Bool apart = true;
-    for (Int v = 0; v < wedges && apart; v++) apart = r.duplicate[v] == v;
+    // The points in use as listed in the file, through a list only when some are not: the test's
+    // answer does not depend on their order.
+    std::vector<Int> used;
+    if (size_t(points_in_use) < m.points.size())
+      for (size_t p = 0; p < m.points.size(); p++)
+        if (first_of_point[p] >= 0) used.push_back(Int(p));
+    const Bool points_apart = PositionsSurelyApart(m.points.data(), used.empty() ? nullptr : used.data(), points_in_use, PSKWeldEps);
+    // With the points apart, every vertex is its own in the map exactly when no two share a point.
+    Bool apart = points_in_use == wedges;
+    if (!points_apart) {
+      r.setDuplicates(0, PSKWeldEps, PSKWeldCos);
+      apart = true;
+      for (Int v = 0; v < wedges && apart; v++) apart = r.duplicate[v] == v;
+    }
     Bool search = !apart;  // the equal test made through the search
     if (points_apart && !apart) {
       Bool known;

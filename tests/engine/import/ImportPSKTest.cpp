@@ -206,6 +206,9 @@ TEST(ImportPSK, WeldMatchesWeldingEveryCorner) {
   cases.emplace_back("a point a float past it", beside(Vec(std::nextafter(seventh.x + 3.5e-5f, 2.f), seventh.y, seventh.z)));
   cases.emplace_back("a point past it on one axis only", beside(seventh + Vec(1e-5f, 4e-5f, 0)));
   cases.emplace_back("an infinite point", beside(Vec(std::numeric_limits<Flt>::infinity(), 0, 0)));
+  XNTest::PSKFile unused = beside(seventh + Vec(1e-5f, 0, 0));
+  unused.points.push_back(Vec(50, 50, 50));  // no wedge uses it
+  cases.emplace_back("a point within reach and a point no wedge uses", unused);
   XNTest::PSKFile nan = grid(1);
   nan.points[20].y = std::numeric_limits<Flt>::quiet_NaN();
   cases.emplace_back("a NaN point", nan);
