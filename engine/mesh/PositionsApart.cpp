@@ -16,10 +16,11 @@ Bool PositionsSurelyApart(const Vec *pos, const Int *index, Int n, Flt eps) {
   auto at = [&](Int i) -> const Vec & { return pos[index ? index[i] : i]; };
   if (n < 2) return n < 1 || (std::isfinite(at(0).x) && std::isfinite(at(0).y) && std::isfinite(at(0).z));
   auto place_of = [](const Vec &p) { return Dbl(p.x) * ApartX + Dbl(p.y) * ApartY + Dbl(p.z) * ApartZ; };
-  // The positions listed by bucket (a counting sort), each with its place; a position's place and
-  // bucket are each worked out once.
+  // The positions listed by bucket (a counting sort), each with its place's offset from the lowest
+  // as a float (so the list is half as large for the cache); a position's place and bucket are
+  // each worked out once.
   struct Listed {
-    Dbl place;
+    Flt offset;
     Int index;
   };
   auto places = std::make_unique_for_overwrite<Dbl[]>(size_t(n));
@@ -53,17 +54,20 @@ Bool PositionsSurelyApart(const Vec *pos, const Int *index, Int n, Flt eps) {
   }
   for (size_t b = 2; b < size_t(buckets) + 2; b++) start[b] += start[b - 1];
   auto listed = std::make_unique_for_overwrite<Listed[]>(size_t(n));
-  for (Int i = 0; i < n; i++) listed[size_t(start[size_t(bucket_of[size_t(i)]) + 1]++)] = {places[size_t(i)], i};
+  for (Int i = 0; i < n; i++) listed[size_t(start[size_t(bucket_of[size_t(i)]) + 1]++)] = {Flt(places[size_t(i)] - lo), i};
+  // The offsets are rounded by 2^-24 of the places' span at most, each: a pair within reach is
+  // within the widened reach of their offsets.
+  const Dbl offset_reach = reach + (hi - lo) * 0x1p-23;
   // start[b] is now bucket b's start, start[b + 1] its end. Each position is compared with the
   // later ones of its bucket and those of the next.
   Long budget = 16 * Long(n) + 64;
   for (Int b = 0; b < buckets; b++) {
     const Int end = start[size_t(b) + 1], next_end = start[size_t(b) + 2];
     for (Int k = start[size_t(b)]; k < end; k++) {
-      const Dbl d = listed[size_t(k)].place;
+      const Dbl d = listed[size_t(k)].offset;
       if ((budget -= next_end - k - 1) < 0) return false;
       for (Int j = k + 1; j < next_end; j++) {
-        if (!(std::fabs(listed[size_t(j)].place - d) <= reach)) continue;
+        if (!(std::fabs(listed[size_t(j)].offset - d) <= offset_reach)) continue;
         const Vec &p = at(listed[size_t(k)].index), &q = at(listed[size_t(j)].index);
         if (std::fabs(q.x - p.x) <= eps && std::fabs(q.y - p.y) <= eps && std::fabs(q.z - p.z) <= eps) return false;
       }
