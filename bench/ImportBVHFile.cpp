@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchImportPair.h"
+#include "BenchKeepFreedMemory.h"
 #include "animation/Skeleton.h"
 #include "import/ImportBVH.h"
 #include "mesh/ImportAnimation.h"
@@ -74,6 +75,7 @@ Long BVHPlainRead(const std::string &path) {
 
 void BM_ImportBVHVsPlainReader(benchmark::State &state) {
   const std::string text = BVHBenchText();
+  BenchKeepFreedMemory();
   BenchImportPair(
       state, ".bvh", text.data(), text.size(),
       [](const Str &name) {
