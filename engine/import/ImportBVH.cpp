@@ -115,8 +115,16 @@ struct BVHWords {
   // The next word as a number: 0 for a word that is not one, or out of range; the rest of a
   // word that only starts with one passed over.
   Flt number() {
-    std::string_view w = numberWord();
+    skipBlanks();
+    // Parsed where it lies when a blank follows it in the buffer: the word then ends where the
+    // number does, and its bytes are not passed over once before being parsed.
+    const char *start = s + (s < e && *s == '+');
     Flt value = 0;
+    if (auto [stop, error] = std::from_chars(start, e, value); stop > start && stop < e && Byte(*stop) <= ' ') {
+      s = stop;
+      return error == std::errc() ? value : 0;
+    }
+    std::string_view w = numberWord();
     auto [stop, error] = std::from_chars(w.data(), w.data() + w.size(), value);
     return error == std::errc() ? value : 0;
   }
