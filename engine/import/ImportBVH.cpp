@@ -35,6 +35,36 @@ struct BVHNode {
   BVHNode *parent = nullptr;
 };
 
+// The powers of ten a short decimal divides by, each an exact float.
+constexpr Flt BVHTenths[] = {1, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+
+// A decimal of at most seven digits ("-12.3456", "7"; a point needs digits either side) from s
+// on, the way from_chars reads it: its digits as a whole number and the power of ten it is
+// divided by are both exact floats, so their quotient, rounded once, is the float nearest the
+// decimal. Returns where it ends, or null for any other form (more digits, an exponent, no
+// digit), which from_chars then reads.
+const char *BVHShortDecimal(const char *s, const char *e, Flt &value) {
+  const Bool negative = s < e && *s == '-';
+  s += negative;
+  UInt whole = 0;
+  Int digits = 0, after = -1;  // digits after the point, -1 before it
+  for (; s < e; s++) {
+    if (UInt d = UInt(Byte(*s)) - '0'; d < 10) {
+      if (++digits > 7) return nullptr;
+      whole = whole * 10 + d;
+      after += after >= 0;
+    } else if (*s == '.' && after < 0 && digits) {
+      after = 0;
+    } else {
+      break;
+    }
+  }
+  if (!digits || !after) return nullptr;
+  const Flt v = Flt(whole) / BVHTenths[after < 0 ? 0 : after];
+  value = negative ? -v : v;
+  return s;
+}
+
 // Bytes the file is read by, a piece at a time.
 constexpr size_t BVHReadPiece = size_t(1) << 16;
 
@@ -120,13 +150,19 @@ struct BVHWords {
     // number does, and its bytes are not passed over once before being parsed.
     const char *start = s + (s < e && *s == '+');
     Flt value = 0;
-    if (auto [stop, error] = std::from_chars(start, e, value); stop > start && stop < e && Byte(*stop) <= ' ') {
+    std::errc error = std::errc();
+    const char *stop = BVHShortDecimal(start, e, value);
+    if (!stop) {
+      const std::from_chars_result parsed = std::from_chars(start, e, value);
+      stop = parsed.ptr;
+      error = parsed.ec;
+    }
+    if (stop > start && stop < e && Byte(*stop) <= ' ') {
       s = stop;
       return error == std::errc() ? value : 0;
     }
     std::string_view w = numberWord();
-    auto [stop, error] = std::from_chars(w.data(), w.data() + w.size(), value);
-    return error == std::errc() ? value : 0;
+    return std::from_chars(w.data(), w.data() + w.size(), value).ec == std::errc() ? value : 0;
   }
   // The next word as a whole number, clamped to the Long range; 0 for a word that is not one.
   Long integer() {
