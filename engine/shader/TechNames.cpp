@@ -7,7 +7,14 @@ Str8 TechName(CChar8 *prefix, const Int *digits, Int count) {
   Str8 name;
   name.reserve(Int(std::strlen(prefix)) + count);  // one block for the usual one-digit numbers
   name = prefix;
-  for (Int i = 0; i < count; i++) name += digits[i];
+  // Those written as one character, without the integer text's formatting: materials choose
+  // their techniques by these names while meshes load and draw.
+  for (Int i = 0; i < count; i++) {
+    if (UInt(digits[i]) < 10)
+      name += Char8('0' + digits[i]);
+    else
+      name += digits[i];
+  }
   return name;
 }
 
