@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "graphics/Display.h"
@@ -86,11 +88,22 @@ struct MaterialSpace {
   }
 };
 
+// std::string and std::string_view hash alike, so a set of strings is searched by a view.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
 struct Collector {
   MaterialTechNames names;
-  // The name lists by the choice's file name, a literal: one map lookup per literal, not per
-  // name.
-  std::map<CChar8 *, std::set<std::string, std::less<>> *> files;
+  // The names by the choice's file name, a literal: one map lookup per literal, not per name;
+  // each file's names also in a hash set, which answers the many repeated names faster than the
+  // ordered list's string comparisons.
+  struct FileNames {
+    std::set<std::string, std::less<>> *list = nullptr;
+    std::unordered_set<std::string, TextHash, std::equal_to<>> seen;
+  };
+  std::map<CChar8 *, FileNames> files;
   TechChoice choice;  // its name's block is reused from call to call
   // The set keys already named: most inputs give a key seen before, and naming a set's
   // techniques is the costly part.
@@ -115,10 +128,12 @@ struct Collector {
   }
   // Adds the name unless the file's list has it; no copy of a name already there.
   void add(CChar8 *file, const Str8 &name) {
-    std::set<std::string, std::less<>> *&list = files[file];
-    if (!list) list = &names[file];
+    FileNames &f = files[file];
+    if (!f.list) f.list = &names[file];
     const std::string_view text(name, size_t(name.length()));
-    if (list->find(text) == list->end()) list->emplace(text);
+    if (f.seen.find(text) != f.seen.end()) return;
+    f.seen.emplace(text);
+    f.list->emplace(text);
   }
   void one(Int slot, const MaterialList *list, UInt vtx, Int lod, Bool allow, const MaterialShaderSettings &s) {
     if (DefaultShaderName(slot, list, vtx, lod, allow, s, choice)) add(choice.file, choice.name);
