@@ -284,16 +284,19 @@ void MatchWithinPlaces(const PlacesMesh &r, MeshBase &m, std::vector<Vec> &place
   m.include(VERTEX_DUPLICATE);
   const VertexMatch equal(m, VERTEX_ALL, eps, 0.999f);
   place_at.assign(size_t(r.places), Vec(0, 0, 0));
-  std::vector<Bool> seen(size_t(r.places), false);
+  // The earlier representatives of each place, in vertex order.
+  std::vector<std::vector<Int>> representatives(size_t(r.places));
   for (Int v = 0; v < m.vertexCount; v++) {
     const size_t p = size_t(r.place[size_t(v)]);
-    if (!seen[p]) place_at[p] = m.position[v], seen[p] = true;
+    std::vector<Int> &earlier = representatives[p];
+    if (earlier.empty()) place_at[p] = m.position[v];
     m.duplicate[v] = v;
-    for (Int k = v - 1; k >= 0; k--)
-      if (r.place[size_t(k)] == r.place[size_t(v)] && m.duplicate[k] == k && equal.valuesMatch(v, k)) {
-        m.duplicate[v] = k;
+    for (auto k = earlier.rbegin(); k != earlier.rend(); ++k)
+      if (equal.valuesMatch(v, *k)) {
+        m.duplicate[v] = *k;
         break;
       }
+    if (m.duplicate[v] == v) earlier.push_back(v);
   }
 }
 }  // namespace
