@@ -4,17 +4,21 @@
 
 namespace XN {
 Str8 TechName(CChar8 *prefix, const Int *digits, Int count) {
-  Str8 name;
-  name.reserve(Int(std::strlen(prefix)) + count);  // one block for the usual one-digit numbers
-  name = prefix;
-  // Those written as one character, without the integer text's formatting: materials choose
-  // their techniques by these names while meshes load and draw.
-  for (Int i = 0; i < count; i++) {
-    if (UInt(digits[i]) < 10)
-      name += Char8('0' + digits[i]);
-    else
-      name += digits[i];
+  // The usual name, a short prefix and numbers 0..9, is put together in a local buffer and copied
+  // once (materials choose their techniques by these names while meshes load and draw); others
+  // are appended number by number in the integer text form.
+  Char8 text[32];
+  size_t length = std::strlen(prefix);
+  Bool usual = length + size_t(count) < sizeof(text);
+  for (Int i = 0; usual && i < count; i++) usual = UInt(digits[i]) < 10;
+  if (usual) {
+    std::memcpy(text, prefix, length);
+    for (Int i = 0; i < count; i++) text[length++] = Char8('0' + digits[i]);
+    text[length] = 0;
+    return Str8(text);
   }
+  Str8 name = prefix;
+  for (Int i = 0; i < count; i++) name += digits[i];
   return name;
 }
 

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/graphics/RecordingVtxInd.h"
 #include "geometry/Rect.h"
 #include "graphics/Display.h"
 #include "shader/MainShader.h"
 #include "shader/ShaderSets.h"
+#include "shader/TechNames.h"
 #include "support/ExactText.h"
 #include "support/ShaderFiles.h"
 
@@ -246,6 +248,30 @@ void SaveSetFiles(ShaderTables &t, const ForwardKey &fk, const BlendLightKey &bk
   save("Blend Light", blend);
 }
 }  // namespace
+
+// A name is its prefix followed by the decimal text of each number: the usual one-digit numbers,
+// numbers of several digits, negative numbers with their sign, and names longer than the usual.
+TEST(TechNames, PrefixThenTheDecimalTextOfEachNumber) {
+  const Int many[20] = {10, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+  const Int mixed[3] = {0, 12, -3};
+  const struct {
+    Str8 name;
+    CChar8 *expected;
+  } cases[] = {
+      {TechNameSimple({0, 1, 0, 1, 0, 0, 0, 0, 4, 1, 0}), "T01010000410"},
+      {TechNameFurBase({1, 0}), "Base10"},
+      {TechNameFurSoft({1, 1, 1}), "Soft111"},
+      {TechNameForward({1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}), "T12345678901234567890"},
+      {TechNameForward(many), "T100123456789012345678"},
+      {TechName("T", mixed, 3), "T012-3"},
+      {TechName("LongerThanTheUsualNamePrefix____", mixed, 1), "LongerThanTheUsualNamePrefix____0"},
+      {TechName("T", mixed, 0), "T"},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(std::string(static_cast<CChar8 *>(c.name)), c.expected);
+    EXPECT_EQ(c.name.length(), Int(std::strlen(c.expected))) << c.expected;
+  }
+}
 
 TEST(ShaderSets, ForwardAndBlendLightSetsByShaderModel) {
   XNTest::RecordingShaderDevice device;
