@@ -42,7 +42,11 @@ stage "configure tsan" configure build/tsan thread -DXN_FUZZ_SMOKE=OFF
 # Only the threaded suites' program and what it loads: the programs and tools of the folder are
 # not run here, and the asan build compiles them under a sanitizer.
 stage "build tsan" cmake --build build/tsan -j "$jobs" --target xn_tests_threaded
-stage "test tsan" env -C build/tsan TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs"
+# As in the asan stage below, the allocator keeps the memory it has freed instead of handing it
+# back to the system every few seconds (the threaded world and program suites about 5% less
+# processor time); what the runs detect stays the same.
+stage "test tsan" env -C build/tsan TSAN_OPTIONS=halt_on_error=1:allocator_release_to_os_interval_ms=-1 \
+  ctest --output-on-failure -j "$jobs"
 
 stage "configure asan" configure build/asan address
 stage "build asan" cmake --build build/asan -j "$jobs"
