@@ -72,7 +72,7 @@ ByteWriter &U16(ByteWriter &w, std::initializer_list<UShort> values) {
   for (UShort v : values) w.raw(&v, 2);
   return w;
 }
-ByteWriter &Name(ByteWriter &w, const std::string &name, size_t size) {
+ByteWriter &NameField(ByteWriter &w, const std::string &name, size_t size) {
   std::string field = name;
   field.resize(size, '\0');
   return w.raw(field.data(), size);
@@ -103,8 +103,8 @@ TEST(AnimationFile, Version8RoundTripsByteForByte) {
   w.byte(2).flts({0, 0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0, 1, 0}).byte(0).byte(1).flts({2, -0.5f, 0, 0.25f});
   w.byte(0x43).raw("Head", 4).raw("\0\0\0", 3).raw("\0\0\0", 3);
   w.byte(2);
-  Name(w, "Step", 32).flt(0.25f);
-  Name(w, "Land", 32).flt(2);
+  NameField(w, "Step", 32).flt(0.25f);
+  NameField(w, "Land", 32).flt(2);
   Bytes saved = AnimationBytes(a);
   EXPECT_EQ(saved, w.b);
 
@@ -136,8 +136,8 @@ TEST(AnimationFile, LongNamesKeepTheirFirst31Characters) {
   ByteWriter v3;
   U16(v3.magic("ANIM").byte(3), {1, 1}).byte(0).byte(0).flt(1);
   U16(v3, {0, 0, 0});                                  // root keys
-  U16(Name(v3, std::string(32, 'b'), 32), {0, 0, 0});  // the bone
-  Name(v3, std::string(32, 'e'), 32).flt(0.5f);         // the event
+  U16(NameField(v3, std::string(32, 'b'), 32), {0, 0, 0});  // the bone
+  NameField(v3, std::string(32, 'e'), 32).flt(0.5f);         // the event
   ASSERT_TRUE(LoadAnimation(a, v3.b));
   EXPECT_EQ(std::string(a.bones[0].name), std::string(31, 'b'));
   EXPECT_EQ(std::string(a.events[0].name), std::string(31, 'e'));
@@ -153,26 +153,26 @@ TEST(AnimationFile, OlderVersionsConvertTheirKeys) {
   // 52-byte orientation keys; events of 16-byte names and times.
   ByteWriter v0;
   U16(v0.magic("ANIM").byte(0).byte(0), {1, 1}).byte(ANIM_LOOP).byte(0x99).flt(2);
-  LegacyOrn(Name(U16(v0, {1}), "SixteenCharsLong", 16), 0.5f, Turned);
-  Name(v0, "Hit", 16).flt(1);
+  LegacyOrn(NameField(U16(v0, {1}), "SixteenCharsLong", 16), 0.5f, Turned);
+  NameField(v0, "Hit", 16).flt(1);
   // Version 1 adds positions; version 2 a skipped list between them.
   ByteWriter v1;
   U16(v1.magic("ANIM").byte(1).byte(0), {1, 0}).byte(0).byte(0).flt(2);
-  LegacyVec(LegacyOrn(Name(U16(v1, {1, 1}), "Arm", 16), 0.5f, Turned), 1, Vec(4, 5, 6));
+  LegacyVec(LegacyOrn(NameField(U16(v1, {1, 1}), "Arm", 16), 0.5f, Turned), 1, Vec(4, 5, 6));
   ByteWriter v2;
   U16(v2.magic("ANIM").byte(2), {1, 0}).byte(0).byte(0).flt(2);
-  LegacyVec(Skipped(LegacyOrn(Name(U16(v2, {1, 2, 1}), "Arm", 16), 0.5f, Turned), 2), 1, Vec(4, 5, 6));
+  LegacyVec(Skipped(LegacyOrn(NameField(U16(v2, {1, 2, 1}), "Arm", 16), 0.5f, Turned), 2), 1, Vec(4, 5, 6));
   // Version 4: root keys, uniform scale keys of 12 bytes.
   ByteWriter v4;
   U16(v4.magic("ANIM").byte(4), {1, 0}).byte(0).byte(0).flt(2);
   U16(v4, {0, 0, 0, 0});
-  U16(Name(v4, "Arm", 32), {1, 1, 1, 1});
+  U16(NameField(v4, "Arm", 32), {1, 1, 1, 1});
   LegacyVec(Skipped(LegacyOrn(v4, 0.5f, Turned), 1), 1, Vec(4, 5, 6)).flts({1.5f, 0.5f}).raw("\x77\x77\x77\x77", 4);
   // Version 5: a second skipped list after the scale keys.
   ByteWriter v5;
   U16(v5.magic("ANIM").byte(5), {1, 0}).byte(0).byte(0).flt(2);
   U16(v5, {0, 0, 0, 0, 0});
-  U16(Name(v5, "Arm", 32), {1, 1, 1, 1, 3});
+  U16(NameField(v5, "Arm", 32), {1, 1, 1, 1, 3});
   LegacyVec(LegacyVec(Skipped(LegacyOrn(v5, 0.5f, Turned), 1), 1, Vec(4, 5, 6)), 1.5f, Vec(0.5f, 0.5f, 0.5f));
   Skipped(v5, 3);
   // Version 6: var-uint counts and a File-string name; version 7 adds the type bytes.

@@ -149,7 +149,7 @@ namespace {
 // A clock moved by hand, the frames of a state and what happened, for the focus test.
 ULong FocusNs = 0;
 ULong FocusClock() { return FocusNs; }
-Int Frames = 0;
+Int FocusFrames = 0;
 std::vector<Dbl> Deltas;
 
 Uint32 PushFocusGained(Uint32, void *) {
@@ -165,8 +165,8 @@ Bool FocusUpdate() {
   Events.push_back("update");
   Deltas.push_back(Time.delta);
   FocusNs += 16000000;
-  if (++Frames == 4) XNTest::AppWindow::push(SDL_WINDOWEVENT_FOCUS_LOST);
-  return Frames < 7;
+  if (++FocusFrames == 4) XNTest::AppWindow::push(SDL_WINDOWEVENT_FOCUS_LOST);
+  return FocusFrames < 7;
 }
 void NoDraw() {}
 }  // namespace
@@ -179,7 +179,7 @@ TEST_F(ActivationVariants, FocusLostPausesFramesAndTheDeltaIgnoresThePause) {
   create();
   Events.clear();
   Deltas.clear();
-  Frames = 0;
+  FocusFrames = 0;
   App.activate = Activated;
   App.deactivate = LostFocus;
   State state{NoDraw, FocusUpdate, nullptr, nullptr};
@@ -199,7 +199,7 @@ TEST_F(ActivationVariants, FocusLostPausesFramesAndTheDeltaIgnoresThePause) {
 TEST_F(ActivationVariants, BackgroundAppRunsFramesWhileInactive) {
   create(APP_WORK_IN_BACKGROUND | APP_HIDDEN);
   Events.clear();
-  Frames = 0;
+  FocusFrames = 0;
   State state{NoDraw, FocusUpdate, nullptr, nullptr};
   StateNext = &state;
   App.update();
