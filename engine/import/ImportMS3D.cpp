@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "animation/Skeleton.h"
@@ -135,18 +136,22 @@ struct MS3DCorners {
   };
   std::vector<Int> head;     // per model vertex, its last corner (-1 for none)
   std::vector<Int> touched;  // the model vertices used, in the order of first use
-  std::vector<Corner> list;
-  std::vector<Int> place;    // per corner, its model vertex as its entry in touched
+  std::unique_ptr<Corner[]> list;  // per corner (left unset until it is made: no fill)
+  std::unique_ptr<Int[]> place;    // per corner, its model vertex as its entry in touched
+  size_t room = 0;                 // the corners list and place hold
+  Int made = 0;              // the corners written
 
   explicit MS3DCorners(size_t vertices) : head(vertices, -1) {}
   // A group of at most corners corners.
   void start(size_t corners) {
     for (Int v : touched) head[size_t(v)] = -1;
     touched.clear();
-    list.clear();
-    list.reserve(corners);
-    place.clear();
-    place.reserve(corners);
+    if (corners > room) {
+      list.reset(new Corner[corners]);
+      place.reset(new Int[corners]);
+      room = corners;
+    }
+    made = 0;
   }
   // Whether corner c (k) welds to a corner of its vertex with normal n and coordinates uv: it
   // welds to no other, and its values match. The tests joined without branches: which of them
@@ -173,10 +178,10 @@ struct MS3DCorners {
       for (Int c = h; c >= 0 && match < 0; c = list[size_t(c)].next)
         if (Welds(c, list[size_t(c)], normal, uv)) match = c;
     }
-    const Int c = Int(list.size());
+    const Int c = made++;
     if (h < 0) touched.push_back(v);
-    place.push_back(h < 0 ? Int(touched.size()) - 1 : place[size_t(h)]);
-    list.push_back({{normal.x, normal.y, normal.z, uv.x, uv.y}, h, match < 0 ? c : match});
+    place[size_t(c)] = h < 0 ? Int(touched.size()) - 1 : place[size_t(h)];
+    list[size_t(c)] = Corner{{normal.x, normal.y, normal.z, uv.x, uv.y}, h, match < 0 ? c : match};
     b.position[c] = at;
     b.normal[c] = normal;
     b.uv0[c] = uv;
@@ -253,10 +258,10 @@ void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const MS3DSki
       b.del();
       continue;
     }
-    ShrinkMesh(b, Int(corners.list.size()), faces);
+    ShrinkMesh(b, corners.made, faces);
     place_at.resize(corners.touched.size());
     for (size_t p = 0; p < place_at.size(); p++) place_at[p] = model.vertices[size_t(corners.touched[p])].pos;
-    b.setDuplicatesPlacesMatched(corners.place.data(), place_at.data(), Int(place_at.size()), VERTEX_ALL, MS3DWeldPosEps, MS3DWeldNormalCos).weldDuplicates(true);
+    b.setDuplicatesPlacesMatched(corners.place.get(), place_at.data(), Int(place_at.size()), VERTEX_ALL, MS3DWeldPosEps, MS3DWeldNormalCos).weldDuplicates(true);
   }
 }
 }  // namespace
