@@ -276,31 +276,36 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
 // b split into mesh's parts by triangle id, as b.copyToMesh(mesh, ~TRI_ID) does: part k (k from
 // 0 to the largest id) the triangles of id k in order and the vertices they use in order, with
 // b's vertex arrays (positions, normals, texture coordinates, bones and weights, all b has);
-// then the mesh's box.
+// then the mesh's box. The triangles are grouped by part first, so each part reads only its own.
 static void SplitPSKParts(const MeshBase &b, Mesh &mesh) {
   mesh.del();
   const Int parts = b.maxId() + 1;
   mesh.MeshLod::create(parts);
-  std::vector<Int> vertex_in_part(size_t(b.vertexCount));
+  // Part k's triangles are part_tris[first[k]] up to part_tris[first[k + 1]] (a counting sort).
+  std::vector<Int> first(size_t(parts) + 1, 0), part_tris(size_t(b.triCount));
+  for (Int t = 0; t < b.triCount; t++) first[size_t(b.triId[t]) + 1]++;
+  for (size_t k = 1; k <= size_t(parts); k++) first[k] += first[k - 1];
+  std::vector<Int> next(first.begin(), first.end() - 1);
+  for (Int t = 0; t < b.triCount; t++) part_tris[size_t(next[size_t(b.triId[t])]++)] = t;
+  // Per vertex the last part that uses it, and its index there.
+  std::vector<Int> used_by(size_t(b.vertexCount), -1), index(size_t(b.vertexCount));
   const UInt part_flag = b.flag() & ~UInt(TRI_ID | MESH_ADJACENCY);
   for (Int k = 0; k < parts; k++) {
-    std::fill(vertex_in_part.begin(), vertex_in_part.end(), -1);
-    Int tris = 0, vertices = 0;
-    for (Int t = 0; t < b.triCount; t++)
-      if (b.triId[t] == k) {
-        tris++;
-        const VecI &tri = b.triVertices[t];
-        for (Int v : {tri.x, tri.y, tri.z})
-          if (vertex_in_part[size_t(v)] < 0) {
-            vertex_in_part[size_t(v)] = 0;
-            vertices++;
-          }
-      }
+    const Int *tris = part_tris.data() + first[size_t(k)], tri_count = first[size_t(k) + 1] - first[size_t(k)];
+    Int vertices = 0;
+    for (Int i = 0; i < tri_count; i++) {
+      const VecI &tri = b.triVertices[tris[i]];
+      for (Int v : {tri.x, tri.y, tri.z})
+        if (used_by[size_t(v)] != k) {
+          used_by[size_t(v)] = k;
+          vertices++;
+        }
+    }
     MeshBase &part = mesh.parts[size_t(k)].base;
-    part.create(vertices, 0, tris, 0, part_flag);
-    for (Int v = 0, to = 0; v < b.vertexCount; v++)
-      if (vertex_in_part[size_t(v)] >= 0) {
-        vertex_in_part[size_t(v)] = to;  // vertices numbered in their order
+    part.create(vertices, 0, tri_count, 0, part_flag);
+    for (Int v = 0, to = 0; to < vertices; v++)
+      if (used_by[size_t(v)] == k) {
+        index[size_t(v)] = to;  // vertices numbered in their order
         part.position[to] = b.position[v];
         if (b.normal) part.normal[to] = b.normal[v];
         if (b.uv0) part.uv0[to] = b.uv0[v];
@@ -308,11 +313,10 @@ static void SplitPSKParts(const MeshBase &b, Mesh &mesh) {
         if (b.weights) part.weights[to] = b.weights[v];
         to++;
       }
-    for (Int t = 0, to = 0; t < b.triCount; t++)
-      if (b.triId[t] == k) {
-        const VecI &tri = b.triVertices[t];
-        part.triVertices[to++] = VecI(vertex_in_part[size_t(tri.x)], vertex_in_part[size_t(tri.y)], vertex_in_part[size_t(tri.z)]);
-      }
+    for (Int i = 0; i < tri_count; i++) {
+      const VecI &tri = b.triVertices[tris[i]];
+      part.triVertices[i] = VecI(index[size_t(tri.x)], index[size_t(tri.y)], index[size_t(tri.z)]);
+    }
   }
   mesh.setBox();
 }
@@ -324,6 +328,10 @@ static void BuildPSKMesh(Mesh &mesh, const PSKModel &m, const Skeleton &skel, co
   MeshBase b;
   WeldPSKFaces(b, m, skin_bones, skin_weights);
   if (!b.duplicate) b.setDuplicates(0, PSKWeldEps, PSKWeldCos);
+  // A map where every vertex is its own changes no normal: without it the sums skip its lookups.
+  Bool own = true;
+  for (Int v = 0; v < b.vertexCount && own; v++) own = b.duplicate[v] == v;
+  if (own) b.exclude(VERTEX_DUPLICATE);
   b.setNormals();
   b.exclude(VERTEX_DUPLICATE);
   SplitPSKParts(b, mesh);
