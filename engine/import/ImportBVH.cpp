@@ -1,18 +1,22 @@
 #include "import/ImportBVH.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 #include <memory>
 #include <string_view>
 #include <vector>
+#include <xmmintrin.h>
 
 #include "animation/Skeleton.h"
 #include "file/TextFile.h"
 #include "import/ImportText.h"
 #include "math/Matrix.h"
+#include "math/ScalarMath.h"
 #include "mesh/ImportAnimation.h"
 #include "string/Str8.h"
 
@@ -35,34 +39,76 @@ struct BVHNode {
   BVHNode *parent = nullptr;
 };
 
-// The powers of ten a short decimal divides by, each an exact float.
-constexpr Flt BVHTenths[] = {1, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+// The doubles nearest 1, 1/10, 1/100 ... 1/1,000,000, which a short decimal's digits are
+// multiplied by.
+constexpr Dbl BVHTenths[] = {1, 1e-1, 1e-2, 1e-3, 1e-4, 1e-5, 1e-6};
+
+// Zero bytes the text always has after its end: the readers look at a number's bytes, and at
+// the blanks of the bytes around, a run of them at a time.
+constexpr size_t BVHTextPad = 64;
 
 // A decimal of at most seven digits ("-12.3456", "7"; a point needs digits either side) from s
-// on, the way from_chars reads it: its digits as a whole number and the power of ten it is
-// divided by are both exact floats, so their quotient, rounded once, is the float nearest the
-// decimal. Returns where it ends, or null for any other form (more digits, an exponent, no
-// digit), which from_chars then reads.
-const char *BVHShortDecimal(const char *s, const char *e, Flt &value) {
-  const Bool negative = s < e && *s == '-';
-  s += negative;
-  UInt whole = 0;
-  Int digits = 0, after = -1;  // digits after the point, -1 before it
-  for (; s < e; s++) {
-    if (UInt d = UInt(Byte(*s)) - '0'; d < 10) {
-      if (++digits > 7) return nullptr;
-      whole = whole * 10 + d;
-      after += after >= 0;
-    } else if (*s == '.' && after < 0 && digits) {
-      after = 0;
-    } else {
-      break;
-    }
+// on, the float from_chars reads for it, the nearest: its digits as a whole number w, times the
+// double nearest 10^-k, rounded to a float. That product is within 2^-52 of w/10^k (relative),
+// while w/10^k, below 2^24 and not a float's midpoint (it would need over 24 bits), is at least
+// 2^-48 from the nearest midpoint (w*2^(24-e) - m*10^k is a non-zero integer), so both round to
+// the same float. A '+' may come first, then a '-'; the eight bytes after them are looked at
+// together (read at each place the number may start, so that no read waits for the signs), so
+// a decimal whose end is not among them counts as longer. Returns where it ends, or null for
+// any other form (more digits, an exponent, no digit), which from_chars then reads.
+[[gnu::always_inline]] inline const char *BVHShortDecimal(const char *s, Flt &value) {
+  constexpr ULong ones = 0x0101010101010101, high = ones * 0x80;
+  ULong at[3];  // the first byte in the lowest
+  std::memcpy(at, s, sizeof(ULong));
+  std::memcpy(at + 1, s + 1, sizeof(ULong));
+  std::memcpy(at + 2, s + 2, sizeof(ULong));
+  const Bool plus = Byte(at[0]) == '+', negative = Byte(plus ? at[1] : at[0]) == '-';
+  const Int signs = plus + negative;
+  const ULong bytes = signs == 2 ? at[2] : signs ? at[1] : at[0];
+  s += signs;
+  const ULong digits = bytes ^ (ones * '0');  // a digit byte becomes its value, every other byte above 9
+  const ULong others = (((digits & ~high) + ones * (0x80 - 10)) | digits) & high;  // the top bit of every byte not a digit
+  if (!others) return nullptr;  // eight digits or more
+  // The first byte not a digit, and the next one: where the number ends without a point, and
+  // with one.
+  const Int point = std::countr_zero(others) / 8, next = std::countr_zero(others & (others - 1)) / 8;
+  if (!point) return nullptr;
+  const Bool fraction = Byte(bytes >> (8 * point)) == '.';
+  const Int end = fraction ? next : point;
+  if (end == 8 || end == point + 1) return nullptr;  // the end not among the eight bytes, or no digit after the point
+  const ULong before_point = (ULong(1) << (8 * point)) - 1;
+  const ULong kept = (digits & before_point) | ((digits >> 8) & ((ULong(1) << (8 * end - 8)) - 1) & ~before_point);  // the digits after a point moved onto it
+  // The digits, first the highest, as a whole number: zeros in front of them up to eight, then
+  // pairs, fours and the eight of them summed by multiplications.
+  const Int count = end - fraction;
+  ULong v = kept << (64 - 8 * count);
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
+  v = (v * ((100 << 16) + 1) >> 16) & 0x0000FFFF0000FFFF;
+  const UInt whole = UInt((v * ((ULong(10000) << 32) + 1)) >> 32);
+  // Negated by its sign bit: a sign that changes from number to number then costs no branch.
+  value = std::bit_cast<Flt>(std::bit_cast<UInt>(Flt(Dbl(whole) * BVHTenths[count - point])) ^ (UInt(negative) << 31));
+  return s + end;
+}
+
+// The word from p on, which a blank ends, as a number: 0 for a word that is not one, or out of
+// range; the rest of a word that only starts with one passed over.
+[[gnu::always_inline]] inline Flt BVHWordNumber(const char *p) {
+  Flt value;
+  if (const char *stop = BVHShortDecimal(p, value); stop && Byte(*stop) <= ' ') return value;
+  const char *start = p + (*p == '+'), *end = start;  // from_chars takes no '+'
+  while (Byte(*end) > ' ') end++;
+  return std::from_chars(start, end, value).ec == std::errc() ? value : 0;
+}
+
+// A bit for each of the 64 bytes from p on that is a blank (at most ' '), the first byte's lowest.
+ULong BVHBlanks(const char *p) {
+  const __m128i space = _mm_set1_epi8(' ');
+  ULong blanks = 0;
+  for (Int i = 0; i < 4; i++) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
+    blanks |= ULong(UInt(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, space), bytes)))) << (16 * i);
   }
-  if (!digits || !after) return nullptr;
-  const Flt v = Flt(whole) / BVHTenths[after < 0 ? 0 : after];
-  value = negative ? -v : v;
-  return s;
+  return blanks;
 }
 
 // Bytes the file is read by, a piece at a time.
@@ -78,14 +124,13 @@ struct BVHWords {
   std::unique_ptr<char[]> buffer;
   size_t capacity = 0;
 
-  // Moves the bytes from keep on to the front of the buffer (keep and s with them) and reads
-  // more after them; false when the file has no more.
-  Bool refill(const char *&keep) {
-    if (!file) return false;
+  // Moves the bytes from keep to e to the front of the buffer (keep and s with them), into a
+  // larger buffer when they fill half of it, with BVHTextPad zeros after them.
+  void keepFront(const char *&keep) {
     const size_t kept = size_t(e - keep), at = size_t(s - keep);
     if (!buffer || kept > capacity / 2) {  // none yet, or the bytes kept fill half of it: a larger one
-      size_t grown = std::max(capacity * 2, BVHReadPiece);
-      auto bigger = std::make_unique_for_overwrite<char[]>(grown);
+      size_t grown = std::max({capacity * 2, BVHReadPiece, kept});
+      auto bigger = std::make_unique_for_overwrite<char[]>(grown + BVHTextPad);
       std::copy(keep, e, bigger.get());
       buffer = std::move(bigger);
       capacity = grown;
@@ -95,13 +140,27 @@ struct BVHWords {
     keep = buffer.get();
     s = keep + at;
     e = keep + kept;
+    std::memset(buffer.get() + kept, 0, BVHTextPad);
+  }
+  // keepFront, then more bytes read after them; false when the file has no more.
+  Bool refill(const char *&keep) {
+    if (!file) return false;
+    keepFront(keep);
+    const size_t kept = size_t(e - keep);
     Int n = file->getBytes(buffer.get() + kept, Int(std::min(capacity - kept, size_t(1) << 30)));
     if (n <= 0) {  // the end, or a read error ending the text where it stopped
       file = nullptr;
       return false;
     }
     e += n;
+    std::memset(buffer.get() + kept + n, 0, BVHTextPad);
     return true;
+  }
+  // The text from begin to end whole, copied into the buffer.
+  void hold(const char *begin, const char *end) {
+    s = begin;
+    e = end;
+    keepFront(begin);
   }
   // Moves s past the bytes accept takes, reading on as needed; the bytes from start on stay.
   template <typename Accept> void pass(const char *&start, Accept accept) {
@@ -136,37 +195,41 @@ struct BVHWords {
     pass(start, [](Byte c) { return c != '\n'; });
     return Str8(ImportTextName(start, s, utf8));  // through the 8-bit character table
   }
-  // The next word without a leading '+', which the number readers do not take.
-  std::string_view numberWord() {
-    std::string_view w = word();
-    if (!w.empty() && w[0] == '+') w.remove_prefix(1);
-    return w;
-  }
-  // The next word as a number: 0 for a word that is not one, or out of range; the rest of a
-  // word that only starts with one passed over.
-  Flt number() {
-    skipBlanks();
-    // Parsed where it lies when a blank follows it in the buffer: the word then ends where the
-    // number does, and its bytes are not passed over once before being parsed.
-    const char *start = s + (s < e && *s == '+');
-    Flt value = 0;
-    std::errc error = std::errc();
-    const char *stop = BVHShortDecimal(start, e, value);
-    if (!stop) {
-      const std::from_chars_result parsed = std::from_chars(start, e, value);
-      stop = parsed.ptr;
-      error = parsed.ec;
+  // The next word as a number (BVHWordNumber); 0 at the end.
+  Flt number() { return BVHWordNumber(word().data()); }
+  // The next count words as numbers into out, as number() reads them; the count read, fewer
+  // only at the end of the text. The words the buffer holds whole are found 64 bytes at a time
+  // from the bytes' blanks, so each number is read without waiting for the one before it.
+  Long numbers(Flt *out, Long count) {
+    Long n = 0;
+    while (n < count && more()) {
+      const char *whole_end = e;  // the words before it end in the buffer
+      while (whole_end > s && Byte(whole_end[-1]) > ' ') whole_end--;
+      if (whole_end == s) {  // one word up to the end of the buffer: read on for the rest of it
+        out[n++] = number();
+        continue;
+      }
+      ULong before = 1;  // whether the byte before the first of the 64 is a blank
+      const char *last = s;
+      for (const char *at = s; at < whole_end && n < count; at += 64) {
+        const ULong blanks = BVHBlanks(at);
+        ULong starts = ~blanks & (blanks << 1 | before);
+        before = blanks >> 63;
+        if (whole_end - at < 64) starts &= (ULong(1) << (whole_end - at)) - 1;
+        for (; starts && n < count; starts &= starts - 1) {
+          last = at + std::countr_zero(starts);
+          out[n++] = BVHWordNumber(last);
+        }
+      }
+      s = last;
+      word();  // past the last word read
     }
-    if (stop > start && stop < e && Byte(*stop) <= ' ') {
-      s = stop;
-      return error == std::errc() ? value : 0;
-    }
-    std::string_view w = numberWord();
-    return std::from_chars(w.data(), w.data() + w.size(), value).ec == std::errc() ? value : 0;
+    return n;
   }
   // The next word as a whole number, clamped to the Long range; 0 for a word that is not one.
   Long integer() {
-    std::string_view w = numberWord();
+    std::string_view w = word();
+    if (!w.empty() && w[0] == '+') w.remove_prefix(1);  // which from_chars does not take
     Long value = 0;
     auto [stop, error] = std::from_chars(w.data(), w.data() + w.size(), value);
     if (error == std::errc::result_out_of_range) return w[0] == '-' ? LLONG_MIN : LLONG_MAX;
@@ -281,6 +344,7 @@ void BVHCreateBones(BVHNode &node, Skeleton &skeleton, Byte parent_bone) {
 // What a frame reads for one joint with channels, in the order of the values.
 struct BVHTrack {
   const std::vector<Byte> *channels;
+  Int first;  // its first value's place among a frame's values
   Orient rest;
   Matrix3 parent;
   Vec parent_length2;  // the parent's axes' squared lengths, which the division takes every key
@@ -289,7 +353,7 @@ struct BVHTrack {
   AnimKeys::Orn *orns;
 };
 
-void BVHCreateTracks(BVHNode &node, const Skeleton &skeleton, Animation &anim, Int frames, std::vector<BVHTrack> &tracks) {
+void BVHCreateTracks(BVHNode &node, const Skeleton &skeleton, Animation &anim, Int frames, std::vector<BVHTrack> &tracks, Int &values) {
   if (!node.channels.empty() && node.bone != SkelNoBone) {
     node.track = anim.bones.elms();
     AnimBone &keys = anim.bones.New();
@@ -299,48 +363,114 @@ void BVHCreateTracks(BVHNode &node, const Skeleton &skeleton, Animation &anim, I
     if (position) keys.keys.poss.setNum(frames);
     if (rotation) keys.keys.orns.setNum(frames);
     const SkelBone &bone = skeleton.bones[node.bone];
-    BVHTrack t{&node.channels, Orient(bone.dir, bone.perp), Matrix3().identity(), Vec(1, 1, 1), bone.parent != SkelNoBone, nullptr, nullptr};
+    BVHTrack t{&node.channels, values, Orient(bone.dir, bone.perp), Matrix3().identity(), Vec(1, 1, 1), bone.parent != SkelNoBone, nullptr, nullptr};
     if (t.has_parent) {
       t.parent = Matrix3(static_cast<const Orient &>(skeleton.bones[bone.parent]));
       t.parent_length2 = Vec(Dot(t.parent.x, t.parent.x), Dot(t.parent.y, t.parent.y), Dot(t.parent.z, t.parent.z));
     }
     tracks.push_back(t);
+    values += Int(node.channels.size());
   }
-  for (auto &child : node.children) BVHCreateTracks(*child, skeleton, anim, frames, tracks);
+  for (auto &child : node.children) BVHCreateTracks(*child, skeleton, anim, frames, tracks, values);
 }
 
-// v in the parent's frame and made unit, as Orient::div does it.
-Vec BVHInParent(const BVHTrack &t, const Vec &v) {
-  Vec r(Dot(v, t.parent.x) / t.parent_length2.x, Dot(v, t.parent.y) / t.parent_length2.y, Dot(v, t.parent.z) / t.parent_length2.z);
-  r.normalize();
-  return r;
+// Frames whose values are read before their keys are made: the keys of a track then go to
+// memory a run at a time, four frames at once.
+constexpr Int BVHBlockFrames = 32;
+
+// One number of four frames side by side (the compiler's vector extension): the same
+// single-precision products, sums, quotients and roots as one frame's, lane by lane, in the
+// same order, so the same bits.
+using BVHLanes = Flt __attribute__((vector_size(16)));
+struct BVHLanesVec {
+  BVHLanes x, y, z;
+};
+struct BVHLanesMatrix {
+  BVHLanesVec x, y, z;
+};
+
+BVHLanes BVHSplat(Flt f) { return BVHLanes{f, f, f, f}; }
+BVHLanesVec BVHSplat(const Vec &v) { return {BVHSplat(v.x), BVHSplat(v.y), BVHSplat(v.z)}; }
+
+// v times m, as Vec times Matrix3: m.x*v.x + m.y*v.y + m.z*v.z.
+BVHLanesVec BVHTimes(const BVHLanesVec &v, const BVHLanesMatrix &m) {
+  return {m.x.x * v.x + m.y.x * v.y + m.z.x * v.z, m.x.y * v.x + m.y.y * v.y + m.z.y * v.z, m.x.z * v.x + m.y.z * v.y + m.z.z * v.z};
 }
 
-// Frame f's key of a track from its values, in the order of its channels.
-void BVHTrackKey(const BVHTrack &t, const Flt *v, Int f) {
-  Vec position(0, 0, 0);
-  Matrix3 turn = Matrix3().identity(), axis;
+// The rotation about a channel's axis, as setRotateX (Y, Z) makes it from the sine and cosine.
+BVHLanesMatrix BVHAxisTurn(Byte channel, BVHLanes s, BVHLanes c) {
+  const BVHLanes o = {}, i = o + 1;
+  if (channel == BVHFirstRotation) return {{i, o, o}, {o, c, s}, {o, -s, c}};
+  if (channel == BVHFirstRotation + 1) return {{c, o, -s}, {o, i, o}, {s, o, c}};
+  return {{c, s, o}, {-s, c, o}, {o, o, i}};
+}
+
+// v in the parent's frame and made unit, as Orient::div and Vec::normalize do it (a zero vector
+// is left as it is).
+[[gnu::always_inline]] inline BVHLanesVec BVHInParent(const BVHTrack &t, const BVHLanesVec &v) {
+  const Matrix3 &p = t.parent;
+  BVHLanesVec r{(v.x * p.x.x + v.y * p.x.y + v.z * p.x.z) / t.parent_length2.x, (v.x * p.y.x + v.y * p.y.y + v.z * p.y.z) / t.parent_length2.y,
+                (v.x * p.z.x + v.y * p.z.y + v.z * p.z.z) / t.parent_length2.z};
+  const BVHLanes length2 = r.x * r.x + r.y * r.y + r.z * r.z, scale = 1 / BVHLanes(_mm_sqrt_ps(length2));
+  const auto zero = length2 == 0;
+  return {zero ? r.x : r.x * scale, zero ? r.y : r.y * scale, zero ? r.z : r.z * scale};
+}
+
+// A block of frames' values, frame by frame, and the sines and cosines of their rotation
+// values (in degrees), worked out before the keys so that no call breaks the keys' arithmetic.
+struct BVHBlock {
+  Int frame_values;
+  std::vector<Byte> turns;  // whether each value of a frame is a rotation
+  std::vector<Flt> values, sines, cosines;
+
+  BVHBlock(const std::vector<BVHTrack> &tracks, Int frame_values) : frame_values(frame_values), turns(size_t(frame_values), 0) {
+    const size_t size = size_t(frame_values) * BVHBlockFrames;
+    values.assign(size, 0);
+    sines.assign(size, 0);
+    cosines.assign(size, 0);
+    for (const BVHTrack &t : tracks)
+      for (size_t i = 0; i < t.channels->size(); i++) turns[size_t(t.first) + i] = (*t.channels)[i] >= BVHFirstRotation;
+  }
+  // The sines and cosines of the first frames' rotation values.
+  void turn(Int frames) {
+    for (size_t f = 0, v = 0; f < size_t(frames); f++)
+      for (size_t i = 0; i < size_t(frame_values); i++, v++)
+        if (turns[i]) SinCos(sines[v], cosines[v], values[v] * Flt(0.017453292519943295));
+  }
+  // Value i of a frame, of the four frames from first on.
+  static BVHLanes lanes(const std::vector<Flt> &from, size_t at, size_t apart) {
+    return BVHLanes{from[at], from[at + apart], from[at + 2 * apart], from[at + 3 * apart]};
+  }
+};
+
+// The keys of frames from + 0 to from + count - 1 (count at most 4) of a track, from the values
+// of the block's frames first to first + 3.
+void BVHTrackKeys(const BVHTrack &t, const BVHBlock &block, Int first, Int from, Int count) {
+  BVHLanesVec position = BVHSplat(Vec(0, 0, 0));
+  BVHLanesMatrix turn{};  // set by the first rotation; a track without one makes no orientation keys
   Bool turned = false;
+  const size_t apart = size_t(block.frame_values);
+  size_t at = size_t(first) * apart + size_t(t.first);
   for (Byte c : *t.channels) {
-    Flt value = *v++;
     if (c < BVHFirstRotation) {
-      (c == 0 ? position.x : c == 1 ? position.y : position.z) = value;
+      (c == 0 ? position.x : c == 1 ? position.y : position.z) = BVHBlock::lanes(block.values, at++, apart);
       continue;
     }
-    Flt angle = value * Flt(0.017453292519943295);
-    if (c == 3) axis.setRotateX(angle);
-    if (c == 4) axis.setRotateY(angle);
-    if (c == 5) axis.setRotateZ(angle);
-    if (turned) axis.mul(turn, turn);  // this rotation, then the ones before it
-    else turn = axis;
+    const BVHLanesMatrix axis = BVHAxisTurn(c, BVHBlock::lanes(block.sines, at, apart), BVHBlock::lanes(block.cosines, at, apart));
+    at++;
+    turn = turned ? BVHLanesMatrix{BVHTimes(axis.x, turn), BVHTimes(axis.y, turn), BVHTimes(axis.z, turn)} : axis;  // this rotation, then the ones before it
     turned = true;
   }
-  if (t.poss) t.poss[f] = AnimKeys::Pos{Flt(f), position};
+  if (t.poss)
+    for (Int i = 0; i < count; i++) t.poss[from + i] = AnimKeys::Pos{Flt(from + i), Vec(position.x[i], position.y[i], position.z[i])};
   if (t.orns) {
-    Orient o = t.rest;
-    o.mul(turn, true);
-    if (t.has_parent) o = Orient(BVHInParent(t, o.dir), BVHInParent(t, o.perp));
-    t.orns[f] = AnimKeys::Orn{Flt(f), o};
+    BVHLanesVec dir = BVHTimes(BVHSplat(t.rest.dir), turn), perp = BVHTimes(BVHSplat(t.rest.perp), turn);
+    if (t.has_parent) {
+      dir = BVHInParent(t, dir);
+      perp = BVHInParent(t, perp);
+    }
+    for (Int i = 0; i < count; i++)
+      t.orns[from + i] = AnimKeys::Orn{Flt(from + i), Orient(Vec(dir.x[i], dir.y[i], dir.z[i]), Vec(perp.x[i], perp.y[i], perp.z[i]))};
   }
 }
 
@@ -367,22 +497,22 @@ void BVHReadMotion(BVHWords &words, BVHNode *root, const Skeleton &skeleton, Imp
     // are read; only the frames the values fill are kept.
     Int room = Int(std::min<Long>({frames, (words.left() + 1) / (2 * values), INT_MAX}));
     std::vector<BVHTrack> tracks;
-    if (room > 0) BVHCreateTracks(*root, skeleton, anim, room, tracks);
+    Int track_values = 0;
+    if (room > 0) BVHCreateTracks(*root, skeleton, anim, room, tracks, track_values);
     for (size_t i = 0; i < tracks.size(); i++) {  // the arrays stay where they are from here on
       tracks[i].poss = anim.bones[Int(i)].keys.poss.data();
       tracks[i].orns = anim.bones[Int(i)].keys.orns.data();
     }
-    std::vector<Flt> frame(size_t(values), 0);
+    BVHBlock block(tracks, Int(values));
     Int made = 0;
-    for (; made < room; made++) {
-      Long v = 0;
-      for (; v < values && words.more(); v++) frame[size_t(v)] = words.number();
-      if (v < values) break;
-      const Flt *track_values = frame.data();
-      for (const BVHTrack &t : tracks) {
-        BVHTrackKey(t, track_values, made);
-        track_values += t.channels->size();
-      }
+    for (Bool whole = true; whole && made < room;) {
+      const Long wanted = std::min(BVHBlockFrames, room - made) * values, got = words.numbers(block.values.data(), wanted);
+      whole = got == wanted;
+      const Int read = Int(got / values);
+      block.turn(read);
+      for (Int first = 0; first < read; first += 4)
+        for (const BVHTrack &t : tracks) BVHTrackKeys(t, block, first, made + first, std::min(4, read - first));
+      made += read;
     }
     if (!made) {
       anim.bones.del();
@@ -409,8 +539,7 @@ Bool ImportBVH(const Str &name, Skeleton *skeleton, ImportAnimation *animation) 
   ImportText whole;
   if (file.encoding == TEXT_UTF16) {  // turned into UTF-8 whole
     if (!ImportReadText(name, whole)) return false;
-    words.s = whole.begin();
-    words.e = whole.end();
+    words.hold(whole.begin(), whole.end());
     words.utf8 = true;
   } else {
     words.file = &file.file;
