@@ -162,8 +162,10 @@ TEST(CacheOrderFaces, RefusedInput) {
   EXPECT_FALSE(CacheOrderFaces(ind, 2, adj, nullptr, nullptr, 12, 7));
 }
 
+// A small grid and one of more than 65536 vertices and triangles, so that no count, index or
+// position held in 16 bits passes.
 TEST(CacheOrderFaces, GridsPermutedAndNoWorseForTheCache) {
-  for (Int n : {72, 708})
+  for (Int n : {72, 260})
     for (Bool shuffled : {false, true}) {
       OrderTris t = OrderGrid(n, shuffled);
       std::vector<UInt> remap(t.faces());
