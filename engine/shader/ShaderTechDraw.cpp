@@ -14,7 +14,7 @@ CachedShaderParam TechDrawParamPixSize("PixSize");  // set per draw
 
 // The quad of a technique draw: positions in clip space of the viewport and texture
 // coordinates, corners left top, right top, left bottom, right bottom.
-struct DrawQuad {
+struct TechQuad {
   Vec2 pos[4], tex[4];
 };
 
@@ -29,7 +29,7 @@ void Corners(Vec2 (&v)[4], Flt left, Flt top, Flt right, Flt bottom) {
 
 // The positions of rect (screen units) over the viewport, with p its pixel rectangle ordered
 // min to max; false when it misses the viewport.
-Bool RectPositions(const Rect &rect, DrawQuad &quad, Rect &p) {
+Bool RectPositions(const Rect &rect, TechQuad &quad, Rect &p) {
   p = D.screenToTargetPixels ? Pixels(D.screenToTargetPixels(rect)) : rect;
   Bool swap_x = p.max.x < p.min.x, swap_y = p.max.y < p.min.y;
   if (swap_x) std::swap(p.min.x, p.max.x);
@@ -48,13 +48,13 @@ Bool RectPositions(const Rect &rect, DrawQuad &quad, Rect &p) {
   return true;
 }
 
-void TargetCoords(DrawQuad &quad, const Rect &p) {
+void TargetCoords(TechQuad &quad, const Rect &p) {
   Flt w = Flt(D.targetSize.x), h = Flt(D.targetSize.y);
   Corners(quad.tex, p.min.x / w, p.min.y / h, p.max.x / w, p.max.y / h);
 }
 
 // Sets the draw up, writes the quad and ends it (drawing it); without room nothing is drawn.
-void DrawTechQuad(ShaderTech &tech, const Image *src, const DrawQuad &quad) {
+void DrawTechQuad(ShaderTech &tech, const Image *src, const TechQuad &quad) {
   VtxInd::image(src);
   VtxInd::shader(&tech);
   VtxInd::setType(VTX_2D_TEX, VTX_STRIP);
@@ -65,11 +65,11 @@ void DrawTechQuad(ShaderTech &tech, const Image *src, const DrawQuad &quad) {
   VtxInd::end();
 }
 
-const DrawQuad Whole = {{{-1, 1}, {1, 1}, {-1, -1}, {1, -1}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}};
+const TechQuad Whole = {{{-1, 1}, {1, 1}, {-1, -1}, {1, -1}}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}};
 }  // namespace
 
 void ShaderTech::draw(const Image *src, const Rect *rect) {
-  DrawQuad quad = Whole;
+  TechQuad quad = Whole;
   Rect p;
   if (rect) {
     if (!RectPositions(*rect, quad, p)) return;
@@ -81,7 +81,7 @@ void ShaderTech::draw(const Image *src, const Rect *rect) {
 }
 
 void ShaderTech::drawRT(const Image *src, const Rect *rect, const Rect &tex) {
-  DrawQuad quad = Whole;
+  TechQuad quad = Whole;
   Rect p;
   if (rect && !RectPositions(*rect, quad, p)) return;
   Corners(quad.tex, tex.min.x, tex.min.y, tex.max.x, tex.max.y);
