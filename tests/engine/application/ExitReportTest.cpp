@@ -1,7 +1,6 @@
 #include "application/ExitReport.h"
 
 #include <gtest/gtest.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,11 +86,9 @@ struct AtMainScenario {
   }
 } PlayAtMain;
 
-std::string ThisExecutable() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  return std::string(path, n > 0 ? size_t(n) : 0);
-}
+// The running program's own file, opened through the system's link to it: unlike the path the
+// link names, it still reaches this program after a rebuild replaced the file during the run.
+std::string ThisExecutable() { return "/proc/self/exe"; }
 
 [[noreturn]] void RunChild(const std::string &executable, const char *scenario, const char *arg = nullptr) {
   setenv("XN_TEST_EXIT_SCENARIO", scenario, 1);

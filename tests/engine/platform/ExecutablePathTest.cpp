@@ -18,6 +18,11 @@ std::string ProcExe() {
   ssize_t n = readlink("/proc/self/exe", path, sizeof(path));
   return std::string(path, n > 0 ? size_t(n) : 0);
 }
+
+// The system's text for the program's file as the process started, read by an initializer as the
+// application's is: once the file is deleted or replaced while the program runs (the test program
+// relinked during its run), the system gives its path with " (deleted)" after it.
+const std::string PathAtStart = ProcExe();
 }  // namespace
 
 TEST(ExecutablePath, TheRunningProgramsFile) {
@@ -27,5 +32,5 @@ TEST(ExecutablePath, TheRunningProgramsFile) {
 }
 
 TEST(ExecutablePath, KnownToTheApplicationBeforeTheEntryPoint) {
-  EXPECT_EQ(XNTest::Chars(UTF8(App.exe_path)), ProcExe());
+  EXPECT_EQ(XNTest::Chars(UTF8(App.exe_path)), PathAtStart);
 }
