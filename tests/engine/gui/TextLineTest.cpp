@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/file/FileTestSupport.h"
 #include "gui/Font.h"
 #include "gui/Gui.h"
 #include "gui/GuiSkin.h"
@@ -330,11 +330,12 @@ class TextLineClipboardX11 : public TextLineVariants {
     if (std::system("command -v xclip > /dev/null") != 0) GTEST_SKIP() << "xclip is not installed";
   }
   // What xclip reads from the selection, in UTF-8. Frames run while it waits, so that this
-  // program answers the server's request for the selection it owns.
+  // program answers the server's request for the selection it owns. Its output goes to a folder
+  // of this call: another run of the tests on the machine, or a late xclip of an earlier call,
+  // writes elsewhere.
   std::string outsideClipboard() {
-    const std::string out = ::testing::TempDir() + "xn_text_line_clipboard", done = out + ".done";
-    std::remove(out.c_str());
-    std::remove(done.c_str());
+    const XNTest::TempFolder folder;
+    const std::string out = folder / "clipboard", done = folder / "done";
     const std::string command = "(timeout 10 xclip -o -selection clipboard > '" + out + "'; touch '" + done + "') &";
     if (std::system(command.c_str()) != 0) return "(xclip not started)";
     for (int i = 0; i < 2000 && !std::ifstream(done).good(); i++) {
