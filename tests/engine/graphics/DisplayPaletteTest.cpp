@@ -56,6 +56,7 @@ TEST(DisplayPalette, CreateLoadsTheBuiltPaletteAndDelReleasesIt) {
 
 TEST(DisplayPalette, BendFactorFollowsTheFrameTime) {
   ShaderParams.get(Str8("BendFactor"))->define(16, 16, 0);
+  D.bendTime = 0;  // the world's frames of earlier tests advanced it
   Time.delta = 0.25;
   D.bendFactorUpdate();
   D.bendFactorUpdate();
