@@ -3,6 +3,8 @@
 // against a water mesh's of priority 0).
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "graphics/Renderer.h"
@@ -10,6 +12,7 @@
 #include "renderer/Water.h"
 #include "renderer/WaterMesh.h"
 #include "support/MemoryDisplay.h"
+#include "support/SavedView.h"
 
 using namespace XN;
 
@@ -33,6 +36,9 @@ class WaterTest : public XNTest::MemoryDisplay {
  protected:
   void SetUp() override {
     MemoryDisplay::SetUp();
+    // The view of the tests that follow (its field of view drives the display's level-of-detail
+    // factors) goes back at the end.
+    saved_view_ = std::make_unique<XNTest::SavedView>(128, 128);
     const Vec2 fov(1.0f, 1.0f);
     D.setView(RectI({0, 0}, {128, 128}), 0.1f, 100, &fov, FOV_Y);
     Renderer.reflectionRequested = false;
@@ -46,9 +52,12 @@ class WaterTest : public XNTest::MemoryDisplay {
     Water.underMaterial = nullptr;
     Water.underStrength = 0;
     Camera().set();
+    saved_view_.reset();
     MemoryDisplay::TearDown();
   }
   static void Look(const Vec &from, const Vec &at) { Camera().setFromAt(from, at).set(); }
+
+  std::unique_ptr<XNTest::SavedView> saved_view_;
 };
 
 TEST_F(WaterTest, ModeClampsAndRefusesZeroWithoutFourTargets) {
