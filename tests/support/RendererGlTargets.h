@@ -4,7 +4,10 @@
 // shader model, D.w = D.h = 1 (screen units are clip coordinates) and Renderer.rtCreate has wrapped the back buffer as the
 // main colour, made the main depth, shadow and luminance targets and bound the main targets.
 // mainPixels reads the main colour back (y = 0 the top row), targetPixels another target of
-// its size. Everything is deleted and put back at the end.
+// its size. The shadow map is made with faces of shadowMapSize_ (64 unless a fixture asks for
+// more): at the renderer's default of 1024 its F32 cube, which llvmpipe fills with zeros, was a
+// large share of every test's set-up, and the tests that check shadows make their own map
+// (ShadowSceneView). Everything is deleted and put back at the end.
 #include <vector>
 
 #include "engine/image/RendererTargetsScope.h"
@@ -23,6 +26,7 @@ class RendererGlTargets : public MainShaderTargetTest {
     model_ = XN::D.shaderModel;
     XN::D.shaderModel = XN::SM_GL;
     images_.setBackBuffer(w_, h_, XN::IMAGE_R8G8B8A8);
+    XN::Renderer.shadowMapSize = shadowMapSize_;
     ASSERT_TRUE(XN::Renderer.rtCreate());
   }
   void TearDown() override {
@@ -47,5 +51,6 @@ class RendererGlTargets : public MainShaderTargetTest {
   }
 
   XN::Byte model_ = 0;
+  XN::Int shadowMapSize_ = 64;
 };
 }  // namespace XNTest

@@ -13,7 +13,11 @@
 using namespace XN;
 
 namespace {
-using RenderTargetsGl = XNTest::RendererGlTargets;
+// The targets as the renderer makes them by default: the shadow map at its default size.
+class RenderTargetsGl : public XNTest::RendererGlTargets {
+ protected:
+  RenderTargetsGl() { shadowMapSize_ = 1024; }
+};
 
 TEST_F(RenderTargetsGl, CreateMakesTheGlFormats) {
   EXPECT_EQ(Renderer.mainColor.size().x, W);
