@@ -25,9 +25,13 @@ Bool EglSurfacelessContext::fail(CChar8 *error) {
   return false;
 }
 
-Bool EglSurfacelessContext::open() {
+Bool EglSurfacelessContext::open(const EglSurfacelessContext *share) {
   del();
   error_ = "";
+  if (share) {
+    if (!share->context_) return fail("the context to share with was not created");
+    return openOn(share->display_, share->context_);
+  }
   auto get_display = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (!get_display) return fail("EGL has no eglGetPlatformDisplayEXT");
   EGLDisplay display = get_display(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
@@ -48,8 +52,8 @@ Bool EglSurfacelessContext::openOn(void *display, void *share) {
   return true;
 }
 
-Bool EglSurfacelessContext::create() {
-  if (!open()) return false;
+Bool EglSurfacelessContext::create(const EglSurfacelessContext *share) {
+  if (!open(share)) return false;
   if (!makeCurrent()) return fail("EGL cannot make the context current");
   return true;
 }

@@ -17,8 +17,9 @@ class EglSurfacelessContext : public GlContext {
   EglSurfacelessContext(const EglSurfacelessContext &) = delete;
   EglSurfacelessContext &operator=(const EglSurfacelessContext &) = delete;
 
-  // Creates the context and makes it current on the calling thread.
-  Bool create();
+  // Creates the context and makes it current on the calling thread; with share (created), the
+  // context shares share's objects (programs, textures, buffers).
+  Bool create(const EglSurfacelessContext *share = nullptr);
   // Destroys the context (made no longer current first when it is current on the calling
   // thread).
   void del();
@@ -44,8 +45,9 @@ class EglSurfacelessContext : public GlContext {
 
  private:
   Bool fail(CChar8 *error);
-  // The surfaceless display and a context on it, not made current.
-  Bool open();
+  // The surfaceless display and a context on it (sharing with share when given), not made
+  // current.
+  Bool open(const EglSurfacelessContext *share);
   // A context on display (initialised) sharing with share (null: none), not made current.
   Bool openOn(void *display, void *share);
 

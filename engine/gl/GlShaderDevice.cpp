@@ -42,7 +42,7 @@ GlShaderDevice::~GlShaderDevice() {
 Bool GlShaderDevice::ownsThread() const { return GetThreadId() == thread_; }
 
 UInt GlShaderDevice::program(CChar8 *vertex, CChar8 *pixel, const ProgramSampler *samplers, Int count, Str8 &log) {
-  UInt program = GlLinkProgram(vertex, pixel, log);
+  UInt program = link(vertex, pixel, samplers, count, log);
   if (!program) return 0;
   std::array<Int, 2> sizes{files_[0].least, files_[1].least};
   for (Int s = 0; s < 2; s++) {
@@ -52,7 +52,7 @@ UInt GlShaderDevice::program(CChar8 *vertex, CChar8 *pixel, const ProgramSampler
     Gl->GetActiveUniformBlockiv(program, block, GL_UNIFORM_BLOCK_DATA_SIZE, &size);
     if (size > files_[s].bytes) {
       log = Str8(BlockNames[s]) + " holds " + size + " bytes, more than the " + files_[s].bytes + " of its registers";
-      Gl->DeleteProgram(program);
+      unlink(program);
       return 0;
     }
     sizes[s] = std::max(sizes[s], Int(size));
@@ -73,8 +73,14 @@ UInt GlShaderDevice::program(CChar8 *vertex, CChar8 *pixel, const ProgramSampler
 
 void GlShaderDevice::programDel(UInt program) {
   largeBlocks_.erase(program);
-  if (program && Gl) Gl->DeleteProgram(program);
+  if (program && Gl) unlink(program);
 }
+
+UInt GlShaderDevice::link(CChar8 *vertex, CChar8 *pixel, const ProgramSampler *, Int, Str8 &log) {
+  return GlLinkProgram(vertex, pixel, log);
+}
+
+void GlShaderDevice::unlink(UInt program) { Gl->DeleteProgram(program); }
 
 void GlShaderDevice::programUse(UInt program) {
   Gl->UseProgram(program);

@@ -52,6 +52,13 @@ class GlShaderDevice : public ShaderDevice {
 
   Long uploadedBytes = 0;  // changed register bytes sent to GL so far
 
+ protected:
+  // The program linked from the texts (GlLinkProgram), which program then prepares, and its
+  // deletion: a device that keeps programs for later devices (tests on contexts sharing their
+  // objects) overrides both.
+  virtual UInt link(CChar8 *vertex, CChar8 *pixel, const ProgramSampler *samplers, Int count, Str8 &log);
+  virtual void unlink(UInt program);
+
  private:
   struct RegisterFile {
     Byte *copy = nullptr;

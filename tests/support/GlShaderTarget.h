@@ -1,8 +1,9 @@
 #pragma once
 // A GL test fixture for drawing with techniques: an RGBA8 render target of the size the test
 // gives, bound with its viewport and cleared to transparent black, and the GL shader device
-// installed. pixel reads one pixel back (y = 0 the top row). shader_ is deleted before the
-// device goes.
+// installed (one that keeps its programs for the next tests when the context shares the
+// process's objects: support/SharedGlPrograms.h). pixel reads one pixel back (y = 0 the top
+// row). shader_ is deleted before the device goes.
 #include <vector>
 
 #include "gl/GlCalls.h"
@@ -11,6 +12,7 @@
 #include "gl/GlShaderDevice.h"
 #include "shader/Shader.h"
 #include "support/GlTest.h"
+#include "support/SharedGlPrograms.h"
 
 namespace XNTest {
 class GlShaderTargetTest : public GlTest {
@@ -27,7 +29,7 @@ class GlShaderTargetTest : public GlTest {
     XN::Gl->Viewport(0, 0, w_, h_);
     XN::Gl->ClearColor(0, 0, 0, 0);
     XN::Gl->Clear(GL_COLOR_BUFFER_BIT);
-    shaders_ = new XN::GlShaderDevice(images_);
+    shaders_ = SharedGlObjects() ? new GlProgramKeeper(images_) : new XN::GlShaderDevice(images_);
     XN::ShaderDeviceUse(shaders_);
   }
   void TearDown() override {

@@ -1,8 +1,9 @@
 #pragma once
 // A test fixture with a GL context current: an EGL surfaceless context on Mesa's llvmpipe
 // (the test registration sets EGL_PLATFORM=surfaceless, LIBGL_ALWAYS_SOFTWARE=1 and
-// GALLIUM_DRIVER=llvmpipe), started with GlStart. Every GL error the debug output reports
-// fails the test. Without any context the test is skipped with the reason. Helpers make
+// GALLIUM_DRIVER=llvmpipe), started with GlStart, sharing the objects of the process's shared
+// context (support/SharedGlPrograms.h) when there is one. Every GL error the debug output
+// reports fails the test. Without any context the test is skipped with the reason. Helpers make
 // programs and draw quads through the GL layer.
 #include <gtest/gtest.h>
 
@@ -17,12 +18,13 @@
 #include "gl/GlSamplerCache.h"
 #include "gl/GlStart.h"
 #include "gl/GlUploads.h"
+#include "support/SharedGlPrograms.h"
 
 namespace XNTest {
 class GlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!context_.create()) GTEST_SKIP() << "no GL context can be created: " << context_.error();
+    if (!context_.create(SharedGlObjects())) GTEST_SKIP() << "no GL context can be created: " << context_.error();
     XN::GlStart(context_);
     hook_ = XN::GlErrorHookSet(GlErrorFails);
   }
