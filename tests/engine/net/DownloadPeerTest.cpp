@@ -401,7 +401,9 @@ TEST_F(DownloadPeer, LastModifiedRead) {
 class DownloadThreaded : public DownloadPeer {};
 TEST_F(DownloadThreaded, EightAtOnceWithDelInTheMiddle) {
   const std::string resource = Resource(300000);
-  serve([&](HttpPeerConnection &c) {
+  // The peer keeps its own copy: the connections of the downloads deleted half-way may still be
+  // sending when the test's locals are gone (the peer stops with the fixture).
+  serve([resource](HttpPeerConnection &c) {
     c.request();
     c.send(Answer(resource));
   });
