@@ -127,7 +127,7 @@ Bool GlDisplay::create(Display &d) {
   context_->swapInterval(d.sync ? 1 : 0);
   if (!DeviceCalls.used().targetsCreate()) ErrorExit("Can't create Render Targets.");
   previous_shaders_ = ShaderDeviceInstalled() ? &ShaderDev() : nullptr;
-  shaders_ = std::make_unique<GlShaderDevice>(images_);
+  shaders_ = shaderDeviceMake(images_);
   ShaderDeviceUse(shaders_.get());
   d.device = &states_;
   d.detectGpuVendor(d.deviceName);
@@ -164,6 +164,10 @@ void GlDisplay::del(Display &d) {
   context_ = nullptr;
   display_ = nullptr;
   d.ready = false;
+}
+
+std::unique_ptr<GlShaderDevice> GlDisplay::shaderDeviceMake(GlImageDevice &images) {
+  return std::make_unique<GlShaderDevice>(images);
 }
 
 Int GlDisplay::mode(Display &d, Int w, Int h, Int full) {

@@ -60,6 +60,12 @@ class GlDisplay : public DisplayDriver {
   // Worker contexts not lent.
   Int workerContextsFree() const { return workers_.free(); }
 
+ protected:
+  // The shader device create installs, on the driver's image device (a GlShaderDevice): a driver
+  // whose contexts share their objects with later ones (tests) overrides it with a device that
+  // keeps its programs.
+  virtual std::unique_ptr<GlShaderDevice> shaderDeviceMake(GlImageDevice &images);
+
  private:
   Bool backBufferCreate(Int w, Int h);
   void backBufferDel();

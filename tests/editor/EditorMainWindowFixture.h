@@ -15,7 +15,6 @@
 #include "engine/file/FileTestSupport.h"
 #include "file/PakSet.h"
 #include "gl/EglSurfacelessContext.h"
-#include "gl/GlDisplay.h"
 #include "gui/Gui.h"
 #include "image/Image.h"
 #include "image/ImageMode.h"
@@ -24,6 +23,7 @@
 #include "platform/DataPath.h"
 #include "support/FakeWorldEditor.h"
 #include "support/GuiFrames.h"
+#include "support/KeepingGlDisplay.h"
 #include "support/TerrainProject.h"
 #include "support/TestPaths.h"
 #include "world/ObjTypeEnum.h"
@@ -89,13 +89,13 @@ template <typename Weigh> void ReferenceAreaHeights(const BuildAreasWin &win, In
     }
 }
 
-// The GL display on llvmpipe through an EGL surfaceless context, in use while started.
+// The GL display on llvmpipe through an EGL surfaceless context, in use while started (the
+// context shares the process's objects, the main shader's programs are kept across tests).
 struct EditorGlDisplay {
   EglSurfacelessContext egl;
-  GlDisplay gl;
+  XNTest::KeepingGlDisplay gl;
   bool start() {
-    if (!egl.create()) return false;
-    gl.useContext(&egl);
+    if (!gl.contextCreate(egl)) return false;
     D.use(&gl);
     return true;
   }

@@ -26,6 +26,7 @@
 #include "support/AppWindow.h"
 #include "support/BuiltData.h"
 #include "support/ColorWord.h"
+#include "support/KeepingGlDisplay.h"
 
 using namespace XN;
 
@@ -39,12 +40,12 @@ std::vector<Byte> DisplayPixels(Int w, Int h) {
   return pixels;
 }
 
-// A display object with the GL driver on an EGL surfaceless context.
+// A display object with the GL driver on an EGL surfaceless context sharing the process's objects
+// (support/KeepingGlDisplay.h: the main shader's programs are kept across tests).
 class GlDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!context_.create()) GTEST_SKIP() << "no GL context can be created: " << context_.error();
-    driver_.useContext(&context_);
+    if (!driver_.contextCreate(context_)) GTEST_SKIP() << "no GL context can be created: " << context_.error();
     d_.use(&driver_);
     d_.resW = 8, d_.resH = 4;
     ASSERT_TRUE(d_.create());
@@ -58,7 +59,7 @@ class GlDisplayTest : public ::testing::Test {
   }
   XNTest::BuiltData data_;  // the display loads the built main shader
   EglSurfacelessContext context_;
-  GlDisplay driver_;
+  XNTest::KeepingGlDisplay driver_;
   Display d_;
   GlErrorHook hook_ = nullptr;
 };

@@ -12,7 +12,6 @@
 #include "geometry/Rect.h"
 #include "gl/EglSurfacelessContext.h"
 #include "gl/GlStart.h"
-#include "gl/GlDisplay.h"
 #include "graphics/Display.h"
 #include "graphics/DisplayDriver.h"
 #include "graphics/DisplayTextureCalls.h"
@@ -21,6 +20,7 @@
 #include "math/Vec4.h"
 #include "support/BuiltData.h"
 #include "support/ColorWord.h"
+#include "support/KeepingGlDisplay.h"
 #include "support/VideoFixtures.h"
 #include "video/Video.h"
 #include "video/VideoTextures.h"
@@ -70,13 +70,13 @@ void VideoDrawExpectBars(const VideoDrawPixels &shot, Int w, Int h, double x0, d
 }
 
 // The GL display (llvmpipe through an EGL surfaceless context) created as D with a client of
-// W x H (wider than the pictures), the built main shader loaded and GL errors failing the test.
+// W x H (wider than the pictures), the built main shader loaded (its programs kept across tests:
+// support/KeepingGlDisplay.h) and GL errors failing the test.
 class VideoDrawGl : public ::testing::Test {
  protected:
   static constexpr Int W = 160, H = 64;
   void SetUp() override {
-    if (!context_.create()) GTEST_SKIP() << "no GL context can be created: " << context_.error();
-    driver_.useContext(&context_);
+    if (!driver_.contextCreate(context_)) GTEST_SKIP() << "no GL context can be created: " << context_.error();
     XN::D.use(&driver_);
     XN::D.resW = W, XN::D.resH = H;
     ASSERT_TRUE(XN::D.create());
@@ -103,7 +103,7 @@ class VideoDrawGl : public ::testing::Test {
 
   XNTest::BuiltData data_;
   XN::EglSurfacelessContext context_;
-  XN::GlDisplay driver_;
+  XNTest::KeepingGlDisplay driver_;
   XN::GlErrorHook hook_ = nullptr;
   XNTest::TempFolder folder_;
 };
