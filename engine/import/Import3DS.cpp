@@ -239,7 +239,7 @@ void Walk3DS::chunk(UInt id, Long end, Int depth) {
       if (!fits(Long(count) * 12, end)) return;
       o->base.vertexCount = Int(count);
       o->base.include(VERTEX_POSITION);
-      floats(&o->base.position[0].x, Long(count) * 3);
+      if (count) floats(&o->base.position[0].x, Long(count) * 3);  // an empty list has no array
       return;
     }
     case 0x4120: {

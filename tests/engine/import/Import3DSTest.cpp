@@ -186,6 +186,11 @@ TEST(Import3DS, BadChunksReadNothingOutside) {
                                      {XNTest::Node3DS("o")}));
   EXPECT_EQ(XNTest::MeshTris(early.mesh), 1);
   EXPECT_EQ(early.partMaterials(), (std::vector<Int>{-1}));
+  // An empty vertex list reads nothing (it gave the reader a null position array), and its
+  // faces name missing vertices.
+  Import3DSRun empty(XNTest::File3DS({XNTest::Object3DS("o", {XNTest::Vertices3DS({}), XNTest::Faces3DS({{0, 1, 2}})})}, {XNTest::Node3DS("o")}));
+  EXPECT_TRUE(empty.ok);
+  EXPECT_EQ(XNTest::MeshTris(empty.mesh), 0);
   // Through Import; a file that cannot be opened is false.
   XNTest::TempFolder dir;
   Mesh mesh;
