@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "animation/Skeleton.h"
@@ -83,13 +85,14 @@ static Bool PSKPointSkins(const PSKModel &m, const Skeleton &skel, const Memc<By
   for (size_t p = 1; p < points; p++) start[p] += start[p - 1];
   if (!points || !start[points - 1]) return false;
   start[points] = start[points - 1];
-  std::vector<BoneWeight> list(static_cast<size_t>(start[points]));
+  auto list = std::make_unique_for_overwrite<BoneWeight[]>(size_t(start[points]));  // every entry is set below
   for (const PSKWeight w : m.weights)
     if (valid(w)) list[size_t(--start[size_t(w.point)])] = BoneWeight{old_to_new[w.bone] + 1, w.weight};
   bones.resize(points);
   weights.resize(points);
-  ImportWeightPacker packer(skel);  // neighbouring points often share their list
-  for (size_t p = 0; p < points; p++) packer.pack(list.data() + start[p], start[p + 1] - start[p], bones[p], weights[p]);
+  // Neighbouring points often share their list, which is then compared where it lies.
+  auto list_of = [&](Int p) { return std::pair<const BoneWeight *, Int>(list.get() + start[size_t(p)], start[size_t(p) + 1] - start[size_t(p)]); };
+  ImportWeightPacker(skel).packEach(Int(points), list_of, bones.data(), weights.data());
   return true;
 }
 
