@@ -284,26 +284,27 @@ static void SplitPSKParts(const MeshBase &b, Mesh &mesh) {
   mesh.del();
   const Int parts = b.maxId() + 1;
   mesh.MeshLod::create(parts);
-  // Part k's triangles are part_tris[first[k]] up to part_tris[first[k + 1]] (a counting sort).
-  std::vector<Int> first(size_t(parts) + 1, 0), part_tris(size_t(b.triCount));
+  // Part k's triangles are part_tris[first[k]] up to part_tris[first[k + 1]], in order (a
+  // counting sort of the triangles' corners, so each part then reads its own in a row).
+  std::vector<Int> first(size_t(parts) + 1, 0);
   for (Int t = 0; t < b.triCount; t++) first[size_t(b.triId[t]) + 1]++;
   for (size_t k = 1; k <= size_t(parts); k++) first[k] += first[k - 1];
   std::vector<Int> next(first.begin(), first.end() - 1);
-  for (Int t = 0; t < b.triCount; t++) part_tris[size_t(next[size_t(b.triId[t])]++)] = t;
+  auto part_tris = std::make_unique_for_overwrite<VecI[]>(size_t(b.triCount));
+  for (Int t = 0; t < b.triCount; t++) part_tris[size_t(next[size_t(b.triId[t])]++)] = b.triVertices[t];
   // Per vertex the last part that uses it, and its index there.
   std::vector<Int> used_by(size_t(b.vertexCount), -1), index(size_t(b.vertexCount));
   const UInt part_flag = b.flag() & ~UInt(TRI_ID | MESH_ADJACENCY);
   for (Int k = 0; k < parts; k++) {
-    const Int *tris = part_tris.data() + first[size_t(k)], tri_count = first[size_t(k) + 1] - first[size_t(k)];
+    const VecI *tris = part_tris.get() + first[size_t(k)];
+    const Int tri_count = first[size_t(k) + 1] - first[size_t(k)];
     Int vertices = 0;
-    for (Int i = 0; i < tri_count; i++) {
-      const VecI &tri = b.triVertices[tris[i]];
-      for (Int v : {tri.x, tri.y, tri.z})
+    for (Int i = 0; i < tri_count; i++)
+      for (Int v : {tris[i].x, tris[i].y, tris[i].z})
         if (used_by[size_t(v)] != k) {
           used_by[size_t(v)] = k;
           vertices++;
         }
-    }
     MeshBase &part = mesh.parts[size_t(k)].base;
     part.create(vertices, 0, tri_count, 0, part_flag);
     for (Int v = 0, to = 0; to < vertices; v++)
@@ -316,10 +317,7 @@ static void SplitPSKParts(const MeshBase &b, Mesh &mesh) {
         if (b.weights) part.weights[to] = b.weights[v];
         to++;
       }
-    for (Int i = 0; i < tri_count; i++) {
-      const VecI &tri = b.triVertices[tris[i]];
-      part.triVertices[i] = VecI(index[size_t(tri.x)], index[size_t(tri.y)], index[size_t(tri.z)]);
-    }
+    for (Int i = 0; i < tri_count; i++) part.triVertices[i] = VecI(index[size_t(tris[i].x)], index[size_t(tris[i].y)], index[size_t(tris[i].z)]);
   }
   mesh.setBox();
 }
