@@ -177,7 +177,6 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
     return true;
   };
   wedge_of_vertex.reserve(m.wedges.size());
-  Bool finite = true;
   for (const PSKFace face : m.faces) {
     if (!valid(face)) continue;
     faces++;
@@ -187,8 +186,6 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
       if (vertex_of_wedge[w] < 0) {
         vertex_of_wedge[w] = Int(wedge_of_vertex.size());
         wedge_of_vertex.push_back(Int(w));
-        const Vec &p = m.points[m.wedges[w].point];
-        finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
       }
       corner[c] = vertex_of_wedge[w];
     }
@@ -197,27 +194,33 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
     r.triId[tris++] = face.material;
   }
   const Int wedges = Int(wedge_of_vertex.size());
-  if (finite && wedges < faces * 3) {
+  // The points the vertices use, each once; each vertex's first vertex of its point goes into
+  // the duplicate map, which is the map of positions when the points are surely apart (the
+  // search's own answer: a vertex then finds nothing in the neighbour cells and, among the
+  // earlier ones of its cell, only that exact copy as a representative); otherwise the search
+  // makes it.
+  std::vector<Int> first_of_point;
+  Int points_in_use = 0;
+  Bool shortcut = false;  // fewer vertices than corners, at finite positions (which the shortcut can place)
+  if (wedges < faces * 3) {
     r.exclude(VERTEX_ALL);
     r.vertexCount = wedges;
-    r.include(vertex_flags);
-    // The points the vertices use, each once; each vertex's first vertex of its point goes into
-    // the duplicate map, which is the map of positions when the points are surely apart (the
-    // search's own answer: a vertex then finds nothing in the neighbour cells and, among the
-    // earlier ones of its cell, only that exact copy as a representative); otherwise the search
-    // makes it.
-    std::vector<Int> first_of_point(m.points.size(), -1);
-    Int points_in_use = 0;
-    r.include(VERTEX_DUPLICATE);
+    r.include(vertex_flags | VERTEX_DUPLICATE);
+    first_of_point.assign(m.points.size(), -1);
+    shortcut = true;
     for (Int v = 0; v < wedges; v++) {
       const PSKWedge &w = m.wedges[size_t(wedge_of_vertex[size_t(v)])];
       fill(r, v, w);
+      const Vec &p = r.position[v];
+      shortcut &= p.x * 0 + p.y * 0 + p.z * 0 == 0;  // 0 times a coordinate is 0 when it is finite, else NaN
       if (first_of_point[w.point] < 0) {
         first_of_point[w.point] = v;
         points_in_use++;
       }
       r.duplicate[v] = first_of_point[w.point];
     }
+  }
+  if (shortcut) {
     // The points in use as listed in the file, through a list only when some are not: the test's
     // answer does not depend on their order.
     std::vector<Int> used;
