@@ -285,16 +285,31 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
 // then the mesh's box. The triangles are grouped by part first, so each part reads only its own.
 static void SplitPSKParts(const MeshBase &b, Mesh &mesh) {
   mesh.del();
-  const Int parts = b.maxId() + 1;
+  // The triangles as runs of one id, as files mostly list a material's faces together: each run
+  // is counted and moved as a whole, not triangle by triangle.
+  struct Run {
+    Int id, start, count;
+  };
+  std::vector<Run> runs;
+  Int parts = 0;
+  for (Int t = 0, end; t < b.triCount; t = end) {
+    const Int id = b.triId[t];
+    for (end = t + 1; end < b.triCount && b.triId[end] == id;) end++;
+    runs.push_back({id, t, end - t});
+    parts = std::max(parts, id + 1);
+  }
   mesh.MeshLod::create(parts);
   // Part k's triangles are part_tris[first[k]] up to part_tris[first[k + 1]], in order (a
   // counting sort of the triangles' corners, so each part then reads its own in a row).
   std::vector<Int> first(size_t(parts) + 1, 0);
-  for (Int t = 0; t < b.triCount; t++) first[size_t(b.triId[t]) + 1]++;
+  for (const Run &run : runs) first[size_t(run.id) + 1] += run.count;
   for (size_t k = 1; k <= size_t(parts); k++) first[k] += first[k - 1];
   std::vector<Int> next(first.begin(), first.end() - 1);
   auto part_tris = std::make_unique_for_overwrite<VecI[]>(size_t(b.triCount));
-  for (Int t = 0; t < b.triCount; t++) part_tris[size_t(next[size_t(b.triId[t])]++)] = b.triVertices[t];
+  for (const Run &run : runs) {
+    std::copy(b.triVertices + run.start, b.triVertices + run.start + run.count, part_tris.get() + next[size_t(run.id)]);
+    next[size_t(run.id)] += run.count;
+  }
   // Per vertex the last part that uses it, and its index there.
   std::vector<Int> used_by(size_t(b.vertexCount), -1), index(size_t(b.vertexCount));
   const UInt part_flag = b.flag() & ~UInt(TRI_ID | MESH_ADJACENCY);
