@@ -7,7 +7,9 @@
 // cell from the last, meeting those of its place from the last, as the caller's walk does.
 // The vertices of the other places take the full search on the grid of every vertex, restricted
 // to them (no vertex left out lies within the tolerance of one searched).
-#include <algorithm>
+#include <xmmintrin.h>
+#include <emmintrin.h>
+
 #include <cmath>
 
 #include "geometry/Box.h"
@@ -27,50 +29,72 @@ namespace {
 // theirs. Returns how many are crowded.
 Int MarkCrowdedPlaces(const Vec *pos, Int n, Flt eps, Bool *crowded) {
   constexpr Int PlacesLookedAt = 64;
-  // The bounds as six scalars, which stay in registers through the loop.
-  Flt lo_x = INFINITY, lo_y = INFINITY, lo_z = INFINITY, hi_x = -INFINITY, hi_y = -INFINITY, hi_z = -INFINITY;
+  // A point's coordinates in the first three lanes of a register; the fourth holds the next
+  // point's x (or 0 for the last point) and is left out of every test.
+  auto load = [&](Int i) { return i + 1 < n ? _mm_loadu_ps(&pos[i].x) : _mm_setr_ps(pos[i].x, pos[i].y, pos[i].z, 0); };
+  // The bounds of the finite points, a coordinate replaced only by one strictly beyond it (as
+  // std::min and std::max do: of -0 and 0 the first stays).
+  __m128 lo4 = _mm_set1_ps(INFINITY), hi4 = _mm_set1_ps(-INFINITY);
+  const __m128 zero = _mm_setzero_ps();
   Int count = 0;
   for (Int i = 0; i < n; i++) {
-    const Vec &p = pos[i];
-    crowded[i] = !(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    const __m128 p = load(i);
+    // Finite exactly when p - p is 0 (infinities and NaNs give NaN).
+    crowded[i] = (_mm_movemask_ps(_mm_cmpeq_ps(_mm_sub_ps(p, p), zero)) & 7) != 7;
     if (crowded[i]) continue;
     count++;
-    lo_x = std::min(lo_x, p.x), lo_y = std::min(lo_y, p.y), lo_z = std::min(lo_z, p.z);
-    hi_x = std::max(hi_x, p.x), hi_y = std::max(hi_y, p.y), hi_z = std::max(hi_z, p.z);
+    lo4 = _mm_min_ps(p, lo4);
+    hi4 = _mm_max_ps(p, hi4);
   }
   if (!count) return n;
-  const Vec lo(lo_x, lo_y, lo_z), hi(hi_x, hi_y, hi_z);
+  alignas(16) Flt l[4], h[4];
+  _mm_store_ps(l, lo4);
+  _mm_store_ps(h, hi4);
+  const Vec lo(l[0], l[1], l[2]), hi(h[0], h[1], h[2]);
   const CellGrid3D grid(Box(lo, hi), count);
   const VecI cells = grid.cells;
-  const Vec per(Flt(cells.x) / (hi.x - lo.x), Flt(cells.y) / (hi.y - lo.y), Flt(cells.z) / (hi.z - lo.z));
-  auto axis = [](Flt c, Flt min, Flt per, Int count) {
-    const Flt k = (c - min) * per;
-    return count == 1 || !(k >= 0) ? 0 : k >= Flt(count - 1) ? count - 1 : Int(k);
+  // A point's cell on the three axes at once (the fourth lane left out): on an axis,
+  // (c - min) * per truncated, 0 when that is below 0 or not a number (then the minimum below
+  // takes the top), the top cell when it is above it; one cell takes 0.
+  const __m128 min = _mm_setr_ps(lo.x, lo.y, lo.z, 0),
+               per = _mm_setr_ps(Flt(cells.x) / (hi.x - lo.x), Flt(cells.y) / (hi.y - lo.y), Flt(cells.z) / (hi.z - lo.z), 0),
+               top = _mm_setr_ps(Flt(cells.x - 1), Flt(cells.y - 1), Flt(cells.z - 1), 0);
+  auto cell_of = [&](__m128 p) {
+    const __m128 k = _mm_mul_ps(_mm_sub_ps(p, min), per);
+    return _mm_and_si128(_mm_cvttps_epi32(_mm_min_ps(k, top)), _mm_castps_si128(_mm_cmpge_ps(k, zero)));
   };
-  auto cell_of = [&](const Vec &p) { return VecI(axis(p.x, lo.x, per.x, cells.x), axis(p.y, lo.y, per.y, cells.y), axis(p.z, lo.z, per.z, cells.z)); };
-  // Each cell's points chained from its last.
-  Memc<Int> head_list, next_list;
+  auto number = [&](__m128i c) {
+    return (_mm_cvtsi128_si32(_mm_shuffle_epi32(c, 2)) * cells.y + _mm_cvtsi128_si32(_mm_shuffle_epi32(c, 1))) * cells.x + _mm_cvtsi128_si32(c);
+  };
+  // Each cell's points chained from its last, and each point's cell.
+  Memc<Int> head_list, next_list, cell_list;
   head_list.setNum(grid.total());
   next_list.setNum(n);
-  Int *head = head_list.data(), *next = next_list.data();
+  cell_list.setNum(n);
+  Int *head = head_list.data(), *next = next_list.data(), *cell = cell_list.data();
   for (Int c = 0; c < grid.total(); c++) head[c] = -1;
   for (Int i = 0; i < n; i++)
     if (!crowded[i]) {
-      const Int c = grid.number(cell_of(pos[i]));
+      const Int c = cell[i] = number(cell_of(load(i)));
       next[i] = head[c];
       head[c] = i;
     }
+  // The reach corners of CellGrid3D::ReachCorners, p -+ (eps + (|p| + eps) 2^-20).
+  const __m128 reach_eps = _mm_set1_ps(eps), grow = _mm_set1_ps(1.f / 1048576), sign = _mm_set1_ps(-0.f);
+  Int crowded_count = 0;
   for (Int i = 0; i < n; i++) {
-    if (crowded[i]) continue;
-    const Vec &p = pos[i];
-    Vec a, b;
-    CellGrid3D::ReachCorners(p, eps, a, b);
-    const VecI from = cell_of(a), to = cell_of(b);
-    // Alone in the one cell its reach covers (the usual case when points are apart): no other.
-    if (from.x == to.x && from.y == to.y && from.z == to.z && head[grid.number(from)] == i && next[i] < 0) {
-      crowded[i] = false;
+    if (crowded[i]) {
+      crowded_count++;
       continue;
     }
+    const __m128 c = load(i), w = _mm_add_ps(reach_eps, _mm_mul_ps(_mm_add_ps(_mm_andnot_ps(sign, c), reach_eps), grow));
+    const __m128i from_cell = cell_of(_mm_sub_ps(c, w)), to_cell = cell_of(_mm_add_ps(c, w));
+    // Alone in the one cell its reach covers (the usual case when points are apart): no other.
+    // That cell is its own: the cells never decrease along an axis.
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi32(from_cell, to_cell)) & 0xFFF) == 0xFFF && head[cell[i]] == i && next[i] < 0) continue;
+    const VecI from(_mm_cvtsi128_si32(from_cell), _mm_cvtsi128_si32(_mm_shuffle_epi32(from_cell, 1)), _mm_cvtsi128_si32(_mm_shuffle_epi32(from_cell, 2))),
+        to(_mm_cvtsi128_si32(to_cell), _mm_cvtsi128_si32(_mm_shuffle_epi32(to_cell, 1)), _mm_cvtsi128_si32(_mm_shuffle_epi32(to_cell, 2)));
+    const Vec &p = pos[i];
     Bool found = (to.x - from.x + 1) * (to.y - from.y + 1) * (to.z - from.z + 1) > 27;
     Int budget = PlacesLookedAt;
     for (Int z = from.z; z <= to.z && !found; z++)
@@ -81,9 +105,8 @@ Int MarkCrowdedPlaces(const Vec *pos, Int n, Flt eps, Bool *crowded) {
             found = --budget < 0 || (j != i && std::fabs(q.x - p.x) <= eps && std::fabs(q.y - p.y) <= eps && std::fabs(q.z - p.z) <= eps);
           }
     crowded[i] = found;
+    crowded_count += found;
   }
-  Int crowded_count = 0;
-  for (Int i = 0; i < n; i++) crowded_count += crowded[i];
   return crowded_count;
 }
 
