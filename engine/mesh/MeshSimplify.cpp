@@ -50,6 +50,10 @@ void SimplifyRelease(std::initializer_list<_Memc *> arrays) {
     if (array->memUsage() >= SimplifyReleaseBytes) array->del();
 }
 
+// How many groups of a plane list are started loading ahead of a read of it: most lists are
+// shorter, and the hardware streams the rest of a longer one.
+constexpr Int SimplifyPlaneLead = 8;
+
 // Dearer first; a NaN compares equal to anything.
 Int CompareCosts(Dbl a, Dbl b) { return Int(a < b) - Int(a > b); }
 Flt ClampUnit(Flt x) { return x > 0 ? (x < 1 ? x : 1) : 0; }  // a NaN gives 0
@@ -554,6 +558,8 @@ Bool MeshSimplify::tryCollapse(Triangle &t, Int k) {
   if (keep_border && vtxs[a].border) return false;
   prefetchAround(a);
   prefetchAround(b);
+  vtxs[a].planes.prefetch(SimplifyPlaneLead);
+  vtxs[b].planes.prefetch(SimplifyPlaneLead);
   Vec pos;
   Flt fraction;
   collapseCost(a, b, pos, &fraction, nullptr, false);  // its cost is t's
@@ -637,7 +643,7 @@ void MeshSimplify::prefetchPricing(Int x, Int a, Int b) const {
     if (queued) queue.prefetchEntry(run[e].tri());
     if (planes)
       for (Int end : t.vtx)
-        if (end != a && end != b) _mm_prefetch(reinterpret_cast<const char *>(vtxs.data()[end].planes.first()), _MM_HINT_T0);
+        if (end != a && end != b) vtxs.data()[end].planes.prefetch(SimplifyPlaneLead);
   }
 }
 

@@ -145,7 +145,11 @@ class SimplifyPlanes {
     reserveGroups((count + 3) >> 2);
   }
   void del();  // empty, its own groups freed (a store's stay with the store)
-  const void *first() const { return groups_; }  // where the planes start (null: none held), for loads started early
+  // Starts loading the list's first groups (up to most of them), for a read that follows after
+  // other work. Inline in the caller (out of line, the compiler drops calls of only prefetches).
+  [[gnu::always_inline]] void prefetch(Int most) const {
+    for (Int g = groups() < most ? groups() : most; g > 0; g--) __builtin_prefetch(groups_ + g - 1);
+  }
   // Starts loading what del reads in the store, for a del that follows after other work.
   void prefetchDel() const {
     if (store_ && groups_) store_->prefetchGive(groups_, capacity_);
