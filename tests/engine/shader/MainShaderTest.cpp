@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 #include "engine/file/FileTestSupport.h"
 #include "platform/DataPath.h"
@@ -131,10 +134,13 @@ TEST(MainShaderTest, TablesOfTheBuiltMainFile) {
 TEST(MainShaderDeathTest, MissingRequiredTechniqueStops) {
   XNTest::RecordingShaderDevice device;
   XNTest::TempFolder folder;
-  std::string manifest = MsRead(std::string(XNTest::ShaderSources) + "/Main.tech");
-  size_t at = manifest.find("tech Draw2DCol ");
-  ASSERT_NE(at, std::string::npos);
-  manifest.erase(at, manifest.find('\n', at) - at);
+  // The real manifest's source and the two techniques the create asks for before Draw2DCol:
+  // compiling all of them took most of the test's time.
+  std::string manifest;
+  std::istringstream lines(MsRead(std::string(XNTest::ShaderSources) + "/Main.tech"));
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("source ", 0) == 0 || line.rfind("tech Draw2DFlat ", 0) == 0 || line.rfind("tech Draw3DFlat ", 0) == 0) manifest += line + '\n';
+  ASSERT_EQ(std::count(manifest.begin(), manifest.end(), '\n'), 3) << manifest;
   // The sources with everything Main.glsl includes.
   for (const auto &source : std::filesystem::directory_iterator(XNTest::ShaderSources))
     if (source.path().extension() != ".tech") std::filesystem::copy(source.path(), folder / source.path().filename());
