@@ -379,6 +379,15 @@ Bool VolPlanePixel(Int x, Int y, Int s, Vec &p) {
   return XNTest::ShadowPlanePoint(x, y, s, p);
 }
 
+// Which pixels of an s x s view VolPlanePixel takes, row by row from the top.
+std::vector<Bool> VolPlanePixels(Int s) {
+  std::vector<Bool> taken(size_t(s) * s);
+  Vec p;
+  for (Int y = 0; y < s; y++)
+    for (Int x = 0; x < s; x++) taken[size_t(y) * s + x] = VolPlanePixel(x, y, s, p);
+  return taken;
+}
+
 // The camera's ray to p marched in steps of n: the integral of weight(q) over the points q the
 // light reaches, and without shadows.
 template <typename Weight> Vec2 VolMarch(const Vec &p, const Vec &light, Bool point, Flt from, Flt to, Weight weight) {
@@ -406,17 +415,30 @@ TEST_F(VolumetricLightGl, DirectionalLightBrightensTheAirLessWhereItsRayIsInShad
   LitShadowNow.kind = LS_DIR;
   LitShadowNow.dir = dir;
   LitShadowNow.color = colour;
+  // Each checked pixel's marched ray, the same for both paths: marched once, after the first
+  // path's frames.
+  std::vector<Vec2> marched;
+  std::vector<Bool> checks;
   for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) {
     const char *what = type == RT_DEFERRED ? "deferred" : "forward";
     std::vector<Color> base = frameVol(type, 0), lit = frameVol(type, vol);
     ASSERT_EQ(lit.size(), size_t(S) * S) << what;
+    if (marched.empty()) {
+      marched.resize(size_t(S) * S);
+      checks = VolPlanePixels(S);
+      for (Int y = 0; y < S; y++)
+        for (Int x = 0; x < S; x++) {
+          Vec p;
+          if (!checks[size_t(y) * S + x] || !XNTest::ShadowPlanePoint(x, y, S, p)) continue;
+          Flt len = Dist(p, CenterCameraMatrix.pos);
+          marched[size_t(y) * S + x] = VolMarch(p, dir, false, 0, std::min(len, range), [](const Vec &) { return 1.0f; });
+        }
+    }
     Int checked = 0, shaded = 0, wrong = 0;
     for (Int y = 0; y < S; y++)
       for (Int x = 0; x < S; x++) {
-        Vec p;
-        if (!VolPlanePixel(x, y, S, p)) continue;
-        Flt len = Dist(p, CenterCameraMatrix.pos);
-        Vec2 m = VolMarch(p, dir, false, 0, std::min(len, range), [](const Vec &) { return 1.0f; });
+        if (!checks[size_t(y) * S + x]) continue;
+        Vec2 m = marched[size_t(y) * S + x];
         Flt f = m.x / range, got = Flt(lit[size_t(y) * S + x].g - base[size_t(y) * S + x].g), want = colour.y * vol * f * 255;
         checked++;
         // Where a share of the ray lies in shadow the pixel must show it.
@@ -436,17 +458,17 @@ TEST_F(VolumetricLightGl, DirectionalLightUnderCloudsBrightensTheAirByWhatTheyLe
   LitShadowNow.dir = LitShadowDirection();
   LitShadowNow.color = Vec(0.5f, 0.6f, 0.7f);
   Image volume;
+  std::vector<Bool> taken;
   for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) {
     Long gain[2] = {};
     for (Int clouds : {0, 1}) {
       Clouds.volumetric = VolumetricClouds();
       if (clouds) { ASSERT_TRUE(denseClouds(volume, 0.5f)); }
       std::vector<Color> base = frameVol(type, 0), lit = frameVol(type, 0.8f);
+      if (taken.empty()) taken = VolPlanePixels(S);
       for (Int y = 0; y < S; y++)
-        for (Int x = 0; x < S; x++) {
-          Vec p;
-          if (VolPlanePixel(x, y, S, p)) gain[clouds] += lit[size_t(y) * S + x].g - base[size_t(y) * S + x].g;
-        }
+        for (Int x = 0; x < S; x++)
+          if (taken[size_t(y) * S + x]) gain[clouds] += lit[size_t(y) * S + x].g - base[size_t(y) * S + x].g;
     }
     EXPECT_GT(gain[0], 2000 * 20) << type;
     EXPECT_NEAR(Flt(gain[1]) / gain[0], 0.5f, 0.05f) << type;
@@ -474,31 +496,37 @@ TEST_F(VolumetricLightGl, PointAndConeLightsBrightenTheAirWithinTheirReachLessWh
     std::function<Flt(const Vec &)> fall;
     const char *what;
   };
-  for (const Case &c : {Case{LS_POINT, point, std::sqrt(power * PointLightRangeFactor), point_fall, "point"}, Case{LS_CONE, apex, 8, cone_fall, "cone"}})
+  for (const Case &c : {Case{LS_POINT, point, std::sqrt(power * PointLightRangeFactor), point_fall, "point"}, Case{LS_CONE, apex, 8, cone_fall, "cone"}}) {
+    // Each plane pixel's light, and how much the shadow takes from it: the same for both paths,
+    // marched once, after the first path's frames.
+    std::vector<Flt> want, loss;
+    std::vector<Bool> taken;
     for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD}) {
       std::string what = std::string(c.what) + (type == RT_DEFERRED ? " deferred" : " forward");
       LitShadowNow.kind = c.kind;
       LitShadowNow.pos = c.light;
       std::vector<Color> base = frameVol(type, 0), lit = frameVol(type, vol);
       ASSERT_EQ(lit.size(), size_t(S) * S) << what;
-      // Each plane pixel's light, and how much the shadow takes from it.
-      std::vector<Flt> want(size_t(S) * S, -1), loss(size_t(S) * S, 0);
-      for (Int y = 0; y < S; y++)
-        for (Int x = 0; x < S; x++) {
-          Vec p;
-          if (!XNTest::ShadowPlanePoint(x, y, S, p)) continue;
-          Vec2 m = VolMarch(p, c.light, true, 0, Dist(p, CenterCameraMatrix.pos), c.fall);
-          want[size_t(y) * S + x] = LitShadowNow.color.x * std::min(vol * m.x / c.reach, LitShadowNow.volMax) * 255;
-          loss[size_t(y) * S + x] = vol * (m.y - m.x) / c.reach * LitShadowNow.color.x * 255;
-        }
+      if (want.empty()) {
+        taken = VolPlanePixels(S);
+        want.assign(size_t(S) * S, -1);
+        loss.assign(size_t(S) * S, 0);
+        for (Int y = 0; y < S; y++)
+          for (Int x = 0; x < S; x++) {
+            Vec p;
+            if (!XNTest::ShadowPlanePoint(x, y, S, p)) continue;
+            Vec2 m = VolMarch(p, c.light, true, 0, Dist(p, CenterCameraMatrix.pos), c.fall);
+            want[size_t(y) * S + x] = LitShadowNow.color.x * std::min(vol * m.x / c.reach, LitShadowNow.volMax) * 255;
+            loss[size_t(y) * S + x] = vol * (m.y - m.x) / c.reach * LitShadowNow.color.x * 255;
+          }
+      }
       // Drawn at a quarter of the size and read back filtered, a pixel's light lies between those
       // of the pixels within 4 of it (the shader takes 32 points along the ray: the light's peak
       // near it is sampled coarsely).
       Int checked = 0, shaded = 0, wrong = 0;
       for (Int y = 0; y < S; y++)
         for (Int x = 0; x < S; x++) {
-          Vec p;
-          if (!VolPlanePixel(x, y, S, p)) continue;
+          if (!taken[size_t(y) * S + x]) continue;
           Flt lo = 1e9f, hi = -1e9f;
           for (Int dy = -4; dy <= 4; dy++)
             for (Int dx = -4; dx <= 4; dx++) {
@@ -515,6 +543,7 @@ TEST_F(VolumetricLightGl, PointAndConeLightsBrightenTheAirWithinTheirReachLessWh
       EXPECT_GT(checked, 2000) << what;
       EXPECT_GT(shaded, 50) << what;
     }
+  }
 }
 
 TEST_F(VolumetricLightGl, NothingWithoutVolumeShadowMapsOrTheDisplaysSwitch) {
