@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "graphics/Display.h"
@@ -40,9 +41,10 @@ MaterialShaderSettings SettingsFor(Int bump_mode, Bool default_flag, RENDER_PATH
   return s;
 }
 
-// What the choice reads of a material, through the engine's own level functions; the levels
-// alone for the entries of a blended list (the choice reads only those of them).
-std::vector<Int> Signature(const Material &m, const std::vector<UInt> &formats, Bool levels_only) {
+// What the choice reads of a material, through the engine's own level functions, for every bump
+// mode or for one; the levels alone for the entries of a blended list (the choice reads only
+// those of them).
+std::vector<Int> Signature(const Material &m, const std::vector<UInt> &formats, Bool levels_only, Int bump_mode = -1) {
   std::vector<Int> sig;
   if (!levels_only) sig = {m.technique, m.hasAlphaTest(), m.luminance_map != nullptr, m.ambient.x > 0 || m.ambient.y > 0 || m.ambient.z > 0};
   for (UInt vtx : formats) {
@@ -51,7 +53,8 @@ std::vector<Int> Signature(const Material &m, const std::vector<UInt> &formats, 
     for (Int lod : {0, 1}) sig.push_back(MaterialMacroUsable(m, vtx, lod));
     for (Bool e : {false, true}) {
       sig.push_back(MaterialDetailUsable(m, vtx, e));
-      for (Int mode = 0; mode <= 3; mode++) sig.push_back(MaterialBumpLevel(m, vtx, e, SettingsFor(mode, true, RT_DEFERRED)));
+      for (Int mode = 0; mode <= 3; mode++)
+        if (bump_mode < 0 || mode == bump_mode) sig.push_back(MaterialBumpLevel(m, vtx, e, SettingsFor(mode, true, RT_DEFERRED)));
     }
   }
   return sig;
@@ -87,6 +90,17 @@ struct MaterialSpace {
     if (seen.insert(Signature(m, formats, levels_only)).second) all.push_back(m);
   }
 };
+
+// For one vertex format and bump mode most of a space's materials, and of the lists' pairs of
+// first and further entries, read alike (their signatures differ only in other formats or
+// modes): the ones with a signature of their own there.
+template <typename Item, typename Sign> std::vector<Item> Distinct(const std::vector<Item> &items, Sign sign) {
+  std::set<std::vector<Int>> seen;
+  std::vector<Item> out;
+  for (const Item &item : items)
+    if (seen.insert(sign(item)).second) out.push_back(item);
+  return out;
+}
 
 // std::string and std::string_view hash alike, so a set of strings is searched by a view.
 struct TextHash {
@@ -177,35 +191,57 @@ MaterialTechNames MaterialTechsReachable() {
   // light, the list's texture level) single blended materials give too, so lists start with
   // the plain technique.
   MaterialSpace singles(false, false, all), firsts(false, true, all), others(true, true, all);
-  for (Int bump_mode = 0; bump_mode <= 3; bump_mode++)
+  using Pair = std::pair<const Material *, const Material *>;
+  std::vector<const Material *> singleItems;
+  for (const Material &m : singles.all) singleItems.push_back(&m);
+  std::vector<Pair> pairItems;
+  for (const Material &m0 : firsts.all)
+    for (const Material &r : others.all) pairItems.emplace_back(&m0, &r);
+  for (Int bump_mode = 0; bump_mode <= 3; bump_mode++) {
+    std::vector<std::vector<const Material *>> singlesFor;
+    for (UInt vtx : singleSkinned)
+      singlesFor.push_back(Distinct(singleItems, [&](const Material *m) { return Signature(*m, {vtx}, false, bump_mode); }));
+    // A further entry counts only with a colour map.
+    std::vector<std::vector<Pair>> pairsFor;
+    for (UInt vtx : multi)
+      pairsFor.push_back(Distinct(pairItems, [&](const Pair &p) {
+        std::vector<Int> sig = Signature(*p.first, {vtx}, false, bump_mode), further = Signature(*p.second, {vtx}, true, bump_mode);
+        sig.insert(sig.end(), further.begin(), further.end());
+        sig.push_back(p.second->color_map != nullptr);
+        return sig;
+      }));
     for (Bool flag : {false, true}) {
       MaterialShaderSettings s = SettingsFor(bump_mode, flag, RT_DEFERRED);
+      for (size_t f = 0; f < singleSkinned.size(); f++)
+        for (const Material *m0 : singlesFor[f]) {
+          MaterialList one;
+          one.m[0] = m0;
+          for (Int lod : {0, 1})
+            for (Bool allow : {false, true}) c.slots(&one, singleSkinned[f], lod, allow, s);
+        }
       for (const Material &m0 : singles.all) {
         MaterialList one;
         one.m[0] = &m0;
-        for (Int lod : {0, 1})
-          for (Bool allow : {false, true})
-            for (UInt vtx : singleSkinned) c.slots(&one, vtx, lod, allow, s);
         for (RENDER_PATH type : {RT_DEFERRED, RT_FORWARD, RT_SIMPLE})
           for (UInt vtx : allSkinned) c.blendLight(&one, vtx, SettingsFor(bump_mode, flag, type));
       }
       // Two or three materials: a third entry like the second reaches every larger level the
       // two could give together.
-      for (const Material &m0 : firsts.all)
-        for (const Material &r : others.all)
+      for (size_t f = 0; f < multi.size(); f++)
+        for (const auto &[m0, r] : pairsFor[f])
           for (Int count : {2, 3}) {
             MaterialList list;
-            list.m[0] = &m0;
-            for (Int i = 1; i < count; i++) list.m[i] = &r;
+            list.m[0] = m0;
+            for (Int i = 1; i < count; i++) list.m[i] = r;
             for (Int lod : {0, 1})
-              for (Bool allow : {false, true})
-                for (UInt vtx : multi) c.slots(&list, vtx, lod, allow, s);
+              for (Bool allow : {false, true}) c.slots(&list, multi[f], lod, allow, s);
           }
       // The renderer's own techniques.
       c.one(1, nullptr, VERTEX_POSITION, 0, false, s);
       c.one(10, nullptr, VERTEX_POSITION, 0, false, s);
       c.one(10, nullptr, VERTEX_POSITION | VERTEX_BONES | VERTEX_WEIGHTS, 0, false, s);
     }
+  }
   // The bone highlight's techniques (MeshPart::drawBoneHighlight), unskinned and skinned.
   for (CChar8 *name : {"T01010000410", "T11010000410"}) c.add("Simple", Str8(name));
   return c.names;
