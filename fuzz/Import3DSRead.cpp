@@ -6,7 +6,6 @@
 // materials (or -1), and every face index within its part's vertices.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 
 #include "ProcessFolder.h"
 #include "ImportedMesh.h"
@@ -38,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   } else if (size) {
     file.assign(data + 1, data + size);
   }
-  std::filesystem::path path = folder.path / "model.3ds";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(file.data()), std::streamsize(file.size()));
+  const std::filesystem::path path = folder.write("model.3ds", file.data(), file.size());
 
   RequireImported(Import3DS, path);
   return 0;

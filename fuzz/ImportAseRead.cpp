@@ -6,8 +6,6 @@
 // one part-material index per part within the materials (or -1), and every face index within
 // its part's vertices.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ImportedMesh.h"
@@ -38,9 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   using namespace XN;
   static FuzzProcessFolder folder("xn_fuzz_ase_");
   std::string text = AseFuzzText(data, size);
-  std::filesystem::path path = folder.path / "model.ase";
-  std::ofstream(path, std::ios::binary).write(text.data(), std::streamsize(text.size()));
-
-  RequireImported(ImportASE, path);
+  RequireImported(ImportASE, folder.write("model.ase", text.data(), text.size()));
   return 0;
 }

@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -91,8 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   } else if (size) {
     text.assign(reinterpret_cast<const char *>(data + 1), size - 1);
   }
-  std::filesystem::path path = folder.path / "model.dae";
-  std::ofstream(path, std::ios::binary).write(text.data(), std::streamsize(text.size()));
+  const std::filesystem::path path = folder.write("model.dae", text.data(), text.size());
 
   Mesh mesh;
   Skeleton skeleton;

@@ -7,8 +7,6 @@
 // gives one part-material index per part within the materials, and every face index lies
 // within its part's vertices.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "ProcessFolder.h"
@@ -34,12 +32,10 @@ std::string ObjFuzzText(const uint8_t *data, size_t size) {
   return text;
 }
 
-const std::filesystem::path &ObjFuzzFolder() {
+const FuzzProcessFolder &ObjFuzzFolder() {
   static FuzzProcessFolder folder("xn_fuzz_obj_");
-  return folder.path;
+  return folder;
 }
-
-void ObjFuzzWrite(const std::filesystem::path &path, const std::string &text) { std::ofstream(path, std::ios::binary).write(text.data(), std::streamsize(text.size())); }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -47,10 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   std::string text = ObjFuzzText(data, size);
   size_t zero = text.find('\0');
   std::string obj = text.substr(0, zero), mtl = zero == std::string::npos ? text : text.substr(zero + 1);
-  const std::filesystem::path &folder = ObjFuzzFolder();
-  ObjFuzzWrite(folder / "lib.mtl", mtl);
-  ObjFuzzWrite(folder / "model.obj", "mtllib lib.mtl\n" + obj);
-
-  RequireImported(ImportOBJ, folder / "model.obj");
+  const FuzzProcessFolder &folder = ObjFuzzFolder();
+  folder.write("lib.mtl", mtl.data(), mtl.size());
+  const std::string model = "mtllib lib.mtl\n" + obj;
+  RequireImported(ImportOBJ, folder.write("model.obj", model.data(), model.size()));
   return 0;
 }

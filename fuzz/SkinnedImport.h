@@ -10,7 +10,6 @@
 // ascending key times.
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "ImportedMesh.h"
 #include "ProcessFolder.h"
@@ -39,9 +38,7 @@ inline std::filesystem::path FuzzModelFile(const uint8_t *data, size_t size, con
   } else if (size) {
     file.assign(data + 1, data + size);
   }
-  std::filesystem::path path = folder.path / file_name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(file.data()), std::streamsize(file.size()));
-  return path;
+  return folder.write(file_name, file.data(), file.size());
 }
 
 inline void FuzzSkinnedImport(const uint8_t *data, size_t size, const XNTest::Bytes &seed, const FuzzProcessFolder &folder, const char *file_name,
