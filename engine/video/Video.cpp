@@ -78,7 +78,7 @@ Bool Video::nextFrame() {
   if (r == VideoCodec::FrameEnd && loop_) {
     file_.pos(0);
     timeBase_ = nextTime_;
-    r = decoder_->create(*this) ? decoder_->nextFrame(*this, time) : VideoCodec::FrameError;
+    r = decoder_->restart(*this) ? decoder_->nextFrame(*this, time) : VideoCodec::FrameError;
   }
   if (r != VideoCodec::FrameDecoded) return false;
   nextTime_ = timeBase_ + time;

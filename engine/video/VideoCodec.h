@@ -22,6 +22,9 @@ class VideoCodec {
   // (Re)opens the decoder on the video's File, positioned at its start; false when the file is
   // not this codec's or is damaged before its first frame.
   virtual Bool create(Video &) { return false; }
+  // Back to the first frame of the file it was opened on (the video's File, positioned at its
+  // start), for a loop: the same as create, which a decoder may do in less work.
+  virtual Bool restart(Video &video) { return create(video); }
   // Decodes the next frame: FrameDecoded with time = the moment it ends in seconds from the
   // start, FrameEnd at the end of the stream, FrameError for a damaged frame.
   virtual Int nextFrame(Video &, Flt &) { return FrameError; }

@@ -35,39 +35,53 @@ void Theora::queuePages() {
 }
 
 // The beginning pages: the first stream whose first packet is a Theora header becomes the
-// Theora stream. The first page of any stream's data ends the search.
-Bool Theora::findStream(File &f) {
-  for (;;) {
+// Theora stream. The first page of any stream's data ends the search. A restart takes the
+// beginning page found before into the emptied stream, and its first packet undecoded.
+Bool Theora::findStream(File &f, Bool skip) {
+  Bool found = false;
+  for (Int bos = 0;;) {
     for (;;) {
       const int r = ogg_sync_pageout(&sync_, &page_);
       if (r < 0) continue;  // bytes skipped before a page
       if (r == 0) break;
       if (!ogg_page_bos(&page_)) {
-        if (headers_) ogg_stream_pagein(&stream_, &page_);
-        return headers_ > 0;
+        if (found) ogg_stream_pagein(&stream_, &page_);
+        return found;
+      }
+      if (found) continue;
+      if (skip) {
+        if (bos++ == streamPage_) {
+          ogg_stream_pagein(&stream_, &page_);
+          found = ogg_stream_packetout(&stream_, &packet_) == 1;
+          headers_ = 1;
+        }
+        continue;
       }
       ogg_stream_state test;
       ogg_stream_init(&test, ogg_page_serialno(&page_));
       ogg_stream_pagein(&test, &page_);
       ogg_packet first;
-      if (!headers_ && ogg_stream_packetout(&test, &first) == 1 && theora_decode_header(&info_, &comment_, &first) >= 0) {
+      if (ogg_stream_packetout(&test, &first) == 1 && theora_decode_header(&info_, &comment_, &first) >= 0) {
         stream_ = test;
         headers_ = 1;
+        streamPage_ = bos;
+        found = true;
       } else {
         ogg_stream_clear(&test);
       }
+      bos++;
     }
-    if (!readChunk(f)) return headers_ > 0;
+    if (!readChunk(f)) return found;
   }
 }
 
 // The comment and table headers after the first.
-Bool Theora::readHeaders(File &f) {
+Bool Theora::readHeaders(File &f, Bool skip) {
   while (headers_ < 3) {
     const int r = ogg_stream_packetout(&stream_, &packet_);
     if (r < 0) return false;
     if (r == 1) {
-      if (theora_decode_header(&info_, &comment_, &packet_) < 0) return false;
+      if (!skip && theora_decode_header(&info_, &comment_, &packet_) < 0) return false;
       headers_++;
     } else if (ogg_sync_pageout(&sync_, &page_) > 0) {
       ogg_stream_pagein(&stream_, &page_);
@@ -86,18 +100,42 @@ Bool Theora::create(Video &video) {
   theora_comment_init(&comment_);
   infoOn_ = true;
   File &f = video.file();
-  if (!findStream(f) || !readHeaders(f) || theora_decode_init(&state_, &info_) != 0) {
+  if (!findStream(f) || !readHeaders(f) || !startDecoder()) {
     free();
     return false;
   }
-  decoderOn_ = true;
-  queuePages();
   VideoFormat &format = video.format();
   format.codec = VIDEO_THEORA;
   format.width = Int(info_.frame_width);
   format.height = Int(info_.frame_height);
   format.bitRate = info_.target_bitrate > 0 ? info_.target_bitrate : Int(info_.keyframe_data_target_bitrate);
   format.fps = info_.fps_denominator ? Flt(Dbl(info_.fps_numerator) / info_.fps_denominator) : 0;
+  return true;
+}
+
+Bool Theora::startDecoder() {
+  if (theora_decode_init(&state_, &info_) != 0) return false;
+  decoderOn_ = true;
+  queuePages();
+  return true;
+}
+
+// The file read again from its start into the stream found (emptied; it refuses other streams'
+// pages): the header packets, those that gave the headers kept, are skipped instead of being
+// decoded again (the setup header's tables are most of a create's work), and a new decoder is
+// made from the kept headers. The same bytes give the same packets, so the frames and their
+// times are those a new create gives.
+Bool Theora::restart(Video &video) {
+  if (!decoderOn_) return create(video);
+  theora_clear(&state_);
+  decoderOn_ = false;
+  ogg_sync_reset(&sync_);
+  ogg_stream_reset(&stream_);
+  File &f = video.file();
+  if (!findStream(f, true) || !readHeaders(f, true) || !startDecoder()) {
+    free();
+    return false;
+  }
   return true;
 }
 

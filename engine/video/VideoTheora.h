@@ -16,6 +16,8 @@ class Theora : public VideoCodec {
   ~Theora() override { free(); }
 
   Bool create(Video &video) override;
+  // Keeps the stream and the headers decoded: the header packets read again are skipped.
+  Bool restart(Video &video) override;
   Int nextFrame(Video &video, Flt &time) override;
   void frameToImages(Video &video) override;
 
@@ -25,10 +27,14 @@ class Theora : public VideoCodec {
   Int readChunk(File &f);
   // Every complete page in the sync state to the Theora stream.
   void queuePages();
-  Bool findStream(File &f);
-  Bool readHeaders(File &f);
+  // With skip (a restart) the packets of the headers kept are read without being decoded.
+  Bool findStream(File &f, Bool skip = false);
+  Bool readHeaders(File &f, Bool skip = false);
+  // The decoder from the headers, and the pages read so far to the stream.
+  Bool startDecoder();
 
   Int headers_ = 0;  // Theora header packets read (0: no Theora stream found)
+  Int streamPage_ = 0;  // which of the file's beginning pages began the Theora stream, from 0
   Bool syncOn_ = false, infoOn_ = false, decoderOn_ = false;
   ogg_sync_state sync_{};
   ogg_page page_{};
