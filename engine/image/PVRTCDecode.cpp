@@ -119,13 +119,14 @@ void DecompressPVRTCSlice(const Byte *words, Byte *pixels, Int w, Int h, Int bit
       Int gx = x - bw / 2 + w, x0 = gx / bw % nx, x1 = (x0 + 1) % nx, u = gx % bw;
       Int w00 = (bw - u) * (bh - v), w10 = u * (bh - v), w01 = (bw - u) * v, w11 = u * v;
       size_t p00 = size_t(Long(y0) * nx + x0), p10 = size_t(Long(y0) * nx + x1), p01 = size_t(Long(y1) * nx + x0), p11 = size_t(Long(y1) * nx + x1);
-      auto blend = [&](const std::vector<PvrColor> &c, Int PvrColor::*channel) {
-        return c[p00].*channel * w00 + c[p10].*channel * w10 + c[p01].*channel * w01 + c[p11].*channel * w11;
-      };
+      // The four words' end points, looked up once for the four channels.
+      const PvrColor &a00 = a[p00], &a10 = a[p10], &a01 = a[p01], &a11 = a[p11], &b00 = b[p00], &b10 = b[p10], &b01 = b[p01], &b11 = b[p11];
       Long i = Long(y) * w + x;
       Int weight = m.weight[size_t(i)], divisor = 8 * area;
       auto mix = [&](Int PvrColor::*channel) {
-        return Byte((blend(a, channel) * (8 - weight) + blend(b, channel) * weight + divisor / 2) / divisor);
+        const Int blend_a = a00.*channel * w00 + a10.*channel * w10 + a01.*channel * w01 + a11.*channel * w11;
+        const Int blend_b = b00.*channel * w00 + b10.*channel * w10 + b01.*channel * w01 + b11.*channel * w11;
+        return Byte((blend_a * (8 - weight) + blend_b * weight + divisor / 2) / divisor);
       };
       Byte *out = pixels + i * 4;
       out[0] = mix(&PvrColor::r);
