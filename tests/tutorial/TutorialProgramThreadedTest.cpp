@@ -1,6 +1,8 @@
 // The tutorial program run in this process as the application runs it: its hooks and state
 // record on SDL's offscreen window, the GL display on llvmpipe (through an EGL surfaceless
-// context: SDL's own GL context leaves blocks of Mesa's that the leak checker reports), input
+// context: SDL's own GL context leaves blocks of Mesa's that the leak checker reports; each test
+// has its own, and the main shader's programs linked by the first test are kept for the next
+// ones: support/KeepingGlDisplay.h), input
 // pushed onto SDL's queue, the frame clock moved by hand (1/60 s a frame) and every DrawText
 // line recorded. The run folder is made here: an archive "Bin/Engine.pak", a green
 // "Data/Grass.gfx" and the module file of each case (none: flat terrain); the shaders and the
@@ -29,7 +31,6 @@
 #include "file/PakSet.h"
 #include "gl/EglSurfacelessContext.h"
 #include "gl/GlCounter.h"
-#include "gl/GlDisplay.h"
 #include "graphics/Camera.h"
 #include "graphics/Display.h"
 #include "renderer/Light.h"
@@ -46,6 +47,7 @@
 #include "physics/Physics.h"
 #include "support/BuiltData.h"
 #include "support/InputFrames.h"
+#include "support/KeepingGlDisplay.h"
 #include "support/LogCapture.h"
 #include "support/StrText.h"
 #include "support/TestPaths.h"
@@ -100,8 +102,7 @@ class TutorialProgramThreaded : public XNTest::InputFrames {
     range_ = D.view.range;
     watch_ = DrawTextWatchSet(TutorialLineSeen);
     TutorialLines.clear();
-    if (!egl_.create()) GTEST_SKIP() << "no GL context can be created: " << egl_.error();
-    gl_.useContext(&egl_);
+    if (!gl_.contextCreate(egl_)) GTEST_SKIP() << "no GL context can be created: " << egl_.error();
     D.use(&gl_);
     D.resW = ShotW, D.resH = ShotH;
   }
@@ -179,7 +180,7 @@ class TutorialProgramThreaded : public XNTest::InputFrames {
   std::unique_ptr<XNTest::InFolder> in_;
   XNTest::BuiltData data_;
   XNTest::TutorialNoiseScope noise_;
-  GlDisplay gl_;
+  XNTest::KeepingGlDisplay gl_;
   EglSurfacelessContext egl_;
   State state_{};
   void (*shut_)() = nullptr;
