@@ -142,7 +142,11 @@ class TerrainWorldThreaded : public XNTest::MemoryDisplay {
     return out;
   }
   // An update that stitches as the world once did: after the builds, every cached area's
-  // borders copied and its mesh rebuilt, one area after the other.
+  // borders copied and its mesh rebuilt, one area after the other. An area's heights change only
+  // in its own copy and only the meshes of finished areas are compared, so the meshes that gave
+  // are rebuilt here for the areas about to be handed over alone (on this thread, from their
+  // heights after the copies): rebuilding those of the areas left unfinished took half the time
+  // of the tests on hills.
   void updateStitchingSerially(const Vec2 &pos) {
     world.cell = world.cellOf(pos);
     world.queueAreas();
@@ -154,11 +158,13 @@ class TerrainWorldThreaded : public XNTest::MemoryDisplay {
       TerrainArea &a = *world.cached[i];
       const TerrainArea *right = Grid<TerrainArea>::data(world.areas.get(VecI2(a.cell.x + 1, a.cell.y)));
       const TerrainArea *below = Grid<TerrainArea>::data(world.areas.get(VecI2(a.cell.x, a.cell.y - 1)));
-      a.stitch(right ? right->heightmap : none, below ? below->heightmap : none);
+      a.copyBorders(right ? right->heightmap : none, below ? below->heightmap : none);
     }
     world.promoteOrUnload();
     world.unloadFar();
     world.removeUnloaded();
+    for (Int i = 0; i < world.active.elms(); i++)
+      if (world.active[i]->state == 1) world.active[i]->buildMesh();
     world.finishActive();
     world.dirty = false;
     world.waitFinished();
