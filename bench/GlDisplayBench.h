@@ -1,11 +1,11 @@
 #pragma once
 // The GL display the renderer benchmarks draw with: an EGL surfaceless context on Mesa's llvmpipe,
-// the GL image and shader devices installed, the build's data folder (XN_DATA_DIR, defined for the
-// benchmarks that read the shader files), the GL shader model, a back buffer of w x h, the main
-// shader, the renderer's targets (shadow map request shadow_size) and D created on the GL render
-// states, with a view over the whole back buffer from 0.1 to range (vertical field of view 1) and
-// that render resolution. create is false when a step fails; the destructor undoes what was done,
-// in reverse, and stops GL. One per process (the display and the renderer are globals).
+// the GL image and shader devices installed, the build's data folder (BenchPaths.h) as the data
+// path, the GL shader model, a back buffer of w x h, the main shader, the renderer's targets
+// (shadow map request shadow_size) and D created on the GL render states, with a view over the
+// whole back buffer from 0.1 to range (vertical field of view 1) and that render resolution. create
+// is false when a step fails; the destructor undoes what was done, in reverse, and stops GL. One
+// per process (the display and the renderer are globals).
 //
 // Covered, MeanRed, MeanRedOfHand: what a frame covers and its mean red, to check that two sides
 // draw alike.
@@ -24,6 +24,7 @@
 
 #include "platform/DataPath.h"
 #include "BenchGlContext.h"
+#include "BenchPaths.h"
 #include "gl/EglSurfacelessContext.h"
 #include "gl/GlBuffer.h"
 #include "gl/GlDevice.h"
@@ -61,7 +62,7 @@ struct GlDisplayBench {
     shaders = std::make_unique<GlShaderDevice>(*images);
     ImageDeviceUse(images.get());
     ShaderDeviceUse(shaders.get());
-    DataPathSet(FromUTF8(XN_DATA_DIR));
+    DataPathSet(FromUTF8(XNBench::BenchDataDir()));
     D.shaderModel = SM_GL;
     D.w = D.h = 1;
     images->setBackBuffer(w, h, IMAGE_R8G8B8A8);

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchPaths.h"
 #include "GlDisplayBench.h"
 #include "GuiBenchFrame.h"
 #include "Hand2DFrame.h"
@@ -75,7 +76,7 @@ struct ButtonScene {
   Bool ready = false;
 
   ButtonScene() {
-    if (!Paks.addTry(Str(XN_ENGINE_PAK)) || !display.create(FrameW, FrameH, 100, 256) || !GUI.skin || !GUI.desktop) return;
+    if (!Paks.addTry(Str(XNBench::BenchEnginePak())) || !display.create(FrameW, FrameH, 100, 256) || !GUI.skin || !GUI.desktop) return;
     const GuiSkin::Button &record = GUI.skin->button;
     panel = record.normal.get();
     const TextStyle *style = record.text_style.get();

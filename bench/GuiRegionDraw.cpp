@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "BenchPaths.h"
 #include "GlDisplayBench.h"
 #include "GuiBenchFrame.h"
 #include "PairedRun.h"
@@ -34,7 +35,7 @@ struct RegionScene {
   Bool ready = false;
 
   RegionScene() {
-    if (!Paks.addTry(Str(XN_ENGINE_PAK)) || !display.create(FrameW, FrameH, 100, 256) || !GUI.skin || !GUI.desktop) return;
+    if (!Paks.addTry(Str(XNBench::BenchEnginePak())) || !display.create(FrameW, FrameH, 100, 256) || !GUI.skin || !GUI.desktop) return;
     const Rect screen(Vec2(-D.w, -D.h), Vec2(D.w, D.h));
     for (Region *r : {&full, &visible_only}) {
       r->create();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchPaths.h"
 #include "file/File.h"
 #include "file/Pak.h"
 #include "file/PakSet.h"
@@ -41,7 +42,7 @@ void Prepare() {
   static MemoryImageDevice images;
   static const Bool ready = [] {
     ImageDeviceUse(&images);
-    return Paks.addTry(Str(XN_ENGINE_PAK));
+    return Paks.addTry(Str(XNBench::BenchEnginePak()));
   }();
   if (!ready) std::abort();
 }
@@ -61,7 +62,7 @@ BENCHMARK(BM_LoadEngineSkin)->Unit(benchmark::kMillisecond);
 void BM_ReadSkinEntriesBytes(benchmark::State &state) {
   Prepare();
   Pak pak;
-  if (!pak.load(Str(XN_ENGINE_PAK))) std::abort();
+  if (!pak.load(Str(XNBench::BenchEnginePak()))) std::abort();
   std::vector<const PakFile *> entries;
   Char skin_name[UID::FileNameLength + 1];
   GuiClass::DefaultSkinID().fileName(skin_name);

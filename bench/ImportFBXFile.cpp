@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchImportPair.h"
+#include "BenchPaths.h"
 #include "import/ImportFBX.h"
 #include "mesh/Mesh.h"
 #include "support/FBXScenes.h"
@@ -23,7 +24,7 @@ using namespace XN;
 
 static void BM_ImportFBXGrid(benchmark::State &state) {
   const std::vector<unsigned char> file = XNTest::FBXGridFile(500, 200);
-  FBXLibrary plugin{Str(XN_FBX_PLUGIN)};
+  FBXLibrary plugin{Str(XNBench::BenchFbxPlugin())};
   BenchImportPair(
       state, ".fbx", reinterpret_cast<const char *>(file.data()), file.size(),
       [&](const Str &name) {

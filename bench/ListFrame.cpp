@@ -16,6 +16,7 @@
 #include <chrono>
 #include <vector>
 
+#include "BenchPaths.h"
 #include "GlDisplayBench.h"
 #include "PairedRun.h"
 #include "file/PakSet.h"
@@ -71,7 +72,7 @@ struct ListScene {
   Bool ready = false;
 
   ListScene() {
-    if (!Paks.addTry(Str(XN_ENGINE_PAK)) || !display.create(FrameW, FrameH, 100, 256) || !GUI.skin) return;
+    if (!Paks.addTry(Str(XNBench::BenchEnginePak())) || !display.create(FrameW, FrameH, 100, 256) || !GUI.skin) return;
     Fill(big_rows, BigRows);
     Fill(small_rows, SmallRows);
     MakeList(big_region, big, big_rows);

@@ -16,11 +16,14 @@
 #include <fstream>
 #include <string>
 
+#include "BenchPaths.h"
 #include "SideBySide.h"
 #include "sql/SQL.h"
 
 namespace {
 constexpr int OdbcRows = 100000;
+
+std::string ServerScript() { return "bash " + std::string(XNBench::BenchSourceDir()) + "/scripts/postgres-test-server.sh"; }
 
 struct OdbcServer {
   std::string folder, reason, password;
@@ -32,7 +35,7 @@ struct OdbcServer {
       folder = given;
     } else {
       folder = "/tmp/xn-bench-postgres-" + std::to_string(getpid());
-      own = std::system(("bash " XN_SOURCE_DIR "/scripts/postgres-test-server.sh start " + folder + " >/dev/null").c_str()) == 0;
+      own = std::system((ServerScript() + " start " + folder + " >/dev/null").c_str()) == 0;
       if (!own) reason = "the server script failed";
     }
     std::ifstream unavailable(folder + "/unavailable");
@@ -42,7 +45,7 @@ struct OdbcServer {
     if (!port && reason.empty()) reason = "no PostgreSQL test server";
   }
   ~OdbcServer() {
-    if (own) std::system(("bash " XN_SOURCE_DIR "/scripts/postgres-test-server.sh stop " + folder).c_str());
+    if (own) std::system((ServerScript() + " stop " + folder).c_str());
   }
   std::string connection() const {
     return "DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;DATABASE=postgres;Port=" + std::to_string(port) +

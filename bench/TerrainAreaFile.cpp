@@ -17,6 +17,7 @@
 #include <string>
 
 #include "BenchMemoryDisplay.h"
+#include "BenchPaths.h"
 #include "TerrainArea.h"
 #include "ThreadSeconds.h"
 #include "TutorialNoise.h"
@@ -30,7 +31,7 @@ namespace {
 Bool LoadAreaFileMaterial(Material &, const Str &, Ptr) { return true; }  // any name loads
 
 void BM_AreaLoadAgainstBuild(benchmark::State &state) {
-  NoiseLoadModules(Str(XN_TEST_MODULES));
+  NoiseLoadModules(Str((std::string(XNBench::BenchSourceDir()) + "/tests/tutorial/Test.modules").c_str()));
   MemoryDisplay();
   Physics.create(u"Bin/", 0, 0);
   Materials.setLoadUser(LoadAreaFileMaterial, nullptr);

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchPaths.h"
 #include "GlDisplayBench.h"
 #include "TerrainWorld.h"
 #include "TutorialProgram.h"
@@ -54,7 +55,7 @@ struct TutorialFrameScene {
     if (!display.create(TfW, TfH, 400, shadow_size)) return;
     defaultPath = Renderer.typeUsed();
     // The program's data folder "Data/" is the build's.
-    if (chdir(std::filesystem::path(XN_DATA_DIR).parent_path().c_str()) != 0) return;
+    if (chdir(std::filesystem::path(XNBench::BenchDataDir()).parent_path().c_str()) != 0) return;
     Sky.clear();
     Tutorial::Main::Init();
     Terrain.update(Vec2(32, 32));
