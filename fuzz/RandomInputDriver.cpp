@@ -29,7 +29,7 @@ int main(int argc, char **argv) {
   }
   // The corpus in name order, so runs are alike.
   std::vector<std::filesystem::path> corpus;
-  const std::filesystem::path folder = std::filesystem::path(XN_FUZZ_CORPUS) / target->name;
+  const std::filesystem::path folder = std::filesystem::path(FuzzCorpusFolder) / target->name;
   std::error_code error;
   for (const auto &entry : std::filesystem::directory_iterator(folder, error))
     if (entry.is_regular_file()) corpus.push_back(entry.path());
