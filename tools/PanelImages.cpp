@@ -12,7 +12,7 @@ using namespace XN;
 namespace {
 constexpr Int Supersample = 4;
 
-PanelImageParams Button() {
+PanelImageParams ButtonPanel() {
   PanelImageParams p;
   p.top_color = Color(240, 244, 252, 255);
   p.bottom_color = Color(186, 196, 216, 255);
@@ -24,8 +24,8 @@ PanelImageParams Button() {
 }
 
 // The button pushed in: darker, lit from below, no drop shadow.
-PanelImageParams ButtonPushed() {
-  PanelImageParams p = Button();
+PanelImageParams ButtonPushedPanel() {
+  PanelImageParams p = ButtonPanel();
   p.top_color = Color(160, 170, 190, 255);
   p.bottom_color = Color(214, 222, 236, 255);
   p.shadow_size = 0;
@@ -34,7 +34,7 @@ PanelImageParams ButtonPushed() {
   return p;
 }
 
-PanelImageParams Window() {
+PanelImageParams WindowPanel() {
   PanelImageParams p;
   p.base_color = Color(92, 102, 118, 235);
   p.corner_radius = 0.2f;
@@ -46,7 +46,7 @@ PanelImageParams Window() {
   return p;
 }
 
-PanelImageParams Bar() {
+PanelImageParams BarPanel() {
   PanelImageParams p;
   p.relative_x = true;
   p.size[0] = 2;
@@ -56,7 +56,7 @@ PanelImageParams Bar() {
   return p;
 }
 
-PanelImageParams Field() {
+PanelImageParams FieldPanel() {
   PanelImageParams p;
   p.bevel_height = 0;
   p.base_color = Color(246, 246, 246, 255);
@@ -66,7 +66,7 @@ PanelImageParams Field() {
   return p;
 }
 
-PanelImageParams Check() {
+PanelImageParams CheckPanel() {
   PanelImageParams p;
   p.resolution = 32;
   p.corner_radius = 0.25f;
@@ -75,24 +75,24 @@ PanelImageParams Check() {
 }
 
 // The check box checked: filled blue.
-PanelImageParams CheckOn() {
-  PanelImageParams p = Check();
+PanelImageParams CheckOnPanel() {
+  PanelImageParams p = CheckPanel();
   p.top_color = Color(110, 170, 245, 255);
   p.bottom_color = Color(40, 100, 205, 255);
   return p;
 }
 
 // The check box in the mixed state: a pale blue.
-PanelImageParams CheckMixed() {
-  PanelImageParams p = Check();
+PanelImageParams CheckMixedPanel() {
+  PanelImageParams p = CheckPanel();
   p.top_color = Color(200, 218, 245, 255);
   p.bottom_color = Color(140, 170, 220, 255);
   return p;
 }
 
 // A round raised knob (sliders).
-PanelImageParams Knob() {
-  PanelImageParams p = Check();
+PanelImageParams KnobPanel() {
+  PanelImageParams p = CheckPanel();
   p.corner_radius = 1;
   p.shadow_size = 0.15f;
   return p;
@@ -100,7 +100,7 @@ PanelImageParams Knob() {
 
 // A flat white rounded row, tinted where drawn (list cursor, highlight, selection, menu bar
 // highlight).
-PanelImageParams Row() {
+PanelImageParams RowPanel() {
   PanelImageParams p;
   p.resolution = 32;
   p.bevel_height = 0;
@@ -111,8 +111,8 @@ PanelImageParams Row() {
 }
 
 // A tab: a raised button rounded only at the top, open at the bottom.
-PanelImageParams Tab() {
-  PanelImageParams p = Button();
+PanelImageParams TabPanel() {
+  PanelImageParams p = ButtonPanel();
   p.open_bottom = true;
   p.shadow_size = 0;
   return p;
@@ -124,7 +124,8 @@ const CChar *const PanelImageNames[PanelImageCount] = {u"Gui/Button.pimg", u"Gui
                                                       u"Gui/Knob.pimg",   u"Gui/Row.pimg",      u"Gui/Tab.pimg"};
 
 Bool PanelImagesStep(const Str &data) {
-  PanelImageParams (*const records[])() = {Button, Window, Bar, Field, Check, ButtonPushed, CheckOn, CheckMixed, Knob, Row, Tab};
+  PanelImageParams (*const records[])() = {ButtonPanel, WindowPanel, BarPanel, FieldPanel, CheckPanel, ButtonPushedPanel,
+                                            CheckOnPanel, CheckMixedPanel, KnobPanel, RowPanel, TabPanel};
   static_assert(std::size(records) == std::size(PanelImageNames));
   CreateFolders(data + u"Gui");  // false when it is there already: the saves tell
   Bool ok = true;
