@@ -6,15 +6,13 @@ option(XN_UNITY "Compile the libraries and the tests in batches (unity build)" O
 # 32 sources a batch: the headers are parsed half as often as with 16, which cut the sanitizer
 # build's compile time by a quarter, while two cores still find batches enough to keep busy.
 set(XN_UNITY_BATCH 32 CACHE STRING "Sources per unity batch")
-# The sanitizer builds compile the engine's layers and the noise library in batches of 64 (their
-# CMakeLists.txt take this size): under a sanitizer, reading the headers is still a large share of
-# a batch (in the AddressSanitizer build, 64 sources of a layer in one batch against the same
-# sources in two batches of 32: median ratio of processor time 0.79). The libraries' batches
-# compile before the tests' batches, so on two cores they do not make the build's tail.
-set(XN_UNITY_LIBRARY_BATCH ${XN_UNITY_BATCH})
-if(XN_SANITIZE)
-  set(XN_UNITY_LIBRARY_BATCH 64)
-endif()
+# The engine's layers and the noise library compile in batches of 64 (their CMakeLists.txt take
+# this size): reading the headers is still a share of a batch, large under a sanitizer (in the
+# AddressSanitizer build, 64 sources of a layer in one batch against the same sources in two
+# batches of 32: median ratio of processor time 0.79), smaller at full optimisation (0.90-0.96).
+# The libraries' batches compile before the tests' and the benchmarks' batches, so on two cores
+# they do not make the build's tail.
+set(XN_UNITY_LIBRARY_BATCH 64)
 
 # Sets out_var to the sources target should compile: the given sources, or their batch files.
 function(xn_unity_sources out_var target)
