@@ -502,6 +502,10 @@ TEST_F(TutorialProgramThreaded, WorldFrames) {
 // Without bloom, which would spread the changed edges over the sky.
 TEST_F(TutorialProgramThreaded, AntiAliasingModesChangeOnlyEdgePixels) {
   start<WorldProgram>();
+  // The nine areas of radius 1 already end against the sky: the 37 of the view range's radius 3
+  // (their meshes simplified on the workers) took most of the test's time.
+  ASSERT_EQ(Terrain.radius, 3);
+  Terrain.radius = 1;
   ActiveCamera.at = Vec(0, 30, 0);
   ActiveCamera.pitch = -0.1f;
   const GuiSkinPtr skin = GUI.skin;
