@@ -1,8 +1,9 @@
 #pragma once
 // A test fixture with a GL context current: an EGL surfaceless context on Mesa's llvmpipe
 // (the test registration sets EGL_PLATFORM=surfaceless, LIBGL_ALWAYS_SOFTWARE=1 and
-// GALLIUM_DRIVER=llvmpipe), started with GlStart, sharing the objects of the process's shared
-// context (support/SharedGlPrograms.h) when there is one. Every GL error the debug output
+// GALLIUM_DRIVER=llvmpipe), the one the process keeps for its GL tests with the state of a fresh
+// context (support/KeptGlContext.h), started with GlStart; it shares the objects of the process's
+// shared context (support/SharedGlPrograms.h) when there is one. Every GL error the debug output
 // reports fails the test. Without any context the test is skipped with the reason. Helpers make
 // programs and draw quads through the GL layer.
 #include <gtest/gtest.h>
@@ -18,13 +19,13 @@
 #include "gl/GlSamplerCache.h"
 #include "gl/GlStart.h"
 #include "gl/GlUploads.h"
-#include "support/SharedGlPrograms.h"
+#include "support/KeptGlContext.h"
 
 namespace XNTest {
 class GlTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!context_.create(SharedGlObjects())) GTEST_SKIP() << "no GL context can be created: " << context_.error();
+    if (!KeptGlContextTake()) GTEST_SKIP() << "no GL context can be created: " << context_.error();
     XN::GlStart(context_);
     hook_ = XN::GlErrorHookSet(GlErrorFails);
   }
@@ -37,7 +38,7 @@ class GlTest : public ::testing::Test {
     XN::GlDeleteQueued();
     XN::GlErrorHookSet(hook_);
     XN::GlStop();
-    context_.del();
+    context_.release();
   }
   static void GlErrorFails(XN::CChar8 *message) { ADD_FAILURE() << "GL error: " << message; }
 
@@ -84,7 +85,7 @@ class GlTest : public ::testing::Test {
     return pixels;
   }
 
-  XN::EglSurfacelessContext context_;
+  XN::EglSurfacelessContext &context_ = KeptGlContext();
   XN::GlErrorHook hook_ = nullptr;
   XN::UInt vao_ = 0;
 };
