@@ -156,13 +156,15 @@ clipboard_is() {
 to() { xdotool mousemove --window "$window" "$1" "$2" && sleep 0.3; }
 # away: the mouse off every widget, so hover highlights fade.
 away() { to 330 420 && sleep 0.2; }
-# press NAME [SECONDS]: button 1 down over the named object's middle that long (a second when not
-# given), then up, and the pointer left there a second more: a frame of the sanitizer build on a
-# busy machine can take most of a second, and one that saw the push, the release and the pointer
-# gone together would miss the object.
+# press NAME [SECONDS [LINE]]: button 1 down over the named object's middle that long (a second
+# when not given), then up, and the pointer left there a second more, or with LINE until the
+# program has printed that line (the click seen; fails without it within 10 s): a frame of the
+# sanitizer build on a busy machine can take most of a second, and one that saw the push, the
+# release and the pointer gone together would miss the object.
 press() {
   to $(middle "$1")
-  xdotool mousedown 1 && sleep "${2:-1}" && xdotool mouseup 1 && sleep 1
+  xdotool mousedown 1 && sleep "${2:-1}" && xdotool mouseup 1
+  if [ -n "${3:-}" ]; then wait_line "$3"; else sleep 1; fi
   away
 }
 # drag X0 Y0 X1 Y1: button 1 down at the first point, moved to the second in steps, then up. The
@@ -201,7 +203,7 @@ play() {
   read -r toggle_before click_before <<<"$before"
   [ "$toggle_before" = "$click_before" ] || fail "the Toggle and Click buttons differ before any click ($before)"
 
-  press Click
+  press Click 1 'button Click'
   expect_lines 'button Click' 1 "a click"
   # The Hold button held for 1.5 s and at least until five frames have shown it held (a frame
   # may take most of a second): a line every frame, none after the release.
@@ -216,7 +218,7 @@ play() {
   [ "$(lines 'button Hold')" -eq "$held" ] || fail "lines \"button Hold\" came after the release ($held, then $(lines 'button Hold'))"
   echo "gui-run: $held lines \"button Hold\" while held"
   away
-  press Toggle
+  press Toggle 1 'button Toggle on'
   expect_lines 'button Toggle on' 1 "a click on the Toggle button"
 
   after=$(shot "$png" "$(probe Toggle)" "$(probe Click)") || fail "the window was not captured"
@@ -234,13 +236,11 @@ play() {
 # message_box BUTTON TITLE [PNG]: BUTTON asks for the box TITLE; it shows (saved as PNG when
 # given) and its OK ends it.
 message_box() {
-  press "$1"
-  wait_line "button $1"
+  press "$1" 1 "button $1"
   wait_line "box $2 shown"
   sleep 0.3
   [ -z "${3:-}" ] || shot "$3" >/dev/null || fail "the window was not captured"
-  press OK
-  wait_line "box $2 closed"
+  press OK 1 "box $2 closed"
   echo "gui-run: the message box \"$2\" asked by \"$1\" showed and OK ended it"
 }
 
@@ -269,8 +269,7 @@ windows() {
   [ $((x1 - n1)) -ge 58 ] && [ $((x1 - n1)) -le 62 ] || fail "the right edge dragged by 60 moved by $((x1 - n1))"
   echo "gui-run: the right edge dragged to $x1"
 
-  press Close
-  wait_line "place Windows hidden"
+  press Close 1 "place Windows hidden"
 }
 
 values() {
