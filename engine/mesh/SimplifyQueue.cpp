@@ -23,30 +23,36 @@ void SimplifyQueue::set(const Memc<Int> &slots, const Memc<Dbl> &keys, Int slot_
   where_.setNum(slot_count);
   Where *where = where_.data();
   for (Int s = 0; s < slot_count; s++) where[s] = {NotHeld, 0};
-  heap_.setNum(count + 1);
   if (!lists_.elms()) lists_.addNum(1);
   lists_[0].top = std::numeric_limits<Dbl>::infinity();  // above the limit
   // The first entries above the limit wait; of the rest, taken from the end, the band with the
   // smallest keys (and the keys equal to its largest) is the heap (each after its parent), with
-  // stamps their places; the others wait in one range up to the limit.
+  // stamps their places; the others wait in ranges of about a band each, cut from the order
+  // between distinct keys, so that the heap's refills find them cut already.
   const Int *slot = slots.data();
   const Dbl *key = keys.data();
   Int first_under = 0;
   while (first_under < count && key[first_under] > limit) first_under++;
   for (Int i = 0; i < first_under; i++) enter(0, Entry::Of(key[i], i, slot[i]));
-  Entry *heap = heap_.data();
   Int i = count - 1;
-  for (; i >= first_under && (count - 1 - i < band_ || key[i] == key[i + 1]); i--) {
-    heap[heap_count_] = Entry::Of(key[i], i, slot[i]);
-    where[slot[i]] = {InHeap, heap_count_++};
+  while (i >= first_under && (count - 1 - i < band_ || key[i] == key[i + 1])) i--;
+  heap_.setNum(count - i);  // one more than the band (read past its last entry), grown by enter
+  Entry *heap = heap_.data();
+  for (Int h = count - 1; h > i; h--) {
+    heap[heap_count_] = Entry::Of(key[h], h, slot[h]);
+    where[slot[h]] = {InHeap, heap_count_++};
   }
-  heap_top_ = limit_;
-  if (i >= first_under) {
-    heap_top_ = key[i + 1];
-    const Int range = newList(limit_);
+  heap_top_ = i >= first_under ? key[i + 1] : limit_;
+  // From the largest keys down: the highest range's top is the limit, each lower one's its
+  // largest key, so each holds the keys above the next lower range's top up to its own.
+  for (Int start = first_under; start <= i;) {
+    Int end = start + band_ < i + 1 ? start + band_ : i + 1;
+    while (end <= i && key[end] == key[end - 1]) end++;
+    const Int range = newList(start == first_under ? limit_ : key[start]);
     ranges_.add(range);
-    lists_[range].entries.reserve(i - first_under + 1);
-    for (; i >= first_under; i--) enter(range, Entry::Of(key[i], i, slot[i]));
+    lists_[range].entries.reserve(end - start);
+    for (Int e = start; e < end; e++) enter(range, Entry::Of(key[e], e, slot[e]));
+    start = end;
   }
 }
 
@@ -75,6 +81,7 @@ Int SimplifyQueue::homeOf(Dbl key) const {
 
 void SimplifyQueue::enter(Int home, const Entry &e) {
   if (home == InHeap) {
+    if (heap_count_ + 1 >= heap_.elms()) heap_.setNum(2 * (heap_count_ + 1));  // room for one read past the last entry
     up(heap_count_++, e);
     return;
   }

@@ -87,8 +87,8 @@ class SimplifyQueue {
   void refill();                         // the heap, run empty, from the lowest range's list
   Int newList(Dbl top);                  // an empty list
 
-  // The heap is sized for every entry at set, and one more (read past its last entry); its
-  // first heap_count_ are held.
+  // The heap holds room for one entry more than it holds (read past its last entry), grown as
+  // entries come in; its first heap_count_ are held.
   Memc<Entry> heap_;  // the entries keyed up to heap_top_, the last entry of the order first
   Int heap_count_ = 0, listed_count_ = 0;
   Dbl heap_top_ = 0;
