@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -120,78 +121,123 @@ constexpr Flt MS3DWeldPosEps = 3.5e-5f, MS3DWeldNormalCos = 0.999f;
 
 // The corners of a group's triangles, those equal in vertex, normal and coordinates made one
 // where the weld would merge them anyway (its normal test needs normals near unit length), so
-// that it compares a third as many; each new corner is written straight into the part's vertex
-// arrays. The model vertices the group uses are its places (numbered in the order of first use).
-// While a corner's vertex list is walked it is also matched as the weld matches the vertices of
-// a place with no other place near: with the last earlier corner of its vertex, itself matched to
-// none, whose normal and coordinates match (a vertex's corners share its position, bones and
-// weights); the match goes into the part's duplicate map.
+// that it compares a third as many. The model vertices the group uses are its places (numbered in
+// the order of first use). While a corner's vertex list is walked it is also matched as the weld
+// matches the vertices of a place with no other place near: with the last earlier corner of its
+// vertex, itself matched to none, whose normal and coordinates match (a vertex's corners share
+// its position, bones and weights). Made in two passes: number gives each triangle corner its
+// corner (its walk reads and writes only the small corner records and each vertex's last one),
+// then write copies the corners into the part's vertex arrays in order.
 struct MS3DCorners {
   struct Corner {  // one record, so a vertex's chain is read a record at a time
     Flt values[5];  // the normal's x, y and z, then the coordinates' s and t: compared four at once
-    Int next;       // the corner before it of the same vertex
+    Int next;       // the corner before it of the same vertex (-1 for the vertex's first)
     Int match;      // the corner it welds to, or itself
+    Int vertex;     // its model vertex
 
     Vec normal() const { return Vec(values[0], values[1], values[2]); }
   };
-  std::vector<Int> head;     // per model vertex, its last corner (-1 for none)
-  std::vector<Int> touched;  // the model vertices used, in the order of first use
+  std::vector<Int> head;           // per model vertex, its last corner (-1 for none)
   std::unique_ptr<Corner[]> list;  // per corner (left unset until it is made: no fill)
-  std::unique_ptr<Int[]> place;    // per corner, its model vertex as its entry in touched
-  size_t room = 0;                 // the corners list and place hold
-  Int made = 0;              // the corners written
+  std::unique_ptr<Int[]> place;    // per corner, its place (made by write)
+  std::unique_ptr<Vec[]> place_at; // per place, its position (made by write)
+  size_t room = 0;                 // the corners list, place and place_at hold
+  Int made = 0, places = 0;        // the corners made, the places written
 
   explicit MS3DCorners(size_t vertices) : head(vertices, -1) {}
   // A group of at most corners corners.
   void start(size_t corners) {
-    for (Int v : touched) head[size_t(v)] = -1;
-    touched.clear();
     if (corners > room) {
       list.reset(new Corner[corners]);
       place.reset(new Int[corners]);
+      place_at.reset(new Vec[corners]);
       room = corners;
     }
     made = 0;
   }
-  // Whether corner c (k) welds to a corner of its vertex with normal n and coordinates uv: it
-  // welds to no other, and its values match. The tests joined without branches: which of them
-  // fail follows no pattern.
-  static Bool Welds(Int c, const Corner &k, const Vec &n, const Vec2 &uv) {
-    return (k.match == c) & VertexMatch::DirectionsMatch(n, k.normal(), MS3DWeldNormalCos) & VertexMatch::ValuesNear(uv.x, k.values[3]) &
-           VertexMatch::ValuesNear(uv.y, k.values[4]);
-  }
-  // The corner of model vertex v (position at; bones and weights, the skin of every model vertex,
-  // when b has them) with normal and uv: an earlier one, or a new one written into b (made with
-  // room for every corner).
-  Int corner(MeshBase &b, Int v, const Vec &at, const VecB4 *bones, const VecB4 *weights, const Vec &normal, const Vec2 &uv) {
-    Int &h = head[size_t(v)], match = -1;
-    if (Dot(normal, normal) >= MS3DWeldNormalCos) {
-      // The first four values in one comparison (equal as floats: -0 equals 0, NaN nothing).
-      const __m128 key = _mm_setr_ps(normal.x, normal.y, normal.z, uv.x);
-      for (Int c = h; c >= 0;) {
-        const Corner &k = list[size_t(c)];
-        if ((_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(k.values), key)) == 15) & (k.values[4] == uv.y)) return c;
-        match = (match < 0) & Welds(c, k, normal, uv) ? c : match;
-        c = k.next;
+  // The first pass: the corners of the triangles of a group (at most as many as start was given)
+  // that name triangles of list and vertices below vertices, each triangle's three corner
+  // numbers into faces; returns how many triangles it gave.
+  Int number(const MS3D::MS3DTriangles &list, const std::vector<UInt> &triangles, UInt vertices, VecI *faces) {
+    // Locals, so that the records written are not taken for changes of them.
+    Corner *const records = this->list.get();
+    Int *const last = head.data();
+    Int n = 0, tris = 0;
+    for (UInt t : triangles) {
+      if (t >= list.size()) continue;
+      const UInt v[3] = {list.vertex(t, 0), list.vertex(t, 1), list.vertex(t, 2)};
+      if (v[0] >= vertices || v[1] >= vertices || v[2] >= vertices) continue;
+      Int *const out = &faces[tris++].x;
+      for (Int k = 0; k < 3; k++) {
+        const Vec2 uv = list.uv(t, k);
+        Int &h = last[v[k]], match = -1, c = h;
+        for (; c >= 0; c = records[c].next) {
+          const Corner &r = records[c];
+          // Corners whose coordinates are apart (a difference above the weld's tolerance, the same
+          // for coordinates as for positions, rules out both the weld and equality) are passed
+          // over at once, and most corners of a vertex differ there: the normal is read only for
+          // the others. A difference that is not a number (equal infinities give one) is looked
+          // at closer.
+          if ((std::fabs(uv.x - r.values[3]) > MS3DWeldPosEps) | (std::fabs(uv.y - r.values[4]) > MS3DWeldPosEps)) continue;
+          const Bool near_s = VertexMatch::ValuesNear(uv.x, r.values[3]), near_t = VertexMatch::ValuesNear(uv.y, r.values[4]);
+          const Vec normal = list.normal(t, k);
+          const Bool unit = Dot(normal, normal) >= MS3DWeldNormalCos;
+          // The first four values in one comparison (equal as floats: -0 equals 0, NaN nothing).
+          const __m128 key = _mm_setr_ps(normal.x, normal.y, normal.z, uv.x);
+          if (unit & (_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(r.values), key)) == 15) & (r.values[4] == uv.y)) break;
+          if ((match < 0) & (r.match == c) & near_s & near_t & VertexMatch::DirectionsMatch(normal, r.normal(), MS3DWeldNormalCos)) {
+            match = c;
+            if (!unit) {
+              c = -1;
+              break;
+            }
+          }
+        }
+        if (c < 0) {
+          c = n++;
+          const Vec normal = list.normal(t, k);
+          records[c] = Corner{{normal.x, normal.y, normal.z, uv.x, uv.y}, h, match < 0 ? c : match, Int(v[k])};
+          h = c;
+        }
+        out[k] = c;
       }
-    } else {
-      for (Int c = h; c >= 0 && match < 0; c = list[size_t(c)].next)
-        if (Welds(c, list[size_t(c)], normal, uv)) match = c;
     }
-    const Int c = made++;
-    if (h < 0) touched.push_back(v);
-    place[size_t(c)] = h < 0 ? Int(touched.size()) - 1 : place[size_t(h)];
-    list[size_t(c)] = Corner{{normal.x, normal.y, normal.z, uv.x, uv.y}, h, match < 0 ? c : match};
-    b.position[c] = at;
-    b.normal[c] = normal;
-    b.uv0[c] = uv;
-    b.duplicate[c] = match < 0 ? c : match;
-    if (bones) {
-      b.bones[c] = bones[v];
-      b.weights[c] = weights[v];
+    made = n;
+    return tris;
+  }
+  // The corners made into b's vertex arrays (room for them), the bones and weights from those of
+  // every model vertex when b has them, their matches into b's duplicate map; each corner's
+  // place into place, each place's position into place_at, and the vertices' lists emptied for
+  // the next group. A vertex's first corner starts its place: the places come in the order of
+  // first use.
+  void write(MeshBase &b, const std::vector<MS3DVertex> &vertices, const VecB4 *bones, const VecB4 *weights) {
+    // Locals, so that the stores are not taken for changes of what they are read from.
+    const Corner *k = list.get();
+    const MS3DVertex *from = vertices.data();
+    Vec *position = b.position, *normal = b.normal, *at = place_at.get();
+    Vec2 *uv = b.uv0;
+    Int *duplicate = b.duplicate, *own = place.get(), *last = head.data();
+    const Int n = made;
+    Int p = 0;
+    for (Int c = 0; c < n; c++, k++) {
+      const Vec pos = from[k->vertex].pos;
+      position[c] = pos;
+      normal[c] = k->normal();
+      uv[c] = Vec2(k->values[3], k->values[4]);
+      duplicate[c] = k->match;
+      const Int first = k->next < 0, o = first ? p : own[k->next];
+      own[c] = o;
+      at[o] = pos;
+      p += first;
+      last[k->vertex] = -1;
     }
-    h = c;
-    return c;
+    places = p;
+    if (bones)
+      for (Int c = 0; c < n; c++) {
+        const Int v = list[size_t(c)].vertex;
+        b.bones[c] = bones[v];
+        b.weights[c] = weights[v];
+      }
   }
 };
 
@@ -235,7 +281,6 @@ void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const MS3DSki
   Bool want_materials = ImportWanted(part_materials);
   const VecB4 *bones = joints ? skin.bones.data() : nullptr, *weights = joints ? skin.weights.data() : nullptr;
   MS3DCorners corners(model.vertices.size());
-  std::vector<Vec> place_at;
   for (const MS3D::MS3DGroup &group : model.groups) {
     if (want_materials) part_materials.New() = Byte(group.material) < model.materials.size() ? Int(Byte(group.material)) : -1;
     MeshPart &part = mesh.parts.emplace_back();
@@ -245,23 +290,14 @@ void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const MS3DSki
     const Int most = Int(group.triangles.size());
     b.create(most * 3, 0, most, 0, VERTEX_POSITION | VERTEX_NORMAL | VERTEX_UV0 | VERTEX_DUPLICATE | (joints ? UInt(VERTEX_BONES | VERTEX_WEIGHTS) : 0u));
     corners.start(size_t(most) * 3);
-    Int faces = 0;
-    for (UInt t : group.triangles) {
-      if (t >= list.size()) continue;
-      const UInt v[3] = {list.vertex(t, 0), list.vertex(t, 1), list.vertex(t, 2)};
-      if (v[0] >= vertices || v[1] >= vertices || v[2] >= vertices) continue;
-      Int c[3];
-      for (Int k = 0; k < 3; k++) c[k] = corners.corner(b, Int(v[k]), model.vertices[v[k]].pos, bones, weights, list.normal(t, k), list.uv(t, k));
-      b.triVertices[faces++] = VecI(c[0], c[1], c[2]);
-    }
+    const Int faces = corners.number(list, group.triangles, vertices, b.triVertices);
     if (!faces) {
       b.del();
       continue;
     }
+    corners.write(b, model.vertices, bones, weights);
     ShrinkMesh(b, corners.made, faces);
-    place_at.resize(corners.touched.size());
-    for (size_t p = 0; p < place_at.size(); p++) place_at[p] = model.vertices[size_t(corners.touched[p])].pos;
-    b.setDuplicatesPlacesMatched(corners.place.get(), place_at.data(), Int(place_at.size()), VERTEX_ALL, MS3DWeldPosEps, MS3DWeldNormalCos).weldDuplicates(true);
+    b.setDuplicatesPlacesMatched(corners.place.get(), corners.place_at.get(), corners.places, VERTEX_ALL, MS3DWeldPosEps, MS3DWeldNormalCos).weldDuplicates(true);
   }
 }
 }  // namespace
