@@ -25,15 +25,11 @@ Bool CornersIn(const MeshBase &m, const Int *corners, Int n) {
     if (UInt(corners[k]) >= UInt(m.vertexCount)) return false;
   return true;
 }
-// Tri::valid's exact test of the corners (valid is the quick test or this one), for where the
-// quick test was made and was not sure.
-Bool TriHasAreaExactly(const MeshBase &m, Int a, Int b, Int c) {
-  const Vec p[3] = {m.position[a], m.position[b], m.position[c]};
-  return FaceCornersApart(p, 3);
-}
 // Tri::valid of the corners: its quick test inline, the exact one where that is not sure.
 Bool TriHasArea(const MeshBase &m, Int a, Int b, Int c) {
-  return TriCornersSurelyApart(m.position[a], m.position[b], m.position[c]) || TriHasAreaExactly(m, a, b, c);
+  if (TriCornersSurelyApart(m.position[a], m.position[b], m.position[c])) return true;
+  const Vec p[3] = {m.position[a], m.position[b], m.position[c]};
+  return FaceCornersApart(p, 3);
 }
 Vec TriNormalOf(const MeshBase &m, const VecI &v) {
   return CornersIn(m, &v.x, 3) ? GetNormal(m.position[v.x], m.position[v.y], m.position[v.z]) : Vec(0, 0, 0);
@@ -47,26 +43,19 @@ MeshBase &MeshBase::removeDegenerateFaces() {
   quad_is.setNum(quadCount);
   Int kept_tris = 0, kept_quads = 0;
   auto distinct = [](const VecI &v) { return v.x != v.y && v.y != v.z && v.x != v.z; };
-  auto keep_tri = [&](Int t, Int surely_apart) {  // surely_apart: the quick test's answer, when made
+  auto keep_tri = [&](Int t, Bool surely_apart) {  // surely_apart: the prefilter's answer
     const VecI &v = triVertices[t];
-    Bool keep = surely_apart < 0 ? !CornersIn(*this, &v.x, 3) || (distinct(v) && TriHasArea(*this, v.x, v.y, v.z))
-                                 : distinct(v) && (surely_apart || TriHasAreaExactly(*this, v.x, v.y, v.z));
+    Bool keep = surely_apart ? distinct(v) : !CornersIn(*this, &v.x, 3) || (distinct(v) && TriHasArea(*this, v.x, v.y, v.z));
     kept_tris += (tri_is[t] = keep) ? 1 : 0;
   };
-  // Two triangles at a time through the quick test, where both have their corners.
-  Int t = triCount - 1;
-  for (; t >= 1; t -= 2) {
-    const VecI &u = triVertices[t], &v = triVertices[t - 1];
-    if (!CornersIn(*this, &u.x, 3) || !CornersIn(*this, &v.x, 3)) {
-      keep_tri(t, -1);
-      keep_tri(t - 1, -1);
-      continue;
-    }
-    Int apart = TriCornersSurelyApartPair(position[u.x], position[u.y], position[u.z], position[v.x], position[v.y], position[v.z]);
-    keep_tri(t, apart & 1);
-    keep_tri(t - 1, apart >> 1);
+  // Four triangles at a time through the float prefilter; a triangle it leaves open takes the
+  // scalar tests.
+  Int t = triCount;
+  for (; t >= 4; t -= 4) {
+    const Int apart = TriCornersSurelyApartFour(position, vertexCount, triVertices + t - 4);
+    for (Int k = 3; k >= 0; k--) keep_tri(t - 4 + k, apart >> k & 1);
   }
-  if (t == 0) keep_tri(0, -1);
+  while (t > 0) keep_tri(--t, false);
   Memc<QuadSplit> splits;
   for (Int q = quadCount - 1; q >= 0; q--) {
     const VecI4 &v = quadVertices[q];

@@ -105,17 +105,74 @@ TEST(MeshFaceCleanup, TrianglesStayWhereTriValidSays) {
   }
   EXPECT_GT(surely, 1000);
   EXPECT_GT(exact_only, 10);  // cases the exact test decides
-  // The test of two triangles at once answers as the quick test does for each: every triangle
-  // paired with the next one, in both places.
-  auto corner = [&](Int t, Int k) { return points[size_t((&tris[size_t(t)].x)[k])]; };
-  for (Int t = 0; t + 1 < Int(tris.size()); t++)
-    if (quick_of[size_t(t)] >= 0 && quick_of[size_t(t + 1)] >= 0) {
-      EXPECT_EQ(TriCornersSurelyApartPair(corner(t, 0), corner(t, 1), corner(t, 2), corner(t + 1, 0), corner(t + 1, 1), corner(t + 1, 2)),
-                quick_of[size_t(t)] | quick_of[size_t(t + 1)] << 1)
-          << "triangles " << t << ", " << t + 1;
+  // The float prefilter of four triangles at once says apart only where the quick test does, and
+  // decides most where it answers (no corner is the last point): every triangle in every lane,
+  // with the three after it.
+  Int prefiltered = 0, answered = 0;
+  for (Int t = 0; t + 3 < Int(tris.size()); t++) {
+    if (quick_of[size_t(t)] < 0 || quick_of[size_t(t + 1)] < 0 || quick_of[size_t(t + 2)] < 0 || quick_of[size_t(t + 3)] < 0) continue;
+    const Int apart = TriCornersSurelyApartFour(points.data(), n, &tris[size_t(t)]);
+    for (Int k = 0; k < 4; k++) EXPECT_TRUE(!(apart >> k & 1) || quick_of[size_t(t + k)]) << "triangle " << t + k;
+    Bool last = false;
+    for (Int k = 0; k < 4; k++) last |= std::max({tris[size_t(t + k)].x, tris[size_t(t + k)].y, tris[size_t(t + k)].z}) == n - 1;
+    if (last) {
+      EXPECT_EQ(apart, 0) << "triangle " << t;
+      continue;
     }
+    prefiltered += apart & 1;
+    answered += quick_of[size_t(t)];
+  }
+  EXPECT_GT(answered, 1000);
+  EXPECT_GT(prefiltered, answered * 9 / 10);
   m.removeDegenerateFaces();
   EXPECT_EQ(CleanupIds(m.triId, m.triCount), expected);
+}
+
+// Triangles near the quick test's bound, or out of the float prefilter's range, which the
+// prefilter leaves to the scalar tests in whichever lane they are, next to clear ones it decides;
+// and all four left to them where a corner is the last position.
+// Along the unit side ab, the bound is EPS + 2^-14 (about 9.6e-5) and the prefilter asks for
+// the height over it to exceed sqrt(1.25) of it.
+TEST(MeshFaceCleanup, TrianglePrefilterDefersNearTheBound) {
+  const Flt inf = std::numeric_limits<Flt>::infinity(), nan = std::numeric_limits<Flt>::quiet_NaN();
+  const Flt bound = EPS + 1.0f / 16384;
+  struct Case {
+    const char *what;
+    Vec c;  // the third corner, after (0, 0, 0) and (1, 0, 0)
+    Bool quick;
+  };
+  const Case cases[] = {
+      {"height 1.05 bounds", Vec(0.5f, 1.05f * bound, 0), true},  {"height 1.1 bounds, along z", Vec(0.3f, 0, 1.1f * bound), true},
+      {"height 0.95 bounds", Vec(0.5f, 0.95f * bound, 0), false}, {"collinear", Vec(2, 0, 0), false},
+      {"repeated corner", Vec(1, 0, 0), false},                   {"NaN", Vec(0.5f, nan, 0), false},
+      {"infinity", Vec(0.5f, inf, 0), false},
+  };
+  const Vec clear[3] = {Vec(0, 0, 0), Vec(1, 0, 0), Vec(0, 1, 0)};
+  for (const Case &c : cases)
+    for (Int lane = 0; lane < 4; lane++) {
+      std::vector<Vec> pos;
+      std::vector<VecI> tris;
+      for (Int k = 0; k < 4; k++) {
+        const Int first = Int(pos.size());
+        if (k == lane)
+          pos.insert(pos.end(), {Vec(0, 0, 0), Vec(1, 0, 0), c.c});
+        else
+          pos.insert(pos.end(), clear, clear + 3);
+        tris.push_back(VecI(first, first + 1, first + 2));
+      }
+      pos.push_back(Vec(0, 0, 0));  // read as the last corner's next position
+      const Int count = Int(pos.size());
+      EXPECT_EQ(TriCornersSurelyApart(pos[size_t(lane) * 3], pos[size_t(lane) * 3 + 1], pos[size_t(lane) * 3 + 2]), c.quick) << c.what;
+      EXPECT_EQ(TriCornersSurelyApartFour(pos.data(), count, tris.data()), 15 & ~(1 << lane)) << c.what << ", lane " << lane;
+      EXPECT_EQ(TriCornersSurelyApartFour(pos.data(), count - 1, tris.data()), 0) << c.what << ", lane " << lane << ", no position after the last corner";
+    }
+  // Far from the origin (2^29 and more) only the scalar test answers, tiny triangles too.
+  const Vec far[4] = {Vec(6e8f, 0, 0), Vec(6e8f + 1e6f, 0, 0), Vec(6e8f, 1e6f, 0)}, tiny[4] = {Vec(0, 0, 0), Vec(1e-5f, 0, 0), Vec(0, 1e-5f, 0)};
+  const VecI one(0, 1, 2), four[4] = {one, one, one, one};
+  EXPECT_TRUE(TriCornersSurelyApart(far[0], far[1], far[2]));
+  EXPECT_EQ(TriCornersSurelyApartFour(far, 4, four), 0);
+  EXPECT_FALSE(TriCornersSurelyApart(tiny[0], tiny[1], tiny[2]));
+  EXPECT_EQ(TriCornersSurelyApartFour(tiny, 4, four), 0);
 }
 
 TEST(MeshFaceCleanup, DegenerateQuadsLeaveTheirValidTriangles) {
