@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include <emmintrin.h>
+
 namespace XN {
 namespace {
 // The slanted line's direction: powers of the plastic number, so no small integer steps along
@@ -16,25 +18,28 @@ Bool PositionsSurelyApart(const Vec *pos, const Int *index, Int n, Flt eps) {
   auto at = [&](Int i) -> const Vec & { return pos[index ? index[i] : i]; };
   if (n < 2) return n < 1 || (std::isfinite(at(0).x) && std::isfinite(at(0).y) && std::isfinite(at(0).z));
   auto place_of = [](const Vec &p) { return Dbl(p.x) * ApartX + Dbl(p.y) * ApartY + Dbl(p.z) * ApartZ; };
-  // The positions listed by bucket (a counting sort), each with its place's offset from the lowest
-  // as a float (so the list is half as large for the cache); a position's place and bucket are
-  // each worked out once.
-  struct Listed {
-    Flt offset;
-    Int index;
-  };
   auto places = std::make_unique_for_overwrite<Dbl[]>(size_t(n));
-  Dbl lo = place_of(at(0)), hi = lo;
-  Flt largest = 0;
+  Vec largest_of(0, 0, 0);  // per axis
   for (Int i = 0; i < n; i++) {
     const Vec &p = at(i);
     const Dbl d = place_of(p);  // not finite exactly where a coordinate is not (no float overflows it)
     if (!std::isfinite(d)) return false;
     places[size_t(i)] = d;
-    lo = std::min(lo, d);
-    hi = std::max(hi, d);
-    largest = std::max(largest, std::max(std::max(std::fabs(p.x), std::fabs(p.y)), std::fabs(p.z)));
+    largest_of = Vec(std::max(largest_of.x, std::fabs(p.x)), std::max(largest_of.y, std::fabs(p.y)), std::max(largest_of.z, std::fabs(p.z)));
   }
+  const Flt largest = std::max(std::max(largest_of.x, largest_of.y), largest_of.z);
+  // The lowest and highest place, two lanes of two at a time (all are finite, so the order of
+  // the comparisons does not matter).
+  __m128d low = _mm_set1_pd(places[0]), high = low;
+  Int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const __m128d two = _mm_loadu_pd(&places[size_t(i)]);
+    low = _mm_min_pd(low, two);
+    high = _mm_max_pd(high, two);
+  }
+  if (i < n) low = _mm_min_pd(low, _mm_set1_pd(places[size_t(i)])), high = _mm_max_pd(high, _mm_set1_pd(places[size_t(i)]));
+  const Dbl lo = std::min(_mm_cvtsd_f64(low), _mm_cvtsd_f64(_mm_unpackhi_pd(low, low)));
+  const Dbl hi = std::max(_mm_cvtsd_f64(high), _mm_cvtsd_f64(_mm_unpackhi_pd(high, high)));
   // The float test passes differences up to eps and a rounding above it (less than 2^-23 of
   // eps); the places are rounded by a few 2^-53 of the coordinates' size.
   constexpr Dbl weights = ApartX + ApartY + ApartZ;
@@ -53,24 +58,38 @@ Bool PositionsSurelyApart(const Vec *pos, const Int *index, Int n, Flt eps) {
     start[size_t(b) + 2]++;
   }
   for (size_t b = 2; b < size_t(buckets) + 2; b++) start[b] += start[b - 1];
-  auto listed = std::make_unique_for_overwrite<Listed[]>(size_t(n));
-  for (Int i = 0; i < n; i++) listed[size_t(start[size_t(bucket_of[size_t(i)]) + 1]++)] = {Flt(places[size_t(i)] - lo), i};
-  // The offsets are rounded by 2^-24 of the places' span at most, each: a pair within reach is
-  // within the widened reach of their offsets.
-  const Dbl offset_reach = reach + (hi - lo) * 0x1p-23;
+  // The positions listed by bucket (a counting sort), their coordinates in three lists (x, y,
+  // z) so that a position is compared with four others at once; each list has eight entries more
+  // (zero) for the reads past its end (the eight after the last position), whose answers are
+  // masked off.
+  const size_t list_size = size_t(n) + 8;
+  auto coordinates = std::make_unique_for_overwrite<Flt[]>(3 * list_size);
+  Flt *const xs = coordinates.get(), *const ys = xs + list_size, *const zs = ys + list_size;
+  for (Flt *list : {xs, ys, zs}) std::fill(list + n, list + list_size, 0.0f);
+  for (Int i = 0; i < n; i++) {
+    const Vec &p = at(i);
+    const size_t k = size_t(start[size_t(bucket_of[size_t(i)]) + 1]++);
+    xs[k] = p.x;
+    ys[k] = p.y;
+    zs[k] = p.z;
+  }
   // start[b] is now bucket b's start, start[b + 1] its end. Each position is compared with the
-  // later ones of its bucket and those of the next.
+  // later ones of its bucket and those of the next, as the duplicate search compares them:
+  // |q.x - p.x| <= eps and the same for y and z.
+  const __m128 sign = _mm_set1_ps(-0.0f), within = _mm_set1_ps(eps);
+  auto near = [&](const Flt *list, Int j, __m128 v) { return _mm_cmple_ps(_mm_andnot_ps(sign, _mm_sub_ps(_mm_loadu_ps(list + j), v)), within); };
   Long budget = 16 * Long(n) + 64;
   for (Int b = 0; b < buckets; b++) {
     const Int end = start[size_t(b) + 1], next_end = start[size_t(b) + 2];
     for (Int k = start[size_t(b)]; k < end; k++) {
-      const Dbl d = listed[size_t(k)].offset;
       if ((budget -= next_end - k - 1) < 0) return false;
-      for (Int j = k + 1; j < next_end; j++) {
-        if (!(std::fabs(listed[size_t(j)].offset - d) <= offset_reach)) continue;
-        const Vec &p = at(listed[size_t(k)].index), &q = at(listed[size_t(j)].index);
-        if (std::fabs(q.x - p.x) <= eps && std::fabs(q.y - p.y) <= eps && std::fabs(q.z - p.z) <= eps) return false;
-      }
+      const __m128 x = _mm_set1_ps(xs[k]), y = _mm_set1_ps(ys[k]), z = _mm_set1_ps(zs[k]);
+      auto lanes = [&](Int j) { return _mm_movemask_ps(_mm_and_ps(_mm_and_ps(near(xs, j, x), near(ys, j, y)), near(zs, j, z))); };
+      // The first eight always (as buckets hold a few, a loop's count would be guessed wrong
+      // often), the others in a loop.
+      Int found = (lanes(k + 1) | lanes(k + 5) << 4) & ((1 << std::min(next_end - k - 1, 8)) - 1);
+      for (Int j = k + 9; j < next_end; j += 4) found |= lanes(j) & ((1 << std::min(next_end - j, 4)) - 1);
+      if (found) return false;
     }
   }
   return true;

@@ -2,9 +2,9 @@
 // Whether no two of a set of positions stand within eps of each other on every axis, as the
 // duplicate search compares them (|a.x - b.x| <= eps and the same for y and z, in float), exact
 // copies included. The positions are ordered along a slanted line (one that the rows of an
-// axis-aligned grid do not line up on) in buckets of a few positions each, and each is
-// compared only with those of its bucket and the next whose place on the line is within eps's
-// reach, so the work is linear for positions spread over a surface or a volume. Any thread.
+// axis-aligned grid do not line up on) in buckets of a few positions each, at least eps's reach
+// wide, and each is compared with the later ones of its bucket and those of the next, four at a
+// time, so the work is linear for positions spread over a surface or a volume. Any thread.
 #include "math/Vec.h"
 
 namespace XN {
