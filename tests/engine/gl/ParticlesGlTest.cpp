@@ -55,6 +55,9 @@ class ParticlesGl : public XNTest::RendererGlDisplay {
       D.colorPalette(ImagePtr());
       D.colorPaletteAllow = true;
       image_.clear();
+      // Deleted while the context is current: a texture deleted by the fixture's destructor, after
+      // the display went, would leave its name queued for the tests after this one.
+      dot_.del();
       Sky.clear();
       view_.reset();
     }
