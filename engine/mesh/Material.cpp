@@ -31,6 +31,16 @@ const Material *MaterialCurrent = nullptr;
 const Material *MaterialMulti[4] = {};
 const Enum *MaterialUserShaderEnum = nullptr, *MaterialUserTypeEnum = nullptr;
 
+namespace {
+// The material no longer taken for the current one nor for a multi-material slot: its next set
+// applies again, and a material made later at its address is not skipped as already set.
+void MaterialForget(const Material *m) {
+  if (MaterialCurrent == m) MaterialCurrent = nullptr;
+  for (const Material *&slot : MaterialMulti)
+    if (slot == m) slot = nullptr;
+}
+}  // namespace
+
 void MaterialClear() {
   MaterialCurrent = nullptr;
   for (const Material *&m : MaterialMulti) m = nullptr;
@@ -67,6 +77,7 @@ Material &Material::del() {
     if (key.m[0] == this || key.m[1] == this || key.m[2] == this || key.m[3] == this) MultiMaterials.remove(i);
   }
   MultiMaterials.unlock();
+  MaterialForget(this);
   user_shader_name.del();
   user_type_name.del();
   luminance_map.clear();
@@ -84,9 +95,7 @@ Material &Material::reset() {
 }
 
 Material &Material::validate() {
-  if (MaterialCurrent == this) MaterialCurrent = nullptr;
-  for (const Material *&m : MaterialMulti)
-    if (m == this) m = nullptr;
+  MaterialForget(this);
   alpha_test = TechIn(technique, TechBits({1, 3, 4}));
   depth_write = !TechIn(technique, TechBits({5, 6, 7, 8}));
   Flt g = glow * 255;

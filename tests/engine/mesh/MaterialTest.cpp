@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,24 @@ TEST(Material, DeleteDropsItsCombinations) {
   EXPECT_NE(MultiMaterials.find(MaterialCombo{{&b, &c, nullptr, nullptr}}), nullptr);
   b.del();
   EXPECT_EQ(MultiMaterials.elms(), before);
+}
+
+// A deleted material is no longer the current one: a material made later at the same address
+// (the next test's local, say) binds its own images on its first set instead of being skipped.
+TEST(Material, DeletedMaterialIsForgottenAsCurrent) {
+  MaterialRecorder rec;
+  Image color;
+  alignas(Material) unsigned char storage[sizeof(Material)];
+  Material *first = new (storage) Material;
+  first->set();
+  first->setMulti(1);
+  first->~Material();
+  EXPECT_EQ(MaterialCurrent, nullptr);
+  EXPECT_EQ(MaterialMulti[1], nullptr);
+  Material *second = new (storage) Material;
+  second->color_map = &color;
+  EXPECT_EQ(rec.call([&] { second->set(); }), "uc");
+  second->~Material();
 }
 
 TEST(Material, CopiesAndResets) {
