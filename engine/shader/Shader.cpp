@@ -1,5 +1,7 @@
 #include "shader/Shader.h"
 
+#include <cstring>
+
 #include "services/ErrorExit.h"
 #include "cache/GlobalCaches.h"
 #include "graphics/ShaderDevice.h"
@@ -17,7 +19,7 @@ namespace {
 Memc<Char8> ShaderText(const ShaderCode &code) {
   Memc<Char8> text;
   text.setNum(code.code.elms() + 1);
-  for (Int i = 0; i < code.code.elms(); i++) text[i] = Char8(code.code[i]);
+  if (code.code.elms()) std::memcpy(text.data(), code.code.data(), size_t(code.code.elms()));
   text.last() = 0;
   return text;
 }
