@@ -133,14 +133,26 @@ expect_lines() {
   count=$(settled_lines "$1")
   [ "$count" -eq "$2" ] || fail "$3 gave $count lines \"$1\", not $2 (lines: $(grep '^button ' "$run/stdout" | uniq -c | tr -s ' \n' ' '))"
 }
-# chord MODIFIER KEY: the key pushed while the modifier is held from a few frames before it to a
-# few after it, so that no frame, however slow, sees the key without the modifier.
-chord() { xdotool keydown "$1" && sleep 0.3 && push "$2" && xdotool keyup "$1" && sleep 0.3; }
-# whole_line LETTER: Home, Shift+End (the whole text line selected), then Ctrl with the letter.
+# chord MODIFIER KEY [CHECK...]: the key pushed while the modifier is held from a few frames
+# before it to a few after it, so that no frame sees the key without the modifier; with CHECK (a
+# command), the modifier stays held until CHECK has passed, as a frame of the sanitizer build on
+# a loaded machine can take longer than the chord. Fails when CHECK does.
+chord() {
+  local modifier=$1 key=$2 held=0
+  shift 2
+  xdotool keydown "$modifier" && sleep 0.3 && push "$key" || return 1
+  if [ $# -gt 0 ]; then "$@" || held=1; fi
+  xdotool keyup "$modifier" && sleep 0.3
+  return "$held"
+}
+# whole_line LETTER [CHECK...]: Home, Shift+End (the whole text line selected), then Ctrl with
+# the letter (held until CHECK passes, when given).
 whole_line() {
+  local letter=$1
+  shift
   push Home
   chord shift End
-  chord ctrl "$1"
+  chord ctrl "$letter" "$@"
 }
 # clipboard_is TEXT: waits up to 10 s for the X clipboard to hold TEXT (its owner answers from
 # its next frame); false when it does not.
@@ -291,8 +303,7 @@ values() {
   press Name
   xdotool type --delay 120 "$text"
   wait_line "name $text"
-  whole_line c
-  clipboard_is "$text" || fail "the clipboard holds \"$(xclip -o -selection clipboard)\", not the name"
+  whole_line c clipboard_is "$text" || fail "the clipboard holds \"$(xclip -o -selection clipboard)\", not the name"
   echo "gui-run: typed and copied \"$text\""
 
   press Password
@@ -305,8 +316,7 @@ values() {
   printf %s "$pasted" | xclip -i -selection clipboard 2>/dev/null
   clipboard_is "$pasted" || fail "xclip did not take the clipboard"
   press File
-  whole_line v
-  wait_line "file $pasted"
+  whole_line v wait_line "file $pasted"
   echo "gui-run: pasted \"$pasted\" into the file field"
 
   press Music
@@ -405,8 +415,7 @@ lists() {
   wait_for jumped || fail "typing \"ro\" gave \"$(last selected)\""
   echo "gui-run: typing \"ro\": $(last selected)"
 
-  chord ctrl s
-  wait_line 'menu File\\Save'  # patterns: the backslash doubled
+  chord ctrl s wait_line 'menu File\\Save'  # patterns: the backslash doubled
   echo "gui-run: Ctrl+S gave \"menu File\\Save\""
   click $(middle FileView) 3  # the search scrolled the first rows away
   sleep 0.5
@@ -424,8 +433,7 @@ main() {
   [ "$swatch" = C83C3C ] || fail "the panel shows $swatch before any choice, not Red's C83C3C"
 
   press Swatch  # the window takes the keyboard: its menu bar's shortcuts and Alt work
-  chord ctrl g
-  wait_line 'bar View\\Grid'
+  chord ctrl g wait_line 'bar View\\Grid'
   echo "gui-run: Ctrl+G, the window holding the keyboard, gave \"bar View\\Grid\""
   push Alt_L
   push Down
