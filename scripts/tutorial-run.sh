@@ -32,8 +32,10 @@ if [ "$case_name" != no-textures ]; then
   for texture in Grass GrassNrm Dirt DirtNrm; do ln -s "$build/Data/$texture.gfx" "$run/Data/$texture.gfx"; done
 fi
 
-# The program has logged that its first areas are on screen (the log is UTF-16).
-terrain_shown() { [ -e "$run/log.txt" ] && tr -d '\000' <"$run/log.txt" | grep -q "Terrain on screen"; }
+# The program has logged that its first areas are on screen (the log is UTF-16). The program
+# deletes its log at start, so the file can vanish between any test and the read: the read is
+# quiet and counts as not yet shown.
+terrain_shown() { { tr -d '\000' <"$run/log.txt"; } 2>/dev/null | grep -q "Terrain on screen"; }
 
 limit=$([ "$case_name" = play ] && echo 150 || echo 90)
 xvfb_start_program "$limit"
