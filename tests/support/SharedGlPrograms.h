@@ -5,7 +5,8 @@
 // shader device of the tests, which links each set of shader texts and samplers once and keeps
 // the program there: a program holds nothing a test changes (its blocks' bindings and its
 // samplers' units are set when it is made), and linking the main shader's techniques again was
-// the largest share of a GL test's set-up on llvmpipe.
+// the largest share of a GL test's set-up on llvmpipe. Making one also keeps the shader files
+// the tests load parsed from one test to the next (support/KeptShaderFiles.h).
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "gl/EglSurfacelessContext.h"
 #include "gl/GlImageDevice.h"
 #include "gl/GlShaderDevice.h"
+#include "support/KeptShaderFiles.h"
 
 namespace XNTest {
 // The context whose objects the tests' contexts share; null when none can be created.
@@ -36,7 +38,7 @@ inline const XN::EglSurfacelessContext *SharedGlObjects() {
 
 class GlProgramKeeper : public XN::GlShaderDevice {
  public:
-  explicit GlProgramKeeper(XN::GlImageDevice &images) : GlShaderDevice(images) {}
+  explicit GlProgramKeeper(XN::GlImageDevice &images) : GlShaderDevice(images) { KeptShaderFilesInstall(); }
 
  protected:
   // A lookup hashes views of the texts, copying nothing; the kept entries hold full copies, and
