@@ -15,8 +15,10 @@ namespace XN {
 namespace {
 constexpr CChar8 *BlockNames[2] = {"VS_Regs", "PS_Regs"};
 constexpr Int FileRegisters[2] = {VertexRegisters, PixelRegisters}, LeastBlockRegisters[2] = {VertexBlockRegisters, PixelRegisters};
-// Smallest blocks each stream buffer holds before it is orphaned.
-constexpr Int BlocksPerStream = 256;
+// Smallest blocks each stream buffer holds before it is orphaned, once grown; it starts with
+// room for the first few draws' blocks (a device that draws little, such as a tool's or a
+// test's, never has the whole buffer made).
+constexpr Int BlocksPerStream = 256, FirstBlocksPerStream = 16;
 }  // namespace
 
 Int GlStageUnit(Int stage) {
@@ -109,7 +111,8 @@ void GlShaderDevice::registersApply() {
       Gl->GetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &align);
       alignment_ = std::max<Long>(align, 16);
     }
-    if (!f.stream.glName() && !f.stream.create(Long(f.least) * BlocksPerStream)) continue;
+    if (!f.stream.glName() && !f.stream.createGrowing(Long(f.least) * FirstBlocksPerStream, Long(f.least) * BlocksPerStream))
+      continue;
     Long at = f.stream.append(f.copy, f.used, alignment_);
     if (at < 0) continue;  // a failed map: the block stays changed and goes at the next apply
     Gl->BindBufferRange(GL_UNIFORM_BUFFER, s, f.stream.glName(), at, f.used);

@@ -23,8 +23,8 @@
 // bound when a technique is made ready to draw or a draw needs them (GlSamplerUnits).
 //
 // Threads: the thread that made the device owns it (ownsThread); every call but ownsThread runs
-// there with the context current. The stream buffers are made at the first apply and deleted
-// with the device.
+// there with the context current. The stream buffers (growing ones, gl/GlStreamBuffer.h) are
+// made at the first apply and deleted with the device.
 #include <array>
 #include <unordered_map>
 

@@ -1,5 +1,6 @@
 #include "gl/GlStreamBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "gl/GlCalls.h"
@@ -11,15 +12,21 @@ Bool GlStreamBuffer::create(Long capacity, CPtr data) {
   Gl->GenBuffers(1, &name_);
   Gl->BindBuffer(GL_ARRAY_BUFFER, name_);
   Gl->BufferData(GL_ARRAY_BUFFER, capacity, data, GL_STREAM_DRAW);
-  capacity_ = capacity;
+  capacity_ = storage_ = capacity;
   offset_ = 0;
+  return true;
+}
+
+Bool GlStreamBuffer::createGrowing(Long first, Long capacity) {
+  if (first <= 0 || first > capacity || capacity > 0x7FFFFFFF || !create(first)) return del(), false;
+  capacity_ = capacity;
   return true;
 }
 
 void GlStreamBuffer::del() {
   if (name_ && Gl) Gl->DeleteBuffers(1, &name_);
   name_ = 0;
-  capacity_ = offset_ = 0;
+  capacity_ = storage_ = offset_ = 0;
   orphans_ = 0;
 }
 
@@ -34,8 +41,10 @@ Long GlStreamBuffer::append(CPtr data, Long size, Long align) {
   if (!name_ || size <= 0 || size > capacity_ || align < 1) return -1;
   Gl->BindBuffer(GL_ARRAY_BUFFER, name_);
   offset_ = (offset_ + align - 1) / align * align;
-  if (offset_ + size > capacity_) {
-    Gl->BufferData(GL_ARRAY_BUFFER, capacity_, nullptr, GL_STREAM_DRAW);
+  if (offset_ + size > storage_) {
+    storage_ = std::min(storage_ * 2, capacity_);
+    while (storage_ < size) storage_ = std::min(storage_ * 2, capacity_);
+    Gl->BufferData(GL_ARRAY_BUFFER, storage_, nullptr, GL_STREAM_DRAW);
     offset_ = 0;
     orphans_++;
   }

@@ -160,6 +160,33 @@ TEST_F(GlDrawTest, StreamBufferAppendsAndOrphans) {
   EXPECT_EQ(pixel(W - 1, H - 1)[0], 255);
 }
 
+TEST_F(GlDrawTest, GrowingStreamBufferDoublesAtEachOrphaningUpToItsCapacity) {
+  GlStreamBuffer stream;
+  EXPECT_FALSE(stream.createGrowing(0, 64));
+  EXPECT_FALSE(stream.createGrowing(128, 64));
+  EXPECT_EQ(stream.glName(), 0u);
+  ASSERT_TRUE(stream.createGrowing(32, 256));
+  EXPECT_EQ(stream.storage(), 32);
+  EXPECT_EQ(stream.capacity(), 256);
+  const Byte data[256] = {};
+  GlCounter counter;
+  // Each write (offset, storage after it, orphanings so far): a full storage doubles, a write
+  // larger than the doubled storage grows it until it fits, and the capacity stops the growth.
+  struct Write {
+    Long size, at, storage;
+    Int orphans;
+  };
+  constexpr Write writes[] = {{16, 0, 32, 0},   {16, 16, 32, 0}, {16, 0, 64, 1},   {48, 16, 64, 1},
+                              {200, 0, 256, 2}, {56, 200, 256, 2}, {16, 0, 256, 3}};
+  for (const Write &w : writes) {
+    EXPECT_EQ(stream.append(data, w.size), w.at) << w.size;
+    EXPECT_EQ(stream.storage(), w.storage) << w.size;
+    EXPECT_EQ(stream.orphans(), w.orphans) << w.size;
+  }
+  EXPECT_EQ(counter.calls(GL_FN_BufferData), 3);  // one per orphaning
+  EXPECT_EQ(stream.append(data, 257), -1);
+}
+
 TEST_F(GlDrawTest, CachesHandOutOneObjectPerKey) {
   GlCounter counter;
   GlSamplerDesc a, b;
