@@ -1,7 +1,9 @@
 #pragma once
-// The camera, the display's view and the projection a GL test changes, saved when the object is
-// made and put back (with the view's derived values and the level-of-detail factors) when it
-// goes; the client size becomes 0 x 0 again and the viewport the whole w x h target.
+// The camera (the active one and the matrices it published, the centre and each eye's, to which
+// a stereo frame's eye loop goes back), the display's view and the projection a GL test changes,
+// saved when the object is made and put back (with the view's derived values and the
+// level-of-detail factors) when it goes; the client size becomes 0 x 0 again and the viewport the
+// whole w x h target.
 #include <memory>
 
 #include "graphics/Camera.h"
@@ -13,6 +15,9 @@ struct SavedView {
   SavedView(XN::Int w, XN::Int h) : w(w), h(h) {}
   ~SavedView() {
     XN::ActiveCamera = active;
+    XN::CenterCameraMatrix = center_camera;
+    XN::EyeMatrix[0] = eyes[0];
+    XN::EyeMatrix[1] = eyes[1];
     XN::SetCamera(camera, false);
     XN::D.windowW = XN::D.windowH = 0;
     XN::D.view = view;
@@ -30,7 +35,8 @@ struct SavedView {
   SavedView &operator=(const SavedView &) = delete;
 
   XN::Int w, h;
-  const XN::Matrix camera = XN::CameraMatrix;
+  const XN::Matrix camera = XN::CameraMatrix, center_camera = XN::CenterCameraMatrix;
+  const XN::Matrix eyes[2] = {XN::EyeMatrix[0], XN::EyeMatrix[1]};
   const XN::Camera active = XN::ActiveCamera;
   const XN::RenderViewport view = XN::D.view, applied = XN::D.viewApplied;
   const XN::Rect rect = XN::D.viewRectScreen;
