@@ -89,19 +89,22 @@ template <typename Weigh> void ReferenceAreaHeights(const BuildAreasWin &win, In
     }
 }
 
-// The GL display on llvmpipe through an EGL surfaceless context, in use while started (the
-// context shares the process's objects, the main shader's programs are kept across tests).
+// The GL display on llvmpipe through the process's kept EGL surfaceless context, in use while
+// started (the context shares the process's objects, the main shader's programs are kept across
+// tests).
 struct EditorGlDisplay {
-  EglSurfacelessContext egl;
   XNTest::KeepingGlDisplay gl;
+  bool started = false;
   bool start() {
-    if (!gl.contextCreate(egl)) return false;
+    if (!gl.contextTake()) return false;
+    started = true;
     D.use(&gl);
     return true;
   }
   void stop() {
     D.use(nullptr);
-    egl.del();
+    gl.contextRelease();
+    started = false;
   }
 };
 
@@ -111,7 +114,7 @@ class EditorMainWindow : public XNTest::GuiFrames {
  protected:
   explicit EditorMainWindow(bool own_data = false) : run_(own_data) {}
   void SetUp() override {
-    if (!gl_.start()) GTEST_SKIP() << "no GL context can be created: " << gl_.egl.error();
+    if (!gl_.start()) GTEST_SKIP() << "no GL context can be created: " << KeptGlContext().error();
     Editor::InitPre();
     GuiFrames::SetUp();
     if (HasFatalFailure()) return;
@@ -121,7 +124,7 @@ class EditorMainWindow : public XNTest::GuiFrames {
     *GUI.desktop += win;
   }
   void TearDown() override {
-    if (!gl_.egl.created()) return;
+    if (!gl_.started) return;
     win.del();
     GUI.window_fade = true;
     GuiFrames::TearDown();

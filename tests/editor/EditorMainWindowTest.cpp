@@ -223,7 +223,7 @@ TEST_F(EditorMainWindow, ADisplayModeChangeKeepsModulesAndPoints) {
 class EditorProgramFrames : public XNTest::InputFrames {
  protected:
   void SetUp() override {
-    if (!gl_.start()) GTEST_SKIP() << "no GL context can be created: " << gl_.egl.error();
+    if (!gl_.start()) GTEST_SKIP() << "no GL context can be created: " << XNTest::KeptGlContext().error();
     InputFrames::SetUp();
     if (HasFatalFailure()) return;
     Editor::InitPre();
@@ -236,7 +236,7 @@ class EditorProgramFrames : public XNTest::InputFrames {
     Seen = [this] { running = Editor::Update(); };
   }
   void TearDown() override {
-    if (!gl_.egl.created()) return;
+    if (!gl_.started) return;
     Editor::Link.connection.del();
     Editor::MainWindow.del();
     D.sizeChangedCallback = nullptr;

@@ -40,25 +40,25 @@ std::vector<Byte> DisplayPixels(Int w, Int h) {
   return pixels;
 }
 
-// A display object with the GL driver on an EGL surfaceless context sharing the process's objects
-// (support/KeepingGlDisplay.h: the main shader's programs are kept across tests).
+// A display object with the GL driver on the process's kept EGL surfaceless context, which shares
+// the process's objects (support/KeepingGlDisplay.h: the main shader's programs are kept across
+// tests).
 class GlDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!driver_.contextCreate(context_)) GTEST_SKIP() << "no GL context can be created: " << context_.error();
+    if (!driver_.contextTake()) GTEST_SKIP() << "no GL context can be created: " << XNTest::KeptGlContext().error();
     d_.use(&driver_);
     d_.resW = 8, d_.resH = 4;
     ASSERT_TRUE(d_.create());
     hook_ = GlErrorHookSet(DisplayGlErrorFails);
   }
   void TearDown() override {
-    if (!context_.created()) return;
+    if (IsSkipped()) return;
     GlErrorHookSet(hook_);
     d_.del();
-    context_.del();
+    driver_.contextRelease();
   }
   XNTest::BuiltData data_;  // the display loads the built main shader
-  EglSurfacelessContext context_;
   XNTest::KeepingGlDisplay driver_;
   Display d_;
   GlErrorHook hook_ = nullptr;

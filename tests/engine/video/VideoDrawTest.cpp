@@ -69,14 +69,14 @@ void VideoDrawExpectBars(const VideoDrawPixels &shot, Int w, Int h, double x0, d
   }
 }
 
-// The GL display (llvmpipe through an EGL surfaceless context) created as D with a client of
-// W x H (wider than the pictures), the built main shader loaded (its programs kept across tests:
-// support/KeepingGlDisplay.h) and GL errors failing the test.
+// The GL display (llvmpipe through the process's kept EGL surfaceless context) created as D with
+// a client of W x H (wider than the pictures), the built main shader loaded (its programs kept
+// across tests: support/KeepingGlDisplay.h) and GL errors failing the test.
 class VideoDrawGl : public ::testing::Test {
  protected:
   static constexpr Int W = 160, H = 64;
   void SetUp() override {
-    if (!driver_.contextCreate(context_)) GTEST_SKIP() << "no GL context can be created: " << context_.error();
+    if (!driver_.contextTake()) GTEST_SKIP() << "no GL context can be created: " << XNTest::KeptGlContext().error();
     XN::D.use(&driver_);
     XN::D.resW = W, XN::D.resH = H;
     ASSERT_TRUE(XN::D.create());
@@ -84,12 +84,12 @@ class VideoDrawGl : public ::testing::Test {
     hook_ = XN::GlErrorHookSet(VideoDrawGlErrorFails);
   }
   void TearDown() override {
-    if (!context_.created()) return;
+    if (IsSkipped()) return;
     XN::GlErrorHookSet(hook_);
     XN::D.del();
     XN::D.use(nullptr);
     XN::D.resW = XN::D.resH = 0;
-    context_.del();
+    driver_.contextRelease();
   }
   XN::Str write(const std::string &name, const Bytes &bytes) { return folder_.file(name, bytes); }
   static Rect screen() { return Rect(Vec2(-XN::D.w, -XN::D.h), Vec2(XN::D.w, XN::D.h)); }
@@ -102,7 +102,6 @@ class VideoDrawGl : public ::testing::Test {
   static constexpr XN::UInt Backdrop = 0x0A141EFF;
 
   XNTest::BuiltData data_;
-  XN::EglSurfacelessContext context_;
   XNTest::KeepingGlDisplay driver_;
   XN::GlErrorHook hook_ = nullptr;
   XNTest::TempFolder folder_;
