@@ -227,7 +227,9 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
     if (size_t(points_in_use) < m.points.size())
       for (size_t p = 0; p < m.points.size(); p++)
         if (first_of_point[p] >= 0) used.push_back(Int(p));
-    const Bool points_apart = PositionsSurelyApart(m.points.data(), used.empty() ? nullptr : used.data(), points_in_use, PSKWeldEps);
+    Box box;  // of the points in use, which the vertices' positions are
+    r.getBox(box);
+    const Bool points_apart = PositionsSurelyApart(m.points.data(), used.empty() ? nullptr : used.data(), points_in_use, PSKWeldEps, &box);
     // With the points apart, every vertex is its own in the map exactly when no two share a point.
     Bool apart = points_in_use == wedges;
     if (!points_apart) {
@@ -241,8 +243,6 @@ static void WeldPSKFaces(MeshBase &b, const PSKModel &m, const std::vector<VecB4
       apart = !PSKPointVerticesMatch(r, known);
       search = !known;
     } else if (!points_apart && apart) {
-      Box box;
-      r.getBox(box);
       search = !PSKGridFindsEveryPair(box, wedges, PSKWeldEps);
     }
     if (search) {

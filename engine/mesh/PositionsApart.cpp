@@ -6,6 +6,8 @@
 
 #include <emmintrin.h>
 
+#include "geometry/Box.h"
+
 namespace XN {
 namespace {
 // The slanted line's direction: powers of the plastic number, so no small integer steps along
@@ -13,33 +15,23 @@ namespace {
 constexpr Dbl ApartX = 1, ApartY = 0.7548776662466927, ApartZ = 0.5698402909980532;
 }  // namespace
 
-Bool PositionsSurelyApart(const Vec *pos, const Int *index, Int n, Flt eps) {
+Bool PositionsSurelyApart(const Vec *pos, const Int *index, Int n, Flt eps, const Box *bounds) {
   if (!(eps >= 0)) return false;
   auto at = [&](Int i) -> const Vec & { return pos[index ? index[i] : i]; };
   if (n < 2) return n < 1 || (std::isfinite(at(0).x) && std::isfinite(at(0).y) && std::isfinite(at(0).z));
   auto place_of = [](const Vec &p) { return Dbl(p.x) * ApartX + Dbl(p.y) * ApartY + Dbl(p.z) * ApartZ; };
-  auto places = std::make_unique_for_overwrite<Dbl[]>(size_t(n));
-  Vec largest_of(0, 0, 0);  // per axis
-  for (Int i = 0; i < n; i++) {
-    const Vec &p = at(i);
-    const Dbl d = place_of(p);  // not finite exactly where a coordinate is not (no float overflows it)
-    if (!std::isfinite(d)) return false;
-    places[size_t(i)] = d;
-    largest_of = Vec(std::max(largest_of.x, std::fabs(p.x)), std::max(largest_of.y, std::fabs(p.y)), std::max(largest_of.z, std::fabs(p.z)));
-  }
-  const Flt largest = std::max(std::max(largest_of.x, largest_of.y), largest_of.z);
-  // The lowest and highest place, two lanes of two at a time (all are finite, so the order of
-  // the comparisons does not matter).
-  __m128d low = _mm_set1_pd(places[0]), high = low;
-  Int i = 0;
-  for (; i + 2 <= n; i += 2) {
-    const __m128d two = _mm_loadu_pd(&places[size_t(i)]);
-    low = _mm_min_pd(low, two);
-    high = _mm_max_pd(high, two);
-  }
-  if (i < n) low = _mm_min_pd(low, _mm_set1_pd(places[size_t(i)])), high = _mm_max_pd(high, _mm_set1_pd(places[size_t(i)]));
-  const Dbl lo = std::min(_mm_cvtsd_f64(low), _mm_cvtsd_f64(_mm_unpackhi_pd(low, low)));
-  const Dbl hi = std::max(_mm_cvtsd_f64(high), _mm_cvtsd_f64(_mm_unpackhi_pd(high, high)));
+  Box box;
+  if (bounds)
+    box = *bounds;
+  else if (!index)
+    box.from(pos, n);
+  else
+    for (Int i = 0; i < n; i++) i ? box.include(at(i)) : box = Box(at(i), at(i));
+  // Every place lies between those of the box's corners (the weights are positive and rounding
+  // keeps the order), which stand for the lowest and highest place.
+  const Dbl lo = place_of(box.min), hi = place_of(box.max);
+  if (!std::isfinite(lo) || !std::isfinite(hi)) return false;
+  const Flt largest = std::max({std::fabs(box.min.x), std::fabs(box.max.x), std::fabs(box.min.y), std::fabs(box.max.y), std::fabs(box.min.z), std::fabs(box.max.z)});
   // The float test passes differences up to eps and a rounding above it (less than 2^-23 of
   // eps); the places are rounded by a few 2^-53 of the coordinates' size.
   constexpr Dbl weights = ApartX + ApartY + ApartZ;
@@ -53,7 +45,9 @@ Bool PositionsSurelyApart(const Vec *pos, const Int *index, Int n, Flt eps) {
   auto start = std::make_unique<Int[]>(size_t(buckets) + 2);  // zeroed: counts, then each bucket's start
   auto bucket_of = std::make_unique_for_overwrite<Int[]>(size_t(n));
   for (Int i = 0; i < n; i++) {
-    const Int b = std::min(Int((places[size_t(i)] - lo) * per_bucket), buckets - 1);
+    const Dbl place = place_of(at(i));  // not finite exactly where a coordinate is not (no float overflows it)
+    if (!std::isfinite(place)) return false;
+    const Int b = Int(std::min(std::max((place - lo) * per_bucket, 0.0), Dbl(buckets - 1)));
     bucket_of[size_t(i)] = b;
     start[size_t(b) + 2]++;
   }

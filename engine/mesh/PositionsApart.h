@@ -8,9 +8,13 @@
 #include "math/Vec.h"
 
 namespace XN {
+struct Box;
+
 // True when surely no two of the n positions pos[index[i]] (pos[i] with a null index) are within
 // eps; false when two are, and also (not known) when a position is not finite, eps is negative
 // or not a number, or the positions crowd the line so much that comparing them would cost more
-// than a few passes over them.
-Bool PositionsSurelyApart(const Vec *pos, const Int *index, Int n, Flt eps);
+// than a few passes over them. The line's stretch to bucket is the one between the corners of
+// bounds, a box holding every position that the caller already knows, or of the positions' own
+// box, found first without it.
+Bool PositionsSurelyApart(const Vec *pos, const Int *index, Int n, Flt eps, const Box *bounds = nullptr);
 }  // namespace XN

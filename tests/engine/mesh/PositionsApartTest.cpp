@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "geometry/Box.h"
 #include "math/Random.h"
 #include "mesh/PositionsApart.h"
 
@@ -85,12 +86,19 @@ TEST(PositionsApart, SaysApartExactlyWherePairsDo) {
       pos.push_back(at);
     }
     const Bool by_pairs = PositionsApartByPairs(pos, eps);
-    const Bool said = PositionsApartOf(pos, eps);
-    if (said) {
-      EXPECT_TRUE(by_pairs) << "round " << round;
-    }
-    if (spacing == 1) {
-      EXPECT_EQ(said, by_pairs) << "round " << round;
+    // Also with bounds given: a box a unit wider than the positions' own on every side.
+    Box around;
+    around.from(pos.data(), Int(pos.size()));
+    around.extend(1);
+    const Box *const given[] = {nullptr, &around};
+    for (const Box *bounds : given) {
+      const Bool said = PositionsSurelyApart(pos.data(), nullptr, Int(pos.size()), eps, bounds);
+      if (said) {
+        EXPECT_TRUE(by_pairs) << "round " << round;
+      }
+      if (spacing == 1) {
+        EXPECT_EQ(said, by_pairs) << "round " << round << (bounds ? ", bounds given" : "");
+      }
     }
   }
 }
