@@ -325,14 +325,24 @@ static void SplitPSKParts(const MeshBase &b, Mesh &mesh) {
         }
     MeshBase &part = mesh.parts[size_t(k)].base;
     part.create(vertices, 0, tri_count, 0, part_flag);
+    // Every array through a local pointer: a write to the byte arrays (bones, weights) could
+    // otherwise change any pointer the loop uses, which would then be loaded again per vertex.
+    const Int *used = used_by.data();
+    Int *index_of = index.data();
+    const Vec *position = b.position, *normal = b.normal;
+    const Vec2 *uv = b.uv0;
+    const VecB4 *bones = b.bones, *weights = b.weights;
+    Vec *part_position = part.position, *part_normal = part.normal;
+    Vec2 *part_uv = part.uv0;
+    VecB4 *part_bones = part.bones, *part_weights = part.weights;
     for (Int v = 0, to = 0; to < vertices; v++)
-      if (used_by[size_t(v)] == k) {
-        index[size_t(v)] = to;  // vertices numbered in their order
-        part.position[to] = b.position[v];
-        if (b.normal) part.normal[to] = b.normal[v];
-        if (b.uv0) part.uv0[to] = b.uv0[v];
-        if (b.bones) part.bones[to] = b.bones[v];
-        if (b.weights) part.weights[to] = b.weights[v];
+      if (used[v] == k) {
+        index_of[v] = to;  // vertices numbered in their order
+        part_position[to] = position[v];
+        if (normal) part_normal[to] = normal[v];
+        if (uv) part_uv[to] = uv[v];
+        if (bones) part_bones[to] = bones[v];
+        if (weights) part_weights[to] = weights[v];
         to++;
       }
     for (Int i = 0; i < tri_count; i++) part.triVertices[i] = VecI(index[size_t(tris[i].x)], index[size_t(tris[i].y)], index[size_t(tris[i].z)]);
