@@ -33,12 +33,13 @@ struct DiskFullAfterOneWrite : FileCalls {
   Long write(int fd, CPtr data, Long n) override { return writes++ ? -1 : FileCalls::write(fd, data, n); }
 };
 
-// A 512 x 512 picture of noise whose file, even compressed, takes several descriptor writes.
+// A picture of noise, side x side: at 512 its file, even compressed, takes several descriptor
+// writes.
 Byte Noise(Int x, Int y) { return Byte((UInt(x) * 73856093u ^ UInt(y) * 19349663u) >> 9); }
-void Picture(Image &image) {
-  ASSERT_TRUE(image.createTry(512, 512, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1));
-  for (Int y = 0; y < 512; y++)
-    for (Int x = 0; x < 512; x++) image.setColor(x, y, Color(Byte(x), Noise(x, y), Noise(y, x), 255));
+void Picture(Image &image, Int side = 512) {
+  ASSERT_TRUE(image.createTry(side, side, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1));
+  for (Int y = 0; y < side; y++)
+    for (Int x = 0; x < side; x++) image.setColor(x, y, Color(Byte(x), Noise(x, y), Noise(y, x), 255));
 }
 }  // namespace
 
@@ -93,10 +94,12 @@ TEST(ImageFilePath, FailuresLeaveNoFileAndAnEmptyImage) {
   }
 }
 
+// The saves cut their files into 16-byte writes (support/SafeSave.h): a small picture, whose
+// icon files still hold several sizes, reaches every refused write a large one does.
 TEST(ImageFilePath, AFailedSaveKeepsThePreviousFile) {
   XNTest::MemoryDeviceScope scope;
   Image image;
-  Picture(image);
+  Picture(image, 64);
   for (const PathFormat &format : PathFormats)
     XNTest::ExpectSafeSave(format.file, [&](const Str &path) { return format.exportTo(image, path); });
   XNTest::ExpectSafeSave("Image::save", [&](const Str &path) { return image.save(path); });
