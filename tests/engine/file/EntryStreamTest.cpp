@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -164,14 +165,12 @@ TEST(EntryStream, EntriesOfOneArchiveKeepItsDescriptor) {
 TEST(EntryStream, LongEntryInBoundedMemory) {
   const Long size = 24 * EntryMiB;  // three times the peak allowed
   TempFolder dir;
+  // Made once for every method and held from before the peak is reset, so it counts in none.
+  Bytes data(static_cast<size_t>(size));
+  for (Long i = 0; i < size; i++) data[size_t(i)] = Byte(i % 40 < 12 ? 'x' : "the rows of the terrain "[i % 24] + (i >> 20) % 3);
   for (UInt method : {COMPRESS_ZLIB, COMPRESS_LZMA, COMPRESS_RLE}) {
     SCOPED_TRACE(CompressionName(method));
-    Bytes stream;
-    {
-      Bytes data(static_cast<size_t>(size));
-      for (Long i = 0; i < size; i++) data[size_t(i)] = Byte(i % 40 < 12 ? 'x' : "the rows of the terrain "[i % 24] + (i >> 20) % 3);
-      stream = EntryPacked(data, method, 1);
-    }
+    Bytes stream = EntryPacked(data, method, 1);
     Pak pak;
     LoadArchive(pak, dir, {{"long", stream, PAK_FILE_COMPRESSED, UInt(size)}});
     stream = Bytes();
@@ -182,8 +181,8 @@ TEST(EntryStream, LongEntryInBoundedMemory) {
     Long at = 0;
     Bool same = true;
     while (Int got = f.getBytes(piece.data(), Int(piece.size()))) {
-      for (Int k = 0; k < got; k++, at++)
-        same &= piece[size_t(k)] == Byte(at % 40 < 12 ? 'x' : "the rows of the terrain "[at % 24] + (at >> 20) % 3);
+      same &= at + got <= size && std::memcmp(piece.data(), data.data() + at, size_t(got)) == 0;
+      at += got;
     }
     EXPECT_EQ(at, size);
     EXPECT_TRUE(same);
