@@ -141,10 +141,12 @@ TEST(ImageWEBP, ContainerChecksAndPosition) {
 TEST(ImageWEBP, FailedWriteLeavesNoFile) {
   XNTest::MemoryDeviceScope scope;
   XNTest::TempFolder folder;
+  // 64 x 64 pixels of noise: a file longer than one 1 KiB write, so the refused second one is
+  // reached (the writes counted below).
   Image noise;
-  ASSERT_TRUE(noise.createTry(256, 256, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1));
-  for (Int y = 0; y < 256; y++)
-    for (Int x = 0; x < 256; x++) noise.setPixel(x, y, UInt(x * 2654435761u ^ y * 40503u));
+  ASSERT_TRUE(noise.createTry(64, 64, 1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1));
+  for (Int y = 0; y < 64; y++)
+    for (Int x = 0; x < 64; x++) noise.setPixel(x, y, UInt(x * 2654435761u ^ y * 40503u));
   XNTest::CountingCalls calls;
   calls.fail_write = 1;
   calls.write_cap = 1024;
