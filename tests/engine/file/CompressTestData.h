@@ -1,6 +1,8 @@
 #pragma once
 // What the compression front-end tests share: generated data, and disk Files whose bytes come
 // from a generator and go to a checker.
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -40,7 +42,21 @@ struct GeneratedCalls : FileCalls {
   Bool check = false, matched = true;
   Bytes kept;
   std::function<void()> on_write;  // runs at every write to the sink
-  static Byte At(Long i) { return Byte("the rows of values of the terrain "[i % 34] + (i >> 20) % 3); }
+  // Byte i is "the rows of values of the terrain "[i % 34] + (i >> 20) % 3. The bytes are
+  // copied and compared in pieces from a table of the three periods, not computed one by one.
+  static constexpr Long Period = 34, Piece = 4096;
+  static const Byte *At(Long i) {
+    static const auto periods = [] {
+      std::array<std::array<Byte, Piece + Period>, 3> t;
+      for (size_t k = 0; k < 3; k++)
+        for (size_t j = 0; j < t[k].size(); j++) t[k][j] = Byte("the rows of values of the terrain "[j % Period] + k);
+      return t;
+    }();
+    return &periods[size_t((i >> 20) % 3)][size_t(i % Period)];
+  }
+  // The length of the piece of at most n bytes from i that At(i) holds: up to Piece bytes, within
+  // i's MiB.
+  static Long PieceAt(Long i, Long n) { return std::min({n, Piece, (((i >> 20) + 1) << 20) - i}); }
 
   int open(CChar8 *path, int flags, int mode) override {
     if (!std::strcmp(path, "/xn-gen/source")) return source_at = 0, SourceFd;
@@ -50,7 +66,10 @@ struct GeneratedCalls : FileCalls {
   Long read(int fd, Ptr data, Long n) override {
     if (fd != SourceFd) return FileCalls::read(fd, data, n);
     if (n > source_size - source_at) n = source_size - source_at;
-    for (Long i = 0; i < n; i++) static_cast<Byte *>(data)[i] = At(source_at + i);
+    for (Long i = 0, piece; i < n; i += piece) {
+      piece = PieceAt(source_at + i, n - i);
+      std::memcpy(static_cast<Byte *>(data) + i, At(source_at + i), size_t(piece));
+    }
     source_at += n;
     return n;
   }
@@ -58,10 +77,15 @@ struct GeneratedCalls : FileCalls {
     if (fd != SinkFd) return FileCalls::write(fd, data, n);
     if (on_write) on_write();
     const Byte *b = static_cast<const Byte *>(data);
-    if (!check && kept.size() < size_t(sink_at + n)) kept.resize(size_t(sink_at + n));
-    for (Long i = 0; i < n; i++)
-      if (check) matched &= b[i] == At(sink_at + i);
-      else kept[size_t(sink_at + i)] = b[i];
+    if (check) {
+      for (Long i = 0, piece; i < n; i += piece) {
+        piece = PieceAt(sink_at + i, n - i);
+        matched &= std::memcmp(b + i, At(sink_at + i), size_t(piece)) == 0;
+      }
+    } else {
+      if (kept.size() < size_t(sink_at + n)) kept.resize(size_t(sink_at + n));
+      if (n > 0) std::memcpy(kept.data() + sink_at, b, size_t(n));
+    }
     sink_at += n;
     return n;
   }
