@@ -56,10 +56,13 @@ struct PathRecordParts {
   }
 };
 
+// The packed form of a heightfield record, LZMA at level 1: the load reads a stream of any
+// level, and level 1's 64 KiB dictionary is set up far faster than the 4 MiB one of the level
+// the engine packs with, for the same record.
 Bytes PathCompressed(const Bytes &record) {
   File src(record.data(), Int(record.size())), dest;
   dest.writeMem();
-  EXPECT_TRUE(Compress(src, dest, COMPRESS_LZMA, 4));
+  EXPECT_TRUE(Compress(src, dest, COMPRESS_LZMA, 1));
   Bytes out(size_t(dest.size()));
   dest.pos(0);
   dest.get(out.data(), Int(out.size()));
