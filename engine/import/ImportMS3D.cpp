@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "animation/Skeleton.h"
 #include "import/Import.h"
+#include "import/ImportBytes.h"
 #include "import/ImportSkinned.h"
 #include "import/MS3DModel.h"
 #include "import/RemoveNubBones.h"
@@ -127,21 +130,23 @@ constexpr Flt MS3DWeldPosEps = 3.5e-5f, MS3DWeldNormalCos = 0.999f;
 // vertex, itself matched to none, whose normal and coordinates match (a vertex's corners share
 // its position, bones and weights). Made in two passes: number gives each triangle corner its
 // corner (its walk reads and writes only the small corner records and each vertex's last one),
-// then write copies the corners into the part's vertex arrays in order.
+// then write copies the corners into the part's vertex arrays in order. Each pass is a function
+// of its own that keeps what it reads and writes in registers.
 struct MS3DCorners {
+  using Record = MS3D::MS3DTriangles;
   struct Corner {  // one record, so a vertex's chain is read a record at a time
-    Flt values[5];  // the normal's x, y and z, then the coordinates' s and t: compared four at once
+    Flt values[5];  // the coordinates t and s, then the normal's x, y and z (s and the normal compared four at once)
     Int next;       // the corner before it of the same vertex (-1 for the vertex's first)
     Int match;      // the corner it welds to, or itself
     Int vertex;     // its model vertex
 
-    Vec normal() const { return Vec(values[0], values[1], values[2]); }
+    Vec normal() const { return Vec(values[2], values[3], values[4]); }
   };
   std::vector<Int> head;           // per model vertex, its last corner (-1 for none)
   std::unique_ptr<Corner[]> list;  // per corner (left unset until it is made: no fill)
   std::unique_ptr<Int[]> place;    // per corner, its place (made by write)
-  std::unique_ptr<Vec[]> place_at; // per place, its position (made by write)
-  size_t room = 0;                 // the corners list, place and place_at hold
+  std::unique_ptr<Vec[]> place_at; // per place, its position (made by write), and one more
+  size_t room = 0;                 // the corners list and place hold
   Int made = 0, places = 0;        // the corners made, the places written
 
   explicit MS3DCorners(size_t vertices) : head(vertices, -1) {}
@@ -150,7 +155,7 @@ struct MS3DCorners {
     if (corners > room) {
       list.reset(new Corner[corners]);
       place.reset(new Int[corners]);
-      place_at.reset(new Vec[corners]);
+      place_at.reset(new Vec[corners + 1]);  // write stores 16 bytes at the next place
       room = corners;
     }
     made = 0;
@@ -159,91 +164,153 @@ struct MS3DCorners {
   // that name triangles of list and vertices below vertices, each triangle's three corner
   // numbers into faces; returns how many triangles it gave.
   Int number(const MS3D::MS3DTriangles &list, const std::vector<UInt> &triangles, UInt vertices, VecI *faces) {
-    // Locals, so that the records written are not taken for changes of them.
-    Corner *const records = this->list.get();
-    Int *const last = head.data();
-    Int n = 0, tris = 0;
-    for (UInt t : triangles) {
-      if (t >= list.size()) continue;
-      const UInt v[3] = {list.vertex(t, 0), list.vertex(t, 1), list.vertex(t, 2)};
-      if (v[0] >= vertices || v[1] >= vertices || v[2] >= vertices) continue;
-      Int *const out = &faces[tris++].x;
-      for (Int k = 0; k < 3; k++) {
-        const Vec2 uv = list.uv(t, k);
-        Int &h = last[v[k]], match = -1, c = h;
-        for (; c >= 0; c = records[c].next) {
-          const Corner &r = records[c];
-          // Corners whose coordinates are apart (a difference above the weld's tolerance, the same
-          // for coordinates as for positions, rules out both the weld and equality) are passed
-          // over at once, and most corners of a vertex differ there: the normal is read only for
-          // the others. A difference that is not a number (equal infinities give one) is looked
-          // at closer.
-          if ((std::fabs(uv.x - r.values[3]) > MS3DWeldPosEps) | (std::fabs(uv.y - r.values[4]) > MS3DWeldPosEps)) continue;
-          const Bool near_s = VertexMatch::ValuesNear(uv.x, r.values[3]), near_t = VertexMatch::ValuesNear(uv.y, r.values[4]);
-          const Vec normal = list.normal(t, k);
-          const Bool unit = Dot(normal, normal) >= MS3DWeldNormalCos;
-          // The first four values in one comparison (equal as floats: -0 equals 0, NaN nothing).
-          const __m128 key = _mm_setr_ps(normal.x, normal.y, normal.z, uv.x);
-          if (unit & (_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(r.values), key)) == 15) & (r.values[4] == uv.y)) break;
-          if ((match < 0) & (r.match == c) & near_s & near_t & VertexMatch::DirectionsMatch(normal, r.normal(), MS3DWeldNormalCos)) {
-            match = c;
-            if (!unit) {
-              c = -1;
-              break;
-            }
-          }
-        }
-        if (c < 0) {
-          c = n++;
-          const Vec normal = list.normal(t, k);
-          records[c] = Corner{{normal.x, normal.y, normal.z, uv.x, uv.y}, h, match < 0 ? c : match, Int(v[k])};
-          h = c;
-        }
-        out[k] = c;
-      }
-    }
-    made = n;
-    return tris;
+    const Numbered got = Number(this->list.get(), head.data(), list, triangles, vertices, faces);
+    made = got.corners;
+    return got.tris;
   }
   // The corners made into b's vertex arrays (room for them), the bones and weights from those of
   // every model vertex when b has them, their matches into b's duplicate map; each corner's
   // place into place, each place's position into place_at, and the vertices' lists emptied for
   // the next group. A vertex's first corner starts its place: the places come in the order of
   // first use.
-  void write(MeshBase &b, const std::vector<MS3DVertex> &vertices, const VecB4 *bones, const VecB4 *weights) {
+  [[gnu::noinline]] void write(MeshBase &b, const std::vector<MS3DVertex> &vertices, const VecB4 *bones, const VecB4 *weights) {
     // Locals, so that the stores are not taken for changes of what they are read from.
-    const Corner *k = list.get();
-    const MS3DVertex *from = vertices.data();
-    Vec *position = b.position, *normal = b.normal, *at = place_at.get();
-    Vec2 *uv = b.uv0;
-    Int *duplicate = b.duplicate, *own = place.get(), *last = head.data();
+    const Corner *const k = list.get();
+    const MS3DVertex *const from = vertices.data();
     const Int n = made;
-    Int p = 0;
-    for (Int c = 0; c < n; c++, k++) {
-      const Vec pos = from[k->vertex].pos;
-      position[c] = pos;
-      normal[c] = k->normal();
-      uv[c] = Vec2(k->values[3], k->values[4]);
-      duplicate[c] = k->match;
-      const Int first = k->next < 0, o = first ? p : own[k->next];
-      own[c] = o;
-      at[o] = pos;
-      p += first;
-      last[k->vertex] = -1;
-    }
-    places = p;
-    if (bones)
-      for (Int c = 0; c < n; c++) {
-        const Int v = list[size_t(c)].vertex;
-        b.bones[c] = bones[v];
-        b.weights[c] = weights[v];
+    // Positions and normals are stored 16 bytes at a time, the last 4 on the next corner's (written
+    // after): all corners but the last so. Two loops, each with few arrays.
+    auto each = [n](auto put) {
+      for (Int c = 0; c + 1 < n; c++) put(c, std::true_type());
+      if (n) put(n - 1, std::false_type());
+    };
+    Vec *const position = b.position;
+    VecB4 *const bone = b.bones, *const weight = b.weights;
+    Int *const last = head.data();
+    each([&](Int c, auto wide) {
+      const Int v = k[c].vertex;
+      if constexpr (wide) {
+        _mm_storeu_ps(&position[c].x, _mm_loadu_ps(&from[v].pos.x));
+      } else {
+        position[c] = from[v].pos;
       }
+      last[v] = -1;
+      if (bones) {
+        bone[c] = bones[v];
+        weight[c] = weights[v];
+      }
+    });
+    Vec *const normal = b.normal, *const at = place_at.get();
+    Vec2 *const uv = b.uv0;
+    Int *const duplicate = b.duplicate, *const own = place.get();
+    Int p = 0;
+    each([&](Int c, auto wide) {
+      const Corner &r = k[c];
+      if constexpr (wide) {
+        _mm_storeu_ps(&normal[c].x, _mm_loadu_ps(r.values + 2));
+      } else {
+        normal[c] = r.normal();
+      }
+      uv[c] = Vec2(r.values[1], r.values[0]);
+      duplicate[c] = r.match;
+      const Int first = r.next < 0;
+      own[c] = first ? p : own[r.next];
+      _mm_storeu_ps(&at[p].x, _mm_loadu_ps(&from[r.vertex].pos.x));  // kept only by a vertex's first corner
+      p += first;
+    });
+    places = p;
+  }
+
+ private:
+  struct Numbered {
+    Int corners, tris;
+  };
+  struct Found {
+    Int corner, match;  // the corner equal to one looked for, or -1 with the corner it welds to (-1 for none)
+  };
+  // number's pass. A vertex's corners whose coordinates are apart from the new one's are passed
+  // over in the pass itself; at the first that is not, a corner equal to it (with a normal near
+  // unit length) is the new one, which is how triangles side by side mostly share their corners,
+  // and any other case goes on in Walk.
+  [[gnu::noinline]] static Numbered Number(Corner *records, Int *last, const MS3D::MS3DTriangles &list, const std::vector<UInt> &triangles, UInt vertices,
+                                           VecI *faces) {
+    const UInt count = list.size();
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)), eps = _mm_set1_ps(MS3DWeldPosEps);
+    Int n = 0, tris = 0;
+    for (UInt t : triangles) {
+      if (t >= count) continue;
+      const Byte *const p = list.record(t);
+      const UInt v0 = ImportU16(p + Record::VertexAt(0)), v1 = ImportU16(p + Record::VertexAt(1)), v2 = ImportU16(p + Record::VertexAt(2));
+      if ((v0 >= vertices) | (v1 >= vertices) | (v2 >= vertices)) continue;
+      Int *const out = &faces[tris++].x;
+      auto corner = [&](Int k, UInt v) __attribute__((always_inline)) {
+        // s and the normal: the normal's 12 bytes with the 4 before them, those replaced by s.
+        const __m128 key = _mm_move_ss(_mm_loadu_ps(reinterpret_cast<const Flt *>(p + Record::NormalAt(k) - 4)), _mm_set_ss(ImportF32(p + Record::SAt(k))));
+        const __m128 t_k = _mm_set_ss(ImportF32(p + Record::TAt(k))), ts = _mm_unpacklo_ps(t_k, key);  // t, s
+        Int &h = last[v];
+        Found found{-1, -1};
+        // Corners whose coordinates are apart (a difference above the weld's tolerance, the same
+        // for coordinates as for positions, rules out both the weld and equality) are passed over
+        // at once, and most corners of a vertex differ there; t and s are compared together. A
+        // difference that is not a number (equal infinities give one) is looked at closer.
+        for (Int c = h; c >= 0; c = records[c].next) {
+          const Corner &r = records[c];
+          const __m128 apart = _mm_cmpgt_ps(_mm_and_ps(_mm_sub_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(r.values))), ts), magnitude), eps);
+          if (_mm_movemask_ps(apart) & 3) continue;
+          found = Equal(r, key, _mm_cvtss_f32(t_k)) && Unit(r.normal()) ? Found{c, -1} : Walk(records, c, p, k);
+          break;
+        }
+        if (found.corner < 0) {
+          const Int c = n++;
+          Corner &r = records[c];
+          _mm_store_ss(r.values, t_k);
+          _mm_storeu_ps(r.values + 1, key);
+          r.next = h;
+          r.match = found.match < 0 ? c : found.match;
+          r.vertex = Int(v);
+          h = found.corner = c;
+        }
+        out[k] = found.corner;
+      };
+      corner(0, v0);
+      corner(1, v1);
+      corner(2, v2);
+    }
+    return {n, tris};
+  }
+  // Whether corner r has the values t, s (first of key) and the normal (the rest of key), equal
+  // as floats (-0 equals 0, NaN nothing).
+  static Bool Equal(const Corner &r, __m128 key, Flt t) { return (_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(r.values + 1), key)) == 15) & (r.values[0] == t); }
+  // Whether a normal is near unit length, as corners made one need.
+  static Bool Unit(const Vec &normal) { return Dot(normal, normal) >= MS3DWeldNormalCos; }
+  // Corner k of the triangle record at p against its vertex's chain from corner c on, the first
+  // whose coordinates are not apart. A corner is matched as the weld would match it: with the
+  // last earlier corner of its vertex, itself matched to none, whose normal and coordinates match.
+  [[gnu::noinline]] static Found Walk(const Corner *records, Int c, const Byte *p, Int k) {
+    const Flt s = ImportF32(p + Record::SAt(k)), t = ImportF32(p + Record::TAt(k));
+    const Vec normal = ImportVec(p + Record::NormalAt(k));
+    const __m128 key = _mm_setr_ps(s, normal.x, normal.y, normal.z);
+    const Bool unit = Unit(normal);
+    Int match = -1;
+    for (; c >= 0; c = records[c].next) {
+      const Corner &r = records[c];
+      if ((std::fabs(s - r.values[1]) > MS3DWeldPosEps) | (std::fabs(t - r.values[0]) > MS3DWeldPosEps)) continue;
+      if (unit & Equal(r, key, t)) return {c, -1};
+      if ((match < 0) & (r.match == c) & VertexMatch::ValuesNear(s, r.values[1]) & VertexMatch::ValuesNear(t, r.values[0]) &
+          VertexMatch::DirectionsMatch(normal, r.normal(), MS3DWeldNormalCos)) {
+        match = c;
+        if (!unit) break;
+      }
+    }
+    return {-1, match};
   }
 };
 
 // Whether two vertices name the same bone ids and weights (then their skins are the same).
 Bool SameMS3DBones(const MS3DVertex &a, const MS3DVertex &b) {
-  return a.bone == b.bone && !std::memcmp(a.extra_bones, b.extra_bones, sizeof(a.extra_bones)) && !std::memcmp(a.weights, b.weights, sizeof(a.weights));
+  constexpr size_t From = offsetof(MS3DVertex, bone), To = offsetof(MS3DVertex, weights) + sizeof(a.weights);
+  static_assert(To - From == 7, "bone, extra_bones and weights side by side");
+  return !std::memcmp(&a.bone, &b.bone, To - From);
 }
 
 // The packed bone bytes and weights of every model vertex (none without joints): packed against

@@ -171,7 +171,8 @@ Bool msModel::read(ImportBytes &b) {
     const Byte *p = b.take(Long(vertices.size()) * stride);
     if (!p) return false;
     for (MS3DVertex &v : vertices) {
-      for (Int k = 0; k < 3; k++) v.extra_bones[k] = SByte(p[k]), v.weights[k] = p[3 + k];
+      std::memcpy(v.extra_bones, p, 3);  // the bytes as they stand (ids are signed)
+      std::memcpy(v.weights, p + 3, 3);
       if (version == 2) v.extra = ImportU32(p + 6);
       p += stride;
     }

@@ -30,10 +30,10 @@ struct MS3DMatrix {
 };
 
 struct MS3DVertex {
-  Byte flags = 0;
+  Byte flags = 0, refs = 0;
   Vec pos = Vec(0, 0, 0);
+  // The skin's bytes side by side, so that two vertices' are compared at once.
   SByte bone = -1;
-  Byte refs = 0;
   SByte extra_bones[3] = {-1, -1, -1};  // from the vertex extras
   Byte weights[3] = {};                 // percent, from the vertex extras
   UInt extra = 0;                       // vertex extras version 2
@@ -45,19 +45,21 @@ struct MS3DVertex {
 class MS3DTriangles {
  public:
   static constexpr UInt RecordBytes = 70;
+  // Where corner k's vertex index (16 bits), normal (three floats), s and t lie in a record.
+  static constexpr UInt VertexAt(Int k) { return 2 + 2 * UInt(k); }
+  static constexpr UInt NormalAt(Int k) { return 8 + 12 * UInt(k); }
+  static constexpr UInt SAt(Int k) { return 44 + 4 * UInt(k); }
+  static constexpr UInt TAt(Int k) { return 56 + 4 * UInt(k); }
 
   MS3DTriangles() = default;
   MS3DTriangles(const Byte *records, UInt count) : records_(records), count_(count) {}
   UInt size() const { return count_; }
-  // Corner k's vertex index, normal and coordinates (s, t) of triangle t < size().
-  UInt vertex(UInt t, Int k) const { return ImportU16(record(t) + 2 + 2 * k); }
-  Vec normal(UInt t, Int k) const { return ImportVec(record(t) + 8 + 12 * k); }
-  Vec2 uv(UInt t, Int k) const { return Vec2(ImportF32(record(t) + 44 + 4 * k), ImportF32(record(t) + 56 + 4 * k)); }
+  // The RecordBytes bytes of triangle t < size().
+  const Byte *record(UInt t) const { return records_ + size_t(t) * RecordBytes; }
 
  private:
   const Byte *records_ = nullptr;
   UInt count_ = 0;
-  const Byte *record(UInt t) const { return records_ + size_t(t) * RecordBytes; }
 };
 
 struct MS3DGroup {
