@@ -10,6 +10,7 @@
 #include <xmmintrin.h>
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/Box.h"
@@ -30,8 +31,10 @@ namespace {
 Int MarkCrowdedPlaces(const Vec *pos, Int n, Flt eps, Bool *crowded) {
   constexpr Int PlacesLookedAt = 64;
   // A point's coordinates in the first three lanes of a register; the fourth holds the next
-  // point's x (or 0 for the last point) and is left out of every test.
-  auto load = [&](Int i) { return i + 1 < n ? _mm_loadu_ps(&pos[i].x) : _mm_setr_ps(pos[i].x, pos[i].y, pos[i].z, 0); };
+  // point's x (or 0 for the last point) and is left out of every test. The helpers capture by
+  // value, so that the loops keep their constants in registers rather than reading them back
+  // after every store (an __m128 may alias anything).
+  auto load = [=](Int i) { return i + 1 < n ? _mm_loadu_ps(&pos[i].x) : _mm_setr_ps(pos[i].x, pos[i].y, pos[i].z, 0); };
   // The bounds of the finite points, a coordinate replaced only by one strictly beyond it (as
   // std::min and std::max do: of -0 and 0 the first stays).
   __m128 lo4 = _mm_set1_ps(INFINITY), hi4 = _mm_set1_ps(-INFINITY);
@@ -59,39 +62,53 @@ Int MarkCrowdedPlaces(const Vec *pos, Int n, Flt eps, Bool *crowded) {
   const __m128 min = _mm_setr_ps(lo.x, lo.y, lo.z, 0),
                per = _mm_setr_ps(Flt(cells.x) / (hi.x - lo.x), Flt(cells.y) / (hi.y - lo.y), Flt(cells.z) / (hi.z - lo.z), 0),
                top = _mm_setr_ps(Flt(cells.x - 1), Flt(cells.y - 1), Flt(cells.z - 1), 0);
-  auto cell_of = [&](__m128 p) {
+  auto cell_of = [=](__m128 p) {
     const __m128 k = _mm_mul_ps(_mm_sub_ps(p, min), per);
     return _mm_and_si128(_mm_cvttps_epi32(_mm_min_ps(k, top)), _mm_castps_si128(_mm_cmpge_ps(k, zero)));
   };
-  auto number = [&](__m128i c) {
+  auto number = [=](__m128i c) {
     return (_mm_cvtsi128_si32(_mm_shuffle_epi32(c, 2)) * cells.y + _mm_cvtsi128_si32(_mm_shuffle_epi32(c, 1))) * cells.x + _mm_cvtsi128_si32(c);
   };
-  // Each cell's points chained from its last, and each point's cell.
+  // The reach corners of CellGrid3D::ReachCorners, p -+ (eps + (|p| + eps) 2^-20), and their
+  // cells.
+  const __m128 reach_eps = _mm_set1_ps(eps), grow = _mm_set1_ps(1.f / 1048576), sign = _mm_set1_ps(-0.f);
+  auto reach = [=](__m128 c, __m128i &from_cell, __m128i &to_cell) {
+    const __m128 w = _mm_add_ps(reach_eps, _mm_mul_ps(_mm_add_ps(_mm_andnot_ps(sign, c), reach_eps), grow));
+    from_cell = cell_of(_mm_sub_ps(c, w));
+    to_cell = cell_of(_mm_add_ps(c, w));
+  };
+  // Each cell's points chained from its last, and each point's cell: as it is, when its reach
+  // covers that cell only (then its reach corners' cells are its own, as the cells never
+  // decrease along an axis), else as -1 - cell.
   Memc<Int> head_list, next_list, cell_list;
-  head_list.setNum(grid.total());
+  const Int total = grid.total();
+  head_list.setNum(total);
   next_list.setNum(n);
   cell_list.setNum(n);
-  Int *head = head_list.data(), *next = next_list.data(), *cell = cell_list.data();
-  for (Int c = 0; c < grid.total(); c++) head[c] = -1;
+  Int *const head = head_list.data(), *const next = next_list.data(), *const cell = cell_list.data();
+  std::fill(head, head + total, -1);
   for (Int i = 0; i < n; i++)
     if (!crowded[i]) {
-      const Int c = cell[i] = number(cell_of(load(i)));
+      const __m128 p = load(i);
+      __m128i from_cell, to_cell;
+      reach(p, from_cell, to_cell);
+      const Bool one = (_mm_movemask_epi8(_mm_cmpeq_epi32(from_cell, to_cell)) & 0xFFF) == 0xFFF;
+      const Int c = number(one ? from_cell : cell_of(p));
+      cell[i] = one ? c : -1 - c;
       next[i] = head[c];
       head[c] = i;
     }
-  // The reach corners of CellGrid3D::ReachCorners, p -+ (eps + (|p| + eps) 2^-20).
-  const __m128 reach_eps = _mm_set1_ps(eps), grow = _mm_set1_ps(1.f / 1048576), sign = _mm_set1_ps(-0.f);
   Int crowded_count = 0;
   for (Int i = 0; i < n; i++) {
     if (crowded[i]) {
       crowded_count++;
       continue;
     }
-    const __m128 c = load(i), w = _mm_add_ps(reach_eps, _mm_mul_ps(_mm_add_ps(_mm_andnot_ps(sign, c), reach_eps), grow));
-    const __m128i from_cell = cell_of(_mm_sub_ps(c, w)), to_cell = cell_of(_mm_add_ps(c, w));
     // Alone in the one cell its reach covers (the usual case when points are apart): no other.
-    // That cell is its own: the cells never decrease along an axis.
-    if ((_mm_movemask_epi8(_mm_cmpeq_epi32(from_cell, to_cell)) & 0xFFF) == 0xFFF && head[cell[i]] == i && next[i] < 0) continue;
+    const Int own = cell[i];
+    if (own >= 0 && head[own] == i && next[i] < 0) continue;
+    __m128i from_cell, to_cell;
+    reach(load(i), from_cell, to_cell);
     const VecI from(_mm_cvtsi128_si32(from_cell), _mm_cvtsi128_si32(_mm_shuffle_epi32(from_cell, 1)), _mm_cvtsi128_si32(_mm_shuffle_epi32(from_cell, 2))),
         to(_mm_cvtsi128_si32(to_cell), _mm_cvtsi128_si32(_mm_shuffle_epi32(to_cell, 1)), _mm_cvtsi128_si32(_mm_shuffle_epi32(to_cell, 2)));
     const Vec &p = pos[i];
