@@ -63,6 +63,22 @@ void NormalizeXYZ(Vec *out, const Vec4 *in, Int num, Bool change_handedness) {
   }
 }
 
+// Four vectors (12 floats, x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3) at a time, the x lanes' sign
+// bits flipped (as negation does), then the rest one by one.
+void NegateX(Vec *v, Int num) {
+  static_assert(sizeof(Vec) == 12, "vectors are read as a row of floats");
+  const __m128 sign_a = _mm_castsi128_ps(_mm_setr_epi32(Int(0x80000000), 0, 0, Int(0x80000000)));
+  const __m128 sign_b = _mm_castsi128_ps(_mm_setr_epi32(0, 0, Int(0x80000000), 0));
+  const __m128 sign_c = _mm_castsi128_ps(_mm_setr_epi32(0, Int(0x80000000), 0, 0));
+  Int i = 0;
+  for (; v && i + 4 <= num; i += 4) {
+    Flt *f = &v[i].x;
+    _mm_storeu_ps(f, _mm_xor_ps(_mm_loadu_ps(f), sign_a));
+    _mm_storeu_ps(f + 4, _mm_xor_ps(_mm_loadu_ps(f + 4), sign_b));
+    _mm_storeu_ps(f + 8, _mm_xor_ps(_mm_loadu_ps(f + 8), sign_c));
+  }
+  if (v) EachElement(v + i, num - i, [](Vec &e) { e.x = -e.x; });
+}
 void NegateZ(Vec *v, Int num) {
   EachElement(v, num, [](Vec &e) { e.z = -e.z; });
 }

@@ -36,9 +36,11 @@ void NormalizeXYZ(Vec *out, const Vec4 *in, Int num, Bool change_handedness = fa
 template <PlanarOrSpatialReal V> void Negate(V *v, Int num) {
   EachElement(v, num, [](V &e) { e.negate(); });
 }
-template <PlanarOrSpatialFlt V> void NegateX(V *v, Int num) {
-  EachElement(v, num, [](V &e) { e.x = -e.x; });
+inline void NegateX(Vec2 *v, Int num) {
+  EachElement(v, num, [](Vec2 &e) { e.x = -e.x; });
 }
+// The same for spatial vectors, four at a time.
+void NegateX(Vec *v, Int num);
 template <PlanarOrSpatialFlt V> void NegateY(V *v, Int num) {
   EachElement(v, num, [](V &e) { e.y = -e.y; });
 }

@@ -123,6 +123,9 @@ TEST(VecArrays, ArrayFormsMatchTheElementForms) {
     ChangeHandedness(array.data(), count);
     for (Vec &v : one) v.changeHandedness();
     EXPECT_EQ(std::memcmp(array.data(), one.data(), size_t(count) * sizeof(Vec)), 0) << "ChangeHandedness " << count;
+    NegateX(array.data(), count);
+    for (Vec &v : one) v.x = -v.x;
+    EXPECT_EQ(std::memcmp(array.data(), one.data(), size_t(count) * sizeof(Vec)), 0) << "NegateX " << count;
     std::vector<VecI> tris, swapped;
     for (Int i = 0; i < count; i++) tris.push_back(VecI(i * 3, -i, i * 3 + 2));
     swapped = tris;
