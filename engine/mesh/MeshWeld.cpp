@@ -1,5 +1,7 @@
 // MeshBase::weldVtx, weldVtxXY and weldVtxValues: equal vertices stored once, or made to share
 // their data. Equality is the duplicate map's; every pass is one linear walk.
+#include <emmintrin.h>
+
 #include "memory/Memc.h"
 #include "memory/Memt.h"
 #include "memory/Remap.h"
@@ -30,6 +32,15 @@ MeshBase &MeshBase::weldVtxCopies(const Int *copy_of, UInt flag, Flt pos_eps, Fl
 
 MeshBase &MeshBase::weldDuplicates(Bool remove_degenerate) {
   if (!duplicate) return exclude(MESH_ADJACENCY);
+  // Nothing to weld when every vertex is its own representative (found before any list is made,
+  // four vertices a step).
+  Int own = 0;
+  for (__m128i at = _mm_setr_epi32(0, 1, 2, 3);
+       own + 4 <= vertexCount && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(duplicate + own)), at)) == 0xFFFF;
+       own += 4)
+    at = _mm_add_epi32(at, _mm_set1_epi32(4));
+  while (own < vertexCount && duplicate[own] == own) own++;
+  if (own == vertexCount) return exclude(MESH_ADJACENCY);
   Memt<Int> remap;
   remap.setNum(vertexCount);
   Int kept = 0;
