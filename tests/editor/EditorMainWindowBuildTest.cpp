@@ -64,15 +64,15 @@ class EditorBuild : public XNTest::EditorLinkedWindow {
     static_cast<noise::PerlinModule *>(hills.module)->setFrequency(3);
     win.selected = &hills;
   }
-  // Linked to a peer with a world open at BuildResolution; the window's poll has run once.
-  void start(FakeWorldEditorSettings settings = {}) {
+  // Linked to a peer with a world open at resolution; the window's poll has run once.
+  void start(FakeWorldEditorSettings settings = {}, Int resolution = BuildResolution) {
     settings.world = BuildId(77);
-    settings.areaResolution = BuildResolution;
+    settings.areaResolution = resolution;
     settings.transcriptFolder = transcript_.path;
     ASSERT_NO_FATAL_FAILURE(link(project_, settings));
     frame();
     ASSERT_EQ(win.world, BuildId(77));
-    ASSERT_EQ(win.area_resolution, BuildResolution);
+    ASSERT_EQ(win.area_resolution, resolution);
   }
   // The sent heights of a command as a vector, row y at [y * n].
   static std::vector<Flt> Heights(const FakeCommand &c) {
@@ -95,8 +95,11 @@ class EditorBuild : public XNTest::EditorLinkedWindow {
   UID a_, b_, c_;
 };
 
+// The order, the stitching and the material maps hold at any resolution: the smallest one Build
+// takes as it is (33) keeps the 16 areas' sampling cheap.
 TEST_F(EditorBuild, TheDefaultRangeArrivesInOrderStitchedWithMaterialMaps) {
-  ASSERT_NO_FATAL_FAILURE(start());
+  const Int n = 33;
+  ASSERT_NO_FATAL_FAILURE(start({}, n));
   const fs::path stale = run_.run() / "Data/Export/Height/9, 9.png";
   fs::create_directories(stale.parent_path());
   XNTest::WriteBytes(stale.string(), {1, 2, 3});
@@ -110,7 +113,6 @@ TEST_F(EditorBuild, TheDefaultRangeArrivesInOrderStitchedWithMaterialMaps) {
   const std::vector<FakeCommand> sent = received(33);
   ASSERT_EQ(sent.size(), 16u);
   EXPECT_EQ(count(27), 0u);
-  const Int n = BuildResolution;
   std::vector<std::vector<Flt>> heights;
   for (size_t i = 0; i < sent.size(); i++) {
     SCOPED_TRACE(i);

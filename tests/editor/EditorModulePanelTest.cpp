@@ -246,6 +246,9 @@ noise::Module *PanelDefaultModule(UInt type, const noise::ModuleMap &modules) {
 // change stays equal, value by value, and so does one with other values.
 TEST_F(EditorModulePanel, EachTypesRowsBuildAndKeepTheModule) {
   XNTest::RecordedBoxes boxes;
+  // Every change still builds the previews, of one area (32 x 32 samples) instead of the
+  // default range's 25: what is checked here is the module the rows make.
+  main.area_range.set(u"0, 0, 0, 0", true);
   addSources();
   for (UInt type = 1; type <= noise::ModuleTypes; type++) {
     SCOPED_TRACE(noise::TypeNames[type - 1]);
