@@ -57,6 +57,11 @@
 #            focus ("custom focus"), then green (50B450), and a click on the text box takes the
 #            focus away again ("custom blur", grey); the text box is white (FFFFFF) with a black
 #            outline (OUT/gui-run-objects.png)
+#   all      every case above in one start of the program, in the order play, windows, region,
+#            lists, main, objects, values (each drives a window of its own, and values last, as
+#            it rebinds keys); a failure names its case, and the lines a case counts or waits
+#            for are those printed since it began (values is left out, status 77 at the end,
+#            without xclip or xmodmap)
 #   no-pak   no "Bin/Engine.pak": "Can't load pak" on standard error and in an error box, which
 #            Return closes; then status 255
 #
@@ -70,16 +75,20 @@ program=xn_gui_demo
 # system it stops at the first letter outside ASCII ("xdo_enter_text_window reported an error").
 export LC_ALL=C.UTF-8
 source "$(dirname "$0")/xvfb-program.sh"
-if [ "${1:-}" = values ]; then
+# values_tools: true when the case values can run (xclip and xmodmap installed), else says why not.
+values_tools() {
+  local tool
   for tool in xclip xmodmap; do
     if ! command -v "$tool" >/dev/null; then
       echo "gui-run values: skipped: $tool is not installed"
-      exit 77
+      return 1
     fi
   done
-fi
-xvfb_start_run "play|windows|values|region|lists|main|objects|no-pak" "$0" "$@"
+}
+if [ "${1:-}" = values ]; then values_tools || exit 77; fi
+xvfb_start_run "play|windows|values|region|lists|main|objects|all|no-pak" "$0" "$@"
 limit=180  # the sanitizer build on a busy machine took up to 110 s for a case (ctest allows 240)
+[ "$case_name" = all ] && limit=900  # seven cases: up to 484 s seen on two loaded cores
 xvfb_start_program "$limit"
 # The places are printed once the first frame is drawn, all in one go; "Track" is the last of them.
 while alive && ! grep -q '^place Track ' "$run/stdout"; do sleep 0.2; done
@@ -92,15 +101,19 @@ place() { grep "^place $1 " "$run/stdout" | tail -n 1 | cut -d ' ' -f 3-; }
 # eighth in from the left, half-way down), "X,Y".
 middle() { place "$1" | { read -r x0 y0 x1 y1 && echo "$(((x0 + x1) / 2)) $(((y0 + y1) / 2))"; }; }
 probe() { place "$1" | { read -r x0 y0 x1 y1 && echo "$((x0 + (x1 - x0) / 8)),$(((y0 + y1) / 2))"; }; }
-# lines TEXT: how many output lines are exactly TEXT.
-lines() { grep -cx "$1" "$run/stdout"; }
-# wait_line TEXT: waits up to 10 s for an output line that is exactly TEXT; fails without one.
+# output: the lines printed since the case began (all of them before the first case).
+mark=0
+output() { tail -n "+$((mark + 1))" "$run/stdout"; }
+# lines TEXT: how many output lines of the case are exactly TEXT.
+lines() { output | grep -cx "$1"; }
+# wait_line TEXT: waits up to 10 s for an output line of the case that is exactly TEXT; fails
+# without one.
 # (Waits are for the program's frames, which take a good part of a second each in the sanitizer
 # build on a loaded machine.)
 wait_line() {
   local i
   for i in $(seq 50); do
-    grep -qx "$1" "$run/stdout" && return 0
+    [ "$(lines "$1")" -gt 0 ] && return 0
     sleep 0.2
   done
   fail "no line \"$1\" (last lines: $(tail -n 5 "$run/stdout" | tr '\n' '|'))"
@@ -131,7 +144,7 @@ expect_lines() {
   local count
   wait_line "$1"
   count=$(settled_lines "$1")
-  [ "$count" -eq "$2" ] || fail "$3 gave $count lines \"$1\", not $2 (lines: $(grep '^button ' "$run/stdout" | uniq -c | tr -s ' \n' ' '))"
+  [ "$count" -eq "$2" ] || fail "$3 gave $count lines \"$1\", not $2 (lines: $(output | grep '^button ' | uniq -c | tr -s ' \n' ' '))"
 }
 # chord MODIFIER KEY [CHECK...]: the key pushed while the modifier is held from a few frames
 # before it to a few after it, so that no frame sees the key without the modifier; with CHECK (a
@@ -179,17 +192,21 @@ press() {
   if [ -n "${3:-}" ]; then wait_line "$3"; else sleep 1; fi
   away
 }
-# drag X0 Y0 X1 Y1: button 1 down at the first point, moved to the second in steps, then up. The
-# press and each step are held for half a second: a frame of the sanitizer build on a loaded
-# machine can take that long, and a frame that sees the press together with the first step
-# tests the press where the pointer has already gone.
+# drag X0 Y0 X1 Y1 [CHECK...]: button 1 down at the first point, moved to the second in steps,
+# then up. The press and each step are held for half a second: a frame of the sanitizer build on
+# a loaded machine can take that long, and a frame that sees the press together with the first
+# step tests the press where the pointer has already gone. With CHECK (a command), the button
+# stays down at the second point until CHECK has passed (up to 10 s): a frame that saw the
+# release with the last steps would end the drag short of them.
 drag() {
-  local i
-  to "$1" "$2"
+  local i from_x=$1 from_y=$2 to_x=$3 to_y=$4  # not x0...: the CHECK may read its caller's
+  shift 4
+  to "$from_x" "$from_y"
   xdotool mousedown 1 && sleep 0.5
   for i in 1 2 3 4; do
-    xdotool mousemove --window "$window" $(($1 + ($3 - $1) * i / 4)) $(($2 + ($4 - $2) * i / 4)) && sleep 0.5
+    xdotool mousemove --window "$window" $((from_x + (to_x - from_x) * i / 4)) $((from_y + (to_y - from_y) * i / 4)) && sleep 0.5
   done
+  [ $# -eq 0 ] || wait_for "$@"
   xdotool mouseup 1 && sleep 0.5
 }
 # shot FILE PROBES...: the window saved; prints the probes' colours on one line.
@@ -242,7 +259,7 @@ play() {
   push Tab
   push Return
   expect_lines 'button Press' 1 "Tab then Return"
-  [ "$(grep -c '^button ' "$run/stdout")" -eq $((held + 3)) ] || fail "other lines: $(grep '^button ' "$run/stdout" | sort | uniq -c)"
+  [ "$(output | grep -c '^button ')" -eq $((held + 3)) ] || fail "other lines: $(output | grep '^button ' | sort | uniq -c)"
 }
 
 # message_box BUTTON TITLE [PNG]: BUTTON asks for the box TITLE; it shows (saved as PNG when
@@ -267,7 +284,8 @@ windows() {
   empty="$((x1 + 40)),$((y0 + 100))"
   colours=$(shot "$run/before-move.png" "$empty") || fail "the window was not captured"
   [ "$colours" = "$background " ] || fail "the point $empty right of the window is not empty ($colours)"
-  drag $((x0 + 60)) $((y0 + 6)) $((x0 + 140)) $((y0 + 36))
+  moved() { [ "$(place Windows)" = "$((x0 + 80)) $((y0 + 30)) $((x1 + 80)) $((y1 + 30))" ]; }
+  drag $((x0 + 60)) $((y0 + 6)) $((x0 + 140)) $((y0 + 36)) moved
   read -r n0 m0 n1 m1 <<<"$(place Windows)"
   [ "$n0 $m0 $n1 $m1" = "$((x0 + 80)) $((y0 + 30)) $((x1 + 80)) $((y1 + 30))" ] ||
     fail "the window dragged by (80, 30) from $x0 $y0 $x1 $y1 is at $n0 $m0 $n1 $m1"
@@ -275,7 +293,8 @@ windows() {
   [ "$colours" != "$background " ] || fail "the moved window does not show at $empty"
   echo "gui-run: the window dragged by its title bar to $n0 $m0 $n1 $m1 (saved $png)"
 
-  drag $((n1 - 1)) $(((m0 + m1) / 2)) $((n1 + 59)) $(((m0 + m1) / 2))
+  widened() { place Windows | { read -r _ _ right _ && [ $((right - n1)) -ge 58 ]; }; }
+  drag $((n1 - 1)) $(((m0 + m1) / 2)) $((n1 + 59)) $(((m0 + m1) / 2)) widened
   read -r x0 y0 x1 y1 <<<"$(place Windows)"
   [ "$x0 $y0 $y1" = "$n0 $m0 $m1" ] || fail "widening moved the window: $n0 $m0 $n1 $m1 to $x0 $y0 $x1 $y1"
   [ $((x1 - n1)) -ge 58 ] && [ $((x1 - n1)) -le 62 ] || fail "the right edge dragged by 60 moved by $((x1 - n1))"
@@ -325,7 +344,8 @@ values() {
   wait_line "check Mixed off"
 
   read -r x0 y0 x1 y1 <<<"$(place Volume)"
-  drag $((x0 + 5)) $(((y0 + y1) / 2)) $((x1 + 40)) $(((y0 + y1) / 2))
+  slid_to_end() { [ "$(grep '^slider ' "$run/stdout" | tail -n 1)" = "slider 1.00" ]; }
+  drag $((x0 + 5)) $(((y0 + y1) / 2)) $((x1 + 40)) $(((y0 + y1) / 2)) slid_to_end
   away
   [ "$(grep '^slider ' "$run/stdout" | tail -n 1)" = "slider 1.00" ] || fail "the slider dragged past its end gives \"$(grep '^slider ' "$run/stdout" | tail -n 1)\""
   after=$(shot "$png" "$left" "$right" "$(probe Mixed)") || fail "the window was not captured"
@@ -365,8 +385,8 @@ region() {
   # The slider's place is printed again wherever the offset has put it.
   read -r _ _ _ bottom <<<"$(place Track)"
   read -r x y <<<"$(middle Slider)"
-  drag "$x" "$y" "$x" $((bottom + 40))
   at_end() { last region | awk '{ exit !($2 == $3) }'; }
+  drag "$x" "$y" "$x" $((bottom + 40)) at_end
   wait_for at_end
   read -r _ offset largest page <<<"$(settled region)"
   [ "$offset" = "$largest" ] ||
@@ -383,7 +403,7 @@ at() { place "$1" | { read -r x0 y0 x1 y1 && echo "$((x0 + 20)) $(((y0 + y1) / 2
 click() { to "$1" "$2" && xdotool click "${3:-1}" && sleep 0.3; }
 
 lists() {
-  local first png="$out/gui-run-lists.png"
+  local first ranged png="$out/gui-run-lists.png"
   first_shot "$run/before.png" >/dev/null
   first=$(last first)
   [ -n "$first" ] || fail "no line \"first ...\" before any click"
@@ -395,10 +415,14 @@ lists() {
   click $(at Row1)
   count_is() { [ "$(last selected | cut -d ' ' -f 2)" = "$1" ]; }
   wait_for count_is 1 || fail "a click on the first row gave \"$(last selected)\""
+  # Shift held until the range shows: a frame that saw the click after Shift's release too would
+  # take it for a plain click.
   xdotool keydown shift && sleep 0.3
   click $(at Row4)
+  wait_for count_is 4
+  ranged=$?
   xdotool keyup shift && sleep 0.3
-  wait_for count_is 4 || fail "Shift+click on the fourth row gave \"$(last selected)\""
+  [ "$ranged" = 0 ] || fail "Shift+click on the fourth row gave \"$(last selected)\""
   echo "gui-run: click and Shift+click: $(last selected)"
   shot "$png" >/dev/null || fail "the window was not captured"
   echo "gui-run: screenshot $png"
@@ -423,7 +447,7 @@ lists() {
   push Right
   push Return
   wait_line 'menu File\\Open'
-  [ "$(grep -c '^menu ' "$run/stdout")" -eq 2 ] || fail "other menu lines: $(grep '^menu ' "$run/stdout" | tr '\n' '|')"
+  [ "$(output | grep -c '^menu ')" -eq 2 ] || fail "other menu lines: $(output | grep '^menu ' | tr '\n' '|')"
   echo "gui-run: the right-click menu's File, Open gave \"menu File\\Open\""
 }
 
@@ -439,7 +463,7 @@ main() {
   push Down
   push Return
   wait_line 'bar File\\Open'
-  [ "$(grep -c '^bar ' "$run/stdout")" -eq 2 ] || fail "other menu bar lines: $(grep '^bar ' "$run/stdout" | tr '\n' '|')"
+  [ "$(output | grep -c '^bar ')" -eq 2 ] || fail "other menu bar lines: $(output | grep '^bar ' | tr '\n' '|')"
   echo "gui-run: Alt, Down and Return in the menu bar gave \"bar File\\Open\""
 
   press Combo
@@ -518,9 +542,22 @@ objects() {
   [ "$colours" = "808080 " ] || fail "the custom object shows $colours after losing the focus, not 808080"
 }
 
+# run_case CASE: the case, its messages and counted lines its own.
+run_case() {
+  run_name="gui-run $1" mark=$(wc -l <"$run/stdout")
+  "$1"
+  away
+}
+skipped=
 case $case_name in
-  play | windows | values | region | lists | main | objects) "$case_name" ;;
+  play | windows | values | region | lists | main | objects) run_case "$case_name" ;;
+  all)
+    for each in play windows region lists main objects; do run_case "$each"; done
+    if values_tools; then run_case values; else skipped=1; fi
+    run_name="gui-run all"
+    ;;
   *) fail "no case \"$case_name\"" ;;
 esac
 quit_program "$window"
 check_end "$limit" 0
+[ -z "$skipped" ] || exit 77
