@@ -4,9 +4,11 @@
 // scale.
 #include "BuildAreasWin.h"
 #include "ModuleFile.h"
+#include "StepLines.h"
 #include "application/SystemMessageBox.h"
 #include "file/File.h"
 #include "file/FileReplace.h"
+#include "string/PathFolders.h"
 
 using namespace XN;
 
@@ -38,7 +40,8 @@ Bool BuildAreasWin::saveModulesTo(const Str &name) {
     return false;
   }
   const Bool saved = SaveFile(name, [&](File &f) { return WriteModuleFile(f, modules, color_gradient, height_gradient, scale); });
-  if (!saved) ModuleFileMessage(u"Save failed", Str(u"Can't save \"") + name + u"\": the file could not be written whole; an earlier file of that name is kept.");
+  if (saved) StepDone("saved", UnixPath(name));
+  else ModuleFileMessage(u"Save failed", Str(u"Can't save \"") + name + u"\": the file could not be written whole; an earlier file of that name is kept.");
   return saved;
 }
 
@@ -75,6 +78,7 @@ Bool BuildAreasWin::loadModulesFrom(const Str &name) {
   height_list.setData(height_gradient);
   for (Image *preview : {&height_preview, &color_preview}) preview->del();
   for (GuiImage *view : {&height_small, &height_large, &color_small, &color_large}) view->set(ImagePtr());
+  StepDone("loaded", UnixPath(name));
   return true;
 }
 }  // namespace Editor

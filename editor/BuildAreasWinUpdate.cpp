@@ -3,6 +3,7 @@
 #include "BuildAreasWin.h"
 #include "EditorProgram.h"
 #include "GradientWindows.h"
+#include "StepLines.h"
 #include "calc/TextValue.h"
 #include "gui/Gui.h"
 #include "gui/GuiKeys.h"
@@ -87,7 +88,10 @@ void BuildAreasWin::clicks() {
   };
   if (Ms.bp(0) && over == &module_list) {
     selected = current_module();
-    if (selected) refreshPreviews();
+    if (selected) {
+      refreshPreviews();
+      StepDone("chose", selected->name);
+    }
   }
   if ((Ms.bp(0) && shift) || Ms.bd(0)) {
     for (Int k = 0; k < 3; k++)

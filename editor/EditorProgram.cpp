@@ -1,5 +1,6 @@
 #include "EditorProgram.h"
 
+#include "StepLines.h"
 #include "application/Application.h"
 #include "file/PakSet.h"
 #include "graphics/Display.h"
@@ -76,6 +77,7 @@ void DisplayModeChanged() {
 void Shut() {}
 
 Bool Update() {
+  LogStepsDone();  // the steps of the last frame, now drawn
   GUI.update();
   const Flt left = ReconnectCountdown - Flt(Time.delta);
   if (left < 0) {

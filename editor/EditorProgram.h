@@ -6,8 +6,9 @@
 // Start-up: InitPre deletes the last log, runs INIT (the object-type enumeration registered,
 // "Bin/Engine.pak" added, the data folder "Data/" set), keeps frames going while inactive, gives
 // the window a sizing border, reports leaks at exit and names the application "Kelvor". Init
-// makes the main window over the whole screen (which tries the link once). Every frame: the GUI's
-// update (the main window's with it); every 10 seconds of frame time, while the link is down, a
+// makes the main window over the whole screen (which tries the link once). Every frame: the lines
+// of the steps done in the frame before (StepLines.h), the GUI's update (the main window's with
+// it); every 10 seconds of frame time, while the link is down, a
 // new try (Build enabled and the materials loaded when it connects, else Build disabled); Escape
 // ends the program in that frame. Draw clears to opaque black and draws the GUI.
 //

@@ -4,6 +4,7 @@
 
 #include "EditorProgram.h"
 #include "NoiseCreate.h"
+#include "StepLines.h"
 #include "application/SystemMessageBox.h"
 #include "gui/Gui.h"
 #include "input/Mouse.h"
@@ -210,6 +211,7 @@ Bool ModulePanel::MakeModule(ModulePanel &panel, noise::ModuleOverload &entry, B
   main.listModules();
   panel.hide();
   panel.dropPreview();
+  StepDone("applied", entry.name);
   return true;
 }
 

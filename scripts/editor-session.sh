@@ -94,6 +94,7 @@ done
 rm -f "$out/editor-session-wait.png"
 [ "$(spread $colours)" -gt 60 ] || fail "the window shows no module list header"
 stage start
+modules='.*/Data/Modules/'  # the folder of the module files in the editor's lines (a pattern)
 
 # at GX GY: the window's pixel of a place in the main window's layout units (the window spans
 # 2 * width / height units across and 2 down, from its top left corner, y upwards).
@@ -168,16 +169,28 @@ settle() {
   rm -f "$out/editor-session-settle.png"
   [ "$now" = "$before" ]
 }
+# logged: the lines of the editor's log so far (the log is UTF-16 with its byte order mark: the
+# zero bytes of its ASCII, the mark's bytes and carriage returns dropped).
+logged() { { tr -d '\000\r\376\377' <"$run/log.txt"; } 2>/dev/null; }
+# said PATTERN: waits (up to 60 s) for a line of the editor's log that is PATTERN, which it logs
+# once the frame showing the step done has been drawn; fails without it.
+said() {
+  local end=$(($(date +%s) + 60))
+  until logged | grep -qx "$1"; do
+    [ "$(date +%s)" -lt "$end" ] && alive || fail "no line \"$1\" (the editor's log: $(logged | tr '\n' '|'))"
+    sleep 0.2
+  done
+}
 shown() { [ -n "$(titled "$1")" ]; }  # shown TITLE: a visible window of that title
 not_shown() { [ -z "$(titled "$1")" ]; }
 
 shot 0-start
 file_dialog Load Test.modules
-sleep 2
+said "loaded ${modules}Test.modules"
 stage load
 shot 1-load
 click 0.5 "$(row 6)"  # "Test1", the seventh of the names in order
-sleep 2
+said "chose Test1"
 stage choose
 shot 2-choose
 
@@ -209,10 +222,12 @@ if [ "$case_name" = variants ]; then
   shot 6-no
   click "$(middle 0.41)" -1.517  # "Cancel"
   [ "$(stat -c %i "$run/Data/Modules/Test.modules")" = "$kept" ] || fail "Test.modules was replaced although the answer was \"No\""
+  ! logged | grep -qx "saved ${modules}Test.modules" || fail "the editor saved Test.modules although the answer was \"No\""
   stage overwrite
   shot 7-cancelled
   cp "$run/Data/Modules/Test.modules" "$shots/Kept.modules"
   file_dialog Save After.modules
+  said "saved ${modules}After.modules"
   waits 10 test -s "$run/Data/Modules/After.modules" || fail "\"Save\" wrote no Data/Modules/After.modules"
   stage save
   shot 8-saved
@@ -233,7 +248,7 @@ else
   settle 150 305 53 67 || fail "the \"Frequency\" row did not settle"
   shot 4-frequency
   click 0.15 -1.95  # "Apply"
-  sleep 2
+  said "applied chooser"
   stage edit
   shot 5-applied
 
@@ -257,6 +272,7 @@ else
   click 1.6 -1.425  # the file dialog's name line
   type_text "Session.modules"
   xdotool key Return
+  said "saved ${modules}Session.modules"
   waits 10 test -s "$run/Data/Modules/Session.modules" || fail "\"Save\" wrote no Data/Modules/Session.modules"
   stage save
   shot 9-saved
