@@ -14,10 +14,13 @@
 #
 #   bash scripts/editor-run.sh CASE KELVOR_EDITOR XN_WINDOW_CAPTURE BUILD_FOLDER OUT_FOLDER
 #
+# The run is in a network of its own where the system allows it (xvfb_own_network of
+# scripts/xvfb-program.sh), where no world editor answers the program's scan of its ports.
 # Exit status 0 when the case holds, 1 when not, 77 (skipped) without xvfb-run or xdotool.
 set -uo pipefail
 program=kelvor_editor
 source "$(dirname "$0")/xvfb-program.sh"
+xvfb_own_network "$0" "$@"
 xvfb_start_run "play|no-pak" "$0" "$@"
 ln -s "$build/Data" "$run/Data"
 limit=200  # seconds for the program: a loaded machine makes its first frames slow

@@ -25,22 +25,19 @@
 #
 #   bash scripts/editor-session.sh CASE KELVOR_EDITOR XN_WINDOW_CAPTURE BUILD_FOLDER OUT_FOLDER FAKE_WORLD_EDITOR [CHECKER]
 #
-# Where the system allows it (run as root), the session runs in a network of its own, with only
-# its loopback (scripts/in-net-namespace.sh --or-plain): no other program's world editor on the
-# machine answers the editor's port scan, and the session's own serves no other.
+# The session runs in a network of its own where the system allows it (xvfb_own_network of
+# scripts/xvfb-program.sh).
 # XN_SESSION_NO_WM=1 leaves the window manager out. Exit status 0 when the session holds, 1 when
 # not, 77 (skipped) without xvfb-run or xdotool.
 set -uo pipefail
-if [ -z "${XN_SESSION_NETWORK:-}" ]; then
-  exec env XN_SESSION_NETWORK=1 bash "$(dirname "$0")/in-net-namespace.sh" --or-plain bash "$0" "$@"
-fi
+source "$(dirname "$0")/xvfb-program.sh"
+xvfb_own_network "$0" "$@"
 program=kelvor_editor
 # The fake world editor's path goes through the environment, past the server's re-run.
 [ -n "${6:-}" ] && export XN_SESSION_FAKE=$(realpath "$6")
 [ -n "${7:-}" ] && export XN_SESSION_CHECK=$(realpath "$7")
 fake=${XN_SESSION_FAKE:-} checker=${XN_SESSION_CHECK:-}
 frequency=0.75  # the value typed into the edited module's "Frequency" row
-source "$(dirname "$0")/xvfb-program.sh"
 xvfb_start_run "play|variants" "$0" "${@:1:5}"
 [ "$case_name" = variants ] || [ -x "$fake" ] || fail "no fake world editor program \"$fake\""
 # The window manager, as scripts/with-window-manager.sh starts it.

@@ -9,7 +9,9 @@
 # With --or-plain the namespace is made with unshare -n alone, never inside a user namespace
 # (there the command would be root, allowed to write files that are read-only to it outside, and
 # tests that expect such a write refused would pass the wrong way); where that cannot be made,
-# the command runs as it is, in the machine's network, after a line saying why.
+# the command runs as it is, in the machine's network, after a line saying why, holding a lock of
+# the machine's (flock on $TMPDIR/xn-machine-network.lock, when flock is there): commands that
+# share the machine's network take turns, so none sees another's servers on the ports they share.
 #
 #   bash scripts/in-net-namespace.sh [--or-plain] COMMAND [ARGS...]
 set -u
@@ -24,6 +26,7 @@ cmd=("$@")
 no_namespace() {
   if [ -n "$or_plain" ]; then
     echo "in-net-namespace: $1; running in the machine's network"
+    command -v flock >/dev/null && exec flock "${TMPDIR:-/tmp}/xn-machine-network.lock" "${cmd[@]}"
     exec "${cmd[@]}"
   fi
   echo "skipped: $1"

@@ -17,6 +17,15 @@
 # modules that it cannot name (the engine's own code is leak-checked by the in-process tests).
 # After xvfb_start_program, pid is the program's process and window its window; its standard
 # output and error are in $run/stdout and $run/stderr.
+# xvfb_own_network SCRIPT ARGS...: re-runs the script in a network of its own with only its
+# loopback, unless already inside (scripts/in-net-namespace.sh --or-plain: where the system
+# allows it, as root; elsewhere in the machine's network, taking turns with the others there): no
+# other program's world editor answers the editor's scan of its ports, and a world editor of the
+# run's own serves no other.
+xvfb_own_network() {
+  [ -n "${XN_OWN_NETWORK:-}" ] || exec env XN_OWN_NETWORK=1 bash "$(dirname "$1")/in-net-namespace.sh" --or-plain bash "$@"
+}
+
 xvfb_start_run() {
   if [ $# -ne 7 ]; then
     echo "usage: $(basename "$2") $1 EXECUTABLE XN_WINDOW_CAPTURE BUILD_FOLDER OUT_FOLDER" >&2
