@@ -315,14 +315,16 @@ Bool SameMS3DBones(const MS3DVertex &a, const MS3DVertex &b) {
 
 // The packed bone bytes and weights of every model vertex (none without joints): packed against
 // skeleton as built, then its bones sorted and the bytes renumbered to match. A vertex naming the
-// bones and weights of the one before it (neighbours mostly do) takes its bytes.
+// bones and weights of the one before it (neighbours mostly do) takes its bytes. The lists are
+// left unset when made (no fill): every entry is written once.
 struct MS3DSkin {
-  std::vector<VecB4> bones, weights;
+  std::unique_ptr<VecB4[]> bones, weights;
 
   MS3DSkin(const msModel &model, Int joints, Skeleton &skeleton) {
+    const size_t n = joints ? model.vertices.size() : 0;
     if (joints) {
-      bones.resize(model.vertices.size());
-      weights.resize(model.vertices.size());
+      bones.reset(new VecB4[n]);
+      weights.reset(new VecB4[n]);
       ImportWeightPacker packer(skeleton);
       for (size_t v = 0; v < model.vertices.size(); v++)
         if (v && SameMS3DBones(model.vertices[v], model.vertices[v - 1])) {
@@ -335,7 +337,7 @@ struct MS3DSkin {
     Memc<Byte> old_to_new;
     skeleton.sortBones(old_to_new);
     const ImportBoneBytes renumber(old_to_new);
-    for (VecB4 &b : bones) renumber.apply(b);
+    for (size_t v = 0; v < n; v++) renumber.apply(bones[v]);
   }
 };
 
@@ -346,7 +348,7 @@ void CreateMS3DParts(Mesh &mesh, const msModel &model, Int joints, const MS3DSki
   const UInt vertices = UInt(model.vertices.size());
   const MS3D::MS3DTriangles &list = model.triangles;
   Bool want_materials = ImportWanted(part_materials);
-  const VecB4 *bones = joints ? skin.bones.data() : nullptr, *weights = joints ? skin.weights.data() : nullptr;
+  const VecB4 *bones = joints ? skin.bones.get() : nullptr, *weights = joints ? skin.weights.get() : nullptr;
   MS3DCorners corners(model.vertices.size());
   for (const MS3D::MS3DGroup &group : model.groups) {
     if (want_materials) part_materials.New() = Byte(group.material) < model.materials.size() ? Int(Byte(group.material)) : -1;
