@@ -337,7 +337,16 @@ struct MS3DSkin {
     Memc<Byte> old_to_new;
     skeleton.sortBones(old_to_new);
     const ImportBoneBytes renumber(old_to_new);
-    for (size_t v = 0; v < n; v++) renumber.apply(bones[v]);
+    // A vertex whose bytes are those of the one before it (runs are common) takes its result.
+    VecB4 was{}, now{};
+    for (size_t v = 0; v < n; v++)
+      if (v && !std::memcmp(&bones[v], &was, sizeof(was))) {
+        bones[v] = now;
+      } else {
+        was = bones[v];
+        renumber.apply(bones[v]);
+        now = bones[v];
+      }
   }
 };
 
