@@ -35,21 +35,23 @@ namespace XNTest {
 // A parse of a file kept for the next loads of the same bytes.
 struct KeptShaderFile {
   // A parameter as the parse left it: the same object, storage and definition mean the same
-  // bindings.
+  // bindings. Its upload size (vec4s) is not part of it: draws change that on the main thread,
+  // and a parse of a parameter already defined leaves it as it is. Made and compared under
+  // ShaderParams' lock, which the parse defines parameters under.
   struct Param {
     XN::Str8 name;
     XN::ShaderParam *param;
     XN::Byte *data, *changed;
-    XN::Int cpuSize, gpuSize, elements, vec4s;
+    XN::Int cpuSize, gpuSize, elements;
     std::vector<XN::ShaderTranslation> translation;
 
     explicit Param(XN::ShaderParam &p)
         : name(p.name), param(&p), data(p.data), changed(p.changed), cpuSize(p.cpuSize), gpuSize(p.gpuSize), elements(p.elements),
-          vec4s(p.vec4s), translation(p.translation.begin(), p.translation.end()) {}
+          translation(p.translation.begin(), p.translation.end()) {}
     XN::Bool stands() const {
       const XN::ShaderParam *now = XN::ShaderParams.find(name);
       return now == param && now->data == data && now->changed == changed && now->cpuSize == cpuSize && now->gpuSize == gpuSize &&
-             now->elements == elements && now->vec4s == vec4s && size_t(now->translation.elms()) == translation.size() &&
+             now->elements == elements && size_t(now->translation.elms()) == translation.size() &&
              (translation.empty() || !std::memcmp(now->translation.data(), translation.data(), translation.size() * sizeof(XN::ShaderTranslation)));
     }
   };
@@ -157,8 +159,10 @@ inline void KeptShaderFileKeep(const std::basic_string<XN::Char> &file, std::vec
       for (const XN::ShaderParamBinding &b : *bindings) params.push_back(b.param->name);
   }
   std::set<XN::ShaderParam *> distinct;
+  XN::ShaderParams.lock();
   for (const XN::Str8 &name : params) distinct.insert(XN::ShaderParams.find(name));
   for (XN::ShaderParam *param : distinct) entry->params.emplace_back(*param);
+  XN::ShaderParams.unlock();
   std::set<XN::ShaderImage *> distinctImages;
   for (const XN::Str8 &name : images) distinctImages.insert(XN::ShaderImages.find(name));
   for (XN::ShaderImage *image : distinctImages) entry->images.emplace_back(image->name, image);
