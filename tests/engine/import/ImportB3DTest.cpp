@@ -23,6 +23,7 @@ namespace {
 // A B3D file written into a folder and imported with every output.
 struct ImportB3DRun : XNTest::ImportSkinnedRun {
   explicit ImportB3DRun(const XNTest::Bytes &file) : ImportSkinnedRun(ImportB3D, "b3d", file) {}
+  ImportB3DRun(const XNTest::Bytes &file, const XNTest::TempFolder &folder) : ImportSkinnedRun(ImportB3D, "b3d", file, folder) {}
 };
 
 Bool NearB3D(const Vec &a, const Vec &b) { return std::fabs(a.x - b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f && std::fabs(a.z - b.z) < 1e-5f; }
@@ -257,9 +258,10 @@ TEST(ImportB3D, BadChunksReadNothingOutside) {
   const XNTest::Bytes whole = SkinnedB3D({XNTest::AnimB3D(30, 30)});
   const XNTest::Bytes textured = XNTest::FileB3D({XNTest::TexsB3D({{"a.png"}}), XNTest::BrusB3D(1, {{"b", Vec4(1, 1, 1, 1), 0, 0, {0}}})});
   // Every cut reads what it holds, never more than the whole file.
+  const XNTest::TempFolder cuts;
   for (const XNTest::Bytes *file : {&whole, &textured})
     for (size_t n = 0; n < file->size(); n++) {
-      ImportB3DRun cut(XNTest::Bytes(file->begin(), file->begin() + long(n)));
+      ImportB3DRun cut(XNTest::Bytes(file->begin(), file->begin() + long(n)), cuts);
       EXPECT_EQ(cut.ok, n >= 4) << n;
       EXPECT_LE(XNTest::MeshTris(cut.mesh), 2) << n;
       EXPECT_LE(cut.skeleton.bones.elms(), 2) << n;
@@ -290,14 +292,15 @@ TEST(ImportB3D, BadChunksReadNothingOutside) {
 // give the same bytes.
 TEST(ImportB3D, UnusedVerticesAndDroppedTrianglesChangeNoByte) {
   Int parts = 0;
+  const XNTest::TempFolder files;
   for (unsigned seed = 0; seed < 100; seed++) {
-    ImportB3DRun plain(XNTest::RandomB3D(seed).file());
+    ImportB3DRun plain(XNTest::RandomB3D(seed).file(), files);
     ASSERT_TRUE(plain.ok) << seed;
     const std::vector<Byte> expected = PartBytesB3D(plain);
     parts += plain.mesh.partCount();
     for (XNTest::RandomB3DVariation variation :
          {XNTest::RandomB3DVariation{true, false, false}, {false, true, false}, {true, true, false}, {true, false, true}}) {
-      ImportB3DRun varied(XNTest::RandomB3D(seed, variation).file());
+      ImportB3DRun varied(XNTest::RandomB3D(seed, variation).file(), files);
       EXPECT_TRUE(varied.ok);
       EXPECT_EQ(PartBytesB3D(varied), expected)
           << seed << " " << variation.unused_vertex << variation.missing_vertex_triangle << variation.crowded_unused_vertex;

@@ -25,6 +25,7 @@ namespace {
 // An MS3D file written into a folder and imported with every output.
 struct ImportMS3DRun : XNTest::ImportSkinnedRun {
   explicit ImportMS3DRun(const XNTest::Bytes &file) : ImportSkinnedRun(ImportMS3D, "ms3d", file) {}
+  ImportMS3DRun(const XNTest::Bytes &file, const XNTest::TempFolder &folder) : ImportSkinnedRun(ImportMS3D, "ms3d", file, folder) {}
   // The first corner of any part at p, and its part.
   const MeshBase *corner(const Vec &p, Int &v) const {
     for (const MeshPart &part : mesh.parts)
@@ -264,9 +265,10 @@ TEST(ImportMS3D, SkeletonAndAnimationInTheEnginesSpace) {
 // own vertex but the exact copies, welded by the general search.
 TEST(ImportMS3D, PartsAreTheCornersWeldedBitForBit) {
   Random random(169, 134);
+  const XNTest::TempFolder models;
   for (Int model = 0; model < 150; model++) {
     const XNTest::FileMS3D f = RandomCornersMS3D(random);
-    ImportMS3DRun run(f.bytes());
+    ImportMS3DRun run(f.bytes(), models);
     ASSERT_TRUE(run.ok) << model;
     ASSERT_EQ(run.mesh.parts.size(), f.groups.size()) << model;
     for (size_t g = 0; g < f.groups.size(); g++) EXPECT_EQ(PartBytesMS3D(run.mesh.parts[g].base), CornersWeldedMS3D(f, f.groups[g])) << model << " group " << g;
@@ -310,8 +312,9 @@ TEST(ImportMS3D, BadFilesAreRefusedWhole) {
   const XNTest::Bytes whole = SkinnedMS3D().bytes(&ends);
   ASSERT_EQ(ends.size(), 5u);
   // Cut anywhere but at the end of a section: false, every output emptied.
+  const XNTest::TempFolder cuts;
   for (size_t n = 0; n < whole.size(); n++) {
-    ImportMS3DRun cut(XNTest::Bytes(whole.begin(), whole.begin() + long(n)));
+    ImportMS3DRun cut(XNTest::Bytes(whole.begin(), whole.begin() + long(n)), cuts);
     Bool at_end = std::find(ends.begin(), ends.end(), n) != ends.end();
     EXPECT_EQ(cut.ok, at_end) << n;
     if (!at_end) {
