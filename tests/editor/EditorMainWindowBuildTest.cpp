@@ -256,10 +256,11 @@ TEST_F(EditorBuild, FailuresComputeAndSendNothing) {
   EXPECT_TRUE(win.build_button.disabled) << "Build is offered only while the link is up";
 }
 
+// The link's end does not depend on the resolution: 33 keeps the five areas' sampling cheap.
 TEST_F(EditorBuild, APeerClosingAfterTheFifthAreaFailsTheBuild) {
   FakeWorldEditorSettings settings;
   settings.closeAfterAreas = 5;
-  ASSERT_NO_FATAL_FAILURE(start(settings));
+  ASSERT_NO_FATAL_FAILURE(start(settings, 33));
   win.build();
   EXPECT_EQ(status(), "Failed");
   EXPECT_EQ(received(33).size(), 5u);

@@ -54,11 +54,11 @@ class EditorExports : public EditorMainWindow {
   fs::path exports() const { return run_.run() / "Data/Export"; }
 };
 
-// The height map of the area as the noise library's own builder and renderer make it, weighted
-// to grey and turned into the 8-bit RGBA the PNG holds.
+// The height map of the area at the window's area resolution as the noise library's own builder
+// and renderer make it, weighted to grey and turned into the 8-bit RGBA the PNG holds.
 void ExportReferenceHeights(const Editor::BuildAreasWin &win, Int x, Int z, Image &rgba) {
   Image heights;
-  XNTest::ReferenceAreaHeights(win, x, z, 4 * 64 - 3, [](Flt r, Flt g, Flt b, Flt a) { return 0.114f * r + 0.587f * g + 0.299f * b + 0.299f * a; }, heights);
+  XNTest::ReferenceAreaHeights(win, x, z, 4 * win.area_resolution - 3, [](Flt r, Flt g, Flt b, Flt a) { return 0.114f * r + 0.587f * g + 0.299f * b + 0.299f * a; }, heights);
   ASSERT_TRUE(heights.copy(rgba, -1, -1, -1, IMAGE_R8G8B8A8, IMAGE_MODE_MEMORY, 1));
 }
 
@@ -67,14 +67,17 @@ Bytes ExportPixels(const Image &image) {
   return Bytes(p, p + Long(image.pitch()) * image.size().y * image.size().z);
 }
 
+// The names and the pixels hold at any resolution: the smallest one the export keeps (33) makes
+// the 16 areas' maps 129 x 129 (OnlyTheRewrittenFoldersAreCleared exports at the fallback).
 TEST_F(EditorExports, TwoDOfTheDefaultRange) {
   auto &hills = choose<noise::PerlinModule>("Hills");
   hills.setFrequency(2);
   win.scale = 0.3f;
   win.properties[0].toGui(&win);
+  win.area_resolution = 33;
   win.export2D();
   EXPECT_EQ(Narrow(win.status.text), "Success");
-  EXPECT_EQ(win.area_resolution, 64) << "an area resolution below 32 becomes 64";
+  EXPECT_EQ(win.area_resolution, 33) << "an area resolution of 32 or more is kept";
   for (const char *folder : {"Height", "Color"}) EXPECT_EQ(std::distance(fs::directory_iterator(exports() / folder), fs::directory_iterator()), 16) << folder;
   for (Int x = 0; x < 4; x++)
     for (Int z = 0; z < 4; z++) {
@@ -82,11 +85,11 @@ TEST_F(EditorExports, TwoDOfTheDefaultRange) {
       Image height, color;
       ASSERT_TRUE(height.ImportPNG(XNTest::Name((exports() / "Height" / (name + ".png")).string()))) << name;
       ASSERT_TRUE(color.ImportJPG(XNTest::Name((exports() / "Color" / (name + ".jpg")).string()))) << name;
-      EXPECT_EQ(height.size().x, 253);
-      EXPECT_EQ(height.size().y, 253);
+      EXPECT_EQ(height.size().x, 129);
+      EXPECT_EQ(height.size().y, 129);
       EXPECT_EQ(height.type(), IMAGE_R8G8B8A8);
-      EXPECT_EQ(color.size().x, 253);
-      EXPECT_EQ(color.size().y, 253);
+      EXPECT_EQ(color.size().x, 129);
+      EXPECT_EQ(color.size().y, 129);
       Image reference;
       ExportReferenceHeights(win, x, z, reference);
       EXPECT_EQ(ExportPixels(height), ExportPixels(reference)) << name;
@@ -173,6 +176,11 @@ TEST_F(EditorExports, OnlyTheRewrittenFoldersAreCleared) {
 
   win.export2D();
   EXPECT_EQ(Narrow(win.status.text), "Success");
+  EXPECT_EQ(win.area_resolution, 64) << "an area resolution below 32 becomes 64";
+  Image height;
+  ASSERT_TRUE(height.ImportPNG(XNTest::Name((exports() / "Height/0, 0.png").string())));
+  EXPECT_EQ(height.size().x, 253);
+  EXPECT_EQ(height.size().y, 253);
   for (const fs::path &gone : {stale_height, stale_deep, stale_color}) EXPECT_FALSE(fs::exists(gone)) << gone;
   for (const fs::path &kept : {text, volume, top, linked, linked_file, sibling}) EXPECT_TRUE(fs::exists(kept)) << kept;
   EXPECT_TRUE(fs::is_symlink(exports() / "Height/link.png"));
