@@ -11,9 +11,11 @@
 #include "mesh/Material.h"
 #include "mesh/Mesh.h"
 #include "image/LockMode.h"
+#include "math/MathConstants.h"
 #include "shader/Shader.h"
 #include "shader/ShaderTech.h"
 #include "support/MainShaderTarget.h"
+#include "support/SavedView.h"
 
 using namespace XN;
 
@@ -54,6 +56,10 @@ class MeshOverlayGl : public XNTest::MainShaderTargetTest {
   // unmoved cut covers clip 0..0.5 (columns 64..95, rows 32..63) and a move of 1 shifts it 32
   // pixels right and up. Pixels on its edge are skipped.
   template <typename DrawOverlay> void expectMaterialOnlyInsideTheCut(const Matrix &plane_matrix, Int move, DrawOverlay draw_overlay) {
+    // The drawn objects' matrices go through the view matrix: the camera is put at the origin
+    // whatever an earlier test left there, and put back after.
+    XNTest::SavedView view(W, H);
+    SetCamera(MatrixIdentity, false);
     ShaderChoice.shaderHook = OverlayGlNoTechnique;
     {
       Image red;
