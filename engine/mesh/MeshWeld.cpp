@@ -45,7 +45,6 @@ MeshBase &MeshBase::weldDuplicates(Bool remove_degenerate) {
   remap.setNum(vertexCount);
   Int kept = 0;
   for (Int i = 0; i < vertexCount; i++) remap[i] = duplicate[i] == i ? kept++ : -1;
-  if (kept == vertexCount) return exclude(MESH_ADJACENCY);
   for (Int i = 0; i < vertexCount; i++) remap[i] = remap[duplicate[i]];  // a duplicate names a representative
 
   Memt<Bool> is;
